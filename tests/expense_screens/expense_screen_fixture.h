@@ -23,20 +23,13 @@
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/shop_seed.h"
+#include "support/shop_toasts.h"
+#include "support/shop_ui_host.h"
 #include "support/staff_seed.h"
 
 #include <QDir>
 #include <QTest>
-
-// What the state holders told the user through the UI host.
-class ExpenseRecordingUiHost : public UiHost {
-public:
-    bool hasCurrentScreen() const override { return true; }
-    void showSuccess(const QString& message) override { successes << message; }
-    void showError(const QString& message, bool) override { errors << message; }
-    QStringList successes;
-    QStringList errors;
-};
 
 // A signed-in owner with the money fixture's accounts, the current financial year, the two system
 // expense categories, scripted file dialogs and a recording UI host.
@@ -111,7 +104,7 @@ protected:
         return nullptr;
     }
 
-    ExpenseRecordingUiHost host;
+    test_support::RecordingUiHost host;
     ScriptedFileDialogs dialogs;
     QWidget window;
 };

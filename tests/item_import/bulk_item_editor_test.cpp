@@ -11,6 +11,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 
 #include "item_import/fault_injector.h"
+#include "support/shop_toasts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -151,15 +152,7 @@ protected:
         return out.join(QLatin1Char(' '));
     }
 
-    QStringList toasts(ToastCard::Kind kind) const
-    {
-        QStringList out;
-        if (auto* overlay = CommonSnackbar::overlay())
-            for (auto* t : overlay->toasts())
-                if (t->kind() == kind)
-                    out << t->message();
-        return out;
-    }
+    QStringList toasts(ToastCard::Kind kind) const { return test_support::toastMessages(kind); }
 
     static void fill(BulkItemEditor& e, int row, std::initializer_list<std::pair<Field, const char*>> cells)
     {
