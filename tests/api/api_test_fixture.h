@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_client.h"
+#include "app_startup/startup_wait.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "services/session_manager.h"
@@ -42,19 +43,7 @@ protected:
     template <typename T>
     static T wait(QCoro::Task<T>&& task)
     {
-        std::exception_ptr error;
-        auto guarded = [](QCoro::Task<T> inner, std::exception_ptr& failure) -> QCoro::Task<std::optional<T>> {
-            try {
-                co_return co_await std::move(inner);
-            } catch (...) {
-                failure = std::current_exception();
-                co_return std::nullopt;
-            }
-        };
-        std::optional<T> result = QCoro::waitFor(guarded(std::move(task), error));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
+        return waitForTask(std::move(task));
     }
 
     TempAppFolders folders;

@@ -22,6 +22,7 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/shop_toasts.h"
 #include "support/wait_and_shots.h"
 
 #include <QCheckBox>
@@ -135,13 +136,7 @@ TEST_F(AuthScreensTest, ARefusedSignUpsMessageClosesAtTheNextSubmit)
     navigator->pushNamed(QStringLiteral("/login"));
     QTest::mouseClick(child<QPushButton>("signUpLink"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return top<RegistrationScreen>() != nullptr; }));
-    auto messages = [] {
-        QStringList out;
-        if (ToastOverlay* o = CommonSnackbar::overlay())
-            for (ToastCard* t : o->toasts())
-                out << t->message();
-        return out;
-    };
+    auto messages = [] { return test_support::toastMessages(); };
     type("nameField", QStringLiteral("Asha Patel"));
     type("phoneField", QStringLiteral("9876543210"));
     type("companyNameField", QStringLiteral("Asha Stores"));
@@ -241,18 +236,7 @@ TEST_F(AuthScreensTest, TheCodeFieldHasTheFocusOnArrivalAndEnterVerifies)
 
 TEST_F(AuthScreensTest, ThePasscodePageValidatesAndChecksOnlyOnSubmit)
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Main");
-    getIt().get<CompanyRepository>()->insertCompany(c);
-    UserModel u;
-    u.id = QStringLiteral("u1");
-    u.name = QStringLiteral("Asha");
-    u.phone = QStringLiteral("9876543210");
-    u.companyId = QStringLiteral("c1");
-    getIt().get<UserRepository>()->upsertUser(u);
-    getIt().get<UserRepository>()->updateUserPin(QStringLiteral("u1"), PasscodeHash::hash(QStringLiteral("4821"), 10000));
-    SessionManager::saveSession(QStringLiteral("t"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Main"));
+    signInAsha(QStringLiteral("t"), QStringLiteral("4821"));
     PasscodeCubit::resetAttempts();
 
     std::optional<bool> passed;

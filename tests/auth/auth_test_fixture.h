@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app_startup/startup_wait.h"
+#include "cubit/passcode/passcode_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/user_repository.h"
 #include "db/app_database.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -57,6 +61,25 @@ protected:
     static T wait(QCoro::Task<T>&& task)
     {
         return waitForTask(std::move(task));
+    }
+
+    // Asha (u1) of the company "Main" (c1) signed in with `token`; her passcode is `pin` when one
+    // is given.
+    void signInAsha(const QString& token, const std::optional<QString>& pin = std::nullopt)
+    {
+        CompanyModel c;
+        c.id = QStringLiteral("c1");
+        c.businessName = QStringLiteral("Main");
+        getIt().get<CompanyRepository>()->insertCompany(c);
+        UserModel u;
+        u.id = QStringLiteral("u1");
+        u.name = QStringLiteral("Asha");
+        u.phone = QStringLiteral("9876543210");
+        u.companyId = QStringLiteral("c1");
+        getIt().get<UserRepository>()->upsertUser(u);
+        if (pin)
+            getIt().get<UserRepository>()->updateUserPin(QStringLiteral("u1"), PasscodeHash::hash(*pin, 10000));
+        SessionManager::saveSession(token, QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Main"));
     }
 
     qint64 count(const QString& table)

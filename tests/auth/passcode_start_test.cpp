@@ -41,18 +41,7 @@ protected:
         SplashScreen::setDecisionDelayForTests(0);
         PasscodeCubit::resetAttempts();
 
-        CompanyModel c;
-        c.id = QStringLiteral("c1");
-        c.businessName = QStringLiteral("Main");
-        getIt().get<CompanyRepository>()->insertCompany(c);
-        UserModel u;
-        u.id = QStringLiteral("u1");
-        u.name = QStringLiteral("Asha");
-        u.phone = QStringLiteral("9876543210");
-        u.companyId = QStringLiteral("c1");
-        getIt().get<UserRepository>()->upsertUser(u);
-        getIt().get<UserRepository>()->updateUserPin(QStringLiteral("u1"), PasscodeHash::hash(QStringLiteral("4821"), 10000));
-        SessionManager::saveSession(QStringLiteral("tok"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Main"));
+        signInAsha(QStringLiteral("tok"), QStringLiteral("4821"));
         EncryptedPreferences::instance().setBool(QStringLiteral("passcode_enabled"), true);
     }
     void TearDown() override

@@ -13,17 +13,7 @@ protected:
         AuthTest::SetUp();
         PasscodeCubit::resetAttempts();
         PasscodeCubit::setClockForTests([this] { return clock; });
-        CompanyModel c;
-        c.id = QStringLiteral("c1");
-        c.businessName = QStringLiteral("Main");
-        getIt().get<CompanyRepository>()->insertCompany(c);
-        UserModel u;
-        u.id = QStringLiteral("u1");
-        u.name = QStringLiteral("Asha");
-        u.phone = QStringLiteral("9876543210");
-        u.companyId = QStringLiteral("c1");
-        getIt().get<UserRepository>()->upsertUser(u);
-        SessionManager::saveSession(QStringLiteral("t"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Main"));
+        signInAsha(QStringLiteral("t"));
         cubit = getIt().create<PasscodeCubit>();
     }
     void TearDown() override

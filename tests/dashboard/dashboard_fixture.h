@@ -6,11 +6,20 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "composition/dashboard_registrations.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
+#include "support/shop_time_zone.h"
+
+#include "api/api_client.h"
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "services/staff_permission_service.h"
 
 #include <QCoreApplication>
-
-#include <cstdlib>
-#include <ctime>
 
 // A signed-in company with the document master data, the dashboard registrations and helpers
 // that save bills through the real document holders and then place them on chosen dates.
@@ -20,6 +29,34 @@ protected:
     {
         DocumentTest::SetUp();
         registerDashboardServices(getIt());
+    }
+
+    // The owner of `businessName` signed in, with the rights the real permission service reads
+    // from this database, and the workspace tabs a page opens into.
+    void signInOwner(const QString& businessName)
+    {
+        if (!getIt().isRegistered<WorkspaceTabsCubit>())
+            getIt().registerLazySingleton<WorkspaceTabsCubit>([] { return std::make_shared<WorkspaceTabsCubit>(); });
+        auto users = std::make_shared<UserRepository>(database);
+        getIt().registerLazySingleton<StaffPermissionService>([db = database, users] {
+            return std::make_shared<StaffPermissionService>(std::make_shared<StaffRepository>(db, getIt().get<ApiClient>()),
+                                                            std::make_shared<RoleRepository>(db), std::make_shared<RolePermissionRepository>(db),
+                                                            std::make_shared<ModuleRepository>(db), users,
+                                                            std::make_shared<StaffCompanyRepository>(db));
+        });
+        CompanyModel company;
+        company.id = kCompany;
+        company.businessName = businessName;
+        company.updatedAt = QDateTime::currentDateTime();
+        CompanyRepository(database).insertCompany(company);
+        UserModel u;
+        u.id = kUser;
+        u.userType = QStringLiteral("admin");
+        u.name = QStringLiteral("Owner");
+        u.phone = QStringLiteral("9000000000");
+        u.companyId = kCompany;
+        users->upsertUser(u);
+        waitForTask(getIt().get<StaffPermissionService>()->initialize());
     }
 
     // A repository whose "now" is pinned.
@@ -65,27 +102,4 @@ protected:
 };
 
 // Runs the test body in a given time zone and restores the machine's afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old.c_str());
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
+using ScopedTimeZone = test_support::ShopTimeZone;

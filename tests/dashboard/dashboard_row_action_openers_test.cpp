@@ -9,6 +9,7 @@
 #include "screens/dashboard/desktop_dashboard.h"
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
+#include "support/shop_toasts.h"
 #include "screens/items/item_detail_screen_desktop.h"
 #include "screens/items/item_form_desktop.h"
 #include "services/pdf/pdf_repository.h"
@@ -39,11 +40,7 @@ bool isPdf(const QString& path)
 
 QStringList toastTexts()
 {
-    QStringList out;
-    if (CommonSnackbar::overlay())
-        for (auto* t : CommonSnackbar::overlay()->toasts())
-            out << t->message();
-    return out;
+    return test_support::toastMessages();
 }
 
 } // namespace

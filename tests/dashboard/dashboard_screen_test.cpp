@@ -48,29 +48,7 @@ protected:
     void SetUp() override
     {
         DashboardTest::SetUp();
-        if (!getIt().isRegistered<WorkspaceTabsCubit>())
-            getIt().registerLazySingleton<WorkspaceTabsCubit>([] { return std::make_shared<WorkspaceTabsCubit>(); });
-        // The owner's rights, from the real permission service over this database.
-        auto users = std::make_shared<UserRepository>(database);
-        getIt().registerLazySingleton<StaffPermissionService>([db = database, users] {
-            return std::make_shared<StaffPermissionService>(std::make_shared<StaffRepository>(db, getIt().get<ApiClient>()),
-                                                            std::make_shared<RoleRepository>(db), std::make_shared<RolePermissionRepository>(db),
-                                                            std::make_shared<ModuleRepository>(db), users,
-                                                            std::make_shared<StaffCompanyRepository>(db));
-        });
-        CompanyModel company;
-        company.id = kCompany;
-        company.businessName = QStringLiteral("Test Co");
-        company.updatedAt = QDateTime::currentDateTime();
-        CompanyRepository(database).insertCompany(company);
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("admin");
-        u.name = QStringLiteral("Owner");
-        u.phone = QStringLiteral("9000000000");
-        u.companyId = kCompany;
-        users->upsertUser(u);
-        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        signInOwner(QStringLiteral("Test Co"));
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "services/staff_permission_service.h"
 #include "utils/utills.h"
+#include "support/shop_walk_shots.h"
 
 #include <QDir>
 #include <QLabel>
@@ -30,38 +31,9 @@ protected:
     void SetUp() override
     {
         DashboardTest::SetUp();
-        if (!getIt().isRegistered<WorkspaceTabsCubit>())
-            getIt().registerLazySingleton<WorkspaceTabsCubit>([] { return std::make_shared<WorkspaceTabsCubit>(); });
-        auto users = std::make_shared<UserRepository>(database);
-        getIt().registerLazySingleton<StaffPermissionService>([db = database, users] {
-            return std::make_shared<StaffPermissionService>(std::make_shared<StaffRepository>(db, getIt().get<ApiClient>()),
-                                                            std::make_shared<RoleRepository>(db), std::make_shared<RolePermissionRepository>(db),
-                                                            std::make_shared<ModuleRepository>(db), users,
-                                                            std::make_shared<StaffCompanyRepository>(db));
-        });
-        CompanyModel company;
-        company.id = kCompany;
-        company.businessName = QStringLiteral("Shree Traders");
-        company.updatedAt = QDateTime::currentDateTime();
-        CompanyRepository(database).insertCompany(company);
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("admin");
-        u.name = QStringLiteral("Owner");
-        u.phone = QStringLiteral("9000000000");
-        u.companyId = kCompany;
-        users->upsertUser(u);
-        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        signInOwner(QStringLiteral("Shree Traders"));
     }
-    void picture(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("ORVANE_WALK_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QTest::qWait(300);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name + QStringLiteral(".png"))});
-    }
+    void picture(const QString& name) { test_support::walkShot(name); }
     static QString card(QWidget* root, const char* name)
     {
         auto* c = root->findChild<QWidget*>(QString::fromLatin1(name));

@@ -11,6 +11,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
+#include "support/shop_seed.h"
 
 #include <QSet>
 
@@ -55,26 +56,11 @@ protected:
         }
         seedUser(true);
         signIn();
-        for (const QString& id : {QStringLiteral("wh-1"), QStringLiteral("wh-2")}) {
-            WarehouseModel w;
-            w.id = id;
-            w.companyId = kCompanyId;
-            w.name = id == QStringLiteral("wh-1") ? QStringLiteral("Main Godown") : QStringLiteral("Shop Floor");
-            w.createdAt = w.updatedAt = kT0;
-            getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        }
-        for (int i = 0; i < kNames.size(); ++i) {
-            for (qint64 type : {1, 2}) {
-                PartyModel p;
-                p.id = QStringLiteral("%1-%2").arg(type == 1 ? "cust" : "supp").arg(i);
-                p.companyId = kCompanyId;
-                p.partyGroupId = QStringLiteral("g");
-                p.name = kNames[i];
-                p.type = type;
-                p.createdAt = kT0;
-                getIt().get<PartyRepository>()->insert(p);
-            }
-        }
+        test_support::seedWarehouse({.id = QStringLiteral("wh-1"), .name = QStringLiteral("Main Godown"), .at = kT0});
+        test_support::seedWarehouse({.id = QStringLiteral("wh-2"), .name = QStringLiteral("Shop Floor"), .at = kT0});
+        for (int i = 0; i < kNames.size(); ++i)
+            for (qint64 type : {1, 2})
+                test_support::seedParty({.id = QStringLiteral("%1-%2").arg(type == 1 ? "cust" : "supp").arg(i), .name = kNames[i], .type = type, .at = kT0});
     }
 
     std::shared_ptr<AppDatabase> db() { return getIt().get<AppDatabase>(); }
@@ -82,12 +68,7 @@ protected:
     // The kinds a pull from the server brings: the seeded ledger rows' own and the payments'.
     void seedLedgerAndPaymentKinds()
     {
-        for (auto [id, name, module, type] : {std::tuple{"tt", "Sale Bill", 5, 1}, std::tuple{"tt-pay-in", "Payment In", 9, 1},
-                                              std::tuple{"tt-pay-out", "Payment Out", 10, 2}}) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(name), type, module);
-            c.id = QString::fromLatin1(id);
-            db()->insert(db()->transactionTypes(), c);
-        }
+        test_support::seedTransactionTypes(*db(), {{"tt", 5, 1, "Sale Bill"}, {"tt-pay-in", 9, 1, "Payment In"}, {"tt-pay-out", 10, 2, "Payment Out"}});
     }
 
     static QDateTime day(int n, int hour = 10, int minute = 0)
@@ -125,42 +106,38 @@ protected:
         return out;
     }
 
+    // What a seeded sale and purchase header share.
+    template <typename Doc>
+    Doc header(qint64 type, const SeededDoc& d, const QDateTime& created) const
+    {
+        Doc m;
+        m.id = d.id;
+        m.companyId = d.companyId;
+        m.type = type;
+        m.status = d.status;
+        m.orderNo = d.orderNo;
+        m.orderDate = d.orderDate;
+        m.warehouseId = d.warehouseId;
+        m.financialYearId = QStringLiteral("fy-1");
+        m.createdBy = kUserId;
+        m.createdAt = created;
+        m.totalAmountWithTax = d.total;
+        m.balanceAmount = d.ledgerBalance;
+        return m;
+    }
+
     void store(bool purchase, qint64 type, const SeededDoc& d, int i)
     {
         const QString party = QStringLiteral("%1-%2").arg(purchase ? "supp" : "cust").arg(i % kNames.size());
         const QDateTime created = d.orderDate.addSecs(i);
         if (purchase) {
-            PurchaseModel m;
-            m.id = d.id;
-            m.companyId = d.companyId;
-            m.type = type;
-            m.status = d.status;
-            m.orderNo = d.orderNo;
-            m.orderDate = d.orderDate;
+            auto m = header<PurchaseModel>(type, d, created);
             m.vendorId = party;
-            m.warehouseId = d.warehouseId;
-            m.financialYearId = QStringLiteral("fy-1");
-            m.createdBy = kUserId;
-            m.createdAt = created;
-            m.totalAmountWithTax = d.total;
-            m.balanceAmount = d.ledgerBalance;
             getIt().get<PurchaseRepository>()->insert(m);
         } else {
-            SaleModel m;
-            m.id = d.id;
-            m.companyId = d.companyId;
-            m.type = type;
-            m.status = d.status;
-            m.orderNo = d.orderNo;
-            m.orderDate = d.orderDate;
+            auto m = header<SaleModel>(type, d, created);
             m.customerId = party;
-            m.warehouseId = d.warehouseId;
-            m.financialYearId = QStringLiteral("fy-1");
-            m.createdBy = kUserId;
-            m.createdAt = created;
             m.totalAmount = d.total;
-            m.totalAmountWithTax = d.total;
-            m.balanceAmount = d.ledgerBalance;
             getIt().get<SaleRepository>()->insert(m);
         }
         if (!d.ledgerAmount)

@@ -7,13 +7,16 @@
 
 namespace {
 
-DocumentListRow saleRow(qint64 type, qint64 status, std::optional<double> ledgerBalance = std::nullopt, double ownBalance = 0)
+// A row of either side (`doc` its document) with the ledger's balance when given.
+template <typename Item, typename Doc>
+DocumentListRow row(Doc Item::*doc, qint64 type, qint64 status, std::optional<double> ledgerBalance, double ownBalance)
 {
-    SaleOrderListItem item;
-    item.sale.id = QStringLiteral("x");
-    item.sale.type = type;
-    item.sale.status = status;
-    item.sale.balanceAmount = ownBalance;
+    Item item;
+    Doc& d = item.*doc;
+    d.id = QStringLiteral("x");
+    d.type = type;
+    d.status = status;
+    d.balanceAmount = ownBalance;
     if (ledgerBalance) {
         TransactionModel t;
         t.balanceAmount = *ledgerBalance;
@@ -22,19 +25,14 @@ DocumentListRow saleRow(qint64 type, qint64 status, std::optional<double> ledger
     return DocumentListRow{item};
 }
 
+DocumentListRow saleRow(qint64 type, qint64 status, std::optional<double> ledgerBalance = std::nullopt, double ownBalance = 0)
+{
+    return row(&SaleOrderListItem::sale, type, status, ledgerBalance, ownBalance);
+}
+
 DocumentListRow purchaseRow(qint64 type, qint64 status, std::optional<double> ledgerBalance = std::nullopt, double ownBalance = 0)
 {
-    PurchaseOrderListItem item;
-    item.purchase.id = QStringLiteral("x");
-    item.purchase.type = type;
-    item.purchase.status = status;
-    item.purchase.balanceAmount = ownBalance;
-    if (ledgerBalance) {
-        TransactionModel t;
-        t.balanceAmount = *ledgerBalance;
-        item.transaction = t;
-    }
-    return DocumentListRow{item};
+    return row(&PurchaseOrderListItem::purchase, type, status, ledgerBalance, ownBalance);
 }
 
 DocumentListPermissions rights(std::initializer_list<const char*> keys, DocumentListKind kind)

@@ -3,6 +3,7 @@
 #include "app_startup/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_list_flows.h"
+#include "support/shop_toasts.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -98,10 +99,7 @@ protected:
     {
         CommonSnackbar::closeAll();
         waitForTask(flows.run(QString::fromLatin1(key), row));
-        ToastOverlay* overlay = CommonSnackbar::overlay();
-        if (!overlay || overlay->toasts().isEmpty())
-            return QStringLiteral("<no toast>");
-        return overlay->toasts().back()->message();
+        return test_support::lastToast(QStringLiteral("<no toast>"));
     }
 
     QWidget host;

@@ -11,6 +11,7 @@
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/table_pagination_footer.h"
+#include "support/shop_walk_shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,15 +23,7 @@
 // payment panels of a row. With ORVANE_WALK_SHOTS set, each step is a picture of the whole screen.
 class DocumentListWalkTest : public DocumentListTest {
 protected:
-    void picture(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("ORVANE_WALK_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QTest::qWait(300);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name + QStringLiteral(".png"))});
-    }
+    void picture(const QString& name) { test_support::walkShot(name); }
     DocumentListScreen* open(const QString& route)
     {
         EXPECT_TRUE(waitFor([] { return getIt().get<StaffPermissionService>()->isInitialized(); }));

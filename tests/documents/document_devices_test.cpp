@@ -12,20 +12,7 @@ protected:
     {
         DevicesTest::SetUp();
         // The reference data both devices pull: the sale, purchase and payment-in transaction types.
-        const struct {
-            const char* id;
-            int module;
-            int type;
-        } types[] = {{"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2},
-                     {"tt-pin", 9, 1}};
-        for (const auto& t : types) {
-            testserver::ServerStore::Record r;
-            r.type = QStringLiteral("transaction_type");
-            r.id = QString::fromLatin1(t.id);
-            r.data = Json{{"id", t.id}, {"name", t.id}, {"type", t.type}, {"module_type", t.module},
-                          {"created_at", "2026-04-01T00:00:00.000Z"}, {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
-            server->store().putRecord(r);
-        }
+        putTransactionTypes({{"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}, {"tt-pin", 9, 1}});
     }
 
     // A cash account of the company, pulled by both devices.

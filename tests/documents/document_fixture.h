@@ -38,6 +38,7 @@
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 #include "support/fresh_state.h"
+#include "support/shop_seed.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,8 @@ protected:
 
     void TearDown() override
     {
+        m_sales.reset();
+        m_purchases.reset();
         test_support::endRegistrations();
         database.reset();
         test_support::forgetSession();
@@ -90,43 +93,16 @@ protected:
     template <typename T>
     std::shared_ptr<T> repo() { return getIt().get<T>(); }
 
-    void addType(const QString& id, qint64 moduleType, qint64 type)
-    {
-        auto c = TransactionTypesCompanion::insert(QStringLiteral("type %1").arg(moduleType), type, moduleType);
-        c.id = id;
-        database->insert(database->transactionTypes(), c);
-    }
-
     void seed()
     {
         const QDateTime t0 = QDateTime::currentDateTimeUtc().addDays(-1);
         // Sale 1..4 -> codes 4, 5, 6, 11; purchase 1..3 -> 1, 2, 3; payments 9, 10.
-        addType(QStringLiteral("tt-po"), 1, 2);
-        addType(QStringLiteral("tt-pb"), 2, 2);
-        addType(QStringLiteral("tt-pr"), 3, 1);
-        addType(QStringLiteral("tt-so"), 4, 1);
-        addType(QStringLiteral("tt-sb"), 5, 1);
-        addType(QStringLiteral("tt-sr"), 6, 2);
-        addType(QStringLiteral("tt-pin"), 9, 1);
-        addType(QStringLiteral("tt-pout"), 10, 2);
+        test_support::seedDocumentTypes(*database);
 
-        for (const auto& [id, name] : std::vector<std::pair<QString, QString>>{{QStringLiteral("u-box"), QStringLiteral("Box")},
-                                                                               {QStringLiteral("u-pcs"), QStringLiteral("Pieces")}}) {
-            UnitModel u;
-            u.id = id;
-            u.companyId = kCompany;
-            u.name = name;
-            u.shortName = name.left(3);
-            u.createdAt = t0;
-            repo<UnitRepository>()->insertUnit(u);
-        }
-        UnitConversationModel conv;
-        conv.id = QStringLiteral("conv-1");
-        conv.primaryUnitId = QStringLiteral("u-box");
-        conv.secondaryUnitId = QStringLiteral("u-pcs");
-        conv.conversationRate = 12;
-        conv.createdAt = conv.updatedAt = t0;
-        repo<UnitConversationRepository>()->insertConversation(conv);
+        for (auto [id, name] : {std::pair{"u-box", "Box"}, std::pair{"u-pcs", "Pieces"}})
+            test_support::seedUnit({.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .shortName = QString::fromLatin1(name).left(3), .at = t0});
+        test_support::seedUnitConversion({.id = QStringLiteral("conv-1"), .primary = QStringLiteral("u-box"), .secondary = QStringLiteral("u-pcs"),
+                                          .rate = 12, .at = t0});
 
         auto item = [&](const QString& id, qint64 type) {
             ItemModel i;
@@ -145,15 +121,8 @@ protected:
         item(QStringLiteral("item-b"), 1);
         item(QStringLiteral("svc"), 2);
 
-        for (const QString& id : {QStringLiteral("wh-1"), QStringLiteral("wh-2")}) {
-            WarehouseModel w;
-            w.id = id;
-            w.companyId = kCompany;
-            w.name = id;
-            w.createdAt = t0;
-            w.updatedAt = t0;
-            repo<WarehouseRepository>()->insertWarehouse(w);
-        }
+        for (const QString& id : {QStringLiteral("wh-1"), QStringLiteral("wh-2")})
+            test_support::seedWarehouse({.id = id, .name = id, .at = t0});
         for (const auto& [id, qty] : std::vector<std::pair<QString, double>>{{QStringLiteral("batch-1"), 50}, {QStringLiteral("batch-2"), 3}}) {
             BatchModel b;
             b.id = id;
@@ -168,34 +137,11 @@ protected:
             initialBatch[id] = qty;
         }
 
-        auto account = [&](const QString& id, qint64 type) {
-            AccountModel a;
-            a.id = id;
-            a.companyId = kCompany;
-            a.type = type;
-            a.name = id;
-            a.initialBalanceDate = t0;
-            a.createdAt = t0;
-            repo<AccountRepository>()->insert(a);
-        };
-        account(QStringLiteral("acc-cash"), 2);
-        account(QStringLiteral("acc-bank"), 1);
-
-        auto party = [&](const QString& id, qint64 type) {
-            PartyModel p;
-            p.id = id;
-            p.companyId = kCompany;
-            p.partyGroupId = QStringLiteral("g");
-            p.name = id;
-            p.type = type;
-            p.totalBalance = 0;
-            p.typeOfBalance = 1;
-            p.createdAt = t0;
-            repo<PartyRepository>()->insert(p);
-        };
-        party(QStringLiteral("cust-1"), 1);
-        party(QStringLiteral("cust-2"), 1);
-        party(QStringLiteral("supp-1"), 2);
+        for (auto [id, type] : {std::pair{"acc-cash", 2}, std::pair{"acc-bank", 1}})
+            test_support::seedAccount({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .at = t0});
+        for (auto [id, type] : {std::pair{"cust-1", 1}, std::pair{"cust-2", 1}, std::pair{"supp-1", 2}})
+            test_support::seedParty({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .at = t0, .totalBalance = 0,
+                                     .typeOfBalance = 1});
 
         // Earlier payments with money left to link (their own party movement happened then).
         auto payment = [&](const QString& id, const QString& typeId, const QString& partyId, qint64 direction, double amount) {
@@ -218,11 +164,12 @@ protected:
     }
 
     // --- building documents ---------------------------------------------------------------
-    static SaleItemModel saleLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
-                                  std::optional<QString> id = std::nullopt)
+    // A line of either side: the quantity at the price, untaxed.
+    template <typename Line>
+    static Line documentLine(const QString& item, double qty, double price, const QString& unit, std::optional<QString> id)
     {
-        SaleItemModel l;
-        l.id = id;
+        Line l;
+        l.id = std::move(id);
         l.productId = item;
         l.quantity = qty;
         l.unitId = unit;
@@ -230,17 +177,15 @@ protected:
         l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
         return l;
     }
+    static SaleItemModel saleLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
+                                  std::optional<QString> id = std::nullopt)
+    {
+        return documentLine<SaleItemModel>(item, qty, price, unit, std::move(id));
+    }
     static PurchaseItemModel purchaseLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
                                           std::optional<QString> id = std::nullopt)
     {
-        PurchaseItemModel l;
-        l.id = id;
-        l.productId = item;
-        l.quantity = qty;
-        l.unitId = unit;
-        l.pricePerUnit = price;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
-        return l;
+        return documentLine<PurchaseItemModel>(item, qty, price, unit, std::move(id));
     }
     static TransactionPaymentModel pay(qint64 type, double amount, std::optional<QString> account, std::optional<QString> ref = std::nullopt)
     {
@@ -299,6 +244,20 @@ protected:
         p.financialYearId = kYear;
         p.createdBy = kUser;
         return p;
+    }
+
+    // One sale and one purchase holder for the test, made when first asked for.
+    SaleCubit& sales()
+    {
+        if (!m_sales)
+            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
+        return *m_sales;
+    }
+    PurchaseCubit& purchases()
+    {
+        if (!m_purchases)
+            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
+        return *m_purchases;
     }
 
     template <typename C>
@@ -466,4 +425,8 @@ protected:
     std::shared_ptr<AppDatabase> database;
     TempAppFolders folders;
     std::map<QString, double> initialBatch;
+
+private:
+    std::unique_ptr<SaleCubit> m_sales;
+    std::unique_ptr<PurchaseCubit> m_purchases;
 };

@@ -29,23 +29,9 @@ protected:
         if (m_cheques)
             m_cheques->close();
         m_cheques.reset();
-        m_sales.reset();
-        m_purchases.reset();
         DocumentTest::TearDown();
     }
 
-    SaleCubit& sales()
-    {
-        if (!m_sales)
-            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
-        return *m_sales;
-    }
-    PurchaseCubit& purchases()
-    {
-        if (!m_purchases)
-            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
-        return *m_purchases;
-    }
     ChequeCubit& cheques()
     {
         if (!m_cheques) {
@@ -142,8 +128,6 @@ protected:
     QString error;
 
 private:
-    std::unique_ptr<SaleCubit> m_sales;
-    std::unique_ptr<PurchaseCubit> m_purchases;
     std::shared_ptr<ChequeCubit> m_cheques;
     int m_number = 0;
 };

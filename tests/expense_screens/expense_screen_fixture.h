@@ -23,20 +23,13 @@
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/shop_seed.h"
+#include "support/shop_toasts.h"
+#include "support/shop_ui_host.h"
 #include "support/staff_seed.h"
 
 #include <QDir>
 #include <QTest>
-
-// What the state holders told the user through the UI host.
-class ExpenseRecordingUiHost : public UiHost {
-public:
-    bool hasCurrentScreen() const override { return true; }
-    void showSuccess(const QString& message) override { successes << message; }
-    void showError(const QString& message, bool) override { errors << message; }
-    QStringList successes;
-    QStringList errors;
-};
 
 // A signed-in owner with the money fixture's accounts, the current financial year, the two system
 // expense categories, scripted file dialogs and a recording UI host.
@@ -53,12 +46,7 @@ protected:
         c.updatedAt = QDateTime::currentDateTimeUtc();
         getIt().get<CompanyRepository>()->insertCompany(c);
         addUser(QStringLiteral("admin"));
-        FinancialYearModel year;
-        year.id = QStringLiteral("fy-1");
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = QDateTime::currentDateTimeUtc();
-        repo<FinancialYearRepository>()->insert(year);
+        test_support::seedFinancialYear({.at = QDateTime::currentDateTimeUtc()});
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
         addCategory(QStringLiteral("direct"), QStringLiteral("Direct Expense"), std::nullopt, true);
         addCategory(QStringLiteral("indirect"), QStringLiteral("Indirect Expense"), std::nullopt, true);
@@ -96,28 +84,11 @@ protected:
     }
     void addCategory(const QString& id, const QString& name, std::optional<QString> parent, bool system = false)
     {
-        ExpenseCategoryModel c;
-        c.id = id;
-        c.companyId = kCompany;
-        c.name = name;
-        c.parentCategoryId = parent;
-        c.isSystem = system;
-        c.isActive = true;
-        c.createdBy = kUser;
-        c.createdAt = QDateTime::currentDateTimeUtc();
-        repo<ExpenseCategoryRepository>()->insertCategory(c);
+        test_support::seedExpenseCategory({.id = id, .name = name, .parent = std::move(parent), .system = system, .createdBy = kUser, .company = kCompany});
     }
     std::shared_ptr<ExpenseCubit> expenseCubit() { return std::shared_ptr<ExpenseCubit>(getIt().create<ExpenseCubit>().release()); }
     std::shared_ptr<AccountCubit> accountCubit() { return std::shared_ptr<AccountCubit>(getIt().create<AccountCubit>().release()); }
-    QStringList toasts(ToastCard::Kind kind) const
-    {
-        QStringList out;
-        if (auto* overlay = CommonSnackbar::overlay())
-            for (auto* t : overlay->toasts())
-                if (t->kind() == kind)
-                    out << t->message();
-        return out;
-    }
+    QStringList toasts(ToastCard::Kind kind) const { return test_support::toastMessages(kind); }
     std::vector<ExpenseModel> liveExpenses() { return repo<ExpenseRepository>()->getPaginatedExpenses(std::nullopt, std::nullopt, kCompany); }
     // The dialog of the topmost modal layer, once it shows.
     template <typename T>
@@ -133,7 +104,7 @@ protected:
         return nullptr;
     }
 
-    ExpenseRecordingUiHost host;
+    test_support::RecordingUiHost host;
     ScriptedFileDialogs dialogs;
     QWidget window;
 };

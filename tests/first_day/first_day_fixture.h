@@ -14,6 +14,7 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/qt_file_dialogs.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
+#include "support/shop_keys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -206,47 +207,16 @@ protected:
         return w;
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
+    static QWidget* focused() { return test_support::focused(); }
 
     // "gridQty < gridRow < orderItemTable" for failure messages.
-    static std::string describe(const QWidget* w)
-    {
-        if (!w)
-            return "nothing";
-        QStringList names;
-        for (const QWidget* p = w; p && names.size() < 4; p = p->parentWidget())
-            names << (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
-        return names.join(QStringLiteral(" < ")).toStdString();
-    }
+    static std::string describe(const QWidget* w) { return test_support::describeWidget(w); }
 
     // Keys go to whatever has the focus, as the keyboard sends them.
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget* f = focused();
-        ASSERT_NE(f, nullptr) << "no widget has the focus";
-        QTest::keyClick(f, k, modifiers);
-        QTest::qWait(15);
-    }
-    static void type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QWidget* f = focused();
-            ASSERT_NE(f, nullptr) << "the focus left while typing " << text.toStdString();
-            QTest::keyClicks(f, QString(c));
-            QTest::qWait(5);
-        }
-    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { test_support::pressKey(k, modifiers, 15); }
+    static void type(const QString& text) { test_support::typeKeys(text, 5); }
     // Presses Tab until `target` has the focus; false when it does not within `limit` presses.
-    static bool tabTo(const QWidget* target, int limit = 40)
-    {
-        for (int i = 0; i < limit && focused() != target; ++i) {
-            if (!focused())
-                return false;
-            QTest::keyClick(focused(), Qt::Key_Tab);
-            QTest::qWait(10);
-        }
-        return focused() == target;
-    }
+    static bool tabTo(const QWidget* target, int limit = 40) { return test_support::tabTo(target, limit); }
 
     // A click as the mouse gives it, after the widget was scrolled into view.
     static void click(QWidget* widget)

@@ -27,6 +27,7 @@
 #include "widgets/line_items/item_table_input_field.h"
 #include "widgets/line_items/order_item_table.h"
 #include "widgets/line_items/payment_details_section.h"
+#include "support/shop_toasts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -266,11 +267,7 @@ protected:
                     out << l->text();
         return out;
     }
-    static QString lastToast()
-    {
-        ToastOverlay* overlay = CommonSnackbar::overlay();
-        return overlay && !overlay->toasts().isEmpty() ? overlay->toasts().back()->message() : QString();
-    }
+    static QString lastToast() { return test_support::lastToast(); }
 
     // The report shown in the hub, once it has read (a report for one party or item reads
     // nothing before one is chosen).

@@ -15,40 +15,16 @@
 
 namespace {
 
+// The task's result; its failure is rethrown.
 template <typename T>
 T waitTask(QCoro::Task<T>&& task)
 {
-    std::exception_ptr error;
-    auto guarded = [](QCoro::Task<T> inner, std::exception_ptr& failure) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(inner);
-        } catch (...) {
-            failure = std::current_exception();
-            co_return std::nullopt;
-        }
-    };
-    std::optional<T> result = QCoro::waitFor(guarded(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-QCoro::Task<bool> guardedVoid(QCoro::Task<void> inner, std::exception_ptr& failure)
-{
-    try {
-        co_await std::move(inner);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return true;
+    return waitForTask(std::move(task));
 }
 
 void waitVoid(QCoro::Task<void>&& task)
 {
-    std::exception_ptr error;
-    QCoro::waitFor(guardedVoid(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
+    waitForTask(std::move(task));
 }
 
 QString errorOf(const std::function<void()>& f)

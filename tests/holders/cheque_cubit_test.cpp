@@ -16,25 +16,14 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        for (auto [id, module, type] : {std::tuple{"t-in", 9, 1}, std::tuple{"t-out", 10, 2}}) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(id), type, module);
-            c.id = QString::fromLatin1(id);
-            database->insert(database->transactionTypes(), c);
-        }
+        for (auto [id, module, type] : {std::tuple{"t-in", 9, 1}, std::tuple{"t-out", 10, 2}})
+            addTransactionType(QString::fromLatin1(id), type, module);
         auto p = PartiesCompanion::insert(kCompany, QStringLiteral("g"), QStringLiteral("Ramesh"), 1);
         p.id = QStringLiteral("p-1");
         p.businessName = QStringLiteral("Ramesh Traders");
         database->insert(database->parties(), p);
-        for (auto [id, type] : {std::pair{"bank-1", 1}, std::pair{"bank-2", 1}, std::pair{"cash-1", 2}}) {
-            AccountModel a;
-            a.id = QString::fromLatin1(id);
-            a.companyId = kCompany;
-            a.type = type;
-            a.name = a.id.value();
-            a.initialBalanceDate = QDateTime::currentDateTimeUtc();
-            a.createdAt = a.initialBalanceDate;
-            repo<AccountRepository>()->insert(a);
-        }
+        for (auto [id, type] : {std::pair{"bank-1", 1}, std::pair{"bank-2", 1}, std::pair{"cash-1", 2}})
+            addAccount(QString::fromLatin1(id), type, QString::fromLatin1(id));
         payments = std::make_shared<PaymentCubit>();
         cubit = std::make_shared<ChequeCubit>();
     }

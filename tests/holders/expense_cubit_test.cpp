@@ -18,22 +18,9 @@ protected:
     {
         HolderTest::SetUp();
         getIt().registerLazySingleton<FinancialYearRepository>([db = database] { return std::make_shared<FinancialYearRepository>(db); });
-        FinancialYearModel year;
-        year.id = QStringLiteral("fy-1");
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = QDateTime::currentDateTimeUtc();
-        repo<FinancialYearRepository>()->insert(year);
-        for (auto id : {"bank-1", "bank-2"}) {
-            AccountModel a;
-            a.id = QString::fromLatin1(id);
-            a.companyId = kCompany;
-            a.type = 1;
-            a.name = a.id.value();
-            a.initialBalanceDate = QDateTime::currentDateTimeUtc();
-            a.createdAt = a.initialBalanceDate;
-            repo<AccountRepository>()->insert(a);
-        }
+        test_support::seedFinancialYear({.at = QDateTime::currentDateTimeUtc()});
+        for (auto id : {"bank-1", "bank-2"})
+            addAccount(QString::fromLatin1(id), 1, QString::fromLatin1(id));
         addCategory(QStringLiteral("top"), std::nullopt);
         addCategory(QStringLiteral("rent"), QStringLiteral("top"));
         addCategory(QStringLiteral("power"), QStringLiteral("top"));
@@ -47,15 +34,7 @@ protected:
     }
     void addCategory(const QString& id, std::optional<QString> parent)
     {
-        ExpenseCategoryModel c;
-        c.id = id;
-        c.companyId = kCompany;
-        c.name = id;
-        c.parentCategoryId = parent;
-        c.isActive = true;
-        c.createdBy = kUser;
-        c.createdAt = QDateTime::currentDateTimeUtc();
-        repo<ExpenseCategoryRepository>()->insertCategory(c);
+        test_support::seedExpenseCategory({.id = id, .name = id, .parent = std::move(parent), .createdBy = kUser, .company = kCompany});
     }
     ExpenseForm form(double amount, std::optional<QString> account = QStringLiteral("bank-1"), QString category = QStringLiteral("rent"))
     {

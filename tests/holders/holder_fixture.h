@@ -5,6 +5,7 @@
 #include "cubit/cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
+#include "db/tables/parties_table.h"
 #include "db/tables/transaction_types_table.h"
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
@@ -17,6 +18,7 @@
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 #include "support/fresh_state.h"
+#include "support/shop_seed.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 
@@ -75,23 +77,25 @@ protected:
     template <typename T>
     std::shared_ptr<T> repo() { return getIt().get<T>(); }
 
-    // A transaction type (`type` 1 money in, 2 out) of `module`, under the id `id`.
-    void addTransactionType(const QString& id, qint64 type, qint64 module)
+    // A transaction type (`type` 1 money in, 2 out) of `module`, under the id `id` (and named so
+    // unless a name is given).
+    void addTransactionType(const QString& id, qint64 type, qint64 module, const QString& name = {})
     {
-        auto c = TransactionTypesCompanion::insert(id, type, module);
+        test_support::seedTransactionType(*database, id, module, type, name.isEmpty() ? id : name);
+    }
+    // A customer of the group `group` who owes `owes`.
+    void addOwingCustomer(const QString& id, const QString& name, double owes, const QString& group = QStringLiteral("g"))
+    {
+        auto c = PartiesCompanion::insert(kCompany, group, name, 1);
         c.id = id;
-        database->insert(database->transactionTypes(), c);
+        c.totalBalance = owes;
+        c.typeOfBalance = 1;
+        database->insert(database->parties(), c);
     }
     // An account of the company (`type` 1 bank, 2 cash).
     void addAccount(const QString& id, qint64 type, const QString& name)
     {
-        AccountModel a;
-        a.id = id;
-        a.companyId = kCompany;
-        a.type = type;
-        a.name = name;
-        a.initialBalanceDate = a.createdAt = QDateTime::currentDateTimeUtc();
-        repo<AccountRepository>()->insert(a);
+        test_support::seedAccount({.id = id, .name = name, .type = type, .at = QDateTime::currentDateTimeUtc(), .company = kCompany});
     }
 
     // One integer from a custom count query (no user text reaches it).

@@ -14,11 +14,8 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        for (auto [id, module, type] : {std::tuple{"t-rec", 7, 1}, std::tuple{"t-pay", 8, 2}, std::tuple{"t-sale", 4, 1}}) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(id), type, module);
-            c.id = QString::fromLatin1(id);
-            database->insert(database->transactionTypes(), c);
-        }
+        for (auto [id, module, type] : {std::tuple{"t-rec", 7, 1}, std::tuple{"t-pay", 8, 2}, std::tuple{"t-sale", 4, 1}})
+            addTransactionType(QString::fromLatin1(id), type, module);
         cubit = std::make_shared<PartyCubit>();
         seen = record(*cubit);
     }

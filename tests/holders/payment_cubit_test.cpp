@@ -23,13 +23,13 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        addType(QStringLiteral("t-in"), QStringLiteral("Payment In"), 9, 1);
-        addType(QStringLiteral("t-out"), QStringLiteral("Payment Out"), 10, 2);
-        addType(QStringLiteral("t-sale"), QStringLiteral("Sale"), 4, 1);
-        addParty(QStringLiteral("p-1"), QStringLiteral("Ramesh Traders"), 1000);
-        addParty(QStringLiteral("p-2"), QStringLiteral("Suresh Stores"), 0);
-        addAccount(QStringLiteral("bank-1"), 1);
-        addAccount(QStringLiteral("cash-1"), 2);
+        addTransactionType(QStringLiteral("t-in"), 1, 9, QStringLiteral("Payment In"));
+        addTransactionType(QStringLiteral("t-out"), 2, 10, QStringLiteral("Payment Out"));
+        addTransactionType(QStringLiteral("t-sale"), 1, 4, QStringLiteral("Sale"));
+        addOwingCustomer(QStringLiteral("p-1"), QStringLiteral("Ramesh Traders"), 1000);
+        addOwingCustomer(QStringLiteral("p-2"), QStringLiteral("Suresh Stores"), 0);
+        addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("bank-1"));
+        addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("cash-1"));
         cubit = std::make_shared<PaymentCubit>();
         seen = record(*cubit);
     }
@@ -40,32 +40,6 @@ protected:
         HolderTest::TearDown();
     }
 
-    void addType(const QString& id, const QString& name, qint64 moduleType, qint64 type)
-    {
-        auto c = TransactionTypesCompanion::insert(name, type, moduleType);
-        c.id = id;
-        database->insert(database->transactionTypes(), c);
-    }
-    // A customer who owes `owes`.
-    void addParty(const QString& id, const QString& name, double owes)
-    {
-        auto c = PartiesCompanion::insert(kCompany, QStringLiteral("g"), name, 1);
-        c.id = id;
-        c.totalBalance = owes;
-        c.typeOfBalance = 1;
-        database->insert(database->parties(), c);
-    }
-    void addAccount(const QString& id, qint64 type)
-    {
-        AccountModel a;
-        a.id = id;
-        a.companyId = kCompany;
-        a.type = type;
-        a.name = id;
-        a.initialBalanceDate = QDateTime::currentDateTimeUtc();
-        a.createdAt = a.initialBalanceDate;
-        repo<AccountRepository>()->insert(a);
-    }
     // An open sale bill of `amount` with `balance` still open.
     void addBill(const QString& id, double amount, double balance)
     {
@@ -370,33 +344,27 @@ TEST_F(PaymentCubitTest, ABillsOwnBalanceFollowsTheLinkedPayments)
         const QString doc = QStringLiteral("doc-%1").arg(++n);
         const QString bill = QStringLiteral("bill-%1").arg(n);
         const QDateTime now = QDateTime::currentDateTimeUtc();
+        // The bill of 1066 either side, unpaid.
+        auto bill1066 = [&](auto m) {
+            m.id = doc;
+            m.companyId = kCompany;
+            m.type = 2;
+            m.orderDate = now;
+            m.warehouseId = QStringLiteral("w-1");
+            m.totalAmount = 1066;
+            m.balanceAmount = 1066;
+            m.financialYearId = QStringLiteral("fy-1");
+            m.createdBy = QStringLiteral("u-1");
+            m.createdAt = now;
+            return m;
+        };
         if (side.paymentType == 1) {
-            SaleModel s;
-            s.id = doc;
-            s.companyId = kCompany;
-            s.type = 2;
-            s.orderDate = now;
+            SaleModel s = bill1066(SaleModel{});
             s.customerId = QStringLiteral("p-1");
-            s.warehouseId = QStringLiteral("w-1");
-            s.totalAmount = 1066;
-            s.balanceAmount = 1066;
-            s.financialYearId = QStringLiteral("fy-1");
-            s.createdBy = QStringLiteral("u-1");
-            s.createdAt = now;
             repo<SaleRepository>()->insert(s);
         } else {
-            PurchaseModel p;
-            p.id = doc;
-            p.companyId = kCompany;
-            p.type = 2;
-            p.orderDate = now;
+            PurchaseModel p = bill1066(PurchaseModel{});
             p.vendorId = QStringLiteral("p-1");
-            p.warehouseId = QStringLiteral("w-1");
-            p.totalAmount = 1066;
-            p.balanceAmount = 1066;
-            p.financialYearId = QStringLiteral("fy-1");
-            p.createdBy = QStringLiteral("u-1");
-            p.createdAt = now;
             repo<PurchaseRepository>()->insert(p);
         }
         addBill(bill, 1066, 1066);

@@ -14,21 +14,11 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        for (const char* id : {"box", "pcs"}) {
-            UnitModel u;
-            u.id = QString::fromLatin1(id);
-            u.companyId = kCompany;
-            u.name = u.shortName = QString::fromLatin1(id);
-            u.createdAt = QDateTime::currentDateTime();
-            repo<UnitRepository>()->insertUnit(u);
-        }
-        UnitConversationModel c;
-        c.id = QStringLiteral("conv-1");
-        c.primaryUnitId = QStringLiteral("box");
-        c.secondaryUnitId = QStringLiteral("pcs");
-        c.conversationRate = 12;
-        c.createdAt = c.updatedAt = QDateTime::currentDateTime();
-        repo<UnitConversationRepository>()->insertConversation(c);
+        for (const char* id : {"box", "pcs"})
+            test_support::seedUnit({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .shortName = QString::fromLatin1(id),
+                                    .at = QDateTime::currentDateTime(), .company = kCompany});
+        test_support::seedUnitConversion({.id = QStringLiteral("conv-1"), .primary = QStringLiteral("box"), .secondary = QStringLiteral("pcs"),
+                                          .rate = 12, .at = QDateTime::currentDateTime()});
         ItemModel item;
         item.id = QStringLiteral("item-1");
         item.companyId = kCompany;

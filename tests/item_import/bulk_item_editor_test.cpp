@@ -11,6 +11,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 
 #include "item_import/fault_injector.h"
+#include "support/shop_toasts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -66,13 +67,8 @@ protected:
     MyApp& startShop()
     {
         MyApp& a = start();
-        for (auto [id, rate] : {std::pair{"gst-5", 5.0}, std::pair{"gst-18", 18.0}}) {
-            TaxGroupModel g;
-            g.id = QString::fromLatin1(id);
-            g.name = QStringLiteral("GST %1%").arg(rate);
-            g.rate = rate;
-            getIt().get<TaxGroupRepository>()->insert(g);
-        }
+        for (auto [id, rate] : {std::pair{"gst-5", 5.0}, std::pair{"gst-18", 18.0}})
+            test_support::seedTaxGroup({.id = QString::fromLatin1(id), .name = QStringLiteral("GST %1%").arg(rate), .rate = rate});
         CategoryModel c;
         c.id = QStringLiteral("cat-grocery");
         c.companyId = kCompanyId;
@@ -156,15 +152,7 @@ protected:
         return out.join(QLatin1Char(' '));
     }
 
-    QStringList toasts(ToastCard::Kind kind) const
-    {
-        QStringList out;
-        if (auto* overlay = CommonSnackbar::overlay())
-            for (auto* t : overlay->toasts())
-                if (t->kind() == kind)
-                    out << t->message();
-        return out;
-    }
+    QStringList toasts(ToastCard::Kind kind) const { return test_support::toastMessages(kind); }
 
     static void fill(BulkItemEditor& e, int row, std::initializer_list<std::pair<Field, const char*>> cells)
     {

@@ -11,6 +11,7 @@
 #include "services/item_import/item_import_service.h"
 
 #include "item_import/fault_injector.h"
+#include "support/shop_seed.h"
 #include "support/write_faults.h"
 
 #include <functional>
@@ -42,26 +43,9 @@ protected:
     {
         seedUser(owner, rights);
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
-        WarehouseModel w;
-        w.id = QStringLiteral("wh-main");
-        w.companyId = kCompanyId;
-        w.name = QStringLiteral("Main Godown Surat");
-        w.isDefault = true;
-        w.createdAt = w.updatedAt = kT0;
-        getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        UnitModel u;
-        u.id = QStringLiteral("u-pcs");
-        u.companyId = kCompanyId;
-        u.name = QStringLiteral("Pieces");
-        u.shortName = QStringLiteral("pcs");
-        u.createdAt = kT0;
-        u.updatedAt = kT0;
-        getIt().get<UnitRepository>()->insertUnit(u);
-        TaxGroupModel g;
-        g.id = QStringLiteral("gst-18");
-        g.name = QStringLiteral("GST 18%");
-        g.rate = 18;
-        getIt().get<TaxGroupRepository>()->insert(g);
+        test_support::seedWarehouse({.id = QStringLiteral("wh-main"), .name = QStringLiteral("Main Godown Surat"), .at = kT0, .isDefault = true});
+        test_support::seedUnit({.id = QStringLiteral("u-pcs"), .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .at = kT0, .updatedAt = kT0});
+        test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18});
     }
 
     ImportJob jobOf(const QByteArray& bytes)

@@ -26,11 +26,7 @@ class ItemImportWizardTest : public ItemScreensTest {
 protected:
     void addTaxGroup(const QString& id, const QString& name, double rate)
     {
-        TaxGroupModel g;
-        g.id = id;
-        g.name = name;
-        g.rate = rate;
-        getIt().get<TaxGroupRepository>()->insert(g);
+        test_support::seedTaxGroup({.id = id, .name = name, .rate = rate});
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/frame_fixture.h"
+#include "support/shop_seed.h"
 
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
@@ -36,28 +37,7 @@ protected:
     MyApp& start()
     {
         MyApp& a = startSignedIn();
-        const QDateTime now = QDateTime::currentDateTime();
-        for (auto [id, name, def] : {std::tuple{"wh-main", "Main Godown Surat", true}, std::tuple{"wh-shop", "Ring Road Shop", false}}) {
-            WarehouseModel w;
-            w.id = QString::fromLatin1(id);
-            w.companyId = kCompanyId;
-            w.name = QString::fromUtf8(name);
-            w.type = def ? 1 : 2;
-            w.isDefault = def;
-            w.createdAt = w.updatedAt = now;
-            getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        }
-        for (auto [id, name, shortName] : {std::tuple{"u-box", "Box", "box"}, std::tuple{"u-pcs", "Pieces", "pcs"}}) {
-            UnitModel u;
-            u.id = QString::fromLatin1(id);
-            u.companyId = kCompanyId;
-            u.name = QString::fromLatin1(name);
-            u.shortName = QString::fromLatin1(shortName);
-            u.createdAt = now;
-            u.updatedAt = now;
-            getIt().get<UnitRepository>()->insertUnit(u);
-        }
-        getIt().get<UnitCubit>()->resetUnitState();
+        test_support::seedItemShop(QDateTime::currentDateTime());
         return a;
     }
 

@@ -47,28 +47,11 @@ class StockFiguresTest : public ItemScreensTest {
 protected:
     void seedBooks()
     {
-        const struct {
-            const char* id;
-            qint64 module;
-            qint64 type;
-        } types[] = {{"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}};
-        for (const auto& t : types) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(t.id), t.type, t.module);
-            c.id = QString::fromLatin1(t.id);
-            getIt().get<AppDatabase>()->insert(getIt().get<AppDatabase>()->transactionTypes(), c);
-        }
-        for (auto [id, type] : {std::pair{"cust-1", 1}, std::pair{"supp-1", 2}}) {
-            PartyModel p;
-            p.id = QString::fromLatin1(id);
-            p.companyId = kCompanyId;
-            p.partyGroupId = QStringLiteral("g");
-            p.name = QString::fromLatin1(id);
-            p.type = type;
-            p.totalBalance = 0;
-            p.typeOfBalance = 1;
-            p.createdAt = QDateTime::currentDateTime();
-            getIt().get<PartyRepository>()->insert(p);
-        }
+        test_support::seedTransactionTypes(*getIt().get<AppDatabase>(),
+                                           {{"tt-pb", 2, 2, "tt-pb"}, {"tt-pr", 3, 1, "tt-pr"}, {"tt-sb", 5, 1, "tt-sb"}, {"tt-sr", 6, 2, "tt-sr"}});
+        for (auto [id, type] : {std::pair{"cust-1", 1}, std::pair{"supp-1", 2}})
+            test_support::seedParty({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .at = QDateTime::currentDateTime(),
+                                     .totalBalance = 0, .typeOfBalance = 1});
     }
 
     // The item: Box with Pieces (10 to a box), bought at 20, sold at 30, an opening batch of 100.
@@ -97,6 +80,21 @@ protected:
         ASSERT_TRUE(std::holds_alternative<ItemSaved>(cubit->state()));
         item = *std::get<ItemSaved>(cubit->state()).itemId;
         cubit->close();
+    }
+
+    // Stock taken out of the opening batch in the main godown, today.
+    StockAdjustmentForm outOfOpeningBatch(double quantity, double pricePerUnit, const QString& unit) const
+    {
+        StockAdjustmentForm f;
+        f.itemId = item;
+        f.warehouseId = kMain;
+        f.type = QStringLiteral("out");
+        f.quantity = quantity;
+        f.pricePerUnit = pricePerUnit;
+        f.unitId = unit;
+        f.date = QDateTime::currentDateTime();
+        f.batchId = QStringLiteral("batch-open");
+        return f;
     }
 
     static BatchModel pick(const QString& id, double quantity)
@@ -406,32 +404,10 @@ TEST_F(StockFiguresTest, EveryPlaceShowsTheStockTheMovementsAddUpToAfterEachKind
          },
          250, 250},
         {"stock adjustment: 10 out of AMX-01",
-         [&] {
-             StockAdjustmentForm f;
-             f.itemId = item;
-             f.warehouseId = kMain;
-             f.type = QStringLiteral("out");
-             f.quantity = 10;
-             f.pricePerUnit = 20;
-             f.unitId = QStringLiteral("u-box");
-             f.date = QDateTime::currentDateTime();
-             f.batchId = QStringLiteral("batch-open");
-             adjust(f);
-         },
+         [&] { adjust(outOfOpeningBatch(10, 20, QStringLiteral("u-box"))); },
          240, 240},
         {"that adjustment changed to 40 pieces",
-         [&] {
-             StockAdjustmentForm f;
-             f.itemId = item;
-             f.warehouseId = kMain;
-             f.type = QStringLiteral("out");
-             f.quantity = 40;
-             f.pricePerUnit = 2;
-             f.unitId = QStringLiteral("u-pcs");
-             f.date = QDateTime::currentDateTime();
-             f.batchId = QStringLiteral("batch-open");
-             adjust(f, adjustmentId());
-         },
+         [&] { adjust(outOfOpeningBatch(40, 2, QStringLiteral("u-pcs")), adjustmentId()); },
          246, 246},
         {"transfer of 20 boxes of AMX-02 to the shop",
          [&] {

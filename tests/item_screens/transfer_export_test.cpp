@@ -2,6 +2,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 
+#include "support/seed_transfer.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +12,6 @@
 #include <QProcess>
 
 namespace {
-
-StockTransferPreviewData sample()
-{
-    StockTransferPreviewData d;
-    d.fromWarehouseName = QStringLiteral("Main Godown Surat");
-    d.toWarehouseName = QStringLiteral("Ring Road Shop");
-    d.transferDate = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
-    StockTransferPreviewRow a;
-    a.itemCode = QStringLiteral("00123");
-    a.itemName = QStringLiteral("Kaju Katli, 500g");
-    a.unit = QStringLiteral("box");
-    a.available = 20;
-    a.transferred = 5;
-    a.balance = 15;
-    StockTransferPreviewRow b;
-    b.itemCode = QStringLiteral("=HYPERLINK(1)");
-    b.itemName = QStringLiteral("Soan Papdi");
-    b.available = 3.5;
-    b.transferred = 2.5;
-    b.balance = 1;
-    d.rows = {a, b};
-    return d;
-}
 
 CompanyModel company()
 {
@@ -47,7 +25,7 @@ CompanyModel company()
 QByteArray sheetOf(reports::ReportFileFormat format)
 {
     reports::ReportDocument document;
-    document.source = sample();
+    document.source = test_support::seedTransferPreview();
     return reports::ReportSheetWriter(nullptr).render(company(), document, format);
 }
 
@@ -96,7 +74,7 @@ TEST(StockTransferExportTest, XlsxAndPdfReadBack)
     QFile p(pdfPath);
     ASSERT_TRUE(p.open(QIODevice::WriteOnly));
     reports::ReportDocument document;
-    document.source = sample();
+    document.source = test_support::seedTransferPreview();
     const QByteArray pdf = reports::ReportPdfWriter(nullptr).render(company(), document, reports::ReportFileFormat::pdf);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     p.write(pdf);
