@@ -454,7 +454,8 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
                      SaleItemModel line = saleLine(item, 1 + i, 10 * (1 + i));
                      line.id = QStringLiteral("turn-line-%1").arg(i);
                      line.saleId = bill;
-                     line.createdAt = line.updatedAt = QDateTime::currentDateTimeUtc();
+                     line.createdAt = QDateTime::currentDateTimeUtc();
+                     line.updatedAt = line.createdAt;
                      repo<SaleItemRepository>()->insert(line);
                      StockTransactionModel m;
                      m.id = QStringLiteral("turn-move-%1").arg(i);
