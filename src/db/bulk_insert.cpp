@@ -61,10 +61,12 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
     if (rows.empty())
         return;
     const auto& columns = table.columnList();
-    // A table whose inserts are followed up (see insert_follow_ups) counts as one
-    // with triggers: its rows go in many to a statement and are followed up together.
+    // A table whose inserts are followed up (see insert_follow_ups) fires no trigger of its own:
+    // its rows go in one to a statement too, and the consecutive rows are followed up together.
+    // (Measured on an import's 9,800 opening-stock movements: 64 rows to a statement journalled a
+    // page per row of each of the table's six indexes and took ten times as long.)
     const bool followed = insert_follow_ups::has(database, table.actualTableName());
-    const std::size_t maxRows = followed || firesInsertTriggers(database, table) ? kMaxRows : 1;
+    const std::size_t maxRows = firesInsertTriggers(database, table) ? kMaxRows : 1;
     bool givenRowids = false;
     std::vector<int> shape;
     std::size_t count = 0;

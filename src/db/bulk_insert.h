@@ -10,7 +10,9 @@
 // statement, that journal is paid once per row and costs far more than the row itself. Into a
 // table without them, one row to a statement: a single-row insert keeps no journal, while a
 // statement of many rows journals a page per row of each random-keyed index. The rows go in in
-// their order and the triggers fire for each row, as with one statement per row. Call inside a
+// their order and the triggers fire for each row, as with one statement per row. A table whose
+// inserts are followed up (insert_follow_ups) has no insert trigger: one row to a statement, the
+// rows of consecutive statements followed up once. Call inside a
 // transaction: a failing row leaves its statement's rows unwritten, and the caller's rollback
 // takes the others back.
 namespace db {

@@ -313,8 +313,25 @@ std::optional<int> offsetOf(AppDatabase& database)
     }
 }
 
-// Above this many changed rows in one batch (a bulk load) the sums are made again in one pass.
+// A batch of more than this many changed rows may make the sums again in one pass instead of
+// refreshing its documents one by one.
 constexpr std::size_t kRebuildAbove = 20000;
+
+// Whether a batch of `changed` rows is a large share (a quarter or more) of the rows the sums are
+// made from: a bulk load into a small file. A batch of the same size into a big file (another
+// month of a busy shop) refreshes its own documents, whose cost follows the batch, not the file.
+// The rows are counted by the greatest rowid of each table, which the tables' b-trees give at once.
+bool rebuildsWhole(AppDatabase& database, std::size_t changed)
+{
+    if (changed <= kRebuildAbove)
+        return false;
+    const auto rows = database.customSelect(
+        QStringLiteral("SELECT (SELECT coalesce(max(rowid), 0) FROM sales) + (SELECT coalesce(max(rowid), 0) FROM sale_items) "
+                       "+ (SELECT coalesce(max(rowid), 0) FROM purchases) + (SELECT coalesce(max(rowid), 0) FROM purchase_items) "
+                       "+ (SELECT coalesce(max(rowid), 0) FROM additional_charges) AS n"));
+    const qint64 total = rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"));
+    return qint64(changed) * 4 >= total;
+}
 
 void remakeAll(AppDatabase& database)
 {
@@ -330,7 +347,7 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
 {
     if (!offsetOf(database))
         return;
-    if (changes.size() > kRebuildAbove) {
+    if (rebuildsWhole(database, changes.size())) {
         remakeAll(database);
         return;
     }

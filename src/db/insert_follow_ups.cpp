@@ -64,10 +64,16 @@ void noteInserted(DatabaseEngine& engine, const QString& table, qint64 first, qi
     State* s = stateOf(engine);
     if (!s || first > last)
         return;
-    if (!s->pending.empty() && s->pending.back().table == table && s->pending.back().last != std::numeric_limits<qint64>::max()
-        && first == s->pending.back().last + 1) {
-        s->pending.back().last = last;
-        return;
+    // The rows join the last range of their table when they follow it: a document written line,
+    // movement, line, movement... keeps one range per table.
+    for (auto r = s->pending.rbegin(); r != s->pending.rend(); ++r) {
+        if (r->table != table)
+            continue;
+        if (r->last != std::numeric_limits<qint64>::max() && first == r->last + 1) {
+            r->last = last;
+            return;
+        }
+        break;
     }
     s->pending.push_back({table, first, last});
 }
@@ -97,7 +103,9 @@ void beforeStatement(DatabaseEngine& engine, const QString& insertTable)
     State* s = stateOf(engine);
     if (!s || s->pending.empty() || s->running)
         return;
-    if (!insertTable.isEmpty() && s->pending.front().table == insertTable && s->pending.back().table == insertTable)
+    // An insert into a followed table waits with the others: no follow-up reads or writes the
+    // rows of another followed table, so their order among these inserts does not matter.
+    if (!insertTable.isEmpty() && s->followUps.count(insertTable) > 0)
         return;
     runPending(engine);
 }

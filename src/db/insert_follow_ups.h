@@ -13,8 +13,9 @@ class DatabaseEngine;
 
 // Work that every insert into a table calls for (the derived stores kept from a table's rows),
 // given the rowids of the rows written. Consecutive inserts into one table are followed up once,
-// before the engine's next other statement and before the transaction ends (rows of a rolled-back
-// level are forgotten), so that a document's lines written one after the other cost one pass.
+// before the engine's next statement that is not an insert into a followed table and before the
+// transaction ends (rows of a rolled-back level are forgotten), so that a document's lines and
+// movements, written one after the other or in turn, cost one pass per table.
 // Every insert the engine runs is followed up: typed inserts, `insertRows`, and custom statements
 // that begin with INSERT or REPLACE (their rows: those above the greatest rowid before them).
 namespace insert_follow_ups {
@@ -28,8 +29,8 @@ bool has(const DatabaseEngine& engine, const QString& table);
 // last one reported) and notes them, without running the pending follow-ups of the same table.
 int executeInsert(DatabaseEngine& engine, const QString& table, const QString& sql, const std::vector<SqlValue>& args, qint64 rows);
 
-// For the engine: before a statement, the pending follow-ups run unless they are all of
-// `insertTable` (an insert into that table); the rows an insert wrote; a rollback; the end.
+// For the engine: before a statement, the pending follow-ups run unless it is an insert into the
+// followed table `insertTable`; the rows an insert wrote; a rollback; the end.
 void beforeStatement(DatabaseEngine& engine, const QString& insertTable = QString());
 void noteInserted(DatabaseEngine& engine, const QString& table, qint64 first, qint64 last);
 void runPending(DatabaseEngine& engine);

@@ -166,9 +166,7 @@ template <typename Side>
 void DocumentCubit<Side>::insertNew(const Model& header, const std::vector<Line>& prepared)
 {
     m_store->insert(header);
-    auto lines = getIt().get<typename Side::LineRepository>();
-    for (const auto& line : prepared)
-        lines->insert(line);
+    getIt().get<typename Side::LineRepository>()->insertAll(prepared);
 }
 
 template <typename Side>

@@ -1,5 +1,6 @@
 #include "db/repositories/purchase_item_repository.h"
 
+#include "db/bulk_insert.h"
 #include "db/repositories/document_columns.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/purchase_item_batches_table.h"
@@ -47,6 +48,15 @@ std::vector<PurchaseItemModel> PurchaseItemRepository::getByPurchaseId(const QSt
 void PurchaseItemRepository::insert(const PurchaseItemModel& model)
 {
     m_db->insert(m_db->purchaseItems(), rowOf(model));
+}
+
+void PurchaseItemRepository::insertAll(const std::vector<PurchaseItemModel>& models)
+{
+    std::vector<PurchaseItemsCompanion> rows;
+    rows.reserve(models.size());
+    for (const auto& m : models)
+        rows.push_back(rowOf(m));
+    db::insertRows(*m_db, m_db->purchaseItems(), rows);
 }
 
 void PurchaseItemRepository::upsert(const PurchaseItemModel& model)

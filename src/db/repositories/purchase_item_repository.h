@@ -30,6 +30,8 @@ public:
 
     std::vector<PurchaseItemModel> getByPurchaseId(const QString& purchaseId);
     void insert(const PurchaseItemModel& model);
+    // The lines of one document, in their order, followed up together (see db::insertRows).
+    void insertAll(const std::vector<PurchaseItemModel>& models);
     // Update by id (deleted or not; updated_at now), insert when missing. Throws
     // std::invalid_argument without id.
     void upsert(const PurchaseItemModel& model);

@@ -1,5 +1,6 @@
 #include "db/repositories/sale_item_repository.h"
 
+#include "db/bulk_insert.h"
 #include "db/repositories/document_columns.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/sale_item_batches_table.h"
@@ -49,6 +50,15 @@ std::vector<SaleItemModel> SaleItemRepository::getBySaleId(const QString& saleId
 void SaleItemRepository::insert(const SaleItemModel& model)
 {
     m_db->insert(m_db->saleItems(), rowOf(model));
+}
+
+void SaleItemRepository::insertAll(const std::vector<SaleItemModel>& models)
+{
+    std::vector<SaleItemsCompanion> rows;
+    rows.reserve(models.size());
+    for (const auto& m : models)
+        rows.push_back(rowOf(m));
+    db::insertRows(*m_db, m_db->saleItems(), rows);
 }
 
 void SaleItemRepository::upsert(const SaleItemModel& model)

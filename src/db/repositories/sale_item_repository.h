@@ -29,6 +29,8 @@ public:
 
     std::vector<SaleItemModel> getBySaleId(const QString& saleId);
     void insert(const SaleItemModel& model);
+    // The lines of one document, in their order, followed up together (see db::insertRows).
+    void insertAll(const std::vector<SaleItemModel>& models);
     // Update by id (deleted or not; updated_at now), insert when missing. Throws
     // std::invalid_argument without id.
     void upsert(const SaleItemModel& model);

@@ -446,6 +446,33 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
                                        + rawLine(QStringLiteral("raw-4"), bill, QStringLiteral("item-a"), 3, 30)
                                        + QStringLiteral(" ON CONFLICT (id) DO UPDATE SET quantity = excluded.quantity + 2, total_amount = 45"));
          }},
+        {"three lines of the bill and their movements written in turn, a row to a statement, in one transaction",
+         [&] {
+             database->transaction([&] {
+                 for (int i = 0; i < 3; ++i) {
+                     const QString item = i % 2 ? QStringLiteral("item-b") : QStringLiteral("item-a");
+                     SaleItemModel line = saleLine(item, 1 + i, 10 * (1 + i));
+                     line.id = QStringLiteral("turn-line-%1").arg(i);
+                     line.saleId = bill;
+                     line.createdAt = QDateTime::currentDateTimeUtc();
+                     line.updatedAt = line.createdAt;
+                     repo<SaleItemRepository>()->insert(line);
+                     StockTransactionModel m;
+                     m.id = QStringLiteral("turn-move-%1").arg(i);
+                     m.warehouseId = QStringLiteral("wh-1");
+                     m.itemId = item;
+                     m.quantity = 1 + i;
+                     m.type = QStringLiteral("out");
+                     m.pricePerUnit = 10;
+                     m.transactionType = QStringLiteral("sale");
+                     m.unitId = QStringLiteral("u-box");
+                     m.saleId = bill;
+                     m.transactionDate = m.createdAt = m.updatedAt = QDateTime::currentDateTimeUtc();
+                     repo<StockTransactionRepository>()->insertTransaction(m);
+                 }
+                 return 0;
+             });
+         }},
         {"movements of two items in one plain statement, one undated",
          [&] {
              database->customStatement(QStringLiteral(
@@ -502,7 +529,7 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
     EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(DISTINCT side) FROM document_line_totals WHERE cum_lines > 0")), 2);
     EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(*) FROM document_line_totals WHERE kind = 3 AND cum_lines > 0")), 1);
     EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(DISTINCT item_id) FROM stock_movement_totals WHERE movements > 0")), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(bill)}), 8);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(bill)}), 11);
 }
 
 // A file whose line sums were kept by a trigger on the lines' inserts (the earlier form) has them
