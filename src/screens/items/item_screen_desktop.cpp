@@ -40,9 +40,15 @@
 namespace {
 constexpr int kPage = 10;
 
+// The header's buttons: 40 px high on a desktop; on a phone a finger's 48, with less room
+// around the text, so the row of them fits a 360 px phone.
 QPushButton* primaryButton(const QString& text, const QIcon& icon, QWidget* parent)
 {
-    return invFilledButton(text, parent, QStringLiteral("#2257BF"), 40, icon);
+    const bool phone = LayoutMode::instance().isPhone();
+    QPushButton* b = invFilledButton(text, parent, QStringLiteral("#2257BF"), phone ? 48 : 40, icon);
+    if (phone)
+        b->setStyleSheet(b->styleSheet() + QStringLiteral(" QPushButton { padding: 0 10px; }"));
+    return b;
 }
 } // namespace
 
@@ -96,7 +102,7 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
         barcode->setObjectName(QStringLiteral("generateBarcodeButton"));
         connect(barcode, &QPushButton::clicked, this, [this] { openBarcodeGenerator(); });
         buttons->addWidget(barcode);
-        buttons->addSpacing(16);
+        buttons->addSpacing(phone ? 8 : 16);
     }
     if (itemsHasRight(QStringLiteral("add_item"))) {
         auto* add = primaryButton(loc("itemsAddItem"), invIcon(InvIcon::plus, Qt::white, 18), this);

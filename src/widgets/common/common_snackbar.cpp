@@ -1,6 +1,7 @@
 #include "widgets/common/common_snackbar.h"
 
 #include "platform/layout_mode.h"
+#include "routes/navigator.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
@@ -77,6 +78,10 @@ ToastOverlay* ensureOverlay()
 // them, as if they were not there, and a tap inside a toast also closes them (the toast hears it
 // as its tap once the control has had it). The overlay is made transparent to the mouse and this
 // watcher sees the presses of the overlay's window.
+// A toast tells of what was done on the page it came up over: when the user then goes to another
+// page (a tap or a key that changes the page on top), the toasts close, so they never lie over the
+// controls of the page the user goes to. The page change that follows a save at once (the form
+// closing under its own "saved" toast) is not the user's and leaves the toast shown.
 class PhoneTapWatch : public QObject {
 public:
     explicit PhoneTapWatch(ToastOverlay* overlay)
@@ -87,10 +92,13 @@ public:
     }
 
     // Follows the layout: on a phone the overlay lets taps through and the presses are watched.
+    // Called as a toast comes up: what the user did before it does not count as leaving its page.
     void follow(bool phone)
     {
         m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, phone);
+        m_userActed = false;
         watch(phone);
+        followPages(phone);
     }
 
     void watch(bool on)
@@ -107,7 +115,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonPress || m_pending || !watched->isWidgetType() || !m_overlay->isVisible()
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::TouchBegin)
+            m_userActed = true;
+        if (type != QEvent::MouseButtonPress || m_pending || !watched->isWidgetType() || !m_overlay->isVisible()
             || static_cast<QWidget*>(watched)->window() != m_overlay->window())
             return false;
         const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -126,9 +137,26 @@ protected:
     }
 
 private:
+    void followPages(bool phone)
+    {
+        Navigator* navigator = phone ? Navigator::root() : nullptr;
+        if (navigator == m_navigator)
+            return;
+        disconnect(m_pageChange);
+        m_navigator = navigator;
+        if (navigator)
+            m_pageChange = connect(navigator, &Navigator::currentChanged, this, [this] {
+                if (m_userActed && m_overlay->isVisible())
+                    m_overlay->closeAll();
+            });
+    }
+
     ToastOverlay* m_overlay;
+    QPointer<Navigator> m_navigator;
+    QMetaObject::Connection m_pageChange;
     bool m_watching = false;
     bool m_pending = false;
+    bool m_userActed = false;
 };
 
 PhoneTapWatch* tapWatchOf(ToastOverlay* overlay)

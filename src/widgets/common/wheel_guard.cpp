@@ -1,10 +1,13 @@
 #include "widgets/common/wheel_guard.h"
 
+#include "platform/layout_mode.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QTabBar>
 #include <QWheelEvent>
 
 void WheelGuard::install()
@@ -21,9 +24,11 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Wheel || !watched->isWidgetType())
         return false;
     auto* box = static_cast<QWidget*>(watched);
-    if (!qobject_cast<QComboBox*>(box) && !qobject_cast<QAbstractSpinBox*>(box))
+    const bool phone = LayoutMode::instance().isPhone();
+    const bool valueBox = qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractSpinBox*>(box);
+    if (!valueBox && !(phone && qobject_cast<QTabBar*>(box)))
         return false;
-    if (box->hasFocus())
+    if (!phone && box->hasFocus())
         return false;
     // The scroll area the box stands in takes the turn (a box outside one ignores it).
     auto* wheel = static_cast<QWheelEvent*>(event);

@@ -152,8 +152,10 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     PartyListFrame::Look look;
-    look.barMargins = QMargins(16, 12, 16, 4);
-    look.barSpacing = 8;
+    // Narrow margins and gaps: beside the filter, download and add buttons (a finger's size
+    // each) the search field keeps room for its whole hint on a 360 px phone in every language.
+    look.barMargins = QMargins(12, 12, 12, 4);
+    look.barSpacing = 6;
     look.searchHeight = 40;
     look.filterIconSize = 20;
     look.filterIconColor = AppColors::primaryBlue;
