@@ -28,6 +28,10 @@
 // out by the grid's line arithmetic, so that stored splits, charges and returns are the program's.
 class GstReportTest : public SaleEditorTest, public test_support::DocumentHolders {
 protected:
+    // The report tests save through their own holders, dropped before the registry goes.
+    using test_support::DocumentHolders::purchases;
+    using test_support::DocumentHolders::sales;
+
     static inline const QString kGujarat = QStringLiteral("st-gj");
     static inline const QString kMaharashtra = QStringLiteral("st-mh");
 

@@ -35,6 +35,10 @@
 // and purchase state holders, as the editors save them.
 class SalesReportTest : public DocumentTest, public test_support::DocumentHolders {
 protected:
+    // The report tests save through their own holders, dropped before the registry goes.
+    using test_support::DocumentHolders::purchases;
+    using test_support::DocumentHolders::sales;
+
     // What the state holders told the user.
     using Toasts = test_support::ToastRecorder;
 
