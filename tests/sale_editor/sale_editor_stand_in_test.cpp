@@ -3,6 +3,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"
+#include "support/shop_seed.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/financial_year_repository.h"
@@ -102,53 +103,7 @@ protected:
         seedCompanies();
         seedUser(true);
         signIn();
-        auto db = getIt().get<AppDatabase>();
-        const std::vector<std::tuple<const char*, qint64, qint64>> types = {
-            {"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}, {"tt-pin", 9, 1}, {"tt-pout", 10, 2}};
-        for (const auto& [id, module, direction] : types) {
-            auto c = TransactionTypesCompanion::insert(QStringLiteral("type %1").arg(module), direction, module);
-            c.id = QString::fromLatin1(id);
-            db->insert(db->transactionTypes(), c);
-        }
-        FinancialYearModel year;
-        year.id = QStringLiteral("fy-1");
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = kT0;
-        getIt().get<FinancialYearRepository>()->insert(year);
-        UnitModel u;
-        u.id = QStringLiteral("u-kg");
-        u.companyId = kCompanyId;
-        u.name = QStringLiteral("Kilogram");
-        u.shortName = QStringLiteral("KG");
-        u.createdAt = kT0;
-        getIt().get<UnitRepository>()->insertUnit(u);
-        WarehouseModel w;
-        w.id = QStringLiteral("wh-1");
-        w.companyId = kCompanyId;
-        w.name = QStringLiteral("Main Godown");
-        w.createdAt = w.updatedAt = kT0;
-        getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        for (auto [id, accountType, name] : {std::tuple{"acc-cash", 2, "Cash"}, std::tuple{"acc-bank", 1, "HDFC Bank"}}) {
-            AccountModel a;
-            a.id = QString::fromLatin1(id);
-            a.companyId = kCompanyId;
-            a.type = accountType;
-            a.name = QString::fromLatin1(name);
-            a.initialBalanceDate = kT0;
-            a.createdAt = kT0;
-            getIt().get<AccountRepository>()->insert(a);
-        }
-        PartyModel p;
-        p.id = QStringLiteral("cust-asha");
-        p.companyId = kCompanyId;
-        p.partyGroupId = QStringLiteral("g");
-        p.name = QStringLiteral("Asha Traders");
-        p.type = 1;
-        p.totalBalance = 0;
-        p.typeOfBalance = 1;
-        p.createdAt = kT0;
-        getIt().get<PartyRepository>()->insert(p);
+        test_support::seedCounterShop({.at = kT0});
 
         auto items = getIt().get<ItemCubit>();
         auto save = [&](ItemForm f) {
