@@ -28,6 +28,7 @@
 #include "utils/amounts/amount_text.h"
 #include "support/fixture_toast_recorder.h"
 #include "support/fixture_tax_rows.h"
+#include "support/shop_time_zone.h"
 #include "support/staff_seed.h"
 
 #include <QStringList>
@@ -40,30 +41,7 @@
 namespace pos_report_test {
 
 // Runs a test in a given time zone and restores the machine's afterwards.
-class PosTimeZone {
-public:
-    explicit PosTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~PosTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old.c_str());
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
+using PosTimeZone = test_support::ShopTimeZone;
 
 // Toasts as the screens would show them.
 using PosRecordingUiHost = test_support::ToastRecorder;
