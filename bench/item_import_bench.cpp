@@ -4,6 +4,7 @@
 // file stays as it was.
 #include "item_import_bench.h"
 
+#include "bench_memory.h"
 #include "bench_paths.h"
 #include "shop_data.h"
 
@@ -26,24 +27,8 @@ using namespace itemimport;
 
 namespace {
 
-// Resident memory in kB: "VmRSS" now or "VmHWM" (the peak since the last reset).
-long memoryKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using bench_memory::memoryKb;
+using bench_memory::resetPeak;
 
 // An Excel-style export: byte-order mark, CR LF, quoted descriptions with line breaks, new
 // categories and units, opening stock.

@@ -1,5 +1,6 @@
 // The GST reports on the busy shop: GSTR-1 and the rate-wise report, a month and the year, each
 // against its own statements run plainly.
+#include "bench_memory.h"
 #include "bench_paths.h"
 #include "report_bench.h"
 
@@ -16,32 +17,7 @@
 
 namespace {
 
-long memoryKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-// Runs `work` and prints how much the resident memory grew at its peak.
-void withPeak(const std::string& name, const std::function<void()>& work)
-{
-    resetPeak();
-    const long before = memoryKb("VmRSS:");
-    work();
-    std::fprintf(stderr, "%s: peak memory growth %ld MB\n", name.c_str(), (memoryKb("VmHWM:") - before) / 1024);
-}
+using bench_memory::withPeak;
 
 // The year's GSTR-1 file, the whole report laid out at once (as before streaming) and written a
 // page of documents at a time, each against the statements it ran, replayed plainly.

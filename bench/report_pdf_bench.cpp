@@ -1,3 +1,4 @@
+#include "bench_memory.h"
 #include "bench_paths.h"
 #include "report_bench.h"
 
@@ -23,24 +24,8 @@
 // cell texts drawn straight onto a PDF writer in a fixed grid. The rows are read before the timing.
 namespace {
 
-// Resident memory in kB: "VmRSS" now or "VmHWM" (the peak since the last reset).
-long memoryKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using bench_memory::memoryKb;
+using bench_memory::resetPeak;
 
 QStringList cellTexts(const InvoiceReportRow& r)
 {

@@ -1,3 +1,4 @@
+#include "bench_memory.h"
 #include "bench_paths.h"
 #include "report_bench.h"
 
@@ -30,23 +31,8 @@
 // run plainly. The rows are read before the timing.
 namespace {
 
-long memoryKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using bench_memory::memoryKb;
+using bench_memory::resetPeak;
 
 // The figures of one register row, in column order after the number, bill, date and party.
 std::vector<double> figuresOf(const InvoiceReportRow& r)
