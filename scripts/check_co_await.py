@@ -32,6 +32,8 @@ import re
 import sys
 import tempfile
 
+from check_snippets import snippets_hold
+
 KEYWORDS_CONTROL = {"if", "while", "for", "switch", "catch", "constexpr"}
 KEYWORDS_BEFORE_BLOCK = {"else", "do", "try", "const", "noexcept", "override", "final", "mutable",
                          "volatile", "namespace"}
@@ -539,16 +541,7 @@ SELF_TEST_GOOD = [
 
 
 def self_test():
-    ok = True
-    for snippet in SELF_TEST_BAD:
-        if not check_text(snippet):
-            print(f"check_co_await self-test: bad form not refused:\n  {snippet}", file=sys.stderr)
-            ok = False
-    for snippet in SELF_TEST_GOOD:
-        found = check_text(snippet)
-        if found:
-            print(f"check_co_await self-test: good form refused ({found[0][1]}):\n  {snippet}", file=sys.stderr)
-            ok = False
+    ok = snippets_hold("check_co_await", check_text, SELF_TEST_BAD, SELF_TEST_GOOD, "bad form")
     # And through a file on disk, as CI runs it.
     with tempfile.TemporaryDirectory() as d:
         bad = os.path.join(d, "bad.cpp")

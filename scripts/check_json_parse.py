@@ -25,6 +25,8 @@ import re
 import sys
 import tempfile
 
+from check_snippets import snippets_hold
+
 READER = os.path.join("src", "api", "bounded_json.cpp")
 DECODERS = ("parse", "accept", "sax_parse", "from_cbor", "from_msgpack", "from_ubjson", "from_bjdata", "from_bson")
 BASE_TYPES = {"json", "ordered_json", "basic_json"}
@@ -196,16 +198,7 @@ SELF_TEST_GOOD = [
 
 
 def self_test():
-    ok = True
-    for snippet in SELF_TEST_BAD:
-        if not check_text(snippet):
-            print(f"check_json_parse self-test: decoding call not refused:\n  {snippet}", file=sys.stderr)
-            ok = False
-    for snippet in SELF_TEST_GOOD:
-        found = check_text(snippet)
-        if found:
-            print(f"check_json_parse self-test: good form refused ({found[0][1]}):\n  {snippet}", file=sys.stderr)
-            ok = False
+    ok = snippets_hold("check_json_parse", check_text, SELF_TEST_BAD, SELF_TEST_GOOD, "decoding call")
     with tempfile.TemporaryDirectory() as d:
         # An alias made in one file is known in another, as in the program's headers.
         with open(os.path.join(d, "rules.h"), "w", encoding="utf-8") as fh:
