@@ -6,30 +6,22 @@
 #include <QHash>
 
 namespace jr = json_rules;
+namespace jf = json_fields;
 
 namespace {
 const document_json::HeaderNames<PurchaseModel> headerNames{&PurchaseModel::purchaseOrderId, "purchase_order_id",
                                                             &PurchaseModel::purchaseBillId, "purchase_bill_id",
                                                             &PurchaseModel::vendorId, "vendor_id"};
+
+using P = PurchaseModel;
+const auto kHeaderFields = jf::table<P>(
+    document_json::leadingHeader<P>(headerNames),
+    document_json::trailingHeader<P>());
 } // namespace
 
-PurchaseModel PurchaseModel::fromJson(const OrderedJson& j)
-{
-    PurchaseModel m;
-    document_json::readLeadingHeader(j, m, headerNames);
-    document_json::readTrailingHeader(j, m);
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+PurchaseModel PurchaseModel::fromJson(const OrderedJson& j) { return kHeaderFields.read(j); }
 
-OrderedJson PurchaseModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    document_json::writeLeadingHeader(j, *this, headerNames);
-    document_json::writeTrailingHeader(j, *this);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson PurchaseModel::toJson() const { return kHeaderFields.write(*this); }
 
 PurchaseModel PurchaseModel::copyWith(const Patch& p) const
 {

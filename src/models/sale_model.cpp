@@ -3,36 +3,25 @@
 #include "models/document_json.h"
 
 namespace jr = json_rules;
+namespace jf = json_fields;
 
 namespace {
 const document_json::HeaderNames<SaleModel> headerNames{&SaleModel::saleOrderId, "sale_order_id",
                                                         &SaleModel::saleBillId, "sale_bill_id",
                                                         &SaleModel::customerId, "customer_id"};
+
+using S = SaleModel;
+const auto kHeaderFields = jf::table<S>(
+    document_json::leadingHeader<S>(headerNames),
+    jf::field("advance_payment_note", &S::advancePaymentNote, jf::optText),
+    document_json::trailingHeader<S>(),
+    jf::field("is_pos_entry", &S::isPosEntry, jf::boolean),
+    jf::field("terminal_id", &S::terminalId, jf::optText));
 } // namespace
 
-SaleModel SaleModel::fromJson(const OrderedJson& j)
-{
-    SaleModel m;
-    document_json::readLeadingHeader(j, m, headerNames);
-    m.advancePaymentNote = jr::optText(j, "advance_payment_note");
-    document_json::readTrailingHeader(j, m);
-    m.isPosEntry = jr::boolean(j, "is_pos_entry");
-    m.terminalId = jr::optText(j, "terminal_id");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+SaleModel SaleModel::fromJson(const OrderedJson& j) { return kHeaderFields.read(j); }
 
-OrderedJson SaleModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    document_json::writeLeadingHeader(j, *this, headerNames);
-    j["advance_payment_note"] = jr::textValue(advancePaymentNote);
-    document_json::writeTrailingHeader(j, *this);
-    j["is_pos_entry"] = isPosEntry;
-    j["terminal_id"] = jr::textValue(terminalId);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson SaleModel::toJson() const { return kHeaderFields.write(*this); }
 
 SaleModel SaleModel::copyWith(const Patch& p) const
 {
