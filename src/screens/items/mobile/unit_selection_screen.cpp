@@ -11,8 +11,8 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/pushed_page.h"
 
-#include <QCoro/QCoroSignal>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,27 +22,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-class UnitPageResult : public QObject {
-    Q_OBJECT
-public:
-    void finish(const QVariant& value)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        emit finished(value);
-    }
-signals:
-    void finished(const QVariant& value);
-
-private:
-    bool m_done = false;
-};
-
-} // namespace
 
 UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitCubit> units, std::shared_ptr<UnitConversationCubit> conversions,
                                          QWidget* parent)
@@ -125,18 +104,8 @@ QCoro::Task<std::optional<QVariantMap>> UnitSelectionScreen::open(QWidget* conte
     if (!nav)
         co_return std::nullopt;
     auto* page = new UnitSelectionScreen(std::move(given), std::move(units), std::move(conversions));
-    auto* result = new UnitPageResult;
-    QPointer<UnitPageResult> guard(result);
-    QObject::connect(page, &QObject::destroyed, result, [result] { result->finish(QVariant()); });
-    PageRoute route;
-    route.page = page;
-    route.onPopped = [guard](const QVariant& value) {
-        if (guard)
-            guard->finish(value);
-    };
-    nav->push(route);
-    const QVariant v = co_await qCoro(result, &UnitPageResult::finished);
-    result->deleteLater();
+    QCoro::Task<QVariant> popped = pushPageForResult(nav, page);
+    const QVariant v = co_await popped;
     if (v.typeId() == QMetaType::QVariantMap)
         co_return v.toMap();
     co_return std::nullopt;
@@ -192,4 +161,3 @@ void UnitSelectionScreen::onSecondary(std::optional<QString> id)
     renderConversions();
 }
 
-#include "unit_selection_screen.moc"
