@@ -65,18 +65,7 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     bar->setStyleSheet(QStringLiteral("#unitButtons { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(12, 10, 12, 10);
-    m_delete = new QPushButton(loc("delete"), bar);
-    m_delete->setObjectName(QStringLiteral("unitSelectionDelete"));
-    m_delete->setMinimumHeight(48);
-    m_delete->setStyleSheet(QStringLiteral("QPushButton { background: #D32F2F; color: white; border-radius: 8px; font-weight: bold; }"));
-    m_save = new QPushButton(loc("save"), bar);
-    m_save->setObjectName(QStringLiteral("unitSelectionSave"));
-    m_save->setMinimumHeight(48);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 8px; font-weight: bold; }"
-                                         "QPushButton:disabled { background: #B0BEDA; }"));
-    buttons->addWidget(m_delete, 1);
-    m_delete->setVisible(UnitSelectionForm::offersDelete(m_form.choice()));
-    buttons->addWidget(m_save, 1);
+    addUnitButtons(buttons, bar, m_form.choice(), 48, 8, m_delete, m_save);
     col->addWidget(bar);
     connect(m_delete, &QPushButton::clicked, this, [this] { finish(UnitSelectionForm::clearingMap()); });
     connect(m_save, &QPushButton::clicked, this, [this] {
@@ -119,18 +108,8 @@ void UnitSelectionScreen::finish(const QVariant& result)
 
 void UnitSelectionScreen::render()
 {
-    const auto status = m_form.unitStatus();
-    showUnitPickStatus(status, {{m_primary, m_primaryStatus}, {m_secondary, m_secondaryStatus}}, loc("error"));
-    // Asked after both lists are drawn: the holder answers at once, and its answer draws again.
-    if (status == UnitSelectionForm::Status::initial) {
-        m_form.requestUnits();
-        return;
-    }
-    if (status == UnitSelectionForm::Status::loaded) {
-        setIdPickEntries(m_primary, m_form.unitEntries(), m_form.choice().primaryUnitId);
-        setIdPickEntries(m_secondary, m_form.unitEntries(), m_form.choice().secondaryUnitId);
-    }
-    renderConversions();
+    if (showUnitPicks(m_form, m_primary, m_primaryStatus, m_secondary, m_secondaryStatus, loc("error")))
+        renderConversions();
 }
 
 void UnitSelectionScreen::renderConversions()
