@@ -45,27 +45,16 @@ std::vector<DocumentAction> SaleCardMobile::menuItems(qint64 type, qint64 status
         out.push_back(share);
         break;
     case 2:
-        if (f.canEdit)
-            out.push_back(edit);
-        out.push_back(print);
-        out.push_back(thermal);
-        if (f.canReturn)
-            out.push_back({QStringLiteral("convert_to_return"), loc("phlReturn"), DocIcon::returnArrow});
-        if (f.canMakePayment && balance > 0)
-            out.push_back({QStringLiteral("make_payment"), loc("phlMakePayment"), DocIcon::payment});
-        if (f.canMakePayment)
-            out.push_back(history);
-        if (f.canDelete)
-            out.push_back(del);
-        if (f.canCreate)
-            out.push_back(dup);
-        out.push_back(share);
-        break;
     case 3:
+        // A return's menu is a bill's without the return and the payment.
         if (f.canEdit)
             out.push_back(edit);
         out.push_back(print);
         out.push_back(thermal);
+        if (type == 2 && f.canReturn)
+            out.push_back({QStringLiteral("convert_to_return"), loc("phlReturn"), DocIcon::returnArrow});
+        if (type == 2 && f.canMakePayment && balance > 0)
+            out.push_back({QStringLiteral("make_payment"), loc("phlMakePayment"), DocIcon::payment});
         if (f.canMakePayment)
             out.push_back(history);
         if (f.canDelete)
