@@ -84,70 +84,36 @@ M patchedHeader(M m, const typename M::Patch& p)
 
 // A line: id .. description, with its document's id under the side's own key.
 template <class M>
-void readLeadingLine(const OrderedJson& j, M& m, QString M::*documentId, const char* documentKey)
+auto leadingLine(QString M::*documentId, const char* documentKey)
 {
-    namespace jr = json_rules;
-    m.id = jr::optText(j, "id");
-    m.*documentId = jr::text(j, documentKey);
-    m.productId = jr::text(j, "product_id");
-    m.quantity = jr::real(j, "quantity");
-    m.unitId = jr::text(j, "unit_id");
-    m.pricePerUnit = jr::real(j, "price_per_unit");
-    m.priceTaxType = jr::optInteger(j, "price_tax_type");
-    m.discountPercentage = jr::real(j, "discount_percentage");
-    m.subTotal = jr::real(j, "sub_total");
-    m.totalDiscount = jr::real(j, "total_discount");
-    m.taxableAmount = jr::real(j, "taxable_amount");
-    m.taxGroupId = jr::optText(j, "tax_group_id");
-    m.taxRate = jr::optAnyText(j, "tax_rate");
-    m.totalTax = jr::real(j, "total_tax");
-    m.additionalCess = jr::optReal(j, "additional_cess");
-    m.totalAmount = jr::real(j, "total_amount");
-    m.taxPercentage = jr::real(j, "tax_percentage");
-    m.description = jr::optText(j, "description");
+    namespace jf = json_fields;
+    return std::tuple{jf::field("id", &M::id, jf::optText),
+                      jf::field(documentKey, documentId, jf::text),
+                      jf::field("product_id", &M::productId, jf::text),
+                      jf::field("quantity", &M::quantity, jf::real),
+                      jf::field("unit_id", &M::unitId, jf::text),
+                      jf::field("price_per_unit", &M::pricePerUnit, jf::real),
+                      jf::field("price_tax_type", &M::priceTaxType, jf::optInteger),
+                      jf::field("discount_percentage", &M::discountPercentage, jf::real),
+                      jf::field("sub_total", &M::subTotal, jf::real),
+                      jf::field("total_discount", &M::totalDiscount, jf::real),
+                      jf::field("taxable_amount", &M::taxableAmount, jf::real),
+                      jf::field("tax_group_id", &M::taxGroupId, jf::optText),
+                      jf::field("tax_rate", &M::taxRate, jf::optAnyText),
+                      jf::field("total_tax", &M::totalTax, jf::real),
+                      jf::field("additional_cess", &M::additionalCess, jf::optReal),
+                      jf::field("total_amount", &M::totalAmount, jf::real),
+                      jf::field("tax_percentage", &M::taxPercentage, jf::real),
+                      jf::field("description", &M::description, jf::optText)};
 }
 
-// created_at .. deleted_at of a line.
+// created_at .. deleted_at of a line (a missing created_at is now).
 template <class M>
-void readLineDates(const OrderedJson& j, M& m)
+auto lineDates()
 {
-    namespace jr = json_rules;
-    m.createdAt = jr::dateTimeOrNow(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-}
-
-template <class M>
-void writeLeadingLine(OrderedJson& j, const M& m, QString M::*documentId, const char* documentKey)
-{
-    namespace jr = json_rules;
-    j["id"] = jr::textValue(m.id);
-    j[documentKey] = (m.*documentId).toStdString();
-    j["product_id"] = m.productId.toStdString();
-    j["quantity"] = m.quantity;
-    j["unit_id"] = m.unitId.toStdString();
-    j["price_per_unit"] = m.pricePerUnit;
-    j["price_tax_type"] = jr::integerValue(m.priceTaxType);
-    j["discount_percentage"] = m.discountPercentage;
-    j["sub_total"] = m.subTotal;
-    j["total_discount"] = m.totalDiscount;
-    j["taxable_amount"] = m.taxableAmount;
-    j["tax_group_id"] = jr::textValue(m.taxGroupId);
-    j["tax_rate"] = jr::textValue(m.taxRate);
-    j["total_tax"] = m.totalTax;
-    j["additional_cess"] = jr::realValue(m.additionalCess);
-    j["total_amount"] = m.totalAmount;
-    j["tax_percentage"] = m.taxPercentage;
-    j["description"] = jr::textValue(m.description);
-}
-
-template <class M>
-void writeLineDates(OrderedJson& j, const M& m)
-{
-    namespace jr = json_rules;
-    j["created_at"] = jr::dateTimeValue(m.createdAt);
-    j["updated_at"] = jr::dateTimeValue(m.updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(m.deletedAt);
+    namespace jf = json_fields;
+    return std::tuple{jf::field("created_at", &M::createdAt, jf::dateOrNow), jf::field("updated_at", &M::updatedAt, jf::optDate),
+                      jf::field("deleted_at", &M::deletedAt, jf::optDate)};
 }
 
 template <class M>
@@ -167,43 +133,28 @@ M patchedLine(M m, const typename M::Patch& p, QString M::*documentId,
 // A batch pick's copy of the batch: batch_id .. batch_selling_price (lenient: an unusable number is
 // 0, or none where the field is optional).
 template <class M>
-void readBatchCopy(const OrderedJson& j, M& m)
+auto batchCopy()
 {
-    namespace jr = json_rules;
-    m.batchId = jr::anyText(j, "batch_id");
-    m.itemId = jr::anyText(j, "item_id");
-    m.quantity = jr::lenientReal(j, "quantity").value_or(0.0);
-    m.unitPrice = jr::lenientReal(j, "unit_price").value_or(0.0);
-    m.totalAmount = jr::lenientReal(j, "total_amount").value_or(0.0);
-    m.batchNumber = jr::anyText(j, "batch_number");
-    m.batchMrp = jr::lenientReal(j, "batch_mrp");
-    m.batchCostPrice = jr::lenientReal(j, "batch_cost_price");
-    m.batchSellingPrice = jr::lenientReal(j, "batch_selling_price");
+    namespace jf = json_fields;
+    return std::tuple{jf::field("batch_id", &M::batchId, jf::anyText),
+                      jf::field("item_id", &M::itemId, jf::anyText),
+                      jf::field("quantity", &M::quantity, jf::amount),
+                      jf::field("unit_price", &M::unitPrice, jf::amount),
+                      jf::field("total_amount", &M::totalAmount, jf::amount),
+                      jf::field("batch_number", &M::batchNumber, jf::anyText),
+                      jf::field("batch_mrp", &M::batchMrp, jf::lenientReal),
+                      jf::field("batch_cost_price", &M::batchCostPrice, jf::lenientReal),
+                      jf::field("batch_selling_price", &M::batchSellingPrice, jf::lenientReal)};
 }
 
 // created_at .. deleted_at of a batch pick; a missing or unusable date of creation or change is now.
 template <class M>
-void readBatchDates(const OrderedJson& j, M& m)
+auto batchDates()
 {
-    namespace jr = json_rules;
-    m.createdAt = jr::lenientDateTime(j, "created_at").value_or(QDateTime::currentDateTime());
-    m.updatedAt = jr::lenientDateTime(j, "updated_at").value_or(QDateTime::currentDateTime());
-    m.deletedAt = jr::lenientDateTime(j, "deleted_at");
-}
-
-template <class M>
-void writeBatchCopy(OrderedJson& j, const M& m)
-{
-    namespace jr = json_rules;
-    j["batch_id"] = m.batchId.toStdString();
-    j["item_id"] = m.itemId.toStdString();
-    j["quantity"] = m.quantity;
-    j["unit_price"] = m.unitPrice;
-    j["total_amount"] = m.totalAmount;
-    j["batch_number"] = m.batchNumber.toStdString();
-    j["batch_mrp"] = jr::realValue(m.batchMrp);
-    j["batch_cost_price"] = jr::realValue(m.batchCostPrice);
-    j["batch_selling_price"] = jr::realValue(m.batchSellingPrice);
+    namespace jf = json_fields;
+    return std::tuple{jf::field("created_at", &M::createdAt, jf::lenientDateOrNow),
+                      jf::field("updated_at", &M::updatedAt, jf::lenientDateOrNow),
+                      jf::field("deleted_at", &M::deletedAt, jf::lenientDate)};
 }
 
 } // namespace document_json

@@ -76,6 +76,11 @@ inline std::optional<QDateTime> lenientDate(const OrderedJson& j, const char* ke
 }
 inline std::optional<QString> optAnyText(const OrderedJson& j, const char* key) { return json_rules::optAnyText(j, key); }
 inline double amount(const OrderedJson& j, const char* key) { return json_rules::amount(j, key); }
+inline std::optional<double> lenientReal(const OrderedJson& j, const char* key) { return json_rules::lenientReal(j, key); }
+inline QDateTime lenientDateOrNow(const OrderedJson& j, const char* key)
+{
+    return json_rules::lenientDateTime(j, key).value_or(QDateTime::currentDateTime());
+}
 
 // The reader gives a U that the member of type T takes (a QString for a nullable text member reads
 // it always present).
