@@ -1,93 +1,81 @@
 #include "models/expense_model.h"
 
-namespace jr = json_rules;
+#include "models/json_fields.h"
 
-ExpenseModel ExpenseModel::fromJson(const OrderedJson& j)
+namespace jf = json_fields;
+
+namespace {
+
+OrderedJson writeAutoApprove(const std::optional<bool>& value)
 {
-    ExpenseModel m;
-    m.id = jr::requiredText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.financialYearId = jr::text(j, "financial_year_id");
-    m.expenseNo = jr::text(j, "expense_no");
-    m.expenseDate = jr::dateTimeOrNow(j, "expense_date");
-    m.expenseCategoryId = jr::text(j, "expense_category_id");
-    m.vendorId = jr::optText(j, "vendor_id");
-    m.accountId = jr::optText(j, "account_id");
-    m.title = jr::text(j, "title");
-    m.description = jr::optText(j, "description");
-    m.referenceNo = jr::optText(j, "reference_no");
-    m.amount = jr::amount(j, "amount");
-    m.taxAmount = jr::amount(j, "tax_amount");
-    m.totalAmount = jr::amount(j, "total_amount");
-    m.paymentMode = jr::integer(j, "payment_mode", 1);
-    m.status = jr::integer(j, "status", 1);
-    m.attachment = jr::optText(j, "attachment_path");
-    m.notes = jr::optText(j, "notes");
-    m.prefixId = jr::optText(j, "prefix_id");
-    m.recurringExpenseId = jr::optText(j, "recurring_expense_id");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdBy = jr::text(j, "created_by");
-    m.createdAt = jr::dateTimeOrNow(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.frequency = jr::optInteger(j, "frequency");
-    m.dayOfMonth = jr::optInteger(j, "day_of_month");
-    m.dayOfWeek = jr::optInteger(j, "day_of_week");
-    m.startDate = jr::optDateTime(j, "start_date");
-    m.endDate = jr::optDateTime(j, "end_date");
-    m.lastExecutedDate = jr::optDateTime(j, "last_executed_date");
-    m.nextExecutionDate = jr::optDateTime(j, "next_execution_date");
-    m.autoApprove = jr::flag(j, "auto_approve");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
 }
+
+using E = ExpenseModel;
+const auto kExpenseFields = jf::table<E>(
+    jf::field("id", &E::id, jf::requiredText),
+    jf::field("company_id", &E::companyId, jf::text),
+    jf::field("financial_year_id", &E::financialYearId, jf::text),
+    jf::field("expense_no", &E::expenseNo, jf::text),
+    jf::field("expense_date", &E::expenseDate, jf::dateOrNow),
+    jf::field("expense_category_id", &E::expenseCategoryId, jf::text),
+    jf::field("vendor_id", &E::vendorId, jf::optText),
+    jf::field("account_id", &E::accountId, jf::optText),
+    jf::field("title", &E::title, jf::text),
+    jf::field("description", &E::description, jf::optText),
+    jf::field("reference_no", &E::referenceNo, jf::optText),
+    jf::field("amount", &E::amount, jf::amount),
+    jf::field("tax_amount", &E::taxAmount, jf::amount),
+    jf::field("total_amount", &E::totalAmount, jf::amount),
+    jf::field("payment_mode", &E::paymentMode, jf::integer<1>),
+    jf::field("status", &E::status, jf::integer<1>),
+    jf::readOnly("attachment_path", &E::attachment, jf::optText),
+    jf::writeOnly("attachment", &E::attachment),
+    jf::field("notes", &E::notes, jf::optText),
+    jf::field("prefix_id", &E::prefixId, jf::optText),
+    jf::field("recurring_expense_id", &E::recurringExpenseId, jf::optText),
+    jf::versionMarks<E>(),
+    jf::synced<E>(),
+    jf::field("created_by", &E::createdBy, jf::text),
+    jf::field("created_at", &E::createdAt, jf::dateOrNow),
+    jf::field("updated_at", &E::updatedAt, jf::optDate),
+    jf::field("deleted_at", &E::deletedAt, jf::optDate),
+    jf::field("frequency", &E::frequency, jf::optInteger),
+    jf::field("day_of_month", &E::dayOfMonth, jf::optInteger),
+    jf::field("day_of_week", &E::dayOfWeek, jf::optInteger),
+    jf::field("start_date", &E::startDate, jf::optDate),
+    jf::field("end_date", &E::endDate, jf::optDate),
+    jf::field("last_executed_date", &E::lastExecutedDate, jf::optDate),
+    jf::field("next_execution_date", &E::nextExecutionDate, jf::optDate),
+    jf::field("auto_approve", &E::autoApprove, jf::flag, writeAutoApprove));
+
+using Category = ExpenseCategoryModel;
+const auto kCategoryFields = jf::table<Category>(
+    jf::field("id", &Category::id, jf::requiredText),
+    jf::field("company_id", &Category::companyId, jf::text),
+    jf::field("name", &Category::name, jf::text),
+    jf::field("description", &Category::description, jf::optText),
+    jf::field("icon", &Category::icon, jf::optText),
+    jf::field("parent_category_id", &Category::parentCategoryId, jf::optText),
+    jf::field("is_system", &Category::isSystem, jf::flag),
+    jf::field("is_active", &Category::isActive, jf::flag),
+    jf::field("is_synced", &Category::isSynced, jf::flag),
+    jf::field("created_by", &Category::createdBy, jf::text),
+    jf::field("created_at", &Category::createdAt, jf::dateOrNow),
+    jf::field("updated_at", &Category::updatedAt, jf::optDate),
+    jf::field("deleted_at", &Category::deletedAt, jf::optDate));
+
+}  // namespace
+
+ExpenseModel ExpenseModel::fromJson(const OrderedJson& j) { return kExpenseFields.read(j); }
 
 OrderedJson ExpenseModel::toJson() const
 {
-    OrderedJson all = OrderedJson::object();
-    all["id"] = id.toStdString();
-    all["company_id"] = companyId.toStdString();
-    all["financial_year_id"] = financialYearId.toStdString();
-    all["expense_no"] = expenseNo.toStdString();
-    all["expense_date"] = jr::dateTimeValue(expenseDate);
-    all["expense_category_id"] = expenseCategoryId.toStdString();
-    all["vendor_id"] = jr::textValue(vendorId);
-    all["account_id"] = jr::textValue(accountId);
-    all["title"] = title.toStdString();
-    all["description"] = jr::textValue(description);
-    all["reference_no"] = jr::textValue(referenceNo);
-    all["amount"] = amount;
-    all["tax_amount"] = taxAmount;
-    all["total_amount"] = totalAmount;
-    all["payment_mode"] = paymentMode;
-    all["status"] = status;
-    all["attachment"] = jr::textValue(attachment);
-    all["notes"] = jr::textValue(notes);
-    all["prefix_id"] = jr::textValue(prefixId);
-    all["recurring_expense_id"] = jr::textValue(recurringExpenseId);
-    all["version"] = version;
-    all["has_conflict"] = hasConflict;
-    all["is_synced"] = isSynced ? 1 : 0;
-    all["created_by"] = createdBy.toStdString();
-    all["created_at"] = jr::dateTimeValue(createdAt);
-    all["updated_at"] = jr::dateTimeValue(updatedAt);
-    all["deleted_at"] = jr::dateTimeValue(deletedAt);
-    all["frequency"] = jr::integerValue(frequency);
-    all["day_of_month"] = jr::integerValue(dayOfMonth);
-    all["day_of_week"] = jr::integerValue(dayOfWeek);
-    all["start_date"] = jr::dateTimeValue(startDate);
-    all["end_date"] = jr::dateTimeValue(endDate);
-    all["last_executed_date"] = jr::dateTimeValue(lastExecutedDate);
-    all["next_execution_date"] = jr::dateTimeValue(nextExecutionDate);
-    all["auto_approve"] = autoApprove ? OrderedJson(*autoApprove) : OrderedJson(nullptr);
-
+    const OrderedJson all = kExpenseFields.write(*this);
     OrderedJson j = OrderedJson::object();
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (!it->is_null()) j[it.key()] = *it;
     }
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -102,24 +90,7 @@ ExpenseModel ExpenseModel::copyWith(const Patch& p) const
     return m;
 }
 
-ExpenseCategoryModel ExpenseCategoryModel::fromJson(const OrderedJson& j)
-{
-    ExpenseCategoryModel m;
-    m.id = jr::requiredText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.name = jr::text(j, "name");
-    m.description = jr::optText(j, "description");
-    m.icon = jr::optText(j, "icon");
-    m.parentCategoryId = jr::optText(j, "parent_category_id");
-    m.isSystem = jr::flag(j, "is_system");
-    m.isActive = jr::flag(j, "is_active");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdBy = jr::text(j, "created_by");
-    m.createdAt = jr::dateTimeOrNow(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    return m;
-}
+ExpenseCategoryModel ExpenseCategoryModel::fromJson(const OrderedJson& j) { return kCategoryFields.read(j); }
 
 ExpenseCategoryModel ExpenseCategoryModel::copyWith(const Patch& p) const
 {

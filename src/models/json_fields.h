@@ -74,6 +74,13 @@ inline std::optional<QDateTime> lenientDate(const OrderedJson& j, const char* ke
 {
     return json_rules::lenientDateTime(j, key);
 }
+inline std::optional<QString> optAnyText(const OrderedJson& j, const char* key) { return json_rules::optAnyText(j, key); }
+inline double amount(const OrderedJson& j, const char* key) { return json_rules::amount(j, key); }
+inline std::optional<double> lenientReal(const OrderedJson& j, const char* key) { return json_rules::lenientReal(j, key); }
+inline QDateTime lenientDateOrNow(const OrderedJson& j, const char* key)
+{
+    return json_rules::lenientDateTime(j, key).value_or(QDateTime::currentDateTime());
+}
 
 // The reader gives a U that the member of type T takes (a QString for a nullable text member reads
 // it always present).
@@ -98,6 +105,13 @@ template <class M, class T, class U>
 constexpr Field<M, T, U> readOnly(const char* key, T M::*member, Reader<U> read)
 {
     return {key, member, read, nullptr};
+}
+
+// A field the record writes but reads from elsewhere (another key, or not at all).
+template <class M, class T>
+constexpr Field<M, T, T> writeOnly(const char* key, T M::*member, std::type_identity_t<Writer<T>> writeAs = &plain<T>)
+{
+    return {key, member, nullptr, writeAs};
 }
 
 // The record's stamps as most tables keep them: created (required), updated and deleted.
@@ -132,7 +146,8 @@ public:
 
     void readInto(const OrderedJson& j, M& m) const
     {
-        std::apply([&](const auto&... f) { ((m.*f.member = f.read(j, f.key)), ...); }, m_fields);
+        std::apply([&](const auto&... f) { ((f.read ? void(m.*f.member = f.read(j, f.key)) : void()), ...); },
+                   m_fields);
         if constexpr (requires { m.serverMicroseconds; })
             m.serverMicroseconds = json_rules::serverMicroseconds(j);
     }

@@ -6,55 +6,51 @@
 #include <QHash>
 
 namespace jr = json_rules;
+namespace jf = json_fields;
 
 namespace {
 const document_json::HeaderNames<PurchaseModel> headerNames{&PurchaseModel::purchaseOrderId, "purchase_order_id",
                                                             &PurchaseModel::purchaseBillId, "purchase_bill_id",
                                                             &PurchaseModel::vendorId, "vendor_id"};
+
+using P = PurchaseModel;
+const auto kHeaderFields = jf::table<P>(
+    document_json::leadingHeader<P>(headerNames),
+    document_json::trailingHeader<P>());
+
+using L = PurchaseItemModel;
+const auto kLineFields = jf::table<L>(
+    document_json::leadingLine<L>(&L::purchaseId, "purchase_id"),
+    document_json::lineDates<L>(),
+    jf::field("is_synced", &L::isSynced, jf::boolean));
+
+using B = PurchaseItemBatchModel;
+const auto kBatchFields = jf::table<B>(
+    jf::field("id", &B::id, jf::anyText),
+    jf::field("purchase_item_id", &B::purchaseItemId, jf::anyText),
+    jf::field("purchase_id", &B::purchaseId, jf::anyText),
+    document_json::batchCopy<B>(),
+    jf::field("batch_manufacturing_date", &B::batchManufacturingDate, jf::lenientDate),
+    jf::field("batch_expiry_date", &B::batchExpiryDate, jf::lenientDate),
+    jf::field("batch_notes", &B::batchNotes, jf::optText),
+    jf::field("item_name", &B::itemName, jf::anyText),
+    jf::field("item_code", &B::itemCode, jf::optText),
+    jf::field("item_unit", &B::itemUnit, jf::optText),
+    document_json::batchDates<B>());
 } // namespace
 
-PurchaseModel PurchaseModel::fromJson(const OrderedJson& j)
-{
-    PurchaseModel m;
-    document_json::readLeadingHeader(j, m, headerNames);
-    document_json::readTrailingHeader(j, m);
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+PurchaseModel PurchaseModel::fromJson(const OrderedJson& j) { return kHeaderFields.read(j); }
 
-OrderedJson PurchaseModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    document_json::writeLeadingHeader(j, *this, headerNames);
-    document_json::writeTrailingHeader(j, *this);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson PurchaseModel::toJson() const { return kHeaderFields.write(*this); }
 
 PurchaseModel PurchaseModel::copyWith(const Patch& p) const
 {
     return document_json::patchedHeader(*this, p);
 }
 
-PurchaseItemModel PurchaseItemModel::fromJson(const OrderedJson& j)
-{
-    PurchaseItemModel m;
-    document_json::readLeadingLine(j, m, &PurchaseItemModel::purchaseId, "purchase_id");
-    document_json::readLineDates(j, m);
-    m.isSynced = jr::boolean(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+PurchaseItemModel PurchaseItemModel::fromJson(const OrderedJson& j) { return kLineFields.read(j); }
 
-OrderedJson PurchaseItemModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    document_json::writeLeadingLine(j, *this, &PurchaseItemModel::purchaseId, "purchase_id");
-    document_json::writeLineDates(j, *this);
-    j["is_synced"] = isSynced;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson PurchaseItemModel::toJson() const { return kLineFields.write(*this); }
 
 PurchaseItemModel PurchaseItemModel::copyWith(const Patch& p) const
 {
@@ -85,41 +81,9 @@ QString PurchaseItemModel::buildTaxRateJson(const std::vector<TaxRateModel>& all
     return QString::fromStdString(split.dump());
 }
 
-PurchaseItemBatchModel PurchaseItemBatchModel::fromJson(const OrderedJson& j)
-{
-    PurchaseItemBatchModel m;
-    m.id = jr::anyText(j, "id");
-    m.purchaseItemId = jr::anyText(j, "purchase_item_id");
-    m.purchaseId = jr::anyText(j, "purchase_id");
-    document_json::readBatchCopy(j, m);
-    m.batchManufacturingDate = jr::lenientDateTime(j, "batch_manufacturing_date");
-    m.batchExpiryDate = jr::lenientDateTime(j, "batch_expiry_date");
-    m.batchNotes = jr::optText(j, "batch_notes");
-    m.itemName = jr::anyText(j, "item_name");
-    m.itemCode = jr::optText(j, "item_code");
-    m.itemUnit = jr::optText(j, "item_unit");
-    document_json::readBatchDates(j, m);
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+PurchaseItemBatchModel PurchaseItemBatchModel::fromJson(const OrderedJson& j) { return kBatchFields.read(j); }
 
-OrderedJson PurchaseItemBatchModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["purchase_item_id"] = purchaseItemId.toStdString();
-    j["purchase_id"] = purchaseId.toStdString();
-    document_json::writeBatchCopy(j, *this);
-    j["batch_manufacturing_date"] = jr::dateTimeValue(batchManufacturingDate);
-    j["batch_expiry_date"] = jr::dateTimeValue(batchExpiryDate);
-    j["batch_notes"] = jr::textValue(batchNotes);
-    j["item_name"] = itemName.toStdString();
-    j["item_code"] = jr::textValue(itemCode);
-    j["item_unit"] = jr::textValue(itemUnit);
-    document_json::writeLineDates(j, *this);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson PurchaseItemBatchModel::toJson() const { return kBatchFields.write(*this); }
 
 QString PurchaseItemBatchModel::toString() const
 {

@@ -3,96 +3,66 @@
 #include "models/document_json.h"
 
 namespace jr = json_rules;
+namespace jf = json_fields;
 
 namespace {
 const document_json::HeaderNames<SaleModel> headerNames{&SaleModel::saleOrderId, "sale_order_id",
                                                         &SaleModel::saleBillId, "sale_bill_id",
                                                         &SaleModel::customerId, "customer_id"};
+
+using S = SaleModel;
+const auto kHeaderFields = jf::table<S>(
+    document_json::leadingHeader<S>(headerNames),
+    jf::field("advance_payment_note", &S::advancePaymentNote, jf::optText),
+    document_json::trailingHeader<S>(),
+    jf::field("is_pos_entry", &S::isPosEntry, jf::boolean),
+    jf::field("terminal_id", &S::terminalId, jf::optText));
+
+using L = SaleItemModel;
+const auto kLineFields = jf::table<L>(
+    document_json::leadingLine<L>(&L::saleId, "sale_id"),
+    jf::field("group_date", &L::groupDate, jf::optText),
+    document_json::lineDates<L>());
+
+// The id of the pick's line: id, or sale_item_id in a body without id.
+QString saleItemIdOf(const OrderedJson& j, const char*)
+{
+    return jr::isAbsent(j, "id") ? jr::anyText(j, "sale_item_id") : jr::anyText(j, "id");
+}
+
+using B = SaleItemBatchModel;
+const auto kBatchFields = jf::table<B>(
+    jf::field("id", &B::saleItemId, saleItemIdOf),
+    jf::field("sale_id", &B::saleId, jf::anyText),
+    document_json::batchCopy<B>(),
+    jf::field("batch_expiry_date", &B::batchExpiryDate, jf::lenientDate),
+    jf::field("item_name", &B::itemName, jf::anyText),
+    jf::field("item_code", &B::itemCode, jf::optText),
+    jf::field("item_unit", &B::itemUnit, jf::anyText),
+    document_json::batchDates<B>());
 } // namespace
 
-SaleModel SaleModel::fromJson(const OrderedJson& j)
-{
-    SaleModel m;
-    document_json::readLeadingHeader(j, m, headerNames);
-    m.advancePaymentNote = jr::optText(j, "advance_payment_note");
-    document_json::readTrailingHeader(j, m);
-    m.isPosEntry = jr::boolean(j, "is_pos_entry");
-    m.terminalId = jr::optText(j, "terminal_id");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+SaleModel SaleModel::fromJson(const OrderedJson& j) { return kHeaderFields.read(j); }
 
-OrderedJson SaleModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    document_json::writeLeadingHeader(j, *this, headerNames);
-    j["advance_payment_note"] = jr::textValue(advancePaymentNote);
-    document_json::writeTrailingHeader(j, *this);
-    j["is_pos_entry"] = isPosEntry;
-    j["terminal_id"] = jr::textValue(terminalId);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson SaleModel::toJson() const { return kHeaderFields.write(*this); }
 
 SaleModel SaleModel::copyWith(const Patch& p) const
 {
     return document_json::patchedHeader(*this, p);
 }
 
-SaleItemModel SaleItemModel::fromJson(const OrderedJson& j)
-{
-    SaleItemModel m;
-    document_json::readLeadingLine(j, m, &SaleItemModel::saleId, "sale_id");
-    m.groupDate = jr::optText(j, "group_date");
-    document_json::readLineDates(j, m);
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+SaleItemModel SaleItemModel::fromJson(const OrderedJson& j) { return kLineFields.read(j); }
 
-OrderedJson SaleItemModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    document_json::writeLeadingLine(j, *this, &SaleItemModel::saleId, "sale_id");
-    j["group_date"] = jr::textValue(groupDate);
-    document_json::writeLineDates(j, *this);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson SaleItemModel::toJson() const { return kLineFields.write(*this); }
 
 SaleItemModel SaleItemModel::copyWith(const Patch& p) const
 {
     return document_json::patchedLine(*this, p, &SaleItemModel::saleId, &SaleItemModel::Patch::saleId);
 }
 
-SaleItemBatchModel SaleItemBatchModel::fromJson(const OrderedJson& j)
-{
-    SaleItemBatchModel m;
-    m.saleItemId = jr::isAbsent(j, "id") ? jr::anyText(j, "sale_item_id") : jr::anyText(j, "id");
-    m.saleId = jr::anyText(j, "sale_id");
-    document_json::readBatchCopy(j, m);
-    m.batchExpiryDate = jr::lenientDateTime(j, "batch_expiry_date");
-    m.itemName = jr::anyText(j, "item_name");
-    m.itemCode = jr::optText(j, "item_code");
-    m.itemUnit = jr::anyText(j, "item_unit");
-    document_json::readBatchDates(j, m);
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+SaleItemBatchModel SaleItemBatchModel::fromJson(const OrderedJson& j) { return kBatchFields.read(j); }
 
-OrderedJson SaleItemBatchModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = saleItemId.toStdString();
-    j["sale_id"] = saleId.toStdString();
-    document_json::writeBatchCopy(j, *this);
-    j["batch_expiry_date"] = jr::dateTimeValue(batchExpiryDate);
-    j["item_name"] = itemName.toStdString();
-    j["item_code"] = jr::textValue(itemCode);
-    j["item_unit"] = itemUnit.toStdString();
-    document_json::writeLineDates(j, *this);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson SaleItemBatchModel::toJson() const { return kBatchFields.write(*this); }
 
 QString SaleItemBatchModel::toString() const
 {

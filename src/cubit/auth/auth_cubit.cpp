@@ -177,35 +177,22 @@ QCoro::Task<void> AuthCubit::loginRequest(QString mobile)
     const bool mayGoOn = co_await checkUserExists(mobile);
     if (!mayGoOn)
         co_return;
-    emitState(AuthLoading{});
-    try {
-        auto sending = m_deps.authRepository->sendOtp(mobile);
-        const HttpResponse response = co_await std::move(sending);
-        const json body = response.jsonObject();
-        if (codeSent(response)) {
-            if (auto message = messageOf(body))
-                UiHost::instance().showSuccess(*message);
-            emitState(AuthOtpSent{});
-            co_return;
-        }
-        loggerDavuveZaz().warning(QStringLiteral("[Auth] loginRequest: no code was sent (HTTP %1)").arg(response.statusCode));
-        loggerDavuveZaz().debug(QStringLiteral("[Auth] loginRequest response.data: ") + logText(body));
-        const auto message = refusalMessage(response);
-        if (message)
-            UiHost::instance().showError(*message);
-        emitState(AuthFailure{message.value_or(loc("authFailedToSendOtp"))});
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Auth] loginRequest failed: ") + QString::fromUtf8(e.what()));
-        emitState(AuthFailure{QString::fromUtf8(e.what())});
-    }
+    auto asking = askForCode([this, mobile] { return m_deps.authRepository->sendOtp(mobile); }, QStringLiteral("loginRequest"), true);
+    co_await std::move(asking);
 }
 
 QCoro::Task<void> AuthCubit::resendOtp(QString mobile)
 {
     Running running(this);
+    auto asking = askForCode([this, mobile] { return m_deps.authRepository->resendOtp(mobile); }, QStringLiteral("resendOtp"), false);
+    co_await std::move(asking);
+}
+
+QCoro::Task<void> AuthCubit::askForCode(std::function<QCoro::Task<HttpResponse>()> send, QString step, bool firstAsk)
+{
     emitState(AuthLoading{});
     try {
-        auto sending = m_deps.authRepository->resendOtp(mobile);
+        auto sending = send();
         const HttpResponse response = co_await std::move(sending);
         const json body = response.jsonObject();
         if (codeSent(response)) {
@@ -214,9 +201,17 @@ QCoro::Task<void> AuthCubit::resendOtp(QString mobile)
             emitState(AuthOtpSent{});
             co_return;
         }
-        loggerDavuveZaz().warning(QStringLiteral("[Auth] resendOtp: no code was sent (HTTP %1)").arg(response.statusCode));
-        emitState(AuthFailure{refusalMessage(response).value_or(loc("authFailedToSendOtp"))});
+        loggerDavuveZaz().warning(QStringLiteral("[Auth] %1: no code was sent (HTTP %2)").arg(step).arg(response.statusCode));
+        const auto message = refusalMessage(response);
+        if (firstAsk) {
+            loggerDavuveZaz().debug(QStringLiteral("[Auth] loginRequest response.data: ") + logText(body));
+            if (message)
+                UiHost::instance().showError(*message);
+        }
+        emitState(AuthFailure{message.value_or(loc("authFailedToSendOtp"))});
     } catch (const std::exception& e) {
+        if (firstAsk)
+            loggerDavuveZaz().error(QStringLiteral("[Auth] loginRequest failed: ") + QString::fromUtf8(e.what()));
         emitState(AuthFailure{QString::fromUtf8(e.what())});
     }
 }

@@ -15,6 +15,7 @@ class AppDatabase;
 class AuthRepository;
 class CompanyRepository;
 class StaffPermissionService;
+struct HttpResponse;
 class UserRepository;
 struct WarehouseModel;
 class AuthCubit;
@@ -74,6 +75,9 @@ public:
     static void setPullRunner(std::function<QCoro::Task<void>()> runner);
 
 private:
+    // Asks the server for a code through `send` (named `step` in the log) and moves to AuthOtpSent or
+    // AuthFailure. The first ask also shows the server's refusal and logs its answer.
+    QCoro::Task<void> askForCode(std::function<QCoro::Task<HttpResponse>()> send, QString step, bool firstAsk);
     QCoro::Task<void> runPulls();
     void wipeForDifferentUser(const QString& incomingUserId);
     static void forgetPreviousUsersPasscode();

@@ -64,6 +64,43 @@ const QHash<QString, QString>& ownRecordLabels()
     return labels;
 }
 
+// The labels of the record types the log names alike everywhere (a title tells a sale, a payment
+// and a party apart by their data first).
+const QHash<QString, QString>& recordTypeLabels()
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("sale"), QStringLiteral("Sale")},
+        {QStringLiteral("quotation"), QStringLiteral("Quotation")},
+        {QStringLiteral("product"), QStringLiteral("Item")},
+        {QStringLiteral("pos_session"), QStringLiteral("POS Session")},
+        {QStringLiteral("stock_adjustment"), QStringLiteral("Stock Adjustment")},
+        {QStringLiteral("stocktransaction"), QStringLiteral("Stock Transaction")},
+        {QStringLiteral("stock_transaction"), QStringLiteral("Stock Transaction")},
+        {QStringLiteral("transaction"), QStringLiteral("Payment")},
+        {QStringLiteral("payment"), QStringLiteral("Payment")},
+        {QStringLiteral("advance_payment"), QStringLiteral("Advance Payment")},
+        {QStringLiteral("purchase"), QStringLiteral("Purchase")},
+        {QStringLiteral("customer"), QStringLiteral("Customer")},
+        {QStringLiteral("supplier"), QStringLiteral("Supplier")},
+        {QStringLiteral("party"), QStringLiteral("Party")},
+        {QStringLiteral("account"), QStringLiteral("Account")},
+    };
+    return labels;
+}
+
+// The past-tense labels of the logged actions, by their lower-case key.
+const QHash<QString, QString>& actionLabels()
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("create"), QStringLiteral("Created")},   {QStringLiteral("update"), QStringLiteral("Updated")},
+        {QStringLiteral("delete"), QStringLiteral("Deleted")},   {QStringLiteral("start"), QStringLiteral("Started")},
+        {QStringLiteral("end"), QStringLiteral("Ended")},        {QStringLiteral("sent"), QStringLiteral("Sent")},
+        {QStringLiteral("accepted"), QStringLiteral("Accepted")}, {QStringLiteral("rejected"), QStringLiteral("Rejected")},
+        {QStringLiteral("converted"), QStringLiteral("Converted")},
+    };
+    return labels;
+}
+
 } // namespace
 
 QString entityLabel(const ActivityLogEntry& e)
@@ -92,34 +129,16 @@ QString entityLabel(const ActivityLogEntry& e)
         const auto tt = intOfEither(e, "type");
         return tt == 1 ? QStringLiteral("Customer") : tt == 2 ? QStringLiteral("Supplier") : QStringLiteral("Party");
     }
-    static const QHash<QString, QString> fixed = {
-        {QStringLiteral("quotation"), QStringLiteral("Quotation")},
-        {QStringLiteral("product"), QStringLiteral("Item")},
-        {QStringLiteral("pos_session"), QStringLiteral("POS Session")},
-        {QStringLiteral("stock_adjustment"), QStringLiteral("Stock Adjustment")},
-        {QStringLiteral("stocktransaction"), QStringLiteral("Stock Transaction")},
-        {QStringLiteral("stock_transaction"), QStringLiteral("Stock Transaction")},
-        {QStringLiteral("transaction"), QStringLiteral("Payment")},
-        {QStringLiteral("advance_payment"), QStringLiteral("Advance Payment")},
-        {QStringLiteral("purchase"), QStringLiteral("Purchase")},
-        {QStringLiteral("customer"), QStringLiteral("Customer")},
-        {QStringLiteral("supplier"), QStringLiteral("Supplier")},
-        {QStringLiteral("account"), QStringLiteral("Account")},
-    };
-    return fixed.value(t, ownRecordLabels().value(t, t));
+    return recordTypeLabels().value(t, ownRecordLabels().value(t, t));
 }
 
 QString actionLabel(const QString& action)
 {
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("create"), QStringLiteral("Created")},   {QStringLiteral("update"), QStringLiteral("Updated")},
-        {QStringLiteral("delete"), QStringLiteral("Deleted")},   {QStringLiteral("start"), QStringLiteral("Started")},
-        {QStringLiteral("end"), QStringLiteral("Ended")},        {QStringLiteral("sent"), QStringLiteral("Sent")},
-        {QStringLiteral("accepted"), QStringLiteral("Accepted")}, {QStringLiteral("rejected"), QStringLiteral("Rejected")},
-        {QStringLiteral("converted"), QStringLiteral("Converted to Sale")},
-    };
     const QString a = action.toLower();
-    return labels.value(a, a);
+    // A title says what a quotation was converted to.
+    if (a == QLatin1String("converted"))
+        return QStringLiteral("Converted to Sale");
+    return actionLabels().value(a, a);
 }
 
 QColor actionColor(const QString& action)
@@ -166,38 +185,11 @@ QString extractEntityName(const ActivityLogEntry& e)
 
 QString entityDisplayLabel(const QString& entityType)
 {
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("sale"), QStringLiteral("Sale")},
-        {QStringLiteral("quotation"), QStringLiteral("Quotation")},
-        {QStringLiteral("product"), QStringLiteral("Item")},
-        {QStringLiteral("pos_session"), QStringLiteral("POS Session")},
-        {QStringLiteral("stock_adjustment"), QStringLiteral("Stock Adjustment")},
-        {QStringLiteral("stocktransaction"), QStringLiteral("Stock Transaction")},
-        {QStringLiteral("stock_transaction"), QStringLiteral("Stock Transaction")},
-        {QStringLiteral("transaction"), QStringLiteral("Payment")},
-        {QStringLiteral("payment"), QStringLiteral("Payment")},
-        {QStringLiteral("advance_payment"), QStringLiteral("Advance Payment")},
-        {QStringLiteral("purchase"), QStringLiteral("Purchase")},
-        {QStringLiteral("customer"), QStringLiteral("Customer")},
-        {QStringLiteral("supplier"), QStringLiteral("Supplier")},
-        {QStringLiteral("party"), QStringLiteral("Party")},
-        {QStringLiteral("account"), QStringLiteral("Account")},
-    };
     const QString t = entityType.toLower();
-    return labels.value(t, ownRecordLabels().value(t, entityType));
+    return recordTypeLabels().value(t, ownRecordLabels().value(t, entityType));
 }
 
-QString actionDisplayLabel(const QString& action)
-{
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("create"), QStringLiteral("Created")},   {QStringLiteral("update"), QStringLiteral("Updated")},
-        {QStringLiteral("delete"), QStringLiteral("Deleted")},   {QStringLiteral("start"), QStringLiteral("Started")},
-        {QStringLiteral("end"), QStringLiteral("Ended")},        {QStringLiteral("sent"), QStringLiteral("Sent")},
-        {QStringLiteral("accepted"), QStringLiteral("Accepted")}, {QStringLiteral("rejected"), QStringLiteral("Rejected")},
-        {QStringLiteral("converted"), QStringLiteral("Converted")},
-    };
-    return labels.value(action, action);
-}
+QString actionDisplayLabel(const QString& action) { return actionLabels().value(action, action); }
 
 bool isHiddenKey(const QString& key)
 {

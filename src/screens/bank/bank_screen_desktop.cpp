@@ -21,12 +21,12 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,11 +49,10 @@ QString detailText(const AccountModel& a, const char* key)
 }
 
 // A clickable account of the list.
-class BankListItem : public QFrame {
+class BankListItem : public TapFrame {
 public:
     BankListItem(const AccountModel& account, bool selected, std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
+        : TapFrame(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("bankListItem"));
         setCursor(Qt::PointingHandCursor);
@@ -97,17 +96,6 @@ public:
             col->addLayout(tags);
         }
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && m_onTap)
-            m_onTap();
-        QFrame::mouseReleaseEvent(e);
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace

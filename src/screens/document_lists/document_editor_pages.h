@@ -19,6 +19,13 @@ struct DocumentEditorRequest {
     qint64 type = 1;
     QVariantMap routeArguments; // "convertFromSaleOrder", "convertFromQuotation", ...
     std::optional<std::vector<QString>> consolidatedSourceOrderIds;
+
+    // Whether the route arguments hold `key` as true (a value of another kind is false).
+    bool flag(const char* key) const
+    {
+        const QVariant v = routeArguments.value(QLatin1String(key));
+        return v.typeId() == QMetaType::Bool && v.toBool();
+    }
 };
 
 // The sale and purchase editors as pages pushed over a list. The editors install their builders

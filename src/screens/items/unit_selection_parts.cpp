@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,6 +71,23 @@ QFrame* unitRateCard(QWidget* owner, QVBoxLayout*& list)
     scroll->setWidget(listHost);
     convCol->addWidget(scroll, 1);
     return card;
+}
+
+void addUnitButtons(QHBoxLayout* row, QWidget* parent, const UnitChoice& choice, int height, int radius, QPushButton*& del,
+                    QPushButton*& save)
+{
+    const QString look = QStringLiteral("QPushButton { background: %1; color: white; border-radius: %2px; font-weight: bold; }");
+    del = new QPushButton(loc("delete"), parent);
+    del->setObjectName(QStringLiteral("unitSelectionDelete"));
+    del->setMinimumHeight(height);
+    del->setStyleSheet(look.arg(QStringLiteral("#D32F2F")).arg(radius));
+    save = new QPushButton(loc("save"), parent);
+    save->setObjectName(QStringLiteral("unitSelectionSave"));
+    save->setMinimumHeight(height);
+    save->setStyleSheet(look.arg(QStringLiteral("#2257BF")).arg(radius) + QStringLiteral("QPushButton:disabled { background: #B0BEDA; }"));
+    row->addWidget(del, 1);
+    row->addWidget(save, 1);
+    del->setVisible(UnitSelectionForm::offersDelete(choice));
 }
 
 void showUnitPickStatus(UnitSelectionForm::Status status, std::initializer_list<std::pair<QWidget*, QWidget*>> rows, const QString& failure)

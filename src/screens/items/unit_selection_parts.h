@@ -10,9 +10,11 @@
 #include <utility>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -33,12 +35,38 @@ QLabel* unitBoldLabel(const QString& text);
 
 // Adds a unit pick row to the unit card: its icon, `pick` and the status box beside it (returned).
 QWidget* addUnitPickRow(QVBoxLayout* cardColumn, QWidget* card, InvIcon icon, QWidget* pick, bool primary, Qt::Alignment iconAlignment = {});
+// The "Delete" (shown only where the choice offers it) and "Save" buttons side by side in `row`,
+// `height` tall with corners of `radius`.
+void addUnitButtons(QHBoxLayout* row, QWidget* parent, const UnitChoice& choice, int height, int radius, QPushButton*& del,
+                    QPushButton*& save);
 // The conversion rate card: its heading and the scrolling list the rate rows go into.
 QFrame* unitRateCard(QWidget* owner, QVBoxLayout*& list);
 
 // Shows the unit holder's state in each pick row (pick list, status box): the lists once the
 // units are loaded, else a spinner or `failure` in the status box.
 void showUnitPickStatus(UnitSelectionForm::Status status, std::initializer_list<std::pair<QWidget*, QWidget*>> rows, const QString& failure);
+
+// Shows the unit holder's state in the primary and secondary pick rows of either layout, the
+// lists with the chosen units once loaded. The first time it asks the holder for the units and
+// returns false: the holder's answer draws again.
+template <typename PickList>
+bool showUnitPicks(UnitSelectionForm& form, PickList* primary, QWidget* primaryStatus, PickList* secondary, QWidget* secondaryStatus,
+                   const QString& failure)
+{
+    const auto status = form.unitStatus();
+    showUnitPickStatus(status, {{primary, primaryStatus}, {secondary, secondaryStatus}}, failure);
+    // Asked after both lists are drawn: the holder answers at once, and its answer draws again
+    // (asked inside the loop, the second list was drawn from the state before the answer).
+    if (status == UnitSelectionForm::Status::initial) {
+        form.requestUnits();
+        return false;
+    }
+    if (status == UnitSelectionForm::Status::loaded) {
+        setIdPickEntries(primary, form.unitEntries(), form.choice().primaryUnitId);
+        setIdPickEntries(secondary, form.unitEntries(), form.choice().secondaryUnitId);
+    }
+    return true;
+}
 
 // Draws the rate rows of the chosen pair into `list`, asking the holder for them the first time.
 // `rate` is the typed rate's box while one is drawn (a holder that answers at once draws it again

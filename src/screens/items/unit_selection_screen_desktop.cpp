@@ -72,18 +72,7 @@ UnitSelectionScreenDesktop::UnitSelectionScreenDesktop(UnitChoice given, std::sh
     rule2->setStyleSheet(QStringLiteral("color: #E3E8F0;"));
     col->addWidget(rule2);
     auto* buttons = new QHBoxLayout();
-    m_delete = new QPushButton(loc("delete"), this);
-    m_delete->setObjectName(QStringLiteral("unitSelectionDelete"));
-    m_delete->setMinimumHeight(44);
-    m_delete->setStyleSheet(QStringLiteral("QPushButton { background: #D32F2F; color: white; border-radius: 6px; font-weight: bold; }"));
-    m_save = new QPushButton(loc("save"), this);
-    m_save->setObjectName(QStringLiteral("unitSelectionSave"));
-    m_save->setMinimumHeight(44);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; font-weight: bold; }"
-                                         "QPushButton:disabled { background: #B0BEDA; }"));
-    buttons->addWidget(m_delete, 1);
-    buttons->addWidget(m_save, 1);
-    m_delete->setVisible(UnitSelectionForm::offersDelete(m_form.choice()));
+    addUnitButtons(buttons, this, m_form.choice(), 44, 6, m_delete, m_save);
     col->addLayout(buttons);
     connect(m_delete, &QPushButton::clicked, this, [this] { closeInvDialog(this, clearingMap()); });
     connect(m_save, &QPushButton::clicked, this, [this] {
@@ -120,19 +109,8 @@ QCoro::Task<std::optional<QVariantMap>> UnitSelectionScreenDesktop::open(QWidget
 
 void UnitSelectionScreenDesktop::render()
 {
-    const auto status = m_form.unitStatus();
-    showUnitPickStatus(status, {{m_primary, m_primaryStatus}, {m_secondary, m_secondaryStatus}}, QStringLiteral("Error"));
-    // Asked after both lists are drawn: the holder answers at once, and its answer draws again
-    // (asked inside the loop, the second list was drawn from the state before the answer).
-    if (status == UnitSelectionForm::Status::initial) {
-        m_form.requestUnits();
-        return;
-    }
-    if (status == UnitSelectionForm::Status::loaded) {
-        setIdPickEntries(m_primary, m_form.unitEntries(), m_form.choice().primaryUnitId);
-        setIdPickEntries(m_secondary, m_form.unitEntries(), m_form.choice().secondaryUnitId);
-    }
-    renderConversions();
+    if (showUnitPicks(m_form, m_primary, m_primaryStatus, m_secondary, m_secondaryStatus, QStringLiteral("Error")))
+        renderConversions();
 }
 
 void UnitSelectionScreenDesktop::renderConversions()

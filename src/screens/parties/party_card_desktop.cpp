@@ -67,12 +67,7 @@ PartyCardDesktop::PartyCardDesktop(const PartyModel& party, bool selected, QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
-    auto* avatar = new QLabel(this);
-    avatar->setFixedSize(36, 36);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px; border: none;").arg(AppColors::secondaryBlue.name()));
-    avatar->setPixmap(FrameIcons::pixmap(party.type == 1 ? FrameIcons::Icon::person : FrameIcons::Icon::business, 18, AppColors::primaryBlue));
-    row->addWidget(avatar, 0, Qt::AlignTop);
+    row->addWidget(avatar(party, 36, 18, this), 0, Qt::AlignTop);
 
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
@@ -104,28 +99,46 @@ PartyCardDesktop::PartyCardDesktop(const PartyModel& party, bool selected, QWidg
     names->addWidget(mobile);
     row->addLayout(names, 1);
 
+    BalanceColumn balance = balanceColumn(party, Utils::formatAmount(party.totalBalance.value_or(0.0)), bf, this);
+    m_amount = balance.amount;
+    m_label = balance.label;
+    m_watch = std::move(balance.watch);
+    row->addLayout(balance.layout);
+}
+
+QLabel* PartyCardDesktop::avatar(const PartyModel& party, int size, int iconSize, QWidget* parent)
+{
+    auto* avatar = new QLabel(parent);
+    avatar->setFixedSize(size, size);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; border: none;").arg(AppColors::secondaryBlue.name()).arg(size / 2));
+    avatar->setPixmap(
+        FrameIcons::pixmap(party.type == 1 ? FrameIcons::Icon::person : FrameIcons::Icon::business, iconSize, AppColors::primaryBlue));
+    return avatar;
+}
+
+PartyCardDesktop::BalanceColumn PartyCardDesktop::balanceColumn(const PartyModel& party, const QString& amountText, const QFont& bold,
+                                                                QWidget* parent)
+{
     const BalanceState state = balanceState(party);
-    auto* balance = new QVBoxLayout();
-    balance->setSpacing(2);
-    m_amount = new QLabel(Utils::formatAmount(party.totalBalance.value_or(0.0)), this);
-    m_amount->setObjectName(QStringLiteral("partyCardAmount"));
-    m_amount->setAlignment(Qt::AlignRight);
-    m_amount->setFont(bf);
-    m_amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(balanceColor(state).name()));
-    m_label = new QLabel(balanceLabel(state), this);
-    m_label->setObjectName(QStringLiteral("partyCardBalanceLabel"));
-    m_label->setAlignment(Qt::AlignRight);
-    m_label->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
-    balance->addWidget(m_amount);
-    balance->addWidget(m_label);
-    row->addLayout(balance);
+    BalanceColumn c{new QVBoxLayout(), new QLabel(amountText, parent), new QLabel(balanceLabel(state), parent), {}};
+    c.layout->setSpacing(2);
+    c.amount->setObjectName(QStringLiteral("partyCardAmount"));
+    c.amount->setAlignment(Qt::AlignRight);
+    c.amount->setFont(bold);
+    c.amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(balanceColor(state).name()));
+    c.label->setObjectName(QStringLiteral("partyCardBalanceLabel"));
+    c.label->setAlignment(Qt::AlignRight);
+    c.label->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
+    c.layout->addWidget(c.amount);
+    c.layout->addWidget(c.label);
 
     if (party.id) {
         // Amount, direction and colour follow the stored balance together: a payment can turn a
         // party from receiving to paying.
-        QPointer<QLabel> amount(m_amount);
-        QPointer<QLabel> label(m_label);
-        m_watch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*party.id, [amount, label](double value, int type) {
+        QPointer<QLabel> amount(c.amount);
+        QPointer<QLabel> label(c.label);
+        c.watch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*party.id, [amount, label](double value, int type) {
             const BalanceState now = balanceState(value, type);
             if (amount) {
                 amount->setText(Utils::formatAmount(value));
@@ -135,6 +148,7 @@ PartyCardDesktop::PartyCardDesktop(const PartyModel& party, bool selected, QWidg
                 label->setText(balanceLabel(now));
         });
     }
+    return c;
 }
 
 QString PartyCardDesktop::labelText() const

@@ -15,6 +15,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/empty_state_message.h"
 #include "widgets/layouts/desktop/internal_app_bar.h"
 #include "widgets/workspace/workspace_launcher.h"
@@ -22,7 +23,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,27 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A terminal card: a tap beside its buttons reports why the terminal cannot be opened.
-class PosTerminalCardFrame : public QFrame {
-public:
-    PosTerminalCardFrame(std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && m_onTap)
-            m_onTap();
-        QFrame::mouseReleaseEvent(e);
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 QPushButton* posTerminalButton(const QString& text, const QColor& color, const QString& name, QWidget* parent)
 {
@@ -229,7 +208,8 @@ QWidget* PosTerminalSelectionScreen::buildTerminalCard(const PosTerminalModel& t
     const QString id = t.id.value_or(QString());
     const bool occupied = loaded.isOccupied(id);
     const bool isCurrent = currentId && *currentId == id;
-    auto* card = new PosTerminalCardFrame([this, t, occupied] { onCardTapped(t, occupied); }, parent);
+    // A tap beside its buttons reports why the terminal cannot be opened.
+    auto* card = new TapFrame([this, t, occupied] { onCardTapped(t, occupied); }, parent);
     card->setObjectName(QStringLiteral("posTerminalCard"));
     card->setProperty("terminalId", id);
     card->setProperty("occupied", occupied);

@@ -11,25 +11,6 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 
-namespace {
-
-PurchaseEditorOpening openingOf(const DocumentEditorRequest& r)
-{
-    PurchaseEditorOpening o;
-    o.type = r.type;
-    o.purchaseId = r.documentId;
-    o.isDuplicate = r.isDuplicate;
-    auto flag = [&](const char* key) {
-        const QVariant v = r.routeArguments.value(QLatin1String(key));
-        return v.typeId() == QMetaType::Bool && v.toBool();
-    };
-    o.convertFromPurchaseOrder = flag("convertFromPurchaseOrder");
-    o.convertFromPurchaseBill = flag("convertFromPurchaseBill");
-    return o;
-}
-
-} // namespace
-
 DocumentDetailsCard::Labels PurchaseEditorSide::detailsLabels(qint64 type)
 {
     DocumentDetailsCard::Labels l;
@@ -129,7 +110,7 @@ void CreatePurchaseOrderScreenDesktop::installWorkspaceContent()
     });
     // The phone layout takes the phone editor in the same places.
     PurchaseEditorPhonePages::install([](const DocumentEditorRequest& request) -> QWidget* {
-        return new CreatePurchaseOrderScreenDesktop(openingOf(request));
+        return new CreatePurchaseOrderScreenDesktop(purchaseEditorOpening(request));
     });
 }
 

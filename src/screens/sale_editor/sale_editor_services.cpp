@@ -152,10 +152,6 @@ std::vector<PaymentLinkEntry> linkEntriesOf(const OrderedJson& maps)
 
 SaleEditorOpening openingFor(const DocumentEditorRequest& request)
 {
-    auto flag = [&](const char* key) {
-        const QVariant v = request.routeArguments.value(QString::fromLatin1(key));
-        return v.typeId() == QMetaType::Bool && v.toBool();
-    };
     auto text = [&](const char* key) -> std::optional<QString> {
         const QVariant v = request.routeArguments.value(QString::fromLatin1(key));
         if (v.typeId() != QMetaType::QString || v.toString().isEmpty())
@@ -168,9 +164,9 @@ SaleEditorOpening openingFor(const DocumentEditorRequest& request)
     o.isDuplicate = request.isDuplicate;
     if (request.consolidatedSourceOrderIds)
         o.consolidatedSourceOrderIds = *request.consolidatedSourceOrderIds;
-    o.convertFromSaleOrder = flag("convertFromSaleOrder");
-    o.convertFromQuotation = flag("convertFromQuotation");
-    o.convertFromSaleBill = flag("convertFromSaleBill");
+    o.convertFromSaleOrder = request.flag("convertFromSaleOrder");
+    o.convertFromQuotation = request.flag("convertFromQuotation");
+    o.convertFromSaleBill = request.flag("convertFromSaleBill");
     o.originalQuotationId = text("originalQuotationId");
     o.originalSaleId = text("originalSaleId");
     o.hosted = false;

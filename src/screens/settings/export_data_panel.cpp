@@ -2,14 +2,13 @@
 
 #include "cubit/export/export_cubit.h"
 #include "generated/app_localizations.h"
+#include "screens/settings/settings_panel_parts.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
-#include "widgets/common/right_side_modal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,22 +37,8 @@ ExportDataPanel::ExportDataPanel(QWidget* parent)
     : QWidget(parent)
     , m_cubit(getIt().create<ExportCubit>())
 {
-    setObjectName(QStringLiteral("exportDataPanel"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#exportDataPanel{background:white;}"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 12, 16, 16);
-    col->setSpacing(14);
-
-    auto* header = new QHBoxLayout;
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("exportPanelBack"));
-    back->setIcon(AppIcons::icon(AppIcons::Icon::back, 22, AppColors::primaryBlue));
-    back->setIconSize(QSize(22, 22));
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] { closeRightSideModal(this); });
-    header->addWidget(back);
+    QVBoxLayout* col = nullptr;
+    QHBoxLayout* header = startSettingsPanel(this, QStringLiteral("exportDataPanel"), 14, QStringLiteral("exportPanelBack"), col);
     auto* title = new QLabel(loc("tallyPanelTitle"), this);
     title->setObjectName(QStringLiteral("exportPanelTitle"));
     title->setFont(AppTheme::baseFont(18, QFont::Bold));

@@ -1,16 +1,15 @@
 #include "screens/settings/keyboard_shortcuts_panel.h"
 
 #include "generated/app_localizations.h"
+#include "screens/settings/settings_panel_parts.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/frame_icons.h"
-#include "widgets/common/right_side_modal.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,22 +70,8 @@ ShortcutKeyChip::ShortcutKeyChip(const QString& keyText, QWidget* parent)
 KeyboardShortcutsPanel::KeyboardShortcutsPanel(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("keyboardShortcutsPanel"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#keyboardShortcutsPanel{background:white;}"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 12, 16, 16);
-    col->setSpacing(8);
-
-    auto* header = new QHBoxLayout;
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("shortcutsBack"));
-    back->setIcon(AppIcons::icon(AppIcons::Icon::back, 22, AppColors::primaryBlue));
-    back->setIconSize(QSize(22, 22));
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] { closeRightSideModal(this); });
-    header->addWidget(back);
+    QVBoxLayout* col = nullptr;
+    QHBoxLayout* header = startSettingsPanel(this, QStringLiteral("keyboardShortcutsPanel"), 8, QStringLiteral("shortcutsBack"), col);
     header->addStretch(1);
     col->addLayout(header);
 

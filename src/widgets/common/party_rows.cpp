@@ -19,6 +19,28 @@ PartyNameLines PartyNameLines::of(const QString& name, const std::optional<QStri
     return {name, QString()};
 }
 
+namespace {
+
+// A party's name in bold over its second line (when there is one), each cut to one line.
+QVBoxLayout* partyNameColumn(const PartyNameLines& lines, int spacing, QWidget* parent)
+{
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(spacing);
+    auto* primary = new ElidedLabel(lines.primary, 1, parent);
+    primary->setFont(AppTheme::baseFont(14, QFont::DemiBold));
+    primary->setColor(AppColors::textDark);
+    texts->addWidget(primary);
+    if (!lines.secondary.isEmpty()) {
+        auto* secondary = new ElidedLabel(lines.secondary, 1, parent);
+        secondary->setFont(AppTheme::baseFont(12));
+        secondary->setColor(AppColors::textGrey);
+        texts->addWidget(secondary);
+    }
+    return texts;
+}
+
+} // namespace
+
 PartyDropdownMenuDesign::PartyDropdownMenuDesign(const PartyModel& party, QWidget* parent)
     : QWidget(parent)
 {
@@ -26,19 +48,7 @@ PartyDropdownMenuDesign::PartyDropdownMenuDesign(const PartyModel& party, QWidge
     const PartyNameLines lines = PartyNameLines::of(party.name, party.businessName);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    auto* primary = new ElidedLabel(lines.primary, 1, this);
-    primary->setFont(AppTheme::baseFont(14, QFont::DemiBold));
-    primary->setColor(AppColors::textDark);
-    texts->addWidget(primary);
-    if (!lines.secondary.isEmpty()) {
-        auto* secondary = new ElidedLabel(lines.secondary, 1, this);
-        secondary->setFont(AppTheme::baseFont(12));
-        secondary->setColor(AppColors::textGrey);
-        texts->addWidget(secondary);
-    }
-    row->addLayout(texts, 1);
+    row->addLayout(partyNameColumn(lines, 1, this), 1);
     if (party.totalBalance && *party.totalBalance > 0) {
         FrameIcons::Icon icon = FrameIcons::Icon::dash;
         m_color = AppColors::textGrey;
@@ -116,17 +126,5 @@ PartyTableCell::PartyTableCell(const QString& name, const std::optional<QString>
     avatar->setFont(AppTheme::baseFont(12, QFont::DemiBold));
     avatar->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:14px;").arg(cssColor(m_color)));
     row->addWidget(avatar);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto* primary = new ElidedLabel(lines.primary, 1, this);
-    primary->setFont(AppTheme::baseFont(14, QFont::DemiBold));
-    primary->setColor(AppColors::textDark);
-    texts->addWidget(primary);
-    if (!lines.secondary.isEmpty()) {
-        auto* secondary = new ElidedLabel(lines.secondary, 1, this);
-        secondary->setFont(AppTheme::baseFont(12));
-        secondary->setColor(AppColors::textGrey);
-        texts->addWidget(secondary);
-    }
-    row->addLayout(texts, 1);
+    row->addLayout(partyNameColumn(lines, 0, this), 1);
 }

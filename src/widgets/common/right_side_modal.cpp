@@ -7,30 +7,11 @@
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "widgets/layouts/mobile/mobile_page.h"
+#include "widgets/layouts/mobile/pushed_page.h"
 
-#include <QCoro/QCoroSignal>
 #include <QLabel>
-#include <QPointer>
 
 namespace {
-
-// The value a form pushed as a phone page closes with, told once (popped or discarded).
-class FormPageResult : public QObject {
-    Q_OBJECT
-public:
-    void finish(const QVariant& value)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        emit finished(value);
-    }
-signals:
-    void finished(const QVariant& value);
-
-private:
-    bool m_done = false;
-};
 
 // The phone layout has no side panels: the form is pushed as an inner page titled with the
 // form's window title (or its own page title, then hidden with its back arrow), and the page's back step closes it with no result.
@@ -51,21 +32,8 @@ QCoro::Task<QVariant> pushFormPage(QWidget* form, Navigator* nav)
     }
     MobilePage* page = MobilePage::innerPage(title, form);
     page->setProperty("rightSideFormPage", true);
-    auto* result = new FormPageResult;
-    QPointer<FormPageResult> guard(result);
-    QObject::connect(page, &QObject::destroyed, result, [guard] {
-        if (guard)
-            guard->finish(QVariant());
-    });
-    PageRoute route;
-    route.page = page;
-    route.onPopped = [guard](const QVariant& value) {
-        if (guard)
-            guard->finish(value);
-    };
-    nav->push(route);
-    const QVariant value = co_await qCoro(result, &FormPageResult::finished);
-    result->deleteLater();
+    QCoro::Task<QVariant> popped = pushPageForResult(nav, page);
+    const QVariant value = co_await popped;
     co_return value;
 }
 
@@ -126,4 +94,3 @@ QCoro::Task<QVariant> showResponsiveModal(QWidget* context, QWidget* child)
     co_return co_await overlay->result();
 }
 
-#include "right_side_modal.moc"

@@ -38,15 +38,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
     auto* title = new QLabel(QStringLiteral("▦  Select Batches"), this);
     title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;color:#222B45;"));
     v->addWidget(title);
-    auto* totals = new QHBoxLayout;
-    m_selectedLabel = new QLabel(this);
-    m_selectedLabel->setObjectName(QStringLiteral("batchSelectedTotal"));
-    m_availableLabel = new QLabel(this);
-    m_availableLabel->setObjectName(QStringLiteral("batchAvailableTotal"));
-    totals->addWidget(m_selectedLabel);
-    totals->addStretch(1);
-    totals->addWidget(m_availableLabel);
-    v->addLayout(totals);
+    addBatchTotals(v, this, m_selectedLabel, m_availableLabel);
     m_chips = new QWidget(this);
     m_chips->setObjectName(QStringLiteral("batchChips"));
     new QHBoxLayout(m_chips);
@@ -221,36 +213,18 @@ void BatchSelectionDialog::refreshRow(Row& row)
     const double stock = m_tally.stockOf(row.id);
     const double picked = quantityOf(row.id);
     const bool allowExceed = m_tally.allowExceed();
-    const bool isPicked = picked > 0;
     const bool outOfStock = !allowExceed && stock <= 0;
     const bool fullyUsed = !allowExceed && stock > 0 && picked >= stock;
-    const bool canIncrease = allowExceed || picked < stock;
     row.number->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(outOfStock ? QStringLiteral("#8F9BB3") : QStringLiteral("#222B45")));
     row.check->setVisible(fullyUsed);
-    row.status->setText(m_tally.statusOf(row.id));
-    row.status->setStyleSheet(QStringLiteral("font-size:11px;color:%1;").arg(outOfStock ? QStringLiteral("#D32F2F") : QStringLiteral("#8F9BB3")));
-    row.minus->setEnabled(isPicked);
-    row.plus->setEnabled(canIncrease);
-    row.field->setEnabled(stock > 0 || allowExceed);
     row.field->setStyleSheet(QStringLiteral("color:%1;").arg(picked > 0 ? AppColors::primaryBlue.name() : QStringLiteral("#8F9BB3")));
-    if (!row.field->hasFocus() && row.field->text() != fmtQty(picked))
-        row.field->setText(fmtQty(picked));
-    if (isPicked)
-        row.frame->setStyleSheet(QStringLiteral("#batchRow{background:rgba(34,87,191,13);border:1.4px solid %1;border-radius:6px;}")
-                                     .arg(AppColors::primaryBlue.name()));
-    else if (outOfStock)
-        row.frame->setStyleSheet(QStringLiteral("#batchRow{background:#F4F4F4;border:1px solid #EEEEEE;border-radius:6px;}"));
-    else
-        row.frame->setStyleSheet(QStringLiteral("#batchRow{background:white;border:1px solid #E3E8F0;border-radius:6px;}"));
+    showBatchRow(m_tally, row, m_tally.statusOf(row.id), 6);
 }
 
 void BatchSelectionDialog::refresh()
 {
-    const double remaining = m_tally.remaining();
-    m_selectedLabel->setText(QStringLiteral("Selected: ") + shortestReal(m_tally.totalSelected()));
-    m_selectedLabel->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(isSelectionValid() ? QStringLiteral("#43A047") : QStringLiteral("#D32F2F")));
-    m_availableLabel->setText(QStringLiteral("Available: ") + shortestReal(remaining));
-    m_availableLabel->setStyleSheet(QStringLiteral("font-weight:600;color:#43A047;"));
+    showBatchTotals(m_tally, m_selectedLabel, QStringLiteral("Selected: ") + shortestReal(m_tally.totalSelected()), m_availableLabel,
+                    QStringLiteral("Available: ") + shortestReal(m_tally.remaining()));
     auto* chipLayout = static_cast<QHBoxLayout*>(m_chips->layout());
     while (QLayoutItem* item = chipLayout->takeAt(0)) {
         delete item->widget();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/batch_model.h"
-#include "widgets/line_items/batch_pick_tally.h"
+#include "widgets/line_items/batch_pick_rows.h"
 
 #include <QDialog>
 
@@ -41,15 +41,9 @@ public:
     std::vector<BatchModel> selectedBatches() const { return m_tally.selectedBatches(); }
 
 private:
-    struct Row {
-        QString id;
-        QWidget* frame = nullptr;
+    struct Row : BatchRowControls {
         QLabel* number = nullptr;
         QLabel* check = nullptr;
-        QLabel* status = nullptr;
-        QToolButton* minus = nullptr;
-        QToolButton* plus = nullptr;
-        QLineEdit* field = nullptr;
     };
 
     void refresh();

@@ -1,6 +1,8 @@
 #include "screens/document_lists/mobile/phone_list_parts.h"
 
 #include "generated/app_localizations.h"
+#include "screens/document_lists/document_list_flows.h"
+#include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -109,6 +111,25 @@ PhoneListSearch phoneListSearch(DocumentListController* controller, const QStrin
     auto* search = new SearchField(o, parent);
     search->setObjectName(objectName);
     return {search, filter};
+}
+
+PhoneListPage startPhoneListPage(QWidget* page, DocumentListController* controller, const QString& hint, std::function<void()> onFilter,
+                                 const std::function<bool()>& canCreate, const QString& searchName)
+{
+    DocumentListPdfService::installDefault();
+    controller->setAppending(true);
+    auto flows = std::make_unique<DocumentListFlows>(page, controller, true);
+    controller->start();
+
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    std::function<void()> onAdd;
+    if (canCreate())
+        onAdd = [f = flows.get()] { f->createNew(); };
+    const PhoneListSearch bar = phoneListSearch(controller, hint, std::move(onFilter), std::move(onAdd), searchName, page);
+    col->addWidget(phoneSearchRow(bar.search, page));
+    return {std::move(flows), col, bar};
 }
 
 QVBoxLayout* phoneCardColumn(PhoneCard* card)

@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class DocumentListFlows;
 class PhoneCard;
 class PhoneFilterButton;
 class PullToRefresh;
@@ -40,6 +42,18 @@ struct PhoneListSearch {
 };
 PhoneListSearch phoneListSearch(DocumentListController* controller, const QString& hint, std::function<void()> onFilter,
                                 std::function<void()> onAdd, const QString& objectName, QWidget* parent);
+
+// The top of a phone document list page: its controller ready (the PDF service installed, pages
+// appended as the list scrolls, the first asked for), the page's flows, and the page's column,
+// edge to edge, with the search row at its top. `canCreate`, asked once the controller has
+// started, says whether the search bar offers the add button that creates a document.
+struct PhoneListPage {
+    std::unique_ptr<DocumentListFlows> flows;
+    QVBoxLayout* column;
+    PhoneListSearch bar;
+};
+PhoneListPage startPhoneListPage(QWidget* page, DocumentListController* controller, const QString& hint, std::function<void()> onFilter,
+                                 const std::function<bool()>& canCreate, const QString& searchName);
 
 // The column of a document card, its top and right edges narrow for the header's buttons.
 QVBoxLayout* phoneCardColumn(PhoneCard* card);

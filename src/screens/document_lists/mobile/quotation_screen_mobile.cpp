@@ -2,7 +2,6 @@
 
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_list_flows.h"
-#include "screens/document_lists/document_list_pdf_service.h"
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
 #include "screens/document_lists/mobile/phone_list_parts.h"
 #include "theme/app_colors.h"
@@ -18,23 +17,13 @@ QuotationScreenMobile::QuotationScreenMobile(DocumentListController::PermissionC
     , m_controller(std::make_unique<DocumentListController>(DocumentListKind::quotations, std::move(permissions)))
 {
     setObjectName(QStringLiteral("quotationScreenMobile"));
-    DocumentListPdfService::installDefault();
-    m_controller->setAppending(true);
-    m_flows = std::make_unique<DocumentListFlows>(this, m_controller.get(), true);
     // The rights of the add button and the menus are read once, before the first load.
-    m_controller->start();
-
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    std::function<void()> onAdd;
-    if (m_controller->permissions().canCreate)
-        onAdd = [this] { m_flows->createNew(); };
-    const PhoneListSearch bar = phoneListSearch(m_controller.get(), loc("searchQuotationByNumberOrCustomer"), [this] { openFilter(); },
-                                                std::move(onAdd), QStringLiteral("quotationSearch"), this);
-    m_search = bar.search;
-    m_filter = bar.filter;
-    col->addWidget(phoneSearchRow(m_search, this));
+    PhoneListPage page = startPhoneListPage(this, m_controller.get(), loc("searchQuotationByNumberOrCustomer"), [this] { openFilter(); },
+                                            [this] { return m_controller->permissions().canCreate; }, QStringLiteral("quotationSearch"));
+    m_flows = std::move(page.flows);
+    m_search = page.bar.search;
+    m_filter = page.bar.filter;
+    QVBoxLayout* col = page.column;
 
     m_list = new PhoneDocumentList(m_controller.get(), [this](const DocumentListRow& row) { return makeCard(row); }, this);
     m_list->setTexts({loc("phlErrorLoadingQuotations"), loc("noQuotationsFound"), loc("createYourFirstQuotation"), DocIcon::description});

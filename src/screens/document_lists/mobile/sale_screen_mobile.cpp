@@ -2,7 +2,6 @@
 
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_list_flows.h"
-#include "screens/document_lists/document_list_pdf_service.h"
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
 #include "screens/document_lists/mobile/phone_list_parts.h"
 #include "screens/payments/mobile/money_phone_page.h"
@@ -45,27 +44,16 @@ std::vector<DocumentAction> SaleCardMobile::menuItems(qint64 type, qint64 status
         out.push_back(share);
         break;
     case 2:
-        if (f.canEdit)
-            out.push_back(edit);
-        out.push_back(print);
-        out.push_back(thermal);
-        if (f.canReturn)
-            out.push_back({QStringLiteral("convert_to_return"), loc("phlReturn"), DocIcon::returnArrow});
-        if (f.canMakePayment && balance > 0)
-            out.push_back({QStringLiteral("make_payment"), loc("phlMakePayment"), DocIcon::payment});
-        if (f.canMakePayment)
-            out.push_back(history);
-        if (f.canDelete)
-            out.push_back(del);
-        if (f.canCreate)
-            out.push_back(dup);
-        out.push_back(share);
-        break;
     case 3:
+        // A return's menu is a bill's without the return and the payment.
         if (f.canEdit)
             out.push_back(edit);
         out.push_back(print);
         out.push_back(thermal);
+        if (type == 2 && f.canReturn)
+            out.push_back({QStringLiteral("convert_to_return"), loc("phlReturn"), DocIcon::returnArrow});
+        if (type == 2 && f.canMakePayment && balance > 0)
+            out.push_back({QStringLiteral("make_payment"), loc("phlMakePayment"), DocIcon::payment});
         if (f.canMakePayment)
             out.push_back(history);
         if (f.canDelete)
@@ -168,23 +156,13 @@ SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::Permissi
     , m_controller(std::make_unique<DocumentListController>(kindOf(type), std::move(permissions)))
 {
     setObjectName(QStringLiteral("saleScreenMobile"));
-    DocumentListPdfService::installDefault();
-    m_controller->setAppending(true);
-    m_flows = std::make_unique<DocumentListFlows>(this, m_controller.get(), true);
     // The first page is every document of the kind, newest first: no days, no firm.
-    m_controller->start();
-
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    std::function<void()> onAdd;
-    if (m_controller->currentPermissions().canCreate)
-        onAdd = [this] { m_flows->createNew(); };
-    const PhoneListSearch bar =
-        phoneListSearch(m_controller.get(), loc("phlSearchSales"), [this] { openFilter(); }, std::move(onAdd), QStringLiteral("saleSearch"), this);
-    m_search = bar.search;
-    m_filter = bar.filter;
-    col->addWidget(phoneSearchRow(m_search, this));
+    PhoneListPage page = startPhoneListPage(this, m_controller.get(), loc("phlSearchSales"), [this] { openFilter(); },
+                                            [this] { return m_controller->currentPermissions().canCreate; }, QStringLiteral("saleSearch"));
+    m_flows = std::move(page.flows);
+    m_search = page.bar.search;
+    m_filter = page.bar.filter;
+    QVBoxLayout* col = page.column;
     if (m_type == 1 && m_controller->currentPermissions().canConvertToBill) {
         // An action of the page's bar; it stays hidden here until the page around the list takes it.
         m_combine = phoneCardButton(DocIcon::merge, Qt::white, QStringLiteral("combineOrdersButton"), this);

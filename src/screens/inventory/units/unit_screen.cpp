@@ -29,6 +29,25 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Ends the request a unit dialog sent once the holder answers it: success closes the dialog with
+// true, a failure goes to `failed` with the holder's message. Nothing while no request is out.
+void endUnitRequest(QWidget* dialog, const UnitCubit& cubit, bool& sent, const std::function<void(const QString&)>& failed)
+{
+    if (!sent)
+        return;
+    if (std::holds_alternative<UnitSuccess>(cubit.state())) {
+        sent = false;
+        closeInvDialog(dialog, true);
+    } else if (const auto* f = std::get_if<UnitFailure>(&cubit.state())) {
+        sent = false;
+        failed(QString(f->message));
+    }
+}
+
+} // namespace
+
 AddUnitDialog::AddUnitDialog(std::shared_ptr<UnitCubit> cubit, QWidget* parent)
     : QWidget(parent)
     , m_cubit(std::move(cubit))
@@ -75,17 +94,11 @@ bool AddUnitDialog::submit()
 
 void AddUnitDialog::onState()
 {
-    if (!m_sent)
-        return;
-    if (std::holds_alternative<UnitSuccess>(m_cubit->state())) {
-        m_sent = false;
-        closeInvDialog(this, true);
-    } else if (const auto* f = std::get_if<UnitFailure>(&m_cubit->state())) {
-        m_sent = false;
+    endUnitRequest(this, *m_cubit, m_sent, [this](const QString& message) {
         m_submit->setEnabled(true);
-        m_failure->setText(f->message);
+        m_failure->setText(message);
         m_failure->show();
-    }
+    });
 }
 
 EditUnitDialog::EditUnitDialog(UnitModel unit, std::shared_ptr<UnitCubit> cubit, QWidget* parent)
@@ -140,15 +153,7 @@ QCoro::Task<void> EditUnitDialog::onDelete()
 
 void EditUnitDialog::onState()
 {
-    if (!m_sent)
-        return;
-    if (std::holds_alternative<UnitSuccess>(m_cubit->state())) {
-        m_sent = false;
-        closeInvDialog(this, true);
-    } else if (const auto* f = std::get_if<UnitFailure>(&m_cubit->state())) {
-        m_sent = false;
-        ErrorAlertDialog::show(this, f->message);
-    }
+    endUnitRequest(this, *m_cubit, m_sent, [this](const QString& message) { ErrorAlertDialog::show(this, message); });
 }
 
 UnitConversationForm::UnitConversationForm(std::vector<UnitModel> units, std::shared_ptr<UnitConversationCubit> cubit, QWidget* parent)

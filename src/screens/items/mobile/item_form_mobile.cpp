@@ -20,8 +20,8 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/section_card.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/pushed_page.h"
 
-#include <QCoro/QCoroSignal>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,23 +38,6 @@ namespace {
 
 // The unit button's label once the form holds a unit; English in every language.
 const QString kEditUnitEnglish = QStringLiteral("Edit Unit");
-
-class ItemFormPageResult : public QObject {
-    Q_OBJECT
-public:
-    void finish(bool saved)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        emit finished(saved);
-    }
-signals:
-    void finished(bool saved);
-
-private:
-    bool m_done = false;
-};
 
 } // namespace
 
@@ -119,19 +102,9 @@ QCoro::Task<bool> ItemFormMobile::open(QWidget* context, ItemHolders holders, st
         co_return false;
     auto* page = new ItemFormMobile(std::move(holders), std::move(existing), std::move(conversion));
     QObject::connect(page, &ItemFormMobile::scanRequested, page, [page] { page->scanWithSheet(); });
-    auto* result = new ItemFormPageResult;
-    QPointer<ItemFormPageResult> guard(result);
-    QObject::connect(page, &QObject::destroyed, result, [result] { result->finish(false); });
-    PageRoute route;
-    route.page = page;
-    route.onPopped = [guard](const QVariant& value) {
-        if (guard)
-            guard->finish(value.typeId() == QMetaType::Bool && value.toBool());
-    };
-    nav->push(route);
-    const bool saved = co_await qCoro(result, &ItemFormPageResult::finished);
-    result->deleteLater();
-    co_return saved;
+    QCoro::Task<QVariant> popped = pushPageForResult(nav, page);
+    const QVariant value = co_await popped;
+    co_return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
 void ItemFormMobile::renderBatchRows()
@@ -351,4 +324,3 @@ void ItemFormMobile::onItemState()
     }
 }
 
-#include "item_form_mobile.moc"

@@ -11,8 +11,8 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/pushed_page.h"
 
-#include <QCoro/QCoroSignal>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,27 +22,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-class UnitPageResult : public QObject {
-    Q_OBJECT
-public:
-    void finish(const QVariant& value)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        emit finished(value);
-    }
-signals:
-    void finished(const QVariant& value);
-
-private:
-    bool m_done = false;
-};
-
-} // namespace
 
 UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitCubit> units, std::shared_ptr<UnitConversationCubit> conversions,
                                          QWidget* parent)
@@ -86,18 +65,7 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     bar->setStyleSheet(QStringLiteral("#unitButtons { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(12, 10, 12, 10);
-    m_delete = new QPushButton(loc("delete"), bar);
-    m_delete->setObjectName(QStringLiteral("unitSelectionDelete"));
-    m_delete->setMinimumHeight(48);
-    m_delete->setStyleSheet(QStringLiteral("QPushButton { background: #D32F2F; color: white; border-radius: 8px; font-weight: bold; }"));
-    m_save = new QPushButton(loc("save"), bar);
-    m_save->setObjectName(QStringLiteral("unitSelectionSave"));
-    m_save->setMinimumHeight(48);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 8px; font-weight: bold; }"
-                                         "QPushButton:disabled { background: #B0BEDA; }"));
-    buttons->addWidget(m_delete, 1);
-    m_delete->setVisible(UnitSelectionForm::offersDelete(m_form.choice()));
-    buttons->addWidget(m_save, 1);
+    addUnitButtons(buttons, bar, m_form.choice(), 48, 8, m_delete, m_save);
     col->addWidget(bar);
     connect(m_delete, &QPushButton::clicked, this, [this] { finish(UnitSelectionForm::clearingMap()); });
     connect(m_save, &QPushButton::clicked, this, [this] {
@@ -125,18 +93,8 @@ QCoro::Task<std::optional<QVariantMap>> UnitSelectionScreen::open(QWidget* conte
     if (!nav)
         co_return std::nullopt;
     auto* page = new UnitSelectionScreen(std::move(given), std::move(units), std::move(conversions));
-    auto* result = new UnitPageResult;
-    QPointer<UnitPageResult> guard(result);
-    QObject::connect(page, &QObject::destroyed, result, [result] { result->finish(QVariant()); });
-    PageRoute route;
-    route.page = page;
-    route.onPopped = [guard](const QVariant& value) {
-        if (guard)
-            guard->finish(value);
-    };
-    nav->push(route);
-    const QVariant v = co_await qCoro(result, &UnitPageResult::finished);
-    result->deleteLater();
+    QCoro::Task<QVariant> popped = pushPageForResult(nav, page);
+    const QVariant v = co_await popped;
     if (v.typeId() == QMetaType::QVariantMap)
         co_return v.toMap();
     co_return std::nullopt;
@@ -150,18 +108,8 @@ void UnitSelectionScreen::finish(const QVariant& result)
 
 void UnitSelectionScreen::render()
 {
-    const auto status = m_form.unitStatus();
-    showUnitPickStatus(status, {{m_primary, m_primaryStatus}, {m_secondary, m_secondaryStatus}}, loc("error"));
-    // Asked after both lists are drawn: the holder answers at once, and its answer draws again.
-    if (status == UnitSelectionForm::Status::initial) {
-        m_form.requestUnits();
-        return;
-    }
-    if (status == UnitSelectionForm::Status::loaded) {
-        setIdPickEntries(m_primary, m_form.unitEntries(), m_form.choice().primaryUnitId);
-        setIdPickEntries(m_secondary, m_form.unitEntries(), m_form.choice().secondaryUnitId);
-    }
-    renderConversions();
+    if (showUnitPicks(m_form, m_primary, m_primaryStatus, m_secondary, m_secondaryStatus, loc("error")))
+        renderConversions();
 }
 
 void UnitSelectionScreen::renderConversions()
@@ -192,4 +140,3 @@ void UnitSelectionScreen::onSecondary(std::optional<QString> id)
     renderConversions();
 }
 
-#include "unit_selection_screen.moc"

@@ -1,12 +1,10 @@
 #include "screens/parties/mobile/party_screen_mobile.h"
 
 #include "cubit/party/party_cubit.h"
-#include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/parties/party_card_desktop.h"
-#include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -47,12 +45,7 @@ PartyCardMobile::PartyCardMobile(const PartyModel& party, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    auto* avatar = new QLabel(this);
-    avatar->setFixedSize(44, 44);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px; border: none;").arg(AppColors::secondaryBlue.name()));
-    avatar->setPixmap(FrameIcons::pixmap(party.type == 1 ? FrameIcons::Icon::person : FrameIcons::Icon::business, 24, AppColors::primaryBlue));
-    row->addWidget(avatar, 0, Qt::AlignTop);
+    row->addWidget(PartyCardDesktop::avatar(party, 44, 24, this), 0, Qt::AlignTop);
 
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
@@ -89,36 +82,12 @@ PartyCardMobile::PartyCardMobile(const PartyModel& party, QWidget* parent)
     names->addWidget(mobile);
     row->addLayout(names, 1);
 
-    const auto state = PartyCardDesktop::balanceState(party);
-    auto* balance = new QVBoxLayout();
-    balance->setSpacing(2);
-    m_amount = new QLabel(Utils::formatAmount(0), this);
-    m_amount->setObjectName(QStringLiteral("partyCardAmount"));
-    m_amount->setAlignment(Qt::AlignRight);
-    m_amount->setFont(bf);
-    m_amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(PartyCardDesktop::balanceColor(state).name()));
-    m_label = new QLabel(PartyCardDesktop::balanceLabel(state), this);
-    m_label->setObjectName(QStringLiteral("partyCardBalanceLabel"));
-    m_label->setAlignment(Qt::AlignRight);
-    m_label->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
-    balance->addWidget(m_amount);
-    balance->addWidget(m_label);
-    row->addLayout(balance);
-    row->setAlignment(balance, Qt::AlignTop);
-
-    if (party.id) {
-        QPointer<QLabel> amount(m_amount);
-        QPointer<QLabel> label(m_label);
-        m_watch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*party.id, [amount, label](double value, int type) {
-            const auto now = PartyCardDesktop::balanceState(value, type);
-            if (amount) {
-                amount->setText(Utils::formatAmount(value));
-                amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(PartyCardDesktop::balanceColor(now).name()));
-            }
-            if (label)
-                label->setText(PartyCardDesktop::balanceLabel(now));
-        });
-    }
+    PartyCardDesktop::BalanceColumn balance = PartyCardDesktop::balanceColumn(party, Utils::formatAmount(0), bf, this);
+    m_amount = balance.amount;
+    m_label = balance.label;
+    m_watch = std::move(balance.watch);
+    row->addLayout(balance.layout);
+    row->setAlignment(balance.layout, Qt::AlignTop);
 }
 
 QString PartyCardMobile::amountText() const

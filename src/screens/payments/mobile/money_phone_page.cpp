@@ -6,10 +6,10 @@
 #include "widgets/line_items/prefix_text_field.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/pushed_page.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QAbstractButton>
-#include <QCoro/QCoroSignal>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,18 +90,8 @@ QCoro::Task<QVariant> pushPage(QWidget* context, QString title, QWidget* content
     }
     MobilePage* page = MobilePage::innerPage(title, content);
     appendActions(page->innerBar(), actions);
-    auto* result = new PageResult;
-    QPointer<PageResult> guard(result);
-    QObject::connect(page, &QObject::destroyed, result, [result] { result->finish(QVariant()); });
-    PageRoute route;
-    route.page = page;
-    route.onPopped = [guard](const QVariant& value) {
-        if (guard)
-            guard->finish(value);
-    };
-    nav->push(route);
-    const QVariant value = co_await qCoro(result, &PageResult::finished);
-    result->deleteLater();
+    QCoro::Task<QVariant> popped = pushPageForResult(nav, page);
+    const QVariant value = co_await popped;
     co_return value;
 }
 

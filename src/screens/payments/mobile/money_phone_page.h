@@ -38,23 +38,4 @@ void touchHeight(PrefixTextField* field);
 // A plain box for a section card's body: its column `col` holds the fields 10 apart, edge to edge.
 QWidget* column(QWidget* parent, QVBoxLayout*& col);
 
-// The value of one pushed page, told once whether it is popped or discarded.
-class PageResult : public QObject {
-    Q_OBJECT
-public:
-    void finish(const QVariant& value)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        emit finished(value);
-    }
-
-signals:
-    void finished(const QVariant& value);
-
-private:
-    bool m_done = false;
-};
-
 } // namespace money_phone

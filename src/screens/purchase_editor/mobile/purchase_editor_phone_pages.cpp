@@ -12,21 +12,6 @@
 
 namespace {
 
-PurchaseEditorOpening openingOf(const DocumentEditorRequest& r)
-{
-    PurchaseEditorOpening o;
-    o.type = r.type;
-    o.purchaseId = r.documentId;
-    o.isDuplicate = r.isDuplicate;
-    auto flag = [&](const char* key) {
-        const QVariant v = r.routeArguments.value(QLatin1String(key));
-        return v.typeId() == QMetaType::Bool && v.toBool();
-    };
-    o.convertFromPurchaseOrder = flag("convertFromPurchaseOrder");
-    o.convertFromPurchaseBill = flag("convertFromPurchaseBill");
-    return o;
-}
-
 // The bill the workspace register holds as the active purchase tab: the phone shows it as one
 // page, tells the register of its saves and closes the tab with the page.
 QWidget* workspaceBillPage(const QVariant&)
@@ -60,6 +45,17 @@ QWidget* workspaceBillPage(const QVariant&)
 
 } // namespace
 
+PurchaseEditorOpening purchaseEditorOpening(const DocumentEditorRequest& request)
+{
+    PurchaseEditorOpening o;
+    o.type = request.type;
+    o.purchaseId = request.documentId;
+    o.isDuplicate = request.isDuplicate;
+    o.convertFromPurchaseOrder = request.flag("convertFromPurchaseOrder");
+    o.convertFromPurchaseBill = request.flag("convertFromPurchaseBill");
+    return o;
+}
+
 void PurchaseEditorPhonePages::install(DocumentEditorPages::Builder desktop)
 {
     AppRoutes::installPhonePage(WorkspaceLauncher::purchaseRoute, workspaceBillPage);
@@ -67,7 +63,7 @@ void PurchaseEditorPhonePages::install(DocumentEditorPages::Builder desktop)
     if (DocumentEditorPages::isPhoneInstalled(true))
         return;
     DocumentEditorPages::installPhone(true, [](const DocumentEditorRequest& request) -> QWidget* {
-        auto* screen = new CreatePurchaseOrderScreenMobile(openingOf(request));
+        auto* screen = new CreatePurchaseOrderScreenMobile(purchaseEditorOpening(request));
         return MobilePage::innerPage(screen->screenTitle(), screen);
     });
 }

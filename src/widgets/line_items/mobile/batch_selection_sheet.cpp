@@ -63,15 +63,7 @@ BatchSelectionSheet::BatchSelectionSheet(std::vector<BatchModel> available, std:
     col->setContentsMargins(0, 0, 0, 8);
     col->setSpacing(10);
 
-    auto* totals = new QHBoxLayout;
-    m_selected = new QLabel(this);
-    m_selected->setObjectName(QStringLiteral("batchSelectedTotal"));
-    m_available = new QLabel(this);
-    m_available->setObjectName(QStringLiteral("batchAvailableTotal"));
-    totals->addWidget(m_selected);
-    totals->addStretch(1);
-    totals->addWidget(m_available);
-    col->addLayout(totals);
+    addBatchTotals(col, this, m_selected, m_available);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("batchSheetList"));
@@ -172,11 +164,8 @@ BatchSelectionSheet::BatchSelectionSheet(std::vector<BatchModel> available, std:
 
 void BatchSelectionSheet::refresh()
 {
-    const bool valid = m_tally.isSelectionValid();
-    m_selected->setText(locFormat("phBatchSelected", {amounts::shortestReal(m_tally.totalSelected())}));
-    m_selected->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(valid ? QStringLiteral("#43A047") : QStringLiteral("#D32F2F")));
-    m_available->setText(locFormat("phBatchAvailableTotal", {amounts::shortestReal(m_tally.remaining())}));
-    m_available->setStyleSheet(QStringLiteral("font-weight:600;color:#43A047;"));
+    showBatchTotals(m_tally, m_selected, locFormat("phBatchSelected", {amounts::shortestReal(m_tally.totalSelected())}), m_available,
+                    locFormat("phBatchAvailableTotal", {amounts::shortestReal(m_tally.remaining())}));
     for (Row& r : m_rows) {
         const double stock = m_tally.stockOf(r.id);
         const double picked = m_tally.quantityOf(r.id);
@@ -191,19 +180,9 @@ void BatchSelectionSheet::refresh()
             status = locFormat("phBatchAvailableRemaining", {amounts::shortestReal(stock), amounts::shortestReal(stock - picked)});
         else
             status = locFormat("phBatchAvailable", {amounts::shortestReal(stock)});
-        r.status->setText(status);
-        r.status->setStyleSheet(QStringLiteral("font-size:11px;color:%1;").arg(outOfStock ? QStringLiteral("#D32F2F") : QStringLiteral("#8F9BB3")));
-        r.minus->setEnabled(picked > 0);
-        r.plus->setEnabled(exceed || picked < stock);
-        r.field->setEnabled(stock > 0 || exceed);
-        if (!r.field->hasFocus() && r.field->text() != amounts::fmtQty(picked))
-            r.field->setText(amounts::fmtQty(picked));
-        r.frame->setStyleSheet(picked > 0 ? QStringLiteral("#batchRow{background:rgba(34,87,191,13);border:1.4px solid %1;border-radius:8px;}")
-                                                .arg(AppColors::primaryBlue.name())
-                               : outOfStock ? QStringLiteral("#batchRow{background:#F4F4F4;border:1px solid #EEEEEE;border-radius:8px;}")
-                                            : QStringLiteral("#batchRow{background:white;border:1px solid #E3E8F0;border-radius:8px;}"));
+        showBatchRow(m_tally, r, status, 8);
     }
-    m_confirm->setEnabled(valid);
+    m_confirm->setEnabled(m_tally.isSelectionValid());
 }
 
 void BatchSelectionSheet::finish(const std::optional<std::vector<BatchModel>>& picks)

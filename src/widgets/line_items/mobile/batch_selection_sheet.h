@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/line_items/batch_pick_tally.h"
+#include "widgets/line_items/batch_pick_rows.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -36,14 +36,7 @@ signals:
     void finished(const std::optional<std::vector<BatchModel>>& picks);
 
 private:
-    struct Row {
-        QString id;
-        QWidget* frame = nullptr;
-        QLabel* status = nullptr;
-        QToolButton* minus = nullptr;
-        QToolButton* plus = nullptr;
-        QLineEdit* field = nullptr;
-    };
+    using Row = BatchRowControls;
 
     void refresh();
     void finish(const std::optional<std::vector<BatchModel>>& picks);
