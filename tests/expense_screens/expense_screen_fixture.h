@@ -46,7 +46,7 @@ protected:
         c.updatedAt = QDateTime::currentDateTimeUtc();
         getIt().get<CompanyRepository>()->insertCompany(c);
         addUser(QStringLiteral("admin"));
-        test_support::seedFinancialYear({.at = QDateTime::currentDateTimeUtc()});
+        test_support::seedFinancialYear(QDateTime::currentDateTimeUtc());
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
         addCategory(QStringLiteral("direct"), QStringLiteral("Direct Expense"), std::nullopt, true);
         addCategory(QStringLiteral("indirect"), QStringLiteral("Indirect Expense"), std::nullopt, true);
@@ -84,7 +84,8 @@ protected:
     }
     void addCategory(const QString& id, const QString& name, std::optional<QString> parent, bool system = false)
     {
-        test_support::seedExpenseCategory({.id = id, .name = name, .parent = std::move(parent), .system = system, .createdBy = kUser, .company = kCompany});
+        test_support::seedExpenseCategory(
+            {.id = id, .companyId = kCompany, .name = name, .parentCategoryId = std::move(parent), .isSystem = system, .createdBy = kUser});
     }
     std::shared_ptr<ExpenseCubit> expenseCubit() { return std::shared_ptr<ExpenseCubit>(getIt().create<ExpenseCubit>().release()); }
     std::shared_ptr<AccountCubit> accountCubit() { return std::shared_ptr<AccountCubit>(getIt().create<AccountCubit>().release()); }

@@ -95,7 +95,7 @@ protected:
     // An account of the company (`type` 1 bank, 2 cash).
     void addAccount(const QString& id, qint64 type, const QString& name)
     {
-        test_support::seedAccount({.id = id, .name = name, .type = type, .at = QDateTime::currentDateTimeUtc(), .company = kCompany});
+        test_support::seedAccount({.id = id, .companyId = kCompany, .type = type, .name = name, .createdAt = QDateTime::currentDateTimeUtc()});
     }
 
     // One integer from a custom count query (no user text reaches it).
