@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace test_support {
 
@@ -26,6 +27,19 @@ inline QString lastToast(const QString& none = QString())
 {
     ToastOverlay* overlay = CommonSnackbar::overlay();
     return overlay && !overlay->toasts().isEmpty() ? overlay->toasts().back()->message() : none;
+}
+
+// Every toast card under the overlay, closing ones too: their texts, and whether any is a success.
+inline std::pair<QStringList, bool> shownToasts()
+{
+    QStringList out;
+    bool success = false;
+    if (ToastOverlay* overlay = CommonSnackbar::overlay())
+        for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
+            out << c->message();
+            success = success || c->kind() == ToastCard::Kind::success;
+        }
+    return {out, success};
 }
 
 } // namespace test_support
