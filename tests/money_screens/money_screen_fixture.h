@@ -22,6 +22,7 @@
 #include "screens/payments/shared/payment_link.h"
 #include "services/staff_permission_service.h"
 #include "composition/holder_registrations.h"
+#include "support/shop_toasts.h"
 #include "support/staff_seed.h"
 #include "widgets/common/common_snackbar.h"
 
@@ -204,13 +205,7 @@ protected:
     {
         return CommonSnackbar::overlay() ? CommonSnackbar::overlay()->toasts() : QList<ToastCard*>{};
     }
-    bool toastSays(ToastCard::Kind kind, const QString& text) const
-    {
-        for (ToastCard* t : toasts())
-            if (t->kind() == kind && t->message().contains(text))
-                return true;
-        return false;
-    }
+    bool toastSays(ToastCard::Kind kind, const QString& text) const { return test_support::toastSays(text, kind); }
 
     std::shared_ptr<PaymentCubit> payments;
 };

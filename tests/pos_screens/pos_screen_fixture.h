@@ -8,6 +8,7 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/app_database.h"
 #include "support/shop_seed.h"
+#include "support/shop_toasts.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/party_repository.h"
@@ -159,13 +160,5 @@ protected:
             .front()
             .readInt(QStringLiteral("n"));
     }
-    bool toastSays(const QString& text) const
-    {
-        if (!CommonSnackbar::overlay())
-            return false;
-        for (ToastCard* t : CommonSnackbar::overlay()->toasts())
-            if (t->message().contains(text))
-                return true;
-        return false;
-    }
+    bool toastSays(const QString& text) const { return test_support::toastSays(text); }
 };

@@ -22,6 +22,15 @@ inline QStringList toastMessages(std::optional<ToastCard::Kind> kind = std::null
     return out;
 }
 
+// Whether a toast on screen (only one of `kind` when one is named) holds `text` in its message.
+inline bool toastSays(const QString& text, std::optional<ToastCard::Kind> kind = std::nullopt)
+{
+    for (const QString& message : toastMessages(kind))
+        if (message.contains(text))
+            return true;
+    return false;
+}
+
 // The newest toast's message; `none` when no toast shows.
 inline QString lastToast(const QString& none = QString())
 {
