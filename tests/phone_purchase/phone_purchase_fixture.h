@@ -24,12 +24,6 @@
 #include <QToolButton>
 #include <QTest>
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
 // The phone purchase editor offscreen in a 390 x 844 window over the encrypted file, signed in to
 // the local stand-in: the document books of the editor tests with a taxed item bought at 100
 // ("item-t", GST 18 %) and an item kept in pieces at 10 whose unit conversion is stored from the

@@ -38,12 +38,6 @@ namespace {
 
 using R = SaleEditorCubit::SaveResult;
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
 QString toastTexts()
 {
     QStringList out;

@@ -42,11 +42,6 @@ void typeText(const QString& text)
     QTest::qWait(20);
 }
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 15000)
-{
-    return test_support::waitFor(cond, ms);
-}
-
 // The counter screen on the real holders and the real encrypted file, without a terminal (the
 // plain "/pos_screen" page): items "item-a" and "item-b" at 100 with codes "item-a-code" and
 // "item-b-code", warehouses wh-1 and wh-2, a cash account.

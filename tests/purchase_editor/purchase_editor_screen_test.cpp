@@ -24,16 +24,6 @@
 #include <QStackedWidget>
 #include <QTest>
 
-namespace {
-
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
-} // namespace
-
 // The real editor page offscreen over the encrypted file, signed in to the local stand-in, which
 // receives what the saves send.
 class PurchaseEditorScreenTest : public PurchaseEditorTest {

@@ -41,12 +41,6 @@
 
 namespace {
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
 QWidget* focused()
 {
     return QApplication::focusWidget();

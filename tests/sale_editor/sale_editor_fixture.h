@@ -21,10 +21,18 @@
 #include "composition/holder_registrations.h"
 #include "services/staff_permission_service.h"
 #include "support/staff_seed.h"
+#include "support/wait_and_shots.h"
 
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
 #include <QTimer>
+
+// The editor pages' wait: the event loop turned until `pred` holds, for `ms` at the most.
+template <typename Pred>
+bool waitUntil(Pred pred, int ms = 15000)
+{
+    return test_support::waitFor(pred, ms);
+}
 
 // A stand-in for the line-item grid: it answers what the test set and records what it was told.
 class FakeGrid : public SaleEditorGrid {

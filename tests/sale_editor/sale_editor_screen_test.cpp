@@ -26,16 +26,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace {
-
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
-} // namespace
-
 class SaleEditorScreenTest : public SaleEditorTest {
 protected:
     std::unique_ptr<CreateSaleOrderScreenDesktop> show(SaleEditorOpening o)
