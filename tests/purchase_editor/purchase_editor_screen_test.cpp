@@ -292,17 +292,8 @@ TEST_F(PurchaseEditorScreenTest, AddNewSupplierTakesTheTypedNameAndStartsToPay)
 {
     sale_editor_services::install();
     auto screen = show(2);
-    screen->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
-    ASSERT_NE(picker, nullptr);
-    picker->lineEdit()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == picker->lineEdit(); }));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("amb"));
-    ASSERT_TRUE(waitUntil([&] { return picker->isOpen() && picker->shownLabels().isEmpty(); }));
     // Nothing found: Down takes the add-new row, Enter chooses it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(chooseAddNewPartyFor(*screen, QStringLiteral("amb")));
     PartyFormDesktop* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = screen->window()->findChild<PartyFormDesktop*>()) != nullptr; }))
         << "Add New Supplier opened no form";
