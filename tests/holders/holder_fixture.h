@@ -19,6 +19,7 @@
 #include "services/transaction_registrations.h"
 #include "support/fresh_state.h"
 #include "support/shop_seed.h"
+#include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 
@@ -47,16 +48,13 @@ protected:
     {
         test_support::startFresh();
 
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
-        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        test_support::signInWithStandIn(*server, kUser, kCompany);
 
         auto& locator = getIt();
         database = std::make_shared<AppDatabase>();
         locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        api = std::make_shared<ApiClient>(server->baseUrl());
-        api->setTimeout(std::chrono::milliseconds(5000));
+        api = test_support::standInApi(*server);
         locator.registerLazySingleton<ApiClient>([a = api] { return a; });
         locator.registerLazySingleton<DeviceInfoService>([] { return std::make_shared<DeviceInfoService>(); });
         registerSyncServices(locator);

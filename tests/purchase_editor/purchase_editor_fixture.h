@@ -10,6 +10,7 @@
 #include "db/repositories/purchase_repository.h"
 #include "platform/connectivity.h"
 #include "platform/env_file.h"
+#include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
 // A stand-in for the purchase line grid: it answers what the test set (typed items, picked and
@@ -126,10 +127,8 @@ protected:
     // Starts the stand-in and signs the owner in to it; offline, what the saves queue stays queued.
     void signInToStandIn(bool online)
     {
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
-        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        test_support::signInWithStandIn(*server, kUser, kCompany);
         EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
         NetworkHelper::setOverrideForTests(online);
     }

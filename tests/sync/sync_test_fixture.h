@@ -14,6 +14,7 @@
 #include "composition/sync_services.h"
 #include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
+#include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,13 @@ protected:
         test_support::startFresh();
         NetworkHelper::setOverrideForTests(true);
 
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        token = server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE")});
-        SessionManager::saveSession(token, kCompanyId, kUserId, QStringLiteral("Test Co"));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        token = test_support::signInWithStandIn(*server, kUserId, kCompanyId);
 
         auto& locator = getIt();
         database = std::make_shared<AppDatabase>();
         locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        api = std::make_shared<ApiClient>(server->baseUrl());
-        api->setTimeout(std::chrono::milliseconds(5000));
+        api = test_support::standInApi(*server);
         locator.registerLazySingleton<ApiClient>([a = api] { return a; });
         registerSyncServices(locator);
         queue = locator.get<SyncQueueRepository>();
