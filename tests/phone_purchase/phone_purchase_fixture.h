@@ -34,12 +34,7 @@ protected:
         // against the queue.
         signInToStandIn(false);
 
-        TaxGroupModel g;
-        g.id = QStringLiteral("gst-18");
-        g.name = QStringLiteral("GST 18%");
-        g.rate = 18;
-        g.createdAt = QDateTime::currentDateTimeUtc();
-        repo<TaxGroupRepository>()->insert(g);
+        test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
         auto item = [&](const QString& id, const QString& unit, double price, std::optional<QString> tax) {
             ItemModel i;
             i.id = id;

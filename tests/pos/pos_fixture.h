@@ -51,12 +51,7 @@ protected:
         y.createdAt = QDateTime::currentDateTimeUtc();
         repo<FinancialYearRepository>()->insert(y);
 
-        TaxGroupModel g;
-        g.id = QStringLiteral("gst-18");
-        g.name = QStringLiteral("GST 18%");
-        g.rate = 18;
-        g.createdAt = QDateTime::currentDateTimeUtc();
-        repo<TaxGroupRepository>()->insert(g);
+        test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
 
         for (const QString& id : {kCompany, QStringLiteral("company-2")}) {
             CompanyModel c;
