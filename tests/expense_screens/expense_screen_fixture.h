@@ -69,19 +69,7 @@ protected:
 
     void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
-    void becomeStaff(const QStringList& keys)
-    {
-        addUser(QStringLiteral("staff"));
-        test_support::grantOnly({.company = kCompany,
-                                 .user = kUser,
-                                 .groupName = QStringLiteral("Expenses"),
-                                 .role = QStringLiteral("clerk"),
-                                 .roleName = QStringLiteral("Clerk"),
-                                 .moduleId = QStringLiteral("m-%1"),
-                                 .permissionId = QStringLiteral("p-%1")},
-                                keys);
-        test_support::reloadPermissions();
-    }
+    void becomeStaff(const QStringList& keys) { test_support::becomeClerk(kCompany, kUser, QStringLiteral("Expenses"), keys); }
     void addCategory(const QString& id, const QString& name, std::optional<QString> parent, bool system = false)
     {
         test_support::seedExpenseCategory(
