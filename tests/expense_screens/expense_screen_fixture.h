@@ -23,6 +23,7 @@
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/modal_layers.h"
 #include "support/shop_seed.h"
 #include "support/shop_toasts.h"
 #include "support/shop_ui_host.h"
@@ -83,14 +84,7 @@ protected:
     template <typename T>
     T* topDialog()
     {
-        for (int i = 0; i < 50; ++i) {
-            const auto layers = ModalOverlay::openOverlays(&window);
-            if (!layers.isEmpty())
-                if (auto* d = layers.last()->findChild<T*>())
-                    return d;
-            QTest::qWait(10);
-        }
-        return nullptr;
+        return test_support::topModal<T>(&window, 50);
     }
 
     test_support::RecordingUiHost host;
