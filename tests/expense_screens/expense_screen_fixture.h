@@ -39,13 +39,7 @@ protected:
     void SetUp() override
     {
         MoneyScreenTest::SetUp();
-        if (!getIt().isRegistered<StaffPermissionService>())
-            registerAuthServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<CompanyRepository>()->insertCompany(c);
+        storeCompanyForSignIn();
         addUser(QStringLiteral("admin"));
         test_support::seedFinancialYear(QDateTime::currentDateTimeUtc());
         waitForTask(getIt().get<StaffPermissionService>()->initialize());

@@ -45,6 +45,18 @@ inline PaymentLinkEntry linkEntry(const TransactionModel& t, double amount)
 
 class MoneyScreenTest : public HolderTest {
 protected:
+    // The company's record ("Shree Traders") and the sign-in services that read it.
+    void storeCompanyForSignIn()
+    {
+        if (!getIt().isRegistered<StaffPermissionService>())
+            registerAuthServices(getIt());
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        getIt().get<CompanyRepository>()->insertCompany(c);
+    }
+
     void SetUp() override
     {
         HolderTest::SetUp();
@@ -157,13 +169,7 @@ protected:
     void SetUp() override
     {
         MoneyScreenTest::SetUp();
-        if (!getIt().isRegistered<StaffPermissionService>())
-            registerAuthServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<CompanyRepository>()->insertCompany(c);
+        storeCompanyForSignIn();
         payments = std::make_shared<PaymentCubit>();
     }
     void TearDown() override
