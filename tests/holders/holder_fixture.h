@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "app_startup/startup_wait.h"
 #include "cubit/cubit.h"
+#include "cubit/payment/payment_cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
 #include "db/tables/parties_table.h"
@@ -96,6 +97,24 @@ protected:
         test_support::seedAccount({.id = id, .companyId = kCompany, .type = type, .name = name, .createdAt = QDateTime::currentDateTimeUtc()});
     }
 
+    // A cheque payment of p-1 in (1) or out (2) recorded through `payments`; the cheque's id.
+    QString recordChequePayment(PaymentCubit& payments, qint64 type, double amount, const QString& number,
+                                const QString& reference = QString())
+    {
+        PaymentForm f;
+        f.amount = amount;
+        f.partyId = QStringLiteral("p-1");
+        f.paymentType = type;
+        f.paymentMode = 2;
+        f.chequeNo = number;
+        f.receiptNo = number;
+        f.referenceNo = reference;
+        waitForTask(payments.createPayment(f));
+        EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments.state()));
+        return database->customSelect(QStringLiteral("SELECT id FROM cheques WHERE cheque_no = ?"), {db::toSql(number)})
+            .front()
+            .readText(QStringLiteral("id"));
+    }
     // One integer from a custom count query (no user text reaches it).
     qint64 count(const QString& sql) { return database->customSelect(sql).front().readInt(QStringLiteral("n")); }
     qint64 live(const QString& table)
