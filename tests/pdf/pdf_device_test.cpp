@@ -1,18 +1,11 @@
 #include "devices/device_fixture.h"
-
-#include <QProcess>
+#include "support/pdf_text.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test_support::pdfText;
 
 class PdfDevices : public DevicesTest {
 protected:
