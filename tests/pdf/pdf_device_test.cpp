@@ -12,19 +12,7 @@ protected:
     void SetUp() override
     {
         DevicesTest::SetUp();
-        const struct {
-            const char* id;
-            int module;
-            int type;
-        } types[] = {{"tt-sb", 5, 1}, {"tt-pin", 9, 1}};
-        for (const auto& t : types) {
-            testserver::ServerStore::Record r;
-            r.type = QStringLiteral("transaction_type");
-            r.id = QString::fromLatin1(t.id);
-            r.data = Json{{"id", t.id}, {"name", t.id}, {"type", t.type}, {"module_type", t.module},
-                          {"created_at", "2026-04-01T00:00:00.000Z"}, {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
-            server->store().putRecord(r);
-        }
+        putTransactionTypes({{"tt-sb", 5, 1}, {"tt-pin", 9, 1}});
         testserver::ServerStore::Record w;
         w.type = QStringLiteral("warehouse");
         w.id = QStringLiteral("wh-1");
