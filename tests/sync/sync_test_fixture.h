@@ -57,6 +57,18 @@ protected:
         test_support::forgetSession();
     }
 
+    // A unit of the company as the server holds it, at `version`.
+    void putServerUnit(const QString& id, const QString& name, qint64 version)
+    {
+        testserver::ServerStore::Record r;
+        r.type = QStringLiteral("unit");
+        r.id = id;
+        r.companyId = kCompanyId;
+        r.data = {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}};
+        r.version = version;
+        server->store().putRecord(r);
+    }
+
     int requestsTo(const QString& path) const
     {
         int n = 0;
