@@ -246,6 +246,18 @@ public:
         test_support::reloadPermissions();
     }
 
+    // The customer "Elsewhere" (other-party) of the other company.
+    void storeOtherCompanysParty()
+    {
+        PartyModel other;
+        other.id = QStringLiteral("other-party");
+        other.companyId = kOtherCompany;
+        other.name = QStringLiteral("Elsewhere");
+        other.type = 1;
+        other.createdAt = at(3, 1);
+        repo<PartyRepository>()->insert(other);
+    }
+
     // --- writing the books through the program's holders ----------------------------------------
     QString addParty(const QString& name, qint64 type, double opening = 0.0, qint64 direction = 1,
                      std::optional<QDateTime> asOf = std::nullopt, std::optional<QString> gstin = std::nullopt,
