@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/frame_fixture.h"
+#include "support/shop_keys.h"
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/pos/pos_cubit.h"
@@ -78,16 +79,8 @@ protected:
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }
-    static void type(const QString& text)
-    {
-        QTest::keyClicks(focused(), text);
-        QTest::qWait(20);
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(focused(), k, m);
-        QTest::qWait(20);
-    }
+    static void type(const QString& text) { test_support::typeAtFocus(text, 20); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { test_support::keyAtFocus(k, m, 20); }
 
     template <typename T>
     T* find(const QString& name = QString()) const
