@@ -246,13 +246,13 @@ public:
         test_support::reloadPermissions();
     }
 
-    // The customer "Elsewhere" (other-party) of the other company.
-    void storeOtherCompanysParty()
+    // A customer of the other company (other-party), "Elsewhere" unless named.
+    void storeOtherCompanysParty(const QString& name = QStringLiteral("Elsewhere"))
     {
         PartyModel other;
         other.id = QStringLiteral("other-party");
         other.companyId = kOtherCompany;
-        other.name = QStringLiteral("Elsewhere");
+        other.name = name;
         other.type = 1;
         other.createdAt = at(3, 1);
         repo<PartyRepository>()->insert(other);
