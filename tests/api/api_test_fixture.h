@@ -6,6 +6,7 @@
 #include "platform/env_file.h"
 #include "services/session_manager.h"
 #include "support/temp_app_folders.h"
+#include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
 #include <QCoro/QCoroTask>
@@ -24,10 +25,8 @@ protected:
         EncryptedPreferences::resetForTests();
         SessionManager::resetHooksForTests();
         EnvFile::setValues({});
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        api = std::make_shared<ApiClient>(server->baseUrl());
-        api->setTimeout(std::chrono::milliseconds(5000));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        api = test_support::standInApi(*server);
     }
 
     void TearDown() override

@@ -56,11 +56,11 @@ protected:
         }
         seedUser(true);
         signIn();
-        test_support::seedWarehouse({.id = QStringLiteral("wh-1"), .name = QStringLiteral("Main Godown"), .at = kT0});
-        test_support::seedWarehouse({.id = QStringLiteral("wh-2"), .name = QStringLiteral("Shop Floor"), .at = kT0});
+        test_support::seedWarehouse({.id = QStringLiteral("wh-1"), .name = QStringLiteral("Main Godown"), .createdAt = kT0});
+        test_support::seedWarehouse({.id = QStringLiteral("wh-2"), .name = QStringLiteral("Shop Floor"), .createdAt = kT0});
         for (int i = 0; i < kNames.size(); ++i)
             for (qint64 type : {1, 2})
-                test_support::seedParty({.id = QStringLiteral("%1-%2").arg(type == 1 ? "cust" : "supp").arg(i), .name = kNames[i], .type = type, .at = kT0});
+                test_support::seedParty({.id = QStringLiteral("%1-%2").arg(type == 1 ? "cust" : "supp").arg(i), .name = kNames[i], .type = type, .createdAt = kT0});
     }
 
     std::shared_ptr<AppDatabase> db() { return getIt().get<AppDatabase>(); }

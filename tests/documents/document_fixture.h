@@ -100,9 +100,9 @@ protected:
         test_support::seedDocumentTypes(*database);
 
         for (auto [id, name] : {std::pair{"u-box", "Box"}, std::pair{"u-pcs", "Pieces"}})
-            test_support::seedUnit({.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .shortName = QString::fromLatin1(name).left(3), .at = t0});
-        test_support::seedUnitConversion({.id = QStringLiteral("conv-1"), .primary = QStringLiteral("u-box"), .secondary = QStringLiteral("u-pcs"),
-                                          .rate = 12, .at = t0});
+            test_support::seedUnit({.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .shortName = QString::fromLatin1(name).left(3), .createdAt = t0});
+        test_support::seedUnitConversion({.id = QStringLiteral("conv-1"), .primaryUnitId = QStringLiteral("u-box"), .secondaryUnitId = QStringLiteral("u-pcs"),
+                                          .conversationRate = 12, .createdAt = t0});
 
         auto item = [&](const QString& id, qint64 type) {
             ItemModel i;
@@ -122,7 +122,7 @@ protected:
         item(QStringLiteral("svc"), 2);
 
         for (const QString& id : {QStringLiteral("wh-1"), QStringLiteral("wh-2")})
-            test_support::seedWarehouse({.id = id, .name = id, .at = t0});
+            test_support::seedWarehouse({.id = id, .name = id, .createdAt = t0});
         for (const auto& [id, qty] : std::vector<std::pair<QString, double>>{{QStringLiteral("batch-1"), 50}, {QStringLiteral("batch-2"), 3}}) {
             BatchModel b;
             b.id = id;
@@ -138,10 +138,10 @@ protected:
         }
 
         for (auto [id, type] : {std::pair{"acc-cash", 2}, std::pair{"acc-bank", 1}})
-            test_support::seedAccount({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .at = t0});
+            test_support::seedAccount({.id = QString::fromLatin1(id), .type = type, .name = QString::fromLatin1(id), .createdAt = t0});
         for (auto [id, type] : {std::pair{"cust-1", 1}, std::pair{"cust-2", 1}, std::pair{"supp-1", 2}})
-            test_support::seedParty({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .at = t0, .totalBalance = 0,
-                                     .typeOfBalance = 1});
+            test_support::seedParty({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .totalBalance = 0, .typeOfBalance = 1,
+                                     .createdAt = t0});
 
         // Earlier payments with money left to link (their own party movement happened then).
         auto payment = [&](const QString& id, const QString& typeId, const QString& partyId, qint64 direction, double amount) {

@@ -23,6 +23,7 @@
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/modal_layers.h"
 #include "support/shop_seed.h"
 #include "support/shop_toasts.h"
 #include "support/shop_ui_host.h"
@@ -38,15 +39,9 @@ protected:
     void SetUp() override
     {
         MoneyScreenTest::SetUp();
-        if (!getIt().isRegistered<StaffPermissionService>())
-            registerAuthServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<CompanyRepository>()->insertCompany(c);
+        storeCompanyForSignIn();
         addUser(QStringLiteral("admin"));
-        test_support::seedFinancialYear({.at = QDateTime::currentDateTimeUtc()});
+        test_support::seedFinancialYear(QDateTime::currentDateTimeUtc());
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
         addCategory(QStringLiteral("direct"), QStringLiteral("Direct Expense"), std::nullopt, true);
         addCategory(QStringLiteral("indirect"), QStringLiteral("Indirect Expense"), std::nullopt, true);
@@ -69,22 +64,11 @@ protected:
 
     void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
-    void becomeStaff(const QStringList& keys)
-    {
-        addUser(QStringLiteral("staff"));
-        test_support::grantOnly({.company = kCompany,
-                                 .user = kUser,
-                                 .groupName = QStringLiteral("Expenses"),
-                                 .role = QStringLiteral("clerk"),
-                                 .roleName = QStringLiteral("Clerk"),
-                                 .moduleId = QStringLiteral("m-%1"),
-                                 .permissionId = QStringLiteral("p-%1")},
-                                keys);
-        test_support::reloadPermissions();
-    }
+    void becomeStaff(const QStringList& keys) { test_support::becomeClerk(kCompany, kUser, QStringLiteral("Expenses"), keys); }
     void addCategory(const QString& id, const QString& name, std::optional<QString> parent, bool system = false)
     {
-        test_support::seedExpenseCategory({.id = id, .name = name, .parent = std::move(parent), .system = system, .createdBy = kUser, .company = kCompany});
+        test_support::seedExpenseCategory(
+            {.id = id, .companyId = kCompany, .name = name, .parentCategoryId = std::move(parent), .isSystem = system, .createdBy = kUser});
     }
     std::shared_ptr<ExpenseCubit> expenseCubit() { return std::shared_ptr<ExpenseCubit>(getIt().create<ExpenseCubit>().release()); }
     std::shared_ptr<AccountCubit> accountCubit() { return std::shared_ptr<AccountCubit>(getIt().create<AccountCubit>().release()); }
@@ -94,14 +78,7 @@ protected:
     template <typename T>
     T* topDialog()
     {
-        for (int i = 0; i < 50; ++i) {
-            const auto layers = ModalOverlay::openOverlays(&window);
-            if (!layers.isEmpty())
-                if (auto* d = layers.last()->findChild<T*>())
-                    return d;
-            QTest::qWait(10);
-        }
-        return nullptr;
+        return test_support::topModal<T>(&window, 50);
     }
 
     test_support::RecordingUiHost host;

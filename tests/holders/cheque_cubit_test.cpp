@@ -35,21 +35,7 @@ protected:
     }
     // A cheque payment in (1) or out (2) of `amount`, also paying by bank 100 on the same ledger
     // transaction's party elsewhere; returns the cheque id.
-    QString chequePayment(qint64 type, double amount, const QString& number)
-    {
-        PaymentForm f;
-        f.amount = amount;
-        f.partyId = QStringLiteral("p-1");
-        f.paymentType = type;
-        f.paymentMode = 2;
-        f.chequeNo = number;
-        f.receiptNo = number;
-        waitForTask(payments->createPayment(f));
-        EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments->state()));
-        return database->customSelect(QStringLiteral("SELECT id FROM cheques WHERE cheque_no = ?"), {db::toSql(number)})
-            .front()
-            .readText(QStringLiteral("id"));
-    }
+    QString chequePayment(qint64 type, double amount, const QString& number) { return recordChequePayment(*payments, type, amount, number); }
     double balance(const char* account)
     {
         return real(QStringLiteral("SELECT current_balance AS v FROM accounts WHERE id = ?"), QString::fromLatin1(account));

@@ -18,7 +18,7 @@ protected:
     {
         HolderTest::SetUp();
         getIt().registerLazySingleton<FinancialYearRepository>([db = database] { return std::make_shared<FinancialYearRepository>(db); });
-        test_support::seedFinancialYear({.at = QDateTime::currentDateTimeUtc()});
+        test_support::seedFinancialYear(QDateTime::currentDateTimeUtc());
         for (auto id : {"bank-1", "bank-2"})
             addAccount(QString::fromLatin1(id), 1, QString::fromLatin1(id));
         addCategory(QStringLiteral("top"), std::nullopt);
@@ -34,7 +34,7 @@ protected:
     }
     void addCategory(const QString& id, std::optional<QString> parent)
     {
-        test_support::seedExpenseCategory({.id = id, .name = id, .parent = std::move(parent), .createdBy = kUser, .company = kCompany});
+        test_support::seedExpenseCategory({.id = id, .companyId = kCompany, .name = id, .parentCategoryId = std::move(parent), .createdBy = kUser});
     }
     ExpenseForm form(double amount, std::optional<QString> account = QStringLiteral("bank-1"), QString category = QStringLiteral("rent"))
     {

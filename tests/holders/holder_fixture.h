@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "app_startup/startup_wait.h"
 #include "cubit/cubit.h"
+#include "cubit/payment/payment_cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
 #include "db/tables/parties_table.h"
@@ -19,6 +20,7 @@
 #include "services/transaction_registrations.h"
 #include "support/fresh_state.h"
 #include "support/shop_seed.h"
+#include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 
@@ -47,16 +49,13 @@ protected:
     {
         test_support::startFresh();
 
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
-        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        test_support::signInWithStandIn(*server, kUser, kCompany);
 
         auto& locator = getIt();
         database = std::make_shared<AppDatabase>();
         locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        api = std::make_shared<ApiClient>(server->baseUrl());
-        api->setTimeout(std::chrono::milliseconds(5000));
+        api = test_support::standInApi(*server);
         locator.registerLazySingleton<ApiClient>([a = api] { return a; });
         locator.registerLazySingleton<DeviceInfoService>([] { return std::make_shared<DeviceInfoService>(); });
         registerSyncServices(locator);
@@ -95,9 +94,27 @@ protected:
     // An account of the company (`type` 1 bank, 2 cash).
     void addAccount(const QString& id, qint64 type, const QString& name)
     {
-        test_support::seedAccount({.id = id, .name = name, .type = type, .at = QDateTime::currentDateTimeUtc(), .company = kCompany});
+        test_support::seedAccount({.id = id, .companyId = kCompany, .type = type, .name = name, .createdAt = QDateTime::currentDateTimeUtc()});
     }
 
+    // A cheque payment of p-1 in (1) or out (2) recorded through `payments`; the cheque's id.
+    QString recordChequePayment(PaymentCubit& payments, qint64 type, double amount, const QString& number,
+                                const QString& reference = QString())
+    {
+        PaymentForm f;
+        f.amount = amount;
+        f.partyId = QStringLiteral("p-1");
+        f.paymentType = type;
+        f.paymentMode = 2;
+        f.chequeNo = number;
+        f.receiptNo = number;
+        f.referenceNo = reference;
+        waitForTask(payments.createPayment(f));
+        EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments.state()));
+        return database->customSelect(QStringLiteral("SELECT id FROM cheques WHERE cheque_no = ?"), {db::toSql(number)})
+            .front()
+            .readText(QStringLiteral("id"));
+    }
     // One integer from a custom count query (no user text reaches it).
     qint64 count(const QString& sql) { return database->customSelect(sql).front().readInt(QStringLiteral("n")); }
     qint64 live(const QString& table)

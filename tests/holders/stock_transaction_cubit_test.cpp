@@ -15,10 +15,10 @@ protected:
     {
         HolderTest::SetUp();
         for (const char* id : {"box", "pcs"})
-            test_support::seedUnit({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .shortName = QString::fromLatin1(id),
-                                    .at = QDateTime::currentDateTime(), .company = kCompany});
-        test_support::seedUnitConversion({.id = QStringLiteral("conv-1"), .primary = QStringLiteral("box"), .secondary = QStringLiteral("pcs"),
-                                          .rate = 12, .at = QDateTime::currentDateTime()});
+            test_support::seedUnit({.id = QString::fromLatin1(id), .companyId = kCompany, .name = QString::fromLatin1(id),
+                                    .shortName = QString::fromLatin1(id), .createdAt = QDateTime::currentDateTime()});
+        test_support::seedUnitConversion({.id = QStringLiteral("conv-1"), .primaryUnitId = QStringLiteral("box"), .secondaryUnitId = QStringLiteral("pcs"),
+                                          .conversationRate = 12, .createdAt = QDateTime::currentDateTime()});
         ItemModel item;
         item.id = QStringLiteral("item-1");
         item.companyId = kCompany;

@@ -63,12 +63,7 @@ TEST_F(UnitCubitTest, ConversionsAndTaxGroups)
     conversions->reset();
     EXPECT_TRUE(std::holds_alternative<UnitConversationInitial>(conversions->state()));
 
-    TaxGroupModel g;
-    g.id = QStringLiteral("gst-18");
-    g.name = QStringLiteral("GST 18%");
-    g.rate = 18;
-    g.createdAt = QDateTime::currentDateTimeUtc();
-    repo<TaxGroupRepository>()->insert(g);
+    test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
     TaxGroupCubit taxes(repo<TaxGroupRepository>());
     waitForTask(taxes.fetchTaxGroups());
     EXPECT_EQ(std::get<TaxGroupLoaded>(taxes.state()).taxGroups.size(), 1u);

@@ -43,8 +43,8 @@ protected:
     {
         seedUser(owner, rights);
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
-        test_support::seedWarehouse({.id = QStringLiteral("wh-main"), .name = QStringLiteral("Main Godown Surat"), .at = kT0, .isDefault = true});
-        test_support::seedUnit({.id = QStringLiteral("u-pcs"), .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .at = kT0, .updatedAt = kT0});
+        test_support::seedWarehouse({.id = QStringLiteral("wh-main"), .name = QStringLiteral("Main Godown Surat"), .isDefault = true, .createdAt = kT0});
+        test_support::seedUnit({.id = QStringLiteral("u-pcs"), .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .createdAt = kT0, .updatedAt = kT0});
         test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18});
     }
 

@@ -204,12 +204,12 @@ TEST_F(ItemFormTest, TheTaxRateFieldTakesATypedRateAndRefusesTextThatNamesNoGrou
     start();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const auto& [id, type, rate] : {std::tuple{"cgst3", 3, 3.0}, std::tuple{"sgst3", 2, 3.0}, std::tuple{"igst6", 1, 6.0}})
-        test_support::seedTaxRate({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id).toUpper(), .type = type, .rate = rate, .at = now});
+        test_support::seedTaxRate({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id).toUpper(), .type = type, .rate = rate, .createdAt = now});
     // A rate of no standard slab, so the groups the server hands out do not answer it. The IGST
     // group first: a typed rate still takes the group charged within the state.
     for (const auto& [id, name, rates] : {std::tuple{"g-igst6", "IGST@6%", QStringList{"igst6"}},
                                           std::tuple{"g-gst6", "GST@6%", QStringList{"cgst3", "sgst3"}}})
-        test_support::seedTaxGroup({.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .rate = 6, .at = now, .taxRates = rates});
+        test_support::seedTaxGroup({.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .rate = 6, .taxRates = rates, .createdAt = now});
     const struct {
         const char* typed;
         bool saves;

@@ -50,8 +50,8 @@ protected:
         test_support::seedTransactionTypes(*getIt().get<AppDatabase>(),
                                            {{"tt-pb", 2, 2, "tt-pb"}, {"tt-pr", 3, 1, "tt-pr"}, {"tt-sb", 5, 1, "tt-sb"}, {"tt-sr", 6, 2, "tt-sr"}});
         for (auto [id, type] : {std::pair{"cust-1", 1}, std::pair{"supp-1", 2}})
-            test_support::seedParty({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .at = QDateTime::currentDateTime(),
-                                     .totalBalance = 0, .typeOfBalance = 1});
+            test_support::seedParty({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .totalBalance = 0, .typeOfBalance = 1,
+                                     .createdAt = QDateTime::currentDateTime()});
     }
 
     // The item: Box with Pieces (10 to a box), bought at 20, sold at 30, an opening batch of 100.

@@ -29,17 +29,9 @@ protected:
             u.createdAt = QDateTime::currentDateTime();
             repo<UnitRepository>()->insertUnit(u);
         }
-        TaxGroupModel g;
-        g.id = QStringLiteral("gst-18");
-        g.name = QStringLiteral("GST 18%");
-        g.rate = 18;
-        g.createdAt = QDateTime::currentDateTimeUtc();
-        repo<TaxGroupRepository>()->insert(g);
-        TaxGroupModel g5 = g;
-        g5.id = QStringLiteral("gst-5");
-        g5.name = QStringLiteral("GST 5%");
-        g5.rate = 5;
-        repo<TaxGroupRepository>()->insert(g5);
+        const QDateTime taxesMade = QDateTime::currentDateTimeUtc();
+        for (const auto& [id, name, rate] : {std::tuple{"gst-18", "GST 18%", 18.0}, std::tuple{"gst-5", "GST 5%", 5.0}})
+            test_support::seedTaxGroup({.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .rate = rate, .createdAt = taxesMade});
 
         plainId = save(form("Sugar", 118, 100, 50));
         ItemForm boxed = form("Biscuits", 120, 100, 20);

@@ -1,4 +1,5 @@
 #include "grid_fixture.h"
+#include "support/shop_keys.h"
 
 #include "widgets/common/common_snackbar.h"
 #include "widgets/line_items/batch_selection_dialog.h"
@@ -37,16 +38,8 @@ protected:
     }
     static QWidget* focused() { return QApplication::focusWidget(); }
     // Types into the focused widget and lets deferred selections and focus moves run.
-    static void type(const QString& text)
-    {
-        QTest::keyClicks(focused(), text);
-        QTest::qWait(20);
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(focused(), k, m);
-        QTest::qWait(20);
-    }
+    static void type(const QString& text) { test_support::typeAtFocus(text, 20); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { test_support::keyAtFocus(k, m, 20); }
     static QString labelText(QWidget* root, const char* name) { return root->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/connectivity.h"
 #include "platform/env_file.h"
 #include "services/sync/sync_manager.h"
+#include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
 #include <memory>
@@ -39,12 +40,9 @@ protected:
     {
         MasterReposTest::SetUp();
         EnvFile::setValues({});
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        const QString token = server->issueToken(testserver::AuthContext{QStringLiteral("u1"), QStringLiteral("c1"), QStringLiteral("DEV")});
-        SessionManager::saveSession(token, QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Test Co"));
-        api = std::make_shared<ApiClient>(server->baseUrl());
-        api->setTimeout(std::chrono::milliseconds(5000));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        test_support::signInWithStandIn(*server, QStringLiteral("u1"), QStringLiteral("c1"), QStringLiteral("DEV"));
+        api = test_support::standInApi(*server);
         getIt().registerLazySingleton<ApiClient>([a = api] { return a; });
         NetworkHelper::setOverrideForTests(true);
     }

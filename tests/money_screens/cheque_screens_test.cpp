@@ -38,19 +38,7 @@ protected:
     // A cheque payment in (1) or out (2) of p-1; returns the cheque id.
     QString chequePayment(qint64 type, double amount, const QString& number, const QString& reference = QString())
     {
-        PaymentForm f;
-        f.amount = amount;
-        f.partyId = QStringLiteral("p-1");
-        f.paymentType = type;
-        f.paymentMode = 2;
-        f.chequeNo = number;
-        f.receiptNo = number;
-        f.referenceNo = reference;
-        waitForTask(payments->createPayment(f));
-        EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments->state()));
-        return database->customSelect(QStringLiteral("SELECT id FROM cheques WHERE cheque_no = ?"), {db::toSql(number)})
-            .front()
-            .readText(QStringLiteral("id"));
+        return recordChequePayment(*payments, type, amount, number, reference);
     }
     QString paymentOf(const QString& chequeId)
     {

@@ -22,6 +22,7 @@
 #include "screens/payments/shared/payment_link.h"
 #include "services/staff_permission_service.h"
 #include "composition/holder_registrations.h"
+#include "support/shop_toasts.h"
 #include "support/staff_seed.h"
 #include "widgets/common/common_snackbar.h"
 
@@ -44,6 +45,18 @@ inline PaymentLinkEntry linkEntry(const TransactionModel& t, double amount)
 
 class MoneyScreenTest : public HolderTest {
 protected:
+    // The company's record ("Shree Traders") and the sign-in services that read it.
+    void storeCompanyForSignIn()
+    {
+        if (!getIt().isRegistered<StaffPermissionService>())
+            registerAuthServices(getIt());
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        getIt().get<CompanyRepository>()->insertCompany(c);
+    }
+
     void SetUp() override
     {
         HolderTest::SetUp();
@@ -156,13 +169,7 @@ protected:
     void SetUp() override
     {
         MoneyScreenTest::SetUp();
-        if (!getIt().isRegistered<StaffPermissionService>())
-            registerAuthServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<CompanyRepository>()->insertCompany(c);
+        storeCompanyForSignIn();
         payments = std::make_shared<PaymentCubit>();
     }
     void TearDown() override
@@ -204,13 +211,7 @@ protected:
     {
         return CommonSnackbar::overlay() ? CommonSnackbar::overlay()->toasts() : QList<ToastCard*>{};
     }
-    bool toastSays(ToastCard::Kind kind, const QString& text) const
-    {
-        for (ToastCard* t : toasts())
-            if (t->kind() == kind && t->message().contains(text))
-                return true;
-        return false;
-    }
+    bool toastSays(ToastCard::Kind kind, const QString& text) const { return test_support::toastSays(text, kind); }
 
     std::shared_ptr<PaymentCubit> payments;
 };

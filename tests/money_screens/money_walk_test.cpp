@@ -1,4 +1,5 @@
 #include "money_screen_fixture.h"
+#include "support/pdf_text.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "cubit/party/party_cubit.h"
@@ -20,19 +21,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace {
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test_support::pdfText;
 
 // A shopkeeper's round through the party, payment, bank and cheque screens, as the owner.
 class MoneyWalkTest : public OwnerMoneyTest {

@@ -1,4 +1,5 @@
 #include "money_screen_fixture.h"
+#include "support/pdf_text.h"
 
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -11,18 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTableWidget>
 
 namespace {
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test_support::pdfText;
 
 // The customers screen and a party's details write their PDFs through the report PDF frame.
 class PartyPdfScreensTest : public OwnerMoneyTest {

@@ -1,4 +1,5 @@
 #include "money_screen_fixture.h"
+#include "support/pdf_text.h"
 
 #include "cubit/reports/report_support.h"
 #include "platform/ui_host.h"
@@ -10,17 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test_support::pdfText;
 
 // The messages the writer hands the window.
 class RecordedMessages : public UiHost {

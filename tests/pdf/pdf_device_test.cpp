@@ -1,37 +1,18 @@
 #include "devices/device_fixture.h"
-
-#include <QProcess>
+#include "support/pdf_text.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test_support::pdfText;
 
 class PdfDevices : public DevicesTest {
 protected:
     void SetUp() override
     {
         DevicesTest::SetUp();
-        const struct {
-            const char* id;
-            int module;
-            int type;
-        } types[] = {{"tt-sb", 5, 1}, {"tt-pin", 9, 1}};
-        for (const auto& t : types) {
-            testserver::ServerStore::Record r;
-            r.type = QStringLiteral("transaction_type");
-            r.id = QString::fromLatin1(t.id);
-            r.data = Json{{"id", t.id}, {"name", t.id}, {"type", t.type}, {"module_type", t.module},
-                          {"created_at", "2026-04-01T00:00:00.000Z"}, {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
-            server->store().putRecord(r);
-        }
+        putTransactionTypes({{"tt-sb", 5, 1}, {"tt-pin", 9, 1}});
         testserver::ServerStore::Record w;
         w.type = QStringLiteral("warehouse");
         w.id = QStringLiteral("wh-1");

@@ -17,6 +17,8 @@
 #include <QMainWindow>
 #include <QToolButton>
 
+#include <functional>
+
 // The real program in a phone-sized window (390 x 844) with the phone layout asked for by the
 // variable, signed in as the owner of "Shree Traders" beside "Ganesh Kirana Stores".
 class PhoneFrameTest : public FrameTest {
@@ -51,6 +53,28 @@ protected:
         EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && (page() != nullptr) == phone; }, 15000));
         QTest::qWait(50);
         return *app;
+    }
+
+    // Opens `route` on a 360 x 640 and on a 390 x 844 phone in each of the four languages and runs
+    // `visit` on it (told the width and the language), then goes back; stops at a fatal failure.
+    void visitOnEveryPhone(const QString& route, const std::function<void(int width, const char* language)>& visit)
+    {
+        for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
+            const int width = size.width();
+            SCOPED_TRACE(width);
+            app->window()->resize(size);
+            ASSERT_TRUE(waitFor([&] { return app->window()->size() == size; }));
+            for (const char* language : {"en", "hi", "gu", "mr"}) {
+                SCOPED_TRACE(language);
+                LocalizationX::instance().setLocale(QString::fromLatin1(language));
+                nav()->pushNamed(route);
+                visit(width, language);
+                if (HasFatalFailure())
+                    return;
+                nav()->pop();
+                QTest::qWait(20);
+            }
+        }
     }
 
     // A small shop to bill from: the "Main Godown", the current year, the unit "Bag", items sold

@@ -205,40 +205,29 @@ int hintRoom(const QLineEdit* edit)
 TEST_F(PhoneFrameTest, ThePartySearchHintReadsWholeOnAPhone)
 {
     startPhone(QStringLiteral("phone"), QSize(360, 640));
-    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
-        const int width = size.width();
-        SCOPED_TRACE(width);
-        app->window()->resize(size);
-        ASSERT_TRUE(waitFor([&] { return app->window()->size() == size; }));
-        for (const char* language : {"en", "hi", "gu", "mr"}) {
-            SCOPED_TRACE(language);
-            LocalizationX::instance().setLocale(QString::fromLatin1(language));
-            nav()->pushNamed(QStringLiteral("/parties"));
-            for (const int tab : {0, 1}) {
-                SCOPED_TRACE(tab);
-                if (tab == 1) {
-                    QWidget* suppliers = shownNamed(app->window(), QStringLiteral("tab_1"));
-                    ASSERT_TRUE(suppliers) << "no supplier tab";
-                    QTest::mouseClick(suppliers, Qt::LeftButton, {}, suppliers->rect().center());
-                }
-                QLineEdit* search = nullptr;
-                ASSERT_TRUE(waitFor([&] {
-                    search = qobject_cast<QLineEdit*>(shownNamed(app->window(), QStringLiteral("partySearch")));
-                    return search && search->width() > 0;
-                })) << "no party search";
-                QTest::qWait(30);
-                const QString hint = search->placeholderText();
-                EXPECT_EQ(hint, loc(tab == 0 ? "msSearchCustomers" : "msSearchSuppliers"));
-                EXPECT_LE(search->fontMetrics().horizontalAdvance(hint), hintRoom(search))
-                    << "\"" << hint.toStdString() << "\" is cut in a field of " << search->width();
-                const QStringList faults = test_support::touchTargetFaults(app->window());
-                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-                shot(QStringLiteral("phone_parties_%1_%2_%3").arg(QString::fromLatin1(language)).arg(tab).arg(width));
+    visitOnEveryPhone(QStringLiteral("/parties"), [&](int width, const char* language) {
+        for (const int tab : {0, 1}) {
+            SCOPED_TRACE(tab);
+            if (tab == 1) {
+                QWidget* suppliers = shownNamed(app->window(), QStringLiteral("tab_1"));
+                ASSERT_TRUE(suppliers) << "no supplier tab";
+                QTest::mouseClick(suppliers, Qt::LeftButton, {}, suppliers->rect().center());
             }
-            nav()->pop();
-            QTest::qWait(20);
+            QLineEdit* search = nullptr;
+            ASSERT_TRUE(waitFor([&] {
+                search = qobject_cast<QLineEdit*>(shownNamed(app->window(), QStringLiteral("partySearch")));
+                return search && search->width() > 0;
+            })) << "no party search";
+            QTest::qWait(30);
+            const QString hint = search->placeholderText();
+            EXPECT_EQ(hint, loc(tab == 0 ? "msSearchCustomers" : "msSearchSuppliers"));
+            EXPECT_LE(search->fontMetrics().horizontalAdvance(hint), hintRoom(search))
+                << "\"" << hint.toStdString() << "\" is cut in a field of " << search->width();
+            const QStringList faults = test_support::touchTargetFaults(app->window());
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            shot(QStringLiteral("phone_parties_%1_%2_%3").arg(QString::fromLatin1(language)).arg(tab).arg(width));
         }
-    }
+    });
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 
@@ -248,33 +237,22 @@ TEST_F(PhoneFrameTest, ThePartySearchHintReadsWholeOnAPhone)
 TEST_F(PhoneFrameTest, TheItemListsButtonsFitAPhone)
 {
     startPhone(QStringLiteral("phone"), QSize(360, 640));
-    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
-        const int width = size.width();
-        SCOPED_TRACE(width);
-        app->window()->resize(size);
-        ASSERT_TRUE(waitFor([&] { return app->window()->size() == size; }));
-        for (const char* language : {"en", "hi", "gu", "mr"}) {
-            SCOPED_TRACE(language);
-            LocalizationX::instance().setLocale(QString::fromLatin1(language));
-            nav()->pushNamed(QStringLiteral("/items"));
-            QWidget* add = nullptr;
-            ASSERT_TRUE(waitFor([&] { return (add = shownNamed(app->window(), QStringLiteral("addItemButton"))) != nullptr; }))
-                << "no add button on the item list";
-            QTest::qWait(50);
-            for (const char* name : {"generateBarcodeButton", "addItemButton", "itemsMoreButton"}) {
-                QWidget* b = shownNamed(app->window(), QString::fromLatin1(name));
-                ASSERT_TRUE(b) << name;
-                const QRect at(b->mapTo(app->window(), QPoint(0, 0)), b->size());
-                EXPECT_TRUE(app->window()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
-                if (auto* push = qobject_cast<QPushButton*>(b))
-                    EXPECT_LE(push->fontMetrics().horizontalAdvance(push->text()), push->width()) << name << " cuts its text";
-            }
-            const QStringList faults = test_support::touchTargetFaults(app->window());
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-            shot(QStringLiteral("phone_items_%1_%2").arg(QString::fromLatin1(language)).arg(width));
-            nav()->pop();
-            QTest::qWait(20);
+    visitOnEveryPhone(QStringLiteral("/items"), [&](int width, const char* language) {
+        QWidget* add = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (add = shownNamed(app->window(), QStringLiteral("addItemButton"))) != nullptr; }))
+            << "no add button on the item list";
+        QTest::qWait(50);
+        for (const char* name : {"generateBarcodeButton", "addItemButton", "itemsMoreButton"}) {
+            QWidget* b = shownNamed(app->window(), QString::fromLatin1(name));
+            ASSERT_TRUE(b) << name;
+            const QRect at(b->mapTo(app->window(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(app->window()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
+            if (auto* push = qobject_cast<QPushButton*>(b))
+                EXPECT_LE(push->fontMetrics().horizontalAdvance(push->text()), push->width()) << name << " cuts its text";
         }
-    }
+        const QStringList faults = test_support::touchTargetFaults(app->window());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        shot(QStringLiteral("phone_items_%1_%2").arg(QString::fromLatin1(language)).arg(width));
+    });
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }

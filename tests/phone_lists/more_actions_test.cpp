@@ -9,28 +9,14 @@
 #include "screens/dashboard/mobile/more_actions_screen.h"
 #include "services/session_manager.h"
 #include "widgets/app_header.h"
-#include "widgets/common/common_snackbar.h"
+#include "support/shop_toasts.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 
-namespace {
-
-std::pair<QStringList, bool> toasts()
-{
-    QStringList out;
-    bool success = false;
-    if (ToastOverlay* overlay = CommonSnackbar::overlay())
-        for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
-            out << c->message();
-            success = success || c->kind() == ToastCard::Kind::success;
-        }
-    return {out, success};
-}
-
-} // namespace
+using test_support::shownToasts;
 
 class MoreActionsTest : public FrameTest {
 protected:
@@ -106,7 +92,7 @@ TEST_F(MoreActionsTest, AFailedPullIsToldAsAFailureAndKeepsTheLastSyncTime)
     EXPECT_FALSE(more.syncButton()->isEnabled());
     waitForTask(std::move(syncing));
     EXPECT_FALSE(more.isSyncing());
-    const auto [texts, success] = toasts();
+    const auto [texts, success] = shownToasts();
     EXPECT_FALSE(success);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.front().startsWith(QStringLiteral("Sync failed: "))) << texts.front().toStdString();
@@ -121,7 +107,7 @@ TEST_F(MoreActionsTest, ASuccessfulSyncSaysSoAndShowsTheStoredTime)
     MoreActionsScreen more;
     more.show();
     waitForTask(more.performSync());
-    const auto [texts, success] = toasts();
+    const auto [texts, success] = shownToasts();
     EXPECT_TRUE(success);
     EXPECT_TRUE(texts.contains(QStringLiteral("Sync completed successfully")));
     EXPECT_EQ(more.lastSyncText(), AppHeader::lastSyncLabel(SessionManager::getMasterLastSync()));

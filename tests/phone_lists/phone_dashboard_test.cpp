@@ -19,6 +19,7 @@
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
+#include "support/shop_toasts.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/popup_placement.h"
@@ -48,17 +49,7 @@ bool waitFor(const std::function<bool()>& cond, int ms = 8000)
     return true;
 }
 
-std::pair<QStringList, bool> toasts()
-{
-    QStringList out;
-    bool success = false;
-    if (ToastOverlay* overlay = CommonSnackbar::overlay())
-        for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
-            out << c->message();
-            success = success || c->kind() == ToastCard::Kind::success;
-        }
-    return {out, success};
-}
+using test_support::shownToasts;
 
 } // namespace
 
@@ -323,23 +314,23 @@ TEST_F(PhoneDashboardTest, APurchasePrintTellsItsOutcome)
     DashboardRowActionHooks::openers().print = [&](QWidget*, bool sale, QString) -> QCoro::Task<BillOutputResult> {
         EXPECT_FALSE(sale);
         ++prints;
-        successBeforePrint = successBeforePrint || toasts().second;
+        successBeforePrint = successBeforePrint || shownToasts().second;
         co_return next;
     };
     waitForTask(dash.printBill(false, id));
     EXPECT_EQ(prints, 1);
-    EXPECT_TRUE(toasts().first.contains(QStringLiteral("Error printing purchase: printer offline"))) << toasts().first.join('|').toStdString();
-    EXPECT_FALSE(toasts().second);
+    EXPECT_TRUE(shownToasts().first.contains(QStringLiteral("Error printing purchase: printer offline"))) << shownToasts().first.join('|').toStdString();
+    EXPECT_FALSE(shownToasts().second);
 
     CommonSnackbar::closeAll();
     next = BillOutputResult{BillOutputResult::Kind::done, {}, {}};
     waitForTask(dash.printBill(false, id));
     EXPECT_FALSE(successBeforePrint);
-    EXPECT_TRUE(toasts().first.contains(QStringLiteral("Purchase printed successfully")));
+    EXPECT_TRUE(shownToasts().first.contains(QStringLiteral("Purchase printed successfully")));
 
     CommonSnackbar::closeAll();
     waitForTask(dash.printBill(false, QStringLiteral("gone")));
-    EXPECT_TRUE(toasts().first.contains(QStringLiteral("Purchase not found")));
+    EXPECT_TRUE(shownToasts().first.contains(QStringLiteral("Purchase not found")));
     EXPECT_EQ(prints, 2);
 }
 

@@ -7,25 +7,14 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
 #include "screens/document_lists/mobile/sale_screen_mobile.h"
 #include "utils/utills.h"
-#include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
 
 #include "app_startup/startup_wait.h"
+#include "support/shop_toasts.h"
 
 #include <QTest>
 
-// The toasts on screen: their texts, and whether any of them is a success.
-inline std::pair<QStringList, bool> shownToasts()
-{
-    QStringList out;
-    bool success = false;
-    if (ToastOverlay* overlay = CommonSnackbar::overlay())
-        for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
-            out << c->message();
-            success = success || c->kind() == ToastCard::Kind::success;
-        }
-    return {out, success};
-}
+using test_support::shownToasts;
 
 // The phone lists on the real database at the phone's size (390 x 844).
 class PhoneListTest : public DocumentListTest {

@@ -114,16 +114,11 @@ TEST_F(PhoneListTest, TheToDayOfEitherSheetKeepsTheWholeDay)
     seed(false, 4, 0);
     for (auto [id, when] : {std::pair{"afternoon", day(5, 15, 0)}, std::pair{"late", day(5, 23, 59).addSecs(30)},
                             std::pair{"next-day", day(6, 0, 0)}, std::pair{"day-before", day(4, 23, 59)}}) {
-        SeededDoc d;
-        d.id = QString::fromLatin1(id);
-        d.companyId = kCompanyId;
-        d.warehouseId = QStringLiteral("wh-1");
-        d.partyName = kNames[0];
-        d.orderNo = d.id;
-        d.orderDate = when;
-        d.status = 3;
-        d.total = 10;
-        store(false, 4, d, 0);
+        const QString name = QString::fromLatin1(id);
+        store(false, 4,
+              {.id = name, .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[0], .orderNo = name,
+               .orderDate = when, .status = 3, .total = 10},
+              0);
     }
     QuotationScreenMobile quotations(granting(std::make_shared<QSet<QString>>()));
     showPhone(quotations);
@@ -151,15 +146,11 @@ TEST_F(PhoneListTest, TheSaleSheetsCustomRangeKeepsTheWholeToDay)
 {
     seed(false, 1, 0);
     for (auto [id, when] : {std::pair{"afternoon", day(5, 15, 0)}, std::pair{"next-day", day(6, 0, 0)}}) {
-        SeededDoc d;
-        d.id = QString::fromLatin1(id);
-        d.companyId = kCompanyId;
-        d.warehouseId = QStringLiteral("wh-1");
-        d.partyName = kNames[0];
-        d.orderNo = d.id;
-        d.orderDate = when;
-        d.total = 10;
-        store(false, 1, d, 0);
+        const QString name = QString::fromLatin1(id);
+        store(false, 1,
+              {.id = name, .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[0], .orderNo = name,
+               .orderDate = when, .total = 10},
+              0);
     }
     SaleScreenMobile screen(1, granting(std::make_shared<QSet<QString>>()));
     showPhone(screen);

@@ -6,12 +6,9 @@
 #include "db/repositories/item_repository.h"
 #include "db/repositories/purchase_item_repository.h"
 #include "db/repositories/tax_group_repository.h"
-#include "platform/connectivity.h"
-#include "platform/env_file.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "screens/purchase_editor/mobile/purchase_order_item_card.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
-#include "test_server/test_server.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "support/wait_and_shots.h"
@@ -24,36 +21,20 @@
 #include <QToolButton>
 #include <QTest>
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
 // The phone purchase editor offscreen in a 390 x 844 window over the encrypted file, signed in to
 // the local stand-in: the document books of the editor tests with a taxed item bought at 100
 // ("item-t", GST 18 %) and an item kept in pieces at 10 whose unit conversion is stored from the
 // box to the piece ("item-p").
-class PhonePurchaseTest : public PurchaseEditorTest {
+class PhonePurchaseTest : public PurchaseEditorStandInTest {
 protected:
     void SetUp() override
     {
         PurchaseEditorTest::SetUp();
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
-        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
-        EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
         // Offline: what the saves queue for the server stays queued, so the books can be checked
         // against the queue.
-        NetworkHelper::setOverrideForTests(false);
+        signInToStandIn(false);
 
-        TaxGroupModel g;
-        g.id = QStringLiteral("gst-18");
-        g.name = QStringLiteral("GST 18%");
-        g.rate = 18;
-        g.createdAt = QDateTime::currentDateTimeUtc();
-        repo<TaxGroupRepository>()->insert(g);
+        test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
         auto item = [&](const QString& id, const QString& unit, double price, std::optional<QString> tax) {
             ItemModel i;
             i.id = id;
@@ -76,8 +57,7 @@ protected:
     {
         screen.reset();
         CommonSnackbar::closeAll();
-        PurchaseEditorTest::TearDown();
-        server.reset();
+        PurchaseEditorStandInTest::TearDown();
     }
 
     // Opens the editor page in a phone-sized window and waits for its masters and item choices.
@@ -166,6 +146,5 @@ protected:
         QTest::qWait(10);
     }
 
-    std::unique_ptr<testserver::TestServer> server;
     std::unique_ptr<CreatePurchaseOrderScreenMobile> screen;
 };

@@ -38,12 +38,6 @@ namespace {
 
 using R = SaleEditorCubit::SaveResult;
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
 QString toastTexts()
 {
     QStringList out;
@@ -88,12 +82,7 @@ protected:
     void SetUp() override
     {
         SaleEditorTest::SetUp();
-        TaxGroupModel g;
-        g.id = QStringLiteral("g-18");
-        g.name = QStringLiteral("GST@18%");
-        g.rate = 18;
-        g.createdAt = QDateTime::currentDateTimeUtc();
-        repo<TaxGroupRepository>()->insert(g);
+        test_support::seedTaxGroup({.id = QStringLiteral("g-18"), .name = QStringLiteral("GST@18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
         ItemModel tea;
         tea.id = QStringLiteral("tea");
         tea.companyId = kCompany;

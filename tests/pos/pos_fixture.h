@@ -23,6 +23,7 @@
 #include "services/staff_permission_service.h"
 #include "services/sync/sync_helper.h"
 #include "api/api_client.h"
+#include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 #include "support/staff_seed.h"
 
@@ -50,12 +51,7 @@ protected:
         y.createdAt = QDateTime::currentDateTimeUtc();
         repo<FinancialYearRepository>()->insert(y);
 
-        TaxGroupModel g;
-        g.id = QStringLiteral("gst-18");
-        g.name = QStringLiteral("GST 18%");
-        g.rate = 18;
-        g.createdAt = QDateTime::currentDateTimeUtc();
-        repo<TaxGroupRepository>()->insert(g);
+        test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
 
         for (const QString& id : {kCompany, QStringLiteral("company-2")}) {
             CompanyModel c;
@@ -84,10 +80,8 @@ protected:
     // The in-process stand-in, the device online and signed in to it.
     void goOnline()
     {
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE-A")});
-        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        test_support::signInWithStandIn(*server, kUser, kCompany, QStringLiteral("DEVICE-A"));
         const QString url = server->baseUrl();
         getIt().replaceLazySingletonForTests<ApiClient>([url] { return std::make_shared<ApiClient>(url); });
         NetworkHelper::setOverrideForTests(true);

@@ -6,6 +6,7 @@
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
 #include "services/device_info_service.h"
+#include "support/shop_toasts.h"
 #include <QFrame>
 #include "db/repositories/sale_repository.h"
 #include "platform/connectivity.h"
@@ -39,11 +40,6 @@ void typeText(const QString& text)
 {
     QTest::keyClicks(focusedWidget(), text);
     QTest::qWait(20);
-}
-
-bool waitUntil(const std::function<bool()>& cond, int ms = 15000)
-{
-    return test_support::waitFor(cond, ms);
 }
 
 // The counter screen on the real holders and the real encrypted file, without a terminal (the
@@ -98,15 +94,7 @@ protected:
             .front()
             .readInt(QStringLiteral("n"));
     }
-    bool toastSays(const QString& text) const
-    {
-        if (!CommonSnackbar::overlay())
-            return false;
-        for (ToastCard* t : CommonSnackbar::overlay()->toasts())
-            if (t->message().contains(text))
-                return true;
-        return false;
-    }
+    bool toastSays(const QString& text) const { return test_support::toastSays(text); }
 
     // Saves a picture of the window when ORVANE_POS_SHOTS names a folder.
     void shot(const QString& name)

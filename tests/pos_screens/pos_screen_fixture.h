@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/frame_fixture.h"
+#include "support/shop_keys.h"
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/pos/pos_cubit.h"
@@ -8,6 +9,7 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/app_database.h"
 #include "support/shop_seed.h"
+#include "support/shop_toasts.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/party_repository.h"
@@ -77,16 +79,8 @@ protected:
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }
-    static void type(const QString& text)
-    {
-        QTest::keyClicks(focused(), text);
-        QTest::qWait(20);
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(focused(), k, m);
-        QTest::qWait(20);
-    }
+    static void type(const QString& text) { test_support::typeAtFocus(text, 20); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { test_support::keyAtFocus(k, m, 20); }
 
     template <typename T>
     T* find(const QString& name = QString()) const
@@ -159,13 +153,5 @@ protected:
             .front()
             .readInt(QStringLiteral("n"));
     }
-    bool toastSays(const QString& text) const
-    {
-        if (!CommonSnackbar::overlay())
-            return false;
-        for (ToastCard* t : CommonSnackbar::overlay()->toasts())
-            if (t->message().contains(text))
-                return true;
-        return false;
-    }
+    bool toastSays(const QString& text) const { return test_support::toastSays(text); }
 };

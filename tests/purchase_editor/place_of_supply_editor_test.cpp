@@ -17,12 +17,6 @@
 
 namespace {
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
 // A business in Gujarat with customers and suppliers in Gujarat and Maharashtra (by their billing
 // state, or only by their GSTIN), a firm in Maharashtra, GST and IGST groups of 18 % and an item
 // sold at GST 18 %.

@@ -8,6 +8,10 @@
 #include "db/repositories/purchase_additional_charge_repository.h"
 #include "db/repositories/purchase_item_batch_repository.h"
 #include "db/repositories/purchase_repository.h"
+#include "platform/connectivity.h"
+#include "platform/env_file.h"
+#include "support/stand_in_session.h"
+#include "test_server/test_server.h"
 
 // A stand-in for the purchase line grid: it answers what the test set (typed items, picked and
 // drafted batches, batch problems) and records what it was handed.
@@ -115,4 +119,24 @@ protected:
     }
 
     FakePurchaseGrid pgrid;
+};
+
+// The purchase editors signed in to a local stand-in server, which receives what the saves send.
+class PurchaseEditorStandInTest : public PurchaseEditorTest {
+protected:
+    // Starts the stand-in and signs the owner in to it; offline, what the saves queue stays queued.
+    void signInToStandIn(bool online)
+    {
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        test_support::signInWithStandIn(*server, kUser, kCompany);
+        EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
+        NetworkHelper::setOverrideForTests(online);
+    }
+    void TearDown() override
+    {
+        PurchaseEditorTest::TearDown();
+        server.reset();
+    }
+
+    std::unique_ptr<testserver::TestServer> server;
 };

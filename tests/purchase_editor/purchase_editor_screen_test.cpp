@@ -1,15 +1,12 @@
 #include "purchase_editor_fixture.h"
 
 #include "cubit/order_item_table/order_item_table_state.h"
-#include "platform/env_file.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
-#include "platform/connectivity.h"
 #include "routes/navigator.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
-#include "test_server/test_server.h"
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/document_editor/line_grid_adapter.h"
@@ -24,34 +21,14 @@
 #include <QStackedWidget>
 #include <QTest>
 
-namespace {
-
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
-} // namespace
-
 // The real editor page offscreen over the encrypted file, signed in to the local stand-in, which
 // receives what the saves send.
-class PurchaseEditorScreenTest : public PurchaseEditorTest {
+class PurchaseEditorScreenTest : public PurchaseEditorStandInTest {
 protected:
     void SetUp() override
     {
         PurchaseEditorTest::SetUp();
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
-        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
-        EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
-        NetworkHelper::setOverrideForTests(true);
-    }
-    void TearDown() override
-    {
-        PurchaseEditorTest::TearDown();
-        server.reset();
+        signInToStandIn(true);
     }
 
     std::unique_ptr<CreatePurchaseOrderScreenDesktop> show(qint64 type)
@@ -83,7 +60,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<testserver::TestServer> server;
 };
 
 // A bill keyed into the real grid with a batch drafted on its line: Ctrl+S stores it, the stock
@@ -302,17 +278,8 @@ TEST_F(PurchaseEditorScreenTest, AddNewSupplierTakesTheTypedNameAndStartsToPay)
 {
     sale_editor_services::install();
     auto screen = show(2);
-    screen->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
-    ASSERT_NE(picker, nullptr);
-    picker->lineEdit()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == picker->lineEdit(); }));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("amb"));
-    ASSERT_TRUE(waitUntil([&] { return picker->isOpen() && picker->shownLabels().isEmpty(); }));
     // Nothing found: Down takes the add-new row, Enter chooses it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(chooseAddNewPartyFor(*screen, QStringLiteral("amb")));
     PartyFormDesktop* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = screen->window()->findChild<PartyFormDesktop*>()) != nullptr; }))
         << "Add New Supplier opened no form";

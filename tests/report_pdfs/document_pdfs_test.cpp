@@ -1,4 +1,4 @@
-#include "reports/sales/sales_report_fixture.h"
+#include "report_pdfs/sales_pdf_fixture.h"
 
 #include "pdf_designs/report/account_statement_pdf_design.h"
 #include "pdf_designs/report/party_pdf_designs.h"
@@ -21,7 +21,6 @@ namespace {
 
 using namespace report_pdf_reading;
 
-const qint64 kMs = 1767225600123;
 
 template <typename Source>
 reports::ReportDocument document(Source source)
@@ -66,31 +65,7 @@ reports::ReportDocument partyStatement()
 
 // The lists, statements and transfers written through the registry's writer with the real
 // encrypted database behind the session and the rights.
-class DocumentPdfs : public SalesReportTest {
-protected:
-    void SetUp() override
-    {
-        SalesReportTest::SetUp();
-        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] {
-            return std::make_shared<reports::ReportPdfWriter>(std::make_shared<reports::GenericReportFileWriter>(), [] { return kMs; });
-        });
-    }
-    void TearDown() override
-    {
-        PdfRepository::setSaveDialog({});
-        PdfRepository::setPrintHandler({});
-        SalesReportTest::TearDown();
-    }
-    void answerSave(std::optional<QString> answer)
-    {
-        PdfRepository::setSaveDialog([this, answer](QString suggested) -> QCoro::Task<std::optional<QString>> {
-            offered << suggested;
-            const std::optional<QString> chosen = answer;
-            co_return chosen;
-        });
-    }
-    QStringList offered;
-};
+class DocumentPdfs : public SalesPdfTest {};
 
 } // namespace
 
@@ -118,7 +93,7 @@ TEST_F(DocumentPdfs, EachDocumentNeedsItsOwnModule)
         {"transfer, its history", transfer(), {QStringLiteral("view_stock_transfer")}, true},
         {"transfer, the stock reports", transfer(), {QStringLiteral("inventory_valuation")}, false},
     };
-    reports::ReportPdfWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kMs; });
+    reports::ReportPdfWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kReportPdfMs; });
     const CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
     const QString target = QDir(folders.downloads()).filePath(QStringLiteral("x.pdf"));
     answerSave(target);

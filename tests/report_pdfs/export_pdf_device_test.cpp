@@ -1,20 +1,14 @@
 #include "devices/device_fixture.h"
+#include "support/pdf_text.h"
 #include "printing/cups_scheduler.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test_support::pdfText;
 
 class ExportPdfDevices : public DevicesTest {};
 

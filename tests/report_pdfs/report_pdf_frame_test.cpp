@@ -1,4 +1,4 @@
-#include "reports/sales/sales_report_fixture.h"
+#include "report_pdfs/sales_pdf_fixture.h"
 
 #include "cubit/reports/invoice_report_cubit.h"
 #include "services/pdf/pdf_repository.h"
@@ -16,8 +16,6 @@
 
 namespace {
 
-const qint64 kMs = 1767225600123;
-
 QString pdfText(const QString& file)
 {
     QProcess p;
@@ -29,22 +27,13 @@ QString pdfText(const QString& file)
 
 // The invoice register of April from the real encrypted database, exported through its state
 // holder and the registry's writer.
-class ReportPdfFrame : public SalesReportTest {
+class ReportPdfFrame : public SalesPdfTest {
 protected:
     void SetUp() override
     {
-        SalesReportTest::SetUp();
-        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] {
-            return std::make_shared<reports::ReportPdfWriter>(std::make_shared<reports::GenericReportFileWriter>(), [] { return kMs; });
-        });
+        SalesPdfTest::SetUp();
         saveSale(2, QStringLiteral("1"), april(10), QStringLiteral("cust-1"), 118, {taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 18, 18, false)});
         saveSale(2, QStringLiteral("2"), april(12), QStringLiteral("cust-2"), 236, {taxed(saleLine(QStringLiteral("item-a"), 2, 100), 200, 36, 18, true)});
-    }
-    void TearDown() override
-    {
-        PdfRepository::setSaveDialog({});
-        PdfRepository::setPrintHandler({});
-        SalesReportTest::TearDown();
     }
     std::unique_ptr<InvoiceReportCubit> loaded()
     {
@@ -52,16 +41,6 @@ protected:
         waitForTask(h->fetchInvoiceReports(aprilPeriod().from, aprilPeriod().to));
         return h;
     }
-    // The save dialog answers `answer` (none: cancelled) and keeps what it was offered.
-    void answerSave(std::optional<QString> answer)
-    {
-        PdfRepository::setSaveDialog([this, answer](QString suggested) -> QCoro::Task<std::optional<QString>> {
-            offered << suggested;
-            const std::optional<QString> chosen = answer;
-            co_return chosen;
-        });
-    }
-    QStringList offered;
 };
 
 } // namespace
@@ -136,7 +115,7 @@ TEST_F(ReportPdfFrame, AStaffRoleWithoutTheModuleIsRefused)
         ASSERT_EQ(kept->documents.size(), 1u);
         document = kept->documents.front();
     }
-    reports::ReportPdfWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kMs; });
+    reports::ReportPdfWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kReportPdfMs; });
     answerSave(QDir(folders.downloads()).filePath(QStringLiteral("x.pdf")));
     CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
     struct Grant {

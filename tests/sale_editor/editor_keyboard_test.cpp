@@ -1,4 +1,5 @@
 #include "purchase_editor/purchase_editor_fixture.h"
+#include "support/shop_keys.h"
 
 #include "app/button_enter_key.h"
 
@@ -41,26 +42,12 @@
 
 namespace {
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
+using test_support::focused;
 
-QWidget* focused()
-{
-    return QApplication::focusWidget();
-}
-
-// "gridPickEdit in gridItem in gridRow ..." for messages.
+// "gridPickEdit < gridItem < gridRow ..." for messages.
 std::string describe(const QWidget* w)
 {
-    if (!w)
-        return "nothing";
-    QStringList names;
-    for (const QWidget* p = w; p && names.size() < 4; p = p->parentWidget())
-        names << (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
-    return names.join(QStringLiteral(" < ")).toStdString();
+    return test_support::describeWidget(w);
 }
 
 // Leaves a picture for a look: the whole display under a real one (pop-up lists are windows of
@@ -109,33 +96,10 @@ protected:
         return showEditor<CreateSaleOrderScreenDesktop>(o);
     }
 
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget* f = focused();
-        ASSERT_NE(f, nullptr) << "no widget has the focus";
-        QTest::keyClick(f, k, modifiers);
-        QTest::qWait(20);
-    }
-    static void type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QWidget* f = focused();
-            ASSERT_NE(f, nullptr) << "the focus left while typing " << text.toStdString();
-            QTest::keyClicks(f, QString(c));
-            QTest::qWait(20);
-        }
-    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { test_support::pressKey(k, modifiers, 20); }
+    static void type(const QString& text) { test_support::typeKeys(text, 20); }
     // Presses Tab until `target` has the focus (at most `limit` presses); false when it never does.
-    static bool tabTo(QWidget* target, int limit = 20)
-    {
-        for (int i = 0; i < limit && focused() != target; ++i) {
-            if (!focused())
-                return false;
-            QTest::keyClick(focused(), Qt::Key_Tab);
-            QTest::qWait(10);
-        }
-        return focused() == target;
-    }
+    static bool tabTo(QWidget* target, int limit = 20) { return test_support::tabTo(target, limit); }
 
     // Tabs from the party field into the first row, searches `name` and takes it with Down and
     // Enter; the focus is then in the row's quantity.

@@ -21,10 +21,37 @@
 #include "composition/holder_registrations.h"
 #include "services/staff_permission_service.h"
 #include "support/staff_seed.h"
+#include "support/wait_and_shots.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTimer>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
+
+// The editor pages' wait: the event loop turned until `pred` holds, for `ms` at the most.
+template <typename Pred>
+bool waitUntil(Pred pred, int ms = 15000)
+{
+    return test_support::waitFor(pred, ms);
+}
+
+// Types `name`, which matches nobody, into the party box of an editor page shown in an active
+// window, and chooses the box's add-new row by keyboard (Down, then Enter).
+inline void chooseAddNewPartyFor(QWidget& screen, const QString& name)
+{
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    auto* picker = screen.findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
+    ASSERT_NE(picker, nullptr);
+    picker->lineEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == picker->lineEdit(); }));
+    QTest::keyClicks(QApplication::focusWidget(), name);
+    ASSERT_TRUE(waitUntil([&] { return picker->isOpen() && picker->shownLabels().isEmpty(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
 
 // A stand-in for the line-item grid: it answers what the test set and records what it was told.
 class FakeGrid : public SaleEditorGrid {

@@ -26,16 +26,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace {
-
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 15000)
-{
-    return test_support::waitFor(pred, ms);
-}
-
-} // namespace
-
 class SaleEditorScreenTest : public SaleEditorTest {
 protected:
     std::unique_ptr<CreateSaleOrderScreenDesktop> show(SaleEditorOpening o)
@@ -291,16 +281,7 @@ TEST_F(SaleEditorScreenTest, AddNewCustomerTakesTheTypedNameAndStartsToReceive)
     SaleEditorOpening o;
     o.type = 2;
     auto screen = show(o);
-    screen->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
-    ASSERT_NE(picker, nullptr);
-    picker->lineEdit()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == picker->lineEdit(); }));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Meera P"));
-    ASSERT_TRUE(waitUntil([&] { return picker->isOpen() && picker->shownLabels().isEmpty(); }));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(chooseAddNewPartyFor(*screen, QStringLiteral("Meera P")));
     QPointer<PartyFormDesktop> form;
     ASSERT_TRUE(waitUntil([&] { return (form = openWidget<PartyFormDesktop>()) != nullptr; }));
     EXPECT_EQ(form->nameField()->text(), QStringLiteral("Meera P"));

@@ -76,6 +76,34 @@ protected:
         return screen;
     }
 
+    // The owner of both companies, signed in, on the settings page.
+    SettingsScreen* openSettingsAsOwner()
+    {
+        seedCompanies();
+        seedUser(true);
+        signIn();
+        return openSettings();
+    }
+
+    // Turns the passcode switch on and waits for the passcode dialog to settle.
+    PinSetupForm* openPasscodeSetup(SettingsScreen* screen)
+    {
+        screen->passcodeSwitch()->click();
+        PinSetupForm* form = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (form = app->window()->findChild<PinSetupForm*>()) != nullptr; }));
+        QTest::qWait(30);
+        return form;
+    }
+
+    // The signed-in frame with the sidebar's company switcher asked open.
+    DesktopSidebar* openCompanySwitcher()
+    {
+        startSignedIn();
+        DesktopSidebar* sidebar = desktopPage(*app)->sidebar();
+        sidebar->showCompanyMenu();
+        return sidebar;
+    }
+
     qint64 rows(const QString& sql) { return getIt().get<AppDatabase>()->customSelect(sql).front().readInt(QStringLiteral("n")); }
 };
 
@@ -129,10 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Users, SettingsCards, ::testing::ValuesIn(kCardCases),
 // Hindi and back: the page is built again in the chosen language and the choice is stored.
 TEST_F(SettingsScreenTest, TheLanguageChangesToHindiAndBack)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
     auto titleOf = [&]() -> QString {
         SettingsScreen* s = app->window()->findChild<SettingsScreen*>();
@@ -153,10 +178,7 @@ TEST_F(SettingsScreenTest, TheLanguageChangesToHindiAndBack)
 // Logout asks first; "Logout" clears the session (not the data) and opens the sign-in page.
 TEST_F(SettingsScreenTest, LogoutAsksThenClearsTheSessionOnly)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
     screen->findChild<QToolButton*>(QStringLiteral("settingsLogoutButton"))->click();
     DeleteAlertDialog* dialog = nullptr;
@@ -175,15 +197,10 @@ TEST_F(SettingsScreenTest, LogoutAsksThenClearsTheSessionOnly)
 // The passcode dialog: its messages, the focus moving on, digits only, and only a digest stored.
 TEST_F(SettingsScreenTest, ThePasscodeIsDigitsOnlyAndStoredAsADigest)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
-    screen->passcodeSwitch()->click();
-    PinSetupForm* form = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (form = app->window()->findChild<PinSetupForm*>()) != nullptr; }));
-    QTest::qWait(30);
+    PinSetupForm* form = openPasscodeSetup(screen);
+    ASSERT_TRUE(form);
     shot(QStringLiteral("settings-passcode-dialog"));
     EXPECT_FALSE(screen->passcodeSwitch()->isChecked());
 
@@ -222,10 +239,7 @@ TEST_F(SettingsScreenTest, ThePasscodeIsDigitsOnlyAndStoredAsADigest)
 // Closing the dialog stores nothing and leaves the switch off.
 TEST_F(SettingsScreenTest, ClosingThePasscodeDialogChangesNothing)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
     screen->passcodeSwitch()->click();
     QPushButton* close = nullptr;
@@ -309,9 +323,7 @@ TEST_F(SettingsScreenTest, TheSwitcherAddsACompanyAndOpensItsDashboard)
     seedCompanies();
     seedUser(true);
     signIn();
-    startSignedIn();
-    DesktopSidebar* sidebar = desktopPage(*app)->sidebar();
-    sidebar->showCompanyMenu();
+    DesktopSidebar* sidebar = openCompanySwitcher();
     QPushButton* add = nullptr;
     ASSERT_TRUE(waitFor([&] { return (add = app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd"))) != nullptr; }));
     shot(QStringLiteral("switcher-with-add"));
@@ -342,9 +354,7 @@ TEST_F(SettingsScreenTest, TheSwitcherEditsACompanyWithTheGstinChecked)
     seedCompanies();
     seedUser(true);
     signIn();
-    startSignedIn();
-    DesktopSidebar* sidebar = desktopPage(*app)->sidebar();
-    sidebar->showCompanyMenu();
+    DesktopSidebar* sidebar = openCompanySwitcher();
     QWidget* row = nullptr;
     ASSERT_TRUE(waitFor([&] {
         if (!sidebar->switcher() || !app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd")))
@@ -380,9 +390,7 @@ TEST_F(SettingsScreenTest, StaffWithoutTheRightOnlySwitches)
     seedCompanies();
     seedUser(false, {QStringLiteral("view_item")});
     signIn();
-    startSignedIn();
-    DesktopSidebar* sidebar = desktopPage(*app)->sidebar();
-    sidebar->showCompanyMenu();
+    DesktopSidebar* sidebar = openCompanySwitcher();
     ASSERT_TRUE(waitFor([&] { return sidebar->switcher() && sidebar->switcher()->findChildren<QWidget*>(QStringLiteral("companySwitcherEntry")).size() == 2; }));
     QTest::qWait(100);
     EXPECT_FALSE(app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd")));
@@ -407,10 +415,7 @@ TEST_F(SettingsScreenTest, TheConnectivityStreamReportsChanges)
 // track in the theme's colour only when on.
 TEST_F(SettingsScreenTest, ThePasscodeSwitchShowsItsKnobOnTheSideOfItsState)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
     QCheckBox* sw = screen->passcodeSwitch();
     for (bool on : {false, true}) {
@@ -432,15 +437,10 @@ TEST_F(SettingsScreenTest, ThePasscodeSwitchShowsItsKnobOnTheSideOfItsState)
 // there sets the passcode; the gate's PIN box has the focus when it opens and Enter submits.
 TEST_F(SettingsScreenTest, ThePasscodeDialogsGoOnByKeyboard)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
-    screen->passcodeSwitch()->click();
-    PinSetupForm* form = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (form = app->window()->findChild<PinSetupForm*>()) != nullptr; }));
-    QTest::qWait(30);
+    PinSetupForm* form = openPasscodeSetup(screen);
+    ASSERT_TRUE(form);
     ASSERT_TRUE(form->passcodeField()->hasEntryFocus());
     typeKeys(QStringLiteral("2468"));
     ASSERT_TRUE(form->confirmField()->hasEntryFocus());
@@ -471,10 +471,7 @@ TEST_F(SettingsScreenTest, ThePasscodeDialogsGoOnByKeyboard)
 // add button, the main company first; a long title is cut with an ellipsis, never clipped.
 TEST_F(SettingsScreenTest, TheFirmCardHoldsTheFirmListWithTitlesCutByAnEllipsis)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
     FirmScreenDesktop* firms = screen->firmPanel();
     ASSERT_NE(firms, nullptr);
@@ -502,10 +499,7 @@ TEST_F(SettingsScreenTest, TheFirmCardHoldsTheFirmListWithTitlesCutByAnEllipsis)
 // (its icons and buttons were drawn in the old ones), the firm card's badge included.
 TEST_F(SettingsScreenTest, AChosenThemeRebuildsThePageInItsColours)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
-    SettingsScreen* screen = openSettings();
+    SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
     const ThemeModel blue = ThemeModel::presets().at(3);
     QMenu* menu = screen->themeButton()->menu();

@@ -17,6 +17,7 @@
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/modal_layers.h"
 #include "support/write_faults.h"
 
 #include <QStringList>
@@ -178,14 +179,7 @@ protected:
     template <typename T>
     T* topLayer()
     {
-        for (int i = 0; i < 100; ++i) {
-            const auto layers = ModalOverlay::openOverlays(&window);
-            if (!layers.isEmpty())
-                if (auto* d = layers.last()->findChild<T*>())
-                    return d;
-            QTest::qWait(10);
-        }
-        return nullptr;
+        return test_support::topModal<T>(&window, 100);
     }
     QStringList toasts(ToastCard::Kind kind) const
     {

@@ -46,6 +46,20 @@ inline void typeKeys(const QString& text, int settleMs)
     }
 }
 
+// The whole text at once to whatever has the focus, then `settleMs` for the deferred selections
+// and focus moves it sets off.
+inline void typeAtFocus(const QString& text, int settleMs)
+{
+    QTest::keyClicks(focused(), text);
+    QTest::qWait(settleMs);
+}
+
+inline void keyAtFocus(Qt::Key k, Qt::KeyboardModifiers modifiers, int settleMs)
+{
+    QTest::keyClick(focused(), k, modifiers);
+    QTest::qWait(settleMs);
+}
+
 // Presses Tab until `target` has the focus; false when it does not within `limit` presses.
 inline bool tabTo(const QWidget* target, int limit)
 {

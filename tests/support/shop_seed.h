@@ -34,83 +34,39 @@ namespace test_support {
 
 inline const QString kShopCompany = QStringLiteral("company-1");
 
-struct WarehouseSeed {
-    QString id;
-    QString name;
-    QDateTime at;
-    bool isDefault = false;
-    qint64 type = 1;
-    QString company = kShopCompany;
-};
-
-inline void seedWarehouse(const WarehouseSeed& s)
+// Writes one record through the repository the program writes it with; a record that names no
+// company is the shop's.
+template <typename Repository, typename Model>
+void seedRecord(void (Repository::*insert)(const Model&), Model record)
 {
-    WarehouseModel w;
-    w.id = s.id;
-    w.companyId = s.company;
-    w.name = s.name;
-    w.type = s.type;
-    w.isDefault = s.isDefault;
-    w.createdAt = w.updatedAt = s.at;
-    getIt().get<WarehouseRepository>()->insertWarehouse(w);
+    if constexpr (requires { record.companyId; }) {
+        if (record.companyId.isEmpty())
+            record.companyId = kShopCompany;
+    }
+    ((*getIt().get<Repository>()).*insert)(record);
 }
 
-struct UnitSeed {
-    QString id;
-    QString name;
-    QString shortName;
-    QDateTime at;
-    std::optional<QDateTime> updatedAt;
-    QString company = kShopCompany;
-};
-
-inline void seedUnit(const UnitSeed& s)
+// A godown, last changed when it was made.
+inline void seedWarehouse(WarehouseModel w)
 {
-    UnitModel u;
-    u.id = s.id;
-    u.companyId = s.company;
-    u.name = s.name;
-    u.shortName = s.shortName;
-    u.createdAt = s.at;
-    u.updatedAt = s.updatedAt;
-    getIt().get<UnitRepository>()->insertUnit(u);
+    w.updatedAt = w.createdAt;
+    seedRecord(&WarehouseRepository::insertWarehouse, std::move(w));
 }
 
-// So many of the secondary unit make one of the primary.
-struct UnitConversionSeed {
-    QString id;
-    QString primary;
-    QString secondary;
-    double rate;
-    QDateTime at;
-};
+inline void seedUnit(const UnitModel& u) { seedRecord(&UnitRepository::insertUnit, u); }
 
-inline void seedUnitConversion(const UnitConversionSeed& s)
+// So many (conversationRate) of the secondary unit make one of the primary; last changed when made.
+inline void seedUnitConversion(UnitConversationModel c)
 {
-    UnitConversationModel c;
-    c.id = s.id;
-    c.primaryUnitId = s.primary;
-    c.secondaryUnitId = s.secondary;
-    c.conversationRate = s.rate;
-    c.createdAt = c.updatedAt = s.at;
-    getIt().get<UnitConversationRepository>()->insertConversation(c);
+    c.updatedAt = c.createdAt;
+    seedRecord(&UnitConversationRepository::insertConversation, std::move(c));
 }
 
-struct FinancialYearSeed {
-    QDateTime at;
-    QString id = QStringLiteral("fy-1");
-    QString year = QStringLiteral("2026-27");
-    bool current = true;
-};
-
-inline void seedFinancialYear(const FinancialYearSeed& s)
+// The current year "2026-27" (fy-1).
+inline void seedFinancialYear(const QDateTime& at)
 {
-    FinancialYearModel y;
-    y.id = s.id;
-    y.year = s.year;
-    y.isCurrentYear = s.current;
-    y.createdAt = s.at;
-    getIt().get<FinancialYearRepository>()->insert(y);
+    seedRecord(&FinancialYearRepository::insert,
+               FinancialYearModel{.id = QStringLiteral("fy-1"), .year = QStringLiteral("2026-27"), .isCurrentYear = true, .createdAt = at});
 }
 
 // A document kind as a pull from the server brings it: its module (1..3 purchase order, bill,
@@ -143,118 +99,35 @@ inline void seedDocumentTypes(AppDatabase& db)
                               {"tt-pout", 10, 2}});
 }
 
-struct AccountSeed {
-    QString id;
-    QString name;
-    qint64 type; // 1 bank, 2 cash
-    QDateTime at;
-    bool isDefault = false;
-    std::optional<OrderedJson> details;
-    QString company = kShopCompany;
-};
-
-inline void seedAccount(const AccountSeed& s)
+// An account (type 1 bank, 2 cash) whose opening balance dates from its making.
+inline void seedAccount(AccountModel a)
 {
-    AccountModel a;
-    a.id = s.id;
-    a.companyId = s.company;
-    a.type = s.type;
-    a.name = s.name;
-    a.initialBalanceDate = s.at;
-    a.createdAt = s.at;
-    a.isDefault = s.isDefault;
-    a.details = s.details;
-    getIt().get<AccountRepository>()->insert(a);
+    a.initialBalanceDate = a.createdAt;
+    seedRecord(&AccountRepository::insert, std::move(a));
 }
 
-struct PartySeed {
-    QString id;
-    QString name;
-    qint64 type; // 1 customer, 2 supplier
-    QDateTime at;
-    std::optional<QString> mobile;
-    std::optional<double> totalBalance;
-    std::optional<qint64> typeOfBalance;
-    QString group = QStringLiteral("g");
-    QString company = kShopCompany;
-};
-
-inline void seedParty(const PartySeed& s)
+// A party (type 1 customer, 2 supplier), in the group "g" unless it names one.
+inline void seedParty(PartyModel p)
 {
-    PartyModel p;
-    p.id = s.id;
-    p.companyId = s.company;
-    p.partyGroupId = s.group;
-    p.name = s.name;
-    p.mobileNo = s.mobile;
-    p.type = s.type;
-    p.totalBalance = s.totalBalance;
-    p.typeOfBalance = s.typeOfBalance;
-    p.createdAt = s.at;
-    getIt().get<PartyRepository>()->insert(p);
+    if (p.partyGroupId.isEmpty())
+        p.partyGroupId = QStringLiteral("g");
+    seedRecord(&PartyRepository::insert, std::move(p));
 }
 
 // One rate of a tax group (`type` 1 IGST, 2 SGST, 3 CGST, 4 other).
-struct TaxRateSeed {
-    QString id;
-    QString name;
-    qint64 type;
-    double rate;
-    QDateTime at;
-};
+inline void seedTaxRate(const TaxRateModel& r) { seedRecord(&TaxRateRepository::insert, r); }
 
-inline void seedTaxRate(const TaxRateSeed& s)
+// A tax group; one made at no time takes the repository's own stamp.
+inline void seedTaxGroup(const TaxGroupModel& g) { seedRecord(&TaxGroupRepository::insert, g); }
+
+// An active expense category, made now, by "user-1" unless it names its maker.
+inline void seedExpenseCategory(ExpenseCategoryModel c)
 {
-    TaxRateModel r;
-    r.id = s.id;
-    r.name = s.name;
-    r.type = s.type;
-    r.rate = s.rate;
-    r.createdAt = s.at;
-    getIt().get<TaxRateRepository>()->insert(r);
-}
-
-struct TaxGroupSeed {
-    QString id;
-    QString name;
-    double rate;
-    QDateTime at; // none: the repository's own stamp
-    QStringList taxRates;
-};
-
-inline void seedTaxGroup(const TaxGroupSeed& s)
-{
-    TaxGroupModel g;
-    g.id = s.id;
-    g.name = s.name;
-    g.rate = s.rate;
-    g.taxRates = s.taxRates;
-    g.createdAt = s.at;
-    getIt().get<TaxGroupRepository>()->insert(g);
-}
-
-struct ExpenseCategorySeed {
-    QString id;
-    QString name;
-    std::optional<QString> parent;
-    bool system = false;
-    QString createdBy = QStringLiteral("user-1");
-    QString company = kShopCompany;
-};
-
-// An active expense category, made now.
-inline void seedExpenseCategory(const ExpenseCategorySeed& s)
-{
-    ExpenseCategoryModel c;
-    c.id = s.id;
-    c.companyId = s.company;
-    c.name = s.name;
-    c.parentCategoryId = s.parent;
-    c.isSystem = s.system;
     c.isActive = true;
-    c.createdBy = s.createdBy;
+    if (c.createdBy.isEmpty())
+        c.createdBy = QStringLiteral("user-1");
     c.createdAt = QDateTime::currentDateTimeUtc();
-    getIt().get<ExpenseCategoryRepository>()->insertCategory(c);
+    seedRecord(&ExpenseCategoryRepository::insertCategory, std::move(c));
 }
 
 // Saves the item as its form does (opening stock, batches and all); the new item's id.
@@ -272,11 +145,11 @@ inline QString saveItemForm(const ItemForm& form)
 // first alone) and the units Box and Pieces, the unit holder reading them afresh.
 inline void seedItemShop(const QDateTime& at, bool oneWarehouse = false)
 {
-    seedWarehouse({.id = QStringLiteral("wh-main"), .name = QStringLiteral("Main Godown Surat"), .at = at, .isDefault = true, .type = 1});
+    seedWarehouse({.id = QStringLiteral("wh-main"), .name = QStringLiteral("Main Godown Surat"), .type = 1, .isDefault = true, .createdAt = at});
     if (!oneWarehouse)
-        seedWarehouse({.id = QStringLiteral("wh-shop"), .name = QStringLiteral("Ring Road Shop"), .at = at, .type = 2});
-    seedUnit({.id = QStringLiteral("u-box"), .name = QStringLiteral("Box"), .shortName = QStringLiteral("box"), .at = at, .updatedAt = at});
-    seedUnit({.id = QStringLiteral("u-pcs"), .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .at = at, .updatedAt = at});
+        seedWarehouse({.id = QStringLiteral("wh-shop"), .name = QStringLiteral("Ring Road Shop"), .type = 2, .createdAt = at});
+    seedUnit({.id = QStringLiteral("u-box"), .name = QStringLiteral("Box"), .shortName = QStringLiteral("box"), .createdAt = at, .updatedAt = at});
+    seedUnit({.id = QStringLiteral("u-pcs"), .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .createdAt = at, .updatedAt = at});
     getIt().get<UnitCubit>()->resetUnitState();
 }
 
@@ -293,14 +166,14 @@ struct CounterShop {
 inline void seedCounterShop(const CounterShop& s)
 {
     seedDocumentTypes(*getIt().get<AppDatabase>());
-    seedFinancialYear({.at = s.at});
-    seedUnit({.id = QStringLiteral("u-kg"), .name = QStringLiteral("Kilogram"), .shortName = QStringLiteral("KG"), .at = s.at});
-    seedWarehouse({.id = QStringLiteral("wh-1"), .name = QStringLiteral("Main Godown"), .at = s.at, .isDefault = s.defaultWarehouse});
-    seedAccount({.id = QStringLiteral("acc-cash"), .name = QStringLiteral("Cash"), .type = 2, .at = s.at});
-    seedAccount({.id = QStringLiteral("acc-bank"), .name = QStringLiteral("HDFC Bank"), .type = 1, .at = s.at, .isDefault = s.bankDetails.has_value(),
-                 .details = s.bankDetails});
-    seedParty({.id = QStringLiteral("cust-asha"), .name = QStringLiteral("Asha Traders"), .type = 1, .at = s.at, .mobile = s.customerMobile,
-               .totalBalance = 0, .typeOfBalance = 1});
+    seedFinancialYear(s.at);
+    seedUnit({.id = QStringLiteral("u-kg"), .name = QStringLiteral("Kilogram"), .shortName = QStringLiteral("KG"), .createdAt = s.at});
+    seedWarehouse({.id = QStringLiteral("wh-1"), .name = QStringLiteral("Main Godown"), .isDefault = s.defaultWarehouse, .createdAt = s.at});
+    seedAccount({.id = QStringLiteral("acc-cash"), .type = 2, .name = QStringLiteral("Cash"), .createdAt = s.at});
+    seedAccount({.id = QStringLiteral("acc-bank"), .type = 1, .name = QStringLiteral("HDFC Bank"), .details = s.bankDetails,
+                 .isDefault = s.bankDetails.has_value(), .createdAt = s.at});
+    seedParty({.id = QStringLiteral("cust-asha"), .name = QStringLiteral("Asha Traders"), .type = 1, .mobileNo = s.customerMobile,
+               .totalBalance = 0, .typeOfBalance = 1, .createdAt = s.at});
 }
 
 } // namespace test_support

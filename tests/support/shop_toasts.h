@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace test_support {
 
@@ -21,11 +22,33 @@ inline QStringList toastMessages(std::optional<ToastCard::Kind> kind = std::null
     return out;
 }
 
+// Whether a toast on screen (only one of `kind` when one is named) holds `text` in its message.
+inline bool toastSays(const QString& text, std::optional<ToastCard::Kind> kind = std::nullopt)
+{
+    for (const QString& message : toastMessages(kind))
+        if (message.contains(text))
+            return true;
+    return false;
+}
+
 // The newest toast's message; `none` when no toast shows.
 inline QString lastToast(const QString& none = QString())
 {
     ToastOverlay* overlay = CommonSnackbar::overlay();
     return overlay && !overlay->toasts().isEmpty() ? overlay->toasts().back()->message() : none;
+}
+
+// Every toast card under the overlay, closing ones too: their texts, and whether any is a success.
+inline std::pair<QStringList, bool> shownToasts()
+{
+    QStringList out;
+    bool success = false;
+    if (ToastOverlay* overlay = CommonSnackbar::overlay())
+        for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
+            out << c->message();
+            success = success || c->kind() == ToastCard::Kind::success;
+        }
+    return {out, success};
 }
 
 } // namespace test_support

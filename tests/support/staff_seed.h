@@ -133,4 +133,20 @@ inline void reloadPermissions()
     waitForTask(service->initialize());
 }
 
+// Signs `user` in again as a staff member whose role "Clerk", in the module group `groupName`,
+// grants only `keys`.
+inline void becomeClerk(const QString& company, const QString& user, const QString& groupName, const QStringList& keys)
+{
+    storeUser(company, user, QStringLiteral("staff"));
+    grantOnly({.company = company,
+               .user = user,
+               .groupName = groupName,
+               .role = QStringLiteral("clerk"),
+               .roleName = QStringLiteral("Clerk"),
+               .moduleId = QStringLiteral("m-%1"),
+               .permissionId = QStringLiteral("p-%1")},
+              keys);
+    reloadPermissions();
+}
+
 } // namespace test_support

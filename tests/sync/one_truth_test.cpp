@@ -12,7 +12,6 @@
 
 using testserver::ServerReply;
 using testserver::ServerRequest;
-using testserver::ServerStore;
 
 // What the server ends up holding of a record is what the device saved last: the queue keeps one
 // body per record and kind, versions only grow, answers count only when they name the record,
@@ -102,17 +101,6 @@ protected:
         send.onAccepted = [this, id](std::optional<qint64> v) { accepted << id + QStringLiteral(" v%1").arg(v.value_or(0)); };
         send.setConflictState = [this, id](bool) { flagged << id; };
         return send;
-    }
-
-    void putServerUnit(const QString& id, const QString& name, qint64 version)
-    {
-        ServerStore::Record r;
-        r.type = QStringLiteral("unit");
-        r.id = id;
-        r.companyId = kCompanyId;
-        r.data = {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}};
-        r.version = version;
-        server->store().putRecord(r);
     }
 
     // The bodies posted to `path`, in the order they arrived.

@@ -8,7 +8,6 @@
 
 #include <QMap>
 
-using testserver::ServerStore;
 
 namespace {
 
@@ -69,17 +68,6 @@ protected:
         const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("unit"), record);
         waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/units/sync"), body, QStringLiteral("unit"), std::nullopt,
                                             [this, id] { units.rows[id].synced = true; }));
-    }
-
-    void putServerUnit(const QString& id, const QString& name, qint64 version)
-    {
-        ServerStore::Record r;
-        r.type = QStringLiteral("unit");
-        r.id = id;
-        r.companyId = kCompanyId;
-        r.data = {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}};
-        r.version = version;
-        server->store().putRecord(r);
     }
 
     LocalUnits units;

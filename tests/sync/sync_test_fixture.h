@@ -14,6 +14,7 @@
 #include "composition/sync_services.h"
 #include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
+#include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,13 @@ protected:
         test_support::startFresh();
         NetworkHelper::setOverrideForTests(true);
 
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        token = server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE")});
-        SessionManager::saveSession(token, kCompanyId, kUserId, QStringLiteral("Test Co"));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        token = test_support::signInWithStandIn(*server, kUserId, kCompanyId);
 
         auto& locator = getIt();
         database = std::make_shared<AppDatabase>();
         locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        api = std::make_shared<ApiClient>(server->baseUrl());
-        api->setTimeout(std::chrono::milliseconds(5000));
+        api = test_support::standInApi(*server);
         locator.registerLazySingleton<ApiClient>([a = api] { return a; });
         registerSyncServices(locator);
         queue = locator.get<SyncQueueRepository>();
@@ -57,6 +55,18 @@ protected:
         database.reset();
         server.reset();
         test_support::forgetSession();
+    }
+
+    // A unit of the company as the server holds it, at `version`.
+    void putServerUnit(const QString& id, const QString& name, qint64 version)
+    {
+        testserver::ServerStore::Record r;
+        r.type = QStringLiteral("unit");
+        r.id = id;
+        r.companyId = kCompanyId;
+        r.data = {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}};
+        r.version = version;
+        server->store().putRecord(r);
     }
 
     int requestsTo(const QString& path) const

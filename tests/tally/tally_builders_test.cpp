@@ -245,14 +245,7 @@ TEST(TallyFiles, EveryVoucherSumsToZeroInEveryForm)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("voucher.xlsx"));
     VoucherWorkbookWriter w(path);
-    for (const auto& v : b.vouchers)
-        w.invoice(v);
-    for (const auto& v : b.vouchers)
-        if (const auto p = billPayment(v))
-            w.billPayment(*p);
-    for (const auto& e : b.expenses)
-        w.expense(e);
-    w.finish();
+    writeVouchers(w, b);
     const QJsonArray rows = sheetRows(readWorkbook(path), QStringLiteral("Accounting Voucher"));
     qint64 dr = 0, cr = 0;
     int vouchersSeen = 0;

@@ -97,10 +97,11 @@ inline QString masterXml(const Books& b, QDate today = QDate(2026, 6, 1))
     return QString::fromStdString(sink.text);
 }
 
-inline std::string voucherJson(const Books& b)
+// The books through a voucher writer: the invoices, then the payments made on the bills, then the
+// expenses, and the writer finished.
+template <typename Writer>
+void writeVouchers(Writer& w, const Books& b)
 {
-    StringSink sink;
-    VoucherJsonWriter w(sink, b.company);
     for (const auto& v : b.vouchers)
         w.invoice(v);
     for (const auto& v : b.vouchers)
@@ -109,6 +110,13 @@ inline std::string voucherJson(const Books& b)
     for (const auto& e : b.expenses)
         w.expense(e);
     w.finish();
+}
+
+inline std::string voucherJson(const Books& b)
+{
+    StringSink sink;
+    VoucherJsonWriter w(sink, b.company);
+    writeVouchers(w, b);
     return sink.text;
 }
 

@@ -14,6 +14,7 @@
 #include "services/sync/sync_attachments.h"
 #include "services/sync/sync_manager.h"
 #include "composition/sync_services.h"
+#include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
 #include <QFile>
@@ -28,10 +29,8 @@ protected:
     void SetUp() override
     {
         TxnTest::SetUp();
-        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
-        ASSERT_NE(server->listen(), 0);
-        api = std::make_shared<ApiClient>(server->baseUrl());
-        api->setTimeout(std::chrono::milliseconds(5000));
+        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
+        api = test_support::standInApi(*server);
         getIt().registerLazySingleton<ApiClient>([a = api] { return a; });
         registerSyncServices(getIt());
         NetworkHelper::setOverrideForTests(true);

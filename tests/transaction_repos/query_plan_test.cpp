@@ -6,6 +6,7 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
+#include "support/statement_plans.h"
 
 #include <QRegularExpression>
 
@@ -21,10 +22,7 @@ const QStringList kLargeTables{QStringLiteral("sales"), QStringLiteral("sale_ite
                                QStringLiteral("stock_transaction"), QStringLiteral("sale_item_batches"), QStringLiteral("items"), QStringLiteral("parties"),
                                QStringLiteral("st"), QStringLiteral("i")};
 
-struct Statement {
-    QString sql;
-    std::vector<db::SqlValue> args;
-};
+using Statement = test_support::SeenStatement;
 
 } // namespace
 
@@ -33,23 +31,11 @@ protected:
     // The SELECT statements `work` runs.
     std::vector<Statement> selectsOf(const std::function<void()>& work)
     {
-        std::vector<Statement> seen;
-        database->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) {
-            if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
-                seen.push_back({sql, args});
-        });
-        work();
-        database->connection().setStatementObserver({});
-        return seen;
+        return test_support::statementsRunBy(
+            *database, [](const QString& sql) { return sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive); }, work);
     }
 
-    QStringList planOf(const Statement& s)
-    {
-        QStringList lines;
-        for (const auto& row : database->customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.args))
-            lines << row.readText(QStringLiteral("detail"));
-        return lines;
-    }
+    QStringList planOf(const Statement& s) { return test_support::queryPlanOf(*database, s); }
 
     // Every line that reads a large table from end to end without an index.
     QStringList fullScans(const QStringList& plan)

@@ -48,6 +48,19 @@ protected:
         const auto list = ModalOverlay::openOverlays(&window);
         return list.isEmpty() ? nullptr : list.last();
     }
+    // The file dialog on screen once it shows, settled; none when it does not.
+    static QFileDialog* shownFileDialog()
+    {
+        QFileDialog* dialog = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        }, 3000));
+        QTest::qWait(30);
+        return dialog;
+    }
     QWidget window;
 };
 
@@ -235,14 +248,8 @@ TEST_F(DialogTest, PhoneSaveAndOpenDialogsFitANarrowWindow)
         QCoro::Task<std::optional<QString>> asking =
             save ? dialogs.saveFile(QStringLiteral("bill.pdf"), {QStringLiteral("PDF"), {QStringLiteral("pdf")}}, folder)
                  : dialogs.openFile({QStringLiteral("PDF"), {QStringLiteral("pdf")}}, folder);
-        QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-                    dialog = d;
-            return dialog != nullptr;
-        }, 3000));
-        QTest::qWait(30);
+        QFileDialog* dialog = shownFileDialog();
+        ASSERT_TRUE(dialog);
         const QRect bounds(window.mapToGlobal(QPoint(0, 0)), window.size());
         // (Its area: a window system may draw its title bar around it.)
         EXPECT_LE(dialog->width(), 360);
@@ -270,14 +277,8 @@ TEST_F(DialogTest, FileDialogsStartInAFolderThatExists)
             k == QLatin1String("save")   ? dialogs.saveFile(QStringLiteral("bill.pdf"), {QStringLiteral("PDF"), {QStringLiteral("pdf")}}, missing)
             : k == QLatin1String("open") ? dialogs.openFile({QStringLiteral("PDF"), {QStringLiteral("pdf")}}, missing)
                                          : dialogs.pickFolder(missing);
-        QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-                    dialog = d;
-            return dialog != nullptr;
-        }, 3000));
-        QTest::qWait(30);
+        QFileDialog* dialog = shownFileDialog();
+        ASSERT_TRUE(dialog);
         EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(home.path()).canonicalPath());
         if (k == QLatin1String("folder")) {
             // The focus is in the name box, as the dialog opens.

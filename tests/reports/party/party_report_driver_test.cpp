@@ -83,13 +83,7 @@ TEST_F(PartyReportDriver, TheThreeReportsThroughTheDriver)
     EXPECT_DOUBLE_EQ(parties.result["summary"]["totalPayable"].get<double>(), 250.0);
 
     // Refusals end with exit 1 and the holder's text.
-    PartyModel other;
-    other.id = QStringLiteral("other-party");
-    other.companyId = kOtherCompany;
-    other.name = QStringLiteral("Elsewhere");
-    other.type = 1;
-    other.createdAt = at(3, 1);
-    repo<PartyRepository>()->insert(other);
+    storeOtherCompanysParty();
     struct Refused {
         QStringList command;
         const char* error;

@@ -246,6 +246,18 @@ public:
         test_support::reloadPermissions();
     }
 
+    // A customer of the other company (other-party), "Elsewhere" unless named.
+    void storeOtherCompanysParty(const QString& name = QStringLiteral("Elsewhere"))
+    {
+        PartyModel other;
+        other.id = QStringLiteral("other-party");
+        other.companyId = kOtherCompany;
+        other.name = name;
+        other.type = 1;
+        other.createdAt = at(3, 1);
+        repo<PartyRepository>()->insert(other);
+    }
+
     // --- writing the books through the program's holders ----------------------------------------
     QString addParty(const QString& name, qint64 type, double opening = 0.0, qint64 direction = 1,
                      std::optional<QDateTime> asOf = std::nullopt, std::optional<QString> gstin = std::nullopt,

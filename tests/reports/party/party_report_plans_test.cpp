@@ -6,6 +6,7 @@
 #include "db/repositories/day_book_report_repository.h"
 #include "db/repositories/party_report_repository.h"
 #include "db/repositories/party_statement_report_repository.h"
+#include "support/statement_plans.h"
 
 #include <QRegularExpression>
 
@@ -13,28 +14,12 @@ namespace {
 
 class PartyReportPlans : public PartyReportsTest {
 protected:
-    struct Statement {
-        QString sql;
-        std::vector<db::SqlValue> args;
-    };
+    using Statement = test_support::SeenStatement;
     std::vector<Statement> statementsOf(const std::function<void()>& work)
     {
-        std::vector<Statement> seen;
-        database->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) {
-            if (!sql.startsWith(QStringLiteral("EXPLAIN")))
-                seen.push_back({sql, args});
-        });
-        work();
-        database->connection().setStatementObserver({});
-        return seen;
+        return test_support::statementsRunBy(*database, [](const QString& sql) { return !sql.startsWith(QStringLiteral("EXPLAIN")); }, work);
     }
-    QStringList planOf(const Statement& s)
-    {
-        QStringList lines;
-        for (const auto& row : database->customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.args))
-            lines << row.readText(QStringLiteral("detail"));
-        return lines;
-    }
+    QStringList planOf(const Statement& s) { return test_support::queryPlanOf(*database, s); }
 };
 
 // Each part of every statement starts from the day asked for, the party asked for or the

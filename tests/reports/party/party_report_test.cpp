@@ -34,13 +34,7 @@ protected:
         auto parties = std::make_shared<PartyCubit>();
         waitForTask(parties->deleteParty(*repo<PartyRepository>()->getById(gone)));
         parties->close();
-        PartyModel other;
-        other.id = QStringLiteral("other-party");
-        other.companyId = kOtherCompany;
-        other.name = QStringLiteral("Another company's customer");
-        other.type = 1;
-        other.createdAt = at(3, 1);
-        repo<PartyRepository>()->insert(other);
+        storeOtherCompanysParty(QStringLiteral("Another company's customer"));
     }
 
     PartyReportLoaded loaded() const

@@ -174,13 +174,7 @@ TEST_F(PartyReportsLoading, WithoutACompanyNothingIsRead)
 
 TEST_F(PartyReportsLoading, AStatementOfNoPartyOrAnotherCompanysPartyOrABackwardPeriodIsRefused)
 {
-    PartyModel other;
-    other.id = QStringLiteral("other-party");
-    other.companyId = kOtherCompany;
-    other.name = QStringLiteral("Elsewhere");
-    other.type = 1;
-    other.createdAt = at(3, 1);
-    repo<PartyRepository>()->insert(other);
+    storeOtherCompanysParty();
     struct Case {
         const char* name;
         QString party;

@@ -84,19 +84,7 @@ protected:
 
     void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
-    void becomeStaff(const QStringList& keys)
-    {
-        addUser(QStringLiteral("staff"));
-        test_support::grantOnly({.company = kCompany,
-                                 .user = kUser,
-                                 .groupName = QStringLiteral("Reports"),
-                                 .role = QStringLiteral("clerk"),
-                                 .roleName = QStringLiteral("Clerk"),
-                                 .moduleId = QStringLiteral("m-%1"),
-                                 .permissionId = QStringLiteral("p-%1")},
-                                keys);
-        test_support::reloadPermissions();
-    }
+    void becomeStaff(const QStringList& keys) { test_support::becomeClerk(kCompany, kUser, QStringLiteral("Reports"), keys); }
 
     std::shared_ptr<RecordingWriter> writer;
     Toasts host;

@@ -14,7 +14,7 @@
 #include "services/reports/report_export.h"
 #include "services/session_manager.h"
 #include "support/fixture_toast_recorder.h"
-#include "support/temp_app_folders.h"
+#include "reports/frame/frame_fixture.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
@@ -72,18 +72,13 @@ public:
     std::vector<bool> temporaries;
 };
 
-class ReportSupportTest : public ::testing::Test {
+// The report frame's registry over the real file, with a recording UI host and a scripted writer
+// in place of the report files.
+class ReportSupportTest : public frame_test::FrameTest {
 protected:
     void SetUp() override
     {
-        EncryptedPreferences::resetForTests();
-        EncryptedPreferences::init();
-        SessionManager::resetHooksForTests();
-        EnvFile::setValues({});
-        getIt().resetForTests();
-        setupLocator();
-        database = getIt().get<AppDatabase>();
-        LocalizationX::instance().setLocale(QStringLiteral("en"));
+        FrameTest::SetUp();
         UiHost::install(&host);
         writer = std::make_shared<ScriptedWriter>();
         getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
@@ -94,10 +89,7 @@ protected:
         reports::setRightCheckForTests({});
         PdfRepository::setPrintHandler({});
         UiHost::install(nullptr);
-        database.reset();
-        getIt().resetForTests();
-        SessionManager::resetHooksForTests();
-        EncryptedPreferences::resetForTests();
+        FrameTest::TearDown();
     }
 
     void storeCompany(const QString& id)
@@ -119,8 +111,6 @@ protected:
         return d;
     }
 
-    TempAppFolders folders;
-    std::shared_ptr<AppDatabase> database;
     RecordingHost host;
     std::shared_ptr<ScriptedWriter> writer;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+// The in-process stand-in server a test's device talks to: started in the test's own folders,
+// the session signed in with a token it issued, and an API client to it.
+
+#include "api/api_client.h"
+#include "services/session_manager.h"
+#include "support/temp_app_folders.h"
+#include "test_server/test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace test_support {
+
+// The stand-in, listening, with its store in the test's folders.
+inline void startStandIn(std::unique_ptr<testserver::TestServer>& server, const TempAppFolders& folders)
+{
+    server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+    ASSERT_NE(server->listen(), 0);
+}
+
+// The session of `user` of `company` ("Test Co") with a token the stand-in issued for `device`;
+// the token.
+inline QString signInWithStandIn(testserver::TestServer& server, const QString& user, const QString& company,
+                                 const QString& device = QStringLiteral("DEVICE"))
+{
+    const QString token = server.issueToken(testserver::AuthContext{user, company, device});
+    SessionManager::saveSession(token, company, user, QStringLiteral("Test Co"));
+    return token;
+}
+
+// A client of the stand-in that waits 5 s for an answer.
+inline std::shared_ptr<ApiClient> standInApi(const testserver::TestServer& server)
+{
+    auto api = std::make_shared<ApiClient>(server.baseUrl());
+    api->setTimeout(std::chrono::milliseconds(5000));
+    return api;
+}
+
+} // namespace test_support
