@@ -232,11 +232,10 @@ DashboardStatisticsRepository::SaleFigures DashboardStatisticsRepository::saleFi
     // Bills dated up to now (to the second) count in the averages; bills dated later do not.
     const QDateTime upToNow = localNow.addSecs(1);
     const std::optional<QDateTime> spanStart = averageSpanStart(period, localNow);
-    // One walk over the bills from the earliest window's start to the latest one's end; each
-    // figure sums the rows of its own window (the same rows, in the same order, as a statement
-    // of its own would). The company test stays off the index (the unary +), so that the walk
-    // goes down the bills' (type, date) index and reads sale bills only, not every ledger row of
-    // the company.
+    // One walk over the bills from the earliest window's start to the latest one's end instead
+    // of a statement per window; each figure sums the rows of its own window. The company test
+    // stays off the index (the unary +), so that the walk goes down the bills' (type, date) index
+    // and reads sale bills only, not every ledger row of the company.
     const qint64 spanFrom = spanStart ? db::intFromSql(db::toSql(*spanStart)) : std::numeric_limits<qint64>::min();
     const qint64 from = std::min(db::intFromSql(db::toSql(w.sixMonthsStart)), spanFrom);
     const QDateTime to = std::max(w.monthEnd, upToNow);
