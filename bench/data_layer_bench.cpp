@@ -15,6 +15,7 @@
 
 #include "db/app_database.h"
 #include "db/database_opener.h"
+#include "db/opening_steps.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/item_repository.h"
@@ -348,8 +349,8 @@ int main(int argc, char** argv)
              [&] { entries.getPaginatedByAccountId(shop::kCash, monthFrom, 1, 20, monthTo); });
     readPath("stock summary of every item", 5, [&] { stock.getItemStockSummaries(summaryFrom, today); });
     // Everything the dashboard reads when it opens, with "now" at the shop's last day.
-    DashboardStatisticsRepository dashboard(db, txn_support::companyAndChildIdsFrom(db), [today] { return today; });
-    readPath("dashboard open (all figures and lists)", 20, [&] {
+    auto openDashboard = [today](const std::shared_ptr<AppDatabase>& on) {
+        DashboardStatisticsRepository dashboard(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; });
         dashboard.getDashboardStatistics();
         dashboard.getRevenueAnalytics(RevenueFilterPeriod::month);
         dashboard.getMonthlySalesData();
@@ -359,7 +360,38 @@ int main(int argc, char** argv)
         dashboard.getLowStockItems();
         dashboard.getRecentPurchases();
         dashboard.getUpcomingDueBills();
-    });
+    };
+    DashboardStatisticsRepository dashboard(db, txn_support::companyAndChildIdsFrom(db), [today] { return today; });
+    readPath("dashboard open (all figures and lists)", 20, [&] { openDashboard(db); });
+    // A start: the file opened (key, checks, schema, derived stores), its first read, and the
+    // dashboard's figures and lists on the new connection's cold cache.
+    if (benchpaths::selected("start to the dashboard's figures")) {
+        const auto dashboardStatements = capture(*db, [&] { openDashboard(db); });
+        {
+            auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+            opened->select(opened->companies()).get();
+            std::fprintf(stderr, "Opening steps of the shop's file:\n");
+            for (const opening_steps::Step& step : opening_steps::last())
+                std::fprintf(stderr, "  %-28s %9.3f ms\n", qPrintable(step.name), step.milliseconds);
+        }
+        addPath("start to the dashboard's figures", 10,
+                [&] {
+                    const auto t0 = Clock::now();
+                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+                    opened->select(opened->companies()).get();
+                    openDashboard(opened);
+                    return secondsSince(t0);
+                },
+                [&, dashboardStatements] {
+                    const auto t0 = Clock::now();
+                    auto c = db::SqliteConnection::open(library, file);
+                    DatabaseOpener::applyFileSettings(*c, kKey, 60000);
+                    PlainSql p(*c);
+                    p.run(QStringLiteral("SELECT * FROM companies"));
+                    replay(p, dashboardStatements);
+                    return secondsSince(t0);
+                });
+    }
     readPath("dashboard: revenue figures", 10, [&] { dashboard.getRevenueAnalytics(RevenueFilterPeriod::month); });
     readPath("dashboard: monthly series", 10, [&] { dashboard.getMonthlySalesData(); dashboard.getMonthlyPurchaseData(); });
     readPath("dashboard: revenue by account", 10, [&] { dashboard.getRevenueByAccountType(); });

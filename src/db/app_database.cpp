@@ -2,6 +2,7 @@
 #include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
 #include "db/gst_report_sums.h"
+#include "db/opening_steps.h"
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_maintenance.h"
@@ -19,6 +20,7 @@
 #include "utils/logger/logger.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -88,8 +90,10 @@ std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
         }
         m_optionsResolved = true;
     }
+    opening_steps::begin();
     DatabaseOpener opener(m_options);
     OpenedDatabase opened = opener.open();
+    opening_steps::mark(QStringLiteral("rest of the opening"));
     m_kind = opened.kind;
     auto library = opened.library;
     setConnection(std::move(opened.connection));
@@ -112,8 +116,10 @@ std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
                 addSyncQueueRecordColumn(migrator);
             });
         }
+        opening_steps::mark(QStringLiteral("schema version"));
         createIndexes();
         qInfo().noquote() << QStringLiteral("details.versionNow: %1").arg(kSchemaVersion);
+        loggerDavuveZaz().info(QStringLiteral("[Database] opened in ") + opening_steps::summary());
     } catch (const std::exception& e) {
         // The file stays as it is (a newer program's, or half-upgraded and resumable next start).
         const QString text = QString::fromUtf8(e.what());
@@ -142,9 +148,12 @@ void AppDatabase::createIndexes()
 {
     // An index only speeds reads: a table this file lacks is skipped, and an index that cannot be
     // made (a column an odd file lacks) is logged, never a reason to refuse the file.
+    // Only what is missing is made: on an ordinary start every index is there and this is one
+    // read of the schema.
     QSet<QString> present;
-    for (const auto& row : customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-        present.insert(row.readText(QStringLiteral("name")));
+    QSet<QString> presentIndexes;
+    for (const auto& row : customSelect(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')")))
+        (row.readText(QStringLiteral("type")) == QLatin1String("table") ? present : presentIndexes).insert(row.readText(QStringLiteral("name")));
     // Indexes a wider one took over: an older file drops them, so the planner has one choice and
     // a save keeps one index up to date (the bills' date indexes gained the deletion mark, so that
     // a count of live bills reads the index alone, and the movements' warehouse index holds what a
@@ -152,27 +161,42 @@ void AppDatabase::createIndexes()
     static const QStringList replaced{QStringLiteral("idx_sales_list"), QStringLiteral("idx_sales_company_type_date_no"),
                                       QStringLiteral("idx_purchases_company_type_date_no"),
                                       QStringLiteral("idx_stock_transaction_warehouse_item")};
-    transaction([&] {
-        for (const QString& name : replaced)
-            customStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name);
-        for (const db::TableBase* table : allTables()) {
-            if (!present.contains(table->actualTableName()))
-                continue;
-            for (const QString& sql : table->indexSql()) {
+    QStringList drops;
+    for (const QString& name : replaced)
+        if (presentIndexes.contains(name))
+            drops << name;
+    static const QRegularExpression declaredName(QStringLiteral("IF NOT EXISTS\\s+\"?([^\"\\s]+)\"?\\s+ON\\s"));
+    QStringList missing;
+    for (const db::TableBase* table : allTables()) {
+        if (!present.contains(table->actualTableName()))
+            continue;
+        for (const QString& sql : table->indexSql()) {
+            const QRegularExpressionMatch name = declaredName.match(sql);
+            if (!name.hasMatch() || !presentIndexes.contains(name.captured(1)))
+                missing << sql;
+        }
+    }
+    if (!drops.isEmpty() || !missing.isEmpty()) {
+        transaction([&] {
+            for (const QString& name : drops)
+                customStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+            for (const QString& sql : missing) {
                 try {
                     customStatement(sql);
                 } catch (const db::DatabaseException& e) {
                     loggerDavuveZaz().warning(QStringLiteral("An index could not be created: ") + QString::fromUtf8(e.what()));
                 }
             }
-        }
-    });
+        });
+    }
+    opening_steps::mark(QStringLiteral("indexes"));
     // Like an index, the documents' line sums never refuse a file.
     try {
         document_line_sums::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The documents' line sums could not be built: ") + QString::fromUtf8(e.what()));
     }
+    opening_steps::mark(QStringLiteral("line sums"));
     // Like an index, the movement and line totals never refuse a file: a stock report made without them
     // tries to build them again and fails with its own error.
     try {
@@ -180,21 +204,25 @@ void AppDatabase::createIndexes()
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The stock movement totals could not be built: ") + QString::fromUtf8(e.what()));
     }
+    opening_steps::mark(QStringLiteral("stock totals"));
     try {
         line_totals::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The document line totals could not be built: ") + QString::fromUtf8(e.what()));
     }
+    opening_steps::mark(QStringLiteral("line totals"));
     try {
         gst_report_sums::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The GST report sums could not be built: ") + QString::fromUtf8(e.what()));
     }
+    opening_steps::mark(QStringLiteral("GST sums"));
     try {
         item_search::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The items' search store could not be built: ") + QString::fromUtf8(e.what()));
     }
+    opening_steps::mark(QStringLiteral("item search"));
 }
 
 void AppDatabase::upgrade(int from)

@@ -1,6 +1,7 @@
 #include "db/database_opener.h"
 
 #include "db/database_key.h"
+#include "db/opening_steps.h"
 #include "platform/app_paths.h"
 #include "platform/private_files.h"
 #include "platform/env_file.h"
@@ -193,8 +194,10 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
     }
     log.info(QStringLiteral("Static multithreaded SQLCipher encryption enabled successfully"));
     const bool cipherSettingsApplied = sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "), m_options.lockedMemory);
+    opening_steps::mark(QStringLiteral("connection and key"));
     try {
         c->query(kVerify);
+        opening_steps::mark(QStringLiteral("key derivation and schema read"));
         log.info(QStringLiteral("Encrypted database access verified successfully"));
     } catch (const std::exception& e) {
         c->close();
@@ -237,6 +240,7 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
         throw db::DatabaseException(QStringLiteral("The database file is damaged: its last page is short"));
     }
     sendConnectionSettings(*c);
+    opening_steps::mark(QStringLiteral("connection settings"));
     if (openedReadOnly(*c)) {
         // Every save would fail later with "attempt to write a readonly database": say so now.
         c->close();

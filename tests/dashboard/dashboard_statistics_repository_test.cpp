@@ -390,3 +390,152 @@ TEST_F(DashboardTest, RevenueByAccountIsLargestFirstWithShares)
     const double cashIn = scalar(QStringLiteral("SELECT SUM(at.amount) FROM account_transactions at WHERE at.account_id = 'acc-cash' AND at.type = 1 AND at.deleted_at IS NULL"));
     EXPECT_NEAR(rowsOut.front().accountType == QStringLiteral("acc-cash") ? rowsOut.front().amount : 0, cashIn, 1e-6);
 }
+
+namespace {
+
+// The dashboard's figures worked out from the stored rows with a plain walk in C++: the sale and
+// purchase bills' ledger rows by local calendar day, and the money received per account.
+struct LedgerFigures {
+    double today = 0, month = 0, sixMonths = 0;
+    qint64 monthCount = 0;
+    std::map<RevenueFilterPeriod, double> averages;
+    std::map<std::pair<int, int>, double> sales, purchases;
+    std::map<QString, double> received;
+};
+
+} // namespace
+
+// After every kind of write the figures follow the rows: each one read in a single walk of the
+// bills equals the same figure summed row by row here.
+TEST_F(DashboardTest, FiguresFollowSavesEditsDeletesAndReturns)
+{
+    const QDateTime now(QDate(2026, 6, 10), QTime(15, 30), Qt::LocalTime);
+    auto repository = pinned(now);
+    auto figuresFromRows = [&] {
+        LedgerFigures f;
+        const QDate d = now.date();
+        const QDate chartStart = QDate(d.year(), d.month(), 1).addMonths(-5);
+        std::optional<QDate> first;
+        std::vector<QDate> upToNow;
+        for (const auto& r : rows(QStringLiteral("SELECT t.amount, t.transaction_date, tt.module_type FROM transactions t "
+                                                 "JOIN transaction_types tt ON tt.id = t.transaction_type_id WHERE t.deleted_at IS NULL"))) {
+            const double amount = r.readReal(QStringLiteral("amount"));
+            const QDateTime when = r.readDateTime(QStringLiteral("transaction_date")).toLocalTime();
+            const qint64 module = r.readInt(QStringLiteral("module_type"));
+            const QDate day = when.date();
+            if (day >= chartStart && (module == 5 || module == 2))
+                (module == 5 ? f.sales : f.purchases)[{day.year(), day.month()}] += amount;
+            if (module != 5)
+                continue;
+            const bool inMonth = day.year() == d.year() && day.month() == d.month();
+            f.today += day == d ? amount : 0;
+            f.month += inMonth ? amount : 0;
+            f.monthCount += inMonth ? 1 : 0;
+            if (when <= now) {
+                f.sixMonths += day >= QDate(d.year(), d.month(), 1).addMonths(-6) ? amount : 0;
+                first = first ? std::min(*first, day) : day;
+                upToNow.push_back(day);
+            }
+        }
+        for (RevenueFilterPeriod p : {RevenueFilterPeriod::day, RevenueFilterPeriod::month, RevenueFilterPeriod::year}) {
+            const QDate spanStart = p == RevenueFilterPeriod::day ? QDate(d.year(), d.month(), 1)
+                                    : p == RevenueFilterPeriod::month ? QDate(d.year(), 1, 1)
+                                                                      : QDate(1, 1, 1);
+            const qint64 n = std::count_if(upToNow.begin(), upToNow.end(), [&](const QDate& x) { return x >= spanStart; });
+            const QDate from = first ? std::max(*first, spanStart) : d;
+            const qint64 periods = p == RevenueFilterPeriod::day     ? from.daysTo(d) + 1
+                                   : p == RevenueFilterPeriod::month ? (d.year() - from.year()) * 12 + d.month() - from.month() + 1
+                                                                     : d.year() - from.year() + 1;
+            f.averages[p] = first ? double(n) / double(periods) : 0.0;
+        }
+        for (const auto& r : rows(QStringLiteral("SELECT a.name, at.amount, at.is_opening_balance, at.transaction_id, at.narration FROM account_transactions at "
+                                                 "JOIN accounts a ON a.id = at.account_id WHERE at.type = 1 AND at.deleted_at IS NULL"))) {
+            if (r.readInt(QStringLiteral("is_opening_balance")) == 2)
+                continue;
+            if (db::isNull(r.value(QStringLiteral("transaction_id"))) && r.readText(QStringLiteral("narration")) == QLatin1String("Opening Balance"))
+                continue;
+            f.received[r.readText(QStringLiteral("name"))] += r.readReal(QStringLiteral("amount"));
+        }
+        return f;
+    };
+    auto expectFigures = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const LedgerFigures want = figuresFromRows();
+        const RevenueAnalytics a = repository->getRevenueAnalytics(RevenueFilterPeriod::month);
+        EXPECT_NEAR(a.todayRevenue, want.today, 1e-6);
+        EXPECT_NEAR(a.monthlyRevenue, want.month, 1e-6);
+        EXPECT_EQ(a.invoiceCount, want.monthCount);
+        EXPECT_NEAR(a.averageMonthlySales, want.sixMonths / 6.0, 1e-6);
+        for (const auto& [period, average] : want.averages)
+            EXPECT_NEAR(repository->getRevenueAnalytics(period).averageInvoicesPerPeriod, average, 1e-9) << revenueFilterPeriodText(period).toStdString();
+        auto expectSeries = [](const std::vector<MonthlyChartRow>& got, const std::map<std::pair<int, int>, double>& series) {
+            ASSERT_EQ(got.size(), series.size());
+            auto it = series.begin();
+            for (const MonthlyChartRow& row : got) {
+                ASSERT_TRUE(row.date.has_value());
+                EXPECT_EQ(row.date->toLocalTime().date().month(), it->first.second);
+                EXPECT_NEAR(row.amount, it->second, 1e-6);
+                ++it;
+            }
+        };
+        expectSeries(repository->getMonthlySalesData(), want.sales);
+        expectSeries(repository->getMonthlyPurchaseData(), want.purchases);
+        std::map<QString, double> received;
+        for (const AccountRevenueRow& row : repository->getRevenueByAccountType())
+            received[row.accountType] = row.amount;
+        ASSERT_EQ(received.size(), want.received.size());
+        for (const auto& [name, amount] : want.received)
+            EXPECT_NEAR(received[name], amount, 1e-6) << name.toStdString();
+    };
+
+    // Bills this month, earlier this year, last year and dated next month; a purchase or two.
+    struct Bill {
+        double total, paid;
+        QDateTime when;
+    };
+    const std::vector<Bill> bills = {{1200, 200, now.addSecs(-3600)},         {450.5, 0, now.addDays(-3)},
+                                     {999.99, 999.99, now.addDays(5)},        {300, 100, now.addMonths(-2)},
+                                     {75.25, 0, now.addMonths(-7)},           {640, 640, now.addMonths(1).addDays(2)},
+                                     {88, 0, QDateTime(QDate(2025, 11, 3), QTime(9, 0), Qt::LocalTime)}};
+    std::vector<QString> saleIds;
+    for (std::size_t i = 0; i < bills.size(); ++i) {
+        saleIds.push_back(saveSaleBill(bills[i].total, QStringLiteral("F%1").arg(i), bills[i].paid));
+        dateLedger(saleIds.back(), bills[i].when);
+    }
+    const QString purchase = savePurchaseBill(520, QStringLiteral("FP1"), 120);
+    dateLedger(purchase, now.addMonths(-1));
+    dateLedger(savePurchaseBill(80, QStringLiteral("FP2")), now.addDays(-1));
+    expectFigures("after the saves");
+
+    {
+        SaleCubit sales(repo<SaleRepository>());
+        SaleModel header = *repo<SaleRepository>()->getById(saleIds[1]);
+        header.totalAmount = header.totalAmountWithTax = 610;
+        header.balanceAmount = 610;
+        waitForTask(sales.updateSale(header, {saleLine(QStringLiteral("svc"), 2, 305)}, {}, Json::array(), {}));
+        ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+        dateLedger(saleIds[1], now.addDays(-3));
+    }
+    expectFigures("after an edit");
+
+    {
+        SaleCubit sales(repo<SaleRepository>());
+        ASSERT_TRUE(waitForTask(sales.deleteSaleOrder(saleIds[0])).has_value()) << failureOf(sales).toStdString();
+        PurchaseCubit purchases(repo<PurchaseRepository>());
+        ASSERT_TRUE(waitForTask(purchases.deletePurchaseOrder(purchase)).has_value()) << failureOfPurchase(purchases).toStdString();
+    }
+    expectFigures("after deletes");
+
+    {
+        SaleCubit returns(repo<SaleRepository>());
+        SaleModel header = saleHeader(3, 150, QStringLiteral("FR1"));
+        header.balanceAmount = 0;
+        waitForTask(returns.createSaleOrder({saleLine(QStringLiteral("svc"), 1, 150)}, Json::array(), {pay(1, 150, QStringLiteral("acc-cash"))}, header));
+        ASSERT_TRUE(std::holds_alternative<SaleSuccess>(returns.state())) << failureOf(returns).toStdString();
+        dateLedger(*returns.lastSavedId(), now.addSecs(-60));
+    }
+    expectFigures("after a return");
+    // The bills of the figures are all there: this month's, the months before and the one ahead.
+    EXPECT_FALSE(repository->getMonthlySalesData().empty());
+    EXPECT_GT(repository->getRevenueAnalytics(RevenueFilterPeriod::month).monthlyRevenue, 0);
+}

@@ -3,6 +3,7 @@
 
 #include "db/gst_report_sums.h"
 #include "db/item_search.h"
+#include "db/opening_steps.h"
 #include "db/tables/financial_years_table.h"
 
 namespace {
@@ -103,4 +104,50 @@ TEST_F(SchemaTest, SchemaAllowsTwoCurrentFinancialYears)
     database.insert(database.financialYears(), first);
     database.insert(database.financialYears(), second);
     EXPECT_EQ(database.select(database.financialYears()).where(database.financialYears().isCurrentYear().equals(true)).get().size(), 2u);
+}
+
+// A file of this version opens with every declared index, whatever became of them: a dropped one
+// is made again, one a wider index took over goes, and the steps of the opening are kept.
+TEST_F(SchemaTest, AFileOfThisVersionGetsItsMissingIndexesBackAndLosesReplacedOnes)
+{
+    auto indexNames = [](AppDatabase& database) {
+        QStringList names;
+        for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
+            names << row.readText(QStringLiteral("name"));
+        return names;
+    };
+    QStringList complete;
+    {
+        AppDatabase first;
+        complete = indexNames(first);
+        ASSERT_TRUE(complete.contains(QStringLiteral("idx_transactions_type_date")));
+    }
+    struct Case {
+        const char* name;
+        QStringList statements;
+    } cases[] = {
+        {"an ordinary start", {}},
+        {"two declared indexes dropped",
+         {QStringLiteral("DROP INDEX idx_transactions_type_date"), QStringLiteral("DROP INDEX idx_sales_company_type_date_live")}},
+        {"an index a wider one replaced",
+         {QStringLiteral("CREATE INDEX idx_sales_company_type_date_no ON sales (company_id, type, order_date, order_no)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const DatabaseOpenOptions options = DatabaseOpenOptions::standard();
+            auto connection = db::SqliteConnection::open(options.loadLibrary(), options.path);
+            DatabaseOpener::applyFileSettings(*connection, options.key, 60000);
+            for (const QString& sql : c.statements)
+                connection->execute(sql);
+            connection->close();
+        }
+        AppDatabase reopened;
+        EXPECT_EQ(indexNames(reopened), complete);
+        QStringList steps;
+        for (const opening_steps::Step& step : opening_steps::last())
+            steps << step.name;
+        EXPECT_TRUE(steps.contains(QStringLiteral("key derivation and schema read"))) << steps.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(steps.contains(QStringLiteral("indexes"))) << steps.join(QStringLiteral(", ")).toStdString();
+    }
 }

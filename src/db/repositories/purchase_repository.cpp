@@ -214,18 +214,21 @@ QVariantMap PurchaseRepository::getPurchaseBillsSummary(const std::optional<QStr
         e = e && p.orderDate().isBiggerOrEqual(*fromDate);
     if (toDate)
         e = e && p.orderDate().isSmallerOrEqual(*toDate);
+    // Each bill's live payments come with its row (one statement for the whole period, not one
+    // sum per bill): the payments of every live ledger row of the bill.
+    const db::Expr paidSql = db::Expr::raw(
+        QStringLiteral("(SELECT COALESCE(SUM(pay.amount), 0.0) FROM %1 pay JOIN %2 ledger ON ledger.id = pay.transaction_id "
+                       "WHERE ledger.purchase_id = %3 AND pay.deleted_at IS NULL AND ledger.deleted_at IS NULL)")
+            .arg(tp.actualTableName(), t.actualTableName(), p.id().qualified()));
     double paidTotal = 0, total = 0;
     qint64 paidCount = 0, unpaidCount = 0, count = 0;
-    for (const db::JoinedRow& r :
-         m_db->selectJoined(p).innerJoin(t, t.purchaseId().equalsColumn(p.id()) && t.deletedAt().isNull()).where(e).get()) {
-        const Purchase purchase = r.read(p);
+    for (const db::JoinedRow& r : m_db->selectJoined(p)
+                                      .innerJoin(t, t.purchaseId().equalsColumn(p.id()) && t.deletedAt().isNull())
+                                      .addColumn(paidSql, QStringLiteral("paid"))
+                                      .where(e)
+                                      .get()) {
         const double amount = r.read(t).amount;
-        const auto sums = m_db->selectJoined(tp)
-                              .innerJoin(t, t.id().equalsColumn(tp.transactionId()))
-                              .addColumn(db::sumOf(tp.amount()), QStringLiteral("paid"))
-                              .where(t.purchaseId().equals(purchase.id) && tp.deletedAt().isNull() && t.deletedAt().isNull())
-                              .get();
-        const double paid = sums.empty() ? 0.0 : db::realFromSql(sums.front().value(QStringLiteral("paid")));
+        const double paid = db::realFromSql(r.value(QStringLiteral("paid")));
         if (amount - paid > 0.01)
             ++unpaidCount;
         else

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kChartMonths = 6;
+
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 constexpr qint64 kSaleBillModule = 5;
@@ -218,59 +220,70 @@ db::WatchSubscription DashboardStatisticsRepository::watchDashboardStatistics(st
                              run);
 }
 
-DashboardStatisticsRepository::WindowFigures DashboardStatisticsRepository::saleBillsBetween(const std::vector<QString>& ids,
-                                                                                               const std::vector<QString>& typeIds,
-                                                                                               const QDateTime& from,
-                                                                                               const QDateTime& to)
+DashboardStatisticsRepository::SaleFigures DashboardStatisticsRepository::saleFigures(RevenueFilterPeriod period,
+                                                                                     const std::vector<QString>& ids,
+                                                                                     const std::vector<QString>& typeIds,
+                                                                                     const QDateTime& localNow)
 {
-    WindowFigures f;
+    SaleFigures f;
     if (typeIds.empty() || ids.empty())
         return f;
-    std::vector<db::SqlValue> args;
+    const Windows w = windowsAt(localNow);
+    // Bills dated up to now (to the second) count in the averages; bills dated later do not.
+    const QDateTime upToNow = localNow.addSecs(1);
+    const std::optional<QDateTime> spanStart = averageSpanStart(period, localNow);
+    // One walk over the bills from the earliest window's start to the latest one's end instead
+    // of a statement per window; each figure sums the rows of its own window. The company test
+    // stays off the index (the unary +), so that the walk goes down the bills' (type, date) index
+    // and reads sale bills only, not every ledger row of the company.
+    const qint64 spanFrom = spanStart ? db::intFromSql(db::toSql(*spanStart)) : std::numeric_limits<qint64>::min();
+    const qint64 from = std::min(db::intFromSql(db::toSql(w.sixMonthsStart)), spanFrom);
+    const QDateTime to = std::max(w.monthEnd, upToNow);
+    std::vector<db::SqlValue> args{db::toSql(w.dayStart),       db::toSql(w.dayEnd), db::toSql(w.monthStart), db::toSql(w.monthEnd),
+                                   db::toSql(w.sixMonthsStart), db::toSql(upToNow),  db::SqlValue(spanFrom)};
     append(args, typeIds);
     append(args, ids);
-    args.push_back(db::toSql(from));
+    args.push_back(db::SqlValue(from));
     args.push_back(db::toSql(to));
     const auto rows = m_db->customSelect(
-        QStringLiteral("SELECT COALESCE(SUM(amount), 0.0) AS total, COUNT(id) AS n FROM transactions "
-                       "WHERE transaction_type_id IN (%1) AND company_id IN (%2) AND deleted_at IS NULL "
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN transaction_date >= ?1 AND transaction_date < ?2 THEN amount END), 0.0) AS today, "
+                       "COALESCE(SUM(CASE WHEN transaction_date >= ?3 AND transaction_date < ?4 THEN amount END), 0.0) AS month, "
+                       "COUNT(CASE WHEN transaction_date >= ?3 AND transaction_date < ?4 THEN id END) AS month_n, "
+                       "COALESCE(SUM(CASE WHEN transaction_date >= ?5 AND transaction_date < ?6 THEN amount END), 0.0) AS six, "
+                       "MIN(CASE WHEN transaction_date >= ?7 AND transaction_date < ?6 THEN transaction_date END) AS span_first, "
+                       "COUNT(CASE WHEN transaction_date >= ?7 AND transaction_date < ?6 THEN 1 END) AS span_n "
+                       "FROM transactions WHERE transaction_type_id IN (%1) AND +company_id IN (%2) AND deleted_at IS NULL "
                        "AND transaction_date >= ? AND transaction_date < ?")
             .arg(placeholders(typeIds.size()), placeholders(ids.size())),
         args);
-    if (!rows.empty()) {
-        f.amount = rows.front().readReal(QStringLiteral("total"));
-        f.count = rows.front().readInt(QStringLiteral("n"));
-    }
-    return f;
-}
+    if (rows.empty())
+        return f;
+    const db::ResultRow& r = rows.front();
+    f.today = r.readReal(QStringLiteral("today"));
+    f.month = r.readReal(QStringLiteral("month"));
+    f.monthCount = r.readInt(QStringLiteral("month_n"));
+    f.sixMonths = r.readReal(QStringLiteral("six"));
 
-double DashboardStatisticsRepository::averageInvoicesPer(RevenueFilterPeriod period, const std::vector<QString>& ids,
-                                                        const std::vector<QString>& typeIds, const QDateTime& localNow)
-{
-    if (typeIds.empty() || ids.empty())
-        return 0.0;
-    const std::optional<QDateTime> from = averageSpanStart(period, localNow);
-    std::vector<db::SqlValue> args;
-    args.push_back(from ? db::toSql(*from) : db::toSql(std::numeric_limits<qint64>::min()));
-    append(args, typeIds);
-    append(args, ids);
-    // Bills dated up to now (to the second) count; bills dated later do not.
-    args.push_back(db::toSql(localNow.addSecs(1)));
-    const auto rows = m_db->customSelect(
-        QStringLiteral("SELECT MIN(transaction_date) AS first_date, COALESCE(SUM(CASE WHEN transaction_date >= ? THEN 1 ELSE 0 END), 0) AS n "
-                       "FROM transactions WHERE transaction_type_id IN (%1) AND company_id IN (%2) AND deleted_at IS NULL "
-                       "AND transaction_date < ?")
-            .arg(placeholders(typeIds.size()), placeholders(ids.size())),
-        args);
-    if (rows.empty() || db::isNull(rows.front().value(QStringLiteral("first_date"))))
-        return 0.0;
-    const qint64 count = rows.front().readInt(QStringLiteral("n"));
-    // The periods are counted from the span's start, or from the first bill ever when the shop
-    // began later.
-    QDate first = rows.front().readDateTime(QStringLiteral("first_date")).toLocalTime().date();
-    if (from && from->date() > first)
-        first = from->date();
-    return double(count) / double(periodsBetween(period, first, localNow.toLocalTime().date()));
+    // The average's periods are counted from the span's start, or from the first bill ever when
+    // the shop began later: whether any bill came before the span is one look down the index.
+    bool billBeforeSpan = false;
+    if (spanStart) {
+        std::vector<db::SqlValue> before;
+        append(before, typeIds);
+        append(before, ids);
+        before.push_back(db::toSql(*spanStart));
+        billBeforeSpan = !m_db->customSelect(QStringLiteral("SELECT 1 AS found FROM transactions WHERE transaction_type_id IN (%1) "
+                                                            "AND +company_id IN (%2) AND deleted_at IS NULL AND transaction_date < ? LIMIT 1")
+                                                 .arg(placeholders(typeIds.size()), placeholders(ids.size())),
+                                             before)
+                               .empty();
+    }
+    const qint64 count = r.readInt(QStringLiteral("span_n"));
+    if (!billBeforeSpan && count == 0)
+        return f; // no bill up to now at all
+    const QDate first = billBeforeSpan ? spanStart->date() : r.readDateTime(QStringLiteral("span_first")).toLocalTime().date();
+    f.averageInvoices = double(count) / double(periodsBetween(period, first, localNow.toLocalTime().date()));
+    return f;
 }
 
 RevenueAnalytics DashboardStatisticsRepository::getRevenueAnalytics(RevenueFilterPeriod period)
@@ -281,13 +294,12 @@ RevenueAnalytics DashboardStatisticsRepository::getRevenueAnalytics(RevenueFilte
     const std::vector<QString> ids = scope(*company);
     const std::vector<QString> types = billTypeIds(kSaleBillModule);
     const QDateTime at = now();
-    const Windows w = windowsAt(at);
 
     RevenueAnalytics a;
-    a.todayRevenue = saleBillsBetween(ids, types, w.dayStart, w.dayEnd).amount;
-    const WindowFigures month = saleBillsBetween(ids, types, w.monthStart, w.monthEnd);
-    a.monthlyRevenue = month.amount;
-    a.invoiceCount = month.count;
+    const SaleFigures sales = saleFigures(period, ids, types, at);
+    a.todayRevenue = sales.today;
+    a.monthlyRevenue = sales.month;
+    a.invoiceCount = sales.monthCount;
 
     const auto balances = m_db->customSelect(
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN type = 1 AND type_of_balance = 1 AND total_balance > 0 THEN total_balance END), 0.0) AS receivable, "
@@ -299,8 +311,8 @@ RevenueAnalytics DashboardStatisticsRepository::getRevenueAnalytics(RevenueFilte
         a.totalPayable = balances.front().readReal(QStringLiteral("payable"));
     }
     // The window is six whole months and the current one so far; the divisor stays 6.
-    a.averageMonthlySales = saleBillsBetween(ids, types, w.sixMonthsStart, at.addSecs(1)).amount / 6.0;
-    a.averageInvoicesPerPeriod = averageInvoicesPer(period, ids, types, at);
+    a.averageMonthlySales = sales.sixMonths / 6.0;
+    a.averageInvoicesPerPeriod = sales.averageInvoices;
     a.lastUpdated = QDateTime::currentDateTimeUtc();
     return a;
 }
@@ -314,40 +326,62 @@ std::vector<MonthlyChartRow> DashboardStatisticsRepository::monthlySeries(qint64
     const std::vector<QString> types = billTypeIds(moduleType);
     if (types.empty())
         return {};
-    // The six months are bucketed by comparing the stored seconds with their local month starts
-    // (cheap integer tests); only bills dated after the current month fall back to the database's
-    // local-time calendar.
+    // The six months are summed side by side in one walk down the (type, date) index (as for
+    // the revenue figures), each by comparing the stored seconds with its local month's bounds:
+    // no sorting of the bills into groups. Only bills dated after the current month, rare, are
+    // grouped, by the database's local-time calendar.
     const QDateTime chartStart = windowsAt(now()).chartStart;
-    QStringList cases;
+    const QDateTime chartEnd = chartStart.addMonths(kChartMonths);
+    QStringList columns;
     std::vector<db::SqlValue> args;
-    for (int k = 1; k <= 6; ++k) {
-        cases << QStringLiteral("WHEN transaction_date < ? THEN %1").arg(k - 1);
+    for (int k = 0; k < kChartMonths; ++k) {
+        const int from = int(args.size()) + 1;
+        columns << QStringLiteral("MIN(CASE WHEN transaction_date >= ?%1 AND transaction_date < ?%2 THEN transaction_date END) AS first_%3, "
+                                  "SUM(CASE WHEN transaction_date >= ?%1 AND transaction_date < ?%2 THEN amount END) AS total_%3")
+                       .arg(from)
+                       .arg(from + 1)
+                       .arg(k);
         args.push_back(db::toSql(chartStart.addMonths(k)));
+        args.push_back(db::toSql(chartStart.addMonths(k + 1)));
     }
-    append(args, types);
-    append(args, ids);
+    const QString bills = QStringLiteral("FROM transactions WHERE transaction_type_id IN (%1) AND +company_id IN (%2) AND deleted_at IS NULL ")
+                              .arg(placeholders(types.size()), placeholders(ids.size()));
+    std::vector<db::SqlValue> scopeArgs;
+    append(scopeArgs, types);
+    append(scopeArgs, ids);
+    args.insert(args.end(), scopeArgs.begin(), scopeArgs.end());
     args.push_back(db::toSql(chartStart));
-    const auto rows = m_db->customSelect(
-        QStringLiteral("SELECT MIN(transaction_date) AS first_date, SUM(amount) AS total, "
-                       "CASE %1 ELSE 100 + CAST(strftime('%Y', transaction_date, 'unixepoch', 'localtime') AS INTEGER) * 12 "
-                       "+ CAST(strftime('%m', transaction_date, 'unixepoch', 'localtime') AS INTEGER) END AS bucket "
-                       "FROM transactions WHERE transaction_type_id IN (%2) AND company_id IN (%3) AND deleted_at IS NULL "
-                       "AND transaction_date >= ? GROUP BY bucket ORDER BY bucket ASC")
-            .arg(cases.join(QLatin1Char(' ')), placeholders(types.size()), placeholders(ids.size())),
+    args.push_back(db::toSql(chartEnd));
+    const auto months = m_db->customSelect(
+        QStringLiteral("SELECT %1 ").arg(columns.join(QStringLiteral(", "))) + bills + QStringLiteral("AND transaction_date >= ? AND transaction_date < ?"),
         args);
+    std::vector<db::SqlValue> laterArgs = scopeArgs;
+    laterArgs.push_back(db::toSql(chartEnd));
+    const auto later = m_db->customSelect(
+        QStringLiteral("SELECT MIN(transaction_date) AS first_date, SUM(amount) AS total, "
+                       "CAST(strftime('%Y', transaction_date, 'unixepoch', 'localtime') AS INTEGER) * 12 "
+                       "+ CAST(strftime('%m', transaction_date, 'unixepoch', 'localtime') AS INTEGER) AS bucket ")
+            + bills + QStringLiteral("AND transaction_date >= ? GROUP BY bucket ORDER BY bucket ASC"),
+        laterArgs);
     std::vector<MonthlyChartRow> out;
-    out.reserve(rows.size());
-    for (const auto& r : rows) {
+    auto add = [&out](const db::SqlValue& firstDate, const db::SqlValue& total) {
         MonthlyChartRow row;
-        if (!db::isNull(r.value(QStringLiteral("first_date")))) {
-            row.date = r.readDateTime(QStringLiteral("first_date"));
+        if (!db::isNull(firstDate)) {
+            row.date = db::dateTimeFromSql(firstDate);
             row.month = QString::fromLatin1(kMonthNames[row.date->date().month() - 1]);
         } else {
             row.month = QStringLiteral("Unknown");
         }
-        row.amount = r.readReal(QStringLiteral("total"));
+        row.amount = db::isNull(total) ? 0.0 : db::realFromSql(total);
         out.push_back(std::move(row));
-    }
+    };
+    // A month without bills has no row.
+    if (!months.empty())
+        for (int k = 0; k < kChartMonths; ++k)
+            if (!db::isNull(months.front().value(QStringLiteral("first_%1").arg(k))))
+                add(months.front().value(QStringLiteral("first_%1").arg(k)), months.front().value(QStringLiteral("total_%1").arg(k)));
+    for (const auto& r : later)
+        add(r.value(QStringLiteral("first_date")), r.value(QStringLiteral("total")));
     return out;
 }
 
@@ -370,11 +404,12 @@ std::vector<AccountRevenueRow> DashboardStatisticsRepository::getRevenueByAccoun
         const auto rows = m_db->customSelect(
             // Per account, the money received into it: its money-in entries without the opening
             // balance (marked as such, or, in older rows, only by its narration and no ledger row).
+            // An account is listed when it has such an entry: the first one found answers that, so
+            // each account's entries are walked once, for the sum.
             QStringLiteral("SELECT a.name AS name, (SELECT COALESCE(SUM(at.amount), 0.0) FROM account_transactions at "
-                           "WHERE at.account_id = a.id AND at.type = 1 AND at.deleted_at IS NULL %1) AS total, "
-                           "(SELECT COUNT(*) FROM account_transactions at WHERE at.account_id = a.id AND at.type = 1 "
-                           "AND at.deleted_at IS NULL %1) AS entries "
-                           "FROM accounts a WHERE a.company_id = ? AND entries > 0 ORDER BY total DESC")
+                           "WHERE at.account_id = a.id AND at.type = 1 AND at.deleted_at IS NULL %1) AS total "
+                           "FROM accounts a WHERE a.company_id = ? AND EXISTS (SELECT 1 FROM account_transactions at "
+                           "WHERE at.account_id = a.id AND at.type = 1 AND at.deleted_at IS NULL %1) ORDER BY total DESC")
                 .arg(QStringLiteral("AND at.is_opening_balance <> 2 "
                                     "AND NOT (at.transaction_id IS NULL AND COALESCE(at.narration, '') = 'Opening Balance')")),
             {db::toSql(*company)});
@@ -414,7 +449,7 @@ std::vector<DashboardStatisticsRepository::RecentRow> DashboardStatisticsReposit
             QStringLiteral("SELECT t.%1 AS doc_id, t.receipt_no AS receipt_no, t.transaction_date AS txn_date, t.amount AS amount, "
                            "ps.id AS prefix_row, ps.prefix AS prefix "
                            "FROM transactions t JOIN %2 d ON d.id = t.%1 LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id "
-                           "WHERE t.transaction_type_id = ? AND t.company_id IN (%3) AND t.deleted_at IS NULL AND t.%1 IS NOT NULL "
+                           "WHERE t.transaction_type_id = ? AND +t.company_id IN (%3) AND t.deleted_at IS NULL AND t.%1 IS NOT NULL "
                            "ORDER BY t.transaction_date DESC LIMIT ?")
                 .arg(docColumn, docTable, placeholders(ids.size())),
             args);

@@ -69,14 +69,15 @@ private:
     std::optional<QString> companyId() const;
     std::vector<QString> scope(const QString& companyId) const;
     std::vector<QString> billTypeIds(qint64 moduleType);
-    struct WindowFigures {
-        double amount = 0;
-        qint64 count = 0;
+    // Every figure of the sale bills that getRevenueAnalytics shows, from one read of the bills
+    // of the windows' span.
+    struct SaleFigures {
+        double today = 0, month = 0, sixMonths = 0;
+        qint64 monthCount = 0;
+        double averageInvoices = 0;
     };
-    WindowFigures saleBillsBetween(const std::vector<QString>& ids, const std::vector<QString>& typeIds, const QDateTime& from,
-                                   const QDateTime& to);
-    double averageInvoicesPer(RevenueFilterPeriod period, const std::vector<QString>& ids, const std::vector<QString>& typeIds,
-                              const QDateTime& localNow);
+    SaleFigures saleFigures(RevenueFilterPeriod period, const std::vector<QString>& ids, const std::vector<QString>& typeIds,
+                            const QDateTime& localNow);
     std::vector<MonthlyChartRow> monthlySeries(qint64 moduleType);
     struct RecentRow {
         QString id, number;
