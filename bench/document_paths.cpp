@@ -265,7 +265,8 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     const auto saveToDelete = capture(*db, [&] { toDelete = maker->create(); });
     const auto deleteStatements = capture(*db, [&] { maker->remove(toDelete); });
 
-    benchpaths::printProfile(plain, "bill save", saveStatements);
+    // Profiled with the ids the save made renamed: its first read of the new bill's id would keep it.
+    benchpaths::printProfile(plain, "bill save", withFreshIds(saveStatements, madeFor(*db, captured)));
     benchpaths::printProfile(plain, "bill edit", editStatements);
     benchpaths::printProfile(plain, "bill delete", deleteStatements);
     // An edit or a deletion is replayed on a bill of its own, as the program's run makes one: the

@@ -157,12 +157,22 @@ void AppDatabase::createIndexes()
     // Indexes a wider one took over: an older file drops them, so the planner has one choice and
     // a save keeps one index up to date (the bills' date indexes gained the deletion mark, so that
     // a count of live bills reads the index alone, and the movements' warehouse index holds what a
-    // warehouse's stock sum reads, so a save's stock refresh reads no table rows).
-    static const QStringList replaced{QStringLiteral("idx_sales_list"), QStringLiteral("idx_sales_company_type_date_no"),
-                                      QStringLiteral("idx_purchases_company_type_date_no"),
-                                      QStringLiteral("idx_stock_transaction_warehouse_item")};
+    // warehouse's stock sum reads, so a save's stock refresh reads no table rows). Then indexes no
+    // statement of the program reads (their columns are found through the document's own key or
+    // another index, or never searched): each was one more page a save wrote, a page per line for
+    // the picks' batch column.
+    static const QStringList dropped{QStringLiteral("idx_sales_list"), QStringLiteral("idx_sales_company_type_date_no"),
+                                     QStringLiteral("idx_purchases_company_type_date_no"),
+                                     QStringLiteral("idx_stock_transaction_warehouse_item"),
+                                     QStringLiteral("idx_sale_item_batches_batch_id"), QStringLiteral("idx_sale_item_batches_sale_id"),
+                                     QStringLiteral("idx_purchase_item_batches_purchase_item_id"),
+                                     QStringLiteral("idx_purchase_item_batches_batch_id"), QStringLiteral("idx_sales_order_no"),
+                                     QStringLiteral("idx_sales_sale_order_id"), QStringLiteral("idx_sales_sale_bill_id"),
+                                     QStringLiteral("idx_purchases_company_date"), QStringLiteral("idx_purchases_vendor_id"),
+                                     QStringLiteral("idx_purchases_purchase_order_id"), QStringLiteral("idx_purchases_purchase_bill_id"),
+                                     QStringLiteral("idx_transaction_payments_account_id"), QStringLiteral("idx_batches_company_id")};
     QStringList drops;
-    for (const QString& name : replaced)
+    for (const QString& name : dropped)
         if (presentIndexes.contains(name))
             drops << name;
     static const QRegularExpression declaredName(QStringLiteral("IF NOT EXISTS\\s+\"?([^\"\\s]+)\"?\\s+ON\\s"));

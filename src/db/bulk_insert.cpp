@@ -2,6 +2,9 @@
 
 #include "db/expression.h"
 #include "db/insert_follow_ups.h"
+#include "db/sqlite/schema_generation.h"
+
+#include <unordered_map>
 
 namespace db {
 
@@ -40,7 +43,7 @@ std::vector<int> rowColumns(const TableBase& table, const ColumnMap& map, std::v
 // one, a statement of one row keeps no statement journal at all, while one of many rows journals
 // every existing page it changes (the random-keyed indexes touch a new one per row): one row to a
 // statement is then the cheaper, measured at two to three times on an import's 10,000 items.
-bool firesInsertTriggers(DatabaseEngine& database, const TableBase& table)
+bool readInsertTriggers(DatabaseEngine& database, const TableBase& table)
 {
     const QString sql = QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 "
                                        "UNION ALL SELECT sql FROM sqlite_temp_schema WHERE type = 'trigger' AND tbl_name = ?1");
@@ -52,6 +55,25 @@ bool firesInsertTriggers(DatabaseEngine& database, const TableBase& table)
             return true;
     }
     return false;
+}
+
+// The same, read from the schema once while the connection's schema stands (a save writes three
+// tables of rows: three reads of the schema less). The answer only sizes the statements: the rows
+// and the triggers they fire are the same either way.
+bool firesInsertTriggers(DatabaseEngine& database, const TableBase& table)
+{
+    struct Known {
+        quint64 generation = 0;
+        bool fires = false;
+    };
+    thread_local std::unordered_map<QString, Known> known;
+    const quint64 generation = schemaGeneration(database.connection());
+    if (generation == 0)
+        return readInsertTriggers(database, table);
+    Known& k = known[table.actualTableName()];
+    if (k.generation != generation)
+        k = {generation, readInsertTriggers(database, table)};
+    return k.fires;
 }
 
 } // namespace

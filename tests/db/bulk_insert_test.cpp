@@ -128,3 +128,43 @@ TEST_F(BulkInsertTest, RowsGoInOneToAStatementUnlessAnInsertTriggerWatches)
     EXPECT_THROW(database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); }), db::DatabaseException);
     EXPECT_TRUE(stored(QStringLiteral("SELECT id AS v FROM sync_queue")).isEmpty());
 }
+
+// Whether a table's inserts fire a trigger is read from the schema once while the schema stands:
+// a save writing three tables of rows reads it no more at every save, and a trigger made or
+// dropped since (on this connection) is seen at the next insert.
+TEST_F(BulkInsertTest, TheTableTriggersAreReadAgainOnlyAfterTheSchemaChanged)
+{
+    std::vector<SyncQueueCompanion> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(row(i, true));
+    struct Step {
+        const char* before; // a schema change first, or none
+        int schemaReads;
+        int inserts;
+    };
+    const Step steps[] = {
+        {nullptr, 1, 1},                                  // the fixture's insert trigger: one statement of ten rows
+        {nullptr, 0, 1},                                  // known: no read
+        {"DROP TRIGGER queue_seen", 1, 10},               // seen at once: a row to a statement
+        {nullptr, 0, 10},
+        {"CREATE TEMP TRIGGER queue_watch AFTER INSERT ON main.sync_queue BEGIN SELECT 1; END", 1, 1},
+        {"CREATE INDEX idx_bulk_test ON seen(n)", 1, 1},  // any change of the schema reads again
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.before ? s.before : "no change");
+        if (s.before)
+            database.customStatement(QString::fromLatin1(s.before));
+        database.customStatement(QStringLiteral("DELETE FROM sync_queue"));
+        int schemaReads = 0;
+        int inserts = 0;
+        database.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) {
+            schemaReads += sql.contains(QStringLiteral("sqlite_schema")) ? 1 : 0;
+            inserts += sql.startsWith(QStringLiteral("INSERT INTO \"sync_queue\"")) ? 1 : 0;
+        });
+        database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); });
+        database.connection().setStatementObserver({});
+        EXPECT_EQ(schemaReads, s.schemaReads);
+        EXPECT_EQ(inserts, s.inserts);
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) AS v FROM sync_queue")), QStringList{QStringLiteral("10")});
+    }
+}

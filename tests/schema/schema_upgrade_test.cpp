@@ -229,7 +229,7 @@ std::vector<UpgradeCase> upgradeCases()
         {{QStringLiteral("SELECT sale_item_id || '/' || batch_id AS v FROM sale_item_batches WHERE id = 'line-1'"), QStringLiteral("line-1/batch-1")},
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
                          "AND tbl_name = 'sale_item_batches' AND sql IS NOT NULL ORDER BY name)"),
-          QStringLiteral("idx_sale_item_batches_batch_id,idx_sale_item_batches_line_batch,idx_sale_item_batches_sale_id")},
+          QStringLiteral("idx_sale_item_batches_line_batch")},
          {QStringLiteral("SELECT version || has_conflict AS v FROM companies"), QStringLiteral("10")},
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM pragma_table_info('sync_queue') WHERE name = 'record_id' "
                          "UNION ALL SELECT name FROM sqlite_master WHERE name = 'idx_sync_queue_record')"),
@@ -240,9 +240,33 @@ std::vector<UpgradeCase> upgradeCases()
         version43 << (qstrcmp(t.name, "sale_item_batches") == 0 ? olderForm(t.name, {QStringLiteral("sale_item_id")})
                       : qstrcmp(t.name, "sync_queue") == 0      ? olderForm(t.name, {QStringLiteral("record_id")})
                                                                 : QString::fromUtf8(t.createSql));
+    // The indexes a version-43 file was made with that no statement reads any more.
+    const QStringList unread{QStringLiteral("CREATE INDEX idx_sales_order_no ON sales(order_no)"),
+                             QStringLiteral("CREATE INDEX idx_sales_sale_order_id ON sales(sale_order_id)"),
+                             QStringLiteral("CREATE INDEX idx_sales_sale_bill_id ON sales(sale_bill_id)"),
+                             QStringLiteral("CREATE INDEX idx_purchases_company_date ON purchases(company_id, order_date)"),
+                             QStringLiteral("CREATE INDEX idx_purchases_vendor_id ON purchases(vendor_id)"),
+                             QStringLiteral("CREATE INDEX idx_purchases_purchase_order_id ON purchases(purchase_order_id)"),
+                             QStringLiteral("CREATE INDEX idx_purchases_purchase_bill_id ON purchases(purchase_bill_id)"),
+                             QStringLiteral("CREATE INDEX idx_purchase_item_batches_purchase_item_id ON purchase_item_batches(purchase_item_id)"),
+                             QStringLiteral("CREATE INDEX idx_purchase_item_batches_batch_id ON purchase_item_batches(batch_id)"),
+                             QStringLiteral("CREATE INDEX idx_transaction_payments_account_id ON transaction_payments(account_id)"),
+                             QStringLiteral("CREATE INDEX idx_batches_company_id ON batches(company_id)"),
+                             QStringLiteral("CREATE INDEX idx_sale_item_batches_batch_id ON sale_item_batches(batch_id)")};
     cases.push_back({"version 43 written before picks had a line column and the queue its record ids: repaired on opening", 43,
-        version43 << kOldPick << QStringLiteral("INSERT INTO sync_queue (id, type, payload) VALUES ('q1', 'unit', '{\"unit\":{\"id\":\"u1\"}}')"),
+        version43 << kOldPick << QStringLiteral("INSERT INTO sync_queue (id, type, payload) VALUES ('q1', 'unit', '{\"unit\":{\"id\":\"u1\"}}')")
+                  << unread,
         {{QStringLiteral("SELECT sale_item_id AS v FROM sale_item_batches WHERE id = 'line-1'"), QStringLiteral("line-1")},
+         {QStringLiteral("SELECT ifnull(group_concat(name, ','), 'none') AS v FROM sqlite_master WHERE name IN ('idx_sales_order_no', "
+                         "'idx_sales_sale_order_id', 'idx_sales_sale_bill_id', 'idx_purchases_company_date', 'idx_purchases_vendor_id', "
+                         "'idx_purchases_purchase_order_id', 'idx_purchases_purchase_bill_id', 'idx_purchase_item_batches_purchase_item_id', "
+                         "'idx_purchase_item_batches_batch_id', 'idx_transaction_payments_account_id', 'idx_batches_company_id', "
+                         "'idx_sale_item_batches_batch_id')"),
+          QStringLiteral("none")},
+         {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+                         "AND tbl_name = 'sales' AND sql IS NOT NULL ORDER BY name)"),
+          QStringLiteral("idx_sales_company_date,idx_sales_company_type_date_live,idx_sales_converted_orders,idx_sales_customer_id,"
+                         "idx_sales_edited_live,idx_sales_list_search,idx_sales_newest_live,idx_sales_series")},
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM pragma_table_info('sync_queue') WHERE name = 'record_id' "
                          "UNION ALL SELECT name FROM sqlite_master WHERE name = 'idx_sync_queue_record')"),
           QStringLiteral("record_id,idx_sync_queue_record")},

@@ -1,5 +1,6 @@
 #include "txn_fixture.h"
 #include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_item_batch_repository.h"
 #include "db/repositories/sale_repository.h"
@@ -19,7 +20,8 @@ namespace {
 const QStringList kLargeTables{QStringLiteral("sales"), QStringLiteral("sale_items"), QStringLiteral("purchases"),
                                QStringLiteral("purchase_items"), QStringLiteral("transactions"),
                                QStringLiteral("transaction_payments"), QStringLiteral("account_transactions"),
-                               QStringLiteral("stock_transaction"), QStringLiteral("sale_item_batches"), QStringLiteral("items"), QStringLiteral("parties"),
+                               QStringLiteral("stock_transaction"), QStringLiteral("sale_item_batches"), QStringLiteral("purchase_item_batches"),
+                               QStringLiteral("batches"), QStringLiteral("items"), QStringLiteral("parties"),
                                QStringLiteral("st"), QStringLiteral("i")};
 
 using Statement = test_support::SeenStatement;
@@ -71,6 +73,13 @@ TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
     pick.batchId = QStringLiteral("batch-x");
     pick.itemId = QStringLiteral("i1");
     pick.createdAt = pick.updatedAt = at(1);
+    PurchaseItemBatchModel received;
+    received.purchaseId = QStringLiteral("purchase-x");
+    received.purchaseItemId = QStringLiteral("pline-x");
+    received.batchId = QStringLiteral("batch-x");
+    received.itemId = QStringLiteral("i1");
+    received.createdAt = received.updatedAt = at(1);
+    PurchaseItemBatchRepository purchasePicks(database);
 
     struct Case {
         const char* name;
@@ -95,6 +104,15 @@ TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
         {"edit stamp", [&] { repo<SaleRepository>()->bumpCreatedAt(QStringLiteral("sale-x")); }, true},
         {"a line's batch pick", [&] { repo<SaleItemBatchRepository>()->upsert(pick); }, false},
         {"a payment's lines", [&] { repo<TransactionPaymentRepository>()->listByPaymentTransactionId(QStringLiteral("pay-x")); }, false},
+        // Reads whose columns lost their own index (the bill number, the batch of a pick): they
+        // search by the series or by the document's key.
+        {"a bill number check",
+         [&] { repo<SaleRepository>()->isOrderNumberExists(kCompany, QStringLiteral("sale-x"), QStringLiteral("fy"), QStringLiteral("7"), std::nullopt, 2); },
+         false},
+        {"a purchase number check",
+         [&] { repo<PurchaseRepository>()->isOrderNumberExists(kCompany, std::nullopt, QStringLiteral("fy"), QStringLiteral("7"), std::nullopt); }, false},
+        {"a bill's batch picks", [&] { repo<SaleItemBatchRepository>()->getBatchesForSale(QStringLiteral("sale-x")); }, false},
+        {"a purchase line's batch pick", [&] { purchasePicks.upsert(received); }, false},
     };
     for (const Case& c : cases) {
         const auto statements = selectsOf(c.work);

@@ -181,9 +181,11 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
             auto save = ledgerSave(header, header.vendorId, money, userId, payments, prepared);
             save.narration = narrationOf(header);
             const auto ledger = writeLedger(stock, save, now);
-            if (!additionalCharges.empty())
+            // A new purchase has no charges but those given: without any there is nothing to read back.
+            if (!additionalCharges.empty()) {
                 repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
-            parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
+                parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
+            }
             takeLedger(parts, ledger, linkedPaymentData);
             if (!ledger.linked.linkedTransactions.empty())
                 parts.paymentTransaction = ledger.linked.linkedTransactions.back();

@@ -164,9 +164,11 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
             SaleParts parts;
             parts.sale = header;
             parts.lines = prepared;
-            if (additionalCharges && !additionalCharges->empty())
+            // A new bill has no charges but those given: without any there is nothing to read back.
+            if (additionalCharges && !additionalCharges->empty()) {
                 repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(*additionalCharges, saleId));
-            parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
+                parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
+            }
             if (!quotation) {
                 if (batchSelections && !batchSelections->empty())
                     parts.picks = stock.persistSalePicks(*batchSelections, prepared, now, header);
