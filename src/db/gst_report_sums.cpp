@@ -646,4 +646,24 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     return out;
 }
 
+std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
+                                                    qint64 last, const std::optional<QString>& partyId)
+{
+    std::vector<std::pair<qint64, qint64>> out;
+    if (first > last)
+        return out;
+    if (!derived_store::storedOffset(database, store()))
+        ensure(database);
+    const QString sql = QStringLiteral("SELECT d.doc_key, SUM(r.lines) FROM %1 d INDEXED BY %2 "
+                                       "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
+                                       "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? AND d.order_date >= ? AND d.order_date <= ?%4 "
+                                       "AND r.lines > 0 GROUP BY d.doc_key")
+                            .arg(kDocuments, kByDate, kRates, partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
+    std::vector<SqlValue> args{qint64(int(side)), toSql(companyId), kind, first, last};
+    if (partyId)
+        args.push_back(toSql(*partyId));
+    database.customSelectEach(sql, args, [&](const db::RowView& r) { out.emplace_back(r.integer(0), r.integer(1)); });
+    return out;
+}
+
 } // namespace gst_report_sums
