@@ -335,7 +335,7 @@ private:
         for (const auto& [key, count] :
              gst_report_sums::documentLines(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type,
                                             gst_report_sums::storedSeconds(m_from), gst_report_sums::storedSeconds(m_to), m_filter.partyId))
-            lines.emplace(key, count);
+            lines[key] += count;
         std::unordered_map<qint64, qint64> charges;
         const QString sql = QStringLiteral("SELECT s.rowid AS doc_key, COUNT(*) AS n FROM %1 s JOIN additional_charges c ON c.%2 = s.id "
                                            "AND c.deleted_at IS NULL WHERE %3 GROUP BY s.rowid")
