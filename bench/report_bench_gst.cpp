@@ -7,6 +7,7 @@
 #include "cubit/reports/gstr1_report_cubit.h"
 #include "db/repositories/gst_rate_report_repository.h"
 #include "db/repositories/gstr1_report_repository.h"
+#include "models/reports_model/report_page.h"
 #include "services/reports/gstr1_report_stream.h"
 #include "services/reports/report_sheet_frame.h"
 
@@ -94,6 +95,19 @@ void addGstPaths(report_bench::Context& c)
              [=] { gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, month.month(), month.year(), month.month(), month.year()); });
     readPath("GSTR-1, the year", 3,
              [=] { gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year()); });
+    // What the screen reads to open the year: the totals, each tab's row count, the first page of each tab.
+    readPath("GSTR-1, the year: first page and totals (screen read)", 5, [=] {
+        auto pages = gstr1->openRowPages(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year());
+        pages->unreadableDocuments();
+        pages->saleRows();
+        pages->returnRows();
+        pages->saleRowsAt(0, reports::kReportPageSize);
+        pages->returnRowsAt(0, reports::kReportPageSize);
+    });
+    readPath("GSTR-1, the year: a later page of sales (screen read)", 5, [=] {
+        auto pages = gstr1->openRowPages(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year());
+        pages->saleRowsAt(pages->saleRows() / 2, reports::kReportPageSize);
+    });
     readPath("GSTR-1 totals, the year", 10,
              [=] { gstr1->fetchGstr1Totals(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year()); });
     readPath("GST rates, a month", 10, [=] { rates->fetchGstRateReport(shop::kCompany, monthFrom, monthTo); });

@@ -11,6 +11,7 @@
 #include <QSet>
 
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -630,7 +631,7 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     const QString sql = QStringLiteral("SELECT d.order_no, pf.prefix, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
                                        "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
                                        "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id WHERE d.side = ? AND d.company_id = ? AND d.kind = ? "
-                                       "AND d.order_date >= ? AND d.order_date <= ? AND r.rate_key <> %4%5 ORDER BY d.order_date, d.doc_key, r.rate_key")
+                                       "AND d.order_date >= ? AND d.order_date <= ? AND r.rate_key <> %4%5 ORDER BY d.order_date, d.doc_key")
                             .arg(kDocuments, kByDate, kRates, QString::number(kDocumentRow),
                                  unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString());
     database.customSelectEach(sql, {qint64(int(side)), toSql(companyId), kind, first, last}, [&](const db::RowView& r) {
@@ -642,6 +643,41 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
         row.unreadableLines = r.integer(3);
         row.documentKey = r.integer(4);
         out.push_back(std::move(row));
+    });
+    // Each document's rates in rate order: sorted here, a document at a time, since a sort by the
+    // rate in the statement costs a sort per document.
+    for (auto run = out.begin(); run != out.end();) {
+        const auto end = std::find_if(run, out.end(), [&](const DocumentRow& d) { return d.documentKey != run->documentKey; });
+        std::sort(run, end, [](const DocumentRow& a, const DocumentRow& b) { return a.rateKey < b.rateKey; });
+        run = end;
+    }
+    return out;
+}
+
+std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
+                                                    qint64 last, const std::optional<QString>& partyId)
+{
+    std::vector<std::pair<qint64, qint64>> out;
+    if (first > last)
+        return out;
+    if (!derived_store::storedOffset(database, store()))
+        ensure(database);
+    // Added up here: a document's rates come one after another in the date order of the index,
+    // where a grouping in the statement would sort them all again.
+    const QString sql = QStringLiteral("SELECT d.doc_key, r.lines FROM %1 d INDEXED BY %2 "
+                                       "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
+                                       "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? AND d.order_date >= ? AND d.order_date <= ?%4 "
+                                       "AND r.lines > 0")
+                            .arg(kDocuments, kByDate, kRates, partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
+    std::vector<SqlValue> args{qint64(int(side)), toSql(companyId), kind, first, last};
+    if (partyId)
+        args.push_back(toSql(*partyId));
+    database.customSelectEach(sql, args, [&](const db::RowView& r) {
+        const qint64 key = r.integer(0);
+        if (!out.empty() && out.back().first == key)
+            out.back().second += r.integer(1);
+        else
+            out.emplace_back(key, r.integer(1));
     });
     return out;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AppDatabase;
@@ -106,6 +107,11 @@ struct DocumentRow {
 // storage order), one row per rate they carry; `unreadableOnly`: only rates with unreadable lines.
 std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
                                        bool unreadableOnly);
+
+// The live lines of each counted document of `side` and `kind` within [first, last] (optionally of
+// one party), by document key; a document without lines is not listed.
+std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
+                                                    qint64 last, const std::optional<QString>& partyId = std::nullopt);
 
 // A moment as the sums compare it with stored dates (whole seconds, as bound values are).
 qint64 storedSeconds(const QDateTime& moment);

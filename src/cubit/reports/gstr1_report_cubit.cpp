@@ -2,11 +2,15 @@
 
 #include "generated/app_localizations.h"
 #include "models/report_models/report_type.h"
+#include "models/reports_model/report_page.h"
 #include "service_locator.h"
 #include "services/reports/gstr1_report_stream.h"
 #include "services/session_manager.h"
+#include "utils/logger/logger.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +58,20 @@ std::vector<QVariant> taxTotalCells(double taxable, const Gstr1TaxTotals& t)
     return {QVariant(), QVariant(), QVariant(), QVariant(), taxable, QVariant(), t.igst, t.cgst, t.sgst, t.cess};
 }
 
+// `loaded` with every row of its filter, read again.
+Gstr1ReportLoaded wholeOf(Gstr1ReportRepository& repository, const QString& companyId, const Gstr1ReportLoaded& loaded)
+{
+    Gstr1ReportLoaded whole = loaded;
+    const Gstr1Report& r = loaded.report;
+    Gstr1Report all = repository.fetchGstr1Report(companyId, loaded.customerId, r.fromMonth, r.fromYear, r.toMonth, r.toYear);
+    whole.report.saleLines = std::move(all.saleLines);
+    whole.report.saleReturnLines = std::move(all.saleReturnLines);
+    whole.saleRows = qint64(whole.report.saleLines.size());
+    whole.returnRows = qint64(whole.report.saleReturnLines.size());
+    whole.salePage = whole.returnPage = 0;
+    return whole;
+}
+
 } // namespace
 
 Gstr1ReportCubit::Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, QObject* parent)
@@ -87,8 +105,50 @@ QCoro::Task<void> Gstr1ReportCubit::fetchReport(std::optional<QString> customerI
             if (!customerName)
                 throw reports::ReportRefusal(reports::notOfCompanyText());
         }
-        Gstr1Report report = m_repository->fetchGstr1Report(companyId, customerId, fromMonth, fromYear, toMonth, toYear);
-        emitState(Gstr1ReportLoaded{std::move(report), customerId, customerName}, true);
+        // The totals from the GST sums, the rows a page at a time from the period's documents.
+        std::shared_ptr<Gstr1RowPages> pages = m_repository->openRowPages(companyId, customerId, fromMonth, fromYear, toMonth, toYear);
+        Gstr1ReportLoaded loaded{pages->report(), customerId, customerName};
+        for (const QString& number : pages->unreadableDocuments()) {
+            loggerDavuveZaz().warning(QStringLiteral("[GSTR1] Tax split of document %1 could not be read; shown by the receiver's state").arg(number));
+            loaded.report.warnings << locFormat("gstTaxSplitUnreadable", {number});
+        }
+        loaded.saleRows = pages->saleRows();
+        loaded.returnRows = pages->returnRows();
+        loaded.report.saleLines = pages->saleRowsAt(0, reports::kReportPageSize);
+        loaded.report.saleReturnLines = pages->returnRowsAt(0, reports::kReportPageSize);
+        loaded.pages = std::move(pages);
+        m_companyId = companyId;
+        emitState(std::move(loaded), true);
+    };
+    auto load = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(load);
+}
+
+QCoro::Task<void> Gstr1ReportCubit::loadPage(int tab, int page)
+{
+    const auto* shown = std::get_if<Gstr1ReportLoaded>(&state());
+    if (!shown || !shown->pages)
+        co_return;
+    const Gstr1ReportLoaded current = *shown;
+    reports::LoadSteps steps;
+    steps.section = reportSectionKey(ReportType::gstr1);
+    steps.loading = [this] { emitState(Gstr1ReportLoading{}, true); };
+    steps.failed = [this](const QString& message) { emitState(Gstr1ReportError{message}, true); };
+    steps.logTag = QStringLiteral("[GSTR1] Gstr1ReportCubit loadPage");
+    steps.run = [this, current, tab, page] {
+        Gstr1ReportLoaded loaded = current;
+        const int size = reports::kReportPageSize;
+        if (tab == 1) {
+            const int last = std::max<int>(0, int((loaded.returnRows + size - 1) / size) - 1);
+            loaded.returnPage = std::clamp(page, 0, last);
+            loaded.report.saleReturnLines = loaded.pages->returnRowsAt(qint64(loaded.returnPage) * size, size);
+        } else {
+            const int last = std::max<int>(0, int((loaded.saleRows + size - 1) / size) - 1);
+            loaded.salePage = std::clamp(page, 0, last);
+            loaded.report.saleLines = loaded.pages->saleRowsAt(qint64(loaded.salePage) * size, size);
+        }
+        loaded.turned = tab == 1 ? 1 : 0;
+        emitState(std::move(loaded), true);
     };
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);
@@ -97,7 +157,7 @@ QCoro::Task<void> Gstr1ReportCubit::fetchReport(std::optional<QString> customerI
 std::optional<reports::ReportDocument> Gstr1ReportCubit::exportDocument() const
 {
     if (const auto* loaded = std::get_if<Gstr1ReportLoaded>(&state()))
-        return documentOf(*loaded);
+        return documentOf(wholeOf(*m_repository, m_companyId, *loaded));
     return std::nullopt;
 }
 
@@ -204,10 +264,12 @@ QCoro::Task<void> Gstr1ReportCubit::generateExport(reports::ExportScreen screen,
         co_await std::move(task);
         co_return;
     }
-    // The report as it stands when the export starts, whatever a later load brings.
+    // The filter loaded when the export starts, whatever a later load brings, every row read again.
     std::function<std::optional<reports::ReportDocument>()> document = [] { return std::optional<reports::ReportDocument>(); };
     if (loaded)
-        document = [kept = *loaded] { return std::optional<reports::ReportDocument>(documentOf(kept)); };
+        document = [repository = m_repository, companyId = m_companyId, kept = *loaded] {
+            return std::optional<reports::ReportDocument>(documentOf(wholeOf(*repository, companyId, kept)));
+        };
     auto task = reports::runExport(this, reportSectionKey(ReportType::gstr1), std::move(document), flags, std::move(texts), std::move(screen));
     co_await std::move(task);
 }

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -18,10 +19,19 @@ struct Gstr1ReportInitial {
 struct Gstr1ReportLoading {
     bool operator==(const Gstr1ReportLoading&) const = default;
 };
+// The report's totals over the whole filter, with the rows of one page of each tab: `report`'s
+// saleLines and saleReturnLines hold the shown pages, never a year's rows.
 struct Gstr1ReportLoaded {
     Gstr1Report report;
     std::optional<QString> customerId;   // the customer the report was loaded for; none: all
     std::optional<QString> customerName; // that customer's display name
+    std::int64_t saleRows = 0;   // the rows of each tab over the whole filter
+    std::int64_t returnRows = 0;
+    int salePage = 0; // the shown page of each tab (from 0, reports::kReportPageSize rows)
+    int returnPage = 0;
+    int turned = 0; // the tab whose page was read last (0 sales, 1 returns)
+    // The period's documents, from which another page is read.
+    std::shared_ptr<Gstr1RowPages> pages;
     bool operator==(const Gstr1ReportLoaded&) const = default;
 };
 struct Gstr1ReportError {
@@ -38,17 +48,24 @@ class Gstr1ReportCubit : public Cubit<Gstr1ReportState> {
 public:
     explicit Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, QObject* parent = nullptr);
 
+    // Loads the totals and the first page of each tab.
     QCoro::Task<void> fetchReport(std::optional<QString> customerId, int fromMonth, int fromYear, int toMonth, int toYear);
-    // Writes the loaded report (PDF, saved or printed, XLSX or CSV) through the report file writer.
+    // Loads `page` (from 0) of one tab (0 sales, 1 returns) of the report loaded, the other tab's
+    // page kept; nothing before a load.
+    QCoro::Task<void> loadPage(int tab, int page);
+    // Writes the loaded report (PDF, saved or printed, XLSX or CSV) through the report file writer:
+    // streamed where the file's design can, else every row read again for the loaded filter.
     QCoro::Task<void> generateExport(reports::ExportScreen screen = {}, bool isCsv = false, bool isPrint = false, bool isXlsx = false);
 
-    // The loaded report as its files show it (every row, the totals); none before a load.
+    // The loaded report as its files show it (every row read again, the totals); none before a load.
     std::optional<reports::ReportDocument> exportDocument() const;
+    // The document of what `loaded` holds (the shown pages' rows, the totals).
     static reports::ReportDocument documentOf(const Gstr1ReportLoaded& loaded);
 
 private:
     std::shared_ptr<Gstr1ReportRepository> m_repository;
     reports::LoadSequence m_loads;
+    QString m_companyId; // the company of the report loaded
 };
 
 // The GSTR-3B report is not built yet: the state holder only has its initial state.

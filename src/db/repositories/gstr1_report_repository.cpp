@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTime>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -127,6 +129,9 @@ public:
                       const QDateTime& to)
         : m_db(db)
         , m_side(filter.side)
+        , m_filter(filter)
+        , m_from(from)
+        , m_to(to)
         , m_documents(readDocuments(db, filter, from, to))
     {
         // Receivers: names, numbers and billing states, and from those the kind of each supply.
@@ -155,6 +160,58 @@ public:
     }
 
     qint64 documents() const { return qint64(m_documents.size()); }
+
+    // The rows the section shows: each document's lines (one row without any) and its charges.
+    qint64 rows()
+    {
+        countRows();
+        return m_rowEnds.empty() ? 0 : m_rowEnds.back();
+    }
+
+    // The `count` rows from row `first` (from 0), fewer at the end: the lines of the documents
+    // that hold them, read again.
+    std::vector<Row> rowsAt(qint64 first, qint64 count)
+    {
+        std::vector<Row> out;
+        if (count <= 0 || first < 0 || first >= rows())
+            return out;
+        const auto holding = std::upper_bound(m_rowEnds.begin(), m_rowEnds.end(), first);
+        const std::size_t i = std::size_t(holding - m_rowEnds.begin());
+        const qint64 before = i == 0 ? 0 : m_rowEnds[i - 1];
+        const auto last = std::lower_bound(holding, m_rowEnds.end(), first + count);
+        const std::size_t j = std::min(m_rowEnds.size() - 1, std::size_t(last - m_rowEnds.begin()));
+        std::vector<Row> read;
+        m_next = i;
+        next(j - i + 1, read);
+        const std::size_t skip = std::size_t(first - before);
+        if (skip >= read.size())
+            return out;
+        const std::size_t end = std::min(read.size(), skip + std::size_t(count));
+        out.assign(std::make_move_iterator(read.begin() + std::ptrdiff_t(skip)), std::make_move_iterator(read.begin() + std::ptrdiff_t(end)));
+        return out;
+    }
+
+    // The numbers of the section's documents with a line whose tax split cannot be read, in
+    // document order, from the GST sums.
+    QStringList unreadableFromSums()
+    {
+        std::unordered_map<qint64, std::size_t> at;
+        at.reserve(m_documents.size());
+        for (std::size_t i = 0; i < m_documents.size(); ++i)
+            at.emplace(m_documents[i].key, i);
+        std::vector<std::size_t> found;
+        for (const gst_report_sums::DocumentRow& d :
+             gst_report_sums::documentRates(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type,
+                                            gst_report_sums::storedSeconds(m_from), gst_report_sums::storedSeconds(m_to), true))
+            if (const auto it = at.find(d.documentKey); it != at.end())
+                found.push_back(it->second);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        QStringList out;
+        for (const std::size_t i : found)
+            out << m_documents[i].part->number;
+        return out;
+    }
     qint64 documentsRead() const { return qint64(m_next); }
     const QStringList& unreadable() const { return m_unreadable; }
 
@@ -267,9 +324,42 @@ public:
     }
 
 private:
+    // Each document's last row (counted from 1) over the section: its lines from the GST sums,
+    // its charges from their table. Counted when first asked.
+    void countRows()
+    {
+        if (m_counted)
+            return;
+        m_counted = true;
+        std::unordered_map<qint64, qint64> lines;
+        for (const auto& [key, count] :
+             gst_report_sums::documentLines(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type,
+                                            gst_report_sums::storedSeconds(m_from), gst_report_sums::storedSeconds(m_to), m_filter.partyId))
+            lines[key] += count;
+        std::unordered_map<qint64, qint64> charges;
+        const QString sql = QStringLiteral("SELECT s.rowid AS doc_key, COUNT(*) AS n FROM %1 s JOIN additional_charges c ON c.%2 = s.id "
+                                           "AND c.deleted_at IS NULL WHERE %3 GROUP BY s.rowid")
+                                .arg(QLatin1String(m_side.documents), QLatin1String(m_side.link), m_filter.sql());
+        for (const db::ResultRow& r : m_db.customSelect(sql, m_filter.args(m_from, m_to)))
+            charges.emplace(r.readInt(QStringLiteral("doc_key")), r.readInt(QStringLiteral("n")));
+        m_rowEnds.reserve(m_documents.size());
+        qint64 total = 0;
+        for (const Document& d : m_documents) {
+            const auto l = lines.find(d.key);
+            const auto c = charges.find(d.key);
+            total += std::max<qint64>(1, l != lines.end() ? l->second : 0) + (c != charges.end() ? c->second : 0);
+            m_rowEnds.push_back(total);
+        }
+    }
+
     AppDatabase& m_db;
     gst_report_sql::Side m_side;
+    gst_report_sql::DocumentFilter m_filter;
+    QDateTime m_from;
+    QDateTime m_to;
     std::vector<Document> m_documents;
+    bool m_counted = false;
+    std::vector<qint64> m_rowEnds;
     gst_report_sql::InterStates m_inter;
     std::size_t m_next = 0;
     QStringList m_unreadable;
@@ -344,6 +434,31 @@ bool Gstr1RowPages::nextSales(std::size_t documents, std::vector<Gstr1SaleItem>&
 bool Gstr1RowPages::nextReturns(std::size_t documents, std::vector<Gstr1SaleReturnItem>& rows)
 {
     return m->returns.next(documents, rows);
+}
+
+qint64 Gstr1RowPages::saleRows()
+{
+    return m->sales.rows();
+}
+
+qint64 Gstr1RowPages::returnRows()
+{
+    return m->returns.rows();
+}
+
+std::vector<Gstr1SaleItem> Gstr1RowPages::saleRowsAt(qint64 first, qint64 count)
+{
+    return m->sales.rowsAt(first, count);
+}
+
+std::vector<Gstr1SaleReturnItem> Gstr1RowPages::returnRowsAt(qint64 first, qint64 count)
+{
+    return m->returns.rowsAt(first, count);
+}
+
+QStringList Gstr1RowPages::unreadableDocuments()
+{
+    return m->sales.unreadableFromSums() + m->returns.unreadableFromSums();
 }
 
 qint64 Gstr1RowPages::documents() const

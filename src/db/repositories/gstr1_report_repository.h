@@ -23,6 +23,17 @@ public:
     // Appends the rows of the next `documents` bills (then returns); false once none are left.
     bool nextSales(std::size_t documents, std::vector<Gstr1SaleItem>& rows);
     bool nextReturns(std::size_t documents, std::vector<Gstr1SaleReturnItem>& rows);
+    // The rows of each tab (a document's lines, one row without any, then its charges), counted
+    // from the GST sums, and the `count` rows of a tab from row `first` (from 0), read from the
+    // lines of the documents holding them; fewer at the end. A read from a row moves the pages
+    // read with next... to there.
+    qint64 saleRows();
+    qint64 returnRows();
+    std::vector<Gstr1SaleItem> saleRowsAt(qint64 first, qint64 count);
+    std::vector<Gstr1SaleReturnItem> returnRowsAt(qint64 first, qint64 count);
+    // The numbers of the period's documents with a line whose tax split cannot be read (bills,
+    // then returns, each once, in document order), from the GST sums.
+    QStringList unreadableDocuments();
     // The bills and returns of the period, and how many of them the pages have read.
     qint64 documents() const;
     qint64 documentsRead() const;

@@ -97,6 +97,14 @@ struct ShownReport {
     int pageSize = 0; // 0: every row is shown at once
     // More rows follow the shown ones (read at the end of the table).
     bool hasMore = false;
+    // Where each table (tab) of the document is paged on its own: each one's count and shown
+    // page, by the table's place (`totalCount` and `page` above are those of the table last
+    // turned). Empty: the count and page above are the report's.
+    struct TablePage {
+        std::int64_t totalCount = 0;
+        int page = 0;
+    };
+    std::vector<TablePage> tablePages;
 };
 
 // What the table area says in place of rows.
@@ -143,6 +151,14 @@ public:
     virtual QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen) = 0;
     // Adds the rows after the shown ones, where the report has more.
     virtual QCoro::Task<void> loadMore() { co_return; }
+    // Loads `page` of the table `table` alone, where the tables are paged one by one (else `page`
+    // of the report).
+    virtual QCoro::Task<void> loadTablePage(FilterValues filter, int table, int page)
+    {
+        (void)table;
+        auto task = load(std::move(filter), page);
+        co_await std::move(task);
+    }
 
 signals:
     void changed();
@@ -208,6 +224,7 @@ public:
     using Shower = std::function<ShownReport(const Holder&)>;
     using Exporter = std::function<QCoro::Task<void>(Holder&, const FilterValues&, reports::ExportFlags, reports::ExportScreen)>;
     using More = std::function<QCoro::Task<void>(Holder&)>;
+    using TablePager = std::function<QCoro::Task<void>(Holder&, int table, int page)>;
 
     HolderSource(std::unique_ptr<Holder> holder, Loader load, Shower show, Exporter exporter)
         : m_holder(std::move(holder))
@@ -223,6 +240,7 @@ public:
     ~HolderSource() override { m_holder->close(); }
 
     void setLoadMore(More more) { m_more = std::move(more); }
+    void setTablePager(TablePager pager) { m_tablePager = std::move(pager); }
     QCoro::Task<void> load(FilterValues filter, int page) override
     {
         m_filter = filter;
@@ -242,6 +260,16 @@ public:
         auto task = m_export(*m_holder, m_filter, flags, std::move(screen));
         co_await std::move(task);
     }
+    QCoro::Task<void> loadTablePage(FilterValues filter, int table, int page) override
+    {
+        if (!m_tablePager) {
+            auto whole = load(std::move(filter), page);
+            co_await std::move(whole);
+            co_return;
+        }
+        auto task = m_tablePager(*m_holder, table, page);
+        co_await std::move(task);
+    }
     QCoro::Task<void> loadMore() override
     {
         if (!m_more)
@@ -257,6 +285,7 @@ private:
     Shower m_show;
     Exporter m_export;
     More m_more;
+    TablePager m_tablePager;
     FilterValues m_filter;
     mutable std::optional<ShownReport> m_shown;
 };

@@ -412,14 +412,36 @@ ReportDeclaration declarationFor(ReportType type)
         d.filters = monthRangeFilter | customerFilter;
         d.tabs = true;
         d.tabEmptyTexts = {loc("gstr1NoSalesInPeriod"), loc("docListNoSaleReturns")};
+        // The totals of the whole filter from the holder, each tab's rows a page at a time.
         d.source = [] {
-            return whole<Gstr1ReportCubit>(
-                [](Gstr1ReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+            using H = Gstr1ReportCubit;
+            auto show = [](const H& h) {
+                return shownOf(h.state(), std::function<void(ShownReport&, const Gstr1ReportLoaded&)>([](ShownReport& s, const Gstr1ReportLoaded& l) {
+                                   s.document = std::make_shared<const reports::ReportDocument>(H::documentOf(l));
+                                   s.pageSize = reports::kReportPageSize;
+                                   s.tablePages = {{l.saleRows, l.salePage}, {l.returnRows, l.returnPage}};
+                                   s.totalCount = s.tablePages[size_t(l.turned)].totalCount;
+                                   s.page = s.tablePages[size_t(l.turned)].page;
+                               }));
+            };
+            auto source = std::make_unique<HolderSource<H>>(
+                getIt().create<H>(),
+                [](H& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+                    if (page > 0) {
+                        auto turned = h.loadPage(0, page);
+                        co_await std::move(turned);
+                        co_return;
+                    }
                     const std::optional<QString> customer = f.pickedId.isEmpty() ? std::nullopt : std::optional<QString>(f.pickedId);
                     auto task = h.fetchReport(customer, f.fromMonth.month(), f.fromMonth.year(), f.toMonth.month(), f.toMonth.year());
                     co_await std::move(task);
                 },
-                [](const Gstr1ReportLoaded& l) { return Gstr1ReportCubit::documentOf(l); }, gstExport<Gstr1ReportCubit>);
+                show, gstExport<H>);
+            source->setTablePager([](H& h, int table, int page) -> QCoro::Task<void> {
+                auto task = h.loadPage(table, page);
+                co_await std::move(task);
+            });
+            return std::unique_ptr<ReportSource>(std::move(source));
         };
         break;
     case ReportType::partyStatementReport:

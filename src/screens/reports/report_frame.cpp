@@ -400,7 +400,18 @@ void ReportFrame::goToPage(int page)
     if (!m_source)
         return;
     const ShownReport shown = m_source->shown();
-    if (shown.status != ShownReport::Status::loaded || shown.pageSize <= 0 || page == shown.page)
+    if (shown.status != ShownReport::Status::loaded || shown.pageSize <= 0)
+        return;
+    // A report whose tabs page one by one turns the page of the tab shown.
+    const int tab = m_tabs ? std::max(0, m_tabs->currentIndex()) : 0;
+    if (size_t(tab) < shown.tablePages.size()) {
+        if (page == shown.tablePages[size_t(tab)].page)
+            return;
+        ++m_loadsAsked;
+        m_source->loadTablePage(m_filter, tab, page);
+        return;
+    }
+    if (page == shown.page)
         return;
     ++m_loadsAsked;
     m_source->load(m_filter, page);
@@ -633,10 +644,16 @@ void ReportFrame::render()
     }
     m_table->horizontalHeader()->setStretchLastSection(true);
 
-    const int pageSize = shown.pageSize > 0 ? shown.pageSize : std::max<int>(1, int(shown.totalCount));
-    const int pages = shown.pageSize > 0 ? int((shown.totalCount + pageSize - 1) / pageSize) : 1;
-    m_footer->setOptions({shown.page, int(shown.totalCount), pageSize, shown.page > 0, shown.page + 1 < pages, pages,
-                          [this](int page) { goToPage(page); }});
+    // The pager of the tab shown where each tab pages on its own, else of the report.
+    std::int64_t count = shown.totalCount;
+    int current = shown.page;
+    if (size_t(tab) < shown.tablePages.size()) {
+        count = shown.tablePages[size_t(tab)].totalCount;
+        current = shown.tablePages[size_t(tab)].page;
+    }
+    const int pageSize = shown.pageSize > 0 ? shown.pageSize : std::max<int>(1, int(count));
+    const int pages = shown.pageSize > 0 ? int((count + pageSize - 1) / pageSize) : 1;
+    m_footer->setOptions({current, int(count), pageSize, current > 0, current + 1 < pages, pages, [this](int page) { goToPage(page); }});
     m_footer->setVisible(shown.pageSize > 0);
     // A first screenful shorter than the table asks for the next rows at once.
     if (shown.hasMore && m_table->verticalScrollBar()->maximum() == 0)

@@ -1,6 +1,7 @@
 // The GSTR-1 file of a year written a page of documents at a time: each file (CSV, XLSX, PDF)
 // reads back as the file of the whole report; the report screen shows how far the writing is, a
-// cancel and a failed write leave no file behind, and a failure says so.
+// cancel and a failed write leave no file behind, and a failure says so. The screen shows the
+// year's totals and each tab's rows a page at a time: the pages together are the whole report.
 
 #include "reports/golden_bills_fixture.h"
 
@@ -12,18 +13,24 @@
 #include "generated/app_localizations.h"
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
+#include "screens/reports/report_table_model.h"
 #include "services/reports/gstr1_report_stream.h"
 #include "support/wait_and_shots.h"
+#include "widgets/common/table_pagination_footer.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -274,6 +281,164 @@ TEST_F(Gstr1StreamTest, AFailedWriteLeavesNoFileAndSaysSo)
     EXPECT_FALSE(frame->exportProgress()->isVisible());
     QDir().mkpath(folders.temp());
     PdfRepository::setPrintHandler({});
+}
+
+// The whole report of the year as the repository reads it, laid out as its files show it.
+reports::ReportDocument wholeDocument(const QString& company, const std::optional<QString>& customer, const QDate& from, const QDate& to)
+{
+    Gstr1ReportLoaded whole;
+    whole.report = getIt().get<Gstr1ReportRepository>()->fetchGstr1Report(company, customer, from.month(), from.year(), to.month(), to.year());
+    whole.customerId = customer;
+    return Gstr1ReportCubit::documentOf(whole);
+}
+
+// What the screen's table shows, row by row, in its own cells.
+std::vector<QStringList> cellsShown(const QTableView& table)
+{
+    std::vector<QStringList> out;
+    const QAbstractItemModel& m = *table.model();
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m.columnCount(); ++c)
+            row << m.index(r, c).data().toString();
+        out.push_back(row);
+    }
+    return out;
+}
+
+// The year on screen: the totals of the whole report under the first page of each tab, the next
+// pages turned by the pager's keys and mouse, each page the next rows of the whole report; the
+// holder never holds more than a page of each tab. A period of one page shows the whole report.
+TEST_F(Gstr1StreamTest, TheScreenShowsTheYearsTotalsAndAPageOfRowsAtATime)
+{
+    writeGoldenBills();
+    copyBills(120); // 125 sale rows: three pages; one return row
+    struct Case {
+        const char* name;
+        QDate from, to;
+        std::optional<QString> customer;
+        std::size_t saleRows;
+        std::size_t returnRows;
+    };
+    const std::vector<Case> cases{
+        {"the year", QDate(2026, 4, 1), QDate(2027, 3, 1), std::nullopt, 125, 1},
+        {"April, one customer", QDate(2026, 4, 1), QDate(2026, 4, 1), QStringLiteral("cust-2"), 2, 0},
+        {"May", QDate(2026, 5, 1), QDate(2026, 5, 1), std::nullopt, 0, 0},
+    };
+    const int size = reports::kReportPageSize;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const reports::ReportDocument whole = wholeDocument(kCompany, c.customer, c.from, c.to);
+        ASSERT_EQ(whole.tables.size(), 2u);
+        ASSERT_EQ(whole.tables[0].rows.size(), c.saleRows);
+        ASSERT_EQ(whole.tables[1].rows.size(), c.returnRows);
+
+        auto frame = std::make_unique<ReportFrame>(report_screens::declarationFor(ReportType::gstr1));
+        frame->resize(1280, 720);
+        if (c.customer)
+            frame->chooseParty(*c.customer, *c.customer);
+        frame->chooseMonths(c.from, c.to);
+        frame->show();
+        const auto shownPage = [&](int tab, int page) {
+            const report_screens::ShownReport& s = frame->source()->shown();
+            return s.status == report_screens::ShownReport::Status::loaded && s.tablePages.size() == 2 && s.tablePages[size_t(tab)].page == page;
+        };
+        ASSERT_TRUE(waitFor([&] { return shownPage(0, 0); }));
+        const auto* holder = &static_cast<report_screens::HolderSource<Gstr1ReportCubit>*>(frame->source())->holder();
+
+        // Every page of each tab: the next rows of the whole report, with the whole report's totals.
+        for (int tab : {0, 1}) {
+            SCOPED_TRACE(tab == 0 ? "Sale" : "Sale Return");
+            QTest::mouseClick(frame->tabs(), Qt::LeftButton, {}, frame->tabs()->tabRect(tab).center());
+            ASSERT_EQ(frame->tabs()->currentIndex(), tab);
+            const reports::ReportTable& all = whole.tables[size_t(tab)];
+            const int pages = int((all.rows.size() + size - 1) / size);
+            if (pages == 0) {
+                // A tab without rows says so, with no pages to turn.
+                EXPECT_TRUE(frame->tabEmptyMessage()->isVisible());
+                EXPECT_EQ(frame->source()->shown().tablePages[size_t(tab)].totalCount, 0);
+                EXPECT_FALSE(frame->footer()->nextButton()->isEnabled());
+                EXPECT_EQ(frame->source()->shown().document->tables[size_t(tab)].totals, all.totals);
+                continue;
+            }
+            for (int page = 0; page < pages; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page));
+                if (page > 0) {
+                    // The user turns the page: by the keyboard on the pager's next arrow, then by the mouse.
+                    QToolButton* next = frame->footer()->nextButton();
+                    ASSERT_TRUE(next->isEnabled());
+                    if (page == 1) {
+                        next->setFocus();
+                        QTest::keyClick(next, Qt::Key_Space);
+                    } else {
+                        QTest::mouseClick(next, Qt::LeftButton);
+                    }
+                    ASSERT_TRUE(waitFor([&] { return shownPage(tab, page); }));
+                }
+                const report_screens::ShownReport& shown = frame->source()->shown();
+                const reports::ReportTable& table = shown.document->tables[size_t(tab)];
+                const std::size_t first = std::size_t(page) * size;
+                const std::size_t count = std::min<std::size_t>(size, all.rows.size() - first);
+                ASSERT_EQ(table.rows.size(), count);
+                for (std::size_t r = 0; r < count; ++r)
+                    EXPECT_EQ(table.rows[r], all.rows[first + r]) << "row " << first + r;
+                EXPECT_EQ(table.totals, all.totals);
+                EXPECT_EQ(shown.document->summary, whole.summary);
+                EXPECT_EQ(shown.tablePages[size_t(tab)].totalCount, std::int64_t(all.rows.size()));
+                // What the table and the pager show.
+                ASSERT_EQ(frame->model()->rowCount(), int(count));
+                EXPECT_EQ(cellsShown(*frame->table()).front().at(4), all.rows[first].at(4).toString());
+                EXPECT_EQ(frame->footer()->rangeLabel()->text(), TablePaginationFooter::rangeText(page, size, int(all.rows.size())));
+                EXPECT_EQ(frame->footer()->nextButton()->isEnabled(), page + 1 < pages);
+                // One page of each tab is held, never the period's rows.
+                const auto& loaded = std::get<Gstr1ReportLoaded>(holder->state());
+                EXPECT_LE(loaded.report.saleLines.size(), std::size_t(size));
+                EXPECT_LE(loaded.report.saleReturnLines.size(), std::size_t(size));
+            }
+        }
+        // The other tab kept the page it was left on.
+        QTest::mouseClick(frame->tabs(), Qt::LeftButton, {}, frame->tabs()->tabRect(0).center());
+        const int lastSalePage = std::max(0, int((c.saleRows + size - 1) / size) - 1);
+        EXPECT_EQ(frame->source()->shown().tablePages[0].page, lastSalePage);
+        if (c.saleRows > 0)
+            EXPECT_EQ(frame->footer()->rangeLabel()->text(), TablePaginationFooter::rangeText(lastSalePage, size, int(c.saleRows)));
+        if (c.saleRows <= std::size_t(size)) {
+            // A period of one page: the screen's document is the whole report's.
+            EXPECT_EQ(frame->source()->shown().document->tables[0].rows, whole.tables[0].rows);
+            EXPECT_EQ(frame->source()->shown().document->tables[1].rows, whole.tables[1].rows);
+        }
+        if (c.from != c.to && !c.customer)
+            test_support::frameShot(*frame, QStringLiteral("gstr1_year_last_page"));
+    }
+}
+
+// A print of the year from a later page: the file holds every row of the period, not the page.
+TEST_F(Gstr1StreamTest, AFileOfTheYearFromALaterPageHoldsEveryRow)
+{
+    writeGoldenBills();
+    copyBills(120);
+    auto frame = openYear();
+    QTest::mouseClick(frame->footer()->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return frame->source()->shown().tablePages.size() == 2 && frame->source()->shown().tablePages[0].page == 1; }));
+    const reports::ReportDocument whole = wholeDocument(kCompany, std::nullopt, QDate(2026, 4, 1), QDate(2027, 3, 1));
+    auto* cubit = &static_cast<report_screens::HolderSource<Gstr1ReportCubit>*>(frame->source())->holder();
+    const std::optional<reports::ReportDocument> file = cubit->exportDocument();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->tables.size(), 2u);
+    EXPECT_EQ(file->tables[0].rows, whole.tables[0].rows);
+    EXPECT_EQ(file->tables[1].rows, whole.tables[1].rows);
+    EXPECT_EQ(file->tables[0].totals, whole.tables[0].totals);
+
+    // The CSV written from the screen reads back as the whole report's file.
+    const CompanyModel company = *getIt().get<CompanyRepository>()->getCompanyById(kCompany);
+    const QString old = QDir(folders.temp()).filePath(QStringLiteral("whole.csv"));
+    writeBytes(old, getIt().get<reports::ReportFileWriter>()->render(company, whole, ReportFileFormat::csv));
+    reports::ExportFlags flags;
+    flags.isCsv = true;
+    frame->exportAs(flags);
+    ASSERT_TRUE(waitFor([&] { return !frame->exporting() && !savedFile().isEmpty(); }, 60000));
+    EXPECT_EQ(readBack(savedFile(), ReportFileFormat::csv).toStdString(), readBack(old, ReportFileFormat::csv).toStdString());
+    QFile::remove(old);
 }
 
 } // namespace
