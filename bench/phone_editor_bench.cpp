@@ -5,6 +5,7 @@
 // given 200 lines, then five keys typed into a quantity far down. Each against the plain
 // statements it ran.
 #include "bench_paths.h"
+#include "line_state_grid.h"
 #include "purchase_paths.h"
 #include "report_bench.h"
 #include "shop_data.h"
@@ -49,43 +50,12 @@ const char* kOpenPath = "phone editor: a stored 60-line bill opens (390 x 844)";
 const char* kPurchaseOpenPath = "phone purchase editor: a stored 60-line bill opens (390 x 844)";
 const char* kGridPath = "desktop line grid: 200 lines given, 5 keys in the quantity of line 151";
 
-QVariantMap toMap(const LineRecord& record)
-{
-    QVariantMap map;
-    for (const auto& [key, value] : record.entries())
-        map[key] = value ? QVariant(*value) : QVariant();
-    return map;
-}
-
-// The editor's view of a line state with no cards over it: what the phone items host answers.
-class StateGrid : public SaleEditorGrid {
-public:
-    explicit StateGrid(OrderItemTableState& state) : m_state(state) {}
-    QList<QVariantMap> getNewItemsToCreate() const override { return {}; }
-    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return m_state.getSelectedBatches(); }
-    QCoro::Task<QStringList> validateBatchQuantities() override
-    {
-        QCoro::Task<QStringList> checking = m_state.validateBatchQuantities();
-        QStringList problems = co_await std::move(checking);
-        co_return problems;
-    }
-    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override { m_state.setPersistedBatchesForRow(row, batches); }
-    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override { m_state.updateItemSelection(row, candidate); }
-    void updateItemQuantity(int row, const QString& quantity) override { m_state.updateItemQuantity(row, quantity); }
-    void addNewRow() override { m_state.addNewRow(); }
-    void clearRows() override {}
-    void setInterState(bool interState, bool reevaluateLoaded) override { m_state.setInterState(interState, reevaluateLoaded); }
-
-private:
-    OrderItemTableState& m_state;
-};
-
 // A new phone sale bill: the editor holder over a line state, opened with its masters, the
 // party chosen and the first page of item choices loaded (none of it timed).
 struct PhoneBill {
     SaleEditorCubit editor{SaleEditorOpening{}};
     std::unique_ptr<OrderItemTableState> grid;
-    std::unique_ptr<StateGrid> view;
+    std::unique_ptr<line_state_grid::StateGrid<>> view;
 
     PhoneBill()
     {
@@ -94,13 +64,8 @@ struct PhoneBill {
         params.isSale = true;
         params.enableBatchSelection = true;
         grid = std::make_unique<OrderItemTableState>(params);
-        grid->setOnChanged([this](const std::vector<LineRecord>& records) {
-            QList<QVariantMap> rows;
-            for (const auto& r : records)
-                rows << toMap(r);
-            editor.rowsChanged(std::move(rows));
-        });
-        view = std::make_unique<StateGrid>(*grid);
+        grid->setOnChanged([this](const std::vector<LineRecord>& records) { editor.rowsChanged(line_state_grid::rowMaps(records)); });
+        view = std::make_unique<line_state_grid::StateGrid<>>(*grid);
         editor.setGrid(view.get());
         QObject::connect(&editor, &SaleEditorCubit::errorShown, [](const QString& text) {
             std::fprintf(stderr, "phone bill: %s\n", qPrintable(text));
