@@ -1,4 +1,5 @@
 #include "dashboard/dashboard_fixture.h"
+#include "support/shop_toasts.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/user_repository.h"
@@ -174,16 +175,7 @@ TEST_F(DashboardScreenTest, PdfActionsWithoutADocumentServiceReportFailure)
     waitForTask(screen.desktop()->printBill(true, id));
     waitForTask(screen.desktop()->downloadBill(true, id));
     waitForTask(screen.desktop()->printBill(true, QStringLiteral("no-such-sale")));
-    auto toasts = [] {
-        QStringList out;
-        bool success = false;
-        if (ToastOverlay* overlay = CommonSnackbar::overlay())
-            for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
-                out << c->message();
-                success = success || c->kind() == ToastCard::Kind::success;
-            }
-        return std::make_pair(out, success);
-    };
+    auto toasts = [] { return test_support::shownToasts(); };
     const auto [texts, anySuccess] = toasts();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error printing invoice"))) << texts[0].toStdString();
