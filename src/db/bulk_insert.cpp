@@ -2,7 +2,6 @@
 
 #include "db/expression.h"
 #include "db/insert_follow_ups.h"
-#include "db/sqlite/schema_generation.h"
 
 #include <unordered_map>
 
@@ -67,7 +66,7 @@ bool firesInsertTriggers(DatabaseEngine& database, const TableBase& table)
         bool fires = false;
     };
     thread_local std::unordered_map<QString, Known> known;
-    const quint64 generation = schemaGeneration(database.connection());
+    const quint64 generation = database.connection().schemaGeneration();
     if (generation == 0)
         return readInsertTriggers(database, table);
     Known& k = known[table.actualTableName()];

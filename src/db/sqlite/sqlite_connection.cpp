@@ -1,9 +1,6 @@
 #include "db/sqlite/sqlite_connection.h"
 
-#include "db/sqlite/schema_generation.h"
-
-#include <mutex>
-#include <unordered_map>
+#include <atomic>
 
 namespace db {
 
@@ -59,35 +56,6 @@ bool changesSchema(const QString& sql)
         || startsWithWord(sql, QLatin1StringView("DROP"));
 }
 
-// Each open connection's schema generation (see schema_generation.h): a value never given out
-// before in this process, renewed by each change of the schema.
-// (Never destroyed: a connection kept in a static closes after the others are gone.)
-struct Generations {
-    std::mutex lock;
-    std::unordered_map<const SqliteConnection*, quint64> of;
-    quint64 last = 0;
-};
-
-Generations& generations()
-{
-    static auto* g = new Generations;
-    return *g;
-}
-
-void renewSchemaGeneration(const SqliteConnection* connection)
-{
-    Generations& g = generations();
-    const std::lock_guard<std::mutex> lock(g.lock);
-    g.of[connection] = ++g.last;
-}
-
-void forgetSchemaGeneration(const SqliteConnection* connection)
-{
-    Generations& g = generations();
-    const std::lock_guard<std::mutex> lock(g.lock);
-    g.of.erase(connection);
-}
-
 } // namespace
 
 SqliteConnection::~SqliteConnection()
@@ -107,9 +75,14 @@ void SqliteConnection::clearCache()
     }
 }
 
+void SqliteConnection::renewSchemaGeneration()
+{
+    static std::atomic<quint64> last{0};
+    m_schemaGeneration = ++last;
+}
+
 void SqliteConnection::close()
 {
-    forgetSchemaGeneration(this);
     if (m_db) {
         for (const auto& [text, c] : m_cache)
             m_library->api().finalize(c.stmt);
@@ -129,7 +102,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openWithFlags(std::shared_pt
     c->m_library = std::move(library);
     c->m_db = db;
     c->m_path = path;
-    renewSchemaGeneration(c.get());
+    c->renewSchemaGeneration();
     if (rc != kOk) {
         const QString msg = db ? QString::fromUtf8(c->m_library->api().errmsg(db)) : QStringLiteral("out of memory");
         c->close();
@@ -357,7 +330,7 @@ QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue
     // Kept statements re-prepare themselves after a schema change, but their column names would be stale.
     if (changesSchema(sql)) {
         clearCache();
-        renewSchemaGeneration(this);
+        renewSchemaGeneration();
     }
     if (m_rowsKept && m_afterRows) {
         m_rowsKept = false;
@@ -422,14 +395,6 @@ qint64 SqliteConnection::lastInsertRowId() const
 bool SqliteConnection::inAutocommit() const
 {
     return m_db ? m_library->api().get_autocommit(m_db) != 0 : true;
-}
-
-quint64 schemaGeneration(const SqliteConnection& connection)
-{
-    Generations& g = generations();
-    const std::lock_guard<std::mutex> lock(g.lock);
-    const auto found = g.of.find(&connection);
-    return found == g.of.end() ? 0 : found->second;
 }
 
 } // namespace db

@@ -90,6 +90,10 @@ public:
     const QString& path() const { return m_path; }
     // The library's connection handle, for plain statements beside this binding (the benchmark floor).
     sqlite3* handle() const { return m_db; }
+    // Changes whenever this connection runs a CREATE, DROP or ALTER statement, and differs between
+    // any two connections of the process: what was read from the schema under one value holds
+    // while the value stands. 0 for a connection that is closed.
+    quint64 schemaGeneration() const { return m_db ? m_schemaGeneration : 0; }
 
 private:
     // Opens `path` with the given open flags; throws with the library's message when it cannot.
@@ -101,6 +105,8 @@ private:
     QueryResult runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
                         const std::function<void(const RowView&)>* onRow);
     void clearCache();
+    // Gives the connection a schema generation never given out before in this process.
+    void renewSchemaGeneration();
 
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
@@ -118,6 +124,7 @@ private:
     RowHook m_rowHook;
     std::function<void()> m_afterRows;
     bool m_rowsKept = false;
+    quint64 m_schemaGeneration = 0;
 };
 
 } // namespace db
