@@ -92,6 +92,20 @@ def cpp_string(text):
     return '"' + "".join(out) + '"'
 
 
+
+def emit_to_string(o, owner, cols, value_of, last=""):
+    """Appends owner::toString(): "Owner(field: value, ...)", each value as value_of(column) gives
+    it; `last` is an expression added after the columns, before the closing parenthesis."""
+    o.append(f"QString {owner}::toString() const")
+    o.append("{")
+    o.append(f"    return QStringLiteral({cpp_string(owner + '(')})")
+    for i, c in enumerate(cols):
+        sep = "" if i == 0 else ", "
+        o.append(f"        + QStringLiteral({cpp_string(sep + c['field'] + ': ')}) + {value_of(c)}")
+    o.append("        + " + (last + " + " if last else "") + "QStringLiteral(\")\");")
+    o.append("}\n")
+
+
 def load_table(path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -316,14 +330,7 @@ def gen_source(t, include):
         o.append(f"    h = db::hashCombine(h, {c['member']});")
     o.append("    return h;")
     o.append("}\n")
-    o.append(f"QString {row}::toString() const")
-    o.append("{")
-    o.append(f"    return QStringLiteral({cpp_string(row + '(')})")
-    for i, c in enumerate(cols):
-        sep = "" if i == 0 else ", "
-        o.append(f"        + QStringLiteral({cpp_string(sep + c['field'] + ': ')}) + db::valueText({c['member']})")
-    o.append("        + QStringLiteral(\")\");")
-    o.append("}\n")
+    emit_to_string(o, row, cols, lambda c: f"db::valueText({c['member']})")
     o.append(f"nlohmann::ordered_json {row}::toJson() const")
     o.append("{")
     o.append("    nlohmann::ordered_json j = nlohmann::ordered_json::object();")
@@ -352,14 +359,7 @@ def gen_source(t, include):
     o.append("        m.rowid = rowid.value();")
     o.append("    return m;")
     o.append("}\n")
-    o.append(f"QString {comp}::toString() const")
-    o.append("{")
-    o.append(f"    return QStringLiteral({cpp_string(comp + '(')})")
-    for i, c in enumerate(cols):
-        sep = "" if i == 0 else ", "
-        o.append(f"        + QStringLiteral({cpp_string(sep + c['field'] + ': ')}) + {c['member']}.toString()")
-    o.append("        + QStringLiteral(\", rowid: \") + rowid.toString() + QStringLiteral(\")\");")
-    o.append("}\n")
+    emit_to_string(o, comp, cols, lambda c: f"{c['member']}.toString()", 'QStringLiteral(", rowid: ") + rowid.toString()')
     # Table
     o.append(f"{table}::{table}(db::DatabaseEngine* database, const QString& alias)")
     o.append("    : db::TableBase(schemaOf(), database, alias)")
