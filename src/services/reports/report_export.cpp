@@ -1,4 +1,6 @@
 #include "services/reports/report_export.h"
+#include "services/reports/report_export_steps.h"
+#include "services/reports/report_frame_steps.h"
 
 #include "services/reports/report_pdf_frame.h"
 
@@ -23,7 +25,33 @@ QString fileDownloadedText()
     return QStringLiteral("File successfully downloaded");
 }
 
-namespace {
+namespace export_steps {
+
+std::optional<CompanyModel> sessionCompany(const QString& noCompanyId, const QString& noCompanyRow)
+{
+    UiHost& ui = UiHost::instance();
+    const std::optional<QString> companyId = SessionManager::getCompanyId();
+    if (!companyId || companyId->isEmpty()) {
+        if (!noCompanyId.isEmpty())
+            ui.showError(noCompanyId);
+        return std::nullopt;
+    }
+    std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+    if (!company)
+        ui.showError(noCompanyRow);
+    return company;
+}
+
+QCoro::Task<bool> mayExport(QPointer<QObject> owner, ModuleKey section)
+{
+    auto rightTask = mayOpen(section);
+    const bool allowed = co_await std::move(rightTask);
+    if (!owner)
+        co_return false;
+    if (!allowed)
+        UiHost::instance().showError(refusedText());
+    co_return allowed;
+}
 
 QString savedText(const ExportTexts& texts, ReportFileFormat format, const QString& path)
 {
@@ -35,7 +63,30 @@ QString savedText(const ExportTexts& texts, ReportFileFormat format, const QStri
     return own.contains(QLatin1String("%1")) ? own.arg(path) : own;
 }
 
-} // namespace
+QCoro::Task<void> printFile(QString path)
+{
+    auto printTask = frame_steps::fileRepository()->printPdf(path);
+    co_await std::move(printTask);
+}
+
+void showFailure(std::exception_ptr failure, const QString& logTag, const QString& prefix)
+{
+    UiHost& ui = UiHost::instance();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ExportRefused& refusal) {
+        ui.showError(QString::fromUtf8(refusal.what()));
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(logTag + QStringLiteral(" e:") + text);
+        ui.showError(prefix + text);
+    } catch (...) {
+        loggerDavuveZaz().error(logTag + QStringLiteral(" e: unknown"));
+        ui.showError(prefix + QStringLiteral("unknown error"));
+    }
+}
+
+} // namespace export_steps
 
 QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std::optional<ReportDocument>()> document,
                             ExportFlags flags, ExportTexts texts, ExportScreen screen)
@@ -43,14 +94,10 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
     QPointer<QObject> guard(owner);
     UiHost& ui = UiHost::instance();
     try {
-        auto rightTask = mayOpen(section);
+        auto rightTask = export_steps::mayExport(guard, section);
         const bool allowed = co_await std::move(rightTask);
-        if (!guard)
+        if (!allowed)
             co_return;
-        if (!allowed) {
-            ui.showError(refusedText());
-            co_return;
-        }
         std::optional<ReportDocument> loaded = document();
         if (!loaded) {
             ui.showError(texts.notLoaded);
@@ -58,17 +105,9 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
         }
         if (screen.arrange)
             screen.arrange(*loaded);
-        const std::optional<QString> companyId = SessionManager::getCompanyId();
-        if (!companyId || companyId->isEmpty()) {
-            if (!texts.noCompanyId.isEmpty())
-                ui.showError(texts.noCompanyId);
+        const std::optional<CompanyModel> company = export_steps::sessionCompany(texts.noCompanyId, texts.noCompanyRow);
+        if (!company)
             co_return;
-        }
-        std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
-        if (!company) {
-            ui.showError(texts.noCompanyRow);
-            co_return;
-        }
         const ReportFileFormat format = flags.format();
         std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
         auto writeTask = writer->write(*company, *loaded, format, flags.prints());
@@ -79,25 +118,16 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
             co_return;
         case ReportFileOutcome::Status::saved:
             if (texts.toastOnSave && screen.isShown())
-                ui.showSuccess(savedText(texts, format, outcome.path));
+                ui.showSuccess(export_steps::savedText(texts, format, outcome.path));
             co_return;
         case ReportFileOutcome::Status::temporary: {
-            std::shared_ptr<PdfRepository> pdf =
-                getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
-            auto printTask = pdf->printPdf(outcome.path);
+            auto printTask = export_steps::printFile(outcome.path);
             co_await std::move(printTask);
             co_return;
         }
         }
-    } catch (const ExportRefused& refusal) {
-        ui.showError(QString::fromUtf8(refusal.what()));
-    } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e:") + text);
-        ui.showError(texts.failurePrefix + text);
     } catch (...) {
-        loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e: unknown"));
-        ui.showError(texts.failurePrefix + QStringLiteral("unknown error"));
+        export_steps::showFailure(std::current_exception(), texts.logTag, texts.failurePrefix);
     }
 }
 

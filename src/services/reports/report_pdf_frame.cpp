@@ -1,4 +1,6 @@
 #include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_pdf_entries.h"
+#include "services/reports/report_frame_steps.h"
 #include "utils/file_names.h"
 #include "utils/worker_thread.h"
 
@@ -33,76 +35,12 @@ namespace reports {
 
 namespace {
 
-template <typename Row>
-std::optional<std::vector<pdfkit::BlockPtr>> withRows(
-    const ReportDocument& document,
-    std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const report_pdf::Period&, const std::vector<Row>&),
-    const report_pdf::PageHeading& heading)
-{
-    const auto* rows = std::any_cast<std::vector<Row>>(&document.source);
-    if (!rows)
-        return std::nullopt;
-    return page(heading, report_pdf::Period{document.from, document.to}, *rows);
-}
-
-template <typename Row>
-ReportPdfEntry entry(ReportType type, const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
-                     std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const report_pdf::Period&,
-                                                           const std::vector<Row>&))
-{
-    return ReportPdfEntry{type,
-                          QString::fromLatin1(prefix),
-                          landscape,
-                          QString::fromLatin1(name),
-                          QString::fromLatin1(logLine),
-                          reportSectionKey(type),
-                          titleKey,
-                          false,
-                          [page](const report_pdf::PageHeading& heading, const ReportDocument& document) {
-                              return withRows<Row>(document, page, heading);
-                          }};
-}
-
-// An entry whose design takes the one object the holder put into the document (a whole report,
-// or the day's rows with their date).
-template <typename Source>
-ReportPdfEntry sourcedEntry(ReportType type, const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
-                            std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const Source&))
-{
-    return ReportPdfEntry{type,
-                          QString::fromLatin1(prefix),
-                          landscape,
-                          QString::fromUtf8(name),
-                          QString::fromLatin1(logLine),
-                          reportSectionKey(type),
-                          titleKey,
-                          false,
-                          [page](const report_pdf::PageHeading& heading,
-                                 const ReportDocument& document) -> std::optional<std::vector<pdfkit::BlockPtr>> {
-                              const auto* source = std::any_cast<Source>(&document.source);
-                              if (!source)
-                                  return std::nullopt;
-                              return page(heading, *source);
-                          }};
-}
-
 int rowCount(const ReportDocument& document)
 {
     int n = 0;
     for (const ReportTable& t : document.tables)
         n += int(t.rows.size());
     return n;
-}
-
-QString causeOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 // A name not yet taken in the folder: "<stem>.pdf", else "<stem>_1.pdf", "<stem>_2.pdf", ...
@@ -128,56 +66,50 @@ const std::vector<ReportPdfEntry>& reportPdfEntries()
         using namespace report_pdf;
         std::vector<ReportPdfEntry> e;
         // Sale return, profit and loss, GST, expense and point-of-sale reports.
-        e.push_back(entry<SaleReturnReportRow>(ReportType::salesReturn, "sale_return_report_", false, "Sale Return Report",
-                                               "[Party] PdfRepository generateSaleReturnReportPdf", "rpd2TitleSaleReturn",
-                                               &saleReturnReportPage));
-        e.push_back(entry<ProductPLReportRow>(ReportType::productPLReport, "product_pl_report_", true, "Product P&L Report",
-                                              "[Report] PdfRepository generateProductPLReportPdf", "rpd2TitleProductPl",
-                                              &productPLReportPage));
-        e.push_back(sourcedEntry<Gstr1Report>(ReportType::gstr1, "gstr1_report_", true, "GSTR1 Report",
-                                              "[Report] PdfRepository generateGstr1ReportPdf", "rpd2TitleGstr1", &gstr1ReportPage));
-        e.push_back(sourcedEntry<GstRateReport>(ReportType::gstrRateReport, "gst_rate_report_", true, "GST Rate Report",
-                                                "[Report] PdfRepository generateGstRateReportPdf", "rpd2TitleGstRate", &gstRateReportPage));
-        e.push_back(entry<ExpanseCategoryReportRow>(ReportType::expenseCategoryReport, "expense_category_report_", false,
-                                                    "Expense Category Report", "[Report] PdfRepository generateExpanseCategoryReportPdf",
-                                                    "rpd2TitleExpenseCategory", &expenseCategoryReportPage));
-        e.push_back(entry<ExpanseTransactionReportRow>(ReportType::expenseTransactionReport, "expense_transaction_report_", false,
-                                                       "Expense Transaction Report",
-                                                       "[Report] PdfRepository generateExpanseTransactionReportPdf",
-                                                       "rpd2TitleExpenseTransaction", &expenseTransactionReportPage));
-        e.push_back(sourcedEntry<PosDayRows>(ReportType::counterWiseSales, "counter_wise_sales_report_", true, "Counter Wise Sales Report",
-                                             "[Report] PdfRepository generateCounterWiseSalesReportPdf", "rpd2TitleCounterWise",
-                                             &counterWiseSalesReportPage));
-        e.push_back(sourcedEntry<PosDaySummary>(ReportType::dailySalesSummary, "daily_sales_report_", false, "Daily Sales POS Report",
-                                                "[Report] PdfRepository generateDailySalesReportPdf", "rpd2TitleDailySales",
-                                                &dailySalesReportPage));
-        e.push_back(sourcedEntry<PosDayRows>(ReportType::taxSummaryReport, "tax_summary_report_", false, "Tax Summary Report",
-                                             "[Report] PdfRepository generateTaxSummaryReportPdf", "rpd2TitleTaxSummary",
-                                             &taxSummaryReportPage));
-        e.push_back(sourcedEntry<PosDayRows>(ReportType::paymentModeReport, "payment_mode_report_", false, "Payment Mode Report",
-                                             "[Report] PdfRepository generatePaymentModeReportPdf", "rpd2TitlePaymentMode",
-                                             &paymentModeReportPage));
-        e.push_back(entry<InvoiceReportRow>(ReportType::invoiceReport, "invoice_report_", true, "Invoice Report",
-                                            "[Report] PdfRepository generateInvoiceReportPdf", "rpdfTitleInvoice", &invoiceReportPage));
-        e.push_back(entry<PurchaseBillReportRow>(ReportType::purchaseBillReport, "purchase_bill_report_", true, "Purchase Bill Report",
-                                                 "[Report] PdfRepository generatePurchaseBillReportPdf", "rpdfTitlePurchaseBill",
-                                                 &purchaseBillReportPage));
-        e.push_back(entry<SaleReportRow>(ReportType::salesReport, "sale_report_", true, "Sale Report",
-                                         "[Party] PdfRepository generateSaleReportPdf", "rpdfTitleSale", &saleReportPage));
-        e.push_back(entry<PurchaseReportRow>(ReportType::purchaseReport, "purchase_report_", true, "Purchase Report",
-                                             "[Report] PdfRepository generatePurchaseReportPdf", "rpdfTitlePurchase",
-                                             &purchaseReportPage));
-        e.push_back(ReportPdfEntry{ReportType::dayBook, QStringLiteral("day_book_report_"), false, QStringLiteral("Day Book Report"),
-                                   QStringLiteral("[Report] PdfRepository generateDayBookReportPdf"), reportSectionKey(ReportType::dayBook),
-                                   "rpdfTitleDayBook",
-                                   false,
-                                   [](const report_pdf::PageHeading& heading, const ReportDocument& document)
-                                       -> std::optional<std::vector<pdfkit::BlockPtr>> {
-                                       const auto* report = std::any_cast<DayBookReport>(&document.source);
-                                       if (!report)
-                                           return std::nullopt;
-                                       return dayBookReportPage(heading, *report);
-                                   }});
+        e.push_back(sourcedPdfEntry<std::vector<SaleReturnReportRow>>(
+            ReportType::salesReturn, "sale_return_report_", false, "Sale Return Report",
+            "[Party] PdfRepository generateSaleReturnReportPdf", "rpd2TitleSaleReturn", &saleReturnReportPage));
+        e.push_back(sourcedPdfEntry<std::vector<ProductPLReportRow>>(
+            ReportType::productPLReport, "product_pl_report_", true, "Product P&L Report",
+            "[Report] PdfRepository generateProductPLReportPdf", "rpd2TitleProductPl", &productPLReportPage));
+        e.push_back(sourcedPdfEntry<Gstr1Report>(ReportType::gstr1, "gstr1_report_", true, "GSTR1 Report",
+                                                 "[Report] PdfRepository generateGstr1ReportPdf", "rpd2TitleGstr1", &gstr1ReportPage));
+        e.push_back(sourcedPdfEntry<GstRateReport>(ReportType::gstrRateReport, "gst_rate_report_", true, "GST Rate Report",
+                                                   "[Report] PdfRepository generateGstRateReportPdf", "rpd2TitleGstRate",
+                                                   &gstRateReportPage));
+        e.push_back(sourcedPdfEntry<std::vector<ExpanseCategoryReportRow>>(
+            ReportType::expenseCategoryReport, "expense_category_report_", false, "Expense Category Report",
+            "[Report] PdfRepository generateExpanseCategoryReportPdf", "rpd2TitleExpenseCategory", &expenseCategoryReportPage));
+        e.push_back(sourcedPdfEntry<std::vector<ExpanseTransactionReportRow>>(
+            ReportType::expenseTransactionReport, "expense_transaction_report_", false, "Expense Transaction Report",
+            "[Report] PdfRepository generateExpanseTransactionReportPdf", "rpd2TitleExpenseTransaction", &expenseTransactionReportPage));
+        e.push_back(sourcedPdfEntry<PosDayRows>(ReportType::counterWiseSales, "counter_wise_sales_report_", true,
+                                                "Counter Wise Sales Report", "[Report] PdfRepository generateCounterWiseSalesReportPdf",
+                                                "rpd2TitleCounterWise", &counterWiseSalesReportPage));
+        e.push_back(sourcedPdfEntry<PosDaySummary>(ReportType::dailySalesSummary, "daily_sales_report_", false, "Daily Sales POS Report",
+                                                   "[Report] PdfRepository generateDailySalesReportPdf", "rpd2TitleDailySales",
+                                                   &dailySalesReportPage));
+        e.push_back(sourcedPdfEntry<PosDayRows>(ReportType::taxSummaryReport, "tax_summary_report_", false, "Tax Summary Report",
+                                                "[Report] PdfRepository generateTaxSummaryReportPdf", "rpd2TitleTaxSummary",
+                                                &taxSummaryReportPage));
+        e.push_back(sourcedPdfEntry<PosDayRows>(ReportType::paymentModeReport, "payment_mode_report_", false, "Payment Mode Report",
+                                                "[Report] PdfRepository generatePaymentModeReportPdf", "rpd2TitlePaymentMode",
+                                                &paymentModeReportPage));
+        e.push_back(sourcedPdfEntry<std::vector<InvoiceReportRow>>(ReportType::invoiceReport, "invoice_report_", true, "Invoice Report",
+                                                                   "[Report] PdfRepository generateInvoiceReportPdf", "rpdfTitleInvoice",
+                                                                   &invoiceReportPage));
+        e.push_back(sourcedPdfEntry<std::vector<PurchaseBillReportRow>>(
+            ReportType::purchaseBillReport, "purchase_bill_report_", true, "Purchase Bill Report",
+            "[Report] PdfRepository generatePurchaseBillReportPdf", "rpdfTitlePurchaseBill", &purchaseBillReportPage));
+        e.push_back(sourcedPdfEntry<std::vector<SaleReportRow>>(ReportType::salesReport, "sale_report_", true, "Sale Report",
+                                                                "[Party] PdfRepository generateSaleReportPdf", "rpdfTitleSale",
+                                                                &saleReportPage));
+        e.push_back(sourcedPdfEntry<std::vector<PurchaseReportRow>>(ReportType::purchaseReport, "purchase_report_", true, "Purchase Report",
+                                                                    "[Report] PdfRepository generatePurchaseReportPdf", "rpdfTitlePurchase",
+                                                                    &purchaseReportPage));
+        e.push_back(sourcedPdfEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", false, "Day Book Report",
+                                                   "[Report] PdfRepository generateDayBookReportPdf", "rpdfTitleDayBook",
+                                                   &dayBookReportPage));
         e.push_back(ReportPdfEntry{ReportType::partyStatementReport, QStringLiteral("party_statement_"), false,
                                    QStringLiteral("Party Statement Report"),
                                    QStringLiteral("[Report] PdfRepository generatePartyStatementReportPdf"),
@@ -213,14 +145,8 @@ const ReportPdfEntry* reportPdfEntry(const ReportDocument& document)
 }
 
 ReportPdfWriter::ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
-    : m_fallback(std::move(fallback))
-    , m_clock(std::move(clock))
+    : FramedReportWriter(std::move(fallback), std::move(clock))
 {
-}
-
-qint64 ReportPdfWriter::now() const
-{
-    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
 bool ReportPdfWriter::designs(const ReportDocument& document, ReportFileFormat format)
@@ -294,56 +220,33 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
         co_return co_await std::move(task);
     }
     const ReportPdfEntry& e = *reportPdfEntry(document);
-    // The right is checked here too: a screen hiding a button is no guard.
-    bool allowed = false;
-    const QStringList rightKeys = e.rightsOf ? e.rightsOf(document) : e.rightKeys;
-    if (rightKeys.isEmpty()) {
-        auto rightTask = mayOpen(e.module);
-        allowed = co_await std::move(rightTask);
-    } else {
-        auto rightTask = mayUseAny(rightKeys);
-        allowed = co_await std::move(rightTask);
-    }
-    if (!allowed) {
-        loggerDavuveZaz().warning(e.logLine + QStringLiteral(" refused: no right"));
-        throw ExportRefused(refusedText().toStdString());
-    }
+    auto rightTask = frame_steps::requireRight(e.module, e.rightsOf ? e.rightsOf(document) : e.rightKeys, e.logLine);
+    co_await std::move(rightTask);
     loggerDavuveZaz().info(e.logLine + QStringLiteral(" reports>>") + QString::number(e.rowsOf ? e.rowsOf(document) : rowCount(document)));
     const auto failed = [&e](const QString& cause) {
         loggerDavuveZaz().error(e.logLine + QStringLiteral(" e:") + cause);
         return std::runtime_error((QStringLiteral("Failed to generate ") + e.reportName + QStringLiteral(" PDF: ") + cause).toStdString());
     };
     QByteArray bytes;
-    {
-        std::exception_ptr error;
-        QString stateName;
-        report_pdf::ReportTheme theme = report_pdf::ReportTheme::current();
-        try {
-            // Fonts are registered and the state read here, on the user-interface thread; the
-            // layout and the writing run on a worker so the window keeps answering.
+    QString stateName;
+    const report_pdf::ReportTheme theme = report_pdf::ReportTheme::current();
+    auto building = frame_steps::buildOffThread(
+        [&] {
+            // Fonts are registered and the state read on the user-interface thread; the layout
+            // and the writing run on the worker.
             pdfkit::ensureFonts();
             stateName = stateNameOf(company);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!error) {
-            auto building = runOnWorkerThread([&] {
-                const auto paged = layout(company, document, stateName, theme);
-                if (!paged)
-                    throw std::runtime_error("the report carries no rows of its kind");
-                bytes = pdfkit::renderPdf(*paged, QString());
-            });
-            try {
-                co_await std::move(building);
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }
-        if (error)
-            throw failed(causeOf(error));
-    }
-    std::shared_ptr<PdfRepository> files =
-        getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+        },
+        [&] {
+            const auto paged = layout(company, document, stateName, theme);
+            if (!paged)
+                throw std::runtime_error("the report carries no rows of its kind");
+            bytes = pdfkit::renderPdf(*paged, QString());
+        });
+    const std::optional<QString> cause = co_await std::move(building);
+    if (cause)
+        throw failed(*cause);
+    std::shared_ptr<PdfRepository> files = frame_steps::fileRepository();
     QString name = fileName(e, document, now());
     if (temporary)
         name = freeName(Utils::fileTempPath(), name);
@@ -354,9 +257,7 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
     } catch (const std::exception& ex) {
         throw failed(QString::fromUtf8(ex.what()));
     }
-    if (!output.saved())
-        co_return ReportFileOutcome{ReportFileOutcome::Status::cancelled, QString()};
-    co_return ReportFileOutcome{temporary ? ReportFileOutcome::Status::temporary : ReportFileOutcome::Status::saved, output.path};
+    co_return frame_steps::outcomeOf(output, temporary);
 }
 
 bool ReportPdfWriter::streams(ReportType type, ReportFileFormat format) const

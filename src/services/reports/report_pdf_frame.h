@@ -3,6 +3,7 @@
 #include "pdf_designs/kit/pdf_document.h"
 #include "pdf_designs/report/report_page_blocks.h"
 #include "services/reports/report_file_writer.h"
+#include "services/reports/report_frame_steps.h"
 #include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTask>
@@ -57,7 +58,7 @@ const ReportPdfEntry* reportPdfEntry(ReportType type);
 // The entry of a document: the one of its input type, else the one of its report type.
 const ReportPdfEntry* reportPdfEntry(const ReportDocument& document);
 
-class ReportPdfWriter : public ReportFileWriter {
+class ReportPdfWriter : public FramedReportWriter {
 public:
     // `fallback` writes what has no entry here; `clock` gives the epoch milliseconds of file names.
     explicit ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock = {});
@@ -80,10 +81,6 @@ public:
 
 private:
     static QString stateNameOf(const CompanyModel& company);
-    qint64 now() const;
-
-    std::shared_ptr<ReportFileWriter> m_fallback;
-    std::function<qint64()> m_clock;
 };
 
 } // namespace reports

@@ -8,6 +8,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_frame_steps.h"
 #include "sheet_designs/report/day_book_sheet_design.h"
 #include "sheet_designs/report/document_sheet_designs.h"
 #include "sheet_designs/report/gstr1_sheet_design.h"
@@ -51,44 +52,6 @@ QString sheetFailureText(const ReportSheetEntry& e, ReportFileFormat format, con
     return locFormat("rshFailed", {e.reportName, formatName(format), cause});
 }
 
-QString causeOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-// An entry whose designs take the document's rows as a list of `Row`.
-template <typename Row>
-ReportSheetEntry listEntry(ReportType type, const char* prefix, const char* name, const char* csvLog, const char* xlsxLog,
-                           void (*csv)(const sheets::SheetContext&, const std::vector<Row>&, sheets::CsvText&),
-                           void (*xlsx)(const sheets::SheetContext&, const std::vector<Row>&, sheets::Sheet&))
-{
-    const auto rowsOf = [](const ReportDocument& d) { return std::any_cast<std::vector<Row>>(&d.source); };
-    ReportSheetEntry e{type,
-                       QString::fromLatin1(prefix),
-                       QString::fromLatin1(prefix),
-                       QString::fromLatin1(name),
-                       true,
-                       QString::fromLatin1(csvLog),
-                       QString::fromLatin1(xlsxLog),
-                       reportSectionKey(type),
-                       {},
-                       {},
-                       {}};
-    e.rows = [rowsOf](const ReportDocument& d) -> std::optional<qint64> {
-        const auto* rows = rowsOf(d);
-        return rows ? std::optional<qint64>(qint64(rows->size())) : std::nullopt;
-    };
-    e.csv = [rowsOf, csv](const sheets::SheetContext& c, const ReportDocument& d, sheets::CsvText& out) { csv(c, *rowsOf(d), out); };
-    e.xlsx = [rowsOf, xlsx](const sheets::SheetContext& c, const ReportDocument& d, sheets::Sheet& s) { xlsx(c, *rowsOf(d), s); };
-    return e;
-}
-
 // An entry whose designs take one report object `Report`; `count` gives its number of rows.
 template <typename Report>
 ReportSheetEntry objectEntry(ReportType type, const char* prefix, const char* name, const char* csvLog, const char* xlsxLog,
@@ -114,6 +77,21 @@ ReportSheetEntry objectEntry(ReportType type, const char* prefix, const char* na
     e.csv = [reportOf, csv](const sheets::SheetContext& c, const ReportDocument& d, sheets::CsvText& out) { csv(c, *reportOf(d), out); };
     e.xlsx = [reportOf, xlsx](const sheets::SheetContext& c, const ReportDocument& d, sheets::Sheet& s) { xlsx(c, *reportOf(d), s); };
     return e;
+}
+
+template <typename Rows>
+qint64 sizeOf(const Rows& rows)
+{
+    return qint64(rows.size());
+}
+
+// An entry whose designs take the document's rows as a list of `Row`.
+template <typename Row>
+ReportSheetEntry listEntry(ReportType type, const char* prefix, const char* name, const char* csvLog, const char* xlsxLog,
+                           void (*csv)(const sheets::SheetContext&, const std::vector<Row>&, sheets::CsvText&),
+                           void (*xlsx)(const sheets::SheetContext&, const std::vector<Row>&, sheets::Sheet&))
+{
+    return objectEntry<std::vector<Row>>(type, prefix, name, csvLog, xlsxLog, &sizeOf<std::vector<Row>>, csv, xlsx);
 }
 
 qint64 dayBookRows(const DayBookReport& report)
@@ -383,14 +361,8 @@ const ReportSheetEntry* reportSheetEntry(const ReportDocument& document)
 }
 
 ReportSheetWriter::ReportSheetWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
-    : m_fallback(std::move(fallback))
-    , m_clock(std::move(clock))
+    : FramedReportWriter(std::move(fallback), std::move(clock))
 {
-}
-
-qint64 ReportSheetWriter::now() const
-{
-    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
 bool ReportSheetWriter::designs(const ReportDocument& document, ReportFileFormat format)
@@ -483,19 +455,8 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
     }
     const ReportSheetEntry& e = *reportSheetEntry(document);
     const QString& log = format == ReportFileFormat::csv ? e.csvLog : e.xlsxLog;
-    // The right is checked here too: a screen hiding a button is no guard.
-    bool allowed = false;
-    if (e.rightKeys.isEmpty()) {
-        auto rightTask = mayOpen(e.module);
-        allowed = co_await std::move(rightTask);
-    } else {
-        auto rightTask = mayUseAny(e.rightKeys);
-        allowed = co_await std::move(rightTask);
-    }
-    if (!allowed) {
-        loggerDavuveZaz().warning(log + QStringLiteral(" refused: no right"));
-        throw ExportRefused(refusedText().toStdString());
-    }
+    auto rightTask = frame_steps::requireRight(e.module, e.rightKeys, log);
+    co_await std::move(rightTask);
     loggerDavuveZaz().info(log + QStringLiteral(" count>>") + QString::number(e.rows(document).value_or(0)));
     const auto failed = [&log, &e, format](const QString& cause) {
         loggerDavuveZaz().error(log + QStringLiteral(" error:") + cause);
@@ -503,29 +464,14 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
     };
     const qint64 epochMs = now();
     QByteArray bytes;
-    {
-        std::exception_ptr error;
-        sheets::SheetContext context;
-        try {
-            // The state is read here, on the user-interface thread; the design and the file run
-            // on a worker so the window keeps answering.
-            context = contextOf(company, document, epochMs);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!error) {
-            auto building = runOnWorkerThread([&] { bytes = build(e, context, document, format); });
-            try {
-                co_await std::move(building);
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }
-        if (error)
-            throw failed(causeOf(error));
-    }
-    std::shared_ptr<PdfRepository> files =
-        getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+    sheets::SheetContext context;
+    auto building = frame_steps::buildOffThread(
+        // The state is read on the user-interface thread; the design and the file run on the worker.
+        [&] { context = contextOf(company, document, epochMs); }, [&] { bytes = build(e, context, document, format); });
+    const std::optional<QString> cause = co_await std::move(building);
+    if (cause)
+        throw failed(*cause);
+    std::shared_ptr<PdfRepository> files = frame_steps::fileRepository();
     const QString name = fileName(e, document, format, epochMs);
     PdfOutput output;
     try {
@@ -534,11 +480,10 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
     } catch (const std::exception& ex) {
         throw failed(QString::fromUtf8(ex.what()));
     }
-    if (!output.saved())
-        co_return ReportFileOutcome{ReportFileOutcome::Status::cancelled, QString()};
-    loggerDavuveZaz().info(log + QStringLiteral(" Generated ") + e.reportName + QLatin1Char(' ') + formatName(format) + QStringLiteral(": ")
-                           + output.path);
-    co_return ReportFileOutcome{temporary ? ReportFileOutcome::Status::temporary : ReportFileOutcome::Status::saved, output.path};
+    if (output.saved())
+        loggerDavuveZaz().info(log + QStringLiteral(" Generated ") + e.reportName + QLatin1Char(' ') + formatName(format)
+                               + QStringLiteral(": ") + output.path);
+    co_return frame_steps::outcomeOf(output, temporary);
 }
 
 bool ReportSheetWriter::streams(ReportType type, ReportFileFormat format) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/reports/report_file_writer.h"
+#include "services/reports/report_frame_steps.h"
 #include "services/reports/sheets/sheet_blocks.h"
 #include "services/staff_permission_service.h"
 
@@ -52,7 +53,7 @@ const ReportSheetEntry* reportSheetEntry(ReportType type);
 // The entry of a document: the one of its input type, else the one of its report type.
 const ReportSheetEntry* reportSheetEntry(const ReportDocument& document);
 
-class ReportSheetWriter : public ReportFileWriter {
+class ReportSheetWriter : public FramedReportWriter {
 public:
     // `fallback` writes what has no entry here; `clock` gives the epoch milliseconds of file names
     // and of the generated-on line.
@@ -75,12 +76,6 @@ public:
     // What a design reads besides the report: the company and its state, the period, the time of
     // the file (`epochMs`) and the theme's colours.
     static sheets::SheetContext contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs);
-
-private:
-    qint64 now() const;
-
-    std::shared_ptr<ReportFileWriter> m_fallback;
-    std::function<qint64()> m_clock;
 };
 
 } // namespace reports

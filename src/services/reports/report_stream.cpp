@@ -4,6 +4,7 @@
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
+#include "services/reports/report_export_steps.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_rights.h"
 #include "services/session_manager.h"
@@ -46,16 +47,6 @@ QString extensionOf(ReportFileFormat format)
     case ReportFileFormat::csv: return QStringLiteral("csv");
     }
     return QStringLiteral("pdf");
-}
-
-QString savedText(const ExportTexts& texts, ReportFileFormat format, const QString& path)
-{
-    const QString& own = format == ReportFileFormat::xlsx ? texts.savedXlsx
-        : format == ReportFileFormat::csv                 ? texts.savedCsv
-                                                          : texts.savedPdf;
-    if (own.isEmpty())
-        return fileDownloadedText();
-    return own.contains(QLatin1String("%1")) ? own.arg(path) : own;
 }
 
 } // namespace
@@ -124,29 +115,17 @@ QCoro::Task<void> runStreamedExport(QObject* owner, ModuleKey section, std::opti
     UiHost& ui = UiHost::instance();
     const ReportFileFormat format = flags.format();
     try {
-        auto rightTask = mayOpen(section);
+        auto rightTask = export_steps::mayExport(guard, section);
         const bool allowed = co_await std::move(rightTask);
-        if (!guard)
+        if (!allowed)
             co_return;
-        if (!allowed) {
-            ui.showError(refusedText());
-            co_return;
-        }
         if (!report) {
             ui.showError(texts.notLoaded);
             co_return;
         }
-        const std::optional<QString> companyId = SessionManager::getCompanyId();
-        if (!companyId || companyId->isEmpty()) {
-            if (!texts.noCompanyId.isEmpty())
-                ui.showError(texts.noCompanyId);
+        const std::optional<CompanyModel> company = export_steps::sessionCompany(texts.noCompanyId, texts.noCompanyRow);
+        if (!company)
             co_return;
-        }
-        std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
-        if (!company) {
-            ui.showError(texts.noCompanyRow);
-            co_return;
-        }
         const QString name = FileNames::fitted(report->fileName(format, QDateTime::currentMSecsSinceEpoch()));
         const bool temporary = flags.prints();
         QString path;
@@ -180,23 +159,14 @@ QCoro::Task<void> runStreamedExport(QObject* owner, ModuleKey section, std::opti
         if (!written || !guard)
             co_return;
         if (temporary) {
-            std::shared_ptr<PdfRepository> pdf =
-                getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
-            auto printTask = pdf->printPdf(path);
+            auto printTask = export_steps::printFile(path);
             co_await std::move(printTask);
             co_return;
         }
         if (texts.toastOnSave && screen.isShown())
-            ui.showSuccess(savedText(texts, format, path));
-    } catch (const ExportRefused& refusal) {
-        ui.showError(QString::fromUtf8(refusal.what()));
-    } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e:") + text);
-        ui.showError(texts.failurePrefix + text);
+            ui.showSuccess(export_steps::savedText(texts, format, path));
     } catch (...) {
-        loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e: unknown"));
-        ui.showError(texts.failurePrefix + QStringLiteral("unknown error"));
+        export_steps::showFailure(std::current_exception(), texts.logTag, texts.failurePrefix);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/reports/report_export.h"
+#include "services/reports/report_export_steps.h"
+#include "services/reports/report_pdf_entries.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 #include "services/pdf/pdf_repository.h"
@@ -22,33 +24,10 @@ namespace reports {
 
 namespace {
 
-using Blocks = std::optional<std::vector<pdfkit::BlockPtr>>;
-
 // A name from the data as part of a file name: nothing that leaves the folder, blanks as "_".
 QString namePart(const QString& name)
 {
     return PdfRepository::safeFileComponent(name).replace(QLatin1Char(' '), QLatin1Char('_'));
-}
-
-template <typename Input>
-ReportPdfEntry entryOf(ReportType type, const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
-                       std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const report_pdf::Period&, const Input&))
-{
-    ReportPdfEntry e{type,
-                     QString::fromLatin1(prefix),
-                     landscape,
-                     QString::fromLatin1(name),
-                     QString::fromLatin1(logLine),
-                     reportSectionKey(type),
-                     titleKey,
-                     false,
-                     [page](const report_pdf::PageHeading& heading, const ReportDocument& document) -> Blocks {
-                         const auto* input = std::any_cast<Input>(&document.source);
-                         if (!input)
-                             return std::nullopt;
-                         return page(heading, report_pdf::Period{document.from, document.to}, *input);
-                     }};
-    return e;
 }
 
 int rowsIn(const report_pdf::PartyListPdfInput& input) { return int(input.parties.size()); }
@@ -63,20 +42,8 @@ ReportPdfEntry documentEntry(const char* prefix, bool landscape, const char* nam
                              std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const Input&), QStringList keys)
 {
     // The report type is never read for these: the input tells the entry.
-    ReportPdfEntry e{ReportType::gstr2b,
-                     QString::fromLatin1(prefix),
-                     landscape,
-                     QString::fromLatin1(name),
-                     QString::fromLatin1(logLine),
-                     ModuleKey::reports,
-                     titleKey,
-                     false,
-                     [page](const report_pdf::PageHeading& heading, const ReportDocument& document) -> Blocks {
-                         const auto* input = std::any_cast<Input>(&document.source);
-                         if (!input)
-                             return std::nullopt;
-                         return page(heading, *input);
-                     }};
+    ReportPdfEntry e = sourcedPdfEntry<Input>(ReportType::gstr2b, prefix, landscape, name, logLine, titleKey, page);
+    e.module = ModuleKey::reports;
     e.input = &typeid(Input);
     e.rightKeys = std::move(keys);
     e.rowsOf = [](const ReportDocument& document) {
@@ -91,35 +58,29 @@ ReportPdfEntry documentEntry(const char* prefix, bool landscape, const char* nam
 void appendStockAndPartyPdfEntries(std::vector<ReportPdfEntry>& e)
 {
     using namespace report_pdf;
-    e.push_back(entryOf<std::vector<StockSummaryReport>>(ReportType::stockSummary, "stock_summary_report_", false, "Stock Summary Report",
-                                                         "[Party] PdfRepository generateStockSummaryReportPdf", "rpspTitleStockSummary",
-                                                         &stockSummaryReportPage));
-    e.push_back(entryOf<std::vector<ItemStockSummary>>(ReportType::stockDetail, "stock_detail_report_", false, "Stock Detail Report",
-                                                       "[Party] PdfRepository generateStockDetailReportPdf", "rpspTitleStockDetail",
-                                                       &stockDetailReportPage));
-    e.push_back(entryOf<std::vector<LowStockReportRow>>(ReportType::lowStock, "low_stock_report_", true, "Low Stock Report",
-                                                        "[Report] PdfRepository generateLowStockReportPdf", "rpspTitleLowStock",
-                                                        &lowStockReportPage));
-    e.push_back(entryOf<std::vector<TodaysStockReportRow>>(ReportType::todaysStockReport, "todays_stock_report_", false, "Todays Stock Report",
-                                                           "[Report] PdfRepository generateTodaysStockReportPdf", "rpspTitleTodaysStock",
-                                                           &todaysStockReportPage));
-    ReportPdfEntry item = entryOf<ItemDetailPdfInput>(ReportType::itemDetail, "item_detail_report_", false, "Item Detail Report",
-                                                      "[Party] PdfRepository generateItemDetailReportPdf", "rpspTitleItemDetail",
-                                                      &itemDetailReportPage);
+    e.push_back(sourcedPdfEntry<std::vector<StockSummaryReport>>(
+        ReportType::stockSummary, "stock_summary_report_", false, "Stock Summary Report",
+        "[Party] PdfRepository generateStockSummaryReportPdf", "rpspTitleStockSummary", &stockSummaryReportPage));
+    e.push_back(sourcedPdfEntry<std::vector<ItemStockSummary>>(ReportType::stockDetail, "stock_detail_report_", false,
+                                                               "Stock Detail Report", "[Party] PdfRepository generateStockDetailReportPdf",
+                                                               "rpspTitleStockDetail", &stockDetailReportPage));
+    e.push_back(sourcedPdfEntry<std::vector<LowStockReportRow>>(ReportType::lowStock, "low_stock_report_", true, "Low Stock Report",
+                                                                "[Report] PdfRepository generateLowStockReportPdf", "rpspTitleLowStock",
+                                                                &lowStockReportPage));
+    e.push_back(sourcedPdfEntry<std::vector<TodaysStockReportRow>>(
+        ReportType::todaysStockReport, "todays_stock_report_", false, "Todays Stock Report",
+        "[Report] PdfRepository generateTodaysStockReportPdf", "rpspTitleTodaysStock", &todaysStockReportPage));
+    ReportPdfEntry item = sourcedPdfEntry<ItemDetailPdfInput>(ReportType::itemDetail, "item_detail_report_", false, "Item Detail Report",
+                                                              "[Party] PdfRepository generateItemDetailReportPdf", "rpspTitleItemDetail",
+                                                              &itemDetailReportPage);
     item.stemOf = [](const ReportDocument& d) {
         const auto* input = std::any_cast<ItemDetailPdfInput>(&d.source);
         return QStringLiteral("item_detail_report_") + namePart(input ? input->itemName : QString()) + QLatin1Char('_');
     };
     e.push_back(std::move(item));
-    e.push_back(ReportPdfEntry{ReportType::allPartyReport, QStringLiteral("party_report_"), false, QStringLiteral("Party Report"),
-                               QStringLiteral("[Report] PdfRepository generatePartyReportPdf"), reportSectionKey(ReportType::allPartyReport),
-                               "rpspTitlePartyReport", false,
-                               [](const PageHeading& heading, const ReportDocument& document) -> Blocks {
-                                   const auto* input = std::any_cast<PartyReportPdfInput>(&document.source);
-                                   if (!input)
-                                       return std::nullopt;
-                                   return partyReportPage(heading, *input);
-                               }});
+    e.push_back(sourcedPdfEntry<PartyReportPdfInput>(ReportType::allPartyReport, "party_report_", false, "Party Report",
+                                                     "[Report] PdfRepository generatePartyReportPdf", "rpspTitlePartyReport",
+                                                     &partyReportPage));
 
     const QStringList parties = {QStringLiteral("view_customer"), QStringLiteral("view_supplier")};
     e.push_back(documentEntry<PartyListPdfInput>("party_list_", false, "Party List", "[Party] PdfRepository generatePartyListPdf",
@@ -179,16 +140,10 @@ QCoro::Task<QString> writeDocument(QObject* owner, ReportDocument document, Repo
     QPointer<QObject> guard(owner);
     UiHost& ui = UiHost::instance();
     try {
-        const std::optional<QString> companyId = SessionManager::getCompanyId();
-        if (!companyId || companyId->isEmpty()) {
-            ui.showError(QStringLiteral("Session not found"));
+        const std::optional<CompanyModel> company
+            = export_steps::sessionCompany(QStringLiteral("Session not found"), QStringLiteral("Company not found"));
+        if (!company)
             co_return QString();
-        }
-        std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
-        if (!company) {
-            ui.showError(QStringLiteral("Company not found"));
-            co_return QString();
-        }
         std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
         auto writeTask = writer->write(*company, std::move(document), format, temporary);
         const ReportFileOutcome outcome = co_await std::move(writeTask);
@@ -202,19 +157,13 @@ QCoro::Task<QString> writeDocument(QObject* owner, ReportDocument document, Repo
             co_return outcome.path;
         case ReportFileOutcome::Status::temporary:
             if (print) {
-                std::shared_ptr<PdfRepository> pdf =
-                    getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
-                auto printTask = pdf->printPdf(outcome.path);
+                auto printTask = export_steps::printFile(outcome.path);
                 co_await std::move(printTask);
             }
             co_return outcome.path;
         }
-    } catch (const ExportRefused& refusal) {
-        ui.showError(QString::fromUtf8(refusal.what()));
-    } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        loggerDavuveZaz().error(logTag + QStringLiteral(" e:") + text);
-        ui.showError(text);
+    } catch (const std::exception&) {
+        export_steps::showFailure(std::current_exception(), logTag, QString());
     }
     co_return QString();
 }

@@ -1,0 +1,86 @@
+#include "services/reports/report_frame_steps.h"
+
+#include <QDateTime>
+
+#include "service_locator.h"
+#include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_rights.h"
+#include "services/reports/stock_party_pdf_entries.h"
+#include "utils/logger/logger.h"
+#include "utils/worker_thread.h"
+
+#include <exception>
+
+namespace reports::frame_steps {
+
+QCoro::Task<void> requireRight(ModuleKey section, QStringList rightKeys, QString logLine)
+{
+    // The right is checked here too: a screen hiding a button is no guard.
+    bool allowed = false;
+    if (rightKeys.isEmpty()) {
+        auto rightTask = mayOpen(section);
+        allowed = co_await std::move(rightTask);
+    } else {
+        auto rightTask = mayUseAny(rightKeys);
+        allowed = co_await std::move(rightTask);
+    }
+    if (!allowed) {
+        loggerDavuveZaz().warning(logLine + QStringLiteral(" refused: no right"));
+        throw ExportRefused(refusedText().toStdString());
+    }
+}
+
+namespace {
+
+QString causeOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> buildOffThread(std::function<void()> prepare, std::function<void()> build)
+{
+    std::exception_ptr error;
+    try {
+        prepare();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error) {
+        auto building = runOnWorkerThread(std::move(build));
+        try {
+            co_await std::move(building);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    if (error)
+        co_return causeOf(error);
+    co_return std::nullopt;
+}
+
+std::shared_ptr<PdfRepository> fileRepository()
+{
+    return getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+}
+
+ReportFileOutcome outcomeOf(const PdfOutput& output, bool temporary)
+{
+    if (!output.saved())
+        return ReportFileOutcome{ReportFileOutcome::Status::cancelled, QString()};
+    return ReportFileOutcome{temporary ? ReportFileOutcome::Status::temporary : ReportFileOutcome::Status::saved, output.path};
+}
+
+} // namespace reports::frame_steps
+
+qint64 reports::FramedReportWriter::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}

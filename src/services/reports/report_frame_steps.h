@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/report_models/report_type.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/report_file_writer.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The steps the PDF and the spreadsheet frames write a designed report file by: the right, the
+// build off the window's thread and the outcome of the save.
+namespace reports::frame_steps {
+
+// Lets the file be written when the user has the right: the report's `section` when `rightKeys`
+// is empty, else any one of `rightKeys`. Throws ExportRefused (logged under `logLine`) when not.
+QCoro::Task<void> requireRight(ModuleKey section, QStringList rightKeys, QString logLine);
+
+// Runs `prepare` here, on the user-interface thread, then `build` on a worker so the window keeps
+// answering. Gives the message of the failure of either ("unknown error" when it is no
+// std::exception), none when both ran.
+QCoro::Task<std::optional<QString>> buildOffThread(std::function<void()> prepare, std::function<void()> build);
+
+// The registered PDF and file repository, a fresh one when none is registered.
+std::shared_ptr<PdfRepository> fileRepository();
+
+// The outcome of a save: cancelled, else the saved or temporary file.
+ReportFileOutcome outcomeOf(const PdfOutput& output, bool temporary);
+
+} // namespace reports::frame_steps
+
+namespace reports {
+
+// A writer of the designed report files of one kind (PDF pages or spreadsheets): what has no
+// design here goes to the writer behind it; file names carry the time of a clock tests can fix.
+class FramedReportWriter : public ReportFileWriter {
+protected:
+    // `fallback` writes what has no design here; `clock` gives the epoch milliseconds of file
+    // names (none: the time of day).
+    FramedReportWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
+        : m_fallback(std::move(fallback))
+        , m_clock(std::move(clock))
+    {
+    }
+
+    qint64 now() const;
+
+    std::shared_ptr<ReportFileWriter> m_fallback;
+    std::function<qint64()> m_clock;
+};
+
+} // namespace reports
