@@ -24,6 +24,27 @@ std::string nameAttrs(const QString& name)
     return "NAME=\"" + attrText(name) + "\" RESERVEDNAME=\"\"";
 }
 
+// One master in its message: <TALLYMESSAGE><`tag` `attributes`> ... </`tag`></TALLYMESSAGE>.
+void openMaster(XmlLines& out, std::string_view tag, std::string_view attributes)
+{
+    out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
+    out.open(5, tag, attributes);
+}
+
+void closeMaster(XmlLines& out, std::string_view tag)
+{
+    out.close(5, tag);
+    out.close(4, "TALLYMESSAGE");
+}
+
+// A ledger's service category and excise and fringe benefit classes: none applies.
+void noServiceOrExcise(XmlLines& out, int level)
+{
+    out.fixed(level, "SERVICECATEGORY", "&#4; Not Applicable");
+    for (const char* tag : {"EXCISELEDGERCLASSIFICATION", "EXCISEDUTYTYPE", "EXCISENATUREOFPURCHASE", "LEDGERFBTCATEGORY"})
+        out.selfClosed(level, tag);
+}
+
 void languageName(XmlLines& out, int level, const QString& name)
 {
     out.open(level, "LANGUAGENAME.LIST");
@@ -82,8 +103,7 @@ void ledgerTail(XmlLines& out, bool affectsStock, const QString& name)
 
 void writeMasterLedger(XmlLines& out, const QString& name, const QString& parent, bool billWise)
 {
-    out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
-    out.open(5, "LEDGER", nameAttrs(name));
+    openMaster(out, "LEDGER", nameAttrs(name));
     constexpr int L = 6;
     out.open(L, "MAILINGNAME.LIST", "TYPE=\"String\"");
     out.text(L + 1, "MAILINGNAME", name);
@@ -102,20 +122,16 @@ void writeMasterLedger(XmlLines& out, const QString& name, const QString& parent
     out.selfClosed(L, "GSTTYPE");
     out.selfClosed(L, "APPROPRIATEFOR");
     out.empty(L, "PARTYGSTIN");
-    out.fixed(L, "SERVICECATEGORY", "&#4; Not Applicable");
-    for (const char* tag : {"EXCISELEDGERCLASSIFICATION", "EXCISEDUTYTYPE", "EXCISENATUREOFPURCHASE", "LEDGERFBTCATEGORY"})
-        out.selfClosed(L, tag);
+    noServiceOrExcise(out, L);
     out.empty(L, "LEDSTATENAME");
     out.fixed(L, "ISBILLWISEON", yesNo(billWise));
     ledgerTail(out, parent == QLatin1String("Sales Accounts") || parent == QLatin1String("Purchase Accounts"), name);
-    out.close(5, "LEDGER");
-    out.close(4, "TALLYMESSAGE");
+    closeMaster(out, "LEDGER");
 }
 
 void writeTaxLedger(XmlLines& out, const QString& name, const QString& dutyHead)
 {
-    out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
-    out.open(5, "LEDGER", nameAttrs(name));
+    openMaster(out, "LEDGER", nameAttrs(name));
     constexpr int L = 6;
     oldAuditIds(out, L);
     out.empty(L, "GUID");
@@ -127,19 +143,15 @@ void writeTaxLedger(XmlLines& out, const QString& name, const QString& dutyHead)
     out.selfClosed(L, "APPROPRIATEFOR");
     out.text(L, "GSTDUTYHEAD", dutyHead);
     out.selfClosed(L, "ROUNDINGMETHOD");
-    out.fixed(L, "SERVICECATEGORY", "&#4; Not Applicable");
-    for (const char* tag : {"EXCISELEDGERCLASSIFICATION", "EXCISEDUTYTYPE", "EXCISENATUREOFPURCHASE", "LEDGERFBTCATEGORY"})
-        out.selfClosed(L, tag);
+    noServiceOrExcise(out, L);
     out.fixed(L, "ISBILLWISEON", "No");
     ledgerTail(out, false, name);
-    out.close(5, "LEDGER");
-    out.close(4, "TALLYMESSAGE");
+    closeMaster(out, "LEDGER");
 }
 
 void writeStockItem(XmlLines& out, const MasterSets::StockItem& item, const QString& fyFrom)
 {
-    out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
-    out.open(5, "STOCKITEM", nameAttrs(item.name));
+    openMaster(out, "STOCKITEM", nameAttrs(item.name));
     constexpr int L = 6;
     oldAuditIds(out, L);
     out.empty(L, "GUID");
@@ -213,8 +225,7 @@ void writeStockItem(XmlLines& out, const MasterSets::StockItem& item, const QStr
     out.fixed(L + 1, "OPENINGBALANCE", "0");
     out.fixed(L + 1, "OPENINGVALUE", "0");
     out.close(L, "BATCHALLOCATIONS.LIST");
-    out.close(5, "STOCKITEM");
-    out.close(4, "TALLYMESSAGE");
+    closeMaster(out, "STOCKITEM");
 }
 
 } // namespace
@@ -225,8 +236,7 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
     envelopeHead(out, company, "All Masters");
 
     out.raw(0, "<!--CURRENCY_BLOCK_START-->");
-    out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
-    out.open(5, "CURRENCY", "NAME=\"₹\" RESERVEDNAME=\"\"");
+    openMaster(out, "CURRENCY", "NAME=\"₹\" RESERVEDNAME=\"\"");
     out.empty(6, "GUID");
     out.fixed(6, "MAILINGNAME", "INR");
     out.fixed(6, "ORIGINALNAME", "₹");
@@ -241,13 +251,11 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
     out.fixed(6, "DECIMALPLACES", " 2");
     out.fixed(6, "DECIMALPLACESFORPRINTING", " 2");
     emptyEach(out, 6, {"DAILYSTDRATES.LIST", "DAILYBUYINGRATES.LIST", "DAILYSELLINGRATES.LIST"});
-    out.close(5, "CURRENCY");
-    out.close(4, "TALLYMESSAGE");
+    closeMaster(out, "CURRENCY");
     out.raw(0, "<!--CURRENCY_BLOCK_END-->");
 
     for (const QString& unit : masters.units()) {
-        out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
-        out.open(5, "UNIT", nameAttrs(unit));
+        openMaster(out, "UNIT", nameAttrs(unit));
         out.text(6, "NAME", unit);
         out.empty(6, "GUID");
         out.text(6, "GSTREPUOM", gstRepUom(unit));
@@ -257,8 +265,7 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
         out.fixed(6, "ISSIMPLEUNIT", "Yes");
         out.empty(6, "ALTERID");
         out.fixed(6, "DECIMALPLACES", " 2");
-        out.close(5, "UNIT");
-        out.close(4, "TALLYMESSAGE");
+        closeMaster(out, "UNIT");
     }
     const QString fyFrom = fyStart(today);
     for (const MasterSets::StockItem& item : masters.stockItems())
@@ -270,15 +277,13 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
             writeMasterLedger(out, l.name, l.group, l.kind == MasterSets::Ledger::Kind::party);
     }
 
-    out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
-    out.open(5, "GODOWN", "NAME=\"Main Location\" RESERVEDNAME=\"\"");
+    openMaster(out, "GODOWN", "NAME=\"Main Location\" RESERVEDNAME=\"\"");
     out.empty(6, "GUID");
     out.fixed(6, "ISUPDATINGTARGETID", "No");
     out.fixed(6, "ASORIGINAL", "Yes");
     each(out, 6, {"ISDEEMEDPOSITIVE", "ISSUFFICIENTFORALL", "ISDEFAULTLOCATION", "ISEXTERNALGODOWN", "ISCONTROLLEDGODOWN", "ISINTERNALUSE"}, "No");
     out.empty(6, "ALTERID");
-    out.close(5, "GODOWN");
-    out.close(4, "TALLYMESSAGE");
+    closeMaster(out, "GODOWN");
 
     envelopeTail(out, company);
 }
