@@ -98,15 +98,7 @@ reports::ReportDocument DayBookReportCubit::document(const DayBookReportLoaded& 
 
 QCoro::Task<void> DayBookReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate report");
-    texts.noCompanyId = QStringLiteral("Company information not found");
-    texts.noCompanyRow = QStringLiteral("Company information not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report: ");
-    texts.savedXlsx = QStringLiteral("Excel generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[DayBookReport] generateExport");
+    reports::ExportTexts texts = reports::partyExportTexts(QStringLiteral("[DayBookReport] generateExport"));
     // The report as it stands when the export starts; a later load does not change this file.
     std::optional<reports::ReportDocument> loaded;
     if (const auto* state = std::get_if<DayBookReportLoaded>(&this->state()))

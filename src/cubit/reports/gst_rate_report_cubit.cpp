@@ -123,19 +123,8 @@ reports::ReportDocument GstRateReportCubit::documentOf(const GstRateReportLoaded
 
 QCoro::Task<void> GstRateReportCubit::generateExport(reports::ExportScreen screen, bool isCsv, bool isPrint, bool isXlsx)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("Please load the report first");
-    texts.noCompanyId = QStringLiteral("Company not found");
-    texts.noCompanyRow = QStringLiteral("Company details not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate file: ");
-    texts.savedXlsx = QStringLiteral("Excel file generated successfully");
-    texts.savedCsv = QStringLiteral("CSV file generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[GST_RATE_REPORT] generateExport");
-    reports::ExportFlags flags;
-    flags.isCsv = isCsv;
-    flags.isPrint = isPrint;
-    flags.isXlsx = isXlsx;
+    reports::ExportTexts texts = reports::gstExportTexts(QStringLiteral("[GST_RATE_REPORT] generateExport"));
+    const reports::ExportFlags flags{isCsv, isPrint, isXlsx};
     std::function<std::optional<reports::ReportDocument>()> document = [] { return std::optional<reports::ReportDocument>(); };
     if (const auto* loaded = std::get_if<GstRateReportLoaded>(&state()))
         document = [kept = *loaded] { return std::optional<reports::ReportDocument>(documentOf(kept)); };

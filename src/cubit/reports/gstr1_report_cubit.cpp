@@ -234,19 +234,8 @@ reports::ReportDocument Gstr1ReportCubit::documentOf(const Gstr1ReportLoaded& lo
 
 QCoro::Task<void> Gstr1ReportCubit::generateExport(reports::ExportScreen screen, bool isCsv, bool isPrint, bool isXlsx)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("Please load the report first");
-    texts.noCompanyId = QStringLiteral("Company not found");
-    texts.noCompanyRow = QStringLiteral("Company details not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate file: ");
-    texts.savedXlsx = QStringLiteral("Excel file generated successfully");
-    texts.savedCsv = QStringLiteral("CSV file generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[GSTR1] generateExport");
-    reports::ExportFlags flags;
-    flags.isCsv = isCsv;
-    flags.isPrint = isPrint;
-    flags.isXlsx = isXlsx;
+    reports::ExportTexts texts = reports::gstExportTexts(QStringLiteral("[GSTR1] generateExport"));
+    const reports::ExportFlags flags{isCsv, isPrint, isXlsx};
     const auto* loaded = std::get_if<Gstr1ReportLoaded>(&state());
     // A year's lines are streamed to the file a page at a time where the file designs can, unless
     // the rows are to be put in an order of the screen's own.

@@ -130,15 +130,7 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
 
 QCoro::Task<void> PartyReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate report");
-    texts.noCompanyId = QStringLiteral("Company information not found");
-    texts.noCompanyRow = QStringLiteral("Company information not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report: ");
-    texts.savedXlsx = QStringLiteral("Excel generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[Report] PartyReportScreenDesktop generatePdf");
+    reports::ExportTexts texts = reports::partyExportTexts(QStringLiteral("[Report] PartyReportScreenDesktop generatePdf"));
     // The filter as loaded when the export starts; its parties are read in full once the right is checked.
     std::optional<std::pair<std::optional<qint64>, QString>> loadedFilter;
     if (const auto* loaded = std::get_if<PartyReportLoaded>(&state()))

@@ -43,4 +43,32 @@ QCoro::Task<void> runLoad(QObject* owner, LoadSequence* sequence, LoadSteps step
     }
 }
 
+ExportTexts gstExportTexts(QString logTag)
+{
+    ExportTexts texts;
+    texts.notLoaded = QStringLiteral("Please load the report first");
+    texts.noCompanyId = QStringLiteral("Company not found");
+    texts.noCompanyRow = QStringLiteral("Company details not found");
+    texts.failurePrefix = QStringLiteral("Failed to generate file: ");
+    texts.savedXlsx = QStringLiteral("Excel file generated successfully");
+    texts.savedCsv = QStringLiteral("CSV file generated successfully");
+    texts.savedPdf = QStringLiteral("PDF generated successfully");
+    texts.logTag = std::move(logTag);
+    return texts;
+}
+
+ExportTexts partyExportTexts(QString logTag)
+{
+    ExportTexts texts;
+    texts.notLoaded = QStringLiteral("No data available to generate report");
+    texts.noCompanyId = QStringLiteral("Company information not found");
+    texts.noCompanyRow = QStringLiteral("Company information not found");
+    texts.failurePrefix = QStringLiteral("Failed to generate report: ");
+    texts.savedXlsx = QStringLiteral("Excel generated successfully");
+    texts.savedCsv = QStringLiteral("CSV generated successfully");
+    texts.savedPdf = QStringLiteral("PDF generated successfully");
+    texts.logTag = std::move(logTag);
+    return texts;
+}
+
 } // namespace reports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/repositories/reports/report_support.h"
+#include "services/reports/report_export.h"
 #include "services/reports/report_rights.h"
 #include "services/staff_permission_service.h"
 
@@ -50,5 +51,10 @@ struct LoadSteps {
 // is gone, or a later load of the same sequence started meanwhile, nothing more is published.
 // Never throws.
 QCoro::Task<void> runLoad(QObject* owner, LoadSequence* sequence, LoadSteps steps);
+
+// The texts of an export of the GST reports (the GST rate report and GSTR-1), logged under `logTag`.
+ExportTexts gstExportTexts(QString logTag);
+// The texts of an export of the party report and the day book, logged under `logTag`.
+ExportTexts partyExportTexts(QString logTag);
 
 } // namespace reports
