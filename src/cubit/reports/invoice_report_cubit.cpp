@@ -19,9 +19,3 @@ QCoro::Task<void> InvoiceReportCubit::fetchInvoiceReports(std::optional<QDateTim
     auto load = fetchPage(reports::ReportPeriod{fromDate, toDate}, page, std::nullopt);
     co_await std::move(load);
 }
-
-QCoro::Task<void> InvoiceReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
-{
-    auto run = exportReport(flags, screen);
-    co_await std::move(run);
-}

@@ -58,6 +58,4 @@ public:
     // Loads `page` (from 0) of the bills of the period. A period that ends before it starts is
     // refused without a query.
     QCoro::Task<void> fetchInvoiceReports(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate, int page = 0);
-    // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
-    QCoro::Task<void> generatePdf(reports::ExportFlags flags, reports::ExportScreen screen = {});
 };

@@ -101,6 +101,8 @@ public:
     std::optional<reports::ReportDocument> document();
     // Every row of the filter loaded, with the count and totals; none before a load.
     std::optional<reports::ReportPage<Row, Totals>> allRows();
+    // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
+    QCoro::Task<void> generatePdf(reports::ExportFlags flags, reports::ExportScreen screen = {});
 
 protected:
     PagedReportCubit(typename Side::State initial, std::shared_ptr<typename Side::Repository> repository, QObject* parent)
@@ -112,8 +114,6 @@ protected:
     // Loads `page` (from 0) of the filter; `known` (the count and totals of this same filter from
     // an earlier page) spares summing the whole filter again.
     QCoro::Task<void> fetchPage(Filter filter, int page, std::optional<reports::KnownSummary<Totals>> known);
-    // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
-    QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen);
 
     std::shared_ptr<typename Side::Repository> m_repository;
     reports::LoadSequence m_loads;

@@ -66,7 +66,7 @@ std::optional<reports::ReportDocument> PagedReportCubit<Side>::document()
 }
 
 template <typename Side>
-QCoro::Task<void> PagedReportCubit<Side>::exportReport(reports::ExportFlags flags, reports::ExportScreen screen)
+QCoro::Task<void> PagedReportCubit<Side>::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
 {
     auto run = reports::runExport(this, Side::section, [this] { return document(); }, flags, Side::exportTexts(), screen);
     co_await std::move(run);

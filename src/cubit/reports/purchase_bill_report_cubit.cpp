@@ -19,9 +19,3 @@ QCoro::Task<void> PurchaseBillReportCubit::fetchPurchaseBillReports(std::optiona
     auto load = fetchPage(reports::ReportPeriod{fromDate, toDate}, page, std::nullopt);
     co_await std::move(load);
 }
-
-QCoro::Task<void> PurchaseBillReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
-{
-    auto run = exportReport(flags, screen);
-    co_await std::move(run);
-}

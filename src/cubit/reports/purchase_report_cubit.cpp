@@ -32,6 +32,6 @@ QCoro::Task<void> PurchaseReportCubit::fetchReport(std::optional<QDateTime> from
 
 QCoro::Task<void> PurchaseReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    auto run = exportReport(flags, screen);
+    auto run = generatePdf(flags, std::move(screen));
     co_await std::move(run);
 }

@@ -20,9 +20,3 @@ QCoro::Task<void> SaleReportCubit::fetchSaleReports(std::optional<QDateTime> fro
     auto load = fetchPage(PeriodAndPaymentMode{reports::ReportPeriod{fromDate, toDate}, paymentMode}, page, std::nullopt);
     co_await std::move(load);
 }
-
-QCoro::Task<void> SaleReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
-{
-    auto run = exportReport(flags, screen);
-    co_await std::move(run);
-}

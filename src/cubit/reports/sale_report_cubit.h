@@ -61,6 +61,4 @@ public:
     // refused without a query.
     QCoro::Task<void> fetchSaleReports(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                        std::optional<QDateTime> toDate, int page = 0);
-    // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
-    QCoro::Task<void> generatePdf(reports::ExportFlags flags, reports::ExportScreen screen = {});
 };
