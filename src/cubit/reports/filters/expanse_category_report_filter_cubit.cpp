@@ -7,11 +7,7 @@ ExpanseCategoryReportFilterCubit::ExpanseCategoryReportFilterCubit(reports::Toda
 
 void ExpanseCategoryReportFilterCubit::updateCategoryTypeFilter(const QString& categoryType)
 {
-    ExpanseCategoryReportFilterUpdated next{};
-    if (const ExpanseCategoryReportFilterUpdated* current = updated())
-        next = *current;
-    else
-        next.selectedDateFilter = reports::datePresetLabel(reports::DatePreset::thisMonth);
+    ExpanseCategoryReportFilterUpdated next = currentOrThisMonth();
     next.categoryType = categoryType;
     publish(std::move(next));
 }

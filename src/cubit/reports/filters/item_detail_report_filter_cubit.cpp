@@ -6,12 +6,7 @@ ItemDetailReportFilterUpdated ItemDetailReportFilterUpdated::copyWith(std::optio
                                                                       std::optional<bool> hideInactiveDates) const
 {
     ItemDetailReportFilterUpdated next = *this;
-    if (selectedDateFilter)
-        next.selectedDateFilter = *selectedDateFilter;
-    if (startDate)
-        next.startDate = startDate;
-    if (endDate)
-        next.endDate = endDate;
+    reports::setPeriod(next, startDate, endDate, selectedDateFilter);
     if (hideInactiveDates)
         next.hideInactiveDates = *hideInactiveDates;
     return next;

@@ -5,16 +5,8 @@ ProductPLReportFilterUpdated ProductPLReportFilterUpdated::copyWith(std::optiona
                                                                     std::optional<QString> categoryId, bool clearCategoryId) const
 {
     ProductPLReportFilterUpdated next = *this;
-    if (startDate)
-        next.startDate = startDate;
-    if (endDate)
-        next.endDate = endDate;
-    if (selectedDateFilter)
-        next.selectedDateFilter = *selectedDateFilter;
-    if (clearCategoryId)
-        next.categoryId.reset();
-    else if (categoryId)
-        next.categoryId = categoryId;
+    reports::setPeriod(next, startDate, endDate, selectedDateFilter);
+    reports::setOrClear(next.categoryId, categoryId, clearCategoryId);
     return next;
 }
 
@@ -26,13 +18,7 @@ ProductPLReportFilterCubit::ProductPLReportFilterCubit(reports::TodayFn today)
 void ProductPLReportFilterCubit::updateCategoryId(std::optional<QString> categoryId)
 {
     const bool clear = !categoryId || categoryId->isEmpty();
-    if (const ProductPLReportFilterUpdated* current = updated()) {
-        publish(current->copyWith(std::nullopt, std::nullopt, std::nullopt, clear ? std::nullopt : categoryId, clear));
-        return;
-    }
-    ProductPLReportFilterUpdated next{};
-    next.selectedDateFilter = reports::datePresetLabel(reports::DatePreset::thisMonth);
-    if (!clear)
-        next.categoryId = categoryId;
+    ProductPLReportFilterUpdated next = currentOrThisMonth();
+    reports::setOrClear(next.categoryId, categoryId, clear);
     publish(std::move(next));
 }

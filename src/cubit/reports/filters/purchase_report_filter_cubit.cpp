@@ -5,16 +5,8 @@ PurchaseReportFilterUpdated PurchaseReportFilterUpdated::copyWith(std::optional<
                                                                   std::optional<int> selectedPaymentMode, bool clearPaymentMode) const
 {
     PurchaseReportFilterUpdated next = *this;
-    if (selectedDateFilter)
-        next.selectedDateFilter = *selectedDateFilter;
-    if (startDate)
-        next.startDate = startDate;
-    if (endDate)
-        next.endDate = endDate;
-    if (clearPaymentMode)
-        next.selectedPaymentMode.reset();
-    else if (selectedPaymentMode)
-        next.selectedPaymentMode = selectedPaymentMode;
+    reports::setPeriod(next, startDate, endDate, selectedDateFilter);
+    reports::setOrClear(next.selectedPaymentMode, selectedPaymentMode, clearPaymentMode);
     return next;
 }
 

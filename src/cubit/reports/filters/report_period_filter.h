@@ -33,6 +33,29 @@ inline bool isPaymentMode(std::optional<int> mode, const QString& holder)
     return false;
 }
 
+// `next` with the parts of its period that are given; a part left out keeps its value.
+template <typename Updated>
+void setPeriod(Updated& next, const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate,
+               const std::optional<QString>& selectedDateFilter)
+{
+    if (startDate)
+        next.startDate = startDate;
+    if (endDate)
+        next.endDate = endDate;
+    if (selectedDateFilter)
+        next.selectedDateFilter = *selectedDateFilter;
+}
+
+// An extra filter of a copy: `clear` empties it, else a given value replaces it.
+template <typename T>
+void setOrClear(std::optional<T>& field, const std::optional<T>& value, bool clear)
+{
+    if (clear)
+        field.reset();
+    else if (value)
+        field = value;
+}
+
 // Which operations of a filter holder act on its initial state (the default period always does).
 struct PeriodFilterRules {
     // The class name in the log lines ("SaleReportFilterCubit").
@@ -152,6 +175,17 @@ protected:
         , m_rules(std::move(rules))
         , m_today(std::move(today))
     {
+    }
+
+    // The state an extra filter is set on: the current one, or on the initial state the label
+    // "This Month" without dates.
+    Updated currentOrThisMonth() const
+    {
+        if (const Updated* current = updated())
+            return *current;
+        Updated next{};
+        next.selectedDateFilter = datePresetLabel(DatePreset::thisMonth);
+        return next;
     }
 
     // Publishes `next` unless it equals the current state.

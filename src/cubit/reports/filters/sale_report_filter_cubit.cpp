@@ -5,16 +5,8 @@ SaleReportFilterUpdated SaleReportFilterUpdated::copyWith(std::optional<QDateTim
                                                           bool clearPaymentMode) const
 {
     SaleReportFilterUpdated next = *this;
-    if (startDate)
-        next.startDate = startDate;
-    if (endDate)
-        next.endDate = endDate;
-    if (selectedDateFilter)
-        next.selectedDateFilter = *selectedDateFilter;
-    if (clearPaymentMode)
-        next.paymentMode.reset();
-    else if (paymentMode)
-        next.paymentMode = paymentMode;
+    reports::setPeriod(next, startDate, endDate, selectedDateFilter);
+    reports::setOrClear(next.paymentMode, paymentMode, clearPaymentMode);
     return next;
 }
 
@@ -27,12 +19,7 @@ void SaleReportFilterCubit::updatePaymentMode(std::optional<int> paymentMode)
 {
     if (!reports::isPaymentMode(paymentMode, QStringLiteral("SaleReportFilterCubit")))
         return;
-    if (const SaleReportFilterUpdated* current = updated()) {
-        publish(current->copyWith(std::nullopt, std::nullopt, std::nullopt, paymentMode, !paymentMode));
-        return;
-    }
-    SaleReportFilterUpdated next{};
-    next.selectedDateFilter = reports::datePresetLabel(reports::DatePreset::thisMonth);
+    SaleReportFilterUpdated next = currentOrThisMonth();
     next.paymentMode = paymentMode;
     publish(std::move(next));
 }
