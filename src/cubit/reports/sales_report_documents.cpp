@@ -36,6 +36,23 @@ ReportDocument base(ReportType type, const char* titleKey, const char* stem, boo
     return d;
 }
 
+// `d` with one table over `rows`: the columns, the cells of each row as `cells` gives them and the
+// totals line; the rows go with it for the designs of the files.
+template <typename Row, typename Cells>
+ReportDocument withTable(ReportDocument d, std::vector<ReportColumn> columns, const std::vector<Row>& rows, Cells cells,
+                         std::vector<QVariant> totals)
+{
+    ReportTable table;
+    table.columns = std::move(columns);
+    table.rows.reserve(rows.size());
+    for (const Row& r : rows)
+        table.rows.push_back(cells(r));
+    table.totals = std::move(totals);
+    d.tables.push_back(std::move(table));
+    d.source = rows;
+    return d;
+}
+
 // The item-wise table of either side; `number` reads a row's document number.
 template <typename Row>
 ReportDocument itemWise(ReportType type, const char* titleKey, const char* stem, const char* numberKey, QString Row::*number,
@@ -45,26 +62,25 @@ ReportDocument itemWise(ReportType type, const char* titleKey, const char* stem,
     ReportDocument d = base(type, titleKey, stem, true, period);
     if (paymentMode)
         d.subtitleLines << locFormat("rsSubtitlePaymentMode", {report_sql::paymentLineTypeText(paymentMode)});
-    ReportTable table;
-    table.columns = {col("rsColSrNo", ColumnKind::number),      col(numberKey, ColumnKind::text),
-                     col("rsColDate", ColumnKind::date),        col("rsColParty", ColumnKind::text),
-                     col("rsColItem", ColumnKind::text),        col("rsColDescription", ColumnKind::text),
-                     col("rsColQuantity", ColumnKind::quantity), col("rsColRate", ColumnKind::amount),
-                     col("rsColDiscount", ColumnKind::amount),  col("rsColTaxable", ColumnKind::amount),
-                     col("rsColGstPercent", ColumnKind::percent), col("rsColCgst", ColumnKind::amount),
-                     col("rsColSgst", ColumnKind::amount),      col("rsColIgst", ColumnKind::amount),
-                     col("rsColCess", ColumnKind::amount),      col("rsColTotal", ColumnKind::amount),
-                     col("rsColPaymentMode", ColumnKind::text)};
-    table.rows.reserve(rows.size());
-    for (const Row& r : rows)
-        table.rows.push_back({QVariant::fromValue(qint64(r.srNo)), r.*number, r.date, shownParty(r.partyName, r.businessName), r.itemName,
-                              r.description, r.quantity, r.rate, r.discount, r.taxableAmount, r.gstPercent, r.cgst, r.sgst, r.igst,
-                              r.cess, r.totalAmount, r.paymentMode});
-    table.totals = {loc("rsTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), t.quantity, QVariant(), t.discount,
-                    t.taxableAmount, QVariant(), t.cgst, t.sgst, t.igst, t.cess, t.totalAmount, QVariant()};
-    d.tables.push_back(std::move(table));
-    d.source = rows;
-    return d;
+    return withTable(
+        std::move(d),
+        {col("rsColSrNo", ColumnKind::number),      col(numberKey, ColumnKind::text),
+         col("rsColDate", ColumnKind::date),        col("rsColParty", ColumnKind::text),
+         col("rsColItem", ColumnKind::text),        col("rsColDescription", ColumnKind::text),
+         col("rsColQuantity", ColumnKind::quantity), col("rsColRate", ColumnKind::amount),
+         col("rsColDiscount", ColumnKind::amount),  col("rsColTaxable", ColumnKind::amount),
+         col("rsColGstPercent", ColumnKind::percent), col("rsColCgst", ColumnKind::amount),
+         col("rsColSgst", ColumnKind::amount),      col("rsColIgst", ColumnKind::amount),
+         col("rsColCess", ColumnKind::amount),      col("rsColTotal", ColumnKind::amount),
+         col("rsColPaymentMode", ColumnKind::text)},
+        rows,
+        [number](const Row& r) -> std::vector<QVariant> {
+            return {QVariant::fromValue(qint64(r.srNo)), r.*number, r.date, shownParty(r.partyName, r.businessName), r.itemName,
+                    r.description, r.quantity, r.rate, r.discount, r.taxableAmount, r.gstPercent, r.cgst, r.sgst, r.igst,
+                    r.cess, r.totalAmount, r.paymentMode};
+        },
+        {loc("rsTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), t.quantity, QVariant(), t.discount,
+         t.taxableAmount, QVariant(), t.cgst, t.sgst, t.igst, t.cess, t.totalAmount, QVariant()});
 }
 
 template <typename Row>
@@ -72,28 +88,27 @@ ReportDocument billWise(ReportType type, const char* titleKey, const char* stem,
                         const std::vector<Row>& rows, const BillReportTotals& t, const reports::ReportPeriod& period)
 {
     ReportDocument d = base(type, titleKey, stem, true, period);
-    ReportTable table;
-    table.columns = {col("rsColSrNo", ColumnKind::number),        col(numberKey, ColumnKind::text),
-                     col("rsColDate", ColumnKind::date),          col("rsColParty", ColumnKind::text),
-                     col("rsColQuantity", ColumnKind::quantity),  col("rsColSubtotal", ColumnKind::amount),
-                     col("rsColCgst", ColumnKind::amount),        col("rsColSgst", ColumnKind::amount),
-                     col("rsColIgst", ColumnKind::amount),        col("rsColCess", ColumnKind::amount),
-                     col("rsColCharges", ColumnKind::amount),     col("rsColChargesCgst", ColumnKind::amount),
-                     col("rsColChargesSgst", ColumnKind::amount), col("rsColChargesIgst", ColumnKind::amount),
-                     col("rsColDiscount", ColumnKind::amount),    col("rsColTaxableValue", ColumnKind::amount),
-                     col("rsColTotalTax", ColumnKind::amount),    col("rsColRoundOff", ColumnKind::amount),
-                     col("rsColBillTotal", ColumnKind::amount)};
-    table.rows.reserve(rows.size());
-    for (const Row& r : rows)
-        table.rows.push_back({QVariant::fromValue(qint64(r.srNo)), r.*number, r.date, r.displayName(), r.quantity, r.subtotal, r.cgst,
-                              r.sgst, r.igst, r.cess, r.additionalCharges, r.chargesCgst, r.chargesSgst, r.chargesIgst, r.discount,
-                              r.taxableValue, r.totalTax, r.roundOff, r.grandTotal});
-    table.totals = {loc("rsTotal"), QVariant(),    QVariant(),  QVariant(),    t.quantity,     t.subtotal,   t.cgst,
-                    t.sgst,         t.igst,        t.cess,      t.additionalCharges, t.chargesCgst, t.chargesSgst, t.chargesIgst,
-                    t.discount,     t.taxableValue, t.totalTax, t.roundOff,     t.grandTotal};
-    d.tables.push_back(std::move(table));
-    d.source = rows;
-    return d;
+    return withTable(
+        std::move(d),
+        {col("rsColSrNo", ColumnKind::number),        col(numberKey, ColumnKind::text),
+         col("rsColDate", ColumnKind::date),          col("rsColParty", ColumnKind::text),
+         col("rsColQuantity", ColumnKind::quantity),  col("rsColSubtotal", ColumnKind::amount),
+         col("rsColCgst", ColumnKind::amount),        col("rsColSgst", ColumnKind::amount),
+         col("rsColIgst", ColumnKind::amount),        col("rsColCess", ColumnKind::amount),
+         col("rsColCharges", ColumnKind::amount),     col("rsColChargesCgst", ColumnKind::amount),
+         col("rsColChargesSgst", ColumnKind::amount), col("rsColChargesIgst", ColumnKind::amount),
+         col("rsColDiscount", ColumnKind::amount),    col("rsColTaxableValue", ColumnKind::amount),
+         col("rsColTotalTax", ColumnKind::amount),    col("rsColRoundOff", ColumnKind::amount),
+         col("rsColBillTotal", ColumnKind::amount)},
+        rows,
+        [number](const Row& r) -> std::vector<QVariant> {
+            return {QVariant::fromValue(qint64(r.srNo)), r.*number, r.date, r.displayName(), r.quantity, r.subtotal, r.cgst,
+                    r.sgst, r.igst, r.cess, r.additionalCharges, r.chargesCgst, r.chargesSgst, r.chargesIgst, r.discount,
+                    r.taxableValue, r.totalTax, r.roundOff, r.grandTotal};
+        },
+        {loc("rsTotal"), QVariant(),    QVariant(),  QVariant(),    t.quantity,     t.subtotal,   t.cgst,
+         t.sgst,         t.igst,        t.cess,      t.additionalCharges, t.chargesCgst, t.chargesSgst, t.chargesIgst,
+         t.discount,     t.taxableValue, t.totalTax, t.roundOff,     t.grandTotal});
 }
 
 } // namespace
@@ -141,24 +156,23 @@ SaleReturnReportTotals saleReturnTotals(const std::vector<SaleReturnReportRow>& 
 
 ReportDocument saleReturnReport(const std::vector<SaleReturnReportRow>& rows, const reports::ReportPeriod& period)
 {
-    ReportDocument d = base(ReportType::salesReturn, "rsTitleSaleReturn", "sale_return_report_", false, period);
-    ReportTable table;
-    table.columns = {col("rsColSrNo", ColumnKind::number),   col("rsColDate", ColumnKind::date),
-                     col("rsColParty", ColumnKind::text),    col("rsColReturnNo", ColumnKind::text),
-                     col("rsColOriginalNo", ColumnKind::text), col("rsColOriginalDate", ColumnKind::date),
-                     col("rsColItem", ColumnKind::text),     col("rsColDescription", ColumnKind::text),
-                     col("rsColQuantity", ColumnKind::quantity), col("rsColAmount", ColumnKind::amount),
-                     col("rsColGstPercent", ColumnKind::percent), col("rsColRefund", ColumnKind::amount)};
-    for (const auto& r : rows)
-        table.rows.push_back({QVariant::fromValue(qint64(r.srNo)), r.returnDate, r.displayName(), r.returnNo, r.originalInvoiceNo,
-                              r.originalInvoiceDate ? QVariant(*r.originalInvoiceDate) : QVariant(), r.itemName, r.description,
-                              r.quantity, r.amount, r.gstPercent, r.totalRefund});
     const SaleReturnReportTotals t = saleReturnTotals(rows);
-    table.totals = {loc("rsTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                    QVariant(),     QVariant(), t.quantity, t.amount,   QVariant(), t.totalRefund};
-    d.tables.push_back(std::move(table));
-    d.source = rows;
-    return d;
+    return withTable(
+        base(ReportType::salesReturn, "rsTitleSaleReturn", "sale_return_report_", false, period),
+        {col("rsColSrNo", ColumnKind::number),   col("rsColDate", ColumnKind::date),
+         col("rsColParty", ColumnKind::text),    col("rsColReturnNo", ColumnKind::text),
+         col("rsColOriginalNo", ColumnKind::text), col("rsColOriginalDate", ColumnKind::date),
+         col("rsColItem", ColumnKind::text),     col("rsColDescription", ColumnKind::text),
+         col("rsColQuantity", ColumnKind::quantity), col("rsColAmount", ColumnKind::amount),
+         col("rsColGstPercent", ColumnKind::percent), col("rsColRefund", ColumnKind::amount)},
+        rows,
+        [](const SaleReturnReportRow& r) -> std::vector<QVariant> {
+            return {QVariant::fromValue(qint64(r.srNo)), r.returnDate, r.displayName(), r.returnNo, r.originalInvoiceNo,
+                    r.originalInvoiceDate ? QVariant(*r.originalInvoiceDate) : QVariant(), r.itemName, r.description,
+                    r.quantity, r.amount, r.gstPercent, r.totalRefund};
+        },
+        {loc("rsTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(),     QVariant(), t.quantity, t.amount,   QVariant(), t.totalRefund});
 }
 
 ReportDocument expanseCategoryReport(const std::vector<ExpanseCategoryReportRow>& rows, const reports::ReportPeriod& period,
