@@ -105,6 +105,18 @@ ChequeModel newCheque(const QString& companyId, const QString& lineId, const Pay
     return cheque;
 }
 
+// The payment's own line as the form sets it: its kind, account, amount, note, date and status.
+void setMainLine(TransactionPaymentModel& line, const PaymentForm& form, qint64 lineType, qint64 lineStatus, const QDateTime& date)
+{
+    line.paymentType = lineType;
+    line.accountId = form.accountId.isEmpty() ? std::nullopt : std::optional<QString>(form.accountId);
+    line.amount = form.amount;
+    line.refNo = form.note ? *form.note : form.referenceNo;
+    line.paymentDate = date;
+    line.paymentStatus = lineStatus;
+    line.isSynced = false;
+}
+
 } // namespace
 
 std::optional<QString> PaymentCubit::startChange()
@@ -297,14 +309,8 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
             TransactionPaymentModel main;
             main.id = db::newUuidV4();
             main.transactionId = *payment.id;
-            main.paymentType = lineType;
-            main.accountId = form.accountId.isEmpty() ? std::nullopt : std::optional<QString>(form.accountId);
-            main.amount = form.amount;
-            main.refNo = form.note ? *form.note : form.referenceNo;
-            main.paymentDate = date;
+            setMainLine(main, form, lineType, form.paymentMode == 2 ? 1 : 2, date);
             main.createdAt = now;
-            main.paymentStatus = form.paymentMode == 2 ? 1 : 2;
-            main.isSynced = false;
             m_lines->insert(main);
             written.push_back(main);
 
@@ -396,14 +402,8 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             std::vector<TransactionPaymentModel> written;
             applyLinks(paymentId, form.links, form, date, now, lineStatus, written);
             if (main) {
-                main->amount = form.amount;
-                main->paymentType = lineType;
-                main->accountId = form.accountId.isEmpty() ? std::nullopt : std::optional<QString>(form.accountId);
-                main->refNo = form.note ? *form.note : form.referenceNo;
-                main->paymentStatus = lineStatus;
-                main->paymentDate = date;
+                setMainLine(*main, form, lineType, lineStatus, date);
                 main->updatedAt = now;
-                main->isSynced = false;
                 m_lines->upsert(*main);
             }
             if (lineType == 2) {
