@@ -63,6 +63,8 @@ inline double numericTextReal(const OrderedJson& j, const char* key)
 }
 inline bool flag(const OrderedJson& j, const char* key) { return json_rules::flag(j, key); }
 inline bool boolean(const OrderedJson& j, const char* key) { return json_rules::boolean(j, key); }
+template <bool fallback>
+bool booleanOr(const OrderedJson& j, const char* key) { return json_rules::boolean(j, key, fallback); }
 inline bool conflict(const OrderedJson& j, const char*) { return json_rules::conflictFlag(j); }
 inline QDateTime requiredDate(const OrderedJson& j, const char* key) { return json_rules::requiredDateTime(j, key); }
 inline std::optional<QDateTime> optDate(const OrderedJson& j, const char* key)

@@ -45,4 +45,9 @@ OrderedJson utcValue(const std::optional<QDateTime>& value)
     return jr::isoText(value->toUTC()).toStdString();
 }
 
+OrderedJson utcValue(const QDateTime& value)
+{
+    return utcValue(std::optional<QDateTime>(value));
+}
+
 } // namespace pos_json

@@ -20,5 +20,6 @@ bool requiredBoolean(const OrderedJson& json, const char* key);
 // Every date-time goes to the server as UTC with "Z" (a local value read from the database is
 // converted, so the server never has to guess the device's zone); none or an invalid one is null.
 OrderedJson utcValue(const std::optional<QDateTime>& value);
+OrderedJson utcValue(const QDateTime& value);
 
 } // namespace pos_json

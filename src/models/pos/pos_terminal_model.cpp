@@ -1,50 +1,42 @@
 #include "models/pos/pos_terminal_model.h"
 
 #include "db/tables/pos_terminals_table.h"
+#include "models/json_fields.h"
 #include "models/pos/pos_json.h"
 
-namespace jr = json_rules;
+namespace jf = json_fields;
 namespace pj = pos_json;
+
+namespace {
+
+using Terminal = PosTerminalModel;
+const auto kTerminalFields = jf::table<Terminal>(
+    jf::field("id", &Terminal::id, jf::optText),
+    jf::field("company_id", &Terminal::companyId, pj::requiredText),
+    jf::field("name", &Terminal::name, pj::requiredText),
+    jf::field("location", &Terminal::location, jf::optText),
+    jf::field("warehouse_id", &Terminal::warehouseId, pj::requiredText),
+    jf::field("cash_account_id", &Terminal::cashAccountId, jf::optText),
+    jf::field("bank_account_id", &Terminal::bankAccountId, jf::optText),
+    jf::field("is_active", &Terminal::isActive, jf::booleanOr<true>),
+    jf::field("is_default", &Terminal::isDefault, jf::booleanOr<false>),
+    jf::field("description", &Terminal::description, jf::optText),
+    jf::field("is_synced", &Terminal::isSynced, jf::booleanOr<false>),
+    jf::field("created_at", &Terminal::createdAt, pj::requiredDateTime, &pj::utcValue),
+    jf::field("updated_at", &Terminal::updatedAt, pj::requiredDateTime, &pj::utcValue),
+    jf::field("deleted_at", &Terminal::deletedAt, jf::optDate, &pj::utcValue));
+
+} // namespace
 
 PosTerminalModel PosTerminalModel::fromJson(const OrderedJson& j)
 {
     pj::requireObject(j, "POS terminal");
-    PosTerminalModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = pj::requiredText(j, "company_id");
-    m.name = pj::requiredText(j, "name");
-    m.location = jr::optText(j, "location");
-    m.warehouseId = pj::requiredText(j, "warehouse_id");
-    m.cashAccountId = jr::optText(j, "cash_account_id");
-    m.bankAccountId = jr::optText(j, "bank_account_id");
-    m.isActive = jr::boolean(j, "is_active", true);
-    m.isDefault = jr::boolean(j, "is_default", false);
-    m.description = jr::optText(j, "description");
-    m.isSynced = jr::boolean(j, "is_synced", false);
-    m.createdAt = pj::requiredDateTime(j, "created_at");
-    m.updatedAt = pj::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    return m;
+    return kTerminalFields.read(j);
 }
 
 OrderedJson PosTerminalModel::toJson() const
 {
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["name"] = name.toStdString();
-    j["location"] = jr::textValue(location);
-    j["warehouse_id"] = warehouseId.toStdString();
-    j["cash_account_id"] = jr::textValue(cashAccountId);
-    j["bank_account_id"] = jr::textValue(bankAccountId);
-    j["is_active"] = isActive;
-    j["is_default"] = isDefault;
-    j["description"] = jr::textValue(description);
-    j["is_synced"] = isSynced;
-    j["created_at"] = pj::utcValue(createdAt);
-    j["updated_at"] = pj::utcValue(updatedAt);
-    j["deleted_at"] = pj::utcValue(deletedAt);
-    return j;
+    return kTerminalFields.write(*this);
 }
 
 PosTerminalModel PosTerminalModel::fromDbRow(const PosTerminal& r)

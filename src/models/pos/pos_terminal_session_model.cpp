@@ -1,10 +1,11 @@
 #include "models/pos/pos_terminal_session_model.h"
 
+#include "models/json_fields.h"
 #include "models/pos/pos_json.h"
 
 #include <cmath>
 
-namespace jr = json_rules;
+namespace jf = json_fields;
 namespace pj = pos_json;
 
 namespace {
@@ -36,63 +37,50 @@ std::optional<double> PosTerminalSessionModel::parseToDouble(const OrderedJson& 
     return std::nullopt;
 }
 
+namespace {
+
+double amountOrZero(const OrderedJson& j, const char* key)
+{
+    return amountAt(j, key).value_or(0.0);
+}
+
+using Session = PosTerminalSessionModel;
+const auto kSessionFields = jf::table<Session>(
+    jf::field("id", &Session::id, pj::requiredText),
+    jf::field("terminal_id", &Session::terminalId, pj::requiredText),
+    jf::field("company_id", &Session::companyId, pj::requiredText),
+    jf::field("device_id", &Session::deviceId, pj::requiredText),
+    jf::field("started_at", &Session::startedAt, pj::requiredDateTime, &pj::utcValue),
+    jf::field("last_heartbeat", &Session::lastHeartbeat, pj::requiredDateTime, &pj::utcValue),
+    jf::field("expires_at", &Session::expiresAt, pj::requiredDateTime, &pj::utcValue),
+    jf::field("is_active", &Session::isActive, pj::requiredBoolean),
+    jf::field("opening_cash", &Session::openingCash, amountOrZero),
+    jf::field("closing_cash", &Session::closingCash, amountAt),
+    jf::field("expected_cash", &Session::expectedCash, amountAt),
+    jf::field("cash_discrepancy", &Session::cashDiscrepancy, amountAt),
+    jf::field("total_sales", &Session::totalSales, amountOrZero),
+    jf::field("total_cash_sales", &Session::totalCashSales, amountOrZero),
+    jf::field("total_upi_sales", &Session::totalUpiSales, amountOrZero),
+    jf::field("total_transactions", &Session::totalTransactions, jf::integer<0>),
+    jf::field("closed_at", &Session::closedAt, jf::optDate, &pj::utcValue),
+    jf::field("closed_by", &Session::closedBy, jf::optText),
+    jf::field("notes", &Session::notes, jf::optText),
+    jf::field("is_synced", &Session::isSynced, jf::booleanOr<false>),
+    jf::field("created_at", &Session::createdAt, pj::requiredDateTime, &pj::utcValue),
+    jf::field("updated_at", &Session::updatedAt, pj::requiredDateTime, &pj::utcValue),
+    jf::field("deleted_at", &Session::deletedAt, jf::optDate, &pj::utcValue));
+
+} // namespace
+
 PosTerminalSessionModel PosTerminalSessionModel::fromJson(const OrderedJson& j)
 {
     pj::requireObject(j, "POS terminal session");
-    PosTerminalSessionModel m;
-    m.id = pj::requiredText(j, "id");
-    m.terminalId = pj::requiredText(j, "terminal_id");
-    m.companyId = pj::requiredText(j, "company_id");
-    m.deviceId = pj::requiredText(j, "device_id");
-    m.startedAt = pj::requiredDateTime(j, "started_at");
-    m.lastHeartbeat = pj::requiredDateTime(j, "last_heartbeat");
-    m.expiresAt = pj::requiredDateTime(j, "expires_at");
-    m.isActive = pj::requiredBoolean(j, "is_active");
-    m.openingCash = amountAt(j, "opening_cash").value_or(0.0);
-    m.closingCash = amountAt(j, "closing_cash");
-    m.expectedCash = amountAt(j, "expected_cash");
-    m.cashDiscrepancy = amountAt(j, "cash_discrepancy");
-    m.totalSales = amountAt(j, "total_sales").value_or(0.0);
-    m.totalCashSales = amountAt(j, "total_cash_sales").value_or(0.0);
-    m.totalUpiSales = amountAt(j, "total_upi_sales").value_or(0.0);
-    m.totalTransactions = jr::integer(j, "total_transactions", 0);
-    m.closedAt = jr::optDateTime(j, "closed_at");
-    m.closedBy = jr::optText(j, "closed_by");
-    m.notes = jr::optText(j, "notes");
-    m.isSynced = jr::boolean(j, "is_synced", false);
-    m.createdAt = pj::requiredDateTime(j, "created_at");
-    m.updatedAt = pj::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    return m;
+    return kSessionFields.read(j);
 }
 
 OrderedJson PosTerminalSessionModel::toJson() const
 {
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["terminal_id"] = terminalId.toStdString();
-    j["company_id"] = companyId.toStdString();
-    j["device_id"] = deviceId.toStdString();
-    j["started_at"] = pj::utcValue(startedAt);
-    j["last_heartbeat"] = pj::utcValue(lastHeartbeat);
-    j["expires_at"] = pj::utcValue(expiresAt);
-    j["is_active"] = isActive;
-    j["opening_cash"] = openingCash;
-    j["closing_cash"] = jr::realValue(closingCash);
-    j["expected_cash"] = jr::realValue(expectedCash);
-    j["cash_discrepancy"] = jr::realValue(cashDiscrepancy);
-    j["total_sales"] = totalSales;
-    j["total_cash_sales"] = totalCashSales;
-    j["total_upi_sales"] = totalUpiSales;
-    j["total_transactions"] = totalTransactions;
-    j["closed_at"] = pj::utcValue(closedAt);
-    j["closed_by"] = jr::textValue(closedBy);
-    j["notes"] = jr::textValue(notes);
-    j["is_synced"] = isSynced;
-    j["created_at"] = pj::utcValue(createdAt);
-    j["updated_at"] = pj::utcValue(updatedAt);
-    j["deleted_at"] = pj::utcValue(deletedAt);
-    return j;
+    return kSessionFields.write(*this);
 }
 
 PosTerminalSessionModel PosTerminalSessionModel::copyWith(const Patch& p) const
