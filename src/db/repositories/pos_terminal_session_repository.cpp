@@ -119,28 +119,22 @@ PosTerminalSessionModel PosTerminalSessionRepository::createSession(const QStrin
 
 std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getActiveSession(const QString& terminalId)
 {
-    try {
-        auto& t = m_db.posTerminalSessions();
-        auto rows = m_db.select(t)
-                        .where(t.terminalId().equals(terminalId) && t.isActive().equals(true) && t.closedAt().isNull())
-                        .orderBy({t.createdAt().desc(), t.startedAt().desc()})
-                        .limit(1)
-                        .get();
-        if (rows.empty())
-            return std::nullopt;
-        return mapToModel(rows.front());
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Error getting active session: ") + QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
+    return newestActiveSession(m_db.posTerminalSessions().terminalId().equals(terminalId),
+                               QStringLiteral("Error getting active session: "));
 }
 
 std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getSessionByDeviceId(const QString& deviceId)
 {
+    return newestActiveSession(m_db.posTerminalSessions().deviceId().equals(deviceId),
+                               QStringLiteral("Error getting session by device: "));
+}
+
+std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::newestActiveSession(const db::Expr& owner, const QString& failure)
+{
     try {
         auto& t = m_db.posTerminalSessions();
         auto rows = m_db.select(t)
-                        .where(t.deviceId().equals(deviceId) && t.isActive().equals(true) && t.closedAt().isNull())
+                        .where(owner && t.isActive().equals(true) && t.closedAt().isNull())
                         .orderBy({t.createdAt().desc(), t.startedAt().desc()})
                         .limit(1)
                         .get();
@@ -148,7 +142,7 @@ std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getSessionB
             return std::nullopt;
         return mapToModel(rows.front());
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Error getting session by device: ") + QString::fromUtf8(e.what()));
+        loggerDavuveZaz().error(kTag + failure + QString::fromUtf8(e.what()));
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/expression.h"
 #include "models/pos/pos_terminal_session_model.h"
 
 #include <memory>
@@ -52,6 +53,9 @@ public:
     void dropQueuedSends(const QString& id);
 
 private:
+    // The newest active session of those `owner` picks (a terminal or a device); a failure is
+    // logged after `failure` and answers none.
+    std::optional<PosTerminalSessionModel> newestActiveSession(const db::Expr& owner, const QString& failure);
     // The one increment both sale updates run; with a device, only that device's session counts.
     void addSale(const QString& terminalId, const std::optional<QString>& deviceId, double cashAmount, double saleTotal,
                  double upiAmount);
