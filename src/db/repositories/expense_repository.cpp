@@ -34,6 +34,24 @@ ExpensesCompanion rowOf(const ExpenseModel& m)
     return c;
 }
 
+// The columns an edit of the expense form writes (its date aside).
+void setEditedColumns(ExpensesCompanion& c, const ExpenseModel& model)
+{
+    c.expenseCategoryId = model.expenseCategoryId;
+    c.vendorId = model.vendorId;
+    c.accountId = model.accountId;
+    c.title = model.title;
+    c.description = model.description;
+    c.referenceNo = model.referenceNo;
+    c.amount = model.amount;
+    c.taxAmount = model.taxAmount;
+    c.totalAmount = model.totalAmount;
+    c.paymentMode = model.paymentMode;
+    c.status = model.status;
+    c.attachment = model.attachment;
+    c.notes = model.notes;
+}
+
 }  // namespace
 
 ExpenseRepository::ExpenseRepository(std::shared_ptr<AppDatabase> database)
@@ -87,19 +105,7 @@ void ExpenseRepository::upsertExpense(const ExpenseModel& model)
     loggerDavuveZaz().info(QStringLiteral("[Expense] upsertExpense"));
     auto& e = m_db->expenses();
     ExpensesCompanion c;
-    c.expenseCategoryId = model.expenseCategoryId;
-    c.vendorId = model.vendorId;
-    c.accountId = model.accountId;
-    c.title = model.title;
-    c.description = model.description;
-    c.referenceNo = model.referenceNo;
-    c.amount = model.amount;
-    c.taxAmount = model.taxAmount;
-    c.totalAmount = model.totalAmount;
-    c.paymentMode = model.paymentMode;
-    c.status = model.status;
-    c.attachment = model.attachment;
-    c.notes = model.notes;
+    setEditedColumns(c, model);
     c.isSynced = model.isSynced;
     c.deletedAt = model.deletedAt;
     c.updatedAt = std::optional<QDateTime>(model.updatedAt.value_or(QDateTime::currentDateTimeUtc()));
@@ -114,19 +120,7 @@ int ExpenseRepository::updateExpense(const ExpenseModel& model)
     const auto stored = m_db->select(e).where(e.id().equals(model.id)).getSingleOrNull();
     ExpensesCompanion c;
     c.expenseDate = model.expenseDate;
-    c.expenseCategoryId = model.expenseCategoryId;
-    c.vendorId = model.vendorId;
-    c.accountId = model.accountId;
-    c.title = model.title;
-    c.description = model.description;
-    c.referenceNo = model.referenceNo;
-    c.amount = model.amount;
-    c.taxAmount = model.taxAmount;
-    c.totalAmount = model.totalAmount;
-    c.paymentMode = model.paymentMode;
-    c.status = model.status;
-    c.attachment = model.attachment;
-    c.notes = model.notes;
+    setEditedColumns(c, model);
     c.version = stored ? std::max(stored->version, model.version) : model.version;
     c.hasConflict = model.hasConflict;
     c.isSynced = model.isSynced;
