@@ -1,6 +1,7 @@
 #include "db/repositories/gst_rate_report_repository.h"
 
 #include "db/gst_report_sums.h"
+#include "db/repositories/gst_report_sql.h"
 #include "db/tax_split_sql.h"
 #include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
@@ -14,24 +15,10 @@ namespace {
 
 using db::toSql;
 
-struct Sum {
-    qint64 taxable = 0;
-    qint64 igst = 0;
-    qint64 cgst = 0;
-    qint64 sgst = 0;
-    qint64 cess = 0;
-    void add(qint64 t, qint64 i, qint64 c, qint64 s, qint64 x)
-    {
-        taxable += t;
-        igst += i;
-        cgst += c;
-        sgst += s;
-        cess += x;
-    }
-    bool empty() const { return !taxable && !igst && !cgst && !sgst && !cess; }
+struct Sum : gst_report_sql::TaxSum {
     GstRateSide side() const
     {
-        return {double(taxable) / 100.0, double(igst) / 100.0, double(cgst) / 100.0, double(sgst) / 100.0, double(cess) / 100.0};
+        return {double(taxableP) / 100.0, double(igstP) / 100.0, double(cgstP) / 100.0, double(sgstP) / 100.0, double(cessP) / 100.0};
     }
 };
 
@@ -114,8 +101,8 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
         item.sale = row.sale.side();
         item.purchase = row.purchase.side();
         item.invoiceNumbers = std::move(row.bills);
-        totalSale.add(row.sale.taxable, row.sale.igst, row.sale.cgst, row.sale.sgst, row.sale.cess);
-        totalPurchase.add(row.purchase.taxable, row.purchase.igst, row.purchase.cgst, row.purchase.sgst, row.purchase.cess);
+        totalSale.add(row.sale);
+        totalPurchase.add(row.purchase);
         report.rateItems.push_back(std::move(item));
     }
     report.totalSale = totalSale.side();

@@ -78,6 +78,25 @@ struct Line {
     bool readable = true;
 };
 
+// A taxable amount and its GST parts summed in paise.
+struct TaxSum {
+    qint64 taxableP = 0;
+    qint64 igstP = 0;
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+    qint64 cessP = 0;
+    void add(qint64 taxable, qint64 igst, qint64 cgst, qint64 sgst, qint64 cess)
+    {
+        taxableP += taxable;
+        igstP += igst;
+        cgstP += cgst;
+        sgstP += sgst;
+        cessP += cess;
+    }
+    void add(const TaxSum& other) { add(other.taxableP, other.igstP, other.cgstP, other.sgstP, other.cessP); }
+    bool empty() const { return !taxableP && !igstP && !cgstP && !sgstP && !cessP; }
+};
+
 // Whether each document (by rowid) is a supply to another state.
 using InterStates = std::unordered_map<qint64, bool>;
 

@@ -101,21 +101,8 @@ std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDa
     return out;
 }
 
-struct Sums {
+struct Sums : gst_report_sql::TaxSum {
     qint64 valueP = 0;
-    qint64 taxableP = 0;
-    qint64 igstP = 0;
-    qint64 cgstP = 0;
-    qint64 sgstP = 0;
-    qint64 cessP = 0;
-    void add(qint64 taxable, qint64 igst, qint64 cgst, qint64 sgst, qint64 cess)
-    {
-        taxableP += taxable;
-        igstP += igst;
-        cgstP += cgst;
-        sgstP += sgst;
-        cessP += cess;
-    }
     Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
 };
 
