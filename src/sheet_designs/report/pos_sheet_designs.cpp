@@ -308,6 +308,22 @@ std::vector<TaxBill> billsOf(const PosDayRows& day)
     return v;
 }
 
+// What the day's tax bills add up to (unrounded).
+struct TaxTotals {
+    double tax = 0, exempt = 0, total = 0;
+};
+
+TaxTotals totalsOf(const std::vector<TaxBill>& bills)
+{
+    TaxTotals t;
+    for (const TaxBill& b : bills) {
+        t.tax += b.tax;
+        t.exempt += b.exempt;
+        t.total += b.total;
+    }
+    return t;
+}
+
 struct Payment {
     QDate date;
     QString mode, account, reference;
@@ -322,6 +338,21 @@ std::vector<Payment> paymentsOf(const PosDayRows& day)
         v.push_back({dateOf(r, "the payment mode report"), textOf(r, "paymentMode"), textOf(r, "accountName"), textOf(r, "referenceId"),
                      numberOf(r, "totalCollected"), numberOf(r, "refundAmount")});
     return v;
+}
+
+// What the day's payments add up to (unrounded).
+struct PaymentTotals {
+    double collected = 0, refunds = 0;
+};
+
+PaymentTotals totalsOf(const std::vector<Payment>& payments)
+{
+    PaymentTotals t;
+    for (const Payment& p : payments) {
+        t.collected += p.collected;
+        t.refunds += p.refund;
+    }
+    return t;
 }
 
 void csvTitles(sheets::CsvText& out, const QStringList& titles)
@@ -478,16 +509,11 @@ void dailySalesSheet(const sheets::SheetContext& context, const PosDaySummary& d
 void taxSummaryCsv(const sheets::SheetContext& context, const PosDayRows& day, sheets::CsvText& out)
 {
     const std::vector<TaxBill> bills = billsOf(day);
-    double tax = 0, exempt = 0, total = 0;
-    for (const TaxBill& b : bills) {
-        tax += b.tax;
-        exempt += b.exempt;
-        total += b.total;
-    }
+    const TaxTotals sums = totalsOf(bills);
     plainCsvHead(out, context, QStringLiteral("Tax Summary Report"), day.date);
-    out.row({figure(QStringLiteral("Total Tax Collected")), amount(paise(tax))});
-    out.row({figure(QStringLiteral("Total Exempt Sales")), amount(paise(exempt))});
-    out.row({figure(QStringLiteral("Total Sales (Inc. Tax)")), amount(paise(total))});
+    out.row({figure(QStringLiteral("Total Tax Collected")), amount(paise(sums.tax))});
+    out.row({figure(QStringLiteral("Total Exempt Sales")), amount(paise(sums.exempt))});
+    out.row({figure(QStringLiteral("Total Sales (Inc. Tax)")), amount(paise(sums.total))});
     out.row({figure(QStringLiteral("Tax Records")), figure(QString::number(bills.size()))});
     out.emptyLine();
     csvTitles(out, kTaxTitles);
@@ -499,20 +525,15 @@ void taxSummaryCsv(const sheets::SheetContext& context, const PosDayRows& day, s
 void taxSummarySheet(const sheets::SheetContext& context, const PosDayRows& day, Sheet& sheet)
 {
     const std::vector<TaxBill> bills = billsOf(day);
-    double tax = 0, exempt = 0, total = 0;
-    for (const TaxBill& b : bills) {
-        tax += b.tax;
-        exempt += b.exempt;
-        total += b.total;
-    }
+    const TaxTotals sums = totalsOf(bills);
     sheet.name = QStringLiteral("Tax Summary");
     const int title = plainHeader(sheet, context, QStringLiteral("Tax Summary Report"), 6, day.date);
     textCell(sheet, title + 3, 1, QStringLiteral("Total Tax Collected:"));
-    amountCell(sheet, title + 3, 2, paise(tax));
+    amountCell(sheet, title + 3, 2, paise(sums.tax));
     textCell(sheet, title + 3, 3, QStringLiteral("Total Exempt Sales:"));
-    amountCell(sheet, title + 3, 4, paise(exempt));
+    amountCell(sheet, title + 3, 4, paise(sums.exempt));
     textCell(sheet, title + 4, 1, QStringLiteral("Total Sales (Inc. Tax):"));
-    amountCell(sheet, title + 4, 2, paise(total));
+    amountCell(sheet, title + 4, 2, paise(sums.total));
     textCell(sheet, title + 4, 3, QStringLiteral("Tax Records:"));
     countCell(sheet, title + 4, 4, double(bills.size()));
     greyTitles(sheet, title + 6, kTaxTitles);
@@ -534,16 +555,12 @@ void taxSummarySheet(const sheets::SheetContext& context, const PosDayRows& day,
 void paymentModeCsv(const sheets::SheetContext& context, const PosDayRows& day, sheets::CsvText& out)
 {
     const std::vector<Payment> payments = paymentsOf(day);
-    double collected = 0, refunds = 0;
-    for (const Payment& p : payments) {
-        collected += p.collected;
-        refunds += p.refund;
-    }
+    const PaymentTotals sums = totalsOf(payments);
     quotedCsvHead(out, context, QStringLiteral("Payment Mode Report"), day.date);
     out.row({figure(QStringLiteral("Total Transactions")), figure(QString::number(payments.size()))});
-    out.row({figure(QStringLiteral("Total Collected")), amount(paise(collected))});
-    out.row({figure(QStringLiteral("Total Refunds")), amount(paise(refunds))});
-    out.row({figure(QStringLiteral("Net Amount")), amount(paise(collected - refunds))});
+    out.row({figure(QStringLiteral("Total Collected")), amount(paise(sums.collected))});
+    out.row({figure(QStringLiteral("Total Refunds")), amount(paise(sums.refunds))});
+    out.row({figure(QStringLiteral("Net Amount")), amount(paise(sums.collected - sums.refunds))});
     out.emptyLine();
     csvTitles(out, kPaymentTitles);
     for (const Payment& p : payments)
@@ -554,21 +571,17 @@ void paymentModeCsv(const sheets::SheetContext& context, const PosDayRows& day, 
 void paymentModeSheet(const sheets::SheetContext& context, const PosDayRows& day, Sheet& sheet)
 {
     const std::vector<Payment> payments = paymentsOf(day);
-    double collected = 0, refunds = 0;
-    for (const Payment& p : payments) {
-        collected += p.collected;
-        refunds += p.refund;
-    }
+    const PaymentTotals sums = totalsOf(payments);
     sheet.name = QStringLiteral("Payment Mode Report");
     mergedHeader(sheet, context, 7, QStringLiteral("Payment Mode Report"), day.date);
     textCell(sheet, 9, 1, QStringLiteral("Total Transactions:"));
     countCell(sheet, 9, 2, double(payments.size()));
     textCell(sheet, 10, 1, QStringLiteral("Total Collected:"));
-    amountCell(sheet, 10, 2, paise(collected));
+    amountCell(sheet, 10, 2, paise(sums.collected));
     textCell(sheet, 11, 1, QStringLiteral("Total Refunds:"));
-    amountCell(sheet, 11, 2, paise(refunds));
+    amountCell(sheet, 11, 2, paise(sums.refunds));
     textCell(sheet, 12, 1, QStringLiteral("Net Amount:"));
-    amountCell(sheet, 12, 2, paise(collected - refunds));
+    amountCell(sheet, 12, 2, paise(sums.collected - sums.refunds));
     sheet.styleRange(12, 1, 12, 2, [](Style& s) { s.bold = true; });
     for (int i = 0; i < kPaymentTitles.size(); ++i)
         sheet.setText(14, i + 1, kPaymentTitles[i]);
