@@ -3,6 +3,8 @@
 #include "generated/app_localizations.h"
 #include "utils/amounts/amount_text.h"
 
+#include <memory>
+
 namespace pos_reports {
 
 QDate dayOf(const QDateTime& selected)
@@ -31,6 +33,25 @@ void checkDay(const QDateTime& selected)
 {
     if (!selected.isValid())
         throw reports::ReportRefusal(loc("posRptDayInvalid"));
+}
+
+reports::LoadSteps dayLoadSteps(const QDateTime& selected, DayLoad load)
+{
+    reports::LoadSteps steps;
+    steps.section = ModuleKey::posReports;
+    auto company = std::make_shared<QString>();
+    steps.loading = [loading = std::move(load.loading), missing = load.companyMissing, company] {
+        loading();
+        *company = reports::requireCompanyId(missing);
+    };
+    steps.failed = std::move(load.failed);
+    steps.run = [selected, read = std::move(load.read), company] {
+        checkDay(selected);
+        read(*company);
+    };
+    steps.logTag = std::move(load.logTag);
+    steps.errorPrefix = std::move(load.errorPrefix);
+    return steps;
 }
 
 reports::ExportTexts exportTexts(const QString& logTag)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,25 @@ reports::ReportDocument documentFor(ReportType type, const QString& title, const
 
 // Refuses an invalid report day (nothing is queried).
 void checkDay(const QDateTime& selected);
+
+// What one load of a day report does besides the shared steps.
+struct DayLoad {
+    // Publishes the loading state.
+    std::function<void()> loading;
+    // Publishes the error state with the text shown.
+    std::function<void(const QString&)> failed;
+    // Shown when the session has no company.
+    QString companyMissing;
+    // Reads the day's report for the company and publishes the loaded state; throws to fail.
+    std::function<void(const QString& companyId)> read;
+    QString logTag;
+    QString errorPrefix;
+};
+
+// The load steps of a day report of `selected`: the company is read with the loading state,
+// before the right is asked (without a company the permission service grants nothing, and the
+// missing company is what the user must hear); then the day is checked and the report read.
+reports::LoadSteps dayLoadSteps(const QDateTime& selected, DayLoad load);
 
 // The export texts of the day reports with their log tag ("[DailySalesReport]").
 reports::ExportTexts exportTexts(const QString& logTag);

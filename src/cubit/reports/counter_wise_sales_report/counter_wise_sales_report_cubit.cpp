@@ -17,25 +17,19 @@ QCoro::Task<void> CounterWiseSalesReportCubit::fetchCounterWiseSalesReport()
     // The day and terminal of this request, whatever later requests choose.
     const QDateTime date = m_selectedDate;
     const std::optional<QString> terminal = m_selectedTerminalId;
-    reports::LoadSteps steps;
-    steps.section = ModuleKey::posReports;
-    // The company is read with the loading state, before the right is asked: without a company
-    // the permission service grants nothing, and the missing company is what the user must hear.
-    auto company = std::make_shared<QString>();
-    steps.loading = [this, company] {
-        emitState(CounterWiseSalesReportLoading{}, true);
-        *company = reports::requireCompanyId(loc("posRptCompanyIdNotFound"));
-    };
-    steps.failed = [this](const QString& message) { emitState(CounterWiseSalesReportError{message}); };
-    steps.run = [this, date, terminal, company] {
-        pos_reports::checkDay(date);
-        if (terminal && !m_repository->isTerminalOfCompany(*terminal, *company))
+    pos_reports::DayLoad day;
+    day.loading = [this] { emitState(CounterWiseSalesReportLoading{}, true); };
+    day.failed = [this](const QString& message) { emitState(CounterWiseSalesReportError{message}); };
+    day.companyMissing = loc("posRptCompanyIdNotFound");
+    day.read = [this, date, terminal](const QString& company) {
+        if (terminal && !m_repository->isTerminalOfCompany(*terminal, company))
             throw reports::ReportRefusal(reports::notOfCompanyText());
-        std::vector<QVariantMap> rows = m_repository->getCounterWiseSalesReport(*company, date, terminal);
+        std::vector<QVariantMap> rows = m_repository->getCounterWiseSalesReport(company, date, terminal);
         emitState(CounterWiseSalesReportLoaded{std::move(rows), pos_reports::dayOf(date), terminal});
     };
-    steps.logTag = QStringLiteral("[Report] CounterWiseSalesReportCubit fetchCounterWiseSalesReport");
-    steps.errorPrefix = loc("posRptCounterWiseFailed") + QStringLiteral(": ");
+    day.logTag = QStringLiteral("[Report] CounterWiseSalesReportCubit fetchCounterWiseSalesReport");
+    day.errorPrefix = loc("posRptCounterWiseFailed") + QStringLiteral(": ");
+    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);
 }

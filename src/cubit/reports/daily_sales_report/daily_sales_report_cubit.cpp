@@ -15,23 +15,17 @@ DailySalesReportCubit::DailySalesReportCubit(std::shared_ptr<SaleRepository> rep
 QCoro::Task<void> DailySalesReportCubit::fetchDailySalesReport()
 {
     const QDateTime date = m_selectedDate;
-    reports::LoadSteps steps;
-    steps.section = ModuleKey::posReports;
-    // The company is read with the loading state, before the right is asked: without a company
-    // the permission service grants nothing, and the missing company is what the user must hear.
-    auto company = std::make_shared<QString>();
-    steps.loading = [this, company] {
-        emitState(DailySalesReportLoading{}, true);
-        *company = reports::requireCompanyId(loc("posRptCompanyInfoNotFound"));
-    };
-    steps.failed = [this](const QString& message) { emitState(DailySalesReportError{message}); };
-    steps.run = [this, date, company] {
-        pos_reports::checkDay(date);
-        QVariantMap summary = m_repository->getPosSalesDataForDate(*company, date);
+    pos_reports::DayLoad day;
+    day.loading = [this] { emitState(DailySalesReportLoading{}, true); };
+    day.failed = [this](const QString& message) { emitState(DailySalesReportError{message}); };
+    day.companyMissing = loc("posRptCompanyInfoNotFound");
+    day.read = [this, date](const QString& company) {
+        QVariantMap summary = m_repository->getPosSalesDataForDate(company, date);
         emitState(DailySalesReportLoaded{std::move(summary), pos_reports::dayOf(date)});
     };
-    steps.logTag = QStringLiteral("[DailySalesReportCubit] Error fetching daily sales report");
-    steps.errorPrefix = loc("posRptDailyFailed") + QStringLiteral(": ");
+    day.logTag = QStringLiteral("[DailySalesReportCubit] Error fetching daily sales report");
+    day.errorPrefix = loc("posRptDailyFailed") + QStringLiteral(": ");
+    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);
 }

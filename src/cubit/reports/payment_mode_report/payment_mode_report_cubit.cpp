@@ -16,23 +16,17 @@ PaymentModeReportCubit::PaymentModeReportCubit(std::shared_ptr<AccountTransactio
 QCoro::Task<void> PaymentModeReportCubit::fetchPaymentModeReport()
 {
     const QDateTime date = m_selectedDate;
-    reports::LoadSteps steps;
-    steps.section = ModuleKey::posReports;
-    // The company is read with the loading state, before the right is asked: without a company
-    // the permission service grants nothing, and the missing company is what the user must hear.
-    auto company = std::make_shared<QString>();
-    steps.loading = [this, company] {
-        emitState(PaymentModeReportLoading{}, true);
-        *company = reports::requireCompanyId(loc("posRptCompanyNotFound"));
-    };
-    steps.failed = [this](const QString& message) { emitState(PaymentModeReportError{message}); };
-    steps.run = [this, date, company] {
-        pos_reports::checkDay(date);
-        std::vector<QVariantMap> rows = m_repository->getPaymentModeReport(*company, date);
+    pos_reports::DayLoad day;
+    day.loading = [this] { emitState(PaymentModeReportLoading{}, true); };
+    day.failed = [this](const QString& message) { emitState(PaymentModeReportError{message}); };
+    day.companyMissing = loc("posRptCompanyNotFound");
+    day.read = [this, date](const QString& company) {
+        std::vector<QVariantMap> rows = m_repository->getPaymentModeReport(company, date);
         emitState(PaymentModeReportLoaded{std::move(rows), pos_reports::dayOf(date)});
     };
-    steps.logTag = QStringLiteral("[PaymentModeReportCubit] Error fetching payment mode report");
-    steps.errorPrefix = loc("posRptPaymentModeFailed") + QStringLiteral(": ");
+    day.logTag = QStringLiteral("[PaymentModeReportCubit] Error fetching payment mode report");
+    day.errorPrefix = loc("posRptPaymentModeFailed") + QStringLiteral(": ");
+    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);
 }

@@ -15,23 +15,17 @@ TaxSummaryReportCubit::TaxSummaryReportCubit(std::shared_ptr<SaleRepository> rep
 QCoro::Task<void> TaxSummaryReportCubit::fetchTaxSummaryReport()
 {
     const QDateTime date = m_selectedDate;
-    reports::LoadSteps steps;
-    steps.section = ModuleKey::posReports;
-    // The company is read with the loading state, before the right is asked: without a company
-    // the permission service grants nothing, and the missing company is what the user must hear.
-    auto company = std::make_shared<QString>();
-    steps.loading = [this, company] {
-        emitState(TaxSummaryReportLoading{}, true);
-        *company = reports::requireCompanyId(loc("posRptCompanyIdNotFound"));
-    };
-    steps.failed = [this](const QString& message) { emitState(TaxSummaryReportError{message}); };
-    steps.run = [this, date, company] {
-        pos_reports::checkDay(date);
-        std::vector<QVariantMap> rows = m_repository->getTaxSummaryReport(*company, date);
+    pos_reports::DayLoad day;
+    day.loading = [this] { emitState(TaxSummaryReportLoading{}, true); };
+    day.failed = [this](const QString& message) { emitState(TaxSummaryReportError{message}); };
+    day.companyMissing = loc("posRptCompanyIdNotFound");
+    day.read = [this, date](const QString& company) {
+        std::vector<QVariantMap> rows = m_repository->getTaxSummaryReport(company, date);
         emitState(TaxSummaryReportLoaded{std::move(rows), pos_reports::dayOf(date)});
     };
-    steps.logTag = QStringLiteral("[Report] TaxSummaryReportCubit fetchTaxSummaryReport");
-    steps.errorPrefix = loc("posRptTaxSummaryFailed") + QStringLiteral(": ");
+    day.logTag = QStringLiteral("[Report] TaxSummaryReportCubit fetchTaxSummaryReport");
+    day.errorPrefix = loc("posRptTaxSummaryFailed") + QStringLiteral(": ");
+    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);
 }
