@@ -104,17 +104,7 @@ qint64 AccountTransactionRepository::getTotalCountByAccountId(const QString& acc
 
 std::vector<AccountTransactionModel> AccountTransactionRepository::getByAccountId(const QString& accountId)
 {
-    const QString company = requireCompany();
-    auto& at = m_db->accountTransactions();
-    auto& a = m_db->accounts();
-    std::vector<AccountTransactionModel> out;
-    for (const db::JoinedRow& r : m_db->selectJoined(at)
-                                      .innerJoin(a, a.id().equalsColumn(at.accountId()))
-                                      .where(at.accountId().equals(accountId) && at.deletedAt().isNull() && a.companyId().equals(company))
-                                      .orderBy({at.date().desc()})
-                                      .get())
-        out.push_back(map(r.read(at)));
-    return out;
+    return liveCompanyEntries(m_db->accountTransactions().accountId().equals(accountId));
 }
 
 std::vector<AccountTransactionModel> AccountTransactionRepository::getOpeningBalances(const QString& accountId)

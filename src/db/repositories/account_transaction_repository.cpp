@@ -150,14 +150,18 @@ std::optional<AccountTransactionModel> AccountTransactionRepository::getById(con
 
 std::vector<AccountTransactionModel> AccountTransactionRepository::getByTransactionId(const QString& transactionId)
 {
+    return liveCompanyEntries(m_db->accountTransactions().transactionId().equals(transactionId));
+}
+
+std::vector<AccountTransactionModel> AccountTransactionRepository::liveCompanyEntries(const db::Expr& which)
+{
     const QString company = requireCompany();
     auto& at = m_db->accountTransactions();
     auto& a = m_db->accounts();
     std::vector<AccountTransactionModel> out;
     for (const db::JoinedRow& r : m_db->selectJoined(at)
                                       .innerJoin(a, a.id().equalsColumn(at.accountId()))
-                                      .where(at.transactionId().equals(transactionId) && at.deletedAt().isNull()
-                                             && a.companyId().equals(company))
+                                      .where(which && at.deletedAt().isNull() && a.companyId().equals(company))
                                       .orderBy({at.date().desc()})
                                       .get())
         out.push_back(map(r.read(at)));

@@ -69,6 +69,8 @@ private:
     };
     void updateAccountBalance(const QString& accountId);
     QString requireCompany() const;
+    // The live entries `which` picks on the accounts of the session's company, newest first.
+    std::vector<AccountTransactionModel> liveCompanyEntries(const db::Expr& which);
     db::Expr applyDateRange(db::Expr condition, const db::Column<QDateTime>& column, const std::optional<QDateTime>& fromDate,
                             const std::optional<QDateTime>& toDate) const;
     db::JoinedSelect ledgerSelect(const QString& accountId, const std::optional<QDateTime>& fromDate,
