@@ -166,7 +166,7 @@ void SearchableDropdownCore::setOptionLabels(QStringList labels)
     }
 }
 
-void SearchableDropdownCore::setSelection(std::optional<QString> label, int itemIndex)
+void SearchableDropdownCore::setSelection(std::optional<QString> label, int itemIndex, bool /*callerChanged*/)
 {
     const bool changed = label != m_selectedLabel || itemIndex != m_selectedIndex;
     m_selectedLabel = std::move(label);

@@ -176,10 +176,10 @@ void SearchableDropdownMobileCore::setErrorMessage(const QString& message)
     m_errorLabel->setVisible(!message.isEmpty());
 }
 
-void SearchableDropdownMobileCore::setOptionLabels(QStringList labels, bool newList)
+void SearchableDropdownMobileCore::setOptionLabels(QStringList labels)
 {
     m_labels = std::move(labels);
-    if (m_open && newList) {
+    if (m_open) {
         // A new list while open: shown after the next frame, keeping the filter typed so far.
         QPointer<SearchableDropdownMobileCore> self(this);
         QTimer::singleShot(0, this, [self] {
@@ -197,11 +197,11 @@ void SearchableDropdownMobileCore::setOptionLabels(QStringList labels, bool newL
         m_shown.push_back(i);
 }
 
-void SearchableDropdownMobileCore::setSelection(std::optional<QString> label, int itemIndex, bool changed)
+void SearchableDropdownMobileCore::setSelection(std::optional<QString> label, int itemIndex, bool callerChanged)
 {
     m_selectedLabel = std::move(label);
     m_selectedIndex = itemIndex;
-    if (changed && m_selectedLabel) {
+    if (callerChanged && m_selectedLabel) {
         if (m_edit->text() != *m_selectedLabel)
             setFieldText(*m_selectedLabel);
         QPointer<SearchableDropdownMobileCore> self(this);
