@@ -5,13 +5,13 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/on_screen_keyboard.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,11 +334,7 @@ void SearchableDropdownMobileCore::openDropdown()
     auto* panel = new QFrame(win);
     panel->setObjectName(QStringLiteral("searchableDropdownMobilePanel"));
     panel->setStyleSheet(QStringLiteral("#searchableDropdownMobilePanel{background:white;border-radius:8px;}"));
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    panel->setGraphicsEffect(shadow);
+    addDropShadow(panel, 12, QPointF(0, 2), 70);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 2, 0, 2);
     m_list = new QListWidget(panel);
