@@ -10,11 +10,11 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/image_selector_widget.h"
 #include "widgets/common/right_side_modal.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,11 +91,7 @@ EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget
     auto* card = new QFrame(inner);
     card->setObjectName(QStringLiteral("editCompanyCard"));
     card->setStyleSheet(QStringLiteral("#editCompanyCard{background:white;border:1px solid %1;border-radius:12px;}").arg(cssColor(AppColors::border)));
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 18));
-    card->setGraphicsEffect(shadow);
+    addDropShadow(card, 10, QPointF(0, 2), 18);
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(20, 18, 20, 20);
     form->setSpacing(14);

@@ -5,16 +5,16 @@
 #include "widgets/common/grid_icon.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
+
+using grid_icon::closedPath;
+using grid_icon::lines;
 
 // Paints the icons that the shared icon sets lack, on a 24 x 24 grid.
 void paintIcon(QPainter& p, DocIcon icon, const QColor& c)
 {
-    QPen pen(c, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
+    grid_icon::strokeWith(p, c, 2.0);
     switch (icon) {
     case DocIcon::print:
         p.drawRect(QRectF(7, 3, 10, 5));
@@ -29,13 +29,9 @@ void paintIcon(QPainter& p, DocIcon icon, const QColor& c)
             p.drawEllipse(QPointF(12, y), 2.0, 2.0);
         break;
     case DocIcon::del:
-        p.drawLine(QPointF(4, 6), QPointF(20, 6));
-        p.drawLine(QPointF(9, 6), QPointF(10, 3));
-        p.drawLine(QPointF(10, 3), QPointF(14, 3));
-        p.drawLine(QPointF(14, 3), QPointF(15, 6));
+        lines(p, {{4, 6, 20, 6}, {9, 6, 10, 3}, {10, 3, 14, 3}, {14, 3, 15, 6}});
         p.drawRoundedRect(QRectF(6, 6, 12, 15), 1.5, 1.5);
-        p.drawLine(QPointF(10, 10), QPointF(10, 17));
-        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        lines(p, {{10, 10, 10, 17}, {14, 10, 14, 17}});
         break;
     case DocIcon::copy:
         p.drawRoundedRect(QRectF(8, 7, 12, 14), 1.5, 1.5);
@@ -49,10 +45,7 @@ void paintIcon(QPainter& p, DocIcon icon, const QColor& c)
         break;
     case DocIcon::history:
         p.drawArc(QRectF(4, 4, 16, 16), 200 * 16, -340 * 16);
-        p.drawLine(QPointF(12, 8), QPointF(12, 12));
-        p.drawLine(QPointF(12, 12), QPointF(15, 14));
-        p.drawLine(QPointF(2, 10), QPointF(4.5, 13));
-        p.drawLine(QPointF(4.5, 13), QPointF(7, 10.5));
+        lines(p, {{12, 8, 12, 12}, {12, 12, 15, 14}, {2, 10, 4.5, 13}, {4.5, 13, 7, 10.5}});
         break;
     case DocIcon::transform:
         p.drawLine(QPointF(4, 8), QPointF(18, 8));
@@ -60,26 +53,16 @@ void paintIcon(QPainter& p, DocIcon icon, const QColor& c)
         p.drawLine(QPointF(20, 16), QPointF(6, 16));
         p.drawPolyline(QPolygonF({QPointF(9, 13), QPointF(6, 16), QPointF(9, 19)}));
         break;
-    case DocIcon::send: {
-        QPainterPath path;
-        path.moveTo(3, 20);
-        path.lineTo(21, 12);
-        path.lineTo(3, 4);
-        path.lineTo(5, 12);
-        path.closeSubpath();
-        p.drawPath(path);
+    case DocIcon::send:
+        closedPath(p, {{3, 20}, {21, 12}, {3, 4}, {5, 12}});
         p.drawLine(QPointF(5, 12), QPointF(12, 12));
         break;
-    }
     case DocIcon::cancel:
         p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawLine(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
-        p.drawLine(QPointF(15.5, 8.5), QPointF(8.5, 15.5));
+        lines(p, {{8.5, 8.5, 15.5, 15.5}, {15.5, 8.5, 8.5, 15.5}});
         break;
     case DocIcon::merge:
-        p.drawLine(QPointF(12, 21), QPointF(12, 12));
-        p.drawLine(QPointF(12, 12), QPointF(6, 5));
-        p.drawLine(QPointF(12, 12), QPointF(18, 5));
+        lines(p, {{12, 21, 12, 12}, {12, 12, 6, 5}, {12, 12, 18, 5}});
         p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(5, 4), QPointF(9, 4)}));
         p.drawPolyline(QPolygonF({QPointF(15, 4), QPointF(19, 4), QPointF(20, 8)}));
         break;

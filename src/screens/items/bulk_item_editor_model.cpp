@@ -218,25 +218,19 @@ QVariant BulkItemEditorModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return text;
     case Qt::ToolTipRole:
-        if (!error.isEmpty())
-            return error;
-        return warning;
+        return messageTip(error, warning);
     case Qt::BackgroundRole:
         if (disabled)
             return QColor(0xF6, 0xF8, 0xFA);
         if (column.kind == CellKind::discountType)
             return {};
-        if (!error.isEmpty())
-            return QColor(211, 47, 47, 40);
-        if (!warning.isEmpty())
-            return QColor(245, 124, 0, 40);
-        return {};
+        return messageTint(error, warning);
     case Qt::ForegroundRole: {
         (void)shown();
         if (disabled || placeholder)
             return QColor(0x8F, 0x9B, 0xB3);
         if (!error.isEmpty() && column.kind != CellKind::discountType)
-            return QColor(0xC6, 0x28, 0x28);
+            return kErrorText;
         if (unknownRate)
             return QColor(0xE6, 0x7E, 0x00);
         return QColor(0x22, 0x2B, 0x45);
@@ -248,13 +242,8 @@ QVariant BulkItemEditorModel::data(const QModelIndex& index, int role) const
 
 QVariant BulkItemEditorModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole)
-            return section + 1;
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return {};
-    }
+    if (orientation == Qt::Vertical)
+        return rowNumber(section, role);
     const auto field = fieldAt(section);
     if (role == Qt::DisplayRole) {
         if (!field)

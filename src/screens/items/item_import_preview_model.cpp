@@ -72,13 +72,8 @@ QVariant ItemImportPreviewModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = index.row();
     const int col = fileColumn(index.column());
-    if (col < 0) {
-        if (role == Qt::DisplayRole)
-            return row + 1;
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return {};
-    }
+    if (col < 0)
+        return rowNumber(row, role);
     const QStringList& cells = m_wizard.rows()[std::size_t(row)];
     const QString text = col < cells.size() ? cells[col] : QString();
     const auto field = ItemImportPreviewModel::fieldOf(m_wizard.mapping(), col);
@@ -97,21 +92,17 @@ QVariant ItemImportPreviewModel::data(const QModelIndex& index, int role) const
         return shown();
     case Qt::EditRole:
         return text;
-    case Qt::ToolTipRole:
-        if (!error.isEmpty())
-            return error;
-        if (!warning.isEmpty())
-            return warning;
+    case Qt::ToolTipRole: {
+        const QString tip = messageTip(error, warning);
+        if (!tip.isEmpty())
+            return tip;
         return shown().isEmpty() ? m_wizard.table().headers.value(col) : shown();
+    }
     case Qt::BackgroundRole:
-        if (!error.isEmpty())
-            return QColor(211, 47, 47, 40);
-        if (!warning.isEmpty())
-            return QColor(245, 124, 0, 40);
-        return {};
+        return messageTint(error, warning);
     case Qt::ForegroundRole:
         if (!error.isEmpty())
-            return QColor(0xC6, 0x28, 0x28);
+            return kErrorText;
         if (field == Field::serialNo && m_wizard.options().autoGenerateCode)
             return QColor(0x6B, 0x72, 0x80);
         return {};

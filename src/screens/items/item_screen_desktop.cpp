@@ -355,14 +355,7 @@ void ItemScreenDesktop::renderTable(const std::vector<ItemWithRelational>& rows,
         w[4] = std::max(w[4], measure(r.item.minStock ? realText(*r.item.minStock) : QStringLiteral("-")));
         w[5] = std::max(w[5], measure(Utils::formatAmount(r.item.purchasePrice.value_or(0))));
         w[6] = std::max(w[6], measure(Utils::formatAmount(r.item.sellingPrice)));
-        const auto cells = ItemTableDataSource::buildCellsForItem(this, m_h, r, warehouse);
-        for (int c = 0; c < int(cells.size()); ++c) {
-            auto* holder = new QWidget;
-            auto* h = new QHBoxLayout(holder);
-            h->setContentsMargins(6, 0, 6, 0);
-            h->addWidget(cells[size_t(c)]);
-            m_table->setCellWidget(i - start, c, holder);
-        }
+        ItemTableDataSource::placeCells(m_table, i - start, ItemTableDataSource::buildCellsForItem(this, m_h, r, warehouse));
         m_table->setRowHeight(i - start, LayoutMode::instance().isPhone() ? 72 : 60);
     }
     const int natural = w[0] + w[1] + w[2] + w[3] + w[4] + w[5] + w[6] + 180 + 14;

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,6 +95,17 @@ QLabel* plain(const QString& text)
 }
 
 } // namespace
+
+void ItemTableDataSource::placeCells(QTableWidget* table, int tableRow, const std::vector<QWidget*>& cells)
+{
+    for (int c = 0; c < int(cells.size()); ++c) {
+        auto* holder = new QWidget;
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(6, 0, 6, 0);
+        h->addWidget(cells[size_t(c)]);
+        table->setCellWidget(tableRow, c, holder);
+    }
+}
 
 std::vector<QWidget*> ItemTableDataSource::buildCellsForItem(QWidget* context, const ItemHolders& holders, const ItemWithRelational& row,
                                                              const std::optional<QString>& warehouseId, bool conflictBadge)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QTableWidget;
 
 // What a state of the item holder gives a list: its loaded rows and total count, or that it is still
 // loading or failed before any row arrived, or that it is no list state at all.
@@ -31,6 +32,8 @@ public:
     static std::vector<QWidget*> buildCellsForItem(QWidget* context, const ItemHolders& holders, const ItemWithRelational& item,
                                                    const std::optional<QString>& warehouseId, bool conflictBadge = false);
     static QStringList headers();
+    // Puts a row's cells into row `tableRow` of `table`, each in a holder with room at its sides.
+    static void placeCells(QTableWidget* table, int tableRow, const std::vector<QWidget*>& cells);
     static QWidget* unitTag(const QString& text, const QColor& color);
 
     static void showItemDetail(QWidget* context, const ItemHolders& holders, const ItemWithRelational& item);

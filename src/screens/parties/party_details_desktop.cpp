@@ -10,6 +10,7 @@
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "screens/parties/party_form_desktop.h"
+#include "screens/parties/party_payment_bar.h"
 #include "screens/payments/create_payment_dialog_desktop.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_receipt.h"
@@ -231,27 +232,12 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
 
     // Payment shortcuts.
     if (!walking) {
-        auto* bar = new QWidget(this);
-        bar->setObjectName(QStringLiteral("partyPaymentBar"));
-        bar->setStyleSheet(QStringLiteral("#partyPaymentBar { background: white; border-top: 1px solid %1; }").arg(AppColors::border.name()));
-        auto* brow = new QHBoxLayout(bar);
-        brow->setContentsMargins(0, 10, 0, 14);
-        brow->setSpacing(20);
-        if (rights.hasPermissionFor({money_rights::paymentsIn, QStringLiteral("Payments In")})) {
-            auto* in = money_ui::primaryButton(loc("msPaymentIn"), bar);
-            in->setObjectName(QStringLiteral("partyPaymentIn"));
-            in->setStyleSheet(in->styleSheet().replace(AppColors::primaryBlue.name(), AppColors::successGreen.name()));
-            connect(in, &QPushButton::clicked, this, [this] { openPayment(1); });
-            brow->addWidget(in, 1);
-        }
-        if (rights.hasPermissionFor({money_rights::paymentsOut, QStringLiteral("Payments Out")})) {
-            auto* out = money_ui::primaryButton(loc("msPaymentOut"), bar);
-            out->setObjectName(QStringLiteral("partyPaymentOut"));
-            out->setStyleSheet(out->styleSheet().replace(AppColors::primaryBlue.name(), AppColors::errorRed.name()));
-            connect(out, &QPushButton::clicked, this, [this] { openPayment(2); });
-            brow->addWidget(out, 1);
-        }
-        root->addWidget(bar);
+        auto button = [](QWidget* bar, const QString& text, const QColor& color) {
+            auto* b = money_ui::primaryButton(text, bar);
+            b->setStyleSheet(b->styleSheet().replace(AppColors::primaryBlue.name(), color.name()));
+            return b;
+        };
+        root->addWidget(partyPaymentBar(this, QMargins(0, 10, 0, 14), 20, button, [this](qint64 type) { openPayment(type); }));
     }
 
     connect(print, &QPushButton::clicked, this, [this] { printStatement(); });

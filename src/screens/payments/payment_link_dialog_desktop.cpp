@@ -45,8 +45,7 @@ QString receiptText(const TransactionModel& t)
 } // namespace
 
 PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget* parent)
-    : QWidget(parent)
-    , m_link(std::move(args))
+    : PaymentLinkView(std::move(args), parent)
 {
     setObjectName(QStringLiteral("paymentLinkDialog"));
     // White also where the dialog is shown without its card (a plain widget paints a style sheet
@@ -152,16 +151,11 @@ void PaymentLinkDialogDesktop::render()
                                 .arg((unused < -0.0049 ? AppColors::errorRed : AppColors::textDark).name()));
     m_overWarning->setVisible(unused < -0.0049);
     m_done->setEnabled(unused >= -0.0049);
-    if (m_link.loading()) {
-        m_body->setCurrentIndex(0);
+    const Page shown = page();
+    m_body->setCurrentIndex(int(shown));
+    if (shown != Page::offered)
         return;
-    }
     const auto& offered = m_link.model()->offered();
-    if (offered.empty()) {
-        m_body->setCurrentIndex(1);
-        return;
-    }
-    m_body->setCurrentIndex(2);
     m_table->setRowCount(int(offered.size()));
     for (int row = 0; row < int(offered.size()); ++row) {
         const TransactionModel& t = offered[size_t(row)];
@@ -244,25 +238,6 @@ void PaymentLinkDialogDesktop::typeAmount(int row, const QString& text)
                 check->setEnabled(m_link.model()->canToggle(m_link.model()->itemFor(r)));
         }
     }
-}
-
-void PaymentLinkDialogDesktop::onAutoLink()
-{
-    m_link.model()->autoLink();
-    render();
-}
-
-void PaymentLinkDialogDesktop::onReset()
-{
-    m_link.model()->reset();
-    render();
-}
-
-void PaymentLinkDialogDesktop::onDone()
-{
-    const auto links = m_link.done();
-    if (links)
-        emit finished(links);
 }
 
 QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showPaymentLinkDialogDesktop(QWidget* context, PaymentLinkArgs args,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/payments/shared/payment_link_session.h"
+#include "screens/payments/shared/payment_link_view.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -15,7 +15,7 @@ class QTableWidget;
 
 // The link dialog: the party's open transactions with a tick and an amount each, Auto Link, Reset
 // and Done. It writes nothing; Done closes it with the chosen links.
-class PaymentLinkDialogDesktop : public QWidget {
+class PaymentLinkDialogDesktop : public PaymentLinkView {
     Q_OBJECT
 public:
     explicit PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget* parent = nullptr);
@@ -24,23 +24,15 @@ public:
     // The module codes offered for a payment type.
     static std::vector<qint64> moduleTypesFor(qint64 paymentType) { return PaymentLinkSession::moduleTypesFor(paymentType); }
 
-    PaymentLinkModel* model() const { return m_link.model(); }
     QTableWidget* table() const { return m_table; }
-    void onAutoLink();
-    void onReset();
-    void onDone();
     void toggleRow(int row);
     // A typed amount for a row; a refused amount puts the accepted one back into the box.
     void typeAmount(int row, const QString& text);
 
-signals:
-    void finished(const std::optional<std::vector<PaymentLinkEntry>>& links);
-
 private:
     void onTransactions();
-    void render();
+    void render() override;
 
-    PaymentLinkSession m_link;
     QStackedWidget* m_body;
     QTableWidget* m_table;
     QLabel* m_unused;

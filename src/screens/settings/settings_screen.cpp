@@ -33,6 +33,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/new_feature_indicator.h"
 #include "widgets/common/right_side_modal.h"
@@ -41,7 +42,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -265,11 +265,7 @@ QWidget* SettingsScreen::makeCard(const QString& name, const QPixmap& icon, cons
     auto* card = new ClickCard(contents ? std::function<void()>() : std::move(onClick));
     card->setObjectName(name);
     card->setStyleSheet(QStringLiteral("#%1{background:white;border:1px solid %2;border-radius:12px;}").arg(name, cssColor(AppColors::border)));
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 18));
-    card->setGraphicsEffect(shadow);
+    addDropShadow(card, 10, QPointF(0, 2), 18);
     auto* col = new QVBoxLayout(card);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(6);

@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/on_screen_keyboard.h"
@@ -17,7 +18,6 @@
 #include <QToolButton>
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -401,11 +401,7 @@ void BusinessCategoryDropdown::showPanel()
     auto* panel = new QFrame(win);
     panel->setObjectName(QStringLiteral("businessCategoryPanel"));
     panel->setStyleSheet(QStringLiteral("#businessCategoryPanel{background:white;border:1px solid #DDDDDD;border-radius:4px;}"));
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    panel->setGraphicsEffect(shadow);
+    addDropShadow(panel, 16, QPointF(0, 4), 60);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(6);

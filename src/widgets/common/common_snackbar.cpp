@@ -5,6 +5,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_appbar.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -226,11 +226,7 @@ ToastCard::ToastCard(Kind kind, const QString& message, bool autoHide, int id, Q
         row->addWidget(close, 0, Qt::AlignTop);
         m_closeButton = close;
     }
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    setGraphicsEffect(shadow);
+    addDropShadow(this, 18, QPointF(0, 4), 60);
 
     if (autoHide) {
         m_remainingMs = CommonSnackbar::kAutoHideMs;

@@ -5,10 +5,10 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/frame_icons.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,7 +166,7 @@ void SearchableDropdownCore::setOptionLabels(QStringList labels)
     }
 }
 
-void SearchableDropdownCore::setSelection(std::optional<QString> label, int itemIndex)
+void SearchableDropdownCore::setSelection(std::optional<QString> label, int itemIndex, bool /*callerChanged*/)
 {
     const bool changed = label != m_selectedLabel || itemIndex != m_selectedIndex;
     m_selectedLabel = std::move(label);
@@ -274,11 +274,7 @@ void SearchableDropdownCore::openDropdown()
     m_popup->setObjectName(QStringLiteral("searchableDropdownPopup"));
     m_popup->setStyleSheet(QStringLiteral("#searchableDropdownPopup{background:white;border:1px solid %1;border-radius:8px;}")
                                .arg(cssColor(AppColors::border)));
-    auto* shadow = new QGraphicsDropShadowEffect(m_popup);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    m_popup->setGraphicsEffect(shadow);
+    addDropShadow(m_popup, 12, QPointF(0, 3), 50);
     auto* col = new QVBoxLayout(m_popup);
     col->setContentsMargins(1, 4, 1, 4);
     m_list = new QListWidget(m_popup);

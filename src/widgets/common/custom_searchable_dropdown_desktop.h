@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/common/searchable_dropdown_rules.h"
+#include "widgets/common/searchable_dropdown_of.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -23,22 +23,14 @@ class QToolButton;
 class SearchableDropdownCore : public QWidget {
     Q_OBJECT
 public:
-    struct Config {
-        QString labelText;
-        QString hintText;
+    struct Config : searchable_dropdown::Config {
         QString errorText;
-        bool filterLocally = true;
-        bool enabled = true;
-        bool allowNewItem = false;
-        QString initialText;
-        std::function<void()> onAddNew;
-        QString addNewText = QStringLiteral("Add New");
-        std::function<void(const QString&)> onSearchChanged;
         // Told the typed text the field dropped on leaving because it names no option.
         std::function<void(const QString&)> onTypedTextDropped;
-        // Builds the content of an option's row (the caller's position of the option).
-        std::function<QWidget*(int itemIndex)> itemBuilder;
     };
+
+    // The caller repeating its selection leaves the field as it is.
+    static constexpr bool kRedrawsRepeatedSelection = false;
 
     explicit SearchableDropdownCore(Config config, QWidget* parent = nullptr);
     ~SearchableDropdownCore() override;
@@ -76,10 +68,10 @@ protected:
     virtual void optionChosen(int itemIndex) = 0;
 
     void setOptionLabels(QStringList labels);
-    // The selected option's label and its position in the options (-1 when none equals it).
-    void setSelection(std::optional<QString> label, int itemIndex);
+    // The selected option's label and its position in the options (-1 when none equals it). The
+    // field follows only a label or position that differs from the last one, whoever changed it.
+    void setSelection(std::optional<QString> label, int itemIndex, bool callerChanged);
     const std::optional<QString>& selectedLabel() const { return m_selectedLabel; }
-    void setItemBuilder(std::function<QWidget*(int itemIndex)> builder) { m_c.itemBuilder = std::move(builder); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -123,76 +115,9 @@ private:
 
 // The generic pick list over options of type T (compared with T's ==).
 template <typename T>
-class CustomSearchableDropdownDesktop : public SearchableDropdownCore {
+class CustomSearchableDropdownDesktop : public SearchableDropdownOf<SearchableDropdownCore, T> {
 public:
-    struct Options {
-        std::vector<T> items;
-        std::optional<T> selectedItem;
-        std::function<QString(const T&)> itemLabel;
-        std::function<void(std::optional<T>)> onChanged;
-        std::function<QWidget*(const T&)> itemBuilder;
-        Config config;
-    };
-
-    explicit CustomSearchableDropdownDesktop(Options o, QWidget* parent = nullptr)
-        : SearchableDropdownCore(o.config, parent)
-        , m_items(std::move(o.items))
-        , m_selected(std::move(o.selectedItem))
-        , m_itemLabel(std::move(o.itemLabel))
-        , m_onChanged(std::move(o.onChanged))
-    {
-        if (o.itemBuilder) {
-            setItemBuilder([this, build = std::move(o.itemBuilder)](int i) -> QWidget* {
-                return i >= 0 && i < int(m_items.size()) ? build(m_items[size_t(i)]) : nullptr;
-            });
-        }
-        pushLabels();
-        pushSelection();
-    }
-
-    // A new list of options from the caller (a local filter is dropped).
-    void setItems(std::vector<T> items)
-    {
-        m_items = std::move(items);
-        pushLabels();
-        pushSelection();
-    }
-    // The caller's selection; the field follows it, also while the list is open.
-    void setSelectedItem(std::optional<T> item)
-    {
-        if (item == m_selected)
-            return;
-        m_selected = std::move(item);
-        pushSelection();
-    }
-    const std::optional<T>& selectedItem() const { return m_selected; }
-    const std::vector<T>& items() const { return m_items; }
-
-protected:
-    void optionChosen(int itemIndex) override
-    {
-        std::optional<T> chosen;
-        if (itemIndex >= 0 && itemIndex < int(m_items.size()))
-            chosen = m_items[size_t(itemIndex)];
-        if (m_onChanged)
-            m_onChanged(chosen);
-    }
-
-private:
-    void pushLabels() { setOptionLabels(searchable_dropdown::labelsOf(m_items, m_itemLabel)); }
-    void pushSelection()
-    {
-        if (!m_selected) {
-            setSelection(std::nullopt, -1);
-            return;
-        }
-        setSelection(m_itemLabel(*m_selected), searchable_dropdown::indexOf(m_items, *m_selected));
-    }
-
-    std::vector<T> m_items;
-    std::optional<T> m_selected;
-    std::function<QString(const T&)> m_itemLabel;
-    std::function<void(std::optional<T>)> m_onChanged;
+    using SearchableDropdownOf<SearchableDropdownCore, T>::SearchableDropdownOf;
 };
 
 // The short form used by forms: local filtering on, free typing off.

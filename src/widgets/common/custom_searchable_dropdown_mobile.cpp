@@ -5,13 +5,13 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/on_screen_keyboard.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,10 +176,10 @@ void SearchableDropdownMobileCore::setErrorMessage(const QString& message)
     m_errorLabel->setVisible(!message.isEmpty());
 }
 
-void SearchableDropdownMobileCore::setOptionLabels(QStringList labels, bool newList)
+void SearchableDropdownMobileCore::setOptionLabels(QStringList labels)
 {
     m_labels = std::move(labels);
-    if (m_open && newList) {
+    if (m_open) {
         // A new list while open: shown after the next frame, keeping the filter typed so far.
         QPointer<SearchableDropdownMobileCore> self(this);
         QTimer::singleShot(0, this, [self] {
@@ -197,11 +197,11 @@ void SearchableDropdownMobileCore::setOptionLabels(QStringList labels, bool newL
         m_shown.push_back(i);
 }
 
-void SearchableDropdownMobileCore::setSelection(std::optional<QString> label, int itemIndex, bool changed)
+void SearchableDropdownMobileCore::setSelection(std::optional<QString> label, int itemIndex, bool callerChanged)
 {
     m_selectedLabel = std::move(label);
     m_selectedIndex = itemIndex;
-    if (changed && m_selectedLabel) {
+    if (callerChanged && m_selectedLabel) {
         if (m_edit->text() != *m_selectedLabel)
             setFieldText(*m_selectedLabel);
         QPointer<SearchableDropdownMobileCore> self(this);
@@ -334,11 +334,7 @@ void SearchableDropdownMobileCore::openDropdown()
     auto* panel = new QFrame(win);
     panel->setObjectName(QStringLiteral("searchableDropdownMobilePanel"));
     panel->setStyleSheet(QStringLiteral("#searchableDropdownMobilePanel{background:white;border-radius:8px;}"));
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    panel->setGraphicsEffect(shadow);
+    addDropShadow(panel, 12, QPointF(0, 2), 70);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 2, 0, 2);
     m_list = new QListWidget(panel);

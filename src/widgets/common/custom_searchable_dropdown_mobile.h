@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/common/searchable_dropdown_rules.h"
+#include "widgets/common/searchable_dropdown_of.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -29,20 +29,10 @@ public:
     static inline const QString kInvalidChoice = QStringLiteral("Please select a valid option from the list.");
     static constexpr int kRowHeight = 48;
 
-    struct Config {
-        QString labelText;
-        QString hintText;
-        bool filterLocally = true;
-        bool enabled = true;
-        bool allowNewItem = false;
-        QString initialText;
-        std::function<void()> onAddNew;
-        QString addNewText = QStringLiteral("Add New");
-        std::function<void(const QString&)> onSearchChanged;
+    struct Config : searchable_dropdown::Config {
         std::function<void()> onLoadMore;
         bool focusNextOnSelect = false;
         QIcon prefixIcon;
-        std::function<QWidget*(int itemIndex)> itemBuilder;
     };
 
     // Where the list goes: below or above the field, its wanted height and its height limit.
@@ -55,6 +45,9 @@ public:
     // The placement for a field `controlHeight` high whose top is at `top` in a window
     // `screenHeight` high (the keyboard already taken off), with `rows` rows to show.
     static Placement placementFor(int screenHeight, int top, int controlHeight, int rows);
+
+    // The caller repeating its selection redraws a closed field from it.
+    static constexpr bool kRedrawsRepeatedSelection = true;
 
     explicit SearchableDropdownMobileCore(Config config, QWidget* parent = nullptr);
     ~SearchableDropdownMobileCore() override;
@@ -82,8 +75,11 @@ public:
 
 protected:
     virtual void optionChosen(int itemIndex) = 0;
-    void setOptionLabels(QStringList labels, bool newList);
-    void setSelection(std::optional<QString> label, int itemIndex, bool changed);
+    // A new list of options; while open it is shown after the next frame.
+    void setOptionLabels(QStringList labels);
+    // The selected option's label and position; `callerChanged` when the caller picked another
+    // option (the list then closes and lets the focus go), false when it only repeats it.
+    void setSelection(std::optional<QString> label, int itemIndex, bool callerChanged);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -122,78 +118,7 @@ private:
 
 // The mobile pick list over options of type T (compared with T's ==).
 template <typename T>
-class CustomSearchableDropdownMobile : public SearchableDropdownMobileCore {
+class CustomSearchableDropdownMobile : public SearchableDropdownOf<SearchableDropdownMobileCore, T> {
 public:
-    struct Options {
-        std::vector<T> items;
-        std::optional<T> selectedItem;
-        std::function<QString(const T&)> itemLabel;
-        std::function<void(std::optional<T>)> onChanged;
-        std::function<QWidget*(const T&)> itemBuilder;
-        Config config;
-    };
-
-    explicit CustomSearchableDropdownMobile(Options o, QWidget* parent = nullptr)
-        : SearchableDropdownMobileCore(withBuilder(o), parent)
-        , m_items(std::move(o.items))
-        , m_selected(std::move(o.selectedItem))
-        , m_itemLabel(std::move(o.itemLabel))
-        , m_onChanged(std::move(o.onChanged))
-        , m_itemBuilder(std::move(o.itemBuilder))
-    {
-        pushLabels(true);
-        pushSelection(false);
-    }
-
-    void setItems(std::vector<T> items)
-    {
-        m_items = std::move(items);
-        pushLabels(true);
-        pushSelection(false);
-    }
-    void setSelectedItem(std::optional<T> item)
-    {
-        const bool changed = !(item == m_selected);
-        m_selected = std::move(item);
-        pushSelection(changed);
-    }
-    const std::optional<T>& selectedItem() const { return m_selected; }
-    const std::vector<T>& items() const { return m_items; }
-
-protected:
-    void optionChosen(int itemIndex) override
-    {
-        std::optional<T> chosen;
-        if (itemIndex >= 0 && itemIndex < int(m_items.size()))
-            chosen = m_items[size_t(itemIndex)];
-        if (m_onChanged)
-            m_onChanged(chosen);
-    }
-
-private:
-    Config withBuilder(Options& o)
-    {
-        Config c = o.config;
-        if (o.itemBuilder) {
-            c.itemBuilder = [this](int i) -> QWidget* {
-                return m_itemBuilder && i >= 0 && i < int(m_items.size()) ? m_itemBuilder(m_items[size_t(i)]) : nullptr;
-            };
-        }
-        return c;
-    }
-    void pushLabels(bool newList) { setOptionLabels(searchable_dropdown::labelsOf(m_items, m_itemLabel), newList); }
-    void pushSelection(bool changed)
-    {
-        if (!m_selected) {
-            setSelection(std::nullopt, -1, changed);
-            return;
-        }
-        setSelection(m_itemLabel(*m_selected), searchable_dropdown::indexOf(m_items, *m_selected), changed);
-    }
-
-    std::vector<T> m_items;
-    std::optional<T> m_selected;
-    std::function<QString(const T&)> m_itemLabel;
-    std::function<void(std::optional<T>)> m_onChanged;
-    std::function<QWidget*(const T&)> m_itemBuilder;
+    using SearchableDropdownOf<SearchableDropdownMobileCore, T>::SearchableDropdownOf;
 };

@@ -1,6 +1,7 @@
 #include "widgets/common/dialog_card.h"
 
-#include <QGraphicsDropShadowEffect>
+#include "widgets/common/drop_shadow.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -13,11 +14,7 @@ DialogCard::DialogCard(int radius, QWidget* parent)
     setObjectName(QStringLiteral("dialogCard"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    setGraphicsEffect(shadow);
+    addDropShadow(this, 24, QPointF(0, 6), 70);
 }
 
 void DialogCard::setBody(QWidget* body)

@@ -7,12 +7,12 @@
 
 namespace {
 
+using grid_icon::closedPath;
+using grid_icon::lines;
+
 void chevron(QPainter& p, QPointF a, QPointF b, QPointF c)
 {
-    QPainterPath path(a);
-    path.lineTo(b);
-    path.lineTo(c);
-    p.drawPath(path);
+    grid_icon::openPath(p, {a, b, c});
 }
 
 void person(QPainter& p)
@@ -32,8 +32,7 @@ void sheet(QPainter& p)
 void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
 {
     using Icon = FrameIcons::Icon;
-    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
+    grid_icon::strokeWith(p, color, 1.8);
     switch (icon) {
     case Icon::dashboard:
         p.drawRoundedRect(QRectF(3.5, 3.5, 7, 9), 1, 1);
@@ -73,14 +72,11 @@ void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
     case Icon::assignmentReturn:
         sheet(p);
         if (icon == Icon::description) {
-            p.drawLine(QPointF(8.5, 9), QPointF(15.5, 9));
-            p.drawLine(QPointF(8.5, 13), QPointF(15.5, 13));
-            p.drawLine(QPointF(8.5, 17), QPointF(13, 17));
+            lines(p, {{8.5, 9, 15.5, 9}, {8.5, 13, 15.5, 13}, {8.5, 17, 13, 17}});
         } else if (icon == Icon::assignment) {
             chevron(p, QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5));
         } else if (icon == Icon::assignmentAdd) {
-            p.drawLine(QPointF(12, 8.5), QPointF(12, 15.5));
-            p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+            lines(p, {{12, 8.5, 12, 15.5}, {8.5, 12, 15.5, 12}});
         } else {
             p.drawLine(QPointF(15.5, 12), QPointF(8.5, 12));
             chevron(p, QPointF(11, 9.5), QPointF(8.5, 12), QPointF(11, 14.5));
@@ -104,22 +100,10 @@ void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
         p.drawEllipse(QPointF(9, 19), 1.5, 1.5);
         p.drawEllipse(QPointF(17, 19), 1.5, 1.5);
         break;
-    case Icon::receipt: {
-        QPainterPath path(QPointF(5, 2.5));
-        path.lineTo(5, 21);
-        path.lineTo(7.5, 19.5);
-        path.lineTo(10, 21);
-        path.lineTo(12.5, 19.5);
-        path.lineTo(15, 21);
-        path.lineTo(17, 19.5);
-        path.lineTo(19, 21);
-        path.lineTo(19, 2.5);
-        path.closeSubpath();
-        p.drawPath(path);
-        p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
-        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+    case Icon::receipt:
+        closedPath(p, {{5, 2.5}, {5, 21}, {7.5, 19.5}, {10, 21}, {12.5, 19.5}, {15, 21}, {17, 19.5}, {19, 21}, {19, 2.5}});
+        lines(p, {{8.5, 8, 15.5, 8}, {8.5, 12, 15.5, 12}});
         break;
-    }
     case Icon::accountBalance:
         chevron(p, QPointF(3, 9), QPointF(12, 3.5), QPointF(21, 9));
         p.drawLine(QPointF(3, 9), QPointF(21, 9));
@@ -133,9 +117,7 @@ void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
         break;
     case Icon::assessment:
         p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
-        p.drawLine(QPointF(8, 16), QPointF(8, 12));
-        p.drawLine(QPointF(12, 16), QPointF(12, 8));
-        p.drawLine(QPointF(16, 16), QPointF(16, 10.5));
+        lines(p, {{8, 16, 8, 12}, {12, 16, 12, 8}, {16, 16, 16, 10.5}});
         break;
     case Icon::settings: {
         p.drawEllipse(QPointF(12, 12), 3, 3);
@@ -175,17 +157,14 @@ void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
         chevron(p, QPointF(9, 12), QPointF(12, 15), QPointF(15, 12));
         break;
     case Icon::hourglass:
-        p.drawLine(QPointF(6, 3), QPointF(18, 3));
-        p.drawLine(QPointF(6, 21), QPointF(18, 21));
+        lines(p, {{6, 3, 18, 3}, {6, 21, 18, 21}});
         chevron(p, QPointF(7, 3), QPointF(12, 12), QPointF(17, 3));
         chevron(p, QPointF(7, 21), QPointF(12, 12), QPointF(17, 21));
         break;
     case Icon::calendar:
     case Icon::dateRange:
         p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
-        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
-        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
-        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        lines(p, {{3.5, 9.5, 20.5, 9.5}, {8, 3, 8, 6.5}, {16, 3, 16, 6.5}});
         if (icon == Icon::dateRange)
             p.drawLine(QPointF(7.5, 14.5), QPointF(16.5, 14.5));
         break;
@@ -218,9 +197,7 @@ void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
         chevron(p, QPointF(12, 14), QPointF(16, 10), QPointF(20.5, 14));
         break;
     case Icon::edit:
-        p.drawLine(QPointF(5, 19), QPointF(16.5, 7.5));
-        p.drawLine(QPointF(14.5, 5.5), QPointF(18.5, 9.5));
-        p.drawLine(QPointF(4.5, 19.5), QPointF(8.5, 19.5));
+        lines(p, {{5, 19, 16.5, 7.5}, {14.5, 5.5, 18.5, 9.5}, {4.5, 19.5, 8.5, 19.5}});
         break;
     case Icon::business:
         p.drawRect(QRectF(3.5, 4, 10, 16.5));
@@ -242,12 +219,8 @@ void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
     case Icon::history: {
         // A clock face with an arrow running back round it.
         p.drawArc(QRectF(4, 4, 16, 16), 200 * 16, -300 * 16);
-        QPainterPath head(QPointF(2.5, 9));
-        head.lineTo(QPointF(4.6, 12.4));
-        head.lineTo(QPointF(7.8, 10.2));
-        p.drawPath(head);
-        p.drawLine(QPointF(12, 8), QPointF(12, 12));
-        p.drawLine(QPointF(12, 12), QPointF(15, 14));
+        chevron(p, QPointF(2.5, 9), QPointF(4.6, 12.4), QPointF(7.8, 10.2));
+        lines(p, {{12, 8, 12, 12}, {12, 12, 15, 14}});
         break;
     }
     case Icon::autoLink:
@@ -262,17 +235,13 @@ void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
     case Icon::refresh: {
         // A circle nearly closed, its arrow head at the gap.
         p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 300 * 16);
-        QPainterPath head(QPointF(14, 3.5));
-        head.lineTo(QPointF(17.3, 5.6));
-        head.lineTo(QPointF(15, 8.8));
-        p.drawPath(head);
+        chevron(p, QPointF(14, 3.5), QPointF(17.3, 5.6), QPointF(15, 8.8));
         break;
     }
     case Icon::devices:
         // A screen on its stand, a phone beside it.
         p.drawRoundedRect(QRectF(2.5, 5, 14, 10), 1, 1);
-        p.drawLine(QPointF(9.5, 15), QPointF(9.5, 19));
-        p.drawLine(QPointF(6, 19), QPointF(13, 19));
+        lines(p, {{9.5, 15, 9.5, 19}, {6, 19, 13, 19}});
         p.drawRoundedRect(QRectF(17.5, 8, 4.5, 11), 1, 1);
         break;
     }

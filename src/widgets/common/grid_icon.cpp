@@ -1,6 +1,7 @@
 #include "widgets/common/grid_icon.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 QPixmap gridIconPixmap(int size, qreal devicePixelRatio, const std::function<void(QPainter&)>& paint)
 {
@@ -13,3 +14,49 @@ QPixmap gridIconPixmap(int size, qreal devicePixelRatio, const std::function<voi
     paint(p);
     return pm;
 }
+
+namespace grid_icon {
+
+void strokeWith(QPainter& p, const QColor& color, qreal width)
+{
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+void lines(QPainter& p, std::initializer_list<Segment> segments)
+{
+    for (const Segment& s : segments)
+        p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+}
+
+namespace {
+
+QPainterPath joined(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& pt : points) {
+        if (first)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+        first = false;
+    }
+    return path;
+}
+
+} // namespace
+
+void openPath(QPainter& p, std::initializer_list<QPointF> points)
+{
+    p.drawPath(joined(points));
+}
+
+void closedPath(QPainter& p, std::initializer_list<QPointF> points)
+{
+    QPainterPath path = joined(points);
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+} // namespace grid_icon

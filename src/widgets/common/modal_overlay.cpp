@@ -2,11 +2,11 @@
 
 #include "app_startup/startup_wait.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/on_screen_keyboard.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -42,11 +42,7 @@ ModalOverlay::ModalOverlay(QWidget* host, QWidget* content, Options options)
     content->setParent(m_panel);
     lay->addWidget(content);
     if (m_o.placement == Placement::right && m_o.sheetShadow) {
-        auto* shadow = new QGraphicsDropShadowEffect(m_panel);
-        shadow->setBlurRadius(10);
-        shadow->setOffset(-2, 0);
-        shadow->setColor(QColor(0, 0, 0, 0x42));
-        m_panel->setGraphicsEffect(shadow);
+        addDropShadow(m_panel, 10, QPointF(-2, 0), 0x42);
     }
     if (parentWidget())
         parentWidget()->installEventFilter(this);

@@ -3,12 +3,29 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 #include <vector>
 
 // The rules the desktop and phone searchable pick lists share, apart from their widgets.
 namespace searchable_dropdown {
+
+// What the desktop and the phone pick list are both told; each face adds its own.
+struct Config {
+    QString labelText;
+    QString hintText;
+    bool filterLocally = true;
+    bool enabled = true;
+    bool allowNewItem = false;
+    QString initialText;
+    std::function<void()> onAddNew;
+    QString addNewText = QStringLiteral("Add New");
+    std::function<void(const QString&)> onSearchChanged;
+    // Builds the content of an option's row (the caller's position of the option).
+    std::function<QWidget*(int itemIndex)> itemBuilder;
+};
 
 // Whether the typed `text` (trimmed) is a new entry's name: not empty and, ignoring case, no
 // option's label.

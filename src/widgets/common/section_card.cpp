@@ -2,8 +2,8 @@
 
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/drop_shadow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,11 +13,7 @@ SectionCard::SectionCard(const QPixmap& icon, const QString& title, QWidget* chi
 {
     setObjectName(QStringLiteral("sectionCard"));
     setStyleSheet(QStringLiteral("#sectionCard{background:white;border-radius:14px;}"));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(4);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    setGraphicsEffect(shadow);
+    addDropShadow(this, 4, QPointF(0, 1), 40);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(8, 18, 8, 18);
     col->setSpacing(0);

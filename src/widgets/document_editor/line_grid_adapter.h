@@ -1,9 +1,6 @@
 #pragma once
 
-#include "cubit/item/item_cubit.h"
-#include "cubit/order_item_table/order_item_table_state.h"
-#include "cubit/sale_editor/sale_editor_grid.h"
-#include "cubit/tax_group/tax_group_cubit.h"
+#include "widgets/document_editor/line_state_grid.h"
 
 #include <QPointer>
 
@@ -15,7 +12,7 @@ class QVBoxLayout;
 
 // The editor's view of the line grid shown in `host`: row records become the editor's row maps
 // and back, and an emptied grid is a fresh grid with the same settings.
-class LineGridAdapter : public SaleEditorGrid {
+class LineGridAdapter : public LineStateGrid<SaleEditorGrid> {
 public:
     using RowsChanged = std::function<void(QList<QVariantMap>)>;
 
@@ -30,18 +27,11 @@ public:
     void setColumnKeys(std::vector<QString> keys);
     const std::vector<QString>& columnKeys() const { return m_columnKeys; }
 
-    static QVariantMap toMap(const LineRecord& record);
-    static LineRecord toRecord(const QVariantMap& map);
-
-    QList<QVariantMap> getNewItemsToCreate() const override;
-    std::vector<std::vector<BatchModel>> getSelectedBatches() const override;
-    QCoro::Task<QStringList> validateBatchQuantities() override;
-    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override;
-    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override;
-    void updateItemQuantity(int row, const QString& quantity) override;
-    void addNewRow() override;
+    // An emptied grid is a fresh table with the settings of the moment.
     void clearRows() override;
-    void setInterState(bool interState, bool reevaluateLoaded) override;
+
+protected:
+    OrderItemTableState* lineState() const override { return state(); }
 
 private:
     void makeTable();

@@ -6,12 +6,12 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/popup_placement.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/search_field.h"
 
 #include <QCoreApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -250,11 +250,7 @@ PhoneCard::PhoneCard(QWidget* parent)
     setObjectName(QStringLiteral("phoneDocumentCard"));
     setCursor(Qt::PointingHandCursor);
     setConflict(false);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    setGraphicsEffect(shadow);
+    addDropShadow(this, 8, QPointF(0, 1), 40);
 }
 
 void PhoneCard::setConflict(bool conflict)

@@ -359,14 +359,7 @@ void CategoryScreen::renderItems()
     m_table->clearContents();
     m_table->setRowCount(std::max(0, end - start));
     for (int i = start; i < end; ++i) {
-        const auto cells = ItemTableDataSource::buildCellsForItem(this, m_h, (*rows)[size_t(i)], std::nullopt, true);
-        for (int c = 0; c < int(cells.size()); ++c) {
-            auto* holder = new QWidget;
-            auto* h = new QHBoxLayout(holder);
-            h->setContentsMargins(6, 0, 6, 0);
-            h->addWidget(cells[size_t(c)]);
-            m_table->setCellWidget(i - start, c, holder);
-        }
+        ItemTableDataSource::placeCells(m_table, i - start, ItemTableDataSource::buildCellsForItem(this, m_h, (*rows)[size_t(i)], std::nullopt, true));
         m_table->setRowHeight(i - start, 60);
     }
     m_pager->setOptions({m_page, total, 10, m_page > 0, m_page < pages - 1, pages, [this](int p) {

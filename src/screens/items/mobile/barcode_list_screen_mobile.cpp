@@ -11,12 +11,12 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -166,11 +166,7 @@ void BarcodeListScreenMobile::render()
         auto* card = new QFrame(m_listHost);
         card->setObjectName(QStringLiteral("barcodeLineCard"));
         card->setStyleSheet(QStringLiteral("#barcodeLineCard { background: white; border-radius: 10px; }"));
-        auto* shadow = new QGraphicsDropShadowEffect(card);
-        shadow->setBlurRadius(6);
-        shadow->setOffset(0, 1);
-        shadow->setColor(QColor(0, 0, 0, 40));
-        card->setGraphicsEffect(shadow);
+        addDropShadow(card, 6, QPointF(0, 1), 40);
         auto* c = new QVBoxLayout(card);
         c->setContentsMargins(16, 16, 16, 16);
         c->setSpacing(8);

@@ -12,6 +12,7 @@
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "platform/platform_launcher.h"
 #include "screens/parties/mobile/party_form_mobile.h"
+#include "screens/parties/party_payment_bar.h"
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
@@ -351,31 +352,14 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
 
     // Payment buttons.
     if (!walking) {
-        auto* bar = new QWidget(this);
-        bar->setObjectName(QStringLiteral("partyPaymentBar"));
-        bar->setStyleSheet(QStringLiteral("#partyPaymentBar { background: white; border-top: 1px solid %1; }").arg(AppColors::border.name()));
-        auto* brow = new QHBoxLayout(bar);
-        brow->setContentsMargins(4, 10, 4, 12);
-        brow->setSpacing(16);
-        auto button = [bar](const QString& text, const QColor& color, const QString& name) {
+        auto button = [](QWidget* bar, const QString& text, const QColor& color) {
             auto* b = new QPushButton(text, bar);
-            b->setObjectName(name);
             b->setMinimumHeight(46);
             new FittingTextFilter(b, text);
             b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;}").arg(color.name()));
             return b;
         };
-        if (rights.hasPermissionFor({money_rights::paymentsIn, QStringLiteral("Payments In")})) {
-            auto* in = button(loc("msPaymentIn"), AppColors::successGreen, QStringLiteral("partyPaymentIn"));
-            connect(in, &QPushButton::clicked, this, [this] { openPayment(1); });
-            brow->addWidget(in, 1);
-        }
-        if (rights.hasPermissionFor({money_rights::paymentsOut, QStringLiteral("Payments Out")})) {
-            auto* out = button(loc("msPaymentOut"), AppColors::errorRed, QStringLiteral("partyPaymentOut"));
-            connect(out, &QPushButton::clicked, this, [this] { openPayment(2); });
-            brow->addWidget(out, 1);
-        }
-        root->addWidget(bar);
+        root->addWidget(partyPaymentBar(this, QMargins(4, 10, 4, 12), 16, button, [this](qint64 type) { openPayment(type); }));
     }
 
     connect(m_reminder, &QPushButton::clicked, this, [this] { sendReminder(); });

@@ -9,12 +9,12 @@
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/empty_state_message.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,11 +37,7 @@ PartyCardMobile::PartyCardMobile(const PartyModel& party, QWidget* parent)
     setStyleSheet(party.hasConflict ? QStringLiteral("#partyCardMobile { background: white; border: 1.2px solid %1; border-radius: 8px; }")
                                           .arg(AppColors::errorRed.name())
                                     : QStringLiteral("#partyCardMobile { background: white; border: none; border-radius: 8px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 13));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(4);
-    setGraphicsEffect(shadow);
+    addDropShadow(this, 4, QPointF(0, 2), 13);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);

@@ -54,8 +54,7 @@ QLabel* plain(const QString& text, QWidget* parent, const QString& style = {})
 } // namespace
 
 PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* parent)
-    : QWidget(parent)
-    , m_link(std::move(args))
+    : PaymentLinkView(std::move(args), parent)
 {
     setObjectName(QStringLiteral("paymentLinkDialogMobile"));
     auto* root = new QVBoxLayout(this);
@@ -191,16 +190,11 @@ void PaymentLinkDialogMobile::render()
             w->deleteLater();
         delete item;
     }
-    if (m_link.loading()) {
-        m_body->setCurrentIndex(0);
+    const Page shown = page();
+    m_body->setCurrentIndex(int(shown));
+    if (shown != Page::offered)
         return;
-    }
     const auto& offered = m_link.model()->offered();
-    if (offered.empty()) {
-        m_body->setCurrentIndex(1);
-        return;
-    }
-    m_body->setCurrentIndex(2);
     const double unused = m_link.model()->unusedBalance();
     for (int index = 0; index < int(offered.size()); ++index) {
         const auto item = itemOf(index);
@@ -306,25 +300,6 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
         balance->setStyleSheet(QStringLiteral("border:none;background:transparent;font-size:12px;color:%1;")
                                    .arg((left > money::kAmountEpsilon ? AppColors::errorRed : AppColors::successGreen).name()));
     }
-}
-
-void PaymentLinkDialogMobile::onAutoLink()
-{
-    m_link.model()->autoLink();
-    render();
-}
-
-void PaymentLinkDialogMobile::onReset()
-{
-    m_link.model()->reset();
-    render();
-}
-
-void PaymentLinkDialogMobile::onDone()
-{
-    const auto links = m_link.done();
-    if (links)
-        emit finished(links);
 }
 
 QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showPaymentLinkDialogMobile(QWidget* context, PaymentLinkArgs args)

@@ -16,35 +16,27 @@ class QVBoxLayout;
 // The phone link page: the party's open transactions as cards, Auto Link, Reset and Done. The
 // arithmetic is the link model's, as on the desktop: a card takes at most its open balance, and
 // Done never returns more than was paid. It writes nothing.
-class PaymentLinkDialogMobile : public QWidget {
+class PaymentLinkDialogMobile : public PaymentLinkView {
     Q_OBJECT
 public:
     explicit PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* parent = nullptr);
     ~PaymentLinkDialogMobile() override;
 
-    PaymentLinkModel* model() const { return m_link.model(); }
     int cardCount() const;
     // A tap on the card of offered transaction `index`.
     void tapCard(int index);
     // Typed text in the amount field of the card of offered transaction `index`.
     void typeAmount(int index, const QString& text);
-    void onAutoLink();
-    void onReset();
-    void onDone();
     QPushButton* doneButton() const { return m_done; }
     // The unused balance's amount, at the right of the footer.
     QLabel* unusedLabel() const { return m_unused; }
 
-signals:
-    void finished(const std::optional<std::vector<PaymentLinkEntry>>& links);
-
 private:
     void onTransactions();
-    void render();
+    void render() override;
     void renderFooter();
     std::optional<int> itemOf(int offeredIndex) const;
 
-    PaymentLinkSession m_link;
     QStackedWidget* m_body;
     QVBoxLayout* m_cards;
     QLabel* m_unusedCaption;

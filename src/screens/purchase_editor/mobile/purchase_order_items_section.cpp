@@ -6,7 +6,6 @@
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
-#include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/new_item_for_row.h"
 #include "widgets/line_items/order_item_table.h"
@@ -206,10 +205,7 @@ void PurchaseOrderItemsSection::reportRows()
 {
     if (!m_cb.rowsChanged || !m_state)
         return;
-    QList<QVariantMap> rows;
-    for (const auto& r : m_state->buildRowData())
-        rows << LineGridAdapter::toMap(r);
-    m_cb.rowsChanged(std::move(rows));
+    m_cb.rowsChanged(line_rows::toMaps(m_state->buildRowData()));
 }
 
 QCoro::Task<void> PurchaseOrderItemsSection::submitBarcode(const QString& codeArg)
@@ -262,49 +258,10 @@ void PurchaseOrderItemsSection::setBatchOptions(bool picking, bool creating, boo
 
 // --- the editor's grid ----------------------------------------------------------------------
 
-QList<QVariantMap> PurchaseOrderItemsSection::getNewItemsToCreate() const
+void PurchaseOrderItemsSection::redrawRow(int row)
 {
-    QList<QVariantMap> out;
-    for (const auto& n : m_state->getNewItemsToCreate())
-        out << QVariantMap{{QStringLiteral("rowIndex"), n.rowIndex},
-                           {QStringLiteral("itemName"), n.itemName},
-                           {QStringLiteral("purchasePrice"), n.purchasePrice},
-                           {QStringLiteral("taxGroupId"), n.taxGroupId ? QVariant(*n.taxGroupId) : QVariant()}};
-    return out;
-}
-
-std::vector<std::vector<BatchModel>> PurchaseOrderItemsSection::getSelectedBatches() const
-{
-    return m_state->getSelectedBatches();
-}
-
-QCoro::Task<QStringList> PurchaseOrderItemsSection::validateBatchQuantities()
-{
-    QCoro::Task<QStringList> checking = m_state->validateBatchQuantities();
-    QStringList problems = co_await std::move(checking);
-    co_return problems;
-}
-
-void PurchaseOrderItemsSection::setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches)
-{
-    m_state->setPersistedBatchesForRow(row, batches);
     if (auto* c = card(row))
         c->refresh();
-}
-
-void PurchaseOrderItemsSection::updateItemSelection(int row, const ItemWithAvailableQuantity& candidate)
-{
-    m_state->updateItemSelection(row, candidate);
-}
-
-void PurchaseOrderItemsSection::updateItemQuantity(int row, const QString& quantity)
-{
-    m_state->updateItemQuantity(row, quantity);
-}
-
-void PurchaseOrderItemsSection::addNewRow()
-{
-    m_state->addNewRow();
 }
 
 void PurchaseOrderItemsSection::clearRows()
@@ -313,30 +270,16 @@ void PurchaseOrderItemsSection::clearRows()
     reportRows();
 }
 
-void PurchaseOrderItemsSection::setInterState(bool interState, bool reevaluateLoaded)
-{
-    m_params.interState = interState;
-    m_state->setInterState(interState, reevaluateLoaded);
-}
-
-std::vector<std::optional<BatchModel>> PurchaseOrderItemsSection::getCreatedBatchPerRow() const
-{
-    return m_state->getCreatedBatchPerRow();
-}
-
 void PurchaseOrderItemsSection::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
                                                const std::vector<std::optional<BatchModel>>& createdBatches)
 {
-    std::vector<LineRecord> records;
-    for (const auto& r : rows)
-        records.push_back(LineGridAdapter::toRecord(r));
-    m_state->setInitialItems(records, itemIds, createdBatches);
+    loadRows(rows, itemIds, createdBatches);
     if (int(m_cards.size()) != m_state->rowCount())
         rebuildCards();
     for (auto* c : m_cards)
         c->refresh();
     // The state loads quietly: the editor is told what the cards now show.
-    if (!records.empty())
+    if (!rows.isEmpty())
         reportRows();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/order_item_table/order_item_table_state.h"
-#include "cubit/purchase_editor/purchase_editor_grid.h"
+#include "widgets/document_editor/line_state_grid.h"
 #include "widgets/line_items/mobile/new_item_for_row.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +24,7 @@ class QVBoxLayout;
 // button, and one PurchaseOrderItemCard per line. The lines live in the shared line state, the
 // same the desktop grid uses, so the arithmetic, the unit rule, the batches and the typed items
 // are the grid's; the editor's state holder reaches them through this object, which is its grid.
-class PurchaseOrderItemsSection : public QFrame, public PurchaseEditorGrid {
+class PurchaseOrderItemsSection : public QFrame, public PurchaseLineStateGrid {
     Q_OBJECT
 public:
     struct Callbacks {
@@ -56,17 +56,8 @@ public:
     void setPriceTaxType(qint64 priceTaxType);
     void setBatchOptions(bool picking, bool creating, bool editing);
 
-    // --- the editor's grid ---
-    QList<QVariantMap> getNewItemsToCreate() const override;
-    std::vector<std::vector<BatchModel>> getSelectedBatches() const override;
-    QCoro::Task<QStringList> validateBatchQuantities() override;
-    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override;
-    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override;
-    void updateItemQuantity(int row, const QString& quantity) override;
-    void addNewRow() override;
+    // --- the editor's grid (the rest is the line state's) ---
     void clearRows() override;
-    void setInterState(bool interState, bool reevaluateLoaded) override;
-    std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override;
     void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
                         const std::vector<std::optional<BatchModel>>& createdBatches) override;
 
@@ -79,6 +70,10 @@ public:
 signals:
     // The "Scan" button: the camera scanner is asked for a code (answered by submitBarcode).
     void scanRequested();
+
+protected:
+    OrderItemTableState* lineState() const override { return m_state.get(); }
+    void redrawRow(int row) override;
 
 private:
     void makeState();

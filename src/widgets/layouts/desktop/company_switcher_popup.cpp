@@ -7,10 +7,10 @@
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/custom_button.h"
+#include "widgets/common/drop_shadow.h"
 #include "widgets/common/elided_label.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -35,11 +35,7 @@ CompanySwitcherPopup::CompanySwitcherPopup(QWidget* window, QPoint anchor, std::
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(QStringLiteral("#companySwitcherCard{background:white;border:1px solid %1;border-radius:8px;}")
                               .arg(cssColor(AppColors::border)));
-    auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    m_card->setGraphicsEffect(shadow);
+    addDropShadow(m_card, 24, QPointF(0, 4), 60);
     auto* col = new QVBoxLayout(m_card);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(8);

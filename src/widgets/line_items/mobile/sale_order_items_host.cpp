@@ -3,7 +3,6 @@
 #include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
-#include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
@@ -79,11 +78,8 @@ void SaleOrderItemsHost::makeState(OrderItemTableParams params)
         m_state->setOnChanged({});
     auto next = std::make_unique<OrderItemTableState>(std::move(params));
     next->setOnChanged([this](const std::vector<LineRecord>& records) {
-        QList<QVariantMap> rows;
-        for (const auto& r : records)
-            rows << LineGridAdapter::toMap(r);
         if (m_onRows)
-            m_onRows(std::move(rows));
+            m_onRows(line_rows::toMaps(records));
     });
     if (m_section)
         m_section->setState(next.get());
@@ -99,10 +95,7 @@ void SaleOrderItemsHost::report()
 {
     if (!m_state || !m_onRows)
         return;
-    QList<QVariantMap> rows;
-    for (const auto& r : m_state->buildRowData())
-        rows << LineGridAdapter::toMap(r);
-    m_onRows(std::move(rows));
+    m_onRows(line_rows::toMaps(m_state->buildRowData()));
 }
 
 QCoro::Task<void> SaleOrderItemsHost::submitBarcode(const QString& codeArg)
@@ -173,11 +166,8 @@ QCoro::Task<void> SaleOrderItemsHost::pickBatches(int row)
 
 void SaleOrderItemsHost::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds)
 {
-    std::vector<LineRecord> records;
-    for (const auto& r : rows)
-        records.push_back(LineGridAdapter::toRecord(r));
-    m_state->setInitialItems(records, itemIds);
-    if (!records.empty())
+    m_state->setInitialItems(line_rows::toRecords(rows), itemIds);
+    if (!rows.isEmpty())
         report();
 }
 
@@ -209,50 +199,15 @@ void SaleOrderItemsHost::setGroupByDate(bool on)
     emit m_state->rowsReset();
 }
 
-QList<QVariantMap> SaleOrderItemsHost::getNewItemsToCreate() const
+void SaleOrderItemsHost::redrawRow(int row)
 {
-    QList<QVariantMap> out;
-    for (const auto& n : m_state->getNewItemsToCreate())
-        out << QVariantMap{{QStringLiteral("rowIndex"), n.rowIndex},
-                           {QStringLiteral("itemName"), n.itemName},
-                           {QStringLiteral("purchasePrice"), n.purchasePrice},
-                           {QStringLiteral("taxGroupId"), n.taxGroupId ? QVariant(*n.taxGroupId) : QVariant()}};
-    return out;
-}
-
-std::vector<std::vector<BatchModel>> SaleOrderItemsHost::getSelectedBatches() const
-{
-    return m_state->getSelectedBatches();
-}
-
-QCoro::Task<QStringList> SaleOrderItemsHost::validateBatchQuantities()
-{
-    QPointer<OrderItemTableState> state(m_state.get());
-    QCoro::Task<QStringList> checking = state->validateBatchQuantities();
-    QStringList problems = co_await std::move(checking);
-    co_return problems;
-}
-
-void SaleOrderItemsHost::setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches)
-{
-    m_state->setPersistedBatchesForRow(row, batches);
     if (LineItemCardMobile* c = m_section->card(row))
         c->refresh();
 }
 
-void SaleOrderItemsHost::updateItemSelection(int row, const ItemWithAvailableQuantity& candidate)
-{
-    m_state->updateItemSelection(row, candidate);
-}
-
-void SaleOrderItemsHost::updateItemQuantity(int row, const QString& quantity)
-{
-    m_state->updateItemQuantity(row, quantity);
-}
-
 void SaleOrderItemsHost::addNewRow()
 {
-    m_state->addNewRow();
+    LineStateGrid::addNewRow();
     report();
 }
 
@@ -260,9 +215,4 @@ void SaleOrderItemsHost::clearRows()
 {
     makeState(m_state->params());
     report();
-}
-
-void SaleOrderItemsHost::setInterState(bool interState, bool reevaluateLoaded)
-{
-    m_state->setInterState(interState, reevaluateLoaded);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/order_item_table/order_item_table_state.h"
-#include "cubit/sale_editor/sale_editor_grid.h"
+#include "widgets/document_editor/line_state_grid.h"
 #include "widgets/line_items/mobile/new_item_for_row.h"
 
 #include <QCoro/QCoroTask>
@@ -21,7 +21,7 @@ class LineItemsSectionMobile;
 // editor's view of both (SaleEditorGrid). Barcodes come from the section's field (typed, or a
 // USB scanner typing into it) and from a camera scanner through submitBarcode; the "Scan" button
 // only asks for one (scanRequested). The batch sheet runs here.
-class SaleOrderItemsHost : public QWidget, public SaleEditorGrid {
+class SaleOrderItemsHost : public QWidget, public LineStateGrid<SaleEditorGrid> {
     Q_OBJECT
 public:
     using RowsChanged = std::function<void(QList<QVariantMap>)>;
@@ -54,21 +54,19 @@ public:
     void setBatchOptions(bool picking);
     void setGroupByDate(bool on);
 
-    // --- SaleEditorGrid
-    QList<QVariantMap> getNewItemsToCreate() const override;
-    std::vector<std::vector<BatchModel>> getSelectedBatches() const override;
-    QCoro::Task<QStringList> validateBatchQuantities() override;
-    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override;
-    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override;
-    void updateItemQuantity(int row, const QString& quantity) override;
+    // --- SaleEditorGrid (the rest is the line state's): a new row and an emptied grid are
+    // reported at once.
     void addNewRow() override;
     void clearRows() override;
-    void setInterState(bool interState, bool reevaluateLoaded) override;
 
 signals:
     // The "Scan" button: a camera scanner should be opened (its code comes back via submitBarcode).
     void scanRequested();
     void priceTaxTypeChosen(int priceTaxType);
+
+protected:
+    OrderItemTableState* lineState() const override { return m_state.get(); }
+    void redrawRow(int row) override;
 
 private:
     void makeState(OrderItemTableParams params);

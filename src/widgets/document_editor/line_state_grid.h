@@ -1,0 +1,110 @@
+#pragma once
+
+#include "cubit/item/item_cubit.h"
+#include "cubit/order_item_table/order_item_table_state.h"
+#include "cubit/purchase_editor/purchase_editor_grid.h"
+#include "cubit/sale_editor/sale_editor_grid.h"
+#include "cubit/tax_group/tax_group_cubit.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+// The editor's row maps of a line grid's records: an absent value is a null variant.
+namespace line_rows {
+
+QVariantMap toMap(const LineRecord& record);
+LineRecord toRecord(const QVariantMap& map);
+QList<QVariantMap> toMaps(const std::vector<LineRecord>& records);
+std::vector<LineRecord> toRecords(const QList<QVariantMap>& rows);
+// One map per typed item that is not an item yet: "rowIndex", "itemName", "purchasePrice",
+// "taxGroupId" (text or null).
+QList<QVariantMap> newItemsToCreate(const OrderItemTableState& state);
+
+} // namespace line_rows
+
+// The editor's questions of its line grid (Grid: the sale or the purchase editor's view) answered
+// from the grid's line state, whichever face shows it (the desktop table or the phone cards). A
+// face says where its state is, redraws a row whose batches were set from outside, and empties
+// itself its own way; without a state the questions find nothing.
+template <typename Grid>
+class LineStateGrid : public Grid {
+public:
+    QList<QVariantMap> getNewItemsToCreate() const override
+    {
+        const OrderItemTableState* state = lineState();
+        return state ? line_rows::newItemsToCreate(*state) : QList<QVariantMap>{};
+    }
+    std::vector<std::vector<BatchModel>> getSelectedBatches() const override
+    {
+        const OrderItemTableState* state = lineState();
+        return state ? state->getSelectedBatches() : std::vector<std::vector<BatchModel>>{};
+    }
+    QCoro::Task<QStringList> validateBatchQuantities() override
+    {
+        QPointer<OrderItemTableState> state(lineState());
+        if (!state)
+            co_return QStringList{};
+        QCoro::Task<QStringList> checking = state->validateBatchQuantities();
+        QStringList problems = co_await std::move(checking);
+        co_return problems;
+    }
+    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override
+    {
+        if (OrderItemTableState* state = lineState()) {
+            state->setPersistedBatchesForRow(row, batches);
+            redrawRow(row);
+        }
+    }
+    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override
+    {
+        if (OrderItemTableState* state = lineState())
+            state->updateItemSelection(row, candidate);
+    }
+    void updateItemQuantity(int row, const QString& quantity) override
+    {
+        if (OrderItemTableState* state = lineState())
+            state->updateItemQuantity(row, quantity);
+    }
+    void addNewRow() override
+    {
+        if (OrderItemTableState* state = lineState())
+            state->addNewRow();
+    }
+    void setInterState(bool interState, bool reevaluateLoaded) override
+    {
+        if (OrderItemTableState* state = lineState())
+            state->setInterState(interState, reevaluateLoaded);
+    }
+
+protected:
+    // The state the face shows now (an emptied grid may have a new one), or none.
+    virtual OrderItemTableState* lineState() const = 0;
+    // A row changed without an edit of its own (its stored batches were set): the face redraws it.
+    virtual void redrawRow(int) {}
+};
+
+// The purchase editor's line grid over a line state: the batches drafted on bill rows as well.
+class PurchaseLineStateGrid : public LineStateGrid<PurchaseEditorGrid> {
+public:
+    std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override
+    {
+        const OrderItemTableState* state = lineState();
+        return state ? state->getCreatedBatchPerRow() : std::vector<std::optional<BatchModel>>{};
+    }
+
+protected:
+    // Hands the loaded rows and their drafted batches to the state; false without one.
+    bool loadRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
+                  const std::vector<std::optional<BatchModel>>& createdBatches)
+    {
+        OrderItemTableState* state = lineState();
+        if (!state)
+            return false;
+        state->setInitialItems(line_rows::toRecords(rows), itemIds, createdBatches);
+        return true;
+    }
+};
