@@ -21,13 +21,8 @@ namespace {
 
 WarehouseModel warehouse(qint64 version)
 {
-    WarehouseModel w;
-    w.id = QStringLiteral("w1");
-    w.companyId = QStringLiteral("c1");
-    w.name = QStringLiteral("Main");
+    WarehouseModel w = warehouseRecord(QStringLiteral("w1"), QStringLiteral("c1"), QStringLiteral("Main"));
     w.version = version;
-    w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    w.updatedAt = w.createdAt;
     return w;
 }
 
