@@ -10,12 +10,12 @@
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "widgets/common/common_snackbar.h"
 #include "support/shop_toasts.h"
+#include "support/wait_and_shots.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/popup_placement.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -27,19 +27,8 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& cond, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 using test_support::shownToasts;
+using test_support::waitFor;
 
 } // namespace
 
