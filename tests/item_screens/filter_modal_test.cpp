@@ -13,12 +13,7 @@ class FilterModalTest : public ItemScreensTest {
 protected:
     void addCategory(const char* id, const char* name)
     {
-        CategoryModel c;
-        c.id = QString::fromLatin1(id);
-        c.companyId = kCompanyId;
-        c.name = QString::fromLatin1(name);
-        c.createdAt = c.updatedAt = QDateTime::currentDateTime();
-        getIt().get<CategoryRepository>()->insertCategory(c);
+        test_support::seedCategory({.id = QString::fromLatin1(id), .companyId = kCompanyId, .name = QString::fromLatin1(name)});
     }
     std::shared_ptr<CategoryCubit> loadedCategories()
     {

@@ -105,43 +105,49 @@ protected:
         b.quantity = quantity;
         return b;
     }
-    SaleItemModel saleLine(double qty, const QString& lineId, const QString& unit = QStringLiteral("u-box")) const
+    // A line of the item (a sale line or a purchase line) of `qty` at `price`, untaxed.
+    template <typename Line>
+    Line lineOf(double qty, const QString& lineId, const QString& unit, double price) const
     {
-        SaleItemModel l;
+        Line l;
         l.id = lineId;
         l.productId = item;
         l.quantity = qty;
         l.unitId = unit;
-        l.pricePerUnit = 30;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * 30;
+        l.pricePerUnit = price;
+        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
         return l;
+    }
+    SaleItemModel saleLine(double qty, const QString& lineId, const QString& unit = QStringLiteral("u-box")) const
+    {
+        return lineOf<SaleItemModel>(qty, lineId, unit, 30);
     }
     PurchaseItemModel purchaseLine(double qty, const QString& lineId) const
     {
-        PurchaseItemModel l;
-        l.id = lineId;
-        l.productId = item;
-        l.quantity = qty;
-        l.unitId = QStringLiteral("u-box");
-        l.pricePerUnit = 20;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * 20;
-        return l;
+        return lineOf<PurchaseItemModel>(qty, lineId, QStringLiteral("u-box"), 20);
     }
-    QString sale(qint64 type, const QString& number, std::vector<SaleItemModel> lines, BatchSelections picks)
+    // A document of the main godown dated now, made by the user, totalling its lines.
+    template <typename Header, typename Line>
+    Header headerOf(qint64 type, const QString& number, const std::vector<Line>& lines) const
     {
-        SaleModel s;
-        s.companyId = kCompanyId;
-        s.type = type;
-        s.status = 1;
-        s.orderNo = number;
-        s.orderDate = QDateTime::currentDateTimeUtc();
-        s.customerId = QStringLiteral("cust-1");
-        s.warehouseId = kMain;
+        Header h;
+        h.companyId = kCompanyId;
+        h.type = type;
+        h.orderNo = number;
+        h.orderDate = QDateTime::currentDateTimeUtc();
+        h.warehouseId = kMain;
         double total = 0;
         for (const auto& l : lines)
             total += l.totalAmount;
-        s.totalAmount = s.totalAmountWithTax = total;
-        s.createdBy = kUserId;
+        h.totalAmount = h.totalAmountWithTax = total;
+        h.createdBy = kUserId;
+        return h;
+    }
+    QString sale(qint64 type, const QString& number, std::vector<SaleItemModel> lines, BatchSelections picks)
+    {
+        SaleModel s = headerOf<SaleModel>(type, number, lines);
+        s.status = 1;
+        s.customerId = QStringLiteral("cust-1");
         SaleCubit cubit(getIt().get<SaleRepository>());
         waitForTask(cubit.createSaleOrder(std::move(lines), Json::array(), {}, s, std::nullopt, std::move(picks)));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << number.toStdString();
@@ -149,18 +155,8 @@ protected:
     }
     QString purchase(qint64 type, const QString& number, std::vector<PurchaseItemModel> lines, BatchSelections batches)
     {
-        PurchaseModel p;
-        p.companyId = kCompanyId;
-        p.type = type;
-        p.orderNo = number;
-        p.orderDate = QDateTime::currentDateTimeUtc();
+        PurchaseModel p = headerOf<PurchaseModel>(type, number, lines);
         p.vendorId = QStringLiteral("supp-1");
-        p.warehouseId = kMain;
-        double total = 0;
-        for (const auto& l : lines)
-            total += l.totalAmount;
-        p.totalAmount = p.totalAmountWithTax = total;
-        p.createdBy = kUserId;
         PurchaseCubit cubit(getIt().get<PurchaseRepository>());
         waitForTask(cubit.createPurchaseOrder({}, std::move(batches), std::move(lines), Json::array(), {}, p));
         EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(cubit.state())) << number.toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "models/warehouse_model.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
 #include "services/master_data_registrations.h"
@@ -19,6 +20,18 @@
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+// A godown of `company`, made (and last changed) at 9:00 on 1 January 2026.
+inline WarehouseModel warehouseRecord(const QString& id, const QString& company, const QString& name)
+{
+    WarehouseModel w;
+    w.id = id;
+    w.companyId = company;
+    w.name = name;
+    w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    w.updatedAt = w.createdAt;
+    return w;
 }
 
 // A real encrypted database in the test's own folders, the master-data repositories registered

@@ -21,14 +21,33 @@ namespace {
 
 WarehouseModel warehouse(qint64 version)
 {
-    WarehouseModel w;
-    w.id = QStringLiteral("w1");
-    w.companyId = QStringLiteral("c1");
-    w.name = QStringLiteral("Main");
+    WarehouseModel w = warehouseRecord(QStringLiteral("w1"), QStringLiteral("c1"), QStringLiteral("Main"));
     w.version = version;
-    w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    w.updatedAt = w.createdAt;
     return w;
+}
+
+// Batch B-1 of item i1.
+BatchModel batchB1()
+{
+    BatchModel b;
+    b.id = QStringLiteral("b1");
+    b.companyId = QStringLiteral("c1");
+    b.itemId = QStringLiteral("i1");
+    b.batchNumber = QStringLiteral("B-1");
+    return b;
+}
+
+// The customer Ramesh at `version`, made on 1 January 2026.
+PartyModel ramesh(qint64 version)
+{
+    PartyModel p;
+    p.id = QStringLiteral("p1");
+    p.companyId = QStringLiteral("c1");
+    p.partyGroupId = QStringLiteral("g1");
+    p.name = QStringLiteral("Ramesh");
+    p.version = version;
+    p.createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+    return p;
 }
 
 } // namespace
@@ -147,11 +166,7 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
     payload.item.name = QStringLiteral("Soap");
     payload.item.updatedAt = at(2026, 1, 1);
     items->insertItem(payload.item);
-    BatchModel b;
-    b.id = QStringLiteral("b1");
-    b.companyId = QStringLiteral("c1");
-    b.itemId = QStringLiteral("i1");
-    b.batchNumber = QStringLiteral("B-1");
+    const BatchModel b = batchB1();
     batches->insert(b);
     payload.batches = {b};
     answer(QStringLiteral("/products/sync"), 200, true, SyncJson{{"id", "i1"}, {"version", 2}});
@@ -196,11 +211,7 @@ TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
     NetworkHelper::setOverrideForTests(false);
     // Batch deletions reported by a save are pushed after the transaction has committed.
     auto batches = repo<BatchRepository>();
-    BatchModel b;
-    b.id = QStringLiteral("b1");
-    b.companyId = QStringLiteral("c1");
-    b.itemId = QStringLiteral("i1");
-    b.batchNumber = QStringLiteral("B-1");
+    const BatchModel b = batchB1();
     batches->insert(b);
     const BatchSaveResult saved = db->transaction([&] { return batches->saveAllForItem(QStringLiteral("i1"), {}); });
     EXPECT_TRUE(queued().empty()) << "nothing is sent inside the transaction";
@@ -219,13 +230,7 @@ TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
     const std::optional<WarehousesItemsModel> noStockRow;
     waitForTask(repo<StockTransactionRepository>()->trySyncStockTransaction(m, noStockRow));
 
-    PartyModel p;
-    p.id = QStringLiteral("p1");
-    p.companyId = QStringLiteral("c1");
-    p.partyGroupId = QStringLiteral("g1");
-    p.name = QStringLiteral("Ramesh");
-    p.version = 2;
-    p.createdAt = at(2026, 1, 1);
+    PartyModel p = ramesh(2);
     const std::vector<PartyAddressModel> noAddresses;
     const std::optional<TransactionModel> noOpening;
     waitForTask(repo<PartyRepository>()->trySyncParty(noAddresses, noOpening, p));
@@ -248,13 +253,7 @@ TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
 TEST_F(RecordPushTest, PartyAgainstTheStandInIsAcceptedThenRefusedAsAConflictWhenStale)
 {
     auto parties = repo<PartyRepository>();
-    PartyModel p;
-    p.id = QStringLiteral("p1");
-    p.companyId = QStringLiteral("c1");
-    p.partyGroupId = QStringLiteral("g1");
-    p.name = QStringLiteral("Ramesh");
-    p.version = 1;
-    p.createdAt = at(2026, 1, 1);
+    PartyModel p = ramesh(1);
     p.updatedAt = p.createdAt;
     parties->insert(p);
     const std::vector<PartyAddressModel> noAddresses;

@@ -35,13 +35,7 @@ StockTransactionModel movement(const QString& id, const QString& type, const QSt
 
 WarehouseModel warehouse(const QString& id, const QString& company)
 {
-    WarehouseModel w;
-    w.id = id;
-    w.companyId = company;
-    w.name = id;
-    w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    w.updatedAt = w.createdAt;
-    return w;
+    return warehouseRecord(id, company, id);
 }
 
 } // namespace

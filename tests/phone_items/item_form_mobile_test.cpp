@@ -11,6 +11,7 @@
 #include "cubit/item/item_form_state.h"
 #include "screens/items/mobile/unit_selection_screen.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "support/shop_seed.h"
 #include "widgets/common/section_card.h"
 
 #include <QComboBox>
@@ -148,14 +149,8 @@ TEST_F(ItemFormMobileTest, APercentageDiscountIsStoredAsPercent)
 TEST_F(ItemFormMobileTest, AChosenCategoryStaysShownWhileTheListIsFiltered)
 {
     startItems();
-    for (auto [id, name] : {std::pair{"cat-rice", "Rice"}, std::pair{"cat-sugar", "Sugar"}}) {
-        CategoryModel c;
-        c.id = QString::fromLatin1(id);
-        c.companyId = kCompanyId;
-        c.name = QString::fromLatin1(name);
-        c.createdAt = c.updatedAt = QDateTime::currentDateTime();
-        getIt().get<CategoryRepository>()->insertCategory(c);
-    }
+    for (auto [id, name] : {std::pair{"cat-rice", "Rice"}, std::pair{"cat-sugar", "Sugar"}})
+        test_support::seedCategory({.id = QString::fromLatin1(id), .companyId = kCompanyId, .name = QString::fromLatin1(name)});
     holders = ItemHolders::fromRegistry(true);
     waitForTask(holders.categories->fetchCategories());
     openForm();

@@ -1,31 +1,21 @@
 #include "dashboard/dashboard_fixture.h"
 
-#include "api/api_client.h"
 #include "app/app_exit.h"
 #include "app_startup/startup_wait.h"
-#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/module_repository.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_company_repository.h"
-#include "db/repositories/staff_repository.h"
-#include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/dashboard/widgets/dashboard_charts.h"
-#include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "support/shop_toasts.h"
+#include "support/wait_and_shots.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/popup_placement.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -37,19 +27,8 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& cond, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 using test_support::shownToasts;
+using test_support::waitFor;
 
 } // namespace
 
@@ -58,28 +37,7 @@ protected:
     void SetUp() override
     {
         DashboardTest::SetUp();
-        if (!getIt().isRegistered<WorkspaceTabsCubit>())
-            getIt().registerLazySingleton<WorkspaceTabsCubit>([] { return std::make_shared<WorkspaceTabsCubit>(); });
-        auto users = std::make_shared<UserRepository>(database);
-        getIt().registerLazySingleton<StaffPermissionService>([db = database, users] {
-            return std::make_shared<StaffPermissionService>(std::make_shared<StaffRepository>(db, getIt().get<ApiClient>()),
-                                                            std::make_shared<RoleRepository>(db), std::make_shared<RolePermissionRepository>(db),
-                                                            std::make_shared<ModuleRepository>(db), users,
-                                                            std::make_shared<StaffCompanyRepository>(db));
-        });
-        CompanyModel company;
-        company.id = kCompany;
-        company.businessName = QStringLiteral("Test Co");
-        company.updatedAt = QDateTime::currentDateTime();
-        CompanyRepository(database).insertCompany(company);
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("admin");
-        u.name = QStringLiteral("Owner");
-        u.phone = QStringLiteral("9000000000");
-        u.companyId = kCompany;
-        users->upsertUser(u);
-        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        signInOwner(QStringLiteral("Test Co"));
     }
     void TearDown() override
     {

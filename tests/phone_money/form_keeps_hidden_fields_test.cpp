@@ -60,8 +60,8 @@ OrderedJson newestQueued(AppDatabase& database, const QString& type)
     return OrderedJson::parse(rows.front().readText(QStringLiteral("payload")).toStdString(), nullptr, false);
 }
 
-// Clicks into a form field, goes to its end and types `more` key by key into what has the focus.
-void typeAtEnd(QWidget* field, const QString& more)
+// Clicks into a form field's line edit and waits until it has the focus.
+void clickInto(QWidget* field)
 {
     auto* line = qobject_cast<QLineEdit*>(field);
     if (!line)
@@ -69,6 +69,12 @@ void typeAtEnd(QWidget* field, const QString& more)
     ASSERT_TRUE(line);
     QTest::mouseClick(line, Qt::LeftButton);
     ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == line; }));
+}
+
+// Clicks into a form field, goes to its end and types `more` key by key into what has the focus.
+void typeAtEnd(QWidget* field, const QString& more)
+{
+    ASSERT_NO_FATAL_FAILURE(clickInto(field));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), more);
 }
@@ -76,12 +82,7 @@ void typeAtEnd(QWidget* field, const QString& more)
 // Clicks into a form field, selects what it holds and types `text` in its place.
 void typeOver(QWidget* field, const QString& text)
 {
-    auto* line = qobject_cast<QLineEdit*>(field);
-    if (!line)
-        line = field->findChild<QLineEdit*>();
-    ASSERT_TRUE(line);
-    QTest::mouseClick(line, Qt::LeftButton);
-    ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == line; }));
+    ASSERT_NO_FATAL_FAILURE(clickInto(field));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClicks(QApplication::focusWidget(), text);

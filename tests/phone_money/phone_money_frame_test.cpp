@@ -60,6 +60,21 @@ protected:
         QTest::qWait(150);
         return screen;
     }
+    // Shows the party tabs and opens the one customer's page from its card; `listShot` names a
+    // picture of the list taken before the tap.
+    void openTheCustomer(PartyDetailsMobile*& details, const QString& listShot = QString())
+    {
+        auto* tabs = shown<PartyTabScreenMobile>("/parties");
+        ASSERT_TRUE(tabs);
+        PartyScreenMobile* customers = tabs->screen(0);
+        ASSERT_TRUE(waitFor([&] { return customers->cards().size() == 1; }));
+        if (!listShot.isEmpty())
+            shot(listShot);
+        const int depth = nav()->depth();
+        customers->cards().front()->tapped(customers->cards().front()->party());
+        ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth + 1 && page() && page()->findChild<PartyDetailsMobile*>(); }));
+        details = page()->findChild<PartyDetailsMobile*>();
+    }
 };
 
 } // namespace
@@ -74,15 +89,8 @@ TEST_F(PhoneMoneyFrameTest, PartyBankAndCashPagesInBothLanguages)
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("mr")}) {
         SCOPED_TRACE(language.toStdString());
         LocalizationX::instance().setLocale(language);
-        auto* tabs = shown<PartyTabScreenMobile>("/parties");
-        ASSERT_TRUE(tabs);
-        PartyScreenMobile* customers = tabs->screen(0);
-        ASSERT_TRUE(waitFor([&] { return customers->cards().size() == 1; }));
-        shot(QStringLiteral("phone_money_parties_") + language);
-        const int depth = nav()->depth();
-        customers->cards().front()->tapped(customers->cards().front()->party());
-        ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth + 1 && page() && page()->findChild<PartyDetailsMobile*>(); }));
-        auto* details = page()->findChild<PartyDetailsMobile*>();
+        PartyDetailsMobile* details = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openTheCustomer(details, QStringLiteral("phone_money_parties_") + language));
         EXPECT_EQ(page()->innerBar()->titleLabel()->text(), loc("pmnPartyDetails"));
         EXPECT_TRUE(waitFor([&] { return details->balanceText().contains(Utils::formatAmount(2450)); }));
         QTest::qWait(150);
@@ -146,14 +154,8 @@ TEST_F(PhoneMoneyFrameTest, PartyPaymentButtonsAreWholeOnA360x640Phone)
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("hi")}) {
         SCOPED_TRACE(language.toStdString());
         LocalizationX::instance().setLocale(language);
-        auto* tabs = shown<PartyTabScreenMobile>("/parties");
-        ASSERT_TRUE(tabs);
-        PartyScreenMobile* customers = tabs->screen(0);
-        ASSERT_TRUE(waitFor([&] { return customers->cards().size() == 1; }));
-        const int depth = nav()->depth();
-        customers->cards().front()->tapped(customers->cards().front()->party());
-        ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth + 1 && page() && page()->findChild<PartyDetailsMobile*>(); }));
-        auto* details = page()->findChild<PartyDetailsMobile*>();
+        PartyDetailsMobile* details = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openTheCustomer(details));
         ASSERT_TRUE(waitFor([&] { return details->balanceText().contains(Utils::formatAmount(2450)); }));
         QWidget* window = details->window();
         ASSERT_TRUE(waitFor([&] {

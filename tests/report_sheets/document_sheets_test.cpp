@@ -3,6 +3,7 @@
 
 #include "services/reports/report_sheet_frame.h"
 #include "sheet_designs/report/document_sheet_designs.h"
+#include "support/seed_transfer.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -268,41 +269,13 @@ TEST_F(DocumentSheets, PartyListFilterBandsAndNumbers)
     EXPECT_EQ(csvRow(emptyFilter, 5), QStringList{QStringLiteral("Filter: ")});
 }
 
-namespace {
-
-StockTransferPreviewData transfer()
-{
-    StockTransferPreviewData d;
-    d.fromWarehouseName = QStringLiteral("Main Godown Surat");
-    d.toWarehouseName = QStringLiteral("Ring Road Shop");
-    d.transferDate = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
-    StockTransferPreviewRow a;
-    a.itemCode = QStringLiteral("00123");
-    a.itemName = QStringLiteral("Kaju Katli, 500g");
-    a.description = QStringLiteral("Diwali pack");
-    a.unit = QStringLiteral("box");
-    a.available = 20;
-    a.transferred = 5;
-    a.balance = 15;
-    StockTransferPreviewRow b;
-    b.itemCode = QStringLiteral("=HYPERLINK(1)");
-    b.itemName = QStringLiteral("Soan Papdi");
-    b.available = 3.5;
-    b.transferred = 2.5;
-    b.balance = 1;
-    d.rows = {a, b};
-    return d;
-}
-
-} // namespace
-
 // The transfer: the day as "Mar 7, 2026" (quoted for its comma), the warehouses, one line per
 // item with its unit and its description under its name, no Total row; item codes stay text
 // ("00123" keeps its zeros, a formula-like code is inert in the CSV and a string cell in the
 // sheet); a quantity without a unit is a number in the sheet.
 TEST_F(DocumentSheets, StockTransferLines)
 {
-    const auto d = documentOf(transfer());
+    const auto d = documentOf(test_support::seedTransferPreview(QStringLiteral("Diwali pack")));
     const QString raw = QString::fromUtf8(build(d, ReportFileFormat::csv, false));
     EXPECT_TRUE(raw.contains(QStringLiteral("\nTransfer Date,\"Mar 7, 2026\"\n")));
     const QJsonObject csv = readBytes(raw.toUtf8(), false);

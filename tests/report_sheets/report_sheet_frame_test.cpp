@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace sheet_read_back;
 
 namespace {
@@ -49,6 +51,30 @@ protected:
         return h;
     }
     QStringList downloaded() const { return QDir(folders.downloads()).entryList(QDir::Files); }
+
+    // Runs one `write` under a grant: refused with the message exactly when not `allowed`, and a
+    // refusal opens no dialog and writes nothing. The downloads are emptied and an unused dialog
+    // answer is taken, so the next round starts clean.
+    void expectRefusedUnlessAllowed(const std::function<void()>& write, bool allowed)
+    {
+        const std::size_t asked = dialogs.requests().size();
+        bool refused = false;
+        try {
+            write();
+        } catch (const reports::ExportRefused& e) {
+            refused = true;
+            EXPECT_EQ(QString::fromUtf8(e.what()), reports::refusedText());
+        }
+        EXPECT_EQ(refused, !allowed);
+        EXPECT_EQ(dialogs.requests().size() == asked, !allowed) << "no dialog when refused";
+        EXPECT_EQ(downloaded().isEmpty(), !allowed);
+        for (const QString& f : downloaded())
+            QFile::remove(QDir(folders.downloads()).filePath(f));
+        if (refused) {
+            auto drain = FileDialogs::instance().saveFile(QString(), {}, QString());
+            waitForTask(std::move(drain));
+        }
+    }
 
     ScriptedFileDialogs dialogs;
 };
@@ -187,26 +213,9 @@ TEST_F(ReportSheetFrame, AStaffRoleWithoutTheModuleIsRefused)
         for (reports::ReportFileFormat format : {reports::ReportFileFormat::xlsx, reports::ReportFileFormat::csv}) {
             SCOPED_TRACE(g.keys.join(QLatin1Char(',')).toStdString() + (format == reports::ReportFileFormat::csv ? " csv" : " xlsx"));
             becomeStaff(g.keys);
-            const std::size_t asked = dialogs.requests().size();
             const QString target = QDir(folders.downloads()).filePath(QStringLiteral("x"));
             dialogs.enqueue(target);
-            bool refused = false;
-            try {
-                waitForTask(writer.write(company, *document, format, false));
-            } catch (const reports::ExportRefused& e) {
-                refused = true;
-                EXPECT_EQ(QString::fromUtf8(e.what()), reports::refusedText());
-            }
-            EXPECT_EQ(refused, !g.allowed);
-            EXPECT_EQ(dialogs.requests().size() == asked, !g.allowed) << "no dialog when refused";
-            EXPECT_EQ(downloaded().isEmpty(), !g.allowed);
-            for (const QString& f : downloaded())
-                QFile::remove(QDir(folders.downloads()).filePath(f));
-            if (refused) {
-                // The unused answer is taken so the next round starts clean.
-                auto drain = FileDialogs::instance().saveFile(QString(), {}, QString());
-                waitForTask(std::move(drain));
-            }
+            expectRefusedUnlessAllowed([&] { waitForTask(writer.write(company, *document, format, false)); }, g.allowed);
         }
     }
 }
@@ -269,25 +278,13 @@ TEST_F(ReportSheetFrame, ADocumentIsAllowedByItsOwnRights)
                            Grant{{QStringLiteral("cash_account")}, true}, Grant{{QStringLiteral("add_edit_bank")}, true}}) {
         SCOPED_TRACE(g.keys.join(QLatin1Char(',')).toStdString());
         becomeStaff(g.keys);
-        const std::size_t asked = dialogs.requests().size();
         dialogs.enqueue(QDir(folders.downloads()).filePath(QStringLiteral("cash.csv")));
-        bool refused = false;
-        try {
-            const reports::ReportFileOutcome outcome = waitForTask(writer.write(company, document, reports::ReportFileFormat::csv, false));
-            EXPECT_EQ(outcome.status, reports::ReportFileOutcome::Status::saved);
-            EXPECT_EQ(dialogs.requests().back().suggestedName, QStringLiteral("account_statement_1767225600123.csv"));
-        } catch (const reports::ExportRefused& e) {
-            refused = true;
-            EXPECT_EQ(QString::fromUtf8(e.what()), reports::refusedText());
-        }
-        EXPECT_EQ(refused, !g.allowed);
-        EXPECT_EQ(dialogs.requests().size() == asked, !g.allowed);
-        EXPECT_EQ(downloaded().isEmpty(), !g.allowed);
-        for (const QString& f : downloaded())
-            QFile::remove(QDir(folders.downloads()).filePath(f));
-        if (refused) {
-            auto drain = FileDialogs::instance().saveFile(QString(), {}, QString());
-            waitForTask(std::move(drain));
-        }
+        expectRefusedUnlessAllowed(
+            [&] {
+                const reports::ReportFileOutcome outcome = waitForTask(writer.write(company, document, reports::ReportFileFormat::csv, false));
+                EXPECT_EQ(outcome.status, reports::ReportFileOutcome::Status::saved);
+                EXPECT_EQ(dialogs.requests().back().suggestedName, QStringLiteral("account_statement_1767225600123.csv"));
+            },
+            g.allowed);
     }
 }

@@ -18,6 +18,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
 #include "support/modal_layers.h"
+#include "support/staff_seed.h"
 #include "support/write_faults.h"
 
 #include <QStringList>
@@ -105,13 +106,7 @@ protected:
 
     void setUserType(const QString& type)
     {
-        UserModel u;
-        u.id = kUser;
-        u.userType = type;
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        repo<UserRepository>()->upsertUser(u);
+        test_support::storeUser(kCompany, kUser, type);
     }
     void addRole(const QString& id, const QString& name, std::optional<QString> company)
     {

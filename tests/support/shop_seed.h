@@ -10,6 +10,7 @@
 #include "cubit/unit/unit_cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
+#include "db/repositories/category_repository.h"
 #include "db/repositories/expense_category_repository.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/party_repository.h"
@@ -119,6 +120,13 @@ inline void seedTaxRate(const TaxRateModel& r) { seedRecord(&TaxRateRepository::
 
 // A tax group; one made at no time takes the repository's own stamp.
 inline void seedTaxGroup(const TaxGroupModel& g) { seedRecord(&TaxGroupRepository::insert, g); }
+
+// An item category, made and last changed now.
+inline void seedCategory(CategoryModel c)
+{
+    c.createdAt = c.updatedAt = QDateTime::currentDateTime();
+    seedRecord(&CategoryRepository::insertCategory, std::move(c));
+}
 
 // An active expense category, made now, by "user-1" unless it names its maker.
 inline void seedExpenseCategory(ExpenseCategoryModel c)

@@ -9,8 +9,6 @@
 #include "db/tables/additional_charges_table.h"
 #include "db/tables/purchases_table.h"
 
-#include <algorithm>
-
 namespace {
 
 class PurchaseDocumentsTest : public TxnTest {
@@ -161,14 +159,9 @@ TEST_F(PurchaseDocumentsTest, ABatchRowKeepsEveryFieldOfItsBatch)
     rows->insertPurchaseItemBatches({full, bare});
     const auto stored = rows->getBatchesForPurchase(QStringLiteral("pb"));
     ASSERT_EQ(stored.size(), 2u);
-    for (const auto* written : {&full, &bare}) {
-        const auto back = std::find_if(stored.begin(), stored.end(),
-                                       [&](const PurchaseItemBatchModel& m) { return m.batchId == written->batchId; });
-        ASSERT_NE(back, stored.end());
-        PurchaseItemBatchModel expected = *written;
-        expected.id = back->id;  // a new row takes an id of its own
-        EXPECT_EQ(back->toJson().dump(), expected.toJson().dump());
-    }
+    // A new row takes an id of its own.
+    expectRowsReadBackWhole(stored, {&full, &bare},
+                            [](PurchaseItemBatchModel& expected, const PurchaseItemBatchModel& back) { expected.id = back.id; });
 }
 
 TEST_F(PurchaseDocumentsTest, ChargesComputeTheirTaxAndFollowTheDocumentsList)

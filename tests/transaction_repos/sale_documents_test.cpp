@@ -8,8 +8,6 @@
 #include "db/tables/sale_item_batches_table.h"
 #include "db/tables/sales_table.h"
 
-#include <algorithm>
-
 namespace {
 
 class SaleDocumentsTest : public TxnTest {
@@ -291,12 +289,7 @@ TEST_F(SaleDocumentsTest, APickKeepsEveryFieldOfItsBatch)
     ASSERT_EQ(stored.size(), 2u);
     auto& t = database->saleItemBatches();
     EXPECT_FALSE(database->select(t).where(t.batchId().equals(QStringLiteral("b2"))).getSingle().itemUnit);
-    for (const auto* written : {&full, &bare}) {
-        const auto back = std::find_if(stored.begin(), stored.end(),
-                                       [&](const SaleItemBatchModel& m) { return m.batchId == written->batchId; });
-        ASSERT_NE(back, stored.end());
-        EXPECT_EQ(back->toJson().dump(), written->toJson().dump());
-    }
+    expectRowsReadBackWhole(stored, {&full, &bare});
 }
 
 TEST_F(SaleDocumentsTest, LinesWithNamesShowTheirOwnBatchNumbers)

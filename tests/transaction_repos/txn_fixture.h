@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -77,6 +80,25 @@ protected:
         auto c = TransactionTypesCompanion::insert(name, type, moduleType);
         c.id = id;
         database->insert(database->transactionTypes(), c);
+    }
+
+    // Each written batch row read back whole (as its JSON) from `stored`, found by its batch;
+    // `own` sets on the expected row what the store gives a row of its own.
+    template <typename Row, typename Own>
+    static void expectRowsReadBackWhole(const std::vector<Row>& stored, std::initializer_list<const Row*> written, Own own)
+    {
+        for (const Row* w : written) {
+            const auto back = std::find_if(stored.begin(), stored.end(), [&](const Row& m) { return m.batchId == w->batchId; });
+            ASSERT_NE(back, stored.end());
+            Row expected = *w;
+            own(expected, *back);
+            EXPECT_EQ(back->toJson().dump(), expected.toJson().dump());
+        }
+    }
+    template <typename Row>
+    static void expectRowsReadBackWhole(const std::vector<Row>& stored, std::initializer_list<const Row*> written)
+    {
+        expectRowsReadBackWhole(stored, written, [](Row&, const Row&) {});
     }
 
     std::shared_ptr<AppDatabase> database;

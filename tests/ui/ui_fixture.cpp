@@ -10,10 +10,10 @@
 #include "service_locator.h"
 #include "services/database_error_state_service.h"
 #include "theme/app_theme.h"
+#include "support/wait_and_shots.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTest>
 
@@ -55,14 +55,7 @@ MyApp& UiTest::startApp()
 
 bool UiTest::waitFor(const std::function<bool()>& cond, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return test_support::waitFor(cond, ms);
 }
 
 void UiTest::processEvents(int ms)
