@@ -414,7 +414,8 @@ int main(int argc, char** argv)
             if (left > 0)
                 co_await QCoro::sleepFor(std::chrono::milliseconds(left));
         };
-        auto plainOpening = [&] {
+        // The rows run after this block: what they use is copied into them.
+        auto plainOpening = [&, dashboardStatements] {
             const auto t0 = Clock::now();
             auto c = db::SqliteConnection::open(library, file);
             DatabaseOpener::applyFileSettings(*c, kKey, 60000);
@@ -425,7 +426,7 @@ int main(int argc, char** argv)
             return std::pair<double, double>(opening, reads);
         };
         addPath("start to the dashboard, splash's wait (opening beside it)", 5,
-                [&] {
+                [&, splashWait] {
                     const auto t0 = Clock::now();
                     auto opened = std::make_shared<AppDatabase>(optionsFor(file));
                     AppDatabase* borrowed = opened.get();
@@ -439,7 +440,7 @@ int main(int argc, char** argv)
                     openDashboard(opened);
                     return secondsSince(t0);
                 },
-                [&] {
+                [plainOpening] {
                     const auto [opening, reads] = plainOpening();
                     return std::max(opening, kSplashWaitMs / 1000.0) + reads;
                 });
@@ -452,7 +453,7 @@ int main(int argc, char** argv)
                     openDashboard(opened);
                     return secondsSince(t0);
                 },
-                [&] {
+                [plainOpening] {
                     const auto [opening, reads] = plainOpening();
                     return opening + kSplashWaitMs / 1000.0 + reads;
                 });
