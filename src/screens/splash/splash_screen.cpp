@@ -24,6 +24,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -229,9 +230,10 @@ QCoro::Task<void> SplashScreen::handlePostSyncNavigation()
             co_return;
         }
     }
-    const qint64 left = g_decisionDelayMs - waited.elapsed();
-    if (left > 0)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(left));
+    // What is left of the wait (none when the opening took longer; the decision still runs on a
+    // later turn of the loop, as after any wait).
+    const qint64 left = std::max<qint64>(0, g_decisionDelayMs - waited.elapsed());
+    co_await QCoro::sleepFor(std::chrono::milliseconds(left));
     if (!self || !self->isCurrent())
         co_return;
     if (hasUnshownStoredError()) {
