@@ -1,5 +1,6 @@
 #include "db/database_engine.h"
 
+#include "db/database_opener_thread.h"
 #include "db/insert_follow_ups.h"
 
 #include "utils/logger/logger.h"
@@ -47,6 +48,7 @@ DatabaseEngine::DatabaseEngine(ConnectionFactory factory)
 
 DatabaseEngine::~DatabaseEngine()
 {
+    opener_thread::forget(*this);
     insert_follow_ups::forget(*this);
 }
 
@@ -62,6 +64,7 @@ qint64 maxRowid(DatabaseEngine& engine, const QString& table)
 
 SqliteConnection& DatabaseEngine::connection()
 {
+    opener_thread::awaitEnd(*this);
     if (m_connection)
         return *m_connection;
     if (m_openFailure)
@@ -88,6 +91,7 @@ SqliteConnection& DatabaseEngine::connection()
 
 void DatabaseEngine::onRowChanges(const QStringList& tables, std::function<void(std::vector<RowChange>)> handler)
 {
+    opener_thread::awaitEnd(*this);
     m_rowTables.clear();
     for (const QString& t : tables)
         m_rowTables.push_back(t.toStdString());
@@ -207,6 +211,7 @@ const QString& DatabaseEngine::insertText(const TableBase& table, const std::vec
 qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert,
                                      QueryResult* returning)
 {
+    opener_thread::awaitEnd(*this);
     auto failures = table.validateColumns(map, true);
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
@@ -271,6 +276,7 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
 
 int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where)
 {
+    opener_thread::awaitEnd(*this);
     auto failures = table.validateColumns(map, false);
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
@@ -301,6 +307,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
 
 int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
 {
+    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     QString sql = QStringLiteral("DELETE FROM ") + fromClause(table);
@@ -323,6 +330,7 @@ const QString& DatabaseEngine::selectList(const TableBase& table, bool prefixed)
 
 SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joined)
 {
+    opener_thread::awaitEnd(*this);
     SelectPlan::Built b;
     std::vector<SqlValue>& args = b.args;
     QString& sql = b.sql;
@@ -377,6 +385,7 @@ SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joine
 
 QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
 {
+    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     return connection().query(built.sql, built.args);
@@ -384,6 +393,7 @@ QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
 
 QueryResult DatabaseEngine::runSelect(const SelectPlan& plan, bool joined)
 {
+    opener_thread::awaitEnd(*this);
     return runBuilt(buildSelect(plan, joined));
 }
 
@@ -416,6 +426,7 @@ WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<Joine
 
 std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)
 {
+    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     return connection().query(sql, args).rows;
@@ -423,6 +434,7 @@ std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const st
 
 void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow)
 {
+    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     connection().queryEach(sql, args, onRow);
@@ -430,6 +442,7 @@ void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlV
 
 int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
 {
+    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     if (!insert_follow_ups::running(*this)) {
         const QString target = insert_follow_ups::insertTarget(sql);
@@ -467,6 +480,7 @@ WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vec
 
 void DatabaseEngine::beginTransaction()
 {
+    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     SqliteConnection& c = connection();
@@ -531,6 +545,7 @@ void DatabaseEngine::rollbackTransaction()
 
 void DatabaseEngine::beforeCommit(const void* key, std::function<void()> step)
 {
+    opener_thread::awaitEnd(*this);
     if (m_levels.empty()) {
         step();
         return;
@@ -543,6 +558,7 @@ void DatabaseEngine::beforeCommit(const void* key, std::function<void()> step)
 
 void DatabaseEngine::markTablesUpdated(const QStringList& tables)
 {
+    opener_thread::awaitEnd(*this);
     QSet<QString> set(tables.begin(), tables.end());
     if (!m_levels.empty())
         m_levels.back().unite(set);
@@ -552,6 +568,7 @@ void DatabaseEngine::markTablesUpdated(const QStringList& tables)
 
 void DatabaseEngine::markTableUpdated(const QString& table)
 {
+    opener_thread::awaitEnd(*this);
     if (!m_levels.empty())
         m_levels.back().insert(table);
     else
@@ -560,11 +577,13 @@ void DatabaseEngine::markTableUpdated(const QString& table)
 
 void DatabaseEngine::suspendNotifications()
 {
+    opener_thread::awaitEnd(*this);
     ++m_suspended;
 }
 
 void DatabaseEngine::resumeNotifications()
 {
+    opener_thread::awaitEnd(*this);
     if (m_suspended > 0 && --m_suspended == 0 && !m_pendingWhileSuspended.isEmpty()) {
         QSet<QString> pending = std::move(m_pendingWhileSuspended);
         m_pendingWhileSuspended.clear();
@@ -574,6 +593,7 @@ void DatabaseEngine::resumeNotifications()
 
 WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::function<void()> rerun)
 {
+    opener_thread::awaitEnd(*this);
     const int id = m_nextWatchId++;
     m_watches.emplace(id, Watch{QSet<QString>(tables.begin(), tables.end()), std::move(rerun)});
     return WatchSubscription(this, m_alive, id);
@@ -581,6 +601,7 @@ WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::fu
 
 void DatabaseEngine::cancelWatch(int id)
 {
+    opener_thread::awaitEnd(*this);
     m_watches.erase(id);
 }
 
@@ -644,6 +665,7 @@ void DatabaseEngine::queueDelivery()
 
 void DatabaseEngine::deliverPendingNotifications()
 {
+    opener_thread::awaitEnd(*this);
     if (m_pending.isEmpty())
         return;
     if (!m_levels.empty()) {
