@@ -61,15 +61,7 @@ void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<DocumentS
 
 std::vector<BatchModel> batchesOf(const std::vector<QString>& batchIds)
 {
-    std::vector<BatchModel> out;
-    std::set<QString> seen;
-    for (const auto& id : batchIds) {
-        if (!seen.insert(id).second)
-            continue;
-        if (auto b = repo<BatchRepository>()->getById(id))
-            out.push_back(*b);
-    }
-    return out;
+    return repo<BatchRepository>()->getByIds(batchIds);
 }
 
 OrderedJson jsonArray(const std::vector<OrderedJson>& items)
