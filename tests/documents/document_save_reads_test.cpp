@@ -9,22 +9,22 @@
 // items of its lines. What it queues for the server is the rows as they are stored.
 class DocumentSaveReads : public DocumentTest {
 protected:
-    // How many of `seen` read `table` with `id` among their values.
-    static int readsOf(const std::vector<test_support::SeenStatement>& seen, const QString& table, const QString& id)
+    // The statements of `seen` that read `table` with `id` among their values.
+    static QStringList readsOf(const std::vector<test_support::SeenStatement>& seen, const QString& table, const QString& id)
     {
         const QRegularExpression from(QStringLiteral("^\\s*SELECT\\b.*\\bFROM\\s+\"?%1\"?(\\s|$)").arg(table),
                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        int n = 0;
+        QStringList reads;
         for (const auto& s : seen) {
             if (!from.match(s.sql).hasMatch())
                 continue;
             for (const auto& v : s.args)
                 if (const auto* text = std::get_if<QString>(&v); text && *text == id) {
-                    ++n;
+                    reads << s.sql.left(160);
                     break;
                 }
         }
-        return n;
+        return reads;
     }
 
     Json queuedBody(const QString& type)
@@ -51,15 +51,18 @@ TEST_F(DocumentSaveReads, ABillSaveReadsEachRowOnceAndQueuesWhatItStored)
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
     expectBooksConsistent("after the save");
 
-    // The account is read for its kind and once more where its balance is recomputed.
+    // The party is read for its balance move and for its name in the activity log; the account
+    // for its kind and where its balance is recomputed.
     const struct {
         const char* table;
         const char* id;
         int reads;
-    } once[] = {{"parties", "cust-1", 1},     {"items", "item-a", 1},       {"items", "item-b", 1},
+    } once[] = {{"parties", "cust-1", 2},     {"items", "item-a", 1},       {"items", "item-b", 1},
                 {"transactions", "pay-in-1", 1}, {"transactions", "pay-in-2", 1}, {"accounts", "acc-bank", 2}};
-    for (const auto& r : once)
-        EXPECT_LE(readsOf(seen, QString::fromLatin1(r.table), QString::fromLatin1(r.id)), r.reads) << r.table << " " << r.id;
+    for (const auto& r : once) {
+        const QStringList reads = readsOf(seen, QString::fromLatin1(r.table), QString::fromLatin1(r.id));
+        EXPECT_LE(reads.size(), r.reads) << r.table << " " << r.id << ":\n" << reads.join(QLatin1Char('\n')).toStdString();
+    }
 
     // The body queued for the server holds the party and the account entries as they are stored.
     const Json body = queuedBody(QStringLiteral("sale_order"));
