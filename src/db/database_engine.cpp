@@ -2,6 +2,7 @@
 
 #include "db/database_opener_thread.h"
 #include "db/insert_follow_ups.h"
+#include "db/whole_transaction.h"
 
 #include "utils/logger/logger.h"
 
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <limits>
+#include <unordered_map>
 
 namespace db {
 
@@ -478,11 +480,66 @@ WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vec
     return watchTables(reads, run);
 }
 
+namespace joinedLevels {
+
+// Per engine: how many JoinNestedTransactions live, and how many joined levels are open.
+struct Joined {
+    int joining = 0;
+    int open = 0;
+};
+
+std::unordered_map<const DatabaseEngine*, Joined>& all()
+{
+    static std::unordered_map<const DatabaseEngine*, Joined> joined;
+    return joined;
+}
+
+// A nested transaction begins: true when it joins the one around it.
+bool openJoined(const DatabaseEngine& engine)
+{
+    const auto it = all().find(&engine);
+    if (it == all().end() || it->second.joining == 0)
+        return false;
+    ++it->second.open;
+    return true;
+}
+
+// A transaction ends (commit or rollback): true when it was a joined one.
+bool closeJoined(const DatabaseEngine& engine)
+{
+    const auto it = all().find(&engine);
+    if (it == all().end() || it->second.open == 0)
+        return false;
+    --it->second.open;
+    return true;
+}
+
+} // namespace joinedLevels
+
+JoinNestedTransactions::JoinNestedTransactions(DatabaseEngine& database)
+    : m_database(database)
+{
+    ++joinedLevels::all()[&m_database].joining;
+}
+
+JoinNestedTransactions::~JoinNestedTransactions()
+{
+    auto& all = joinedLevels::all();
+    const auto it = all.find(&m_database);
+    if (it == all.end())
+        return;
+    if (--it->second.joining <= 0 && it->second.open == 0)
+        all.erase(it);
+}
+
 void DatabaseEngine::beginTransaction()
 {
     opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
+    // Joined to the transaction around it (wholeTransaction): no savepoint, no level of its own.
+    if (!m_levels.empty() && joinedLevels::openJoined(*this))
+        return;
     SqliteConnection& c = connection();
     // The write lock is taken at the start, so that the busy time-out covers waiting for another
     // writer: a deferred transaction that has read first cannot wait for it.
@@ -496,6 +553,8 @@ void DatabaseEngine::beginTransaction()
 void DatabaseEngine::commitTransaction()
 {
     insert_follow_ups::runPending(*this);
+    if (joinedLevels::closeJoined(*this))
+        return;
     SqliteConnection& c = connection();
     if (m_levels.size() > 1) {
         c.execute(QStringLiteral("RELEASE s%1").arg(m_levels.size() - 1));
@@ -520,6 +579,10 @@ void DatabaseEngine::commitTransaction()
 
 void DatabaseEngine::rollbackTransaction()
 {
+    // A joined level has nothing of its own to roll back: its rows (and their pending follow-ups)
+    // go with the transaction around it, which the throw reaches next.
+    if (joinedLevels::closeJoined(*this))
+        return;
     // The rows noted since the last follow-up were all written inside this level: they go with it.
     insert_follow_ups::discardPending(*this);
     if (m_levels.empty())

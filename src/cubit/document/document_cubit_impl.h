@@ -17,6 +17,7 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include <map>
 #include <set>
 
 template <typename Side>
@@ -24,10 +25,18 @@ std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(const std::ve
                                                                    const QString& documentId)
 {
     const auto rates = getIt().get<TaxRateRepository>()->getAll();
+    // Each tax group of the lines read once.
+    std::map<QString, std::optional<TaxGroupModel>> groups;
+    auto groupOf = [&](const QString& id) -> const std::optional<TaxGroupModel>& {
+        auto it = groups.find(id);
+        if (it == groups.end())
+            it = groups.emplace(id, getIt().get<TaxGroupRepository>()->getById(id)).first;
+        return it->second;
+    };
     std::vector<Line> out;
     for (Line line : lines) {
         if (line.taxGroupId && line.priceTaxType)
-            if (const auto group = getIt().get<TaxGroupRepository>()->getById(*line.taxGroupId)) {
+            if (const auto& group = groupOf(*line.taxGroupId)) {
                 line.taxRate = PurchaseItemModel::buildTaxRateJson(rates, *group, line.totalTax);
                 line.taxPercentage = group->rate;
             }

@@ -61,15 +61,7 @@ void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<DocumentS
 
 std::vector<BatchModel> batchesOf(const std::vector<QString>& batchIds)
 {
-    std::vector<BatchModel> out;
-    std::set<QString> seen;
-    for (const auto& id : batchIds) {
-        if (!seen.insert(id).second)
-            continue;
-        if (auto b = repo<BatchRepository>()->getById(id))
-            out.push_back(*b);
-    }
-    return out;
+    return repo<BatchRepository>()->getByIds(batchIds);
 }
 
 OrderedJson jsonArray(const std::vector<OrderedJson>& items)
@@ -138,13 +130,15 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
     if (d.type == 2 || d.type == 3) {
         const double newAmount = DocumentLedger::partyAmount(txn.amount, out.paid.lines);
         const qint64 oldDirection = existing ? existing->transactionType : txn.transactionType;
+        // The party as its last move stored it; read only when no move touched it.
+        std::optional<PartyModel> moved;
         if (save.storedPartyId != d.partyId || oldDirection != txn.transactionType) {
             ledger.moveParty(save.storedPartyId, oldDirection, -oldAmount);
-            ledger.moveParty(d.partyId, txn.transactionType, newAmount);
+            moved = ledger.moveParty(d.partyId, txn.transactionType, newAmount);
         } else {
-            ledger.moveParty(d.partyId, txn.transactionType, newAmount - oldAmount);
+            moved = ledger.moveParty(d.partyId, txn.transactionType, newAmount - oldAmount);
         }
-        out.party = repo<PartyRepository>()->getById(d.partyId);
+        out.party = moved ? moved : repo<PartyRepository>()->getById(d.partyId);
         out.warehouseUpdates = stock.warehouseItemUpdates(save.itemIds, save.warehouseId);
     }
     return out;
@@ -159,8 +153,8 @@ LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, 
     const auto links = ledger.removeLinks(*txn.id, now);
     const auto removed = ledger.removePaymentLines(*txn.id, now);
     if (documentType == 2 || documentType == 3) {
-        ledger.moveParty(partyId, txn.transactionType, -partyAmount);
-        out.party = repo<PartyRepository>()->getById(partyId);
+        const auto moved = ledger.moveParty(partyId, txn.transactionType, -partyAmount);
+        out.party = moved ? moved : repo<PartyRepository>()->getById(partyId);
     }
     out.payments = removed.lines;
     out.payments.insert(out.payments.end(), links.lines.begin(), links.lines.end());

@@ -119,16 +119,21 @@ void AccountRepository::setBalance(const QString& id, double balance)
     const auto account = getById(id);
     if (!account)
         throw std::runtime_error(("Account with ID " + id + " not found").toStdString());
+    setBalance(*account, balance);
+}
+
+void AccountRepository::setBalance(const AccountModel& stored, double balance)
+{
     // An unchanged balance leaves the row alone, so re-marking entries after an accepted push
     // does not mark the account unsent again.
-    if (account->currentBalance == balance)
+    if (stored.currentBalance == balance || !stored.id)
         return;
     auto& a = m_db->accounts();
     AccountsCompanion c;
     c.currentBalance = balance;
     c.updatedAt = std::optional<QDateTime>(now());
     c.isSynced = false;
-    m_db->update(a, c, a.id().equals(id));
+    m_db->update(a, c, a.id().equals(*stored.id));
 }
 
 void AccountRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)

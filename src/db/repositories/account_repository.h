@@ -35,6 +35,8 @@ public:
     // nothing. Throws std::runtime_error
     // "Account with ID <id> not found" for a missing or deleted account.
     void setBalance(const QString& id, double balance);
+    // The same for the live account `stored` as just read: the row is not read again.
+    void setBalance(const AccountModel& stored, double balance);
     // Calls `onChange` after every commit that wrote accounts or their entries (a balance, a
     // ledger line), by any screen or by the point of sale.
     db::WatchSubscription watchAccountsAndEntries(std::function<void()> onChange);

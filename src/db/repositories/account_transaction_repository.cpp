@@ -70,7 +70,10 @@ void AccountTransactionRepository::updateAccountBalance(const QString& accountId
         const auto account = m_db->select(a).where(a.id().equals(accountId)).getSingleOrNull();
         if (account && account->deletedAt)
             return;  // a removed account keeps no cached balance
-        m_accounts->setBalance(accountId, getAccountBalance(accountId));
+        if (!account)
+            throw std::runtime_error(("Account with ID " + accountId + " not found").toStdString());
+        // The account as read here: its balance is written without reading it again.
+        m_accounts->setBalance(AccountRepository::map(*account), getAccountBalance(accountId));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error updating account balance for ") + accountId + QStringLiteral(": ")
                                 + QString::fromUtf8(e.what()));
@@ -170,13 +173,14 @@ std::vector<AccountTransactionModel> AccountTransactionRepository::liveCompanyEn
 
 double AccountTransactionRepository::getAccountBalance(const QString& accountId)
 {
-    auto& at = m_db->accountTransactions();
-    auto sumOfType = [&](qint64 type) {
-        const auto rows = m_db->selectJoined(at)
-                              .addColumn(db::sumOf(at.amount()), QStringLiteral("total"))
-                              .where(at.accountId().equals(accountId) && at.type().equals(type) && at.deletedAt().isNull())
-                              .get();
-        return rows.empty() ? 0.0 : db::realFromSql(rows.front().value(QStringLiteral("total")));
-    };
-    return sumOfType(1) - sumOfType(2);
+    // Both sides in one walk of the (account, type, deleted, amount) index: each side sums its
+    // entries in the same order as a sum of that side alone.
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT SUM(CASE WHEN type = 1 THEN amount END) AS money_in, "
+                                                        "SUM(CASE WHEN type = 2 THEN amount END) AS money_out FROM %1 "
+                                                        "WHERE account_id = ? AND type IN (1, 2) AND deleted_at IS NULL")
+                                             .arg(m_db->accountTransactions().actualTableName()),
+                                         {db::toSql(accountId)});
+    if (rows.empty())
+        return 0.0;
+    return db::realFromSql(rows.front().value(QStringLiteral("money_in"))) - db::realFromSql(rows.front().value(QStringLiteral("money_out")));
 }

@@ -95,6 +95,27 @@ std::optional<BatchModel> BatchRepository::getById(const QString& id)
     return fromRow(*row);
 }
 
+std::vector<BatchModel> BatchRepository::getByIds(const std::vector<QString>& ids)
+{
+    std::vector<QString> asked;
+    for (const QString& id : ids)
+        if (std::find(asked.begin(), asked.end(), id) == asked.end())
+            asked.push_back(id);
+    std::vector<BatchModel> out;
+    if (asked.empty())
+        return out;
+    auto& t = m_db.batches();
+    std::map<QString, BatchModel> found;
+    for (const auto& r : m_db.select(t).where(t.id().isIn(asked) && t.deletedAt().isNull()).get()) {
+        BatchModel b = fromRow(r);
+        found.emplace(b.id, std::move(b));
+    }
+    for (const QString& id : asked)
+        if (const auto it = found.find(id); it != found.end())
+            out.push_back(it->second);
+    return out;
+}
+
 std::vector<BatchModel> BatchRepository::getByItemId(const QString& itemId)
 {
     auto& t = m_db.batches();

@@ -34,6 +34,9 @@ public:
     // else inserts.
     void upsert(const BatchModel& batch);
     std::optional<BatchModel> getById(const QString& id);
+    // The live batches of those ids in one read, each once, in the order of their first id;
+    // unknown and deleted ones are left out.
+    std::vector<BatchModel> getByIds(const std::vector<QString>& ids);
     // Live batches of the item, newest first.
     std::vector<BatchModel> getByItemId(const QString& itemId);
     // Takes each entry's quantity out of its batch, all or nothing in one transaction; false (and

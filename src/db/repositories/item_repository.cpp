@@ -155,6 +155,17 @@ std::optional<ItemModel> ItemRepository::getSingleItem(const QString& id)
     return fromRow(*row, false);
 }
 
+std::vector<ItemModel> ItemRepository::getItemsByIds(const std::vector<QString>& ids)
+{
+    std::vector<ItemModel> out;
+    if (ids.empty())
+        return out;
+    auto& t = m_db.items();
+    for (const auto& row : m_db.select(t).where(t.id().isIn(ids)).get())
+        out.push_back(fromRow(row, false));
+    return out;
+}
+
 void ItemRepository::insertItem(const ItemModel& m)
 {
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository insertItem"));

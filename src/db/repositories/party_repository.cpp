@@ -146,16 +146,24 @@ void PartyRepository::upsert(const PartyModel& party)
 
 std::optional<PartyModel> PartyRepository::updateBalance(const QString& id, qint64 direction, double amount)
 {
-    const auto party = getById(id);
-    if (!party)
-        return std::nullopt;
-    PartyModel changed = party->updateBalance(direction, amount);
-    m_db.transaction([&] {
-        upsert(changed);
-        if (const auto stored = getById(id))
-            restageQueuedBody(*stored);
+    return m_db.transaction([&]() -> std::optional<PartyModel> {
+        const auto party = getById(id);
+        if (!party)
+            return std::nullopt;
+        // The row as upsert stores it (its version above the stored one, stamped now, to the
+        // second as every date is kept), written in one update and handed on as a read of it
+        // would give it back: the row is not read again.
+        PartyModel changed = party->updateBalance(direction, amount);
+        changed.updatedAt = db::dateTimeFromSql(db::toSql(db::localNow()));
+        auto& t = m_db.parties();
+        PartiesCompanion c = companionOf(changed);
+        c.updatedAt = std::optional<QDateTime>(changed.updatedAt);
+        c.version = changed.version;
+        if (m_db.update(t, c, t.id().equals(id)) == 0)
+            return std::nullopt;
+        restageQueuedBody(changed);
+        return changed;
     });
-    return changed;
 }
 
 void PartyRepository::restageQueuedBody(const PartyModel& party)

@@ -35,6 +35,11 @@ PartyModel PartyRepositoryPosExtension::getOrCreateWalkingCustomer(const QString
     auto& log = loggerDavuveZaz();
     log.info(QStringLiteral("[POS] PartyRepository getOrCreateWalkingCustomer"));
     auto find = [&]() { return findWalkingCustomer(companyId); };
+    // Found, it is only read: no transaction of its own around the read.
+    if (auto found = find()) {
+        log.info(QStringLiteral("[POS] Found existing walking customer: ") + found->id.value_or(QString()));
+        return *found;
+    }
     return m_db.transaction([&] {
         if (auto found = find()) {
             log.info(QStringLiteral("[POS] Found existing walking customer: ") + found->id.value_or(QString()));

@@ -91,10 +91,14 @@ qint64 DocumentLedger::paymentTypeFor(const TransactionPaymentModel& line)
         return 2;
     if (!line.accountId || line.accountId->isEmpty())
         throw failure(QStringLiteral("A cash or bank payment needs an account"));
+    if (const auto known = m_accountTypes.find(*line.accountId); known != m_accountTypes.end())
+        return known->second;
     const auto account = getIt().get<AccountRepository>()->getById(*line.accountId);
     if (!account)
         throw failure(QStringLiteral("The payment's account %1 does not exist").arg(*line.accountId));
-    return account->type == 1 ? 3 : 1;
+    const qint64 type = account->type == 1 ? 3 : 1;
+    m_accountTypes.emplace(*line.accountId, type);
+    return type;
 }
 
 PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<TransactionModel>& existingTxn, const QDateTime& now,
@@ -105,6 +109,9 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
     if (!txn.id)
         throw std::invalid_argument("The ledger transaction has no id");
     auto payments = getIt().get<TransactionPaymentRepository>();
+    const bool fresh = !existingTxn;
+    if (fresh)
+        m_newTransactionId = *txn.id;
     std::vector<TransactionPaymentModel> stored;
     if (existingTxn && existingTxn->id)
         for (const auto& l : payments->listByTransaction(*existingTxn->id))
@@ -165,10 +172,52 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
             if (auto cheque = removeCheque(*old.id, now))
                 result.cheques.push_back(*cheque);
     }
-    result.accountEntries = syncAccountEntries(*txn.id, direction, userId, now, narration);
+    result.accountEntries = fresh ? newAccountEntries(*txn.id, result.lines, direction, userId, now, narration)
+                                  : syncAccountEntries(*txn.id, direction, userId, now, narration);
     result.accountEntries.insert(result.accountEntries.end(), m_removedDeposits.begin(), m_removedDeposits.end());
     m_removedDeposits.clear();
     return result;
+}
+
+std::vector<AccountTransactionModel> DocumentLedger::newAccountEntries(const QString& transactionId,
+                                                                       const std::vector<TransactionPaymentModel>& lines, qint64 direction,
+                                                                       const QString& userId, const QDateTime& now,
+                                                                       const std::optional<QString>& narration)
+{
+    // As syncAccountEntries over a transaction without entries: one entry per account in the
+    // order its first line was written, dated as that line.
+    std::vector<QString> order;
+    std::map<QString, std::pair<double, QDateTime>> shares;
+    for (const auto& l : lines) {
+        if (l.deletedAt || l.paymentType == 2 || l.paymentType == 4 || !l.accountId || l.accountId->isEmpty())
+            continue;
+        if (!shares.count(*l.accountId)) {
+            order.push_back(*l.accountId);
+            // The date as the stored line gives it back (to the second).
+            shares[*l.accountId].second = db::dateTimeFromSql(db::toSql(l.paymentDate));
+        }
+        shares[*l.accountId].first += l.amount;
+    }
+    auto entries = getIt().get<AccountTransactionRepository>();
+    std::vector<AccountTransactionModel> live;
+    for (const QString& account : order) {
+        AccountTransactionModel e;
+        e.id = db::newUuidV4();
+        e.accountId = account;
+        e.date = shares[account].second;
+        e.type = direction;
+        e.amount = shares[account].first;
+        e.isOpeningBalance = 1;
+        e.narration = narration;
+        e.transactionId = transactionId;
+        e.isSynced = 1;
+        e.createdBy = userId;
+        e.createdAt = now;
+        e.updatedAt = now;
+        entries->insert(e);
+        live.push_back(e);
+    }
+    return live;
 }
 
 std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QString& transactionId, qint64 direction,
@@ -301,13 +350,9 @@ std::optional<ChequeModel> DocumentLedger::removeCheque(const QString& lineId, c
     return c;
 }
 
-TransactionModel DocumentLedger::moveBalance(const QString& transactionId, double amount, const QDateTime& now)
+TransactionModel DocumentLedger::moveBalance(const TransactionModel& stored, double amount, const QDateTime& now)
 {
-    auto transactions = getIt().get<TransactionRepository>();
-    const auto stored = transactions->getById(transactionId);
-    if (!stored)
-        throw failure(QStringLiteral("The linked payment %1 no longer exists").arg(transactionId));
-    TransactionModel t = *stored;
+    TransactionModel t = stored;
     t.balanceAmount = paise(t.balanceAmount - amount);
     t.paymentStatus = paymentStatusFor(t.amount, t.balanceAmount);
     t.updatedAt = now;
@@ -360,9 +405,11 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
     auto payments = getIt().get<TransactionPaymentRepository>();
     auto transactions = getIt().get<TransactionRepository>();
     std::map<QString, TransactionPaymentModel> stored; // by linked transaction
-    for (const auto& l : payments->listByPaymentTransactionId(documentTxnId))
-        if (l.paymentType == 4 && !l.transactionId.isEmpty() && !stored.count(l.transactionId))
-            stored[l.transactionId] = l;
+    // A transaction this save made has no links yet.
+    if (documentTxnId != m_newTransactionId)
+        for (const auto& l : payments->listByPaymentTransactionId(documentTxnId))
+            if (l.paymentType == 4 && !l.transactionId.isEmpty() && !stored.count(l.transactionId))
+                stored[l.transactionId] = l;
 
     LinksResult result;
     std::map<QString, TransactionModel> linkedNow;
@@ -381,8 +428,8 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
             b.updatedAt = now;
             result.lines.push_back(b);
         }
-        if (transactions->getById(linkedId))
-            linkedNow[linkedId] = moveBalance(linkedId, -half.amount, now);
+        if (const auto linked = transactions->getById(linkedId))
+            linkedNow[linkedId] = moveBalance(*linked, -half.amount, now);
     };
 
     for (const auto& link : links) {
@@ -415,7 +462,7 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
             payments->insert(b);
             result.lines.push_back(a);
             result.lines.push_back(b);
-            linkedNow[link.transactionId] = moveBalance(link.transactionId, link.amount, now);
+            linkedNow[link.transactionId] = moveBalance(*linked, link.amount, now);
             continue;
         }
         const double difference = link.amount - held;
@@ -440,7 +487,7 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
             payments->insert(b);
             result.lines.push_back(b);
         }
-        linkedNow[link.transactionId] = moveBalance(link.transactionId, difference, now);
+        linkedNow[link.transactionId] = moveBalance(*linked, difference, now);
     }
     for (const auto& [linkedId, half] : stored)
         if (!handled.count(linkedId))

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
     // A line on a bank account becomes type 3, on any other account type 1; a cheque line (2) has
     // no account and gets a pending cheque; a cash or bank line without account throws. Then the
     // account entries of the transaction follow its live lines (see syncAccountEntries).
+    // Without `existingTxn` the transaction is new (just inserted): nothing of it is read back.
     PaymentLinesResult writePaymentLines(const std::optional<TransactionModel>& existingTxn, const QDateTime& now,
                                          const std::vector<TransactionPaymentModel>& lines, const TransactionModel& txn,
                                          qint64 direction, const QString& userId, const QString& companyId,
@@ -118,8 +120,18 @@ private:
     qint64 paymentTypeFor(const TransactionPaymentModel& line);
     std::optional<ChequeModel> writeCheque(const QString& companyId, const QDateTime& now, const TransactionPaymentModel& line);
     std::optional<ChequeModel> removeCheque(const QString& lineId, const QDateTime& now);
-    TransactionModel moveBalance(const QString& transactionId, double amount, const QDateTime& now);
+    // `stored` is the linked transaction as read in this step.
+    TransactionModel moveBalance(const TransactionModel& stored, double amount, const QDateTime& now);
+    // The entries of a transaction made in this save, whose live lines are `lines` as just
+    // written: nothing to read, every entry new.
+    std::vector<AccountTransactionModel> newAccountEntries(const QString& transactionId, const std::vector<TransactionPaymentModel>& lines,
+                                                           qint64 direction, const QString& userId, const QDateTime& now,
+                                                           const std::optional<QString>& narration);
 
     // Deposit entries taken off their account with a removed cheque, for the next result.
     std::vector<AccountTransactionModel> m_removedDeposits;
+    // Within one save (a ledger lives for one): the account types of its payment lines, read
+    // once, and the transaction the save made, which has no stored lines or links to read.
+    std::map<QString, qint64> m_accountTypes;
+    QString m_newTransactionId;
 };

@@ -14,6 +14,8 @@
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -101,6 +103,25 @@ std::optional<ItemModel> ItemCache::get(const QString& itemId)
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_tag + QStringLiteral(" Error getting cached item: ") + QString::fromUtf8(e.what()));
         return std::nullopt;
+    }
+}
+
+void ItemCache::load(const std::vector<QString>& itemIds)
+{
+    std::vector<QString> missing;
+    QSet<QString> asked;
+    for (const QString& id : itemIds)
+        if (!id.isEmpty() && !m_items.contains(id) && !asked.contains(id)) {
+            asked.insert(id);
+            missing.push_back(id);
+        }
+    if (missing.empty())
+        return;
+    try {
+        for (const auto& item : getIt().get<ItemRepository>()->getItemsByIds(missing))
+            put(item);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(m_tag + QStringLiteral(" Error reading items: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -197,12 +218,23 @@ StockTransactionModel movementOf(const Line& line, const QDateTime& now, const Q
     return m;
 }
 
+template <typename Line>
+std::vector<QString> productIdsOf(const std::vector<Line>& lines)
+{
+    std::vector<QString> ids;
+    ids.reserve(lines.size());
+    for (const auto& l : lines)
+        ids.push_back(l.productId);
+    return ids;
+}
+
 } // namespace
 
 std::vector<StockTransactionModel> DocumentStock::prepareSaleMovements(const std::vector<SaleItemModel>& lines, const QDateTime& now,
                                                                        const SaleModel& sale)
 {
     std::vector<StockTransactionModel> out;
+    m_items.load(productIdsOf(lines));
     for (const auto& line : lines) {
         const auto item = m_items.get(line.productId);
         if (!item || item->itemType.value_or(1) != 1)
@@ -218,6 +250,7 @@ std::vector<StockTransactionModel> DocumentStock::preparePurchaseMovements(const
                                                                            const QDateTime& now, const PurchaseModel& purchase)
 {
     std::vector<StockTransactionModel> out;
+    m_items.load(productIdsOf(lines));
     for (const auto& line : lines) {
         const auto item = m_items.get(line.productId);
         if (!item || item->itemType.value_or(1) != 1)

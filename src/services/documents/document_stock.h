@@ -22,6 +22,9 @@ public:
     explicit ItemCache(QString logTag, int capacity = 100);
 
     std::optional<ItemModel> get(const QString& itemId);
+    // Reads the items of `itemIds` that are not held yet in one statement (a document's lines,
+    // before they are looked up one by one). Never throws: what fails is read by get.
+    void load(const std::vector<QString>& itemIds);
     void clear();
     int size() const { return static_cast<int>(m_order.size()); }
     bool contains(const QString& itemId) const { return m_items.contains(itemId); }

@@ -10,6 +10,7 @@
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "db/table_base.h"
+#include "db/whole_transaction.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "platform/connectivity.h"
@@ -442,7 +443,8 @@ ImportOutcome ItemImportService::store(const ImportJob& job, bool write, std::ve
         Written written;
         {
             SuspendedWatches quiet(database);
-            written = database.transaction([&] { return writeAll(prepared, job.source); });
+            // One transaction without savepoints inside: any failing step fails the whole store.
+            written = db::wholeTransaction(database, [&] { return writeAll(prepared, job.source); });
         }
         loggerDavuveZaz().info(QStringLiteral("[ItemImport] stored %1 items, skipped %2").arg(outcome.stored).arg(outcome.skipped));
         if (queueRows)
