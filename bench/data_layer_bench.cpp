@@ -14,9 +14,7 @@
 #include "shop_data.h"
 
 #include "db/app_database.h"
-#include "app_startup/startup_wait.h"
 #include "db/database_opener.h"
-#include "db/database_opener_thread.h"
 #include "db/opening_steps.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -33,15 +31,12 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
-
-#include <QCoro/QCoroTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -395,67 +390,6 @@ int main(int argc, char** argv)
                     p.run(QStringLiteral("SELECT * FROM companies"));
                     replay(p, dashboardStatements);
                     return secondsSince(t0);
-                });
-    }
-    // A start as the program makes it, the splash's 2-second wait counted: the file's opening
-    // runs on a thread of its own, with the dashboard's first read (its pages into the
-    // connection's cache), while the splash waits; the decision waits for both, then the
-    // dashboard reads on this thread. Beside it the order of before: the file opened first, then
-    // the whole wait, then the dashboard's reads. The floors: the plain opening and the
-    // dashboard's statements replayed, with the same wait (beside the opening, or after it).
-    if (benchpaths::selected("start to the dashboard, splash's wait")) {
-        constexpr int kSplashWaitMs = 2000;
-        const auto dashboardStatements = capture(*db, [&] { openDashboard(db); });
-        auto splashWait = [](AppDatabase& opening, int waitMs) -> QCoro::Task<void> {
-            QElapsedTimer waited;
-            waited.start();
-            co_await db::opener_thread::handedOver(opening);
-            const qint64 left = waitMs - waited.elapsed();
-            if (left > 0)
-                co_await QCoro::sleepFor(std::chrono::milliseconds(left));
-        };
-        // The rows run after this block: what they use is copied into them.
-        auto plainOpening = [&, dashboardStatements] {
-            const auto t0 = Clock::now();
-            auto c = db::SqliteConnection::open(library, file);
-            DatabaseOpener::applyFileSettings(*c, kKey, 60000);
-            PlainSql p(*c);
-            p.run(QStringLiteral("SELECT * FROM companies"));
-            const double opening = secondsSince(t0);
-            const double reads = replay(p, dashboardStatements);
-            return std::pair<double, double>(opening, reads);
-        };
-        addPath("start to the dashboard, splash's wait (opening beside it)", 5,
-                [&, splashWait] {
-                    const auto t0 = Clock::now();
-                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
-                    AppDatabase* borrowed = opened.get();
-                    db::opener_thread::start(*opened, [borrowed, today] {
-                        const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, borrowed);
-                        DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
-                                                      [] { return std::optional<QString>(shop::kCompany); })
-                            .readWhatTheDashboardOpensWith();
-                    });
-                    waitForTask(splashWait(*opened, kSplashWaitMs));
-                    openDashboard(opened);
-                    return secondsSince(t0);
-                },
-                [plainOpening] {
-                    const auto [opening, reads] = plainOpening();
-                    return std::max(opening, kSplashWaitMs / 1000.0) + reads;
-                });
-        addPath("start to the dashboard, splash's wait (opening before it)", 5,
-                [&] {
-                    const auto t0 = Clock::now();
-                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
-                    opened->select(opened->companies()).get();
-                    waitForTask(QCoro::sleepFor(std::chrono::milliseconds(kSplashWaitMs)));
-                    openDashboard(opened);
-                    return secondsSince(t0);
-                },
-                [plainOpening] {
-                    const auto [opening, reads] = plainOpening();
-                    return opening + kSplashWaitMs / 1000.0 + reads;
                 });
     }
     readPath("dashboard: revenue figures", 10, [&] { dashboard.getRevenueAnalytics(RevenueFilterPeriod::month); });

@@ -1,11 +1,5 @@
 #include "service_locator.h"
 
-#include "app_startup/app_startup.h"
-#include "db/database_opener_thread.h"
-#include "db/repositories/transaction_repository_support.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
-#include "services/session_manager.h"
-
 #include "api/api_registrations.h"
 #include "composition/auth_registrations.h"
 #include "cubit/settings/settings_cubit.h"
@@ -38,14 +32,7 @@ void setupLocator()
 {
     auto& locator = getIt();
 
-    // The database may be opening on its own thread when the registry lets go of it: that
-    // thread is waited for before any part of the object goes.
-    locator.registerLazySingleton<AppDatabase>([] {
-        return std::shared_ptr<AppDatabase>(new AppDatabase(), [](AppDatabase* database) {
-            db::opener_thread::forget(*database);
-            delete database;
-        });
-    });
+    locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
     registerApiServices(locator);
     registerSyncServices(locator);
     registerMasterDataServices(locator);
@@ -73,22 +60,6 @@ void setupLocator()
     // Application settings and theme state.
     locator.registerFactory<SettingsCubit>([] { return std::make_unique<SettingsCubit>(getIt().get<SettingsRepository>()); });
     locator.registerLazySingleton<ThemeCubit>([] { return std::make_shared<ThemeCubit>(getIt().get<ThemeRepository>()); });
-
-    // While the splash screen waits, the opening thread of the database file reads what the
-    // dashboard opens with for the session's company (read here, on the UI thread), so that the
-    // dashboard's own reads find their pages in the connection's cache. The thread borrows the
-    // database object (the registry keeps it) and drops what it read.
-    AppStartup::setDatabaseWarmUp([]() -> std::function<void()> {
-        const std::optional<QString> company = SessionManager::getCompanyId();
-        if (!company || company->isEmpty())
-            return {};
-        AppDatabase* database = getIt().get<AppDatabase>().get();
-        return [database, company] {
-            const std::shared_ptr<AppDatabase> borrowed(std::shared_ptr<AppDatabase>{}, database);
-            DashboardStatisticsRepository(borrowed, txn_support::companyAndChildIdsFrom(borrowed), {}, [company] { return company; })
-                .readWhatTheDashboardOpensWith();
-        };
-    });
 
     // The encrypted preference store: the start-up sequence waits for it (allReady) before any
     // screen exists. The store's own instance stays the owner, hence the empty deleter.

@@ -1,9 +1,6 @@
 #include "app/start_hooks.h"
 
-#include "db/app_database.h"
-#include "db/database_opener_thread.h"
 #include "platform/encrypted_preferences.h"
-#include "service_locator.h"
 
 namespace {
 
@@ -21,15 +18,6 @@ StartHooks defaults()
     h.getUserId = [] { return readKey("user_id"); };
     h.getLocale = [] { return readKey("locale_language"); };
     h.saveLocale = [](const QString& code) { EncryptedPreferences::init().setString(QStringLiteral("locale_language"), code); };
-    h.databaseOpening = [] {
-        return getIt().isRegistered<AppDatabase>() && db::opener_thread::running(*getIt().get<AppDatabase>());
-    };
-    h.databaseOpened = []() -> QCoro::Task<void> {
-        if (!getIt().isRegistered<AppDatabase>())
-            co_return;
-        const std::shared_ptr<AppDatabase> database = getIt().get<AppDatabase>();
-        co_await db::opener_thread::handedOver(*database);
-    };
     return h;
 }
 

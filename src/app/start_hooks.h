@@ -38,12 +38,6 @@ struct StartHooks {
     std::function<std::optional<QString>()> getUserId;
     std::function<std::optional<QString>()> getLocale;
     std::function<void(const QString&)> saveLocale;
-    // True while the database file is still being opened on its own thread (nothing may read the
-    // database then, not even the stored opening error); `databaseOpened` completes once the
-    // opening has been handed over (at once when none runs). The defaults ask the registry's
-    // database object.
-    std::function<bool()> databaseOpening;
-    std::function<QCoro::Task<void>()> databaseOpened;
     // A new pull holder for one splash screen; empty when no pull exists in this build.
     std::function<std::unique_ptr<MasterDataPull>()> createMasterDataPull;
     // Builds the passcode entry shown in the passcode dialog; it calls `done(true)` once the user

@@ -3,8 +3,6 @@
 #include "app_startup/folder_lock.h"
 #include "app_startup/qt_error_hook.h"
 #include "app_startup/startup_wait.h"
-#include "db/app_database.h"
-#include "db/database_opener_thread.h"
 #include "platform/app_paths.h"
 #include "platform/build_flavour.h"
 #include "platform/ca_bundle.h"
@@ -29,12 +27,6 @@ namespace {
 AppStartup::SyncHooks& hooks()
 {
     static AppStartup::SyncHooks value;
-    return value;
-}
-
-std::function<std::function<void()>()>& databaseWarmUp()
-{
-    static std::function<std::function<void()>()> value;
     return value;
 }
 
@@ -128,29 +120,6 @@ QCoro::Task<void> AppStartup::fillRegistry()
     }
 }
 
-void AppStartup::setDatabaseWarmUp(std::function<std::function<void()>()> prepare)
-{
-    databaseWarmUp() = std::move(prepare);
-}
-
-void AppStartup::openDatabase()
-{
-    // The sync work reads the database (the queue, the unsent activity-log rows): it starts once
-    // the opening thread has handed the database over, alongside the first screen.
-    auto syncWork = [] {
-        QCoro::Task<int> work = startSyncWork();
-        Q_UNUSED(work); // runs on by itself
-    };
-    if (!getIt().isRegistered<AppDatabase>()) {
-        syncWork();
-        return;
-    }
-    std::shared_ptr<AppDatabase> database = getIt().get<AppDatabase>();
-    std::function<void()> warmUp = databaseWarmUp() ? databaseWarmUp()() : std::function<void()>{};
-    if (!db::opener_thread::start(*database, std::move(warmUp), syncWork))
-        syncWork();
-}
-
 QCoro::Task<int> AppStartup::startSyncWork(std::chrono::milliseconds uploadTimeout)
 {
     const SyncHooks current = hooks();
@@ -187,7 +156,7 @@ QCoro::Task<void> AppStartup::run(QStringList arguments)
     holdBooksFolder();
     co_await clearTemporaryFolder();
     co_await fillRegistry();
-    openDatabase();
+    co_await startSyncWork();
 }
 
 void AppStartup::holdBooksFolder()

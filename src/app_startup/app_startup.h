@@ -27,7 +27,7 @@ public:
     };
     static void setSyncHooks(SyncHooks hooks);
 
-    // How long the sync work waits for the activity-log upload (it runs beside the first screen).
+    // How long start-up waits for the activity-log upload before showing the first screen.
     static constexpr std::chrono::seconds kActivityLogUploadTimeout{20};
 
     // Every step up to the creation of the application object. Throws std::runtime_error when
@@ -54,18 +54,6 @@ public:
     static QCoro::Task<bool> clearTemporaryFolder();
     // setupLocator, then the wait for the asynchronous singletons.
     static QCoro::Task<void> fillRegistry();
-    // Starts the opening of the database file on a thread of its own, so that the first screen
-    // shows while the key is derived and the file is checked (the splash screen waits for it
-    // before its decision). Once the opening has been handed over to this thread (after the
-    // warm-up below has run on the opening thread), startSyncWork follows, not waited for.
-    // Nothing touches the database before the hand-over. Without a registered database object
-    // startSyncWork follows at once.
-    static void openDatabase();
-    // What runs on the opening thread after the opening, the database still that thread's alone
-    // (the dashboard's first reads, say, to fill the connection's page cache; no result may leave
-    // that thread). `prepare` is called on this thread as the opening starts (it reads what the
-    // work needs, the session's company say) and gives the work, or none. Set by the composition.
-    static void setDatabaseWarmUp(std::function<std::function<void()>()> prepare);
     // The sync queue pass (not waited for) and the activity-log upload, waited for at most
     // `uploadTimeout`; every failure of the upload is absorbed. Yields the rows sent (0 on failure
     // or time-out, or when no hook is set).

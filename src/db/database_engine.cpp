@@ -1,6 +1,5 @@
 #include "db/database_engine.h"
 
-#include "db/database_opener_thread.h"
 #include "db/insert_follow_ups.h"
 #include "db/whole_transaction.h"
 
@@ -50,7 +49,6 @@ DatabaseEngine::DatabaseEngine(ConnectionFactory factory)
 
 DatabaseEngine::~DatabaseEngine()
 {
-    opener_thread::forget(*this);
     insert_follow_ups::forget(*this);
 }
 
@@ -66,7 +64,6 @@ qint64 maxRowid(DatabaseEngine& engine, const QString& table)
 
 SqliteConnection& DatabaseEngine::connection()
 {
-    opener_thread::awaitEnd(*this);
     if (m_connection)
         return *m_connection;
     if (m_openFailure)
@@ -93,7 +90,6 @@ SqliteConnection& DatabaseEngine::connection()
 
 void DatabaseEngine::onRowChanges(const QStringList& tables, std::function<void(std::vector<RowChange>)> handler)
 {
-    opener_thread::awaitEnd(*this);
     m_rowTables.clear();
     for (const QString& t : tables)
         m_rowTables.push_back(t.toStdString());
@@ -213,7 +209,6 @@ const QString& DatabaseEngine::insertText(const TableBase& table, const std::vec
 qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert,
                                      QueryResult* returning)
 {
-    opener_thread::awaitEnd(*this);
     auto failures = table.validateColumns(map, true);
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
@@ -278,7 +273,6 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
 
 int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where)
 {
-    opener_thread::awaitEnd(*this);
     auto failures = table.validateColumns(map, false);
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
@@ -309,7 +303,6 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
 
 int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
 {
-    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     QString sql = QStringLiteral("DELETE FROM ") + fromClause(table);
@@ -332,7 +325,6 @@ const QString& DatabaseEngine::selectList(const TableBase& table, bool prefixed)
 
 SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joined)
 {
-    opener_thread::awaitEnd(*this);
     SelectPlan::Built b;
     std::vector<SqlValue>& args = b.args;
     QString& sql = b.sql;
@@ -387,7 +379,6 @@ SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joine
 
 QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
 {
-    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     return connection().query(built.sql, built.args);
@@ -395,7 +386,6 @@ QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
 
 QueryResult DatabaseEngine::runSelect(const SelectPlan& plan, bool joined)
 {
-    opener_thread::awaitEnd(*this);
     return runBuilt(buildSelect(plan, joined));
 }
 
@@ -428,7 +418,6 @@ WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<Joine
 
 std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)
 {
-    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     return connection().query(sql, args).rows;
@@ -436,7 +425,6 @@ std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const st
 
 void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow)
 {
-    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     connection().queryEach(sql, args, onRow);
@@ -444,7 +432,6 @@ void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlV
 
 int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
 {
-    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     if (!insert_follow_ups::running(*this)) {
         const QString target = insert_follow_ups::insertTarget(sql);
@@ -534,7 +521,6 @@ JoinNestedTransactions::~JoinNestedTransactions()
 
 void DatabaseEngine::beginTransaction()
 {
-    opener_thread::awaitEnd(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     // Joined to the transaction around it (wholeTransaction): no savepoint, no level of its own.
@@ -608,7 +594,6 @@ void DatabaseEngine::rollbackTransaction()
 
 void DatabaseEngine::beforeCommit(const void* key, std::function<void()> step)
 {
-    opener_thread::awaitEnd(*this);
     if (m_levels.empty()) {
         step();
         return;
@@ -621,7 +606,6 @@ void DatabaseEngine::beforeCommit(const void* key, std::function<void()> step)
 
 void DatabaseEngine::markTablesUpdated(const QStringList& tables)
 {
-    opener_thread::awaitEnd(*this);
     QSet<QString> set(tables.begin(), tables.end());
     if (!m_levels.empty())
         m_levels.back().unite(set);
@@ -631,7 +615,6 @@ void DatabaseEngine::markTablesUpdated(const QStringList& tables)
 
 void DatabaseEngine::markTableUpdated(const QString& table)
 {
-    opener_thread::awaitEnd(*this);
     if (!m_levels.empty())
         m_levels.back().insert(table);
     else
@@ -640,13 +623,11 @@ void DatabaseEngine::markTableUpdated(const QString& table)
 
 void DatabaseEngine::suspendNotifications()
 {
-    opener_thread::awaitEnd(*this);
     ++m_suspended;
 }
 
 void DatabaseEngine::resumeNotifications()
 {
-    opener_thread::awaitEnd(*this);
     if (m_suspended > 0 && --m_suspended == 0 && !m_pendingWhileSuspended.isEmpty()) {
         QSet<QString> pending = std::move(m_pendingWhileSuspended);
         m_pendingWhileSuspended.clear();
@@ -656,7 +637,6 @@ void DatabaseEngine::resumeNotifications()
 
 WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::function<void()> rerun)
 {
-    opener_thread::awaitEnd(*this);
     const int id = m_nextWatchId++;
     m_watches.emplace(id, Watch{QSet<QString>(tables.begin(), tables.end()), std::move(rerun)});
     return WatchSubscription(this, m_alive, id);
@@ -664,7 +644,6 @@ WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::fu
 
 void DatabaseEngine::cancelWatch(int id)
 {
-    opener_thread::awaitEnd(*this);
     m_watches.erase(id);
 }
 
@@ -728,7 +707,6 @@ void DatabaseEngine::queueDelivery()
 
 void DatabaseEngine::deliverPendingNotifications()
 {
-    opener_thread::awaitEnd(*this);
     if (m_pending.isEmpty())
         return;
     if (!m_levels.empty()) {

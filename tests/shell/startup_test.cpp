@@ -41,9 +41,6 @@ class StartupTest : public AppFoldersTest {
 protected:
     void TearDown() override
     {
-        // First the registry: its database may still be opening on its own thread (run() starts
-        // that), which logs; ending the database waits for it.
-        getIt().resetForTests();
         setIsDevApp(false);
         uninstallQtErrorHook();
         setLoggerForTests(nullptr);

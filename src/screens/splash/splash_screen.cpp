@@ -17,14 +17,12 @@
 #include "widgets/common/widget_app_logo.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -140,14 +138,11 @@ QCoro::Task<void> SplashScreen::startUp()
     QPointer<SplashScreen> self(this);
     if (!isCurrent())
         co_return;
-    StartHooks& hooks = StartHooks::instance();
-    // While the file is still being opened its error is not known yet: the decision waits for
-    // the opening and shows the error then.
-    const bool opening = hooks.databaseOpening && hooks.databaseOpening();
-    if (!opening && hasUnshownStoredError()) {
+    if (hasUnshownStoredError()) {
         co_await checkAndShowStoredErrors(this);
         co_return;
     }
+    StartHooks& hooks = StartHooks::instance();
     bool online = false;
     bool login = false;
     try {
@@ -163,16 +158,6 @@ QCoro::Task<void> SplashScreen::startUp()
     }
     qDebug().noquote() << QStringLiteral("isOnline: %1, isLogin: %2").arg(online ? "true" : "false", login ? "true" : "false");
     if (online && hooks.createMasterDataPull && !m_pull) {
-        // The pulls write what they fetch: they start once the database is this thread's.
-        if (opening) {
-            co_await waitForDatabase();
-            if (!self || !self->isCurrent())
-                co_return;
-            if (hasUnshownStoredError()) {
-                co_await checkAndShowStoredErrors(this);
-                co_return;
-            }
-        }
         m_pull = hooks.createMasterDataPull();
         if (m_pull) {
             connect(m_pull.get(), &MasterDataPull::loading, this, [this](const QString& text) { m_status->setText(text); });
@@ -191,15 +176,6 @@ QCoro::Task<void> SplashScreen::startUp()
         handlePostSyncNavigation();
 }
 
-QCoro::Task<void> SplashScreen::waitForDatabase()
-{
-    StartHooks& hooks = StartHooks::instance();
-    if (hooks.databaseOpening && hooks.databaseOpening() && hooks.databaseOpened) {
-        auto opened = hooks.databaseOpened();
-        co_await std::move(opened);
-    }
-}
-
 void SplashScreen::onPullEnded(const QString* failure)
 {
     if (!isCurrent())
@@ -216,24 +192,7 @@ void SplashScreen::onPullEnded(const QString* failure)
 QCoro::Task<void> SplashScreen::handlePostSyncNavigation()
 {
     QPointer<SplashScreen> self(this);
-    // The 2 seconds run alongside the opening of the database file; the decision waits for
-    // both, except that an opening error is shown as soon as the opening has ended.
-    QElapsedTimer waited;
-    waited.start();
-    StartHooks& opener = StartHooks::instance();
-    if (opener.databaseOpening && opener.databaseOpening()) {
-        co_await waitForDatabase();
-        if (!self || !self->isCurrent())
-            co_return;
-        if (hasUnshownStoredError()) {
-            co_await checkAndShowStoredErrors(this);
-            co_return;
-        }
-    }
-    // What is left of the wait (none when the opening took longer; the decision still runs on a
-    // later turn of the loop, as after any wait).
-    const qint64 left = std::max<qint64>(0, g_decisionDelayMs - waited.elapsed());
-    co_await QCoro::sleepFor(std::chrono::milliseconds(left));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(g_decisionDelayMs));
     if (!self || !self->isCurrent())
         co_return;
     if (hasUnshownStoredError()) {

@@ -31,8 +31,6 @@ private:
     QCoro::Task<void> startUp();
     QCoro::Task<void> checkCodePatch();
     QCoro::Task<void> handlePostSyncNavigation();
-    // Completes once the database file's opening has been handed over (at once when none runs).
-    QCoro::Task<void> waitForDatabase();
     void onPullEnded(const QString* failure);
     bool isCurrent() const;
 

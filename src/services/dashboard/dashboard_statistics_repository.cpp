@@ -87,29 +87,11 @@ RevenueAnalytics RevenueAnalytics::empty()
 }
 
 DashboardStatisticsRepository::DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds,
-                                                             Clock clock, CompanyFn company)
+                                                             Clock clock)
     : m_db(std::move(database))
     , m_companyIds(std::move(companyIds))
     , m_clock(std::move(clock))
-    , m_company(std::move(company))
 {
-}
-
-void DashboardStatisticsRepository::readWhatTheDashboardOpensWith()
-{
-    try {
-        getDashboardStatistics();
-        getRevenueAnalytics(RevenueFilterPeriod::month);
-        getMonthlySalesData();
-        getMonthlyPurchaseData();
-        getRevenueByAccountType();
-        getRecentInvoices();
-        getLowStockItems();
-        getRecentPurchases();
-        getUpcomingDueBills();
-    } catch (const std::exception&) {
-        // The dashboard's own reads meet the same failure and report it.
-    }
 }
 
 QDateTime DashboardStatisticsRepository::now() const
@@ -119,7 +101,7 @@ QDateTime DashboardStatisticsRepository::now() const
 
 std::optional<QString> DashboardStatisticsRepository::companyId() const
 {
-    auto id = m_company ? m_company() : SessionManager::getCompanyId();
+    auto id = SessionManager::getCompanyId();
     if (id && id->isEmpty())
         return std::nullopt;
     return id;

@@ -24,18 +24,9 @@ public:
     using CompanyIdsFn = std::function<std::vector<QString>(const QString& companyId)>;
     using Clock = std::function<QDateTime()>;
 
-    using CompanyFn = std::function<std::optional<QString>()>;
-
     // `companyIds` widens a company to itself and its firms; `clock` gives the local now (tests
-    // pin it); `company` gives the company read (the session's when none is given: the start-up
-    // pins it for the first read it makes off the UI thread, where the session is not read).
-    DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds, Clock clock = {},
-                                  CompanyFn company = {});
-
-    // What the dashboard reads when it opens, its results dropped: run by the start-up on the
-    // database's opening thread, so that the connection's cache holds the pages the dashboard
-    // then reads on the UI thread. Failures are ignored (the dashboard's own reads report them).
-    void readWhatTheDashboardOpensWith();
+    // pin it).
+    DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds, Clock clock = {});
 
     static constexpr double kLowStockThreshold = 10.0;
     static constexpr int kRecentLimit = 5;
@@ -100,5 +91,4 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     CompanyIdsFn m_companyIds;
     Clock m_clock;
-    CompanyFn m_company;
 };
