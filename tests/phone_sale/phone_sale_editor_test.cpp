@@ -157,6 +157,17 @@ protected:
         s->cubit()->selectParty(party(id));
         QTest::qWait(10);
     }
+    // A new bill for cust-1 with the batch item item-a scanned onto its first card, whose batch
+    // button is there.
+    void openBatchBill(CreateSaleOrderScreenMobile*& s, LineItemCardMobile*& k)
+    {
+        s = openNewPhone(2);
+        ASSERT_TRUE(s);
+        pickParty(s);
+        barcode(s, QStringLiteral("item-a-code"));
+        k = card(s, 0);
+        ASSERT_TRUE(k->batchButton());
+    }
     // Clicks Save and waits for the page to close with true (or for a refusal).
     bool clickSave(CreateSaleOrderScreenMobile* s)
     {
@@ -406,12 +417,9 @@ TEST_F(PhoneSaleEditorTest, ReferenceNotesOnlyWhereTheyAreStored)
 // refused at the save and nothing is stored; a pick that fits is stored with its batch.
 TEST_F(PhoneSaleEditorTest, BatchPicksRedrawTheCardAndAreChecked)
 {
-    CreateSaleOrderScreenMobile* s = openNewPhone(2);
-    ASSERT_TRUE(s);
-    pickParty(s);
-    barcode(s, QStringLiteral("item-a-code"));
-    LineItemCardMobile* k = card(s, 0);
-    ASSERT_TRUE(k->batchButton());
+    CreateSaleOrderScreenMobile* s = nullptr;
+    LineItemCardMobile* k = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBatchBill(s, k));
     EXPECT_TRUE(k->batchButton()->isEnabled());
     EXPECT_EQ(k->batchLabel()->text(), QStringLiteral("No batch selected"));
     std::vector<BatchModel> offered;
@@ -861,12 +869,9 @@ TEST_F(PhoneSaleEditorTest, AddNewItemOpensThePhoneFormAndFillsTheCard)
 // Selection" puts the batch on the card, "Cancel" changes nothing; every step is 48 x 48.
 TEST_F(PhoneSaleEditorTest, BatchSheetPicksWithinStockAndFitsThePhone)
 {
-    CreateSaleOrderScreenMobile* s = openNewPhone(2);
-    ASSERT_TRUE(s);
-    pickParty(s);
-    barcode(s, QStringLiteral("item-a-code"));
-    LineItemCardMobile* k = card(s, 0);
-    ASSERT_TRUE(k->batchButton());
+    CreateSaleOrderScreenMobile* s = nullptr;
+    LineItemCardMobile* k = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBatchBill(s, k));
     auto openSheet = [&]() -> BatchSelectionSheet* {
         QTest::mouseClick(k->batchButton(), Qt::LeftButton);
         BatchSelectionSheet* sheet = nullptr;
