@@ -138,12 +138,7 @@ TEST_F(PurchaseEditorTest, EditedBatchDetailsAreRewrittenByIdKeepingTheStock)
 // were, whichever unit the line is in (24 pieces are 2 boxes).
 TEST_F(PurchaseEditorTest, OpenAndSaveKeepsTheBatchOfALineInAnyUnit)
 {
-    struct Case {
-        const char* unit;
-        double qty;
-        double base;
-    };
-    for (const Case& c : {Case{"u-box", 2, 2}, Case{"u-pcs", 24, 2}}) {
+    for (const LineUnitCase& c : kLineUnitCases) {
         SCOPED_TRACE(c.unit);
         pgrid = FakePurchaseGrid{};
         const QString batchId = QStringLiteral("nb-") + QLatin1String(c.unit);

@@ -53,6 +53,15 @@ inline void chooseAddNewPartyFor(QWidget& screen, const QString& name)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// One line of item-a in each of its units, sale and purchase alike: its quantity in the line's unit
+// and in base units (24 pieces are 2 boxes).
+struct LineUnitCase {
+    const char* unit;
+    double qty;
+    double base;
+};
+inline constexpr LineUnitCase kLineUnitCases[] = {{"u-box", 2, 2}, {"u-pcs", 24, 2}};
+
 // A stand-in for the line-item grid: it answers what the test set and records what it was told.
 class FakeGrid : public SaleEditorGrid {
 public:

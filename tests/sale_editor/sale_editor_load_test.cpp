@@ -248,12 +248,7 @@ TEST_F(SaleEditorLoadTest, BarcodeNeedsAnExactCode)
 // unit the line is in (24 pieces are 2 boxes).
 TEST_F(SaleEditorLoadTest, OpenAndSaveKeepsPicksOfALineInAnyUnit)
 {
-    struct Case {
-        const char* unit;
-        double qty;
-        double base;
-    };
-    for (const Case& c : {Case{"u-box", 2, 2}, Case{"u-pcs", 24, 2}}) {
+    for (const LineUnitCase& c : kLineUnitCases) {
         SCOPED_TRACE(c.unit);
         grid = FakeGrid{};
         SaleCubit writer(repo<SaleRepository>());
