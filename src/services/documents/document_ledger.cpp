@@ -40,6 +40,33 @@ QString depositEntryIdOf(const QString& chequeId)
     return money::chequeDepositEntryId(chequeId);
 }
 
+// A new account entry of a document's transaction: one account's share of its payment lines.
+struct EntryOf {
+    QString transactionId;
+    qint64 direction = 0;
+    const std::optional<QString>& narration;
+    QString userId;
+    QDateTime now;
+
+    AccountTransactionModel operator()(const QString& account, const QDateTime& date, double amount) const
+    {
+        AccountTransactionModel e;
+        e.id = db::newUuidV4();
+        e.accountId = account;
+        e.date = date;
+        e.type = direction;
+        e.amount = amount;
+        e.isOpeningBalance = 1;
+        e.narration = narration;
+        e.transactionId = transactionId;
+        e.isSynced = 1;
+        e.createdBy = userId;
+        e.createdAt = now;
+        e.updatedAt = now;
+        return e;
+    }
+};
+
 } // namespace
 
 qint64 DocumentLedger::paymentStatusFor(double amount, double balance)
@@ -200,20 +227,9 @@ std::vector<AccountTransactionModel> DocumentLedger::newAccountEntries(const QSt
     }
     auto entries = getIt().get<AccountTransactionRepository>();
     std::vector<AccountTransactionModel> live;
+    const EntryOf entryOf{transactionId, direction, narration, userId, now};
     for (const QString& account : order) {
-        AccountTransactionModel e;
-        e.id = db::newUuidV4();
-        e.accountId = account;
-        e.date = shares[account].second;
-        e.type = direction;
-        e.amount = shares[account].first;
-        e.isOpeningBalance = 1;
-        e.narration = narration;
-        e.transactionId = transactionId;
-        e.isSynced = 1;
-        e.createdBy = userId;
-        e.createdAt = now;
-        e.updatedAt = now;
+        const AccountTransactionModel e = entryOf(account, shares[account].second, shares[account].first);
         entries->insert(e);
         live.push_back(e);
     }
@@ -273,22 +289,11 @@ std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QS
             removed.push_back(e);
         }
     }
+    const EntryOf entryOf{transactionId, direction, narration, userId, now};
     for (const QString& account : order) {
         if (placed.count(account))
             continue;
-        AccountTransactionModel e;
-        e.id = db::newUuidV4();
-        e.accountId = account;
-        e.date = shares[account].date;
-        e.type = direction;
-        e.amount = shares[account].amount;
-        e.isOpeningBalance = 1;
-        e.narration = narration;
-        e.transactionId = transactionId;
-        e.isSynced = 1;
-        e.createdBy = userId;
-        e.createdAt = now;
-        e.updatedAt = now;
+        const AccountTransactionModel e = entryOf(account, shares[account].date, shares[account].amount);
         entries->insert(e);
         live.push_back(e);
     }
