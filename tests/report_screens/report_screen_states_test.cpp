@@ -41,6 +41,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using report_screens::ShownReport;
@@ -307,7 +309,12 @@ TEST_F(ReportScreenStates, PaymentModeNamesHowTheMoneyMoved)
     in.partyId = QStringLiteral("cust-1");
     in.paymentType = 1;
     in.receiptNo = QStringLiteral("7");
-    in.paymentDate = QDateTime::currentDateTime().addSecs(-1800);
+    // The report shows one day: each payment is made today, half an hour and a quarter of an hour
+    // ago, or (just after midnight) as long after the day began, the bank one always the newer.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime dayStart = now.date().startOfDay();
+    const auto today = [&](int secondsAgo) { return std::max(now.addSecs(-secondsAgo), dayStart.addSecs(1800 - secondsAgo)); };
+    in.paymentDate = today(1800);
     in.links = OrderedJson::array({OrderedJson{{"transactionId", billTransaction.toStdString()}, {"amount", 1000.0}}});
     waitForTask(payments->createPayment(in));
     ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();
@@ -318,7 +325,7 @@ TEST_F(ReportScreenStates, PaymentModeNamesHowTheMoneyMoved)
     out.paymentType = 2;
     out.receiptNo = QStringLiteral("3");
     out.referenceNo = QStringLiteral("NEFT-5521");
-    out.paymentDate = QDateTime::currentDateTime().addSecs(-900);
+    out.paymentDate = today(900);
     waitForTask(payments->createPayment(out));
     ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();
     payments->close();
