@@ -6,7 +6,6 @@
 #include "utils/logger/logger.h"
 
 #include <limits>
-#include <unordered_map>
 
 namespace db {
 
@@ -445,56 +444,31 @@ WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vec
     return watchTables(reads, run);
 }
 
-namespace joinedLevels {
-
-// Per engine: how many JoinNestedTransactions live, and how many joined levels are open.
-struct Joined {
-    int joining = 0;
-    int open = 0;
-};
-
-std::unordered_map<const DatabaseEngine*, Joined>& all()
+bool DatabaseEngine::openJoined()
 {
-    static std::unordered_map<const DatabaseEngine*, Joined> joined;
-    return joined;
-}
-
-// A nested transaction begins: true when it joins the one around it.
-bool openJoined(const DatabaseEngine& engine)
-{
-    const auto it = all().find(&engine);
-    if (it == all().end() || it->second.joining == 0)
+    if (m_levels.empty() || m_joining == 0)
         return false;
-    ++it->second.open;
+    ++m_joinedOpen;
     return true;
 }
 
-// A transaction ends (commit or rollback): true when it was a joined one.
-bool closeJoined(const DatabaseEngine& engine)
+bool DatabaseEngine::closeJoined()
 {
-    const auto it = all().find(&engine);
-    if (it == all().end() || it->second.open == 0)
+    if (m_joinedOpen == 0)
         return false;
-    --it->second.open;
+    --m_joinedOpen;
     return true;
 }
-
-} // namespace joinedLevels
 
 JoinNestedTransactions::JoinNestedTransactions(DatabaseEngine& database)
     : m_database(database)
 {
-    ++joinedLevels::all()[&m_database].joining;
+    ++m_database.m_joining;
 }
 
 JoinNestedTransactions::~JoinNestedTransactions()
 {
-    auto& all = joinedLevels::all();
-    const auto it = all.find(&m_database);
-    if (it == all.end())
-        return;
-    if (--it->second.joining <= 0 && it->second.open == 0)
-        all.erase(it);
+    --m_database.m_joining;
 }
 
 void DatabaseEngine::beginTransaction()
@@ -502,7 +476,7 @@ void DatabaseEngine::beginTransaction()
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     // Joined to the transaction around it (wholeTransaction): no savepoint, no level of its own.
-    if (!m_levels.empty() && joinedLevels::openJoined(*this))
+    if (openJoined())
         return;
     SqliteConnection& c = connection();
     // The write lock is taken at the start, so that the busy time-out covers waiting for another
@@ -517,7 +491,7 @@ void DatabaseEngine::beginTransaction()
 void DatabaseEngine::commitTransaction()
 {
     insert_follow_ups::runPending(*this);
-    if (joinedLevels::closeJoined(*this))
+    if (closeJoined())
         return;
     SqliteConnection& c = connection();
     if (m_levels.size() > 1) {
@@ -545,7 +519,7 @@ void DatabaseEngine::rollbackTransaction()
 {
     // A joined level has nothing of its own to roll back: its rows (and their pending follow-ups)
     // go with the transaction around it, which the throw reaches next.
-    if (joinedLevels::closeJoined(*this))
+    if (closeJoined())
         return;
     // The rows noted since the last follow-up were all written inside this level: they go with it.
     insert_follow_ups::discardPending(*this);

@@ -254,6 +254,11 @@ private:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
+    friend class JoinNestedTransactions;
+    // A nested transaction begins or ends: true when it joins the one around it (wholeTransaction),
+    // with no savepoint or level of its own.
+    bool openJoined();
+    bool closeJoined();
     void notify(const QSet<QString>& tables);
     void markTableUpdated(const QString& table);
     void runWatches(const QSet<QString>& tables);
@@ -276,6 +281,9 @@ private:
     std::function<void(std::vector<RowChange>)> m_rowHandler;
     std::vector<RowChange> m_rowChanges;
     int m_savepointCounter = 0;
+    // How many JoinNestedTransactions live, and how many joined levels are open under them.
+    int m_joining = 0;
+    int m_joinedOpen = 0;
     struct Watch {
         QSet<QString> tables;
         std::function<void()> rerun;
