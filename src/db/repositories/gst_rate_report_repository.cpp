@@ -29,8 +29,9 @@ struct RateRow {
     QSet<QString> seen;
 };
 
-// Adds the sums of one side's bills of the period to the rows, by the supply of each party.
-void addSide(AppDatabase& db, gst_report_sums::Side side, const QString& companyId, const QString& companyState, qint64 first, qint64 last,
+// Adds the sums of one side's bills of the period to the rows, by the supply of each party, and
+// returns how many of those bills' lines have a tax split that cannot be read.
+qint64 addSide(AppDatabase& db, gst_report_sums::Side side, const QString& companyId, const QString& companyState, qint64 first, qint64 last,
              std::map<qint64, RateRow>& rates)
 {
     const std::vector<gst_report_sums::Group> groups = gst_report_sums::read(db, side, companyId, 2, first, last);
@@ -39,14 +40,17 @@ void addSide(AppDatabase& db, gst_report_sums::Side side, const QString& company
     for (const gst_report_sums::Group& g : groups)
         parties.push_back(g.partyId);
     const std::vector<bool> inter = gst_report_sums::interStates(db, parties, companyState);
+    qint64 unreadable = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const gst_report_sums::Group& g = groups[i];
+        unreadable += g.figures.unreadableLines;
         if (g.rateKey == gst_report_sums::kDocumentRow)
             continue;
         const gst_report_sums::Tax t = gst_report_sums::taxOf(g.figures, inter[i]);
         RateRow& row = rates[g.rateKey];
         (side == gst_report_sums::Side::sale ? row.sale : row.purchase).add(g.figures.taxableP, t.igstP, t.cgstP, t.sgstP, t.cessP);
     }
+    return unreadable;
 }
 
 } // namespace
@@ -69,8 +73,8 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     // The figures from the GST sums; the bill numbers (and those of bills whose split cannot be
     // read) from the sums' documents, in date order.
     std::map<qint64, RateRow> rates;
-    addSide(*m_db, gst_report_sums::Side::sale, companyId, companyState, first, last, rates);
-    addSide(*m_db, gst_report_sums::Side::purchase, companyId, companyState, first, last, rates);
+    const qint64 unreadableSales = addSide(*m_db, gst_report_sums::Side::sale, companyId, companyState, first, last, rates);
+    const qint64 unreadablePurchases = addSide(*m_db, gst_report_sums::Side::purchase, companyId, companyState, first, last, rates);
     for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false)) {
         const auto it = rates.find(d.rateKey);
         if (it == rates.end() || d.number.isEmpty() || it->second.seen.contains(d.number))
@@ -80,6 +84,9 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     }
     QStringList unreadable;
     for (const gst_report_sums::Side side : {gst_report_sums::Side::sale, gst_report_sums::Side::purchase}) {
+        // The documents are looked through only when the sums count such lines on their side.
+        if ((side == gst_report_sums::Side::sale ? unreadableSales : unreadablePurchases) == 0)
+            continue;
         std::optional<qint64> lastDocument;
         for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, side, companyId, 2, first, last, true)) {
             if (lastDocument == d.documentKey)

@@ -155,6 +155,25 @@ TEST_F(GstFaultsTest, UnreadableSplitsFallBackByTheReceiversStateAndAreNamed)
     EXPECT_EQ(cents(s.tax()), 6 * 2457);
 }
 
+// The rate-wise report names a purchase bill whose split cannot be read also when every sale reads,
+// and stops naming it once its line is mended: the warnings follow the stored lines on each side.
+TEST_F(GstFaultsTest, TheRateReportNamesAnUnreadablePurchaseUntilItsLineIsMended)
+{
+    saveSale({2, QStringLiteral("21"), at(4, 3), QStringLiteral("cust-1"), 2, {{QStringLiteral("soap"), 3, 45.5, 0, QStringLiteral("g-gst18")}}});
+    const QString bill =
+        savePurchase({2, QStringLiteral("31"), at(4, 5), 2, {{QStringLiteral("oil"), 2, 180, 0, QStringLiteral("g-igst18")}}});
+    const QString unreadable = locFormat("gstTaxSplitUnreadable", {QStringLiteral("PUR-31")});
+    EXPECT_TRUE(rates().warnings.isEmpty());
+
+    database->customStatement(QStringLiteral("UPDATE purchase_items SET tax_rate = 'not json' WHERE purchase_id = ?"), {db::toSql(bill)});
+    const GstRateReport damaged = rates();
+    EXPECT_EQ(damaged.warnings, QStringList{unreadable});
+
+    database->customStatement(QStringLiteral("UPDATE purchase_items SET tax_rate = ? WHERE purchase_id = ?"),
+                              {db::toSql(QStringLiteral(R"({"igst":{"rate":18.0,"amount":64.8}})")), db::toSql(bill)});
+    EXPECT_TRUE(rates().warnings.isEmpty());
+}
+
 // A party without a live billing address, and one whose only billing address names no state:
 // no place of supply, the stored split as it stands, one row each.
 TEST_F(GstFaultsTest, ReceiversWithoutABillingStateKeepTheirRows)
