@@ -103,6 +103,7 @@ std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDa
 
 struct Sums : gst_report_sql::TaxSum {
     qint64 valueP = 0;
+    qint64 unreadableLines = 0;
     Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
 };
 
@@ -112,14 +113,17 @@ struct Sums : gst_report_sql::TaxSum {
 template <typename Row>
 class Gstr1SectionPages {
 public:
+    // `unreadableLines`: how many of the section's lines the GST sums count as unreadable, when
+    // known (then the documents are looked through for them only when there are any).
     Gstr1SectionPages(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState, const QDateTime& from,
-                      const QDateTime& to)
+                      const QDateTime& to, std::optional<qint64> unreadableLines = std::nullopt)
         : m_db(db)
         , m_side(filter.side)
         , m_filter(filter)
         , m_from(from)
         , m_to(to)
         , m_documents(readDocuments(db, filter, from, to))
+        , m_unreadableLines(unreadableLines)
     {
         // Receivers: names, numbers and billing states, and from those the kind of each supply.
         std::vector<qint64> partyKeys;
@@ -182,6 +186,8 @@ public:
     // document order, from the GST sums.
     QStringList unreadableFromSums()
     {
+        if (m_unreadableLines == qint64(0))
+            return {};
         std::unordered_map<qint64, std::size_t> at;
         at.reserve(m_documents.size());
         for (std::size_t i = 0; i < m_documents.size(); ++i)
@@ -345,6 +351,7 @@ private:
     QDateTime m_from;
     QDateTime m_to;
     std::vector<Document> m_documents;
+    std::optional<qint64> m_unreadableLines;
     bool m_counted = false;
     std::vector<qint64> m_rowEnds;
     gst_report_sql::InterStates m_inter;
@@ -387,6 +394,7 @@ Sums sectionTotals(AppDatabase& db, const QString& companyId, const std::optiona
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const gst_report_sums::Figures& f = groups[i].figures;
         sums.valueP += f.valueP;
+        sums.unreadableLines += f.unreadableLines;
         const gst_report_sums::Tax t = gst_report_sums::taxOf(f, inter[i]);
         sums.add(f.taxableP, t.igstP, t.cgstP, t.sgstP, t.cessP);
     }
@@ -488,8 +496,8 @@ Gstr1Report Gstr1ReportRepository::fetchGstr1Totals(const QString& companyId, co
                                                     int fromYear, int toMonth, int toYear)
 {
     try {
-        QString companyState;
-        return totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, companyState);
+        SumsRead read;
+        return totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, read);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[GSTR1] Error fetching report: ") + QString::fromUtf8(e.what()));
         throw;
@@ -500,14 +508,14 @@ std::unique_ptr<Gstr1RowPages> Gstr1ReportRepository::openRowPages(const QString
                                                                  int fromMonth, int fromYear, int toMonth, int toYear)
 {
     try {
-        QString companyState;
-        Gstr1Report report = totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, companyState);
+        SumsRead read;
+        Gstr1Report report = totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, read);
         const QDateTime start = report.periodStart();
         const QDateTime last = report.periodEnd().addSecs(-1);
         gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
-        Gstr1SectionPages<Gstr1SaleItem> sales(*m_db, filter, companyState, start, last);
+        Gstr1SectionPages<Gstr1SaleItem> sales(*m_db, filter, read.companyState, start, last, read.unreadableSaleLines);
         filter.type = kSaleReturn;
-        Gstr1SectionPages<Gstr1SaleReturnItem> returns(*m_db, filter, companyState, start, last);
+        Gstr1SectionPages<Gstr1SaleReturnItem> returns(*m_db, filter, read.companyState, start, last, read.unreadableReturnLines);
         return std::make_unique<Gstr1RowPages>(
             std::unique_ptr<Gstr1RowPages::Impl>(new Gstr1RowPages::Impl{std::move(report), std::move(sales), std::move(returns)}));
     } catch (const std::exception& e) {
@@ -517,7 +525,7 @@ std::unique_ptr<Gstr1RowPages> Gstr1ReportRepository::openRowPages(const QString
 }
 
 Gstr1Report Gstr1ReportRepository::totals(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
-                                          int toMonth, int toYear, QString& companyState)
+                                          int toMonth, int toYear, SumsRead& read)
 {
     const auto company = m_db->customSelect(QStringLiteral("SELECT buisness_name, gstin, state FROM companies WHERE id = ?"), {toSql(companyId)});
     if (company.empty())
@@ -535,10 +543,12 @@ Gstr1Report Gstr1ReportRepository::totals(const QString& companyId, const std::o
     const QDateTime end = report.periodEnd();
     if (!start.isValid() || !end.isValid() || start >= end)
         throw std::invalid_argument("GSTR-1: the months do not form a period");
-    companyState = company.front().readText(QStringLiteral("state"));
+    read.companyState = company.front().readText(QStringLiteral("state"));
     const QDateTime last = end.addSecs(-1);
-    const Sums saleSums = sectionTotals(*m_db, companyId, customerId, companyState, kSaleBill, start, last);
-    const Sums returnSums = sectionTotals(*m_db, companyId, customerId, companyState, kSaleReturn, start, last);
+    const Sums saleSums = sectionTotals(*m_db, companyId, customerId, read.companyState, kSaleBill, start, last);
+    const Sums returnSums = sectionTotals(*m_db, companyId, customerId, read.companyState, kSaleReturn, start, last);
+    read.unreadableSaleLines = saleSums.unreadableLines;
+    read.unreadableReturnLines = returnSums.unreadableLines;
     report.totalInvoiceValue = rupees(saleSums.valueP);
     report.totalTaxableValue = rupees(saleSums.taxableP);
     report.saleTax = saleSums.tax();
@@ -551,8 +561,9 @@ Gstr1Report Gstr1ReportRepository::totals(const QString& companyId, const std::o
 Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
                                          int toMonth, int toYear)
 {
-    QString companyState;
-    Gstr1Report report = totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, companyState);
+    SumsRead read;
+    Gstr1Report report = totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, read);
+    const QString& companyState = read.companyState;
     const QDateTime start = report.periodStart();
     const QDateTime last = report.periodEnd().addSecs(-1);
     gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};

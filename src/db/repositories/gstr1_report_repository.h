@@ -79,8 +79,15 @@ public:
     std::optional<QString> partyDisplayName(const QString& companyId, const QString& partyId);
 
 private:
+    // What the totals' read learns on the way: the company's state and how many of each section's
+    // lines have a tax split that cannot be read.
+    struct SumsRead {
+        QString companyState;
+        qint64 unreadableSaleLines = 0;
+        qint64 unreadableReturnLines = 0;
+    };
     Gstr1Report totals(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear, int toMonth,
-                       int toYear, QString& companyState);
+                       int toYear, SumsRead& read);
     Gstr1Report fetch(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear, int toMonth,
                       int toYear);
 
