@@ -17,6 +17,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/required_field.h"
 #include "widgets/common/section_card.h"
 #include "widgets/line_items/prefix_text_field.h"
 
@@ -179,11 +180,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         CommonTextField::Options o;
         o.maxLines = 1;
         o.enabled = false;
-        o.validator = [](const QString& t) -> std::optional<QString> {
-            if (t.trimmed().isEmpty())
-                return loc("pmnEnterTotalAmount");
-            return std::nullopt;
-        };
+        o.validator = required_field::notBlank([] { return loc("pmnEnterTotalAmount"); });
         m_total = new CommonTextField(loc("totalAmount"), o, amountBox);
         m_total->setObjectName(QStringLiteral("paymentTotal"));
         money_phone::touchHeight(m_total);
