@@ -16,6 +16,7 @@
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 #include "generated/app_localizations.h"
+#include "theme/app_colors.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "widgets/common/common_text_field.h"
@@ -448,3 +449,102 @@ TEST_F(SignedInMoneyTest, LinkPaymentOffersTheOpenBillsOfTheParty)
 }
 
 } // namespace
+
+// Where a typed link amount leaves the linked total within half a paisa of the paid amount, or a
+// bill within half a paisa of settled, the desktop dialog and the phone page draw the same line as
+// Done: the footer warns and Done is disabled only when Done would refuse, and a bill's balance is
+// red only while a paisa or more of it is left open.
+TEST_F(MoneyScreensWidgetTest, BothLinkTwinsDrawTheOverLinkAndOpenBalanceLineWhereDoneDrawsIt)
+{
+    struct Case {
+        const char* what;
+        double paid, bill;
+        const char* typed; // typed key by key into the ticked bill's emptied box
+        bool over;         // the warning shows and Done is disabled
+        bool leftOpen;     // the bill's balance is red
+    };
+    const std::vector<Case> cases = {
+        {"just under half a paisa over", 100, 700, "100.00495", false, true},
+        {"more than half a paisa over", 100, 700, "100.006", true, true},
+        {"just under half a paisa left", 200, 100, "99.99505", false, false},
+        {"a paisa left", 200, 100, "99.99", false, true},
+    };
+    struct Twin {
+        const char* what;
+        bool phone;
+        const char* tapTarget; // the widget a finger or the mouse clicks to tick the bill
+        QSize size;
+    };
+    const std::vector<Twin> twins = {{"phone page", true, "linkCard0", QSize(390, 844)},
+                                     {"desktop dialog", false, "linkCheck0", QSize(1000, 600)}};
+    int parties = 0;
+    for (const Case& c : cases) {
+        // A party of its own, whose one bill is the only open transaction offered.
+        const QString partyId = QStringLiteral("p-half-%1").arg(++parties);
+        addParty(partyId, QStringLiteral("Half Paisa Traders"), c.bill);
+        addBill(QStringLiteral("bill-") + partyId, c.bill, c.bill, QStringLiteral("t-sale"), std::nullopt, partyId);
+        for (const Twin& t : twins) {
+            SCOPED_TRACE(std::string(c.what) + ", " + t.what);
+            PaymentLinkArgs args;
+            args.party = *repo<PartyRepository>()->getById(partyId);
+            args.paidAmount = c.paid;
+            args.paymentType = 1;
+            std::unique_ptr<PaymentLinkView> view;
+            if (t.phone)
+                view = std::make_unique<PaymentLinkDialogMobile>(args);
+            else
+                view = std::make_unique<PaymentLinkDialogDesktop>(args);
+            CommonSnackbar::setHost(view.get());
+            show(view.get(), QStringLiteral("link_half_paisa"), t.size);
+            view->activateWindow();
+            QWidget* target = nullptr;
+            ASSERT_TRUE(test_support::waitFor([&] {
+                return (target = view->findChild<QWidget*>(QString::fromLatin1(t.tapTarget))) && target->isVisible();
+            }));
+            ASSERT_EQ(view->model()->offered().size(), 1u);
+            const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(7, target->height() / 2) : target->rect().center();
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            QLineEdit* box = nullptr;
+            ASSERT_TRUE(test_support::waitFor([&] { return (box = view->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))) && box->isVisible(); }));
+            QTest::mouseClick(box, Qt::LeftButton);
+            ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == box; }));
+            QTest::keyClick(box, Qt::Key_End);
+            for (int i = 0; i < 12 && !box->text().isEmpty(); ++i)
+                QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+            ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+
+            bool warned = false;
+            for (QLabel* l : view->findChildren<QLabel*>())
+                warned = warned || (l->text() == loc("msLinkExceeds") && l->isVisible());
+            EXPECT_EQ(warned, c.over);
+            auto* doneButton = view->findChild<QPushButton*>(QStringLiteral("linkDoneButton"));
+            ASSERT_TRUE(doneButton);
+            EXPECT_EQ(doneButton->isEnabled(), !c.over);
+            const QString red = AppColors::errorRed.name();
+            if (t.phone) {
+                auto* label = view->findChild<QLabel*>(QStringLiteral("linkBalance0"));
+                ASSERT_TRUE(label);
+                EXPECT_EQ(label->styleSheet().contains(red), c.leftOpen) << label->styleSheet().toStdString();
+            } else {
+                auto* table = view->findChild<QTableWidget*>();
+                ASSERT_TRUE(table && table->item(0, 5));
+                EXPECT_EQ(table->item(0, 5)->foreground().color().name() == red, c.leftOpen);
+            }
+
+            std::optional<std::vector<PaymentLinkEntry>> done;
+            QObject::connect(view.get(), &PaymentLinkView::finished, view.get(), [&](const auto& links) { done = links; });
+            QTest::mouseClick(doneButton, Qt::LeftButton);
+            if (c.over)
+                view->onDone(); // the model's own check refuses too
+            EXPECT_EQ(done.has_value(), !c.over) << "Done and the footer disagree";
+            if (done) {
+                ASSERT_EQ(done->size(), 1u);
+                EXPECT_DOUBLE_EQ(done->front().amount, QString::fromLatin1(c.typed).toDouble());
+            }
+            box->clearFocus(); // the typing is over before the view goes
+            CommonSnackbar::closeAll();
+            CommonSnackbar::setHost(nullptr);
+        }
+    }
+}

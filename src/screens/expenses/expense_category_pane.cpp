@@ -30,6 +30,16 @@ QString paneCardStyle(const QString& name, bool selected, double selectedWidth, 
         .arg((selected ? AppColors::primaryBlue : idleBorder).name(QColor::HexArgb));
 }
 
+// A category's card in the pane: named `name` and marked with the category's id and whether it is
+// the one selected, which its look shows with a border `selectedWidth` wide.
+void markCategoryCard(QWidget* card, const QString& name, const QString& categoryId, bool selected, double selectedWidth)
+{
+    card->setObjectName(name);
+    card->setProperty("categoryId", categoryId);
+    card->setProperty("selected", selected);
+    card->setStyleSheet(paneCardStyle(QStringLiteral("%1[categoryId=\"%2\"]").arg(name, categoryId), selected, selectedWidth, AppColors::border));
+}
+
 QLabel* paneGlyph(expense_icons::Glyph glyph, int size, const QColor& color, QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -173,10 +183,7 @@ QWidget* ExpenseCategoryPane::buildGroup(const ExpenseCategoryModel& main, const
 {
     const bool selected = selectedId == main.id;
     auto* group = new QFrame(parent);
-    group->setObjectName(QStringLiteral("expenseMainGroup"));
-    group->setProperty("categoryId", main.id);
-    group->setProperty("selected", selected);
-    group->setStyleSheet(paneCardStyle(QStringLiteral("expenseMainGroup[categoryId=\"%1\"]").arg(main.id), selected, 2, AppColors::border));
+    markCategoryCard(group, QStringLiteral("expenseMainGroup"), main.id, selected, 2);
     auto* col = new QVBoxLayout(group);
     col->setContentsMargins(0, 0, 0, expanded ? 8 : 0);
     col->setSpacing(4);
@@ -218,10 +225,7 @@ QWidget* ExpenseCategoryPane::buildGroup(const ExpenseCategoryModel& main, const
 QWidget* ExpenseCategoryPane::buildSubRow(const ExpenseCategoryModel& sub, bool selected, const Rights& rights, QWidget* parent)
 {
     auto* row = new ExpenseTapFrame([this, sub] { m_c.onSub(sub); }, parent);
-    row->setObjectName(QStringLiteral("expenseSubRow"));
-    row->setProperty("categoryId", sub.id);
-    row->setProperty("selected", selected);
-    row->setStyleSheet(paneCardStyle(QStringLiteral("expenseSubRow[categoryId=\"%1\"]").arg(sub.id), selected, 1.5, AppColors::border));
+    markCategoryCard(row, QStringLiteral("expenseSubRow"), sub.id, selected, 1.5);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(8, 6, 4, 6);
     line->addWidget(paneGlyph(expense_icons::Glyph::subArrow, 14, AppColors::textGrey, row));
@@ -279,10 +283,7 @@ QWidget* ExpenseCategoryPane::buildOrphanSection(const std::vector<ExpenseCatego
     for (const auto& orphan : orphans) {
         const bool selected = selectedId == orphan.id;
         auto* row = new ExpenseTapFrame([this, orphan] { m_c.onOrphan(orphan); }, section);
-        row->setObjectName(QStringLiteral("expenseOrphanRow"));
-        row->setProperty("categoryId", orphan.id);
-        row->setProperty("selected", selected);
-        row->setStyleSheet(paneCardStyle(QStringLiteral("expenseOrphanRow[categoryId=\"%1\"]").arg(orphan.id), selected, 1.5, AppColors::border));
+        markCategoryCard(row, QStringLiteral("expenseOrphanRow"), orphan.id, selected, 1.5);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(8, 4, 4, 4);
         line->addWidget(paneGlyph(expense_icons::Glyph::question, 16, AppColors::textGrey, row));

@@ -18,6 +18,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/image_selector_widget.h"
+#include "widgets/common/required_field.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/search_field.h"
 #include "widgets/empty_state_message.h"
@@ -413,11 +414,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     no.maxLines = 1;
     no.autofocus = true;
     no.initialValue = f ? f->businessName : QString();
-    no.validator = [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("firmNameRequired");
-        return std::nullopt;
-    };
+    no.validator = required_field::notBlank([] { return loc("firmNameRequired"); });
     m_name = new CommonTextField(loc("firmNameLabel"), no, card);
     m_name->setObjectName(QStringLiteral("firmName"));
     CommonTextField::Options po;

@@ -4,6 +4,7 @@
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "services/staff_permission_service.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -23,11 +24,10 @@
 namespace {
 
 // A large card that opens one workspace.
-class HomeActionCard : public QFrame {
+class HomeActionCard : public InsideTapFrame {
 public:
     HomeActionCard(FrameIcons::Icon icon, QColor accent, std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
+        : InsideTapFrame(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("homeActionCard"));
         setCursor(Qt::PointingHandCursor);
@@ -48,16 +48,6 @@ public:
         col->addWidget(label);
     }
     QLabel* label;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 QCoro::Task<void> homeShowPermittedCards(QPointer<QWidget> sale, QPointer<QWidget> purchase)

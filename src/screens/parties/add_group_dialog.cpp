@@ -5,6 +5,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/common/required_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +29,7 @@ AddGroupDialog::AddGroupDialog(qint64 partyType, PartyGroupCubit* groups, QWidge
     CommonTextField::Options o;
     o.maxLines = 1;
     o.maxLength = 40;
-    o.validator = [](const QString& text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty())
-            return loc("msGroupNameRequired");
-        return std::nullopt;
-    };
+    o.validator = required_field::notBlank([] { return loc("msGroupNameRequired"); });
     o.onFieldSubmitted = [this](const QString&) { onSave(); };
     m_name = new CommonTextField(loc("msGroupName"), o, this);
     m_name->setObjectName(QStringLiteral("groupNameField"));

@@ -143,14 +143,19 @@ void PaymentLinkDialogDesktop::onTransactions()
     render();
 }
 
-void PaymentLinkDialogDesktop::render()
+void PaymentLinkDialogDesktop::renderFooter()
 {
     const double unused = m_link.model()->unusedBalance();
     m_unused->setText(loc("msLinkUnusedBalance") + QStringLiteral(": ") + Utils::formatAmount(unused));
-    m_unused->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;")
-                                .arg((unused < -0.0049 ? AppColors::errorRed : AppColors::textDark).name()));
-    m_overWarning->setVisible(unused < -0.0049);
-    m_done->setEnabled(unused >= -0.0049);
+    const bool over = m_link.model()->overLinked();
+    m_unused->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg((over ? AppColors::errorRed : AppColors::textDark).name()));
+    m_overWarning->setVisible(over);
+    m_done->setEnabled(!over);
+}
+
+void PaymentLinkDialogDesktop::render()
+{
+    renderFooter();
     const Page shown = page();
     m_body->setCurrentIndex(int(shown));
     if (shown != Page::offered)
@@ -184,7 +189,7 @@ void PaymentLinkDialogDesktop::render()
         cell(3, receiptText(t));
         cell(4, Utils::formatAmount(t.amount));
         const double left = t.balanceAmount - it.linkedAmount;
-        cell(5, Utils::formatAmount(left), left > 0.0049 ? AppColors::errorRed : AppColors::successGreen);
+        cell(5, Utils::formatAmount(left), PaymentLinkModel::leftOpen(left) ? AppColors::errorRed : AppColors::successGreen);
         if (it.isSelected) {
             auto* edit = new QLineEdit(amounts::editableAmount(it.linkedAmount), m_table);
             edit->setObjectName(QStringLiteral("linkAmount%1").arg(row));
@@ -220,17 +225,12 @@ void PaymentLinkDialogDesktop::typeAmount(int row, const QString& text)
             edit->setText(amounts::editableAmount(m_link.model()->items()[size_t(item)].linkedAmount));
     }
     // Only the numbers around the box change while the user types in it.
-    const double unused = m_link.model()->unusedBalance();
-    m_unused->setText(loc("msLinkUnusedBalance") + QStringLiteral(": ") + Utils::formatAmount(unused));
-    m_unused->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;")
-                                .arg((unused < -0.0049 ? AppColors::errorRed : AppColors::textDark).name()));
-    m_overWarning->setVisible(unused < -0.0049);
-    m_done->setEnabled(unused >= -0.0049);
+    renderFooter();
     const TransactionModel& t = m_link.model()->offered()[size_t(row)];
     const double left = t.balanceAmount - m_link.model()->items()[size_t(item)].linkedAmount;
     if (auto* i = m_table->item(row, 5)) {
         i->setText(Utils::formatAmount(left));
-        i->setForeground(left > 0.0049 ? AppColors::errorRed : AppColors::successGreen);
+        i->setForeground(PaymentLinkModel::leftOpen(left) ? AppColors::errorRed : AppColors::successGreen);
     }
     for (int r = 0; r < m_table->rowCount(); ++r) {
         if (auto* holder = m_table->cellWidget(r, 0)) {

@@ -32,6 +32,8 @@ public:
 private:
     void onTransactions();
     void render() override;
+    // The unused balance, the warning under it and Done.
+    void renderFooter();
 
     QStackedWidget* m_body;
     QTableWidget* m_table;

@@ -11,6 +11,7 @@
 #include "theme/app_colors.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
+#include "widgets/common/required_field.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/layouts/desktop/internal_app_bar.h"
 
@@ -45,11 +46,7 @@ CreateTerminalDialog::CreateTerminalDialog(std::shared_ptr<PosTerminalCubit> cub
     CommonTextField::Options n;
     n.maxLines = 1;
     n.initialValue = t ? t->name : QString();
-    n.validator = [](const QString& text) -> std::optional<QString> {
-        if (text.isEmpty())
-            return loc("posUiEnterTerminalName");
-        return std::nullopt;
-    };
+    n.validator = required_field::notEmpty([] { return loc("posUiEnterTerminalName"); });
     n.onFieldSubmitted = [this](const QString&) { handleSave(); };
     m_name = new CommonTextField(loc("posUiTerminalName"), n, body);
     m_name->setObjectName(QStringLiteral("terminalName"));

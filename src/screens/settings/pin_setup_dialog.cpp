@@ -11,8 +11,7 @@
 #include "widgets/common/app_icons.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_button.h"
-#include "widgets/common/dialog_card.h"
-#include "widgets/common/modal_overlay.h"
+#include "widgets/common/passcode_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -349,43 +348,18 @@ QCoro::Task<bool> PinSetupDialog::show(QWidget* context, bool showCloseButton)
     QPointer<QWidget> ctx(context);
     if (!ctx)
         co_return false;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("pinSetupPanel"));
-    panel->setMaximumSize(600, 550);
-    auto* col = new QVBoxLayout(panel);
-    col->setContentsMargins(8, 8, 8, 8);
-    if (showCloseButton) {
-        auto* close = new QPushButton(panel);
-        close->setObjectName(QStringLiteral("pinSetupCloseButton"));
-        close->setProperty("variant", QStringLiteral("icon"));
-        close->setIcon(AppIcons::icon(AppIcons::Icon::close, 22, AppColors::textDark));
-        close->setFixedSize(36, 36);
-        QObject::connect(close, &QPushButton::clicked, panel, [panel] {
-            if (ModalOverlay* o = ModalOverlay::of(panel))
-                o->closeWith({});
-        });
-        col->addWidget(close, 0, Qt::AlignRight);
-    }
-    auto* scroll = new QScrollArea(panel);
+    PasscodePanel panel(QStringLiteral("pinSetupPanel"), QMargins(8, 8, 8, 8),
+                        showCloseButton ? QStringLiteral("pinSetupCloseButton") : QString());
+    QWidget* shown = panel.widget();
+    auto* scroll = new QScrollArea(shown);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new PinSetupForm;
     scroll->setWidget(form);
     scroll->setMinimumSize(520, 470);
-    col->addWidget(scroll, 1);
-    QObject::connect(form, &PinSetupForm::recorded, panel, [panel] {
-        if (ModalOverlay* o = ModalOverlay::of(panel))
-            o->closeWith(true);
-    });
-    auto* card = new DialogCard(16);
-    card->setBody(panel);
-    ModalOverlay::Options o;
-    o.barrierDismissible = false;
-    o.maxWidth = 600;
-    auto* overlay = new ModalOverlay(ctx, card, o);
-    overlay->open();
-    form->passcodeField()->focusEntry();
-    const QVariant result = co_await overlay->result();
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    panel.column()->addWidget(scroll, 1);
+    QObject::connect(form, &PinSetupForm::recorded, shown, [shown] { PasscodePanel::finish(shown, true); });
+    QCoro::Task<bool> answered = panel.show(ctx, [form] { form->passcodeField()->focusEntry(); });
+    co_return co_await std::move(answered);
 }

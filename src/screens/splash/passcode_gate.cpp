@@ -3,15 +3,12 @@
 #include "app/start_hooks.h"
 #include "db/repositories/settings_repository.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
 #include "utils/logger/logger.h"
-#include "widgets/common/app_icons.h"
-#include "widgets/common/dialog_card.h"
-#include "widgets/common/modal_overlay.h"
+#include "widgets/common/passcode_panel.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <exception>
 
@@ -43,35 +40,10 @@ QCoro::Task<bool> PasscodeGate::isPasscodeEnabled(QWidget* context, bool isSplas
         loggerDavuveZaz().error(QStringLiteral("[Passcode] The passcode is on but this build has no passcode entry"));
         co_return false;
     }
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("passcodePanel"));
-    panel->setMaximumSize(600, 550);
-    auto* col = new QVBoxLayout(panel);
-    col->setContentsMargins(16, 12, 16, 16);
-    if (!isSplash) {
-        auto* close = new QPushButton(panel);
-        close->setObjectName(QStringLiteral("passcodeCloseButton"));
-        close->setProperty("variant", QStringLiteral("icon"));
-        close->setIcon(AppIcons::icon(AppIcons::Icon::close, 22, AppColors::textDark));
-        close->setFixedSize(36, 36);
-        QObject::connect(close, &QPushButton::clicked, panel, [panel] {
-            if (ModalOverlay* o = ModalOverlay::of(panel))
-                o->closeWith({});
-        });
-        col->addWidget(close, 0, Qt::AlignRight);
-    }
-    QWidget* entry = makeEntry([panel](bool passed) {
-        if (ModalOverlay* o = ModalOverlay::of(panel))
-            o->closeWith(passed);
-    });
-    col->addWidget(entry, 1);
-    auto* card = new DialogCard(16);
-    card->setBody(panel);
-    ModalOverlay::Options o;
-    o.barrierDismissible = false;
-    o.maxWidth = 600;
-    auto* overlay = new ModalOverlay(ctx, card, o);
-    overlay->open();
-    const QVariant result = co_await overlay->result();
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    PasscodePanel panel(QStringLiteral("passcodePanel"), QMargins(16, 12, 16, 16),
+                        isSplash ? QString() : QStringLiteral("passcodeCloseButton"));
+    QWidget* shown = panel.widget();
+    panel.column()->addWidget(makeEntry([shown](bool passed) { PasscodePanel::finish(shown, passed); }), 1);
+    QCoro::Task<bool> answered = panel.show(ctx);
+    co_return co_await std::move(answered);
 }

@@ -15,3 +15,18 @@ protected:
 private:
     std::function<void()> m_onTap;
 };
+
+// A frame that runs `onTap` when the left mouse button is released over it: a press that slides
+// off the frame before the release is no tap. The release goes no further than the frame.
+class InsideTapFrame : public QFrame {
+public:
+    InsideTapFrame(std::function<void()> onTap, QWidget* parent);
+
+    bool hasTap() const { return bool(m_onTap); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    std::function<void()> m_onTap;
+};

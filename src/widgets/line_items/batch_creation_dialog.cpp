@@ -6,6 +6,7 @@
 #include "utils/utills.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/required_field.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -140,11 +141,7 @@ BatchCreationDialog::BatchCreationDialog(std::optional<double> initialQuantity, 
     {
         CommonTextField::Options o;
         o.initialValue = m_existing ? m_existing->batchNumber : QString();
-        o.validator = [](const QString& t) -> std::optional<QString> {
-            if (t.trimmed().isEmpty())
-                return loc("gridRequired");
-            return std::nullopt;
-        };
+        o.validator = required_field::notBlank([] { return loc("gridRequired"); });
         o.maxLines = 1;
         o.suffixIcon = numberButton;
         o.autofocus = true;

@@ -7,6 +7,7 @@
 #include "utils/utills.h"
 
 #include "utils/shown_dates.h"
+#include "widgets/common/tap_frame.h"
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +24,16 @@ constexpr int kRows = 5;
 
 // One row of a table: light blue while the pointer is over it; a click outside the menu button
 // runs `onClick`.
-class DashboardRow : public QFrame {
+class DashboardRow : public InsideTapFrame {
 public:
     DashboardRow(std::function<void()> onClick, QWidget* parent)
-        : QFrame(parent)
-        , m_onClick(std::move(onClick))
+        : InsideTapFrame(std::move(onClick), parent)
     {
         setObjectName(QStringLiteral("dashboardRow"));
         setAttribute(Qt::WA_StyledBackground, true);
         setAttribute(Qt::WA_Hover, true);
         paint(false);
-        if (m_onClick)
+        if (hasTap())
             setCursor(Qt::PointingHandCursor);
     }
     bool hovered = false;
@@ -41,11 +41,6 @@ public:
 protected:
     void enterEvent(QEnterEvent*) override { paint(true); }
     void leaveEvent(QEvent*) override { paint(false); }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onClick)
-            m_onClick();
-    }
 
 private:
     void paint(bool on)
@@ -54,7 +49,6 @@ private:
         setStyleSheet(QStringLiteral("#dashboardRow{background:%1;border:none;border-bottom:1px solid %2;}")
                           .arg(on ? cssColor(AppColors::lightBlue) : QStringLiteral("transparent"), cssColor(AppColors::border)));
     }
-    std::function<void()> m_onClick;
 };
 
 QLabel* cell(const QString& text, QWidget* parent, int weight = QFont::Normal, const QColor& color = AppColors::textDark)

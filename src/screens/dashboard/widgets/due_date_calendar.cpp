@@ -7,6 +7,7 @@
 #include "utils/utills.h"
 
 #include "utils/shown_dates.h"
+#include "widgets/common/tap_frame.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,11 +88,10 @@ private:
 };
 
 // A bill of the chosen day; a click anywhere on it hands the bill on.
-class BillRow : public QFrame {
+class BillRow : public InsideTapFrame {
 public:
     BillRow(std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
+        : InsideTapFrame(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("dueBillRow"));
         setAttribute(Qt::WA_StyledBackground, true);
@@ -99,16 +99,6 @@ public:
                           .arg(cssColor(AppColors::border), cssColor(AppColors::lightBlue)));
         setCursor(Qt::PointingHandCursor);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 QLabel* text(QWidget* parent, int size, int weight, const QColor& color)

@@ -65,20 +65,6 @@ DocumentEditorScreenMobile<Side>::~DocumentEditorScreenMobile()
 }
 
 template <typename Side>
-QWidget* DocumentEditorScreenMobile<Side>::captioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* l = new QLabel(caption, box);
-    l->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
-    col->addWidget(l);
-    col->addWidget(field);
-    return box;
-}
-
-template <typename Side>
 QString DocumentEditorScreenMobile<Side>::partyLabel(const PartyModel& p)
 {
     const QString business = p.businessName.value_or(QString()).trimmed();

@@ -120,8 +120,6 @@ protected:
     void closePage(bool saved);
     QCoro::Task<void> addParty();
 
-    // A field under its small grey caption.
-    static QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent);
     static QString partyLabel(const PartyModel& p);
     static QString firmLabel(const CompanyModel& f);
     // Sets a field's text unless it is the one being typed in.

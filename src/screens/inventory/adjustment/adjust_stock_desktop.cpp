@@ -15,6 +15,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/required_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,11 +109,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
     q.keyboardType = CommonTextField::KeyboardType::decimal;
     q.maxLines = 1;
     q.initialValue = m_d.quantity ? realText(*m_d.quantity) : QString();
-    q.validator = [](const QString& t) -> std::optional<QString> {
-        if (t.isEmpty())
-            return loc("itemsQuantityRequired");
-        return std::nullopt;
-    };
+    q.validator = required_field::notEmpty([] { return loc("itemsQuantityRequired"); });
     m_quantity = new CommonTextField(loc("quantity"), q, this);
     m_quantity->setObjectName(QStringLiteral("adjustQuantity"));
     col->addWidget(m_quantity);
@@ -129,11 +126,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
 
     CommonTextField::Options p = q;
     p.initialValue = m_d.pricePerUnit ? realText(*m_d.pricePerUnit) : QString();
-    p.validator = [](const QString& t) -> std::optional<QString> {
-        if (t.isEmpty())
-            return loc("itemsRequired");
-        return std::nullopt;
-    };
+    p.validator = required_field::notEmpty([] { return loc("itemsRequired"); });
     m_price = new CommonTextField(loc("itemsPricePerUnitShort"), p, this);
     m_price->setObjectName(QStringLiteral("adjustPrice"));
     col->addWidget(m_price);

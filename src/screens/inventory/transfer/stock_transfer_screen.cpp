@@ -17,6 +17,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/required_field.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -167,11 +168,7 @@ StockTransferScreenDesktop::StockTransferScreenDesktop(std::optional<int> menuIn
     CommonTextField::Options q;
     q.keyboardType = CommonTextField::KeyboardType::number;
     q.maxLines = 1;
-    q.validator = [](const QString& t) -> std::optional<QString> {
-        if (t.isEmpty())
-            return loc("itemsTransferQuantityRequired");
-        return std::nullopt;
-    };
+    q.validator = required_field::notEmpty([] { return loc("itemsTransferQuantityRequired"); });
     m_quantity = new CommonTextField(loc("itemsQtyToTransfer"), q, this);
     m_quantity->setObjectName(QStringLiteral("transferQuantity"));
     auto* add = new QPushButton(loc("itemsAddItem"), this);

@@ -13,6 +13,7 @@
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 
 #include <QCoro/QCoroSignal>
@@ -40,26 +41,15 @@ signals:
 namespace {
 
 // A tappable movement line.
-class MovementLine : public QFrame {
+class MovementLine : public InsideTapFrame {
 public:
     MovementLine(std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
+        : InsideTapFrame(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("movementLine"));
         setCursor(Qt::PointingHandCursor);
         setStyleSheet(QStringLiteral("#movementLine { background: white; border-bottom: 1px solid #E3E8F0; }"));
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 QLabel* cell(const QString& text, QWidget* parent, bool bold = false, bool small = false)

@@ -12,11 +12,13 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/common/captioned_field.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/required_field.h"
 #include "widgets/common/section_card.h"
 #include "widgets/line_items/prefix_text_field.h"
 
@@ -42,18 +44,11 @@ CommonTextField* readOnlyField(const QString& label, QWidget* parent)
 // so the boxes of the receipt and date row stand level.
 QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
 {
-    auto* w = new QWidget(parent);
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
-    auto* label = new QLabel(caption, w);
+    auto* label = new QLabel(caption);
     label->setObjectName(QStringLiteral("fieldLabel"));
     label->setFont(AppTheme::baseFont(12, QFont::DemiBold));
     label->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
-    col->addWidget(label);
-    field->setParent(w);
-    col->addWidget(field);
-    return w;
+    return fieldUnderCaption(label, field, parent, 3);
 }
 
 } // namespace
@@ -179,11 +174,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         CommonTextField::Options o;
         o.maxLines = 1;
         o.enabled = false;
-        o.validator = [](const QString& t) -> std::optional<QString> {
-            if (t.trimmed().isEmpty())
-                return loc("pmnEnterTotalAmount");
-            return std::nullopt;
-        };
+        o.validator = required_field::notBlank([] { return loc("pmnEnterTotalAmount"); });
         m_total = new CommonTextField(loc("totalAmount"), o, amountBox);
         m_total->setObjectName(QStringLiteral("paymentTotal"));
         money_phone::touchHeight(m_total);

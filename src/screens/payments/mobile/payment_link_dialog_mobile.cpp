@@ -173,7 +173,7 @@ std::optional<int> PaymentLinkDialogMobile::itemOf(int offeredIndex) const
 void PaymentLinkDialogMobile::renderFooter()
 {
     const double unused = m_link.model()->unusedBalance();
-    const bool over = unused < -money::kAmountEpsilon;
+    const bool over = m_link.model()->overLinked();
     m_unused->setText(Utils::formatAmount(unused));
     const QString style = QStringLiteral("font-weight: 600; color: %1;").arg((over ? AppColors::errorRed : AppColors::textDark).name());
     m_unusedCaption->setStyleSheet(style);
@@ -239,7 +239,7 @@ void PaymentLinkDialogMobile::render()
         figures->addWidget(plain(loc("msTotal") + QStringLiteral(": ") + Utils::formatAmount(t.amount), card, QStringLiteral("font-size:12px;")));
         const double left = selected ? t.balanceAmount - linked : t.balanceAmount;
         auto* balance = plain(loc("msPayBalance") + QStringLiteral(": ") + Utils::formatAmount(left), card,
-                              QStringLiteral("font-size:12px;color:%1;").arg((left > money::kAmountEpsilon ? AppColors::errorRed : AppColors::successGreen).name()));
+                              QStringLiteral("font-size:12px;color:%1;").arg((PaymentLinkModel::leftOpen(left) ? AppColors::errorRed : AppColors::successGreen).name()));
         balance->setObjectName(QStringLiteral("linkBalance%1").arg(index));
         figures->addWidget(balance);
         second->addLayout(figures, 1);
@@ -298,7 +298,7 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
     if (auto* balance = findChild<QLabel*>(QStringLiteral("linkBalance%1").arg(index))) {
         balance->setText(loc("msPayBalance") + QStringLiteral(": ") + Utils::formatAmount(left));
         balance->setStyleSheet(QStringLiteral("border:none;background:transparent;font-size:12px;color:%1;")
-                                   .arg((left > money::kAmountEpsilon ? AppColors::errorRed : AppColors::successGreen).name()));
+                                   .arg((PaymentLinkModel::leftOpen(left) ? AppColors::errorRed : AppColors::successGreen).name()));
     }
 }
 

@@ -113,6 +113,16 @@ double PaymentLinkModel::capFor(int item) const
     return it.transaction.balanceAmount;
 }
 
+bool PaymentLinkModel::overLinked() const
+{
+    return unusedBalance() < -money::kAmountEpsilon;
+}
+
+bool PaymentLinkModel::leftOpen(double balanceAfterLink)
+{
+    return balanceAfterLink > money::kAmountEpsilon;
+}
+
 bool PaymentLinkModel::canToggle(int item) const
 {
     return m_items.at(size_t(item)).isSelected || unusedBalance() > money::kAmountEpsilon;
@@ -185,7 +195,7 @@ void PaymentLinkModel::reset()
 
 std::optional<std::vector<PaymentLinkEntry>> PaymentLinkModel::done() const
 {
-    if (unusedBalance() < -money::kAmountEpsilon)
+    if (overLinked())
         return std::nullopt;
     std::vector<PaymentLinkEntry> out;
     for (size_t i = 0; i < m_items.size(); ++i) {

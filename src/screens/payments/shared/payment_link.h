@@ -66,6 +66,11 @@ public:
 
     double paidAmount() const { return m_paid; }
     double unusedBalance() const;
+    // Whether the links come to more than was paid (by more than half a paisa): the footer warns,
+    // Done is disabled and refuses.
+    bool overLinked() const;
+    // Whether a transaction's balance after its link is still open (half a paisa or less is settled).
+    static bool leftOpen(double balanceAfterLink);
     const std::vector<Item>& items() const { return m_items; }
     const std::vector<TransactionModel>& offered() const { return m_offered; }
     // The open balance a row may take: the offered transaction's balance.

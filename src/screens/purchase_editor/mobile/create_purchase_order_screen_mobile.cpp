@@ -7,6 +7,7 @@
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 #include "theme/app_colors.h"
+#include "widgets/common/captioned_field.h"
 #include "widgets/common/frame_icons.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
@@ -255,7 +256,7 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
         m_prefix->setMinimumWidth(0);
         numberRow->addWidget(m_prefix, 1);
     } else {
-        numberRow->addWidget(captioned(loc(type == 2 ? "phPurBillNo" : "phPurReturnNo"), m_number, m_basicBody), 1);
+        numberRow->addWidget(captionedField(loc(type == 2 ? "phPurBillNo" : "phPurReturnNo"), m_number, m_basicBody), 1);
     }
     CommonDatePickerField::Options od;
     od.label = loc("phPurOrderDate");
@@ -276,7 +277,7 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
         poRow->setSpacing(12);
         m_poNo = textField(m_basicBody, QStringLiteral("poNumberField"));
         connect(m_poNo, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setReferenceNo(t); });
-        poRow->addWidget(captioned(loc("phPurPoNo"), m_poNo, m_basicBody), 1);
+        poRow->addWidget(captionedField(loc("phPurPoNo"), m_poNo, m_basicBody), 1);
         CommonDatePickerField::Options pd;
         pd.label = loc("phPurPoDate");
         pd.onDateSelected = [this](const QDateTime& d) { m_cubit->setReferenceDate(d); };

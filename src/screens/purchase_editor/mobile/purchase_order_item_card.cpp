@@ -4,6 +4,7 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "utils/amounts/editable_amount.h"
+#include "widgets/common/captioned_field.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,18 +18,12 @@ namespace {
 
 constexpr int kTouch = 48;
 
-// A caption above its control, both taking the column's width.
+// A caption above its control, both taking the column's width; the caption's look is the cards'.
 QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
 {
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* label = new QLabel(caption, box);
+    auto* label = new QLabel(caption);
     label->setObjectName(QStringLiteral("cardCaption"));
-    col->addWidget(label);
-    col->addWidget(control);
-    return box;
+    return fieldUnderCaption(label, control, parent);
 }
 
 void setIfDifferent(QLineEdit* field, const QString& text)

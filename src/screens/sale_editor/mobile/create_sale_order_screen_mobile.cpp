@@ -5,6 +5,7 @@
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/sale_editor/sale_editor_services.h"
+#include "widgets/common/captioned_field.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
@@ -344,13 +345,13 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     // The field's caption is the page's own, as for the date beside it.
     PrefixTextField::Options pf = editorPrefixOptions(m_cubit.get(), &m_rendering, type == 2 ? 5 : type == 3 ? 6 : 4);
     m_prefix = new PrefixTextField(pf, m_number, m_details);
-    numberRow->addWidget(captioned(loc("orderNo"), m_prefix, m_details), 1);
+    numberRow->addWidget(captionedField(loc("orderNo"), m_prefix, m_details), 1);
     CommonDatePickerField::Options od;
     od.selectedDate = s.orderDate;
     od.onDateSelected = [this](const QDateTime& d) { m_cubit->setOrderDate(d); };
     m_orderDate = new CommonDatePickerField(od, m_details);
     m_orderDate->setObjectName(QStringLiteral("phoneOrderDate"));
-    numberRow->addWidget(captioned(loc("orderDate"), m_orderDate, m_details), 1);
+    numberRow->addWidget(captionedField(loc("orderDate"), m_orderDate, m_details), 1);
     d->addLayout(numberRow);
 
     CommonDatePickerField::Options dd;
@@ -358,7 +359,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     dd.onDateSelected = [this](const QDateTime& d) { m_cubit->setDueDate(d); };
     m_dueDate = new CommonDatePickerField(dd, m_details);
     m_dueDate->setObjectName(QStringLiteral("phoneDueDate"));
-    d->addWidget(captioned(loc(type == 4 ? "validDate" : "dueDate"), m_dueDate, m_details));
+    d->addWidget(captionedField(loc(type == 4 ? "validDate" : "dueDate"), m_dueDate, m_details));
 
     // The reference number and date are stored on bills and returns (a bill converted from an
     // order carries the order's); the other kinds do not keep them, so they are not offered.
@@ -369,7 +370,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     m_referenceNo = new QLineEdit(m_referenceRow);
     m_referenceNo->setObjectName(QStringLiteral("phoneReferenceNo"));
     connect(m_referenceNo, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setReferenceNo(t); });
-    r->addWidget(captioned(loc("phSalePoNumber"), m_referenceNo, m_referenceRow), 1);
+    r->addWidget(captionedField(loc("phSalePoNumber"), m_referenceNo, m_referenceRow), 1);
     CommonDatePickerField::Options rd;
     rd.onDateSelected = [this](const QDateTime& d) {
         if (!m_cubit->state().isConvertMode)
@@ -377,7 +378,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     };
     m_referenceDate = new CommonDatePickerField(rd, m_referenceRow);
     m_referenceDate->setObjectName(QStringLiteral("phoneReferenceDate"));
-    r->addWidget(captioned(loc("phSalePoDate"), m_referenceDate, m_referenceRow), 1);
+    r->addWidget(captionedField(loc("phSalePoDate"), m_referenceDate, m_referenceRow), 1);
     m_referenceRow->setVisible(type == 2 || type == 3);
     d->addWidget(m_referenceRow);
     m_details->setVisible(false);
@@ -391,7 +392,7 @@ QWidget* CreateSaleOrderScreenMobile::notesField(const QString& caption, const Q
     edit->setObjectName(objectName);
     edit->setMinimumHeight(kTouch);
     connect(edit, &QLineEdit::textEdited, this, [onEdited](const QString& t) { onEdited(t); });
-    return captioned(caption, edit, nullptr);
+    return captionedField(caption, edit, nullptr);
 }
 
 void CreateSaleOrderScreenMobile::buildSections(QVBoxLayout* col)

@@ -5,6 +5,7 @@
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/amounts/editable_amount.h"
+#include "widgets/common/captioned_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
 #include <QHBoxLayout>
@@ -17,19 +18,6 @@
 namespace {
 
 constexpr int kTouch = 48;
-
-QWidget* labelled(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* label = new QLabel(caption, box);
-    label->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
-    col->addWidget(label);
-    col->addWidget(field);
-    return box;
-}
 
 QString taxGroupLabel(const TaxGroupModel& g)
 {
@@ -136,20 +124,20 @@ LineItemCardMobile::LineItemCardMobile(OrderItemTableState* state, int row, Text
     uo.config.hintText = loc("phSaleSelectUnit");
     m_unitPicker = new CustomSearchableDropdownMobile<QString>(std::move(uo), this);
     m_unitPicker->setObjectName(QStringLiteral("lineItemCardUnit"));
-    m_unitBox = labelled(loc("phSaleUnit"), m_unitPicker, this);
+    m_unitBox = captionedField(loc("phSaleUnit"), m_unitPicker, this);
     auto* qtyRow = new QHBoxLayout;
     qtyRow->setSpacing(8);
-    qtyRow->addWidget(labelled(loc("phSaleQty"), m_qty, this), 1);
+    qtyRow->addWidget(captionedField(loc("phSaleQty"), m_qty, this), 1);
     qtyRow->addWidget(m_unitBox, 1);
-    qtyRow->addWidget(labelled(loc("phSalePriceUnit"), m_price, this), 1);
+    qtyRow->addWidget(captionedField(loc("phSalePriceUnit"), m_price, this), 1);
     col->addLayout(qtyRow);
 
     m_discPct = numberField(QStringLiteral("lineItemCardDiscPct"));
     m_discAmt = numberField(QStringLiteral("lineItemCardDiscAmt"));
     auto* discountRow = new QHBoxLayout;
     discountRow->setSpacing(8);
-    discountRow->addWidget(labelled(loc("phSaleDiscountPct"), m_discPct, this), 1);
-    discountRow->addWidget(labelled(loc("phSaleDiscountAmount"), m_discAmt, this), 1);
+    discountRow->addWidget(captionedField(loc("phSaleDiscountPct"), m_discPct, this), 1);
+    discountRow->addWidget(captionedField(loc("phSaleDiscountAmount"), m_discAmt, this), 1);
     col->addLayout(discountRow);
 
     CustomSearchableDropdownMobile<QString>::Options to;
@@ -176,8 +164,8 @@ LineItemCardMobile::LineItemCardMobile(OrderItemTableState* state, int row, Text
     m_taxAmt = numberField(QStringLiteral("lineItemCardTaxAmt"), true);
     auto* taxRow = new QHBoxLayout;
     taxRow->setSpacing(8);
-    taxRow->addWidget(labelled(loc("phSaleTaxGroup"), m_taxPicker, this), 1);
-    taxRow->addWidget(labelled(loc("gridTaxAmount"), m_taxAmt, this), 1);
+    taxRow->addWidget(captionedField(loc("phSaleTaxGroup"), m_taxPicker, this), 1);
+    taxRow->addWidget(captionedField(loc("gridTaxAmount"), m_taxAmt, this), 1);
     col->addLayout(taxRow);
 
     auto* totalBox = new QFrame(this);

@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/captioned_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
 #include <QCheckBox>
@@ -45,19 +46,6 @@ QHBoxLayout* header(QWidget* parent, const QString& title, QLabel*& badge, QTool
     add->setStyleSheet(QStringLiteral("QToolButton{font-size:22px;color:%1;border:none;}QToolButton:disabled{color:#C5CEE0;}").arg(AppColors::primaryBlue.name()));
     row->addWidget(add);
     return row;
-}
-
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* l = new QLabel(caption, box);
-    l->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
-    col->addWidget(l);
-    col->addWidget(field);
-    return box;
 }
 
 QToolButton* removeButton(QWidget* parent, const QString& name)
@@ -205,7 +193,7 @@ void PaymentDetailsSectionMobile::rebuild()
         amount->setObjectName(QStringLiteral("phonePaymentAmount"));
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         connect(amount, &QLineEdit::textEdited, this, [this, i](const QString& t) { change(i, QStringLiteral("amount"), t); });
-        auto* amountBox = captioned(loc("gridAmount"), amount, block);
+        auto* amountBox = captionedField(loc("gridAmount"), amount, block);
         bool cash = false;
         for (const auto& a : m_accounts)
             cash = cash || (a.id && *a.id == text(r, "mode") && a.type == 2);
@@ -220,7 +208,7 @@ void PaymentDetailsSectionMobile::rebuild()
         auto* ref = new QLineEdit(text(r, "ref"), block);
         ref->setObjectName(QStringLiteral("phonePaymentRef"));
         connect(ref, &QLineEdit::textEdited, this, [this, i](const QString& t) { change(i, QStringLiteral("ref"), t); });
-        line->addWidget(captioned(loc("phSaleRefNo"), ref, block), 1);
+        line->addWidget(captionedField(loc("phSaleRefNo"), ref, block), 1);
         auto* remove = removeButton(block, QStringLiteral("phoneRemovePayment"));
         connect(remove, &QToolButton::clicked, this, [this, i] {
             QList<QVariantMap> rows = m_rows;
@@ -326,7 +314,7 @@ void AdditionalChargesSectionMobile::rebuild()
             p.name = t.trimmed();
             change(i, m_charges[size_t(i)].copyWith(p));
         });
-        first->addWidget(captioned(loc("gridChargeName"), name, block), 1);
+        first->addWidget(captionedField(loc("gridChargeName"), name, block), 1);
         if (locked) {
             auto* lock = new QLabel(QStringLiteral("🔒"), block);
             lock->setObjectName(QStringLiteral("phoneChargeLock"));
@@ -357,7 +345,7 @@ void AdditionalChargesSectionMobile::rebuild()
             p.amount = amounts::readNumber(t.trimmed()).value_or(0.0);
             change(i, m_charges[size_t(i)].copyWith(p));
         });
-        second->addWidget(captioned(loc("gridAmount"), amount, block), 1);
+        second->addWidget(captionedField(loc("gridAmount"), amount, block), 1);
         auto* taxed = new QCheckBox(loc("phSaleTax"), block);
         taxed->setObjectName(QStringLiteral("phoneChargeTaxable"));
         taxed->setChecked(c.isTaxable);
@@ -419,7 +407,7 @@ void AdditionalChargesSectionMobile::rebuild()
             tax->setObjectName(QStringLiteral("phoneChargeTax%1").arg(i));
             tax->setMinimumHeight(kTouch);
             tax->setStyleSheet(QStringLiteral("background:#F6F8FA;color:%1;border-radius:6px;padding:0 8px;").arg(AppColors::textGrey.name()));
-            third->addWidget(captioned(loc("gridTaxAmount"), tax, block), 1);
+            third->addWidget(captionedField(loc("gridTaxAmount"), tax, block), 1);
             col->addLayout(third);
         }
         m_body->addWidget(block);
