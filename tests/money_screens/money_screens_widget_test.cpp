@@ -548,3 +548,49 @@ TEST_F(MoneyScreensWidgetTest, BothLinkTwinsDrawTheOverLinkAndOpenBalanceLineWhe
         }
     }
 }
+
+// A link view closed while the amount box still has the keyboard focus: the box's end of editing
+// arrives as the view is taken down and must not reach the half-destroyed face.
+TEST_F(MoneyScreensWidgetTest, BothLinkTwinsCloseWhileTheAmountBoxHasTheFocus)
+{
+    addParty(QStringLiteral("p-close"), QStringLiteral("Closing Traders"), 500);
+    addBill(QStringLiteral("bill-close"), 500, 500, QStringLiteral("t-sale"), std::nullopt, QStringLiteral("p-close"));
+    struct Twin {
+        const char* what;
+        bool phone;
+        const char* tapTarget;
+        QSize size;
+    };
+    for (const Twin& t : std::vector<Twin>{{"phone page", true, "linkCard0", QSize(390, 844)},
+                                           {"desktop dialog", false, "linkCheck0", QSize(1000, 600)}}) {
+        SCOPED_TRACE(t.what);
+        PaymentLinkArgs args;
+        args.party = *repo<PartyRepository>()->getById(QStringLiteral("p-close"));
+        args.paidAmount = 200;
+        args.paymentType = 1;
+        std::unique_ptr<PaymentLinkView> view;
+        if (t.phone)
+            view = std::make_unique<PaymentLinkDialogMobile>(args);
+        else
+            view = std::make_unique<PaymentLinkDialogDesktop>(args);
+        CommonSnackbar::setHost(view.get());
+        show(view.get(), QStringLiteral("link_close_focused"), t.size);
+        view->activateWindow();
+        QWidget* target = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] {
+            return (target = view->findChild<QWidget*>(QString::fromLatin1(t.tapTarget))) && target->isVisible();
+        }));
+        const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(7, target->height() / 2) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QLineEdit* box = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] { return (box = view->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))) && box->isVisible(); }));
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == box; }));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        CommonSnackbar::closeAll();
+        CommonSnackbar::setHost(nullptr);
+        view.reset(); // with the box still focused
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    }
+}

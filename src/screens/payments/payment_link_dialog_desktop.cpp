@@ -131,7 +131,10 @@ PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget
     m_link.fetch();
 }
 
-PaymentLinkDialogDesktop::~PaymentLinkDialogDesktop() = default;
+PaymentLinkDialogDesktop::~PaymentLinkDialogDesktop()
+{
+    releaseAmountBoxes();
+}
 
 void PaymentLinkDialogDesktop::onTransactions()
 {

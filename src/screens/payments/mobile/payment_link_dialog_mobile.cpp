@@ -143,7 +143,10 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     m_link.fetch();
 }
 
-PaymentLinkDialogMobile::~PaymentLinkDialogMobile() = default;
+PaymentLinkDialogMobile::~PaymentLinkDialogMobile()
+{
+    releaseAmountBoxes();
+}
 
 void PaymentLinkDialogMobile::onTransactions()
 {
