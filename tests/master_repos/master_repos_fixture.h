@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "models/item_model.h"
+#include "models/unit_model.h"
 #include "models/warehouse_model.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
@@ -32,6 +34,44 @@ inline WarehouseModel warehouseRecord(const QString& id, const QString& company,
     w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
     w.updatedAt = w.createdAt;
     return w;
+}
+
+// An item of `company` selling at 10, made (and last changed) at 9:00 on 1 January 2026.
+inline ItemModel itemRecord(const QString& id, const QString& name, const QString& company = QStringLiteral("c1"))
+{
+    ItemModel m;
+    m.id = id;
+    m.companyId = company;
+    m.name = name;
+    m.sellingPrice = 10.0;
+    m.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    m.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    return m;
+}
+
+// A unit of "c1" whose short name is its name's first three letters, made at 9:00 on 1 January 2026.
+inline UnitModel unitRecord(const QString& id, const QString& name)
+{
+    UnitModel u;
+    u.id = id;
+    u.companyId = QStringLiteral("c1");
+    u.name = name;
+    u.shortName = name.left(3);
+    u.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    return u;
+}
+
+// So many (`rate`) of `secondary` make one `primary`; made (and last changed) at 9:00 on 1 January 2026.
+inline UnitConversationModel conversionRecord(const QString& id, const QString& primary, const QString& secondary, double rate)
+{
+    UnitConversationModel c;
+    c.id = id;
+    c.primaryUnitId = primary;
+    c.secondaryUnitId = secondary;
+    c.conversationRate = rate;
+    c.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    c.updatedAt = c.createdAt;
+    return c;
 }
 
 // A real encrypted database in the test's own folders, the master-data repositories registered
