@@ -79,6 +79,15 @@ protected:
         EXPECT_TRUE(std::holds_alternative<ItemSaved>(items->state()));
         return std::get<ItemSaved>(items->state()).itemId.value_or(QString());
     }
+    // A sale bill (or another sale document `type`) whose lines pick the batches they sell from.
+    static OrderItemTableParams batchPickingSale(int type = 2)
+    {
+        OrderItemTableParams p;
+        p.isSale = true;
+        p.type = type;
+        p.enableBatchSelection = true;
+        return p;
+    }
     static WarehouseModel warehouse()
     {
         WarehouseModel w;
