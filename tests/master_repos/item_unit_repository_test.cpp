@@ -248,11 +248,8 @@ TEST_F(MasterReposTest, LineGridItemsCarryStockUnitsTaxAndPrices)
 
 TEST_F(MasterReposTest, ReferencePullStoresTaxGroupsWhoseRatesComeAsText)
 {
-    const PullListHandler* groups = nullptr;
-    const auto handlers = ReferencePullRegistry::instance().ordered();
-    for (const auto& h : handlers)
-        if (h.key == QStringLiteral("taxGroups"))
-            groups = &h;
+    std::vector<PullListHandler> handlers;
+    const PullListHandler* groups = pullHandler(ReferencePullRegistry::instance(), QStringLiteral("taxGroups"), handlers);
     ASSERT_TRUE(groups);
     struct Case {
         SyncJson rates;

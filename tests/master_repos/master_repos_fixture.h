@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -72,6 +73,18 @@ inline UnitConversationModel conversionRecord(const QString& id, const QString& 
     c.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
     c.updatedAt = c.createdAt;
     return c;
+}
+
+// The handler stored under `key` in `registry`, or none; `handlers` keeps the registry's list it
+// points into.
+template <typename Registry>
+const PullListHandler* pullHandler(const Registry& registry, const QString& key, std::vector<PullListHandler>& handlers)
+{
+    handlers = registry.ordered();
+    for (const auto& h : handlers)
+        if (h.key == key)
+            return &h;
+    return nullptr;
 }
 
 // A real encrypted database in the test's own folders, the master-data repositories registered
