@@ -10,6 +10,7 @@
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
+#include "support/qstring_print.h"
 #include "support/staff_seed.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
@@ -20,12 +21,6 @@
 
 #include <memory>
 #include <optional>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Own folders and preference store, the stand-in server on a free loopback port, the program's
 // registry pointed at it, and the real encrypted database file in the temporary folder.

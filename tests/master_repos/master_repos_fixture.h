@@ -11,6 +11,7 @@
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "support/fresh_state.h"
+#include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
 
 #include <QDateTime>
@@ -19,11 +20,6 @@
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A godown of `company`, made (and last changed) at 9:00 on 1 January 2026.
 inline WarehouseModel warehouseRecord(const QString& id, const QString& company, const QString& name)
