@@ -10,6 +10,8 @@
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
+#include "support/qstring_print.h"
+#include "support/staff_seed.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 
@@ -19,12 +21,6 @@
 
 #include <memory>
 #include <optional>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Own folders and preference store, the stand-in server on a free loopback port, the program's
 // registry pointed at it, and the real encrypted database file in the temporary folder.
@@ -71,12 +67,8 @@ protected:
         c.id = QStringLiteral("c1");
         c.businessName = QStringLiteral("Main");
         getIt().get<CompanyRepository>()->insertCompany(c);
-        UserModel u;
-        u.id = QStringLiteral("u1");
-        u.name = QStringLiteral("Asha");
-        u.phone = QStringLiteral("9876543210");
-        u.companyId = QStringLiteral("c1");
-        getIt().get<UserRepository>()->upsertUser(u);
+        test_support::storeUser(QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("admin"), QStringLiteral("Asha"),
+                                QStringLiteral("9876543210"));
         if (pin)
             getIt().get<UserRepository>()->updateUserPin(QStringLiteral("u1"), PasscodeHash::hash(*pin, 10000));
         SessionManager::saveSession(token, QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Main"));

@@ -31,6 +31,19 @@ CompanyModel company(const QString& id, const QString& businessName, std::option
     return c;
 }
 
+// A staff member of "c1", made (and last changed) at kT0.
+StaffModel staffMember(const QString& id, const QString& name, const QString& phone)
+{
+    StaffModel s;
+    s.staffId = id;
+    s.name = name;
+    s.phone = phone;
+    s.companyId = QStringLiteral("c1");
+    s.createdAt = kT0;
+    s.updatedAt = kT0;
+    return s;
+}
+
 FinancialYearModel year(const QString& id, const QString& label, bool current, QDateTime created = kT0)
 {
     FinancialYearModel y;
@@ -188,14 +201,8 @@ TEST_F(RepositoryTest, StaffListsAndPhoneChecksFollowTheirLinks)
     auto staff = repo<StaffRepository>();
     auto links = repo<StaffCompanyRepository>();
     auto member = [&](const QString& id, const QString& name, const QString& phone) {
-        StaffModel s;
-        s.staffId = id;
-        s.name = name;
-        s.phone = phone;
-        s.companyId = QStringLiteral("c1");
+        StaffModel s = staffMember(id, name, phone);
         s.isActive = true;
-        s.createdAt = kT0;
-        s.updatedAt = kT0;
         return staff->insertStaffAndReturn(s);
     };
     auto link = [&](const QString& id, const QString& staffId, bool active, bool deleted = false) {
@@ -216,13 +223,7 @@ TEST_F(RepositoryTest, StaffListsAndPhoneChecksFollowTheirLinks)
     EXPECT_FALSE(staff->getStaffByPhoneAndCompany(QStringLiteral("9000000002"), QStringLiteral("c1")));
     EXPECT_TRUE(staff->getStaffByPhoneAndCompany(QStringLiteral("9000000001"), QStringLiteral("c1")));
 
-    StaffModel clash;
-    clash.staffId = QStringLiteral("s9");
-    clash.name = QStringLiteral("Other");
-    clash.phone = QStringLiteral("9000000001");
-    clash.companyId = QStringLiteral("c1");
-    clash.createdAt = kT0;
-    clash.updatedAt = kT0;
+    StaffModel clash = staffMember(QStringLiteral("s9"), QStringLiteral("Other"), QStringLiteral("9000000001"));
     const auto refused = staff->upsertStaff(clash);
     EXPECT_EQ(refused.error, QStringLiteral("Staff with phone \"9000000001\" already exists"));
     EXPECT_FALSE(staff->getStaffById(QStringLiteral("s9")));

@@ -9,6 +9,7 @@
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
 #include "mixins/permission_mixin.h"
+#include "support/staff_seed.h"
 #include "services/staff_permission_service.h"
 
 namespace {
@@ -79,16 +80,7 @@ protected:
         SessionManager::saveSession(QStringLiteral("token"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Company c1"));
     }
 
-    void addUser(const QString& type)
-    {
-        UserModel u;
-        u.id = QStringLiteral("u1");
-        u.userType = type;
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = QStringLiteral("c1");
-        getIt().get<UserRepository>()->upsertUser(u);
-    }
+    void addUser(const QString& type) { test_support::storeUser(QStringLiteral("c1"), QStringLiteral("u1"), type); }
 
     void addStaff(const QString& state, const QString& roleId)
     {

@@ -66,16 +66,25 @@ protected:
                                                                [now] { return now; });
     }
 
-    // Saves a sale bill of `total` through SaleCubit (paid `paid` in cash) and returns its id.
-    QString saveSaleBill(double total, const QString& number, double paid = 0, std::optional<QDateTime> due = std::nullopt)
+    // A bill header of `total` due on `due`: what is left after `paid`, and the cash payment of
+    // `paid` (none when nothing is paid).
+    template <typename Header>
+    std::vector<TransactionPaymentModel> paidInCash(Header& header, double total, double paid, std::optional<QDateTime> due)
     {
-        SaleCubit sales(repo<SaleRepository>());
-        SaleModel header = saleHeader(2, total, number);
         header.dueDate = due;
         header.balanceAmount = total - paid;
         std::vector<TransactionPaymentModel> payments;
         if (paid > 0)
             payments.push_back(pay(1, paid, QStringLiteral("acc-cash")));
+        return payments;
+    }
+
+    // Saves a sale bill of `total` through SaleCubit (paid `paid` in cash) and returns its id.
+    QString saveSaleBill(double total, const QString& number, double paid = 0, std::optional<QDateTime> due = std::nullopt)
+    {
+        SaleCubit sales(repo<SaleRepository>());
+        SaleModel header = saleHeader(2, total, number);
+        const auto payments = paidInCash(header, total, paid, due);
         waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("svc"), 1, total)}, Json::array(), payments, header));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
         return sales.lastSavedId().value_or(QString());
@@ -84,11 +93,7 @@ protected:
     {
         PurchaseCubit purchases(repo<PurchaseRepository>());
         PurchaseModel header = purchaseHeader(2, total, number);
-        header.dueDate = due;
-        header.balanceAmount = total - paid;
-        std::vector<TransactionPaymentModel> payments;
-        if (paid > 0)
-            payments.push_back(pay(1, paid, QStringLiteral("acc-cash")));
+        const auto payments = paidInCash(header, total, paid, due);
         waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("svc"), 1, total)}, Json::array(), payments, header));
         EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << failureOfPurchase(purchases).toStdString();
         return purchases.lastSavedId().value_or(QString());

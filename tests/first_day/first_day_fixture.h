@@ -14,6 +14,7 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/qt_file_dialogs.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
+#include "support/qstring_print.h"
 #include "support/shop_keys.h"
 
 #include <QAbstractButton>
@@ -37,12 +38,6 @@
 
 #include <functional>
 #include <memory>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A new install of the program against the in-process stand-in, started as main starts it (the
 // sign-in hooks, the real file dialogs) with nothing stored: no session, no language, no company.

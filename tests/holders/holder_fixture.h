@@ -19,6 +19,7 @@
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 #include "support/fresh_state.h"
+#include "support/qstring_print.h"
 #include "support/shop_seed.h"
 #include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"
@@ -32,11 +33,6 @@
 #include <memory>
 #include <variant>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A signed-in device against the in-process stand-in: its own folders, the real encrypted
 // database file, the repositories, sync services and activity log in the registry.

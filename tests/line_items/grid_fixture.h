@@ -20,15 +20,9 @@ protected:
     {
         HolderTest::SetUp();
         items = std::make_shared<ItemCubit>();
-        for (const char* id : {"box", "pcs"}) {
-            UnitModel u;
-            u.id = QString::fromLatin1(id);
-            u.companyId = kCompany;
-            u.name = QString::fromLatin1(id) == QStringLiteral("box") ? QStringLiteral("Box") : QStringLiteral("Piece");
-            u.shortName = QString::fromLatin1(id).toUpper();
-            u.createdAt = QDateTime::currentDateTime();
-            repo<UnitRepository>()->insertUnit(u);
-        }
+        for (const auto& [id, name] : {std::pair{"box", "Box"}, std::pair{"pcs", "Piece"}})
+            test_support::seedUnit({.id = QString::fromLatin1(id), .companyId = kCompany, .name = QString::fromLatin1(name),
+                                    .shortName = QString::fromLatin1(id).toUpper(), .createdAt = QDateTime::currentDateTime()});
         const QDateTime taxesMade = QDateTime::currentDateTimeUtc();
         for (const auto& [id, name, rate] : {std::tuple{"gst-18", "GST 18%", 18.0}, std::tuple{"gst-5", "GST 5%", 5.0}})
             test_support::seedTaxGroup({.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .rate = rate, .createdAt = taxesMade});
@@ -78,6 +72,15 @@ protected:
         waitForTask(items->saveItem(f));
         EXPECT_TRUE(std::holds_alternative<ItemSaved>(items->state()));
         return std::get<ItemSaved>(items->state()).itemId.value_or(QString());
+    }
+    // A sale bill (or another sale document `type`) whose lines pick the batches they sell from.
+    static OrderItemTableParams batchPickingSale(int type = 2)
+    {
+        OrderItemTableParams p;
+        p.isSale = true;
+        p.type = type;
+        p.enableBatchSelection = true;
+        return p;
     }
     static WarehouseModel warehouse()
     {

@@ -128,11 +128,7 @@ TEST_F(GridStateTest, UnitChangeConvertsQuantityAndPriceThroughTheStoredConversi
 
 TEST_F(GridStateTest, PickedBatchesSplitTheRowAndTheCheckRefusesMoreThanABatchHolds)
 {
-    OrderItemTableParams p;
-    p.isSale = true;
-    p.type = 2;
-    p.enableBatchSelection = true;
-    auto s = makeState(p);
+    auto s = makeState(batchPickingSale());
     startAndWait(*s);
     s->itemChosen(0, choice(*s, batchedId));
     s->itemChosen(1, choice(*s, plainId));
@@ -179,11 +175,7 @@ TEST_F(GridStateTest, SavedPicksCountAsStockOnASaleBillAndSaleReturnsAreNotCheck
 {
     for (int type : {2, 3}) {
         SCOPED_TRACE(type);
-        OrderItemTableParams p;
-        p.isSale = true;
-        p.type = type;
-        p.enableBatchSelection = true;
-        auto s = makeState(p);
+        auto s = makeState(batchPickingSale(type));
         startAndWait(*s);
         s->itemChosen(0, choice(*s, batchedId));
         BatchModel saved;

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 class GridWidgetTest : public GridTest {
@@ -35,6 +37,27 @@ protected:
             QTest::qWait(20);
         EXPECT_TRUE(t->state()->taxGroups().has_value() && !t->state()->itemChoices().empty());
         return t;
+    }
+    // A sale bill picking batches whose first line is the item kept in batches.
+    std::unique_ptr<OrderItemTable> tableWithTheBatchedItem()
+    {
+        auto table = makeTable(batchPickingSale());
+        table->state()->itemChosen(0, choice(*table->state(), batchedId));
+        return table;
+    }
+    // After `delayMs` the dialog on top is the batch dialog with a quantity for each of B1, B2 and
+    // B3 with stock and B0 without: `seen` is set and `answer` fills it in.
+    static void answerBatchDialog(int delayMs, bool& seen,
+                                  std::function<void(BatchSelectionDialog*, const QList<QLineEdit*>&)> answer)
+    {
+        QTimer::singleShot(delayMs, [&seen, answer = std::move(answer)] {
+            auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            seen = true;
+            const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
+            ASSERT_EQ(fields.size(), 4);
+            answer(dialog, fields);
+        });
     }
     static QWidget* focused() { return QApplication::focusWidget(); }
     // Types into the focused widget and lets deferred selections and focus moves run.
@@ -170,22 +193,12 @@ TEST_F(GridWidgetTest, UnitCellConvertsTheLineByKeyboard)
 
 TEST_F(GridWidgetTest, PickingBatchesFromTheQuantityCellSplitsTheRow)
 {
-    OrderItemTableParams p;
-    p.isSale = true;
-    p.type = 2;
-    p.enableBatchSelection = true;
-    auto table = makeTable(p);
-    table->state()->itemChosen(0, choice(*table->state(), batchedId));
+    auto table = tableWithTheBatchedItem();
     GridRowWidget* row = table->rowWidget(0);
     ASSERT_TRUE(row->qtyCell()->suffix()->isVisible());
     EXPECT_EQ(row->qtyCell()->suffix()->toolTip(), QStringLiteral("Pick batches & quantity"));
     bool sawDialog = false;
-    QTimer::singleShot(100, [&] {
-        auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        sawDialog = true;
-        const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
-        ASSERT_EQ(fields.size(), 4); // B1, B2, B3 with stock and B0 without
+    answerBatchDialog(100, sawDialog, [&](BatchSelectionDialog* dialog, const QList<QLineEdit*>& fields) {
         auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("batchConfirm"));
         EXPECT_FALSE(confirm->isEnabled());
         fields[0]->setFocus();
@@ -222,20 +235,10 @@ TEST_F(GridWidgetTest, PickingBatchesFromTheQuantityCellSplitsTheRow)
 // has stock (B0 has none), Tab goes on to the next batch's quantity, and Enter confirms.
 TEST_F(GridWidgetTest, TheBatchDialogOpensInTheFirstQuantityAndTabRunsTheBatches)
 {
-    OrderItemTableParams p;
-    p.isSale = true;
-    p.type = 2;
-    p.enableBatchSelection = true;
-    auto table = makeTable(p);
-    table->state()->itemChosen(0, choice(*table->state(), batchedId));
+    auto table = tableWithTheBatchedItem();
     std::vector<QString> visited;
     bool answered = false;
-    QTimer::singleShot(50, [&] {
-        auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        answered = true;
-        const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
-        ASSERT_EQ(fields.size(), 4);
+    answerBatchDialog(50, answered, [&](BatchSelectionDialog*, const QList<QLineEdit*>& fields) {
         for (int i = 0; i < 100 && focused() != fields[0]; ++i)
             QTest::qWait(10);
         for (int i = 0; i < 3; ++i) {
@@ -296,11 +299,7 @@ TEST_F(GridWidgetTest, ScreenshotOfAFilledBill)
     const QString shot = qEnvironmentVariable("ORVANE_GRID_SHOT");
     if (shot.isEmpty())
         GTEST_SKIP() << "set ORVANE_GRID_SHOT to write a screenshot";
-    OrderItemTableParams p;
-    p.isSale = true;
-    p.type = 2;
-    p.enableBatchSelection = true;
-    auto table = makeTable(p);
+    auto table = makeTable(batchPickingSale());
     table->setWindowTitle(QStringLiteral("Line grid"));
     table->setGeometry(0, 0, 1340, 420);
     OrderItemTableState* s = table->state();

@@ -7,19 +7,6 @@
 #include "db/repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 
-namespace {
-
-const PullListHandler* pullList(const QString& key, std::vector<PullListHandler>& storage)
-{
-    storage = CompanyPullRegistry::instance().ordered();
-    for (const auto& h : storage)
-        if (h.key == key)
-            return &h;
-    return nullptr;
-}
-
-} // namespace
-
 TEST_F(MasterReposTest, TemplateSettingsSaveUpdatesOneRowAndSoftDeletesDuplicates)
 {
     auto templates = repo<TemplateSettingsRepository>();
@@ -95,7 +82,7 @@ TEST_F(MasterReposTest, PrefixLookupIsExactAndInsertStartsUnsynced)
 TEST_F(MasterReposTest, PullKeepsALocalRecordWithUnsentChanges)
 {
     std::vector<PullListHandler> handlers;
-    const auto* categories = pullList(QStringLiteral("categoryUpdated"), handlers);
+    const auto* categories = pullHandler(CompanyPullRegistry::instance(), QStringLiteral("categoryUpdated"), handlers);
     ASSERT_TRUE(categories);
     auto repoCat = repo<CategoryRepository>();
     CategoryModel local;

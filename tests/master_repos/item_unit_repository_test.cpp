@@ -10,41 +10,6 @@
 
 namespace {
 
-ItemModel item(const QString& id, const QString& name, const QString& company = QStringLiteral("c1"))
-{
-    ItemModel m;
-    m.id = id;
-    m.companyId = company;
-    m.name = name;
-    m.sellingPrice = 10.0;
-    m.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    m.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    return m;
-}
-
-UnitModel unit(const QString& id, const QString& name)
-{
-    UnitModel u;
-    u.id = id;
-    u.companyId = QStringLiteral("c1");
-    u.name = name;
-    u.shortName = name.left(3);
-    u.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    return u;
-}
-
-UnitConversationModel conversion(const QString& id, const QString& primary, const QString& secondary, double rate)
-{
-    UnitConversationModel c;
-    c.id = id;
-    c.primaryUnitId = primary;
-    c.secondaryUnitId = secondary;
-    c.conversationRate = rate;
-    c.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    c.updatedAt = c.createdAt;
-    return c;
-}
-
 QStringList names(const std::vector<ItemWithRelational>& rows)
 {
     QStringList out;
@@ -65,18 +30,18 @@ TEST_F(MasterReposTest, ItemListSearchesNameSerialCategoryAndUnitLiterally)
     cat.createdAt = at(2026, 1, 1);
     cat.updatedAt = at(2026, 1, 1);
     repo<CategoryRepository>()->insertCategory(cat);
-    repo<UnitRepository>()->insertUnit(unit(QStringLiteral("u1"), QStringLiteral("Litre")));
+    repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("u1"), QStringLiteral("Litre")));
 
-    auto milk = item(QStringLiteral("i1"), QStringLiteral("Milk"));
+    auto milk = itemRecord(QStringLiteral("i1"), QStringLiteral("Milk"));
     milk.categoryId = QStringLiteral("cat1");
     milk.unitId = QStringLiteral("u1");
-    auto discount = item(QStringLiteral("i2"), QStringLiteral("10% Off Soap"));
+    auto discount = itemRecord(QStringLiteral("i2"), QStringLiteral("10% Off Soap"));
     discount.serialNo = QStringLiteral("SKU_9");
-    auto quote = item(QStringLiteral("i3"), QStringLiteral("Kid's Bat"));
+    auto quote = itemRecord(QStringLiteral("i3"), QStringLiteral("Kid's Bat"));
     items->insertItem(milk);
     items->insertItem(discount);
     items->insertItem(quote);
-    items->insertItem(item(QStringLiteral("i4"), QStringLiteral("Milk powder"), QStringLiteral("c2")));
+    items->insertItem(itemRecord(QStringLiteral("i4"), QStringLiteral("Milk powder"), QStringLiteral("c2")));
     items->softDeleteItem(QStringLiteral("i3"));
 
     struct Case {
@@ -108,7 +73,7 @@ TEST_F(MasterReposTest, ItemListSearchesNameSerialCategoryAndUnitLiterally)
 TEST_F(MasterReposTest, ItemUpsertNeverLowersTheVersionAndMarksApply)
 {
     auto items = repo<ItemRepository>();
-    auto stored = item(QStringLiteral("i1"), QStringLiteral("Local"));
+    auto stored = itemRecord(QStringLiteral("i1"), QStringLiteral("Local"));
     stored.version = 5;
     items->insertItem(stored);
     struct Case {
@@ -116,7 +81,7 @@ TEST_F(MasterReposTest, ItemUpsertNeverLowersTheVersionAndMarksApply)
         qint64 expected;
     } cases[] = {{3, 5}, {5, 5}, {8, 8}};
     for (const auto& c : cases) {
-        auto incoming = item(QStringLiteral("i1"), QStringLiteral("Server"));
+        auto incoming = itemRecord(QStringLiteral("i1"), QStringLiteral("Server"));
         incoming.version = c.incoming;
         items->upsertItem(incoming);
         EXPECT_EQ(items->getSingleItem(QStringLiteral("i1"))->version, c.expected);
@@ -129,7 +94,7 @@ TEST_F(MasterReposTest, ItemUpsertNeverLowersTheVersionAndMarksApply)
     EXPECT_FALSE(row->hasConflict);
     EXPECT_TRUE(row->isSynced);
 
-    std::vector<ItemModel> bulk{item(QStringLiteral("b1"), QStringLiteral("B1")), item(QStringLiteral("i1"), QStringLiteral("dup"))};
+    std::vector<ItemModel> bulk{itemRecord(QStringLiteral("b1"), QStringLiteral("B1")), itemRecord(QStringLiteral("i1"), QStringLiteral("dup"))};
     EXPECT_THROW(items->insertItemsBulk(bulk), db::DatabaseException);
     EXPECT_FALSE(items->getSingleItem(QStringLiteral("b1"))) << "a duplicate stores none of the list";
 }
@@ -143,7 +108,7 @@ TEST_F(MasterReposTest, RecentItemsWatchFiresOncePerCommitAndHoldsTenRows)
     auto sub = items->watchRecentItems(f, [&](const std::vector<ItemWithRelational>& rows) { sizes.push_back(rows.size()); });
     db->transaction([&] {
         for (int i = 0; i < 12; ++i)
-            items->insertItem(item(QStringLiteral("i%1").arg(i), QStringLiteral("Item %1").arg(i)));
+            items->insertItem(itemRecord(QStringLiteral("i%1").arg(i), QStringLiteral("Item %1").arg(i)));
     });
     EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 10}));
 }
@@ -169,10 +134,10 @@ TEST_F(MasterReposTest, UnitListCacheIsRefreshedWhenAConversionChanges)
 {
     auto units = repo<UnitRepository>();
     auto conversions = repo<UnitConversationRepository>();
-    units->insertUnit(unit(QStringLiteral("box"), QStringLiteral("Box")));
-    units->insertUnit(unit(QStringLiteral("pc"), QStringLiteral("Piece")));
-    units->insertUnit(unit(QStringLiteral("dz"), QStringLiteral("Dozen")));
-    conversions->insertConversation(conversion(QStringLiteral("cv1"), QStringLiteral("box"), QStringLiteral("pc"), 12));
+    units->insertUnit(unitRecord(QStringLiteral("box"), QStringLiteral("Box")));
+    units->insertUnit(unitRecord(QStringLiteral("pc"), QStringLiteral("Piece")));
+    units->insertUnit(unitRecord(QStringLiteral("dz"), QStringLiteral("Dozen")));
+    conversions->insertConversation(conversionRecord(QStringLiteral("cv1"), QStringLiteral("box"), QStringLiteral("pc"), 12));
 
     auto list = units->getUnitsForStockAdjustment(QStringLiteral("cv1"), *conversions, QStringLiteral("box"));
     ASSERT_EQ(list.size(), 2u);
@@ -180,7 +145,7 @@ TEST_F(MasterReposTest, UnitListCacheIsRefreshedWhenAConversionChanges)
     EXPECT_EQ(list[1].id, QStringLiteral("pc"));
     EXPECT_EQ(units->cacheSize(), 1);
 
-    conversions->upsertConversation(conversion(QStringLiteral("cv1"), QStringLiteral("box"), QStringLiteral("dz"), 2));
+    conversions->upsertConversation(conversionRecord(QStringLiteral("cv1"), QStringLiteral("box"), QStringLiteral("dz"), 2));
     list = units->getUnitsForStockAdjustment(QStringLiteral("cv1"), *conversions, QStringLiteral("box"));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].id, QStringLiteral("dz")) << "the changed conversion is read again";
@@ -201,7 +166,7 @@ TEST_F(MasterReposTest, UnitCacheKeepsAtMostFiveHundredKeys)
 TEST_F(MasterReposTest, UnitUpsertStoresSyncedAndKeepsLargerVersion)
 {
     auto units = repo<UnitRepository>();
-    auto u = unit(QStringLiteral("u1"), QStringLiteral("Kg"));
+    auto u = unitRecord(QStringLiteral("u1"), QStringLiteral("Kg"));
     u.version = 4;
     units->insertUnit(u);
     u.version = 2;
@@ -234,7 +199,7 @@ TEST_F(MasterReposTest, CategoryStockSummaryIsLive)
 {
     auto items = repo<ItemRepository>();
     auto stock = repo<WarehousesItemsRepository>();
-    auto milk = item(QStringLiteral("i1"), QStringLiteral("Milk"));
+    auto milk = itemRecord(QStringLiteral("i1"), QStringLiteral("Milk"));
     milk.categoryId = QStringLiteral("cat1");
     milk.purchasePrice = 10.0;
     items->insertItem(milk);
@@ -252,18 +217,18 @@ TEST_F(MasterReposTest, CategoryStockSummaryIsLive)
 TEST_F(MasterReposTest, LineGridItemsCarryStockUnitsTaxAndPrices)
 {
     auto items = repo<ItemRepository>();
-    repo<UnitRepository>()->insertUnit(unit(QStringLiteral("u1"), QStringLiteral("Litre")));
+    repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("u1"), QStringLiteral("Litre")));
     TaxGroupModel g;
     g.id = QStringLiteral("t1");
     g.name = QStringLiteral("GST 5%");
     g.rate = 5;
     g.createdAt = at(2026, 1, 1);
     repo<TaxGroupRepository>()->insert(g);
-    auto milk = item(QStringLiteral("i1"), QStringLiteral("Milk"));
+    auto milk = itemRecord(QStringLiteral("i1"), QStringLiteral("Milk"));
     milk.unitId = QStringLiteral("u1");
     milk.taxGroupId = QStringLiteral("t1");
     items->insertItem(milk);
-    auto ghee = item(QStringLiteral("i2"), QStringLiteral("Ghee"));
+    auto ghee = itemRecord(QStringLiteral("i2"), QStringLiteral("Ghee"));
     ghee.updatedAt = at(2026, 2, 1);
     items->insertItem(ghee);
     repo<WarehousesItemsRepository>()->updateStock(QStringLiteral("i1"), QStringLiteral("w1"), 7);
@@ -283,11 +248,8 @@ TEST_F(MasterReposTest, LineGridItemsCarryStockUnitsTaxAndPrices)
 
 TEST_F(MasterReposTest, ReferencePullStoresTaxGroupsWhoseRatesComeAsText)
 {
-    const PullListHandler* groups = nullptr;
-    const auto handlers = ReferencePullRegistry::instance().ordered();
-    for (const auto& h : handlers)
-        if (h.key == QStringLiteral("taxGroups"))
-            groups = &h;
+    std::vector<PullListHandler> handlers;
+    const PullListHandler* groups = pullHandler(ReferencePullRegistry::instance(), QStringLiteral("taxGroups"), handlers);
     ASSERT_TRUE(groups);
     struct Case {
         SyncJson rates;

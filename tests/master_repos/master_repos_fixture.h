@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "models/item_model.h"
+#include "models/unit_model.h"
 #include "models/warehouse_model.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
@@ -9,6 +11,7 @@
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "support/fresh_state.h"
+#include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
 
 #include <QDateTime>
@@ -16,11 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include <vector>
 
 // A godown of `company`, made (and last changed) at 9:00 on 1 January 2026.
 inline WarehouseModel warehouseRecord(const QString& id, const QString& company, const QString& name)
@@ -32,6 +31,56 @@ inline WarehouseModel warehouseRecord(const QString& id, const QString& company,
     w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
     w.updatedAt = w.createdAt;
     return w;
+}
+
+// An item of `company` selling at 10, made (and last changed) at 9:00 on 1 January 2026.
+inline ItemModel itemRecord(const QString& id, const QString& name, const QString& company = QStringLiteral("c1"))
+{
+    ItemModel m;
+    m.id = id;
+    m.companyId = company;
+    m.name = name;
+    m.sellingPrice = 10.0;
+    m.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    m.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    return m;
+}
+
+// A unit of "c1" whose short name is its name's first three letters, made at 9:00 on 1 January 2026.
+inline UnitModel unitRecord(const QString& id, const QString& name)
+{
+    UnitModel u;
+    u.id = id;
+    u.companyId = QStringLiteral("c1");
+    u.name = name;
+    u.shortName = name.left(3);
+    u.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    return u;
+}
+
+// So many (`rate`) of `secondary` make one `primary`; made (and last changed) at 9:00 on 1 January 2026.
+inline UnitConversationModel conversionRecord(const QString& id, const QString& primary, const QString& secondary, double rate)
+{
+    UnitConversationModel c;
+    c.id = id;
+    c.primaryUnitId = primary;
+    c.secondaryUnitId = secondary;
+    c.conversationRate = rate;
+    c.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    c.updatedAt = c.createdAt;
+    return c;
+}
+
+// The handler stored under `key` in `registry`, or none; `handlers` keeps the registry's list it
+// points into.
+template <typename Registry>
+const PullListHandler* pullHandler(const Registry& registry, const QString& key, std::vector<PullListHandler>& handlers)
+{
+    handlers = registry.ordered();
+    for (const auto& h : handlers)
+        if (h.key == key)
+            return &h;
+    return nullptr;
 }
 
 // A real encrypted database in the test's own folders, the master-data repositories registered

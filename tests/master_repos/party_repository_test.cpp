@@ -22,6 +22,17 @@ PartyModel party(const QString& id, const QString& name, const QString& company 
     return m;
 }
 
+// A party group of `company`, made at 10:00 on 1 January 2026.
+PartyGroupModel group(const QString& id, const QString& company, const QString& name)
+{
+    PartyGroupModel g;
+    g.id = id;
+    g.companyId = company;
+    g.name = name;
+    g.createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+    return g;
+}
+
 QStringList names(const std::vector<PartyModel>& parties)
 {
     QStringList out;
@@ -70,12 +81,7 @@ TEST_F(MasterReposTest, PartySearchIsLiteralCaseInsensitiveAndCompanyScoped)
 TEST_F(MasterReposTest, PartyPageJoinsGroupFiltersBalanceAndFailsWithoutCompany)
 {
     auto parties = repo<PartyRepository>();
-    PartyGroupModel g;
-    g.id = QStringLiteral("g1");
-    g.companyId = QStringLiteral("c1");
-    g.name = QStringLiteral("Retail");
-    g.createdAt = at(2026, 1, 1);
-    repo<PartyGroupRepository>()->insert(g);
+    repo<PartyGroupRepository>()->insert(group(QStringLiteral("g1"), QStringLiteral("c1"), QStringLiteral("Retail")));
     auto owes = party(QStringLiteral("p1"), QStringLiteral("Owes"));
     owes.totalBalance = 300.0;
     owes.typeOfBalance = 1;
@@ -205,14 +211,8 @@ TEST_F(MasterReposTest, PartyLiveTotalsFollowCommitsOfTheSessionCompany)
 TEST_F(MasterReposTest, PartyGroupsAndAddressesKeepToCompanyAndSoftDelete)
 {
     auto groups = repo<PartyGroupRepository>();
-    for (const auto& [id, company] : {std::pair{QStringLiteral("g1"), QStringLiteral("c1")}, std::pair{QStringLiteral("g2"), QStringLiteral("c2")}}) {
-        PartyGroupModel g;
-        g.id = id;
-        g.companyId = company;
-        g.name = id;
-        g.createdAt = at(2026, 1, 1);
-        groups->insert(g);
-    }
+    groups->insert(group(QStringLiteral("g1"), QStringLiteral("c1"), QStringLiteral("g1")));
+    groups->insert(group(QStringLiteral("g2"), QStringLiteral("c2"), QStringLiteral("g2")));
     ASSERT_EQ(groups->getAll(1).size(), 1u);
     EXPECT_EQ(groups->getAll(1).front().id, QStringLiteral("g1"));
     EncryptedPreferences::init().remove(QStringLiteral("company_id"));

@@ -45,35 +45,15 @@ protected:
     void SetUp() override
     {
         MasterReposTest::SetUp();
-        UnitModel box;
-        box.id = QStringLiteral("box");
-        box.companyId = QStringLiteral("c1");
-        box.name = QStringLiteral("Box");
-        box.shortName = QStringLiteral("BOX");
-        box.createdAt = at(2026, 1, 1);
-        UnitModel piece = box;
-        piece.id = QStringLiteral("pc");
-        piece.name = QStringLiteral("Piece");
-        repo<UnitRepository>()->insertUnit(box);
-        repo<UnitRepository>()->insertUnit(piece);
-        UnitConversationModel cv;
-        cv.id = QStringLiteral("cv1");
-        cv.primaryUnitId = QStringLiteral("box");
-        cv.secondaryUnitId = QStringLiteral("pc");
-        cv.conversationRate = 12;
-        cv.createdAt = at(2026, 1, 1);
-        cv.updatedAt = cv.createdAt;
-        repo<UnitConversationRepository>()->insertConversation(cv);
+        repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("box"), QStringLiteral("Box")));
+        repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("pc"), QStringLiteral("Piece")));
+        repo<UnitConversationRepository>()->insertConversation(conversionRecord(QStringLiteral("cv1"), QStringLiteral("box"), QStringLiteral("pc"), 12));
 
-        ItemModel item;
-        item.id = QStringLiteral("i1");
-        item.companyId = QStringLiteral("c1");
-        item.name = QStringLiteral("Soap");
+        ItemModel item = itemRecord(QStringLiteral("i1"), QStringLiteral("Soap"));
         item.sellingPrice = 70;
         item.purchasePrice = 50;
         item.unitId = QStringLiteral("box");
         item.unitConversationId = QStringLiteral("cv1");
-        item.updatedAt = at(2026, 1, 1);
         repo<ItemRepository>()->insertItem(item);
         ItemModel other = item;
         other.id = QStringLiteral("i2");
@@ -384,13 +364,7 @@ TEST_F(StockSummaryTest, SummaryAgreesWithTheReferenceStatementOnRandomMovements
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     auto items = repo<ItemRepository>();
     auto moves = repo<StockTransactionRepository>();
-    UnitConversationModel gone;
-    gone.id = QStringLiteral("cv-gone");
-    gone.primaryUnitId = QStringLiteral("box");
-    gone.secondaryUnitId = QStringLiteral("pc");
-    gone.conversationRate = 6;
-    gone.createdAt = at(2026, 1, 1);
-    gone.updatedAt = gone.createdAt;
+    UnitConversationModel gone = conversionRecord(QStringLiteral("cv-gone"), QStringLiteral("box"), QStringLiteral("pc"), 6);
     gone.deletedAt = gone.createdAt;
     repo<UnitConversationRepository>()->insertConversation(gone);
     const QStringList units{QStringLiteral("box"), QStringLiteral("pc"), QStringLiteral("none")};
@@ -398,15 +372,12 @@ TEST_F(StockSummaryTest, SummaryAgreesWithTheReferenceStatementOnRandomMovements
                              QStringLiteral("stock_adjustment"), QStringLiteral("purchase_type"), QStringLiteral("transfer_in")};
     const QStringList directions{QStringLiteral("in"), QStringLiteral("out"), QStringLiteral("other")};
     for (int i = 0; i < 40; ++i) {
-        ItemModel item;
-        item.id = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
-        item.companyId = i % 9 == 4 ? QStringLiteral("c2") : QStringLiteral("c1");
-        item.name = QStringLiteral("Item %1").arg(i);
+        ItemModel item = itemRecord(QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Item %1").arg(i),
+                                    i % 9 == 4 ? QStringLiteral("c2") : QStringLiteral("c1"));
         item.sellingPrice = 10 + i;
         item.unitId = QStringLiteral("box");
         if (i % 3 != 0)
             item.unitConversationId = i % 5 == 1 ? QStringLiteral("cv-gone") : QStringLiteral("cv1");
-        item.updatedAt = at(2026, 1, 1);
         items->insertItem(item);
         if (i % 11 == 7)
             items->softDeleteItem(item.id);

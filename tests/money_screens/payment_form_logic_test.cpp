@@ -149,6 +149,13 @@ protected:
         QTest::qWait(20);
         return logic;
     }
+    // The form opened on the party p-1, Ramesh Traders.
+    std::unique_ptr<PaymentFormLogic> formOnRamesh()
+    {
+        PaymentFormArgs args;
+        args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+        return form(std::move(args));
+    }
     PaymentLinkEntry entry(const TransactionModel& t, double amount) { return linkEntry(t, amount); }
 };
 
@@ -194,9 +201,7 @@ TEST_F(PaymentFormLogicTest, LinkedEntriesFillTheBoxesAndTheBalanceFollowsTheAmo
 {
     const auto a = addBill(QStringLiteral("bill-a"), 400, 400);
     const auto b = addBill(QStringLiteral("bill-b"), 300, 300);
-    PaymentFormArgs args;
-    args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
-    auto logic = form(args);
+    auto logic = formOnRamesh();
     EXPECT_TRUE(logic->shouldShowLinkPaymentButton());
     logic->setAmountText(QStringLiteral("800"));
     logic->handleLinkedPaymentData({entry(a, 400), entry(b, 200)});
@@ -250,9 +255,7 @@ TEST_F(PaymentFormLogicTest, SavingAPaymentLinkedToTwoBillsSettlesThemOnceWithTh
 {
     const auto a = addBill(QStringLiteral("bill-a"), 400, 400);
     const auto b = addBill(QStringLiteral("bill-b"), 300, 300);
-    PaymentFormArgs args;
-    args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
-    auto logic = form(args);
+    auto logic = formOnRamesh();
     logic->chooseAccount(QStringLiteral("bank-1"));
     logic->setReceiptNo(QStringLiteral("R-7"));
     const QDateTime picked(QDate(2025, 6, 3), QTime(0, 0));
@@ -310,9 +313,7 @@ TEST_F(PaymentFormLogicTest, EditingRestoresAccountChequeAndLinksFromThePayments
         SCOPED_TRACE(c.name);
         const QString bill = QStringLiteral("bill-%1").arg(++n);
         const auto t = addBill(bill, 400, 400);
-        PaymentFormArgs args;
-        args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
-        auto logic = form(args);
+        auto logic = formOnRamesh();
         logic->chooseAccount(c.account);
         if (c.account == PaymentFormLogic::kChequeEntry)
             logic->setChequeNo(QStringLiteral("CHQ-55"));
@@ -347,9 +348,7 @@ TEST_F(PaymentFormLogicTest, EditingRestoresAccountChequeAndLinksFromThePayments
 TEST_F(PaymentFormLogicTest, SaveRefusesMissingAccountAndLinksAboveTheAmount)
 {
     const auto a = addBill(QStringLiteral("bill-a"), 400, 400);
-    PaymentFormArgs args;
-    args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
-    auto logic = form(args);
+    auto logic = formOnRamesh();
     logic->setAmountText(QStringLiteral("300"));
     EXPECT_EQ(waitForTask(logic->savePayment()), PaymentFormLogic::SaveOutcome::invalid);
     EXPECT_EQ(logic->lastError(), QStringLiteral("Please select a payment account"));
