@@ -3,6 +3,8 @@
 #include "db/expression.h"
 #include "db/insert_follow_ups.h"
 
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace db {
@@ -75,13 +77,44 @@ bool firesInsertTriggers(DatabaseEngine& database, const TableBase& table)
     return k.fires;
 }
 
+// The text of an insert of `count` rows of the columns `shape` (-1 the rowid), built once per
+// table, shape and count: a save writes the same few shapes over and over.
+QString insertText(const TableBase& table, const std::vector<int>& shape, std::size_t count)
+{
+    using Key = std::tuple<const TableSchema*, std::vector<int>, std::size_t>;
+    thread_local std::map<Key, QString> texts;
+    Key key{&table.schema(), shape, count};
+    if (auto it = texts.find(key); it != texts.end())
+        return it->second;
+    const auto& columns = table.columnList();
+    QStringList names;
+    QStringList marks;
+    for (int i : shape) {
+        names << (i < 0 ? QStringLiteral("rowid") : quoteIdentifier(columns[std::size_t(i)].name));
+        marks << QStringLiteral("?");
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.actualTableName());
+    if (names.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        const QString one = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+        QStringList tuples;
+        for (std::size_t r = 0; r < count; ++r)
+            tuples << one;
+        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") + tuples.join(QStringLiteral(", "));
+    }
+    // Texts of many shapes (columns left unset vary row by row) are not all kept.
+    if (texts.size() >= 512)
+        texts.clear();
+    return texts.emplace(std::move(key), sql).first->second;
+}
+
 } // namespace
 
 void insertRows(DatabaseEngine& database, const TableBase& table, const std::vector<ColumnMap>& rows)
 {
     if (rows.empty())
         return;
-    const auto& columns = table.columnList();
     // A table whose inserts are followed up (see insert_follow_ups) fires no trigger of its own:
     // its rows go in one to a statement too, and the consecutive rows are followed up together.
     // (Measured on an import's 9,800 opening-stock movements: 64 rows to a statement journalled a
@@ -95,22 +128,7 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
     auto write = [&] {
         if (count == 0)
             return;
-        QStringList names;
-        QStringList marks;
-        for (int i : shape) {
-            names << (i < 0 ? QStringLiteral("rowid") : quoteIdentifier(columns[std::size_t(i)].name));
-            marks << QStringLiteral("?");
-        }
-        QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.actualTableName());
-        if (names.isEmpty()) {
-            sql += QStringLiteral(" DEFAULT VALUES");
-        } else {
-            const QString one = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-            QStringList tuples;
-            for (std::size_t r = 0; r < count; ++r)
-                tuples << one;
-            sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") + tuples.join(QStringLiteral(", "));
-        }
+        const QString sql = insertText(table, shape, count);
         if (followed && !givenRowids)
             insert_follow_ups::executeInsert(database, table.actualTableName(), sql, pending, qint64(count));
         else

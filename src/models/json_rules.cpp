@@ -269,9 +269,36 @@ std::optional<QDateTime> lenientDateTime(const OrderedJson& obj, const char* key
 QString isoText(const QDateTime& value)
 {
     if (!value.isValid()) return QString();
-    static const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
-    if (value.timeSpec() == Qt::LocalTime) return value.toString(format);
-    return value.toUTC().toString(format) + QLatin1Char('Z');
+    const bool local = value.timeSpec() == Qt::LocalTime;
+    const QDateTime at = local ? value : value.toUTC();
+    // "yyyy-MM-dd'T'HH:mm:ss.zzz" written digit by digit: the formatter's locale machinery took
+    // a good part of building a bill's or an import's bodies. Years of other widths keep it.
+    const QDate d = at.date();
+    const QTime t = at.time();
+    if (d.year() < 1 || d.year() > 9999) {
+        static const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
+        return local ? at.toString(format) : at.toString(format) + QLatin1Char('Z');
+    }
+    char16_t text[24];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = u'-';
+    put(5, d.month(), 2);
+    text[7] = u'-';
+    put(8, d.day(), 2);
+    text[10] = u'T';
+    put(11, t.hour(), 2);
+    text[13] = u':';
+    put(14, t.minute(), 2);
+    text[16] = u':';
+    put(17, t.second(), 2);
+    text[19] = u'.';
+    put(20, t.msec(), 3);
+    text[23] = u'Z';
+    return QString(reinterpret_cast<const QChar*>(text), local ? 23 : 24);
 }
 
 OrderedJson dateTimeValue(const std::optional<QDateTime>& value)

@@ -83,3 +83,62 @@ TEST_F(DocumentSaveReads, ABillSaveReadsEachRowOnceAndQueuesWhatItStored)
     for (const auto& [id, left] : {std::pair{"pay-in-1", 200.0}, std::pair{"pay-in-2", 100.0}})
         EXPECT_DOUBLE_EQ(repo<TransactionRepository>()->getById(QString::fromLatin1(id))->balanceAmount, left) << id;
 }
+
+// The statements a save keeps are prepared once: saving bills of other numbers, types and
+// parties binds new values to the same kept statements without the library preparing any of them
+// again (a partial index with a constant, compared with a bound value, made the series check of
+// every bill parse and plan itself anew).
+TEST_F(DocumentSaveReads, KeptStatementsAreNotPreparedAgainFromSaveToSave)
+{
+    db::SqliteConnection& c = database->connection();
+    using NextStatement = sqlite3_stmt* (*)(sqlite3*, sqlite3_stmt*);
+    using StatementText = const char* (*)(sqlite3_stmt*);
+    using StatementStatus = int (*)(sqlite3_stmt*, int, int);
+    const auto next = reinterpret_cast<NextStatement>(c.library()->symbol("sqlite3_next_stmt"));
+    const auto text = reinterpret_cast<StatementText>(c.library()->symbol("sqlite3_sql"));
+    const auto status = reinterpret_cast<StatementStatus>(c.library()->symbol("sqlite3_stmt_status"));
+    ASSERT_TRUE(next && text && status);
+    constexpr int kReprepared = 5; // SQLITE_STMTSTATUS_REPREPARE
+    auto preparedAgain = [&] {
+        std::map<QString, int> counts;
+        for (sqlite3_stmt* s = next(c.handle(), nullptr); s; s = next(c.handle(), s))
+            counts[QString::fromUtf8(text(s))] += status(s, kReprepared, 0);
+        return counts;
+    };
+
+    SaleCubit sales(repo<SaleRepository>());
+    PurchaseCubit purchases(repo<PurchaseRepository>());
+    auto saveSale = [&](qint64 type, const QString& number, const QString& customer) {
+        waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {pay(1, 100, QStringLiteral("acc-cash"))},
+                                          saleHeader(type, 100, number, customer), std::vector<AdditionalChargeModel>{}));
+        ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << number.toStdString() << ": " << failureOf(sales).toStdString();
+    };
+    auto savePurchase = [&](const QString& number) {
+        waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
+                                                  purchaseHeader(2, 100, number)));
+        ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << number.toStdString() << ": " << failureOfPurchase(purchases).toStdString();
+    };
+    // The first of each kind prepares what it keeps.
+    saveSale(2, QStringLiteral("INV-1"), QStringLiteral("cust-1"));
+    saveSale(1, QStringLiteral("SO-1"), QStringLiteral("cust-1"));
+    savePurchase(QStringLiteral("P-1"));
+    const auto before = preparedAgain();
+
+    const struct {
+        qint64 type;
+        const char* number;
+        const char* customer;
+    } bills[] = {{2, "INV-2", "cust-1"}, {1, "SO-2", "cust-1"}, {2, "INV-3", "cust-2"}, {1, "SO-3", "cust-2"}};
+    for (const auto& b : bills)
+        saveSale(b.type, QString::fromLatin1(b.number), QString::fromLatin1(b.customer));
+    for (const char* number : {"P-2", "P-3"})
+        savePurchase(QString::fromLatin1(number));
+
+    QStringList again;
+    for (const auto& [sql, n] : preparedAgain()) {
+        const auto was = before.find(sql);
+        if (n > (was == before.end() ? 0 : was->second))
+            again << QStringLiteral("%1x %2").arg(n).arg(sql.left(160));
+    }
+    EXPECT_TRUE(again.isEmpty()) << again.join(QLatin1Char('\n')).toStdString();
+}

@@ -153,6 +153,27 @@ TEST(JsonRules, DateTimesKeepLocalOrUtc)
     EXPECT_TRUE(dateKey(local) == dateKey(local.addSecs(0)));
 }
 
+// The text of a date-time is the formatter's "yyyy-MM-dd'T'HH:mm:ss.zzz" (plus "Z" for one not in
+// local time) for every kind of zone, day and millisecond, byte for byte.
+TEST(JsonRules, DateTimeTextsAreTheFormattersTexts)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
+    const QDate days[] = {QDate(2024, 3, 5), QDate(1, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31), QDate(2000, 2, 29), QDate(10000, 1, 1)};
+    const QTime times[] = {QTime(0, 0), QTime(23, 59, 59, 999), QTime(10, 5, 7, 42), QTime(9, 0, 0, 5)};
+    for (const QDate& day : days)
+        for (const QTime& time : times) {
+            const QDateTime local(day, time, Qt::LocalTime);
+            const QDateTime utc(day, time, Qt::UTC);
+            const QDateTime offset(day, time, Qt::OffsetFromUTC, 5 * 3600 + 1800);
+            EXPECT_EQ(jr::isoText(local), local.toString(format)) << local.toString().toStdString();
+            EXPECT_EQ(jr::isoText(utc), utc.toString(format) + QLatin1Char('Z')) << utc.toString().toStdString();
+            EXPECT_EQ(jr::isoText(offset), offset.toUTC().toString(format) + QLatin1Char('Z')) << offset.toString().toStdString();
+            EXPECT_EQ(jr::dateTimeValue(utc), OrderedJson(jr::isoText(utc).toStdString()));
+        }
+    EXPECT_EQ(jr::isoText(QDateTime()), QString());
+    EXPECT_EQ(jr::dateTimeValue(std::nullopt), OrderedJson(nullptr));
+}
+
 TEST(JsonRules, RealsStayRealsWhenWritten)
 {
     const struct {

@@ -14,6 +14,7 @@ constexpr int kOpenReadWrite = 0x2;
 constexpr int kOpenCreate = 0x4;
 constexpr int kOpenFullMutex = 0x10000;
 constexpr int kConfigLookaside = 1001;     // SQLITE_DBCONFIG_LOOKASIDE
+constexpr int kConfigStablePlans = 1007;   // SQLITE_DBCONFIG_ENABLE_QPSG
 constexpr unsigned kPreparePersistent = 1; // SQLITE_PREPARE_PERSISTENT
 // The connection's lookaside: slots for the short-lived allocations of running statements (cursors,
 // values read), in one buffer allocated once. With the cipher's memory security on, every
@@ -108,6 +109,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openWithFlags(std::shared_pt
         c->close();
         throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(rc).arg(msg), rc);
     }
+    // A statement's plan does not depend on the values bound to it. Otherwise a value compared
+    // where a partial index has a constant ("type = ?" against the converted orders' "type = 1")
+    // makes the library prepare the statement again at every new binding: the series check of
+    // every bill save, 4 ms of parsing under the cipher's memory security. The partial indexes
+    // are read by statements that spell their constants out.
+    if (const auto config = c->m_library->api().db_config)
+        config(c->m_db, kConfigStablePlans, 1, static_cast<int*>(nullptr));
     return c;
 }
 
