@@ -345,19 +345,12 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
 
 const ReportSheetEntry* reportSheetEntry(ReportType type)
 {
-    for (const ReportSheetEntry& e : reportSheetEntries())
-        if (!e.input && e.type == type)
-            return &e;
-    return nullptr;
+    return frame_steps::entryOfType(reportSheetEntries(), type);
 }
 
 const ReportSheetEntry* reportSheetEntry(const ReportDocument& document)
 {
-    if (document.source.has_value())
-        for (const ReportSheetEntry& e : reportSheetEntries())
-            if (e.input && *e.input == document.source.type())
-                return &e;
-    return reportSheetEntry(document.type);
+    return frame_steps::entryOfDocument(reportSheetEntries(), document);
 }
 
 ReportSheetWriter::ReportSheetWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
