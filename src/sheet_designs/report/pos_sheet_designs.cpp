@@ -9,6 +9,9 @@ namespace report_sheets {
 
 using report_pdf::PosDayRows;
 using report_pdf::PosDaySummary;
+using report_pdf::posRowHas;
+using report_pdf::posRowNumber;
+using report_pdf::posRowText;
 using sheets::CsvCell;
 using sheets::figure;
 
@@ -17,22 +20,6 @@ namespace {
 QString known(const std::optional<QString>& text)
 {
     return text ? *text : QString();
-}
-
-bool present(const QVariantMap& row, const char* key)
-{
-    const auto it = row.constFind(QString::fromLatin1(key));
-    return it != row.constEnd() && it->isValid() && !it->isNull();
-}
-
-QString textOf(const QVariantMap& row, const char* key, const QString& absent = QStringLiteral("-"))
-{
-    return present(row, key) ? row.value(QString::fromLatin1(key)).toString() : absent;
-}
-
-double numberOf(const QVariantMap& row, const char* key)
-{
-    return present(row, key) ? row.value(QString::fromLatin1(key)).toDouble() : 0.0;
 }
 
 bool isNumber(const QVariant& v)
@@ -233,15 +220,15 @@ std::vector<Counter> countersOf(const PosDayRows& day)
     v.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows) {
         Counter c{dateOf(r, "the counter-wise sales report"),
-                  textOf(r, "counterId"),
-                  textOf(r, "counterName"),
-                  textOf(r, "cashierName"),
-                  numberOf(r, "totalBills"),
-                  numberOf(r, "totalSalesAmount"),
-                  numberOf(r, "discounts"),
+                  posRowText(r, "counterId"),
+                  posRowText(r, "counterName"),
+                  posRowText(r, "cashierName"),
+                  posRowNumber(r, "totalBills"),
+                  posRowNumber(r, "totalSalesAmount"),
+                  posRowNumber(r, "discounts"),
                   0,
-                  numberOf(r, "taxAmount"),
-                  numberOf(r, "refunds"),
+                  posRowNumber(r, "taxAmount"),
+                  posRowNumber(r, "refunds"),
                   0};
         c.net = c.sales - c.discounts;
         c.collection = c.net + c.tax - c.refunds;
@@ -302,9 +289,9 @@ std::vector<TaxBill> billsOf(const PosDayRows& day)
     std::vector<TaxBill> v;
     v.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows)
-        v.push_back({dateOf(r, "the tax summary report"), textOf(r, "billNumber"), textOf(r, "taxType", QStringLiteral("GST")),
-                     numberOf(r, "billAmount"), numberOf(r, "taxRate"), numberOf(r, "taxAmountCollected"), numberOf(r, "exemptSalesAmount"),
-                     numberOf(r, "totalSalesIncludingTax")});
+        v.push_back({dateOf(r, "the tax summary report"), posRowText(r, "billNumber"), posRowText(r, "taxType", QStringLiteral("GST")),
+                     posRowNumber(r, "billAmount"), posRowNumber(r, "taxRate"), posRowNumber(r, "taxAmountCollected"), posRowNumber(r, "exemptSalesAmount"),
+                     posRowNumber(r, "totalSalesIncludingTax")});
     return v;
 }
 
@@ -335,8 +322,8 @@ std::vector<Payment> paymentsOf(const PosDayRows& day)
     std::vector<Payment> v;
     v.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows)
-        v.push_back({dateOf(r, "the payment mode report"), textOf(r, "paymentMode"), textOf(r, "accountName"), textOf(r, "referenceId"),
-                     numberOf(r, "totalCollected"), numberOf(r, "refundAmount")});
+        v.push_back({dateOf(r, "the payment mode report"), posRowText(r, "paymentMode"), posRowText(r, "accountName"), posRowText(r, "referenceId"),
+                     posRowNumber(r, "totalCollected"), posRowNumber(r, "refundAmount")});
     return v;
 }
 
