@@ -110,6 +110,28 @@ void textCell(Sheet& sheet, int row, int column, const QString& text, const std:
         sheet.style(row, column, style);
 }
 
+// One figure of a sheet's summary block: its label and its value, an amount or a count.
+struct SummaryFigure {
+    QString label;
+    double value = 0;
+    bool count = false;
+};
+
+// The summary block: each figure's label with its value beside it, `perRow` figures a row (in
+// columns 1-2, 3-4) from `row` down.
+void summaryCells(Sheet& sheet, int row, int perRow, const std::vector<SummaryFigure>& figures)
+{
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const int r = row + int(i) / perRow;
+        const int c = 1 + 2 * (int(i) % perRow);
+        textCell(sheet, r, c, figures[i].label);
+        if (figures[i].count)
+            countCell(sheet, r, c + 1, figures[i].value);
+        else
+            amountCell(sheet, r, c + 1, figures[i].value);
+    }
+}
+
 // The header of the counter-wise and tax summary sheets: the company's own name, its location,
 // the title in row T and the date in column `dateColumn` of that row. Returns T.
 int plainHeader(Sheet& sheet, const sheets::SheetContext& context, const QString& title, int dateColumn, const QDate& day)
@@ -394,20 +416,14 @@ void counterWiseSalesSheet(const sheets::SheetContext& context, const PosDayRows
     const CounterTotals t = totalsOf(counters);
     sheet.name = QStringLiteral("Counter Wise Sales");
     const int title = plainHeader(sheet, context, QStringLiteral("Counter Wise Sales Report"), 11, day.date);
-    textCell(sheet, title + 3, 1, QStringLiteral("Total Counters:"));
-    countCell(sheet, title + 3, 2, double(counters.size()));
-    textCell(sheet, title + 3, 3, QStringLiteral("Total Bills:"));
-    countCell(sheet, title + 3, 4, t.bills);
-    textCell(sheet, title + 4, 1, QStringLiteral("Total Sales:"));
-    amountCell(sheet, title + 4, 2, t.sales);
-    textCell(sheet, title + 4, 3, QStringLiteral("Total Collection:"));
-    amountCell(sheet, title + 4, 4, t.collection);
-    textCell(sheet, title + 5, 1, QStringLiteral("Total Discounts:"));
-    amountCell(sheet, title + 5, 2, t.discounts);
-    textCell(sheet, title + 5, 3, QStringLiteral("Total Tax:"));
-    amountCell(sheet, title + 5, 4, t.tax);
-    textCell(sheet, title + 6, 1, QStringLiteral("Total Refunds:"));
-    amountCell(sheet, title + 6, 2, t.refunds);
+    summaryCells(sheet, title + 3, 2,
+                 {{QStringLiteral("Total Counters:"), double(counters.size()), true},
+                  {QStringLiteral("Total Bills:"), t.bills, true},
+                  {QStringLiteral("Total Sales:"), t.sales},
+                  {QStringLiteral("Total Collection:"), t.collection},
+                  {QStringLiteral("Total Discounts:"), t.discounts},
+                  {QStringLiteral("Total Tax:"), t.tax},
+                  {QStringLiteral("Total Refunds:"), t.refunds}});
     greyTitles(sheet, title + 8, kCounterTitles);
     int row = title + 9;
     for (const Counter& c : counters) {
@@ -449,14 +465,11 @@ void dailySalesSheet(const sheets::SheetContext& context, const PosDaySummary& d
     const DailyFigures f = dailyOf(day);
     sheet.name = QStringLiteral("Daily Sales");
     mergedHeader(sheet, context, 11, QStringLiteral("Daily Sales Report"), day.date);
-    textCell(sheet, 9, 1, QStringLiteral("Total Bills:"));
-    countCell(sheet, 9, 2, f.bills);
-    textCell(sheet, 10, 1, QStringLiteral("Items Sold:"));
-    countCell(sheet, 10, 2, f.items);
-    textCell(sheet, 11, 1, QStringLiteral("Gross Sales:"));
-    amountCell(sheet, 11, 2, f.gross);
-    textCell(sheet, 12, 1, QStringLiteral("Final Total:"));
-    amountCell(sheet, 12, 2, f.finalTotal);
+    summaryCells(sheet, 9, 1,
+                 {{QStringLiteral("Total Bills:"), f.bills, true},
+                  {QStringLiteral("Items Sold:"), f.items, true},
+                  {QStringLiteral("Gross Sales:"), f.gross},
+                  {QStringLiteral("Final Total:"), f.finalTotal}});
     const QStringList titles = {QStringLiteral("Date"),
                                 QStringLiteral("Total Bills /\nTransactions"),
                                 QStringLiteral("Total Items\nSold"),
@@ -515,14 +528,11 @@ void taxSummarySheet(const sheets::SheetContext& context, const PosDayRows& day,
     const TaxTotals sums = totalsOf(bills);
     sheet.name = QStringLiteral("Tax Summary");
     const int title = plainHeader(sheet, context, QStringLiteral("Tax Summary Report"), 6, day.date);
-    textCell(sheet, title + 3, 1, QStringLiteral("Total Tax Collected:"));
-    amountCell(sheet, title + 3, 2, paise(sums.tax));
-    textCell(sheet, title + 3, 3, QStringLiteral("Total Exempt Sales:"));
-    amountCell(sheet, title + 3, 4, paise(sums.exempt));
-    textCell(sheet, title + 4, 1, QStringLiteral("Total Sales (Inc. Tax):"));
-    amountCell(sheet, title + 4, 2, paise(sums.total));
-    textCell(sheet, title + 4, 3, QStringLiteral("Tax Records:"));
-    countCell(sheet, title + 4, 4, double(bills.size()));
+    summaryCells(sheet, title + 3, 2,
+                 {{QStringLiteral("Total Tax Collected:"), paise(sums.tax)},
+                  {QStringLiteral("Total Exempt Sales:"), paise(sums.exempt)},
+                  {QStringLiteral("Total Sales (Inc. Tax):"), paise(sums.total)},
+                  {QStringLiteral("Tax Records:"), double(bills.size()), true}});
     greyTitles(sheet, title + 6, kTaxTitles);
     int row = title + 7;
     for (const TaxBill& b : bills) {
@@ -561,14 +571,11 @@ void paymentModeSheet(const sheets::SheetContext& context, const PosDayRows& day
     const PaymentTotals sums = totalsOf(payments);
     sheet.name = QStringLiteral("Payment Mode Report");
     mergedHeader(sheet, context, 7, QStringLiteral("Payment Mode Report"), day.date);
-    textCell(sheet, 9, 1, QStringLiteral("Total Transactions:"));
-    countCell(sheet, 9, 2, double(payments.size()));
-    textCell(sheet, 10, 1, QStringLiteral("Total Collected:"));
-    amountCell(sheet, 10, 2, paise(sums.collected));
-    textCell(sheet, 11, 1, QStringLiteral("Total Refunds:"));
-    amountCell(sheet, 11, 2, paise(sums.refunds));
-    textCell(sheet, 12, 1, QStringLiteral("Net Amount:"));
-    amountCell(sheet, 12, 2, paise(sums.collected - sums.refunds));
+    summaryCells(sheet, 9, 1,
+                 {{QStringLiteral("Total Transactions:"), double(payments.size()), true},
+                  {QStringLiteral("Total Collected:"), paise(sums.collected)},
+                  {QStringLiteral("Total Refunds:"), paise(sums.refunds)},
+                  {QStringLiteral("Net Amount:"), paise(sums.collected - sums.refunds)}});
     sheet.styleRange(12, 1, 12, 2, [](Style& s) { s.bold = true; });
     for (int i = 0; i < kPaymentTitles.size(); ++i)
         sheet.setText(14, i + 1, kPaymentTitles[i]);
