@@ -364,14 +364,6 @@ PaymentTotals totalsOf(const std::vector<Payment>& payments)
     return t;
 }
 
-void csvTitles(sheets::CsvText& out, const QStringList& titles)
-{
-    std::vector<CsvCell> cells;
-    for (const QString& t : titles)
-        cells.push_back(figure(t));
-    out.row(cells);
-}
-
 // The daily summary's figures, each checked.
 struct DailyFigures {
     QDate date;
@@ -404,7 +396,7 @@ void counterWiseSalesCsv(const sheets::SheetContext& context, const PosDayRows& 
     out.row({figure(QStringLiteral("Total Tax")), amount(t.tax)});
     out.row({figure(QStringLiteral("Total Refunds")), amount(t.refunds)});
     out.emptyLine();
-    csvTitles(out, kCounterTitles);
+    out.titles(kCounterTitles);
     for (const Counter& c : counters)
         out.row({figure(dayText(c.date)), c.id, c.name, c.cashier, figure(countText(c.bills)), amount(c.sales), amount(c.discounts),
                  amount(c.net), amount(c.tax), amount(c.refunds), amount(c.collection)});
@@ -452,7 +444,7 @@ void dailySalesCsv(const sheets::SheetContext& context, const PosDaySummary& day
     out.row({figure(QStringLiteral("Gross Sales")), amount(f.gross)});
     out.row({figure(QStringLiteral("Final Total")), amount(f.finalTotal)});
     out.emptyLine();
-    csvTitles(out, {QStringLiteral("Date"), QStringLiteral("Total Bills / Transactions"), QStringLiteral("Total Items Sold"),
+    out.titles({QStringLiteral("Date"), QStringLiteral("Total Bills / Transactions"), QStringLiteral("Total Items Sold"),
                     QStringLiteral("Gross Sales Amount"), QStringLiteral("Discounts Given"), QStringLiteral("Net Sales Amount"),
                     QStringLiteral("Tax Amount"), QStringLiteral("Returns / Refunds"), QStringLiteral("Final Sales Total"),
                     QStringLiteral("Opening Cash Balance"), QStringLiteral("Closing Cash Balance")});
@@ -516,7 +508,7 @@ void taxSummaryCsv(const sheets::SheetContext& context, const PosDayRows& day, s
     out.row({figure(QStringLiteral("Total Sales (Inc. Tax)")), amount(paise(sums.total))});
     out.row({figure(QStringLiteral("Tax Records")), figure(QString::number(bills.size()))});
     out.emptyLine();
-    csvTitles(out, kTaxTitles);
+    out.titles(kTaxTitles);
     for (const TaxBill& b : bills)
         out.row({figure(dayText(b.date)), b.number, amount(b.amount), b.type, figure(report_pdf::posTaxRateText(b.rate)), amount(b.tax),
                  amount(b.exempt), amount(b.total)});
@@ -559,7 +551,7 @@ void paymentModeCsv(const sheets::SheetContext& context, const PosDayRows& day, 
     out.row({figure(QStringLiteral("Total Refunds")), amount(paise(sums.refunds))});
     out.row({figure(QStringLiteral("Net Amount")), amount(paise(sums.collected - sums.refunds))});
     out.emptyLine();
-    csvTitles(out, kPaymentTitles);
+    out.titles(kPaymentTitles);
     for (const Payment& p : payments)
         out.row({figure(dayText(p.date)), p.mode, p.account, p.reference, amount(p.collected), amount(p.refund),
                  amount(p.collected - p.refund)});
