@@ -38,6 +38,14 @@ constexpr Side kSale{"sales", "customer_id", "sale_id", "sale_bill_id", salePaid
 constexpr Side kPurchase{"purchases", "vendor_id", "purchase_id", "purchase_bill_id", purchasePaidThroughEntry, purchasePaidOnDocument,
                          purchaseReturn};
 
+// A payment line `tp` with its document's ledger transaction `dt`, the document `d` (table %2,
+// named by the ledger's link column %4), its party (column %3) and prefix, and the line's account.
+const QLatin1String kPaymentLineDocument("JOIN transactions dt ON dt.id = tp.transaction_id "
+                                         "JOIN %2 d ON d.id = dt.%4 "
+                                         "LEFT JOIN parties p ON p.id = d.%3 "
+                                         "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
+                                         "LEFT JOIN accounts a ON a.id = tp.account_id ");
+
 // Every part gives the same columns: kind, source_id, party_name, business_name, number, prefix,
 // original_number, original_prefix, bill_amount, open_amount, amount, day, pay_type, account_name,
 // expense_mode, title. ?1 is the company, ?2 and ?3 the day's start and the next day's start.
@@ -48,34 +56,28 @@ QString documentParts(const Side& s)
     const QString link = QString::fromLatin1(s.ledgerLink);
     QString sql;
     // Payments through a payment entry of the day (an entry is no document): its link lines on the document.
-    sql += QStringLiteral(
+    sql += QString(QStringLiteral(
                "SELECT %1 AS kind, d.id AS source_id, p.name AS party_name, p.business_name AS business_name, "
                "d.order_no AS number, pf.prefix AS prefix, NULL AS original_number, NULL AS original_prefix, "
                "d.total_amount_with_tax AS bill_amount, dt.balance_amount AS open_amount, tp.amount AS amount, "
                "pt.transaction_date AS day, tp.payment_type AS pay_type, a.name AS account_name, NULL AS expense_mode, NULL AS title "
                "FROM transactions pt "
-               "JOIN transaction_payments tp ON tp.payment_transaction_id = pt.id "
-               "JOIN transactions dt ON dt.id = tp.transaction_id "
-               "JOIN %2 d ON d.id = dt.%4 "
-               "LEFT JOIN parties p ON p.id = d.%3 "
-               "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
-               "LEFT JOIN accounts a ON a.id = tp.account_id "
+               "JOIN transaction_payments tp ON tp.payment_transaction_id = pt.id ")
+           + kPaymentLineDocument
+           + QStringLiteral(
                "WHERE pt.company_id = ?1 AND pt.transaction_date >= ?2 AND pt.transaction_date < ?3 AND pt.deleted_at IS NULL "
-               "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
+               "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 "))
                .arg(qint64(s.throughEntry))
                .arg(docs, party, link);
     // Payments made on the document itself, by their own date.
-    sql += QStringLiteral(
+    sql += QString(QStringLiteral(
                "UNION ALL SELECT %1, d.id, p.name, p.business_name, d.order_no, pf.prefix, NULL, NULL, "
                "d.total_amount_with_tax, dt.balance_amount, tp.amount, tp.payment_date, tp.payment_type, a.name, NULL, NULL "
-               "FROM transaction_payments tp "
-               "JOIN transactions dt ON dt.id = tp.transaction_id "
-               "JOIN %2 d ON d.id = dt.%4 "
-               "LEFT JOIN parties p ON p.id = d.%3 "
-               "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
-               "LEFT JOIN accounts a ON a.id = tp.account_id "
+               "FROM transaction_payments tp ")
+           + kPaymentLineDocument
+           + QStringLiteral(
                "WHERE tp.payment_date >= ?2 AND tp.payment_date < ?3 AND tp.deleted_at IS NULL AND +tp.payment_transaction_id IS NULL "
-               "AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
+               "AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 "))
                .arg(qint64(s.onDocument))
                .arg(docs, party, link);
     // Returns of the day, whatever was refunded.

@@ -147,6 +147,16 @@ QuotationNotes quotationNotes(const InvoiceContext& ctx)
     return n;
 }
 
+ChargeSums chargeSums(const PdfDocumentData& d)
+{
+    ChargeSums sums;
+    for (const auto& c : d.additionalCharges) {
+        sums.amount += c.amount;
+        sums.tax += c.taxAmount;
+    }
+    return sums;
+}
+
 } // namespace invoice_text
 
 namespace invoice_blocks {
@@ -183,6 +193,31 @@ BlockPtr paymentTransactionsTable(const InvoiceContext& ctx, BlockPtr title, con
                        fill));
     return named(std::make_shared<TableBlock>(std::vector<TableBlock::Column>{{1.5}, {1.2}, {1.5}, {1.5}, {1}}, rows),
                  QStringLiteral("paymentsTable"));
+}
+
+ItemGroupRows::ItemGroupRows(const PdfDocumentData& d, const QStringList& keys)
+    : m_columns(int(keys.size()))
+    , m_nameColumn(keys.contains(QStringLiteral("item_name")) ? int(keys.indexOf(QStringLiteral("item_name"))) : 0)
+    , m_amountColumn(keys.contains(QStringLiteral("line_total")) ? int(keys.indexOf(QStringLiteral("line_total"))) : int(keys.size()) - 1)
+{
+    for (const auto& i : d.items)
+        if (i.groupDate && !i.groupDate->isEmpty())
+            m_sums[*i.groupDate] += i.totalAmount;
+}
+
+std::vector<BlockPtr> ItemGroupRows::cells(const QString& group, const std::function<BlockPtr(const QString&, Align, bool)>& cell) const
+{
+    const auto sum = m_sums.find(group);
+    std::vector<BlockPtr> out;
+    for (int c = 0; c < m_columns; ++c) {
+        if (c == m_nameColumn)
+            out.push_back(cell(invoice_text::groupDateText(group), Align::Left, true));
+        else if (c == m_amountColumn)
+            out.push_back(cell(invoice_text::amount(sum != m_sums.end() ? sum->second : 0.0), Align::Right, true));
+        else
+            out.push_back(cell(QString(), Align::Center, false));
+    }
+    return out;
 }
 
 } // namespace invoice_blocks

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,12 @@ struct QuotationNotes {
     bool showReference = false;
 };
 QuotationNotes quotationNotes(const InvoiceContext& ctx);
+// The document's additional charges: their amounts and their tax, each summed.
+struct ChargeSums {
+    double amount = 0;
+    double tax = 0;
+};
+ChargeSums chargeSums(const PdfDocumentData& d);
 } // namespace invoice_text
 
 namespace invoice_blocks {
@@ -92,4 +99,21 @@ pdfkit::TableBlock::Row row(std::vector<pdfkit::BlockPtr> cells, QColor fill = Q
 // filled with `fill`.
 pdfkit::BlockPtr paymentTransactionsTable(const InvoiceContext& ctx, pdfkit::BlockPtr title,
                                           const std::function<pdfkit::BlockPtr(const QString&, pdfkit::Align, bool)>& cell, QColor fill);
+
+// The rows that open the item table's date groups: a group's date stands under the item name
+// (else the first column), the sum of its lines' totals under the line total (else the last).
+class ItemGroupRows {
+public:
+    ItemGroupRows(const PdfDocumentData& d, const QStringList& keys);
+    // The cells of the row opening `group`, each made by `cell` (its text, alignment and
+    // boldness); the other columns are empty.
+    std::vector<pdfkit::BlockPtr> cells(const QString& group,
+                                        const std::function<pdfkit::BlockPtr(const QString&, pdfkit::Align, bool)>& cell) const;
+
+private:
+    std::map<QString, double> m_sums;
+    int m_columns = 0;
+    int m_nameColumn = 0;
+    int m_amountColumn = 0;
+};
 } // namespace invoice_blocks

@@ -286,27 +286,14 @@ BlockPtr PurchaseSaleThemeUiDefault::buildItemTable(const InvoiceContext& ctx)
             cells.push_back(cell(ctx, columnHeader(k), Align::Center, true));
         rows.push_back(row(cells, kLight, true));
     }
-    std::map<QString, double> groupSums;
-    for (const auto& i : d.items)
-        if (i.groupDate && !i.groupDate->isEmpty())
-            groupSums[*i.groupDate] += i.totalAmount;
-    const int nameCol = keys.contains(QStringLiteral("item_name")) ? int(keys.indexOf(QStringLiteral("item_name"))) : 0;
-    const int amountCol = keys.contains(QStringLiteral("line_total")) ? int(keys.indexOf(QStringLiteral("line_total"))) : int(keys.size()) - 1;
+    const invoice_blocks::ItemGroupRows groups(d, keys);
+    const auto groupCell = [&](const QString& t, Align a, bool bold) { return cell(ctx, t, a, bold); };
     QString lastGroup;
     for (size_t n = 0; n < d.items.size(); ++n) {
         const auto& it = d.items[n];
         if (it.groupDate && !it.groupDate->isEmpty() && *it.groupDate != lastGroup) {
             lastGroup = *it.groupDate;
-            std::vector<BlockPtr> cells;
-            for (int c = 0; c < int(keys.size()); ++c) {
-                if (c == nameCol)
-                    cells.push_back(cell(ctx, invoice_text::groupDateText(lastGroup), Align::Left, true));
-                else if (c == amountCol)
-                    cells.push_back(cell(ctx, invoice_text::amount(groupSums[lastGroup]), Align::Right, true));
-                else
-                    cells.push_back(cell(ctx, QStringLiteral(" ")));
-            }
-            rows.push_back(row(cells, kLight));
+            rows.push_back(row(groups.cells(lastGroup, groupCell), kLight));
         }
         std::vector<BlockPtr> cells;
         for (const auto& k : keys) {
@@ -340,11 +327,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
     const auto& d = ctx.data;
     const bool cg = hasCgst(d), sg = hasSgst(d), ig = hasIgst(d), gst = cg || sg || ig;
     std::vector<BlockPtr> left;
-    double chargeSum = 0, chargeTax = 0;
-    for (const auto& c : d.additionalCharges) {
-        chargeSum += c.amount;
-        chargeTax += c.taxAmount;
-    }
+    const auto [chargeSum, chargeTax] = invoice_text::chargeSums(d);
     if (!d.additionalCharges.empty()) {
         std::vector<TableBlock::Row> rows;
         rows.push_back(row({cell(ctx, QStringLiteral("Charge Name"), Align::Center, true), cell(ctx, QStringLiteral("Amount"), Align::Center, true),

@@ -143,12 +143,8 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildItemTable(const InvoiceCon
             head.push_back(cell(ctx, PurchaseSaleThemeUiDefault::columnHeader(k), Align::Center, true));
         rows.push_back(row(head, kFill, true));
     }
-    std::map<QString, double> groupSums;
-    for (const auto& i : d.items)
-        if (i.groupDate && !i.groupDate->isEmpty())
-            groupSums[*i.groupDate] += i.totalAmount;
-    const int nameCol = keys.contains(QStringLiteral("item_name")) ? int(keys.indexOf(QStringLiteral("item_name"))) : 0;
-    const int amountCol = keys.contains(QStringLiteral("line_total")) ? int(keys.indexOf(QStringLiteral("line_total"))) : int(keys.size()) - 1;
+    const invoice_blocks::ItemGroupRows groups(d, keys);
+    const auto groupCell = [&](const QString& t, Align a, bool bold) { return cell(ctx, t, a, bold); };
     QString lastGroup;
     double qty = 0;
     for (size_t n = 0; n < d.items.size(); ++n) {
@@ -156,16 +152,7 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildItemTable(const InvoiceCon
         qty += it.quantity;
         if (it.groupDate && !it.groupDate->isEmpty() && *it.groupDate != lastGroup) {
             lastGroup = *it.groupDate;
-            std::vector<BlockPtr> cells;
-            for (int c = 0; c < int(keys.size()); ++c) {
-                if (c == nameCol)
-                    cells.push_back(cell(ctx, invoice_text::groupDateText(lastGroup), Align::Left, true));
-                else if (c == amountCol)
-                    cells.push_back(cell(ctx, invoice_text::amount(groupSums[lastGroup]), Align::Right, true));
-                else
-                    cells.push_back(cell(ctx, QString(), Align::Center));
-            }
-            rows.push_back(row(cells, kFill));
+            rows.push_back(row(groups.cells(lastGroup, groupCell), kFill));
         }
         std::vector<BlockPtr> cells;
         for (const auto& k : keys) {
@@ -207,11 +194,7 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildItemTable(const InvoiceCon
         r->border({0, 0.5, 0, 0});
         totals.push_back(r);
     };
-    double chargeSum = 0, chargeTax = 0;
-    for (const auto& c : d.additionalCharges) {
-        chargeSum += c.amount;
-        chargeTax += c.taxAmount;
-    }
+    const auto [chargeSum, chargeTax] = invoice_text::chargeSums(d);
     if (!d.additionalCharges.empty()) {
         totalRow(QStringLiteral("Additional Charges"), invoice_text::amount(chargeSum), false);
         totalRow(QStringLiteral("Additional Tax"), invoice_text::amount(chargeTax), false);

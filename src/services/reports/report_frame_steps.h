@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <vector>
 
 // The steps the PDF and the spreadsheet frames write a designed report file by: the right, the
 // build off the window's thread and the outcome of the save.
@@ -30,6 +32,29 @@ std::shared_ptr<PdfRepository> fileRepository();
 
 // The outcome of a save: cancelled, else the saved or temporary file.
 ReportFileOutcome outcomeOf(const PdfOutput& output, bool temporary);
+
+// The entry of a frame's table (PDF or spreadsheet) for a report type: the one that serves no
+// input type.
+template <class Entry>
+const Entry* entryOfType(const std::vector<Entry>& entries, ReportType type)
+{
+    for (const Entry& e : entries)
+        if (e.type == type && !e.input)
+            return &e;
+    return nullptr;
+}
+
+// The entry of a document in a frame's table: the one of its input type, else the one of its
+// report type.
+template <class Entry>
+const Entry* entryOfDocument(const std::vector<Entry>& entries, const ReportDocument& document)
+{
+    if (document.source.has_value())
+        for (const Entry& e : entries)
+            if (e.input && *e.input == document.source.type())
+                return &e;
+    return entryOfType(entries, document.type);
+}
 
 } // namespace reports::frame_steps
 

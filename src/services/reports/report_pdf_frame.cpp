@@ -129,19 +129,12 @@ const std::vector<ReportPdfEntry>& reportPdfEntries()
 
 const ReportPdfEntry* reportPdfEntry(ReportType type)
 {
-    for (const ReportPdfEntry& e : reportPdfEntries())
-        if (e.type == type && !e.input)
-            return &e;
-    return nullptr;
+    return frame_steps::entryOfType(reportPdfEntries(), type);
 }
 
 const ReportPdfEntry* reportPdfEntry(const ReportDocument& document)
 {
-    if (document.source.has_value())
-        for (const ReportPdfEntry& e : reportPdfEntries())
-            if (e.input && *e.input == document.source.type())
-                return &e;
-    return reportPdfEntry(document.type);
+    return frame_steps::entryOfDocument(reportPdfEntries(), document);
 }
 
 ReportPdfWriter::ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)

@@ -94,6 +94,13 @@ ReportSheetEntry listEntry(ReportType type, const char* prefix, const char* name
     return objectEntry<std::vector<Row>>(type, prefix, name, csvLog, xlsxLog, &sizeOf<std::vector<Row>>, csv, xlsx);
 }
 
+// The number of rows of an input that holds them as `rows`.
+template <typename Input>
+qint64 rowsIn(const Input& input)
+{
+    return qint64(input.rows.size());
+}
+
 qint64 dayBookRows(const DayBookReport& report)
 {
     return qint64(report.entries.size());
@@ -102,11 +109,6 @@ qint64 dayBookRows(const DayBookReport& report)
 qint64 gstRateRows(const GstRateReport& report)
 {
     return qint64(report.rateItems.size());
-}
-
-qint64 statementRows(const report_pdf::PartyStatementPdfInput& input)
-{
-    return qint64(input.rows.size());
 }
 
 void partyStatementCsvOf(const sheets::SheetContext& c, const report_pdf::PartyStatementPdfInput& input, sheets::CsvText& out)
@@ -120,11 +122,6 @@ void partyStatementSheetOf(const sheets::SheetContext& c, const report_pdf::Part
 }
 
 // The party report comes with its filter ("Customers", "Suppliers"), when it has one.
-qint64 partyReportRows(const report_pdf::PartyReportPdfInput& input)
-{
-    return qint64(input.rows.size());
-}
-
 void partyReportCsvOf(const sheets::SheetContext& c, const report_pdf::PartyReportPdfInput& input, sheets::CsvText& out)
 {
     report_sheets::partyReportCsv(c, input.filterLabel, input.rows, out);
@@ -140,34 +137,14 @@ qint64 gstr1Rows(const Gstr1Report& report)
     return qint64(report.saleLines.size() + report.saleReturnLines.size());
 }
 
-qint64 posRows(const report_pdf::PosDayRows& day)
-{
-    return qint64(day.rows.size());
-}
-
 qint64 posSummaryRows(const report_pdf::PosDaySummary&)
 {
     return 1;
 }
 
-qint64 itemDetailRows(const report_pdf::ItemDetailPdfInput& input)
-{
-    return qint64(input.rows.size());
-}
-
 qint64 rowsIn(const report_pdf::PartyListPdfInput& input)
 {
     return qint64(input.parties.size());
-}
-
-qint64 rowsIn(const AccountStatementExport& input)
-{
-    return qint64(input.rows.size());
-}
-
-qint64 rowsIn(const StockTransferPreviewData& input)
-{
-    return qint64(input.rows.size());
 }
 
 qint64 rowsIn(const report_sheets::ItemStockWorkbook& input)
@@ -241,12 +218,12 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
             &expenseTransactionReportCsv, &expenseTransactionReportSheet));
         e.push_back(objectEntry<report_pdf::PartyReportPdfInput>(
             ReportType::allPartyReport, "party_report_", "Party Report", "[Report] CsvRepository generatePartyReportCsv",
-            "[Report] XlsxRepository generatePartyReportXlsx", &partyReportRows, &partyReportCsvOf, &partyReportSheetOf));
+            "[Report] XlsxRepository generatePartyReportXlsx", &rowsIn<report_pdf::PartyReportPdfInput>, &partyReportCsvOf, &partyReportSheetOf));
         {
             ReportSheetEntry statement = objectEntry<report_pdf::PartyStatementPdfInput>(
                 ReportType::partyStatementReport, "party_statement_", "Party Statement Report",
                 "[Report] CsvRepository generatePartyStatementReportCsv", "[Report] XlsxRepository generatePartyStatementReportXlsx",
-                &statementRows, &partyStatementCsvOf, &partyStatementSheetOf);
+                &rowsIn<report_pdf::PartyStatementPdfInput>, &partyStatementCsvOf, &partyStatementSheetOf);
             statement.stemNamesFile = true;
             e.push_back(std::move(statement));
         }
@@ -287,7 +264,7 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
         e.back().csvByteOrderMark = false;
         e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::counterWiseSales, "counter_wise_sales_report_", "Counter Wise Sales Report",
                                                         "[Report] CsvRepository generateCounterWiseSalesReportCsv",
-                                                        "[Report] XlsxRepository generateCounterWiseSalesReportXlsx", &posRows,
+                                                        "[Report] XlsxRepository generateCounterWiseSalesReportXlsx", &rowsIn<report_pdf::PosDayRows>,
                                                         &counterWiseSalesCsv, &counterWiseSalesSheet));
         e.push_back(objectEntry<report_pdf::PosDaySummary>(ReportType::dailySalesSummary, "daily_sales_pos_report_", "Daily Sales POS Report",
                                                            "[Report] CsvRepository generateDailySalesPosReportCsv",
@@ -295,18 +272,18 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                                                            &dailySalesCsv, &dailySalesSheet));
         e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::taxSummaryReport, "tax_summary_report_", "Tax Summary Report",
                                                         "[Report] CsvRepository generateTaxSummaryReportCsv",
-                                                        "[Report] XlsxRepository generateTaxSummaryReportXlsx", &posRows, &taxSummaryCsv,
+                                                        "[Report] XlsxRepository generateTaxSummaryReportXlsx", &rowsIn<report_pdf::PosDayRows>, &taxSummaryCsv,
                                                         &taxSummarySheet));
         e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::paymentModeReport, "payment_mode_report_", "Payment Mode Report",
                                                         "[Report] CsvRepository generatePaymentModeReportCsv",
-                                                        "[Report] XlsxRepository generatePaymentModeReportXlsx", &posRows, &paymentModeCsv,
+                                                        "[Report] XlsxRepository generatePaymentModeReportXlsx", &rowsIn<report_pdf::PosDayRows>, &paymentModeCsv,
                                                         &paymentModeSheet));
         // The point-of-sale files were written without the byte order mark; names and the rupee
         // sign need it in a spreadsheet, so every CSV has it.
         {
             ReportSheetEntry item = objectEntry<report_pdf::ItemDetailPdfInput>(
                 ReportType::itemDetail, "item_detail_report_", "Item Detail Report", "[Report] CsvRepository generateItemDetailReportCsv",
-                "[Item] XlsxRepository generateItemDetailReportXlsx", &itemDetailRows, &itemDetailCsv, &itemDetailSheet);
+                "[Item] XlsxRepository generateItemDetailReportXlsx", &rowsIn<report_pdf::ItemDetailPdfInput>, &itemDetailCsv, &itemDetailSheet);
             // The workbook carries the item's name; the CSV does not.
             item.stemOf = [](const ReportDocument& d, ReportFileFormat format) {
                 const auto* input = std::any_cast<report_pdf::ItemDetailPdfInput>(&d.source);
@@ -345,19 +322,12 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
 
 const ReportSheetEntry* reportSheetEntry(ReportType type)
 {
-    for (const ReportSheetEntry& e : reportSheetEntries())
-        if (!e.input && e.type == type)
-            return &e;
-    return nullptr;
+    return frame_steps::entryOfType(reportSheetEntries(), type);
 }
 
 const ReportSheetEntry* reportSheetEntry(const ReportDocument& document)
 {
-    if (document.source.has_value())
-        for (const ReportSheetEntry& e : reportSheetEntries())
-            if (e.input && *e.input == document.source.type())
-                return &e;
-    return reportSheetEntry(document.type);
+    return frame_steps::entryOfDocument(reportSheetEntries(), document);
 }
 
 ReportSheetWriter::ReportSheetWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)

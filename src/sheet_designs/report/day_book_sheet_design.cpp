@@ -54,10 +54,7 @@ void dayBookReportCsv(const sheets::SheetContext& context, const DayBookReport& 
     out.row({QStringLiteral("Total Money In"), figure(sheets::amountText(report.totalMoneyIn))});
     out.row({QStringLiteral("Total Money Out"), figure(sheets::amountText(report.totalMoneyOut))});
     out.emptyLine();
-    std::vector<CsvCell> header;
-    for (const QString& t : kTitles)
-        header.push_back(figure(t));
-    out.row(header);
+    out.titles(kTitles);
     for (const DayBookTransactionItem& e : report.entries)
         out.row({figure(sheets::dateText(e.date)), e.voucherType, e.voucherNo, partyText(e), e.voucherType + QStringLiteral(" Transaction"),
                  paymentModeOf(e), figure(sheets::amountText(e.billAmount)), figure(debitCredit(e.moneyOut)), figure(debitCredit(e.moneyIn)),

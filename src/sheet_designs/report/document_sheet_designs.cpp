@@ -190,10 +190,7 @@ void accountStatementCsv(const sheets::SheetContext& context, const AccountState
     out.line(QStringLiteral("Account: ") + statement.account.name);
     out.line(durationOf(statement));
     out.emptyLine();
-    std::vector<CsvCell> header;
-    for (const QString& t : kStatementTitles)
-        header.push_back(figure(t));
-    out.row(header);
+    out.titles(kStatementTitles);
     std::size_t n = 0;
     for (const AccountStatementRow& r : statement.rows)
         out.row({figure(QString::number(++n)), figure(sheets::dateText(r.date)), r.partyDisplayName(), orDash(r.narration), orDash(r.referenceNo),
@@ -343,10 +340,7 @@ void partyListCsv(const sheets::SheetContext& context, const report_pdf::PartyLi
         out.line(QStringLiteral("Filter: ") + *input.filterLabel);
     out.line(generatedOn(context));
     out.emptyLine();
-    std::vector<CsvCell> header;
-    for (const QString& t : kPartyTitles)
-        header.push_back(figure(t));
-    out.row(header);
+    out.titles(kPartyTitles);
     std::size_t n = 0;
     for (const PartyModel& p : input.parties) {
         std::vector<CsvCell> cells{figure(QString::number(++n))};
@@ -460,10 +454,7 @@ void stockTransferCsv(const sheets::SheetContext& context, const StockTransferPr
     out.row({figure(QStringLiteral("From Warehouse")), transfer.fromWarehouseName});
     out.row({figure(QStringLiteral("To Warehouse")), transfer.toWarehouseName});
     out.emptyLine();
-    std::vector<CsvCell> header;
-    for (const QString& t : kTransferTitles)
-        header.push_back(figure(t));
-    out.row(header);
+    out.titles(kTransferTitles);
     std::size_t n = 0;
     for (const StockTransferPreviewRow& r : transfer.rows)
         out.row({figure(QString::number(++n)), r.itemCode, transferItemName(r), figure(withUnit(r.formattedAvailable(), r.unit)),

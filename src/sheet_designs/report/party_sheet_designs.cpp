@@ -93,10 +93,7 @@ void partyReportCsv(const sheets::SheetContext& context, const std::optional<QSt
         out.line(QStringLiteral("Filter: ") + *filter);
     out.line(QStringLiteral("Generated on: ") + context.now.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     out.emptyLine();
-    std::vector<CsvCell> header;
-    for (const QString& t : kPartyTitles)
-        header.push_back(figure(t));
-    out.row(header);
+    out.titles(kPartyTitles);
     for (std::size_t i = 0; i < parties.size(); ++i) {
         const PartyReport& p = parties[i];
         out.row({figure(QString::number(i + 1)), sheets::customerLabel(p.name, p.businessName),
@@ -214,10 +211,7 @@ void partyStatementCsv(const sheets::SheetContext& context, const QString& party
     out.line(QStringLiteral("Party Name: ") + partyName);
     out.line(QStringLiteral("Period: ") + sheets::dateText(context.from) + QStringLiteral(" to ") + sheets::dateText(context.to));
     out.emptyLine();
-    std::vector<CsvCell> header;
-    for (const QString& t : kStatementTitles)
-        header.push_back(figure(t));
-    out.row(header);
+    out.titles(kStatementTitles);
     double debit = 0, credit = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PartyStatementReportRow& r = rows[i];

@@ -9,6 +9,9 @@ namespace report_sheets {
 
 using report_pdf::PosDayRows;
 using report_pdf::PosDaySummary;
+using report_pdf::posRowHas;
+using report_pdf::posRowNumber;
+using report_pdf::posRowText;
 using sheets::CsvCell;
 using sheets::figure;
 
@@ -17,22 +20,6 @@ namespace {
 QString known(const std::optional<QString>& text)
 {
     return text ? *text : QString();
-}
-
-bool present(const QVariantMap& row, const char* key)
-{
-    const auto it = row.constFind(QString::fromLatin1(key));
-    return it != row.constEnd() && it->isValid() && !it->isNull();
-}
-
-QString textOf(const QVariantMap& row, const char* key, const QString& absent = QStringLiteral("-"))
-{
-    return present(row, key) ? row.value(QString::fromLatin1(key)).toString() : absent;
-}
-
-double numberOf(const QVariantMap& row, const char* key)
-{
-    return present(row, key) ? row.value(QString::fromLatin1(key)).toDouble() : 0.0;
 }
 
 bool isNumber(const QVariant& v)
@@ -121,6 +108,28 @@ void textCell(Sheet& sheet, int row, int column, const QString& text, const std:
     sheet.setText(row, column, text);
     if (style)
         sheet.style(row, column, style);
+}
+
+// One figure of a sheet's summary block: its label and its value, an amount or a count.
+struct SummaryFigure {
+    QString label;
+    double value = 0;
+    bool count = false;
+};
+
+// The summary block: each figure's label with its value beside it, `perRow` figures a row (in
+// columns 1-2, 3-4) from `row` down.
+void summaryCells(Sheet& sheet, int row, int perRow, const std::vector<SummaryFigure>& figures)
+{
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const int r = row + int(i) / perRow;
+        const int c = 1 + 2 * (int(i) % perRow);
+        textCell(sheet, r, c, figures[i].label);
+        if (figures[i].count)
+            countCell(sheet, r, c + 1, figures[i].value);
+        else
+            amountCell(sheet, r, c + 1, figures[i].value);
+    }
 }
 
 // The header of the counter-wise and tax summary sheets: the company's own name, its location,
@@ -233,15 +242,15 @@ std::vector<Counter> countersOf(const PosDayRows& day)
     v.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows) {
         Counter c{dateOf(r, "the counter-wise sales report"),
-                  textOf(r, "counterId"),
-                  textOf(r, "counterName"),
-                  textOf(r, "cashierName"),
-                  numberOf(r, "totalBills"),
-                  numberOf(r, "totalSalesAmount"),
-                  numberOf(r, "discounts"),
+                  posRowText(r, "counterId"),
+                  posRowText(r, "counterName"),
+                  posRowText(r, "cashierName"),
+                  posRowNumber(r, "totalBills"),
+                  posRowNumber(r, "totalSalesAmount"),
+                  posRowNumber(r, "discounts"),
                   0,
-                  numberOf(r, "taxAmount"),
-                  numberOf(r, "refunds"),
+                  posRowNumber(r, "taxAmount"),
+                  posRowNumber(r, "refunds"),
                   0};
         c.net = c.sales - c.discounts;
         c.collection = c.net + c.tax - c.refunds;
@@ -302,9 +311,9 @@ std::vector<TaxBill> billsOf(const PosDayRows& day)
     std::vector<TaxBill> v;
     v.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows)
-        v.push_back({dateOf(r, "the tax summary report"), textOf(r, "billNumber"), textOf(r, "taxType", QStringLiteral("GST")),
-                     numberOf(r, "billAmount"), numberOf(r, "taxRate"), numberOf(r, "taxAmountCollected"), numberOf(r, "exemptSalesAmount"),
-                     numberOf(r, "totalSalesIncludingTax")});
+        v.push_back({dateOf(r, "the tax summary report"), posRowText(r, "billNumber"), posRowText(r, "taxType", QStringLiteral("GST")),
+                     posRowNumber(r, "billAmount"), posRowNumber(r, "taxRate"), posRowNumber(r, "taxAmountCollected"), posRowNumber(r, "exemptSalesAmount"),
+                     posRowNumber(r, "totalSalesIncludingTax")});
     return v;
 }
 
@@ -335,8 +344,8 @@ std::vector<Payment> paymentsOf(const PosDayRows& day)
     std::vector<Payment> v;
     v.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows)
-        v.push_back({dateOf(r, "the payment mode report"), textOf(r, "paymentMode"), textOf(r, "accountName"), textOf(r, "referenceId"),
-                     numberOf(r, "totalCollected"), numberOf(r, "refundAmount")});
+        v.push_back({dateOf(r, "the payment mode report"), posRowText(r, "paymentMode"), posRowText(r, "accountName"), posRowText(r, "referenceId"),
+                     posRowNumber(r, "totalCollected"), posRowNumber(r, "refundAmount")});
     return v;
 }
 
@@ -353,14 +362,6 @@ PaymentTotals totalsOf(const std::vector<Payment>& payments)
         t.refunds += p.refund;
     }
     return t;
-}
-
-void csvTitles(sheets::CsvText& out, const QStringList& titles)
-{
-    std::vector<CsvCell> cells;
-    for (const QString& t : titles)
-        cells.push_back(figure(t));
-    out.row(cells);
 }
 
 // The daily summary's figures, each checked.
@@ -395,7 +396,7 @@ void counterWiseSalesCsv(const sheets::SheetContext& context, const PosDayRows& 
     out.row({figure(QStringLiteral("Total Tax")), amount(t.tax)});
     out.row({figure(QStringLiteral("Total Refunds")), amount(t.refunds)});
     out.emptyLine();
-    csvTitles(out, kCounterTitles);
+    out.titles(kCounterTitles);
     for (const Counter& c : counters)
         out.row({figure(dayText(c.date)), c.id, c.name, c.cashier, figure(countText(c.bills)), amount(c.sales), amount(c.discounts),
                  amount(c.net), amount(c.tax), amount(c.refunds), amount(c.collection)});
@@ -407,20 +408,14 @@ void counterWiseSalesSheet(const sheets::SheetContext& context, const PosDayRows
     const CounterTotals t = totalsOf(counters);
     sheet.name = QStringLiteral("Counter Wise Sales");
     const int title = plainHeader(sheet, context, QStringLiteral("Counter Wise Sales Report"), 11, day.date);
-    textCell(sheet, title + 3, 1, QStringLiteral("Total Counters:"));
-    countCell(sheet, title + 3, 2, double(counters.size()));
-    textCell(sheet, title + 3, 3, QStringLiteral("Total Bills:"));
-    countCell(sheet, title + 3, 4, t.bills);
-    textCell(sheet, title + 4, 1, QStringLiteral("Total Sales:"));
-    amountCell(sheet, title + 4, 2, t.sales);
-    textCell(sheet, title + 4, 3, QStringLiteral("Total Collection:"));
-    amountCell(sheet, title + 4, 4, t.collection);
-    textCell(sheet, title + 5, 1, QStringLiteral("Total Discounts:"));
-    amountCell(sheet, title + 5, 2, t.discounts);
-    textCell(sheet, title + 5, 3, QStringLiteral("Total Tax:"));
-    amountCell(sheet, title + 5, 4, t.tax);
-    textCell(sheet, title + 6, 1, QStringLiteral("Total Refunds:"));
-    amountCell(sheet, title + 6, 2, t.refunds);
+    summaryCells(sheet, title + 3, 2,
+                 {{QStringLiteral("Total Counters:"), double(counters.size()), true},
+                  {QStringLiteral("Total Bills:"), t.bills, true},
+                  {QStringLiteral("Total Sales:"), t.sales},
+                  {QStringLiteral("Total Collection:"), t.collection},
+                  {QStringLiteral("Total Discounts:"), t.discounts},
+                  {QStringLiteral("Total Tax:"), t.tax},
+                  {QStringLiteral("Total Refunds:"), t.refunds}});
     greyTitles(sheet, title + 8, kCounterTitles);
     int row = title + 9;
     for (const Counter& c : counters) {
@@ -449,7 +444,7 @@ void dailySalesCsv(const sheets::SheetContext& context, const PosDaySummary& day
     out.row({figure(QStringLiteral("Gross Sales")), amount(f.gross)});
     out.row({figure(QStringLiteral("Final Total")), amount(f.finalTotal)});
     out.emptyLine();
-    csvTitles(out, {QStringLiteral("Date"), QStringLiteral("Total Bills / Transactions"), QStringLiteral("Total Items Sold"),
+    out.titles({QStringLiteral("Date"), QStringLiteral("Total Bills / Transactions"), QStringLiteral("Total Items Sold"),
                     QStringLiteral("Gross Sales Amount"), QStringLiteral("Discounts Given"), QStringLiteral("Net Sales Amount"),
                     QStringLiteral("Tax Amount"), QStringLiteral("Returns / Refunds"), QStringLiteral("Final Sales Total"),
                     QStringLiteral("Opening Cash Balance"), QStringLiteral("Closing Cash Balance")});
@@ -462,14 +457,11 @@ void dailySalesSheet(const sheets::SheetContext& context, const PosDaySummary& d
     const DailyFigures f = dailyOf(day);
     sheet.name = QStringLiteral("Daily Sales");
     mergedHeader(sheet, context, 11, QStringLiteral("Daily Sales Report"), day.date);
-    textCell(sheet, 9, 1, QStringLiteral("Total Bills:"));
-    countCell(sheet, 9, 2, f.bills);
-    textCell(sheet, 10, 1, QStringLiteral("Items Sold:"));
-    countCell(sheet, 10, 2, f.items);
-    textCell(sheet, 11, 1, QStringLiteral("Gross Sales:"));
-    amountCell(sheet, 11, 2, f.gross);
-    textCell(sheet, 12, 1, QStringLiteral("Final Total:"));
-    amountCell(sheet, 12, 2, f.finalTotal);
+    summaryCells(sheet, 9, 1,
+                 {{QStringLiteral("Total Bills:"), f.bills, true},
+                  {QStringLiteral("Items Sold:"), f.items, true},
+                  {QStringLiteral("Gross Sales:"), f.gross},
+                  {QStringLiteral("Final Total:"), f.finalTotal}});
     const QStringList titles = {QStringLiteral("Date"),
                                 QStringLiteral("Total Bills /\nTransactions"),
                                 QStringLiteral("Total Items\nSold"),
@@ -516,7 +508,7 @@ void taxSummaryCsv(const sheets::SheetContext& context, const PosDayRows& day, s
     out.row({figure(QStringLiteral("Total Sales (Inc. Tax)")), amount(paise(sums.total))});
     out.row({figure(QStringLiteral("Tax Records")), figure(QString::number(bills.size()))});
     out.emptyLine();
-    csvTitles(out, kTaxTitles);
+    out.titles(kTaxTitles);
     for (const TaxBill& b : bills)
         out.row({figure(dayText(b.date)), b.number, amount(b.amount), b.type, figure(report_pdf::posTaxRateText(b.rate)), amount(b.tax),
                  amount(b.exempt), amount(b.total)});
@@ -528,14 +520,11 @@ void taxSummarySheet(const sheets::SheetContext& context, const PosDayRows& day,
     const TaxTotals sums = totalsOf(bills);
     sheet.name = QStringLiteral("Tax Summary");
     const int title = plainHeader(sheet, context, QStringLiteral("Tax Summary Report"), 6, day.date);
-    textCell(sheet, title + 3, 1, QStringLiteral("Total Tax Collected:"));
-    amountCell(sheet, title + 3, 2, paise(sums.tax));
-    textCell(sheet, title + 3, 3, QStringLiteral("Total Exempt Sales:"));
-    amountCell(sheet, title + 3, 4, paise(sums.exempt));
-    textCell(sheet, title + 4, 1, QStringLiteral("Total Sales (Inc. Tax):"));
-    amountCell(sheet, title + 4, 2, paise(sums.total));
-    textCell(sheet, title + 4, 3, QStringLiteral("Tax Records:"));
-    countCell(sheet, title + 4, 4, double(bills.size()));
+    summaryCells(sheet, title + 3, 2,
+                 {{QStringLiteral("Total Tax Collected:"), paise(sums.tax)},
+                  {QStringLiteral("Total Exempt Sales:"), paise(sums.exempt)},
+                  {QStringLiteral("Total Sales (Inc. Tax):"), paise(sums.total)},
+                  {QStringLiteral("Tax Records:"), double(bills.size()), true}});
     greyTitles(sheet, title + 6, kTaxTitles);
     int row = title + 7;
     for (const TaxBill& b : bills) {
@@ -562,7 +551,7 @@ void paymentModeCsv(const sheets::SheetContext& context, const PosDayRows& day, 
     out.row({figure(QStringLiteral("Total Refunds")), amount(paise(sums.refunds))});
     out.row({figure(QStringLiteral("Net Amount")), amount(paise(sums.collected - sums.refunds))});
     out.emptyLine();
-    csvTitles(out, kPaymentTitles);
+    out.titles(kPaymentTitles);
     for (const Payment& p : payments)
         out.row({figure(dayText(p.date)), p.mode, p.account, p.reference, amount(p.collected), amount(p.refund),
                  amount(p.collected - p.refund)});
@@ -574,14 +563,11 @@ void paymentModeSheet(const sheets::SheetContext& context, const PosDayRows& day
     const PaymentTotals sums = totalsOf(payments);
     sheet.name = QStringLiteral("Payment Mode Report");
     mergedHeader(sheet, context, 7, QStringLiteral("Payment Mode Report"), day.date);
-    textCell(sheet, 9, 1, QStringLiteral("Total Transactions:"));
-    countCell(sheet, 9, 2, double(payments.size()));
-    textCell(sheet, 10, 1, QStringLiteral("Total Collected:"));
-    amountCell(sheet, 10, 2, paise(sums.collected));
-    textCell(sheet, 11, 1, QStringLiteral("Total Refunds:"));
-    amountCell(sheet, 11, 2, paise(sums.refunds));
-    textCell(sheet, 12, 1, QStringLiteral("Net Amount:"));
-    amountCell(sheet, 12, 2, paise(sums.collected - sums.refunds));
+    summaryCells(sheet, 9, 1,
+                 {{QStringLiteral("Total Transactions:"), double(payments.size()), true},
+                  {QStringLiteral("Total Collected:"), paise(sums.collected)},
+                  {QStringLiteral("Total Refunds:"), paise(sums.refunds)},
+                  {QStringLiteral("Net Amount:"), paise(sums.collected - sums.refunds)}});
     sheet.styleRange(12, 1, 12, 2, [](Style& s) { s.bold = true; });
     for (int i = 0; i < kPaymentTitles.size(); ++i)
         sheet.setText(14, i + 1, kPaymentTitles[i]);

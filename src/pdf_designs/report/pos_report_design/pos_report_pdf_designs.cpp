@@ -17,27 +17,9 @@ namespace {
 
 const Align L = Align::Left, C = Align::Center, R = Align::Right;
 
-bool present(const QVariantMap& row, const char* key)
-{
-    const auto it = row.constFind(QString::fromLatin1(key));
-    return it != row.constEnd() && it->isValid() && !it->isNull();
-}
-
-// An absent text prints as "-" (or the fallback given).
-QString textOf(const QVariantMap& row, const char* key, const QString& absent = QStringLiteral("-"))
-{
-    return present(row, key) ? row.value(QString::fromLatin1(key)).toString() : absent;
-}
-
-// An absent number counts as 0.
-double numberOf(const QVariantMap& row, const char* key)
-{
-    return present(row, key) ? row.value(QString::fromLatin1(key)).toDouble() : 0.0;
-}
-
 QString dayOf(const QVariantMap& row)
 {
-    if (!present(row, "date"))
+    if (!posRowHas(row, "date"))
         return QStringLiteral("-");
     const QDateTime d = row.value(QStringLiteral("date")).toDateTime();
     return d.isValid() ? dateText(d) : QStringLiteral("-");
@@ -106,6 +88,23 @@ std::vector<BlockPtr> dayPage(const PageHeading& heading, const QDate& date, Blo
 
 } // namespace
 
+
+bool posRowHas(const QVariantMap& row, const char* key)
+{
+    const auto it = row.constFind(QString::fromLatin1(key));
+    return it != row.constEnd() && it->isValid() && !it->isNull();
+}
+
+QString posRowText(const QVariantMap& row, const char* key, const QString& absent)
+{
+    return posRowHas(row, key) ? row.value(QString::fromLatin1(key)).toString() : absent;
+}
+
+double posRowNumber(const QVariantMap& row, const char* key)
+{
+    return posRowHas(row, key) ? row.value(QString::fromLatin1(key)).toDouble() : 0.0;
+}
+
 QString posTaxRateText(double rate)
 {
     QString t = QString::number(rate, 'g', QLocale::FloatingPointShortest);
@@ -126,14 +125,14 @@ std::vector<BlockPtr> counterWiseSalesReportPage(const PageHeading& heading, con
     std::vector<QStringList> texts;
     texts.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows) {
-        const double rowSales = numberOf(r, "totalSalesAmount"), rowDiscounts = numberOf(r, "discounts");
-        const double rowTax = numberOf(r, "taxAmount"), rowRefunds = numberOf(r, "refunds");
+        const double rowSales = posRowNumber(r, "totalSalesAmount"), rowDiscounts = posRowNumber(r, "discounts");
+        const double rowTax = posRowNumber(r, "taxAmount"), rowRefunds = posRowNumber(r, "refunds");
         const double net = rowSales - rowDiscounts;
         const double rowCollection = net + rowTax - rowRefunds;
-        texts.push_back({dayOf(r), textOf(r, "counterId"), textOf(r, "counterName"), textOf(r, "cashierName"),
-                         countText(numberOf(r, "totalBills")), amountText(rowSales), amountText(rowDiscounts), amountText(net),
+        texts.push_back({dayOf(r), posRowText(r, "counterId"), posRowText(r, "counterName"), posRowText(r, "cashierName"),
+                         countText(posRowNumber(r, "totalBills")), amountText(rowSales), amountText(rowDiscounts), amountText(net),
                          amountText(rowTax), amountText(rowRefunds), amountText(rowCollection)});
-        bills += numberOf(r, "totalBills");
+        bills += posRowNumber(r, "totalBills");
         sales += rowSales;
         discounts += rowDiscounts;
         tax += rowTax;
@@ -188,12 +187,12 @@ std::vector<BlockPtr> taxSummaryReportPage(const PageHeading& heading, const Pos
     std::vector<QStringList> texts;
     texts.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows) {
-        texts.push_back({dayOf(r), textOf(r, "billNumber"), amountText(numberOf(r, "billAmount")), textOf(r, "taxType", QStringLiteral("GST")),
-                         posTaxRateText(numberOf(r, "taxRate")), amountText(numberOf(r, "taxAmountCollected")),
-                         amountText(numberOf(r, "exemptSalesAmount")), amountText(numberOf(r, "totalSalesIncludingTax"))});
-        tax += numberOf(r, "taxAmountCollected");
-        exempt += numberOf(r, "exemptSalesAmount");
-        total += numberOf(r, "totalSalesIncludingTax");
+        texts.push_back({dayOf(r), posRowText(r, "billNumber"), amountText(posRowNumber(r, "billAmount")), posRowText(r, "taxType", QStringLiteral("GST")),
+                         posTaxRateText(posRowNumber(r, "taxRate")), amountText(posRowNumber(r, "taxAmountCollected")),
+                         amountText(posRowNumber(r, "exemptSalesAmount")), amountText(posRowNumber(r, "totalSalesIncludingTax"))});
+        tax += posRowNumber(r, "taxAmountCollected");
+        exempt += posRowNumber(r, "exemptSalesAmount");
+        total += posRowNumber(r, "totalSalesIncludingTax");
     }
     const SpreadSummary s = daySummary({{{loc("rpd2TotalTaxCollected"), amountText(tax), green()},
                                          {loc("rpd2TotalExemptSales"), amountText(exempt), {}},
@@ -213,8 +212,8 @@ std::vector<BlockPtr> paymentModeReportPage(const PageHeading& heading, const Po
     std::vector<QStringList> texts;
     texts.reserve(day.rows.size());
     for (const QVariantMap& r : day.rows) {
-        const double in = numberOf(r, "totalCollected"), out = numberOf(r, "refundAmount");
-        texts.push_back({dayOf(r), textOf(r, "paymentMode"), textOf(r, "accountName"), textOf(r, "referenceId"), amountText(in),
+        const double in = posRowNumber(r, "totalCollected"), out = posRowNumber(r, "refundAmount");
+        texts.push_back({dayOf(r), posRowText(r, "paymentMode"), posRowText(r, "accountName"), posRowText(r, "referenceId"), amountText(in),
                          amountText(out), amountText(in - out)});
         collected += in;
         refunds += out;

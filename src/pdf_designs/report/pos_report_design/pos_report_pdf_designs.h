@@ -31,6 +31,13 @@ std::vector<pdfkit::BlockPtr> dailySalesReportPage(const PageHeading& heading, c
 std::vector<pdfkit::BlockPtr> taxSummaryReportPage(const PageHeading& heading, const PosDayRows& day);
 std::vector<pdfkit::BlockPtr> paymentModeReportPage(const PageHeading& heading, const PosDayRows& day);
 
+// Whether a row map holds a value under `key` (present, valid and not null).
+bool posRowHas(const QVariantMap& row, const char* key);
+// The row's text under `key`; an absent one is `absent` ("-" unless told).
+QString posRowText(const QVariantMap& row, const char* key, const QString& absent = QStringLiteral("-"));
+// The row's number under `key`; an absent one counts as 0.
+double posRowNumber(const QVariantMap& row, const char* key);
+
 // A tax rate as its shortest decimal text with at least one decimal, then "%": 18.0%, 12.5%.
 QString posTaxRateText(double rate);
 

@@ -30,6 +30,14 @@ void CsvText::emptyLine()
     m_text += QLatin1Char('\n');
 }
 
+void CsvText::titles(const QStringList& titles)
+{
+    std::vector<CsvCell> cells;
+    for (const QString& t : titles)
+        cells.push_back(figure(t));
+    row(cells);
+}
+
 void CsvText::row(const std::vector<CsvCell>& cells)
 {
     bool first = true;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <utility>
@@ -49,6 +50,8 @@ public:
     void emptyLine();
     void row(const std::vector<CsvCell>& cells);
     void row(std::initializer_list<CsvCell> cells) { row(std::vector<CsvCell>(cells)); }
+    // The row of a table's column titles, each written as a figure.
+    void titles(const QStringList& titles);
 
     const QString& text() const { return m_text; }
     // The text written since the last take(), handed over and cleared (a file written a part at
