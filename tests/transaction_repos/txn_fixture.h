@@ -12,6 +12,7 @@
 #include "services/sync/sync_registry.h"
 #include "services/transaction_registrations.h"
 #include "support/fresh_state.h"
+#include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A signed-in device with its own folders, a real encrypted database file and the transaction
 // repositories in the registry.

@@ -49,6 +49,7 @@
 #include "services/transaction_registrations.h"
 #include "support/fixture_document_holders.h"
 #include "support/fresh_state.h"
+#include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
 #include "support/staff_seed.h"
 
@@ -59,11 +60,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace party_reports_test {
 
