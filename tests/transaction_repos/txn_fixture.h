@@ -4,6 +4,8 @@
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
 #include "db/tables/transaction_types_table.h"
+#include "models/purchase_model.h"
+#include "models/sale_model.h"
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A signed-in device with its own folders, a real encrypted database file and the transaction
@@ -76,6 +79,64 @@ protected:
         auto c = TransactionTypesCompanion::insert(name, type, moduleType);
         c.id = id;
         database->insert(database->transactionTypes(), c);
+    }
+
+    // A row of line `line`'s batch, as a sale pick of sale s1 and a purchase bill row of bill pb
+    // both hold it: `batchNumber` of batch `batchId` of item `itemId` named `itemName`, written on day 1.
+    template <typename Row>
+    static Row batchRowOf(const QString& line, const QString& batchId, const QString& itemId, const QString& batchNumber,
+                          const QString& itemName)
+    {
+        Row row;
+        placeOnLine(row, line);
+        row.batchId = batchId;
+        row.itemId = itemId;
+        row.batchNumber = batchNumber;
+        row.itemName = itemName;
+        row.createdAt = row.updatedAt = at(1);
+        return row;
+    }
+
+    struct BatchFigures {
+        double quantity, unitPrice, totalAmount, mrp, costPrice, sellingPrice;
+    };
+
+    // `row` with every field the two sides share filled in (written on day 2, changed on day 3),
+    // and beside it a bare copy as batch b2 with none of the optional ones.
+    template <typename Row>
+    static std::pair<Row, Row> wholeAndBareBatchRows(Row row, const BatchFigures& figures, const QString& itemCode, const QString& itemUnit)
+    {
+        row.quantity = figures.quantity;
+        row.unitPrice = figures.unitPrice;
+        row.totalAmount = figures.totalAmount;
+        row.batchMrp = figures.mrp;
+        row.batchCostPrice = figures.costPrice;
+        row.batchSellingPrice = figures.sellingPrice;
+        row.batchExpiryDate = at(9);
+        row.itemCode = itemCode;
+        row.itemUnit = itemUnit;
+        row.createdAt = at(2);
+        row.updatedAt = at(3);
+        Row bare = row;
+        bare.batchId = QStringLiteral("b2");
+        bare.batchMrp.reset();
+        bare.batchCostPrice.reset();
+        bare.batchSellingPrice.reset();
+        bare.batchExpiryDate.reset();
+        bare.itemCode.reset();
+        bare.itemUnit = {};
+        return {row, bare};
+    }
+
+    static void placeOnLine(SaleItemBatchModel& row, const QString& line)
+    {
+        row.saleItemId = line;
+        row.saleId = QStringLiteral("s1");
+    }
+    static void placeOnLine(PurchaseItemBatchModel& row, const QString& line)
+    {
+        row.purchaseItemId = line;
+        row.purchaseId = QStringLiteral("pb");
     }
 
     // Each written batch row read back whole (as its JSON) from `stored`, found by its batch;
