@@ -53,23 +53,8 @@ protected:
     void useGarbage(Answer answer)
     {
         garbage = std::make_unique<GarbageServer>(answer);
-        garbageApi = std::make_shared<ApiClient>(garbage->baseUrl());
-        garbageApi->setTimeout(std::chrono::milliseconds(kSilenceMs));
-        garbageApi->setDeadline(std::chrono::milliseconds(kDeadlineMs));
-        ServiceLocator::instance().resetForTests();
-        getIt().registerLazySingleton<AppDatabase>([db = database] { return db; });
-        getIt().registerLazySingleton<ApiClient>([a = garbageApi] { return a; });
-        registerSyncServices(getIt());
-        queue = getIt().get<SyncQueueRepository>();
-        conflicts = getIt().get<ConflictsRepository>();
-    }
-
-    QString stageUnit(const QString& id)
-    {
-        return database->transaction([&] {
-            return SyncOutbox::stage(SyncJson{{"unit", {{"id", id.toStdString()}, {"name", "Box"}, {"version", 1}}}},
-                                     QStringLiteral("unit"));
-        });
+        garbageApi = clientWithWaits(garbage->baseUrl(), kSilenceMs, kDeadlineMs);
+        useApi(garbageApi);
     }
 
     std::unique_ptr<GarbageServer> garbage;

@@ -86,11 +86,6 @@ protected:
         return database->transaction([&] { return SyncOutbox::stage(body, type); });
     }
 
-    static SyncJson unitBody(const QString& id, const QString& name, qint64 version)
-    {
-        return SyncJson{{"unit", {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}}}};
-    }
-
     OutboxSend unitSend(const QString& id)
     {
         OutboxSend send;

@@ -13,11 +13,6 @@ using testserver::ServerStore;
 // transaction, the send after the commit.
 class SyncOutboxTest : public SyncTest {
 protected:
-    SyncJson unitBody(const QString& id, const QString& name, qint64 version) const
-    {
-        return SyncJson{{"unit", {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}}}};
-    }
-
     QString saveUnit(const QString& id, const QString& name, qint64 version)
     {
         return database->transaction([&] {
