@@ -87,11 +87,7 @@ TEST_F(GarbageAnswersTest, APushLeavesTheRecordQueued)
         SCOPED_TRACE(c.name);
         useGarbage(c.answer);
         const QString row = stageUnit(QStringLiteral("u-%1").arg(int(c.answer)));
-        OutboxSend send;
-        send.endpoint = QStringLiteral("/units/sync");
-        send.queueType = QStringLiteral("unit");
-        send.conflictType = QStringLiteral("unit");
-        send.recordId = QStringLiteral("u-%1").arg(int(c.answer));
+        OutboxSend send = unitOutboxSend(QStringLiteral("u-%1").arg(int(c.answer)));
         bool accepted = false;
         send.onAccepted = [&](std::optional<qint64>) { accepted = true; };
         QElapsedTimer clock;

@@ -88,11 +88,7 @@ protected:
 
     OutboxSend unitSend(const QString& id)
     {
-        OutboxSend send;
-        send.endpoint = QStringLiteral("/units/sync");
-        send.queueType = QStringLiteral("unit");
-        send.conflictType = QStringLiteral("unit");
-        send.recordId = id;
+        OutboxSend send = unitOutboxSend(id);
         send.onAccepted = [this, id](std::optional<qint64> v) { accepted << id + QStringLiteral(" v%1").arg(v.value_or(0)); };
         send.setConflictState = [this, id](bool) { flagged << id; };
         return send;

@@ -25,11 +25,7 @@ protected:
 
     OutboxSend sendOf(const QString& id)
     {
-        OutboxSend send;
-        send.endpoint = QStringLiteral("/units/sync");
-        send.queueType = QStringLiteral("unit");
-        send.conflictType = QStringLiteral("unit");
-        send.recordId = id;
+        OutboxSend send = unitOutboxSend(id);
         send.onAccepted = [this, id](std::optional<qint64> version) {
             acceptedVersion = version;
             database->customStatement(QStringLiteral("UPDATE \"units\" SET \"is_synced\" = 1 WHERE \"id\" = ?"), {id},

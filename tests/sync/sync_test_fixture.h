@@ -80,6 +80,18 @@ protected:
         return database->transaction([&] { return SyncOutbox::stage(unitBody(id, QStringLiteral("Box"), 1), QStringLiteral("unit")); });
     }
 
+    // The send of unit `id` from the outbox to the units' sync path; what it does on an answer each
+    // test sets.
+    static OutboxSend unitOutboxSend(const QString& id)
+    {
+        OutboxSend send;
+        send.endpoint = QStringLiteral("/units/sync");
+        send.queueType = QStringLiteral("unit");
+        send.conflictType = QStringLiteral("unit");
+        send.recordId = id;
+        return send;
+    }
+
     // A unit of the company as the server holds it, at `version`.
     void putServerUnit(const QString& id, const QString& name, qint64 version)
     {
