@@ -18,16 +18,10 @@ class MoneyRecordsTest : public TxnTest {
 protected:
     TransactionModel ledger(const QString& id, const QString& type, double amount, double balance, QDateTime date = at(1))
     {
-        TransactionModel t;
-        t.id = id;
-        t.companyId = kCompany;
-        t.transactionTypeId = type;
-        t.amount = amount;
-        t.balanceAmount = balance;
+        TransactionModel t = ledgerRow(id, type, amount, balance, date);
         t.transactionDate = date;
         t.partyId = QStringLiteral("p1");
         t.receiptNo = id;
-        t.createdAt = date;
         return t;
     }
 

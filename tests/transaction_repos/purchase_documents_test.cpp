@@ -32,13 +32,8 @@ protected:
     void bill(const QString& id, double amount, std::vector<double> payments, bool deletedPayment = false)
     {
         repo<PurchaseRepository>()->insert(purchase(id));
-        TransactionModel t;
-        t.id = QStringLiteral("t-") + id;
-        t.companyId = kCompany;
-        t.transactionTypeId = QStringLiteral("tt");
+        TransactionModel t = ledgerRow(QStringLiteral("t-") + id, QStringLiteral("tt"), amount);
         t.purchaseId = id;
-        t.amount = amount;
-        t.createdAt = at(1);
         repo<TransactionRepository>()->insert(t);
         int n = 0;
         for (double paid : payments) {

@@ -33,14 +33,8 @@ protected:
 
     TransactionModel ledger(const QString& id, const QString& saleId, double amount, double balance)
     {
-        TransactionModel t;
-        t.id = id;
-        t.companyId = kCompany;
-        t.transactionTypeId = QStringLiteral("tt-bill");
+        TransactionModel t = ledgerRow(id, QStringLiteral("tt-bill"), amount, balance);
         t.saleId = saleId;
-        t.amount = amount;
-        t.balanceAmount = balance;
-        t.createdAt = at(1);
         return t;
     }
 

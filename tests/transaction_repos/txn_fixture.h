@@ -6,6 +6,7 @@
 #include "db/tables/transaction_types_table.h"
 #include "models/purchase_model.h"
 #include "models/sale_model.h"
+#include "models/transaction_model.h"
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
@@ -55,6 +56,19 @@ protected:
     static QDateTime at(int day, int hour = 10, int minute = 0, int second = 0)
     {
         return QDateTime(QDate(2026, 4, day), QTime(hour, minute, second));
+    }
+
+    // A ledger transaction of the company, of kind `type`, made at `made`.
+    static TransactionModel ledgerRow(const QString& id, const QString& type, double amount, double balance = 0.0, QDateTime made = at(1))
+    {
+        TransactionModel t;
+        t.id = id;
+        t.companyId = kCompany;
+        t.transactionTypeId = type;
+        t.amount = amount;
+        t.balanceAmount = balance;
+        t.createdAt = made;
+        return t;
     }
 
     void addParty(const QString& id, const QString& name, std::optional<QString> business = std::nullopt,
