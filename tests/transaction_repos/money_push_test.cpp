@@ -67,15 +67,8 @@ protected:
 
     AccountTransactionModel opening()
     {
-        AccountTransactionModel e;
-        e.id = QStringLiteral("ob-1");
-        e.accountId = QStringLiteral("acc-1");
-        e.date = at(1);
-        e.amount = 1000;
+        AccountTransactionModel e = entry(QStringLiteral("ob-1"), QStringLiteral("acc-1"), 1, 1000, at(1), std::nullopt, QStringLiteral("Opening Balance"));
         e.isOpeningBalance = 2;
-        e.narration = QStringLiteral("Opening Balance");
-        e.createdBy = kUser;
-        e.createdAt = at(1);
         repo<AccountTransactionRepository>()->insert(e);
         return e;
     }

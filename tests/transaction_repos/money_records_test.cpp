@@ -37,22 +37,6 @@ protected:
         return a;
     }
 
-    AccountTransactionModel entry(const QString& id, const QString& accountId, qint64 type, double amount, QDateTime date,
-                                  std::optional<QString> transactionId = std::nullopt, std::optional<QString> narration = std::nullopt)
-    {
-        AccountTransactionModel e;
-        e.id = id;
-        e.accountId = accountId;
-        e.type = type;
-        e.amount = amount;
-        e.date = date;
-        e.transactionId = transactionId;
-        e.narration = narration;
-        e.createdBy = kUser;
-        e.createdAt = date;
-        return e;
-    }
-
     ExpenseModel expense(const QString& id, QDateTime date, const QString& category = QStringLiteral("cat"))
     {
         ExpenseModel e;

@@ -4,6 +4,7 @@
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
 #include "db/tables/transaction_types_table.h"
+#include "models/account_model.h"
 #include "models/purchase_model.h"
 #include "models/sale_model.h"
 #include "models/transaction_model.h"
@@ -69,6 +70,23 @@ protected:
         t.balanceAmount = balance;
         t.createdAt = made;
         return t;
+    }
+
+    // An entry of account `accountId` (type 1 in, 2 out), made by the user when it is dated.
+    static AccountTransactionModel entry(const QString& id, const QString& accountId, qint64 type, double amount, QDateTime date,
+                                         std::optional<QString> transactionId = std::nullopt, std::optional<QString> narration = std::nullopt)
+    {
+        AccountTransactionModel e;
+        e.id = id;
+        e.accountId = accountId;
+        e.type = type;
+        e.amount = amount;
+        e.date = date;
+        e.transactionId = transactionId;
+        e.narration = narration;
+        e.createdBy = kUser;
+        e.createdAt = date;
+        return e;
     }
 
     void addParty(const QString& id, const QString& name, std::optional<QString> business = std::nullopt,
