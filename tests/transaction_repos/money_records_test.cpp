@@ -276,17 +276,9 @@ TEST_F(MoneyRecordsTest, StatementCountMatchesItsRowsAcrossDocumentsAndPeriods)
             s.financialYearId = kYear;
             sales->insert(s);
         } else {
-            PurchaseModel p;
-            p.id = id;
-            p.companyId = kCompany;
-            p.type = d.type;
+            PurchaseModel p = documentOf<PurchaseModel>(id, d.type, at(day));
             p.status = d.status;
-            p.orderNo = id;
-            p.orderDate = p.createdAt = at(day);
             p.vendorId = QStringLiteral("v1");
-            p.warehouseId = QStringLiteral("w1");
-            p.financialYearId = kYear;
-            p.createdBy = kUser;
             purchases->insert(p);
         }
         TransactionModel t = ledger(QStringLiteral("t-") + id, QStringLiteral("pay-in"), 100, 0, at(day));

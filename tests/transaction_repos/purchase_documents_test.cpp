@@ -15,17 +15,8 @@ class PurchaseDocumentsTest : public TxnTest {
 protected:
     PurchaseModel purchase(const QString& id, qint64 type = 2, QDateTime created = at(1))
     {
-        PurchaseModel m;
-        m.id = id;
-        m.companyId = kCompany;
-        m.type = type;
-        m.orderNo = id;
-        m.orderDate = created;
+        PurchaseModel m = documentOf<PurchaseModel>(id, type, created);
         m.vendorId = QStringLiteral("v1");
-        m.warehouseId = QStringLiteral("w1");
-        m.financialYearId = kYear;
-        m.createdBy = kUser;
-        m.createdAt = created;
         return m;
     }
 

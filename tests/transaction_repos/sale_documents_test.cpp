@@ -15,18 +15,11 @@ protected:
     SaleModel sale(const QString& id, qint64 type = 2, std::optional<QString> orderNo = std::nullopt,
                    QDateTime createdAt = at(1), std::optional<QString> prefixId = std::nullopt)
     {
-        SaleModel m;
-        m.id = id;
-        m.companyId = kCompany;
-        m.type = type;
-        m.orderNo = orderNo ? orderNo : std::optional<QString>(id);
-        m.orderDate = createdAt;
+        SaleModel m = documentOf<SaleModel>(id, type, createdAt);
+        if (orderNo)
+            m.orderNo = orderNo;
         m.customerId = QStringLiteral("p1");
-        m.warehouseId = QStringLiteral("w1");
-        m.financialYearId = kYear;
         m.prefixId = prefixId;
-        m.createdBy = kUser;
-        m.createdAt = createdAt;
         m.totalAmount = 100;
         return m;
     }

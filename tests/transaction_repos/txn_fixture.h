@@ -59,6 +59,24 @@ protected:
         return QDateTime(QDate(2026, 4, day), QTime(hour, minute, second));
     }
 
+    // A sale or purchase document of the company in the year, numbered as its id, dated and made
+    // by the user at `created`, for godown w1; its party each side names its own way.
+    template <typename Document>
+    static Document documentOf(const QString& id, qint64 type, const QDateTime& created)
+    {
+        Document d;
+        d.id = id;
+        d.companyId = kCompany;
+        d.type = type;
+        d.orderNo = id;
+        d.orderDate = created;
+        d.warehouseId = QStringLiteral("w1");
+        d.financialYearId = kYear;
+        d.createdBy = kUser;
+        d.createdAt = created;
+        return d;
+    }
+
     // A ledger transaction of the company, of kind `type`, made at `made`.
     static TransactionModel ledgerRow(const QString& id, const QString& type, double amount, double balance = 0.0, QDateTime made = at(1))
     {
