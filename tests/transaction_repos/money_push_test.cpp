@@ -53,13 +53,8 @@ protected:
 
     AccountModel storedAccount()
     {
-        AccountModel a;
-        a.id = QStringLiteral("acc-1");
-        a.companyId = kCompany;
-        a.type = 1;
+        AccountModel a = account(QStringLiteral("acc-1"));
         a.name = QStringLiteral("HDFC");
-        a.initialBalanceDate = at(1);
-        a.createdAt = at(1);
         a.version = 2;
         repo<AccountRepository>()->insert(a);
         return a;

@@ -25,18 +25,6 @@ protected:
         return t;
     }
 
-    AccountModel account(const QString& id, qint64 type = 1)
-    {
-        AccountModel a;
-        a.id = id;
-        a.companyId = kCompany;
-        a.type = type;
-        a.name = id;
-        a.initialBalanceDate = at(1);
-        a.createdAt = at(1);
-        return a;
-    }
-
     ExpenseModel expense(const QString& id, QDateTime date, const QString& category = QStringLiteral("cat"))
     {
         ExpenseModel e;

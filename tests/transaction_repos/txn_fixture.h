@@ -90,6 +90,19 @@ protected:
         return t;
     }
 
+    // Account `id` of the company (type 1 bank, 2 cash), named as its id, opened on day 1.
+    static AccountModel account(const QString& id, qint64 type = 1)
+    {
+        AccountModel a;
+        a.id = id;
+        a.companyId = kCompany;
+        a.type = type;
+        a.name = id;
+        a.initialBalanceDate = at(1);
+        a.createdAt = at(1);
+        return a;
+    }
+
     // An entry of account `accountId` (type 1 in, 2 out), made by the user when it is dated.
     static AccountTransactionModel entry(const QString& id, const QString& accountId, qint64 type, double amount, QDateTime date,
                                          std::optional<QString> transactionId = std::nullopt, std::optional<QString> narration = std::nullopt)
