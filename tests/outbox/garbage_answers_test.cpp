@@ -53,23 +53,8 @@ protected:
     void useGarbage(Answer answer)
     {
         garbage = std::make_unique<GarbageServer>(answer);
-        garbageApi = std::make_shared<ApiClient>(garbage->baseUrl());
-        garbageApi->setTimeout(std::chrono::milliseconds(kSilenceMs));
-        garbageApi->setDeadline(std::chrono::milliseconds(kDeadlineMs));
-        ServiceLocator::instance().resetForTests();
-        getIt().registerLazySingleton<AppDatabase>([db = database] { return db; });
-        getIt().registerLazySingleton<ApiClient>([a = garbageApi] { return a; });
-        registerSyncServices(getIt());
-        queue = getIt().get<SyncQueueRepository>();
-        conflicts = getIt().get<ConflictsRepository>();
-    }
-
-    QString stageUnit(const QString& id)
-    {
-        return database->transaction([&] {
-            return SyncOutbox::stage(SyncJson{{"unit", {{"id", id.toStdString()}, {"name", "Box"}, {"version", 1}}}},
-                                     QStringLiteral("unit"));
-        });
+        garbageApi = clientWithWaits(garbage->baseUrl(), kSilenceMs, kDeadlineMs);
+        useApi(garbageApi);
     }
 
     std::unique_ptr<GarbageServer> garbage;
@@ -102,11 +87,7 @@ TEST_F(GarbageAnswersTest, APushLeavesTheRecordQueued)
         SCOPED_TRACE(c.name);
         useGarbage(c.answer);
         const QString row = stageUnit(QStringLiteral("u-%1").arg(int(c.answer)));
-        OutboxSend send;
-        send.endpoint = QStringLiteral("/units/sync");
-        send.queueType = QStringLiteral("unit");
-        send.conflictType = QStringLiteral("unit");
-        send.recordId = QStringLiteral("u-%1").arg(int(c.answer));
+        OutboxSend send = unitOutboxSend(QStringLiteral("u-%1").arg(int(c.answer)));
         bool accepted = false;
         send.onAccepted = [&](std::optional<qint64>) { accepted = true; };
         QElapsedTimer clock;

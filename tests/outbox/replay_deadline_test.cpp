@@ -47,14 +47,8 @@ protected:
     // The program's client, pointed at `baseUrl`, with short waits.
     void useServerAt(const QString& baseUrl, int silenceMs = kSilenceMs, int deadlineMs = kDeadlineMs)
     {
-        client = std::make_shared<ApiClient>(baseUrl);
-        client->setTimeout(std::chrono::milliseconds(silenceMs));
-        client->setDeadline(std::chrono::milliseconds(deadlineMs));
-        ServiceLocator::instance().resetForTests();
-        getIt().registerLazySingleton<AppDatabase>([db = database] { return db; });
-        getIt().registerLazySingleton<ApiClient>([a = client] { return a; });
-        registerSyncServices(getIt());
-        queue = getIt().get<SyncQueueRepository>();
+        client = clientWithWaits(baseUrl, silenceMs, deadlineMs);
+        useApi(client);
     }
 
     // Queues units u0 .. u<n-1> while offline, in that order.
@@ -64,10 +58,7 @@ protected:
         NetworkHelper::setOverrideForTests(false);
         for (int i = 0; i < n; ++i) {
             const QString id = QStringLiteral("u%1").arg(i);
-            database->transaction([&] {
-                return SyncOutbox::stage(SyncJson{{"unit", {{"id", id.toStdString()}, {"name", "Box"}, {"version", 1}}}},
-                                         QStringLiteral("unit"));
-            });
+            stageUnit(id);
             ids << id;
         }
         NetworkHelper::setOverrideForTests(true);

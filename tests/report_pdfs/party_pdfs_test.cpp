@@ -394,22 +394,11 @@ TEST_F(PartyPdfs, TheReportAndTheStatementReadBackFromTheirFiles)
     statement.party.email = QStringLiteral("mehta@example.in");
     statement.transactions = {transaction(1, 1000, 400, QStringLiteral("SB/1"))};
     statement.receivableBalance = 400;
-    struct Case {
-        const char* file;
-        ReportDocument doc;
-        QStringList texts;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FileReadBack> files = {
         {"party_report.pdf", document(partyReport({reportRow(1, 1, 1250.5, QStringLiteral("Patel Stores")), reportRow(2, 2, 300)}, QStringLiteral("Customers"))),
          {"Party Report", "Filter: Customers", "Generated on: 16/12/2026 17:05", "Patel Stores", "₹1,250.50", "Total Parties"}},
         {"party_statement.pdf", document(statement),
          {"Party Statement", "Mehta & Sons", "mehta@example.in", "₹1,000.00", "₹600.00", "Total Receivable balance:", "₹400.00"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const QString file = renderedPdf(company(), c.doc, folders.temp(), QString::fromLatin1(c.file));
-        const QString text = pdfText(file);
-        for (const QString& t : c.texts)
-            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
-    }
+    expectFilesReadBack(company(), files, folders.temp());
 }

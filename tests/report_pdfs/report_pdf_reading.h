@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace report_pdf_reading {
 
@@ -203,6 +206,29 @@ inline QString renderedPdf(const CompanyModel& company, const reports::ReportDoc
                            const QString& keptAs = QString())
 {
     return writtenFile(folder, name, reports::ReportPdfWriter(nullptr).render(company, d, reports::ReportFileFormat::pdf), keptAs);
+}
+
+// A document to render into a file of its own, and texts the file's text holds.
+struct FileReadBack {
+    const char* file;
+    reports::ReportDocument doc;
+    QStringList texts;
+};
+
+// Each document rendered for `company` into `folder` (see renderedPdf) reads back with its texts;
+// `alsoCheck`, where given, is asked of each file too.
+inline void expectFilesReadBack(const CompanyModel& company, const std::vector<FileReadBack>& files, const QString& folder,
+                                const std::function<void(const QString& file)>& alsoCheck = {})
+{
+    for (const FileReadBack& f : files) {
+        SCOPED_TRACE(f.file);
+        const QString file = renderedPdf(company, f.doc, folder, QString::fromLatin1(f.file));
+        const QString text = pdfText(file);
+        for (const QString& t : f.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        if (alsoCheck)
+            alsoCheck(file);
+    }
 }
 
 inline int pdfPages(const QString& file)

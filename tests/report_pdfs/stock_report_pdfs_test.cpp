@@ -403,11 +403,6 @@ TEST_F(StockReportPdfs, LowStockReadsBackFromTheFile)
 // structure (ORVANE_REPORT_PDF_OUT keeps copies to look at).
 TEST_F(StockReportPdfs, TheStockPagesReadBackFromTheirFiles)
 {
-    struct Case {
-        const char* file;
-        ReportDocument doc;
-        QStringList texts;
-    };
     ReportDocument today = document(ReportType::todaysStockReport,
                                     std::vector<TodaysStockReportRow>{todayRow(1, QStringLiteral("Rice"), QStringLiteral("Grocery"), QStringLiteral("kg"), 10, 5, 2.5)});
     today.from = QDateTime(QDate(2026, 12, 16), QTime(0, 0));
@@ -418,7 +413,7 @@ TEST_F(StockReportPdfs, TheStockPagesReadBackFromTheirFiles)
     day.purchaseQuantity = 10;
     day.closingQuantity = 7;
     item.rows = {day};
-    const std::vector<Case> cases = {
+    const std::vector<FileReadBack> files = {
         {"stock_summary.pdf",
          document(ReportType::stockSummary, std::vector<StockSummaryReport>{summaryRow(QStringLiteral("Basmati Rice"), 5, 1234567.5, QStringLiteral("5 kg bag")),
                                                                           summaryRow(QStringLiteral("ઘી"), 2.125, 500)}),
@@ -428,12 +423,7 @@ TEST_F(StockReportPdfs, TheStockPagesReadBackFromTheirFiles)
         {"todays_stock.pdf", today, {"Todays Stock Report", "Date: 16/12/2026", "Grocery | kg", "12.50", "Closing Balance"}},
         {"item_detail.pdf", document(ReportType::itemDetail, item), {"Item Detail Report", "Item name: Rice", "02/04/2026", "10.0", "7.0"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const QString file = renderedPdf(company(), c.doc, folders.temp(), QString::fromLatin1(c.file));
-        const QString text = pdfText(file);
-        for (const QString& t : c.texts)
-            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    expectFilesReadBack(company(), files, folders.temp(), [](const QString& file) {
         EXPECT_TRUE(qpdfCheck(file).contains(QStringLiteral("No syntax or stream encoding errors")));
-    }
+    });
 }

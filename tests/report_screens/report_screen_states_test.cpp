@@ -129,16 +129,7 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
         {ReportType::paymentModeReport, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
         {ReportType::dailySalesSummary, nullptr, "", Look::blank, nullptr, "", Look::red, nullptr},
     };
-    PartyModel fresh;
-    fresh.id = QStringLiteral("cust-new");
-    fresh.companyId = kCompany;
-    fresh.partyGroupId = QStringLiteral("g");
-    fresh.name = QStringLiteral("cust-new");
-    fresh.type = 1;
-    fresh.totalBalance = 0;
-    fresh.typeOfBalance = 1;
-    fresh.createdAt = QDateTime::currentDateTimeUtc();
-    repo<PartyRepository>()->insert(fresh);
+    storeBareCustomer(QStringLiteral("cust-new"));
     // Every item above its minimum: no low stock.
     database->customStatement(QStringLiteral("UPDATE items SET min_stock = -1"), {}, {QStringLiteral("items")});
     const auto open = [&](const Case& c) {

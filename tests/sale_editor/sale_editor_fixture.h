@@ -119,20 +119,8 @@ protected:
         company.name = QStringLiteral("Test Co");
         company.businessName = QStringLiteral("Test Co");
         repo<CompanyRepository>()->upsert(company);
-        UserModel owner;
-        owner.id = kUser;
-        owner.userType = QStringLiteral("admin");
-        owner.name = QStringLiteral("Owner");
-        owner.phone = QStringLiteral("9000000000");
-        owner.companyId = kCompany;
-        repo<UserRepository>()->insertUser(owner);
-
-        FinancialYearModel year;
-        year.id = kYear;
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = QDateTime::currentDateTimeUtc();
-        repo<FinancialYearRepository>()->insert(year);
+        test_support::storeUser(kCompany, kUser, QStringLiteral("admin"), QStringLiteral("Owner"), QStringLiteral("9000000000"));
+        test_support::seedFinancialYear(QDateTime::currentDateTimeUtc());
     }
 
     // An editor opened as `opening` says, with its start-up run to the end.

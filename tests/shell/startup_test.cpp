@@ -50,6 +50,15 @@ protected:
         PushMessaging::resetForTests();
         EnvFile::setValues({});
     }
+    // The test's own folders, with an assets folder that does not exist.
+    void pointAtMissingAssets()
+    {
+        AppPaths::Overrides o;
+        o.applicationSupport = folders.appSupport();
+        o.temporary = folders.temp();
+        o.assets = folders.root() + QStringLiteral("/no-assets");
+        AppPaths::setOverrides(o);
+    }
     QString tempSub(const QString& name) const { return folders.temp() + QLatin1Char('/') + name; }
     QString todaysLog() const
     {
@@ -190,11 +199,7 @@ TEST_F(StartupTest, SyncWorkAbsorbsFailuresAndTimeOuts)
 
 TEST_F(StartupTest, MissingEnvironmentAndPushOptionsAreLoggedAndStartUpGoesOn)
 {
-    AppPaths::Overrides o;
-    o.applicationSupport = folders.appSupport();
-    o.temporary = folders.temp();
-    o.assets = folders.root() + QStringLiteral("/no-assets");
-    AppPaths::setOverrides(o);
+    pointAtMissingAssets();
 
     AppStartup::loadEnvironment();
     EXPECT_FALSE(AppStartup::initPushMessaging());
@@ -267,11 +272,7 @@ TEST_F(StartupTest, BundledRootsJoinTheDefaultTrustStore)
 
 TEST_F(StartupTest, AMissingCertificateAssetNeitherStopsStartUpNorReachesTheLog)
 {
-    AppPaths::Overrides o;
-    o.applicationSupport = folders.appSupport();
-    o.temporary = folders.temp();
-    o.assets = folders.root() + QStringLiteral("/no-assets");
-    AppPaths::setOverrides(o);
+    pointAtMissingAssets();
     waitForTask(AppStartup::run({}));
     EXPECT_TRUE(getIt().isReady<EncryptedPreferences>());
     loggerDavuveZaz().error(QStringLiteral("after start"));

@@ -86,18 +86,9 @@ protected:
         return database->transaction([&] { return SyncOutbox::stage(body, type); });
     }
 
-    static SyncJson unitBody(const QString& id, const QString& name, qint64 version)
-    {
-        return SyncJson{{"unit", {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}}}};
-    }
-
     OutboxSend unitSend(const QString& id)
     {
-        OutboxSend send;
-        send.endpoint = QStringLiteral("/units/sync");
-        send.queueType = QStringLiteral("unit");
-        send.conflictType = QStringLiteral("unit");
-        send.recordId = id;
+        OutboxSend send = unitOutboxSend(id);
         send.onAccepted = [this, id](std::optional<qint64> v) { accepted << id + QStringLiteral(" v%1").arg(v.value_or(0)); };
         send.setConflictState = [this, id](bool) { flagged << id; };
         return send;

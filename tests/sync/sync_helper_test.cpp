@@ -77,12 +77,7 @@ TEST_F(SyncHelperTest, TheEnvelopeStatusDecides)
 TEST_F(SyncHelperTest, ANoConnectionSendIsQueuedWithItsAttachment)
 {
     // A port nobody listens on: the send fails on the way.
-    api = std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:1/api"));
-    ServiceLocator::instance().resetForTests();
-    getIt().registerLazySingleton<AppDatabase>([db = database] { return db; });
-    getIt().registerLazySingleton<ApiClient>([a = api] { return a; });
-    registerSyncServices(getIt());
-    queue = getIt().get<SyncQueueRepository>();
+    useApi(std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:1/api")));
 
     const QString picked = folders.root() + QStringLiteral("/picked-logo.png");
     QFile f(picked);

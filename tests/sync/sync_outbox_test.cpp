@@ -13,11 +13,6 @@ using testserver::ServerStore;
 // transaction, the send after the commit.
 class SyncOutboxTest : public SyncTest {
 protected:
-    SyncJson unitBody(const QString& id, const QString& name, qint64 version) const
-    {
-        return SyncJson{{"unit", {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}}}};
-    }
-
     QString saveUnit(const QString& id, const QString& name, qint64 version)
     {
         return database->transaction([&] {
@@ -30,11 +25,7 @@ protected:
 
     OutboxSend sendOf(const QString& id)
     {
-        OutboxSend send;
-        send.endpoint = QStringLiteral("/units/sync");
-        send.queueType = QStringLiteral("unit");
-        send.conflictType = QStringLiteral("unit");
-        send.recordId = id;
+        OutboxSend send = unitOutboxSend(id);
         send.onAccepted = [this, id](std::optional<qint64> version) {
             acceptedVersion = version;
             database->customStatement(QStringLiteral("UPDATE \"units\" SET \"is_synced\" = 1 WHERE \"id\" = ?"), {id},

@@ -10,6 +10,7 @@
 #include "platform/env_file.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
+#include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "support/fresh_state.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 // One device against the in-process stand-in: its own folders, encrypted database, session (a
@@ -36,14 +38,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
         token = test_support::signInWithStandIn(*server, kUserId, kCompanyId);
 
-        auto& locator = getIt();
         database = std::make_shared<AppDatabase>();
-        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        api = test_support::standInApi(*server);
-        locator.registerLazySingleton<ApiClient>([a = api] { return a; });
-        registerSyncServices(locator);
-        queue = locator.get<SyncQueueRepository>();
-        conflicts = locator.get<ConflictsRepository>();
+        registerSyncServicesOver(test_support::standInApi(*server));
     }
 
     void TearDown() override
@@ -55,6 +51,45 @@ protected:
         database.reset();
         server.reset();
         test_support::forgetSession();
+    }
+
+    // The sync services in the registry over `client` from here on, in place of the stand-in's.
+    void useApi(std::shared_ptr<ApiClient> client)
+    {
+        ServiceLocator::instance().resetForTests();
+        registerSyncServicesOver(std::move(client));
+    }
+
+    // A client of `baseUrl` that gives up after `silenceMs` without a byte or `deadlineMs` in all.
+    static std::shared_ptr<ApiClient> clientWithWaits(const QString& baseUrl, int silenceMs, int deadlineMs)
+    {
+        auto client = std::make_shared<ApiClient>(baseUrl);
+        client->setTimeout(std::chrono::milliseconds(silenceMs));
+        client->setDeadline(std::chrono::milliseconds(deadlineMs));
+        return client;
+    }
+
+    static SyncJson unitBody(const QString& id, const QString& name, qint64 version)
+    {
+        return SyncJson{{"unit", {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}}}};
+    }
+
+    // Unit `id` ("Box", version 1) staged in the outbox in a transaction of its own; its queue row.
+    QString stageUnit(const QString& id)
+    {
+        return database->transaction([&] { return SyncOutbox::stage(unitBody(id, QStringLiteral("Box"), 1), QStringLiteral("unit")); });
+    }
+
+    // The send of unit `id` from the outbox to the units' sync path; what it does on an answer each
+    // test sets.
+    static OutboxSend unitOutboxSend(const QString& id)
+    {
+        OutboxSend send;
+        send.endpoint = QStringLiteral("/units/sync");
+        send.queueType = QStringLiteral("unit");
+        send.conflictType = QStringLiteral("unit");
+        send.recordId = id;
+        return send;
     }
 
     // A unit of the company as the server holds it, at `version`.
@@ -84,4 +119,16 @@ protected:
     std::shared_ptr<ApiClient> api;
     std::shared_ptr<SyncQueueRepository> queue;
     std::shared_ptr<ConflictsRepository> conflicts;
+
+private:
+    void registerSyncServicesOver(std::shared_ptr<ApiClient> client)
+    {
+        api = std::move(client);
+        auto& locator = getIt();
+        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
+        locator.registerLazySingleton<ApiClient>([a = api] { return a; });
+        registerSyncServices(locator);
+        queue = locator.get<SyncQueueRepository>();
+        conflicts = locator.get<ConflictsRepository>();
+    }
 };

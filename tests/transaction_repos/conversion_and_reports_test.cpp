@@ -28,13 +28,8 @@ protected:
         order.orderDate = order.createdAt = at(3);
         order.financialYearId = kYear;
         repo<SaleRepository>()->insert(order);
-        TransactionModel t;
-        t.id = QStringLiteral("t-so");
-        t.companyId = kCompany;
-        t.transactionTypeId = QStringLiteral("tt");
+        TransactionModel t = ledgerRow(QStringLiteral("t-so"), QStringLiteral("tt"), 250, 0.0, at(3));
         t.saleId = QStringLiteral("so");
-        t.amount = 250;
-        t.createdAt = at(3);
         repo<TransactionRepository>()->insert(t);
         AccountTransactionModel e;
         e.id = QStringLiteral("e1");

@@ -53,13 +53,8 @@ protected:
 
     AccountModel storedAccount()
     {
-        AccountModel a;
-        a.id = QStringLiteral("acc-1");
-        a.companyId = kCompany;
-        a.type = 1;
+        AccountModel a = account(QStringLiteral("acc-1"));
         a.name = QStringLiteral("HDFC");
-        a.initialBalanceDate = at(1);
-        a.createdAt = at(1);
         a.version = 2;
         repo<AccountRepository>()->insert(a);
         return a;
@@ -67,15 +62,8 @@ protected:
 
     AccountTransactionModel opening()
     {
-        AccountTransactionModel e;
-        e.id = QStringLiteral("ob-1");
-        e.accountId = QStringLiteral("acc-1");
-        e.date = at(1);
-        e.amount = 1000;
+        AccountTransactionModel e = entry(QStringLiteral("ob-1"), QStringLiteral("acc-1"), 1, 1000, at(1), std::nullopt, QStringLiteral("Opening Balance"));
         e.isOpeningBalance = 2;
-        e.narration = QStringLiteral("Opening Balance");
-        e.createdBy = kUser;
-        e.createdAt = at(1);
         repo<AccountTransactionRepository>()->insert(e);
         return e;
     }

@@ -18,45 +18,11 @@ class MoneyRecordsTest : public TxnTest {
 protected:
     TransactionModel ledger(const QString& id, const QString& type, double amount, double balance, QDateTime date = at(1))
     {
-        TransactionModel t;
-        t.id = id;
-        t.companyId = kCompany;
-        t.transactionTypeId = type;
-        t.amount = amount;
-        t.balanceAmount = balance;
+        TransactionModel t = ledgerRow(id, type, amount, balance, date);
         t.transactionDate = date;
         t.partyId = QStringLiteral("p1");
         t.receiptNo = id;
-        t.createdAt = date;
         return t;
-    }
-
-    AccountModel account(const QString& id, qint64 type = 1)
-    {
-        AccountModel a;
-        a.id = id;
-        a.companyId = kCompany;
-        a.type = type;
-        a.name = id;
-        a.initialBalanceDate = at(1);
-        a.createdAt = at(1);
-        return a;
-    }
-
-    AccountTransactionModel entry(const QString& id, const QString& accountId, qint64 type, double amount, QDateTime date,
-                                  std::optional<QString> transactionId = std::nullopt, std::optional<QString> narration = std::nullopt)
-    {
-        AccountTransactionModel e;
-        e.id = id;
-        e.accountId = accountId;
-        e.type = type;
-        e.amount = amount;
-        e.date = date;
-        e.transactionId = transactionId;
-        e.narration = narration;
-        e.createdBy = kUser;
-        e.createdAt = date;
-        return e;
     }
 
     ExpenseModel expense(const QString& id, QDateTime date, const QString& category = QStringLiteral("cat"))
@@ -298,17 +264,9 @@ TEST_F(MoneyRecordsTest, StatementCountMatchesItsRowsAcrossDocumentsAndPeriods)
             s.financialYearId = kYear;
             sales->insert(s);
         } else {
-            PurchaseModel p;
-            p.id = id;
-            p.companyId = kCompany;
-            p.type = d.type;
+            PurchaseModel p = documentOf<PurchaseModel>(id, d.type, at(day));
             p.status = d.status;
-            p.orderNo = id;
-            p.orderDate = p.createdAt = at(day);
             p.vendorId = QStringLiteral("v1");
-            p.warehouseId = QStringLiteral("w1");
-            p.financialYearId = kYear;
-            p.createdBy = kUser;
             purchases->insert(p);
         }
         TransactionModel t = ledger(QStringLiteral("t-") + id, QStringLiteral("pay-in"), 100, 0, at(day));

@@ -15,30 +15,16 @@ class PurchaseDocumentsTest : public TxnTest {
 protected:
     PurchaseModel purchase(const QString& id, qint64 type = 2, QDateTime created = at(1))
     {
-        PurchaseModel m;
-        m.id = id;
-        m.companyId = kCompany;
-        m.type = type;
-        m.orderNo = id;
-        m.orderDate = created;
+        PurchaseModel m = documentOf<PurchaseModel>(id, type, created);
         m.vendorId = QStringLiteral("v1");
-        m.warehouseId = QStringLiteral("w1");
-        m.financialYearId = kYear;
-        m.createdBy = kUser;
-        m.createdAt = created;
         return m;
     }
 
     void bill(const QString& id, double amount, std::vector<double> payments, bool deletedPayment = false)
     {
         repo<PurchaseRepository>()->insert(purchase(id));
-        TransactionModel t;
-        t.id = QStringLiteral("t-") + id;
-        t.companyId = kCompany;
-        t.transactionTypeId = QStringLiteral("tt");
+        TransactionModel t = ledgerRow(QStringLiteral("t-") + id, QStringLiteral("tt"), amount);
         t.purchaseId = id;
-        t.amount = amount;
-        t.createdAt = at(1);
         repo<TransactionRepository>()->insert(t);
         int n = 0;
         for (double paid : payments) {
@@ -104,15 +90,9 @@ TEST_F(PurchaseDocumentsTest, StoreKeepsCreatorAndSeriesSeesOrdersOnly)
 TEST_F(PurchaseDocumentsTest, BatchRowsOfOneLineNeverOverwriteEachOther)
 {
     auto rows = repo<PurchaseItemBatchRepository>();
-    PurchaseItemBatchModel a;
+    PurchaseItemBatchModel a =
+        batchRowOf<PurchaseItemBatchModel>(QStringLiteral("line-1"), QStringLiteral("b1"), QStringLiteral("i1"), QStringLiteral("L1"), QStringLiteral("Rice"));
     a.id = QStringLiteral("line-1");  // the sender reused the line id for every batch
-    a.purchaseItemId = QStringLiteral("line-1");
-    a.purchaseId = QStringLiteral("pb");
-    a.batchId = QStringLiteral("b1");
-    a.itemId = QStringLiteral("i1");
-    a.batchNumber = QStringLiteral("L1");
-    a.itemName = QStringLiteral("Rice");
-    a.createdAt = a.updatedAt = at(1);
     PurchaseItemBatchModel b = a;
     b.batchId = QStringLiteral("b2");
     b.batchNumber = QStringLiteral("L2");
@@ -126,36 +106,14 @@ TEST_F(PurchaseDocumentsTest, BatchRowsOfOneLineNeverOverwriteEachOther)
 TEST_F(PurchaseDocumentsTest, ABatchRowKeepsEveryFieldOfItsBatch)
 {
     auto rows = repo<PurchaseItemBatchRepository>();
-    PurchaseItemBatchModel full;
-    full.purchaseItemId = QStringLiteral("line-1");
-    full.purchaseId = QStringLiteral("pb");
-    full.batchId = QStringLiteral("b1");
-    full.itemId = QStringLiteral("i1");
-    full.quantity = 4;
-    full.unitPrice = 12.5;
-    full.totalAmount = 50;
-    full.batchNumber = QStringLiteral("L1");
-    full.batchMrp = 15;
-    full.batchCostPrice = 11;
-    full.batchSellingPrice = 13.5;
-    full.batchManufacturingDate = at(1);
-    full.batchExpiryDate = at(9);
-    full.batchNotes = QStringLiteral("cold store");
-    full.itemName = QStringLiteral("Rice");
-    full.itemCode = QStringLiteral("R-1");
-    full.itemUnit = QStringLiteral("kg");
-    full.createdAt = at(2);
-    full.updatedAt = at(3);
-    PurchaseItemBatchModel bare = full;
-    bare.batchId = QStringLiteral("b2");
-    bare.batchMrp.reset();
-    bare.batchCostPrice.reset();
-    bare.batchSellingPrice.reset();
+    PurchaseItemBatchModel row =
+        batchRowOf<PurchaseItemBatchModel>(QStringLiteral("line-1"), QStringLiteral("b1"), QStringLiteral("i1"), QStringLiteral("L1"), QStringLiteral("Rice"));
+    row.batchManufacturingDate = at(1);
+    row.batchNotes = QStringLiteral("cold store");
+    auto [full, bare] = wholeAndBareBatchRows(row, {.quantity = 4, .unitPrice = 12.5, .totalAmount = 50, .mrp = 15, .costPrice = 11, .sellingPrice = 13.5},
+                                              QStringLiteral("R-1"), QStringLiteral("kg"));
     bare.batchManufacturingDate.reset();
-    bare.batchExpiryDate.reset();
     bare.batchNotes.reset();
-    bare.itemCode.reset();
-    bare.itemUnit.reset();
     rows->insertPurchaseItemBatches({full, bare});
     const auto stored = rows->getBatchesForPurchase(QStringLiteral("pb"));
     ASSERT_EQ(stored.size(), 2u);

@@ -15,32 +15,19 @@ protected:
     SaleModel sale(const QString& id, qint64 type = 2, std::optional<QString> orderNo = std::nullopt,
                    QDateTime createdAt = at(1), std::optional<QString> prefixId = std::nullopt)
     {
-        SaleModel m;
-        m.id = id;
-        m.companyId = kCompany;
-        m.type = type;
-        m.orderNo = orderNo ? orderNo : std::optional<QString>(id);
-        m.orderDate = createdAt;
+        SaleModel m = documentOf<SaleModel>(id, type, createdAt);
+        if (orderNo)
+            m.orderNo = orderNo;
         m.customerId = QStringLiteral("p1");
-        m.warehouseId = QStringLiteral("w1");
-        m.financialYearId = kYear;
         m.prefixId = prefixId;
-        m.createdBy = kUser;
-        m.createdAt = createdAt;
         m.totalAmount = 100;
         return m;
     }
 
     TransactionModel ledger(const QString& id, const QString& saleId, double amount, double balance)
     {
-        TransactionModel t;
-        t.id = id;
-        t.companyId = kCompany;
-        t.transactionTypeId = QStringLiteral("tt-bill");
+        TransactionModel t = ledgerRow(id, QStringLiteral("tt-bill"), amount, balance);
         t.saleId = saleId;
-        t.amount = amount;
-        t.balanceAmount = balance;
-        t.createdAt = at(1);
         return t;
     }
 
@@ -211,15 +198,8 @@ TEST_F(SaleDocumentsTest, TheRecentRowStreamFiresOncePerCommitAndNeverAfterARoll
 TEST_F(SaleDocumentsTest, PicksKeepTheirOwnIdsAndMatchOnSaleLineAndBatch)
 {
     auto picks = repo<SaleItemBatchRepository>();
-    SaleItemBatchModel p;
-    p.saleItemId = QStringLiteral("line-1");
-    p.saleId = QStringLiteral("s1");
-    p.batchId = QStringLiteral("b1");
-    p.itemId = QStringLiteral("i1");
+    SaleItemBatchModel p = batchRowOf<SaleItemBatchModel>(QStringLiteral("line-1"), QStringLiteral("b1"), QStringLiteral("i1"), QStringLiteral("B-2"), QStringLiteral("Banana"));
     p.quantity = 2;
-    p.batchNumber = QStringLiteral("B-2");
-    p.itemName = QStringLiteral("Banana");
-    p.createdAt = p.updatedAt = at(1);
     SaleItemBatchModel second = p;
     second.batchId = QStringLiteral("b2");
     second.batchNumber = QStringLiteral("B-1");
@@ -258,32 +238,11 @@ TEST_F(SaleDocumentsTest, PicksKeepTheirOwnIdsAndMatchOnSaleLineAndBatch)
 TEST_F(SaleDocumentsTest, APickKeepsEveryFieldOfItsBatch)
 {
     auto picks = repo<SaleItemBatchRepository>();
-    SaleItemBatchModel full;
-    full.saleItemId = QStringLiteral("line-1");
-    full.saleId = QStringLiteral("s1");
-    full.batchId = QStringLiteral("b1");
-    full.itemId = QStringLiteral("i1");
-    full.quantity = 3;
-    full.unitPrice = 20;
-    full.totalAmount = 60;
-    full.batchNumber = QStringLiteral("B-2");
-    full.batchMrp = 25;
-    full.batchCostPrice = 18;
-    full.batchSellingPrice = 21.5;
-    full.batchExpiryDate = at(9);
-    full.itemName = QStringLiteral("Banana");
-    full.itemCode = QStringLiteral("BN");
-    full.itemUnit = QStringLiteral("dozen");
-    full.createdAt = at(2);
-    full.updatedAt = at(3);
-    SaleItemBatchModel bare = full;
-    bare.batchId = QStringLiteral("b2");
-    bare.batchMrp.reset();
-    bare.batchCostPrice.reset();
-    bare.batchSellingPrice.reset();
-    bare.batchExpiryDate.reset();
-    bare.itemCode.reset();
-    bare.itemUnit.clear();
+    const auto [full, bare] = wholeAndBareBatchRows(
+        batchRowOf<SaleItemBatchModel>(QStringLiteral("line-1"), QStringLiteral("b1"), QStringLiteral("i1"), QStringLiteral("B-2"),
+                                       QStringLiteral("Banana")),
+        {.quantity = 3, .unitPrice = 20, .totalAmount = 60, .mrp = 25, .costPrice = 18, .sellingPrice = 21.5}, QStringLiteral("BN"),
+        QStringLiteral("dozen"));
     picks->insertSaleItemBatches({full, bare});
     const auto stored = picks->getBatchesForSale(QStringLiteral("s1"));
     ASSERT_EQ(stored.size(), 2u);
@@ -305,15 +264,9 @@ TEST_F(SaleDocumentsTest, LinesWithNamesShowTheirOwnBatchNumbers)
     b.id = QStringLiteral("line-2");
     lines->insert(a);
     lines->insert(b);
-    SaleItemBatchModel pick;
-    pick.saleItemId = QStringLiteral("line-2");
-    pick.saleId = QStringLiteral("s1");
-    pick.batchId = QStringLiteral("b1");
-    pick.itemId = QStringLiteral("missing-item");
-    pick.batchNumber = QStringLiteral("LOT-9");
-    pick.itemName = QStringLiteral("Gone");
-    pick.createdAt = pick.updatedAt = at(1);
-    repo<SaleItemBatchRepository>()->insertSaleItemBatches({pick});
+    repo<SaleItemBatchRepository>()->insertSaleItemBatches(
+        {batchRowOf<SaleItemBatchModel>(QStringLiteral("line-2"), QStringLiteral("b1"), QStringLiteral("missing-item"), QStringLiteral("LOT-9"),
+                                        QStringLiteral("Gone"))});
 
     const auto named = lines->getBySaleIdWithNames(QStringLiteral("s1"));
     ASSERT_EQ(named.size(), 2u);

@@ -43,6 +43,16 @@ protected:
         window.resize(1000, 700);
         window.show();
     }
+    // A confirmation without a cancel button that runs `onConfirm`.
+    static DeleteAlertDialog::Options confirmOnly(std::function<void()> onConfirm)
+    {
+        DeleteAlertDialog::Options o;
+        o.title = QStringLiteral("t");
+        o.message = QStringLiteral("m");
+        o.hideCancel = true;
+        o.onConfirm = std::move(onConfirm);
+        return o;
+    }
     ModalOverlay* top() const
     {
         const auto list = ModalOverlay::openOverlays(&window);
@@ -84,12 +94,7 @@ TEST_F(DialogTest, DefaultButtonTextsFollowTheLanguage)
 TEST_F(DialogTest, ConfirmClosesWithTrueThenRunsTheAction)
 {
     bool closedBeforeAction = false;
-    DeleteAlertDialog::Options o;
-    o.title = QStringLiteral("t");
-    o.message = QStringLiteral("m");
-    o.hideCancel = true;
-    o.onConfirm = [&] { closedBeforeAction = top() == nullptr; };
-    auto task = DeleteAlertDialog::show(&window, o);
+    auto task = DeleteAlertDialog::show(&window, confirmOnly([&] { closedBeforeAction = top() == nullptr; }));
     EXPECT_FALSE(top()->findChild<QPushButton*>(QStringLiteral("dialogCancelButton")));
     QTest::mouseClick(top()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton")), Qt::LeftButton);
     EXPECT_TRUE(closedBeforeAction);
@@ -99,12 +104,7 @@ TEST_F(DialogTest, ConfirmClosesWithTrueThenRunsTheAction)
 TEST_F(DialogTest, OutsideClickGivesNoResultAndNoAction)
 {
     bool confirmed = false;
-    DeleteAlertDialog::Options o;
-    o.title = QStringLiteral("t");
-    o.message = QStringLiteral("m");
-    o.hideCancel = true;
-    o.onConfirm = [&] { confirmed = true; };
-    auto task = DeleteAlertDialog::show(&window, o);
+    auto task = DeleteAlertDialog::show(&window, confirmOnly([&] { confirmed = true; }));
     QTest::mouseClick(top(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(QCoro::waitFor(task), std::nullopt);
     EXPECT_FALSE(confirmed);

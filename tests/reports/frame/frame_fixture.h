@@ -8,6 +8,7 @@
 #include "platform/env_file.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
+#include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
 #include "utils/logger/logger.h"
 
@@ -19,11 +20,6 @@
 
 #include <memory>
 #include <optional>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QDateTime& value, std::ostream* os)
 {

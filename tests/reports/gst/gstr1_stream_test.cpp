@@ -137,6 +137,25 @@ protected:
         return frame;
     }
 
+    // The year with 3,000 bills more open on the screen; what it prints goes to `printed` instead of
+    // to a printer.
+    std::unique_ptr<ReportFrame> openYearToPrint()
+    {
+        writeGoldenBills();
+        copyBills(3000);
+        PdfRepository::setPrintHandler([this](QString path) -> QCoro::Task<void> {
+            printed << path;
+            co_return;
+        });
+        return openYear();
+    }
+
+    void TearDown() override
+    {
+        PdfRepository::setPrintHandler({});
+        GoldenBillsTest::TearDown();
+    }
+
     // The files under the temporary folder (where a printed PDF goes) and its folders.
     QStringList tempFiles() const
     {
@@ -145,6 +164,8 @@ protected:
             out << QFileInfo(it.next()).fileName();
         return out;
     }
+
+    QStringList printed;
 };
 
 // Whole-report files and files written a page (of one or many documents) at a time read back
@@ -216,14 +237,7 @@ TEST_F(Gstr1StreamTest, EachStreamedFileReadsBackAsTheWholeReportsFile)
 // leaves no file, printed or half written.
 TEST_F(Gstr1StreamTest, TheScreenShowsTheProgressAndACancelLeavesNoFile)
 {
-    writeGoldenBills();
-    copyBills(3000);
-    QStringList printed;
-    PdfRepository::setPrintHandler([&](QString path) -> QCoro::Task<void> {
-        printed << path;
-        co_return;
-    });
-    auto frame = openYear();
+    auto frame = openYearToPrint();
     auto* print = frame->findChild<QPushButton*>(QStringLiteral("reportPrint"));
     ASSERT_TRUE(print);
     EXPECT_FALSE(frame->exportProgress()->isVisible());
@@ -252,21 +266,13 @@ TEST_F(Gstr1StreamTest, TheScreenShowsTheProgressAndACancelLeavesNoFile)
     EXPECT_EQ(tempFiles(), QStringList{QFileInfo(printed.front()).fileName()});
     EXPECT_FALSE(frame->exportProgress()->isVisible());
     EXPECT_TRUE(toasts.errors.isEmpty()) << toasts.errors.join(u'|').toStdString();
-    PdfRepository::setPrintHandler({});
 }
 
 // The folder the file goes to is taken away while the year is written: the file cannot be put in
 // place, none is left, and the error says why.
 TEST_F(Gstr1StreamTest, AFailedWriteLeavesNoFileAndSaysSo)
 {
-    writeGoldenBills();
-    copyBills(3000);
-    QStringList printed;
-    PdfRepository::setPrintHandler([&](QString path) -> QCoro::Task<void> {
-        printed << path;
-        co_return;
-    });
-    auto frame = openYear();
+    auto frame = openYearToPrint();
     auto* print = frame->findChild<QPushButton*>(QStringLiteral("reportPrint"));
     ASSERT_TRUE(print);
     QTest::mouseClick(print, Qt::LeftButton);
@@ -280,7 +286,6 @@ TEST_F(Gstr1StreamTest, AFailedWriteLeavesNoFileAndSaysSo)
         << toasts.errors[0].toStdString();
     EXPECT_FALSE(frame->exportProgress()->isVisible());
     QDir().mkpath(folders.temp());
-    PdfRepository::setPrintHandler({});
 }
 
 // The whole report of the year as the repository reads it, laid out as its files show it.

@@ -49,6 +49,8 @@
 #include "services/transaction_registrations.h"
 #include "support/fixture_document_holders.h"
 #include "support/fresh_state.h"
+#include "support/qstring_print.h"
+#include "support/shop_seed.h"
 #include "support/temp_app_folders.h"
 #include "support/staff_seed.h"
 
@@ -59,11 +61,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace party_reports_test {
 
@@ -158,13 +155,6 @@ public:
         return QDateTime(QDate(2026, month, day), QTime(hour, minute));
     }
 
-    void addType(const QString& id, const QString& name, qint64 moduleType, qint64 type)
-    {
-        auto c = TransactionTypesCompanion::insert(name, type, moduleType);
-        c.id = id;
-        database->insert(database->transactionTypes(), c);
-    }
-
     void seed()
     {
         const QDateTime t0 = at(3, 1);
@@ -175,31 +165,19 @@ public:
             c.updatedAt = t0;
             repo<CompanyRepository>()->insertCompany(c);
         }
-        addType(QStringLiteral("tt-po"), QStringLiteral("Purchase Order"), 1, 2);
-        addType(QStringLiteral("tt-pb"), QStringLiteral("Purchase Bill"), 2, 2);
-        addType(QStringLiteral("tt-pr"), QStringLiteral("Purchase Return"), 3, 1);
-        addType(QStringLiteral("tt-so"), QStringLiteral("Sale Order"), 4, 1);
-        addType(QStringLiteral("tt-sb"), QStringLiteral("Sale Bill"), 5, 1);
-        addType(QStringLiteral("tt-sr"), QStringLiteral("Sale Return"), 6, 2);
-        addType(QStringLiteral("tt-obr"), QStringLiteral("Opening Balance"), 7, 1);
-        addType(QStringLiteral("tt-obp"), QStringLiteral("Opening Balance"), 8, 2);
-        addType(QStringLiteral("tt-pin"), QStringLiteral("Payment In"), 9, 1);
-        addType(QStringLiteral("tt-pout"), QStringLiteral("Payment Out"), 10, 2);
-
-        FinancialYearModel year;
-        year.id = QStringLiteral("fy-1");
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = t0;
-        repo<FinancialYearRepository>()->insert(year);
-
-        UnitModel u;
-        u.id = QStringLiteral("u-pcs");
-        u.companyId = kCompany;
-        u.name = QStringLiteral("Pieces");
-        u.shortName = QStringLiteral("pcs");
-        u.createdAt = t0;
-        repo<UnitRepository>()->insertUnit(u);
+        test_support::seedTransactionTypes(*database, {{"tt-po", 1, 2, "Purchase Order"},
+                                                       {"tt-pb", 2, 2, "Purchase Bill"},
+                                                       {"tt-pr", 3, 1, "Purchase Return"},
+                                                       {"tt-so", 4, 1, "Sale Order"},
+                                                       {"tt-sb", 5, 1, "Sale Bill"},
+                                                       {"tt-sr", 6, 2, "Sale Return"},
+                                                       {"tt-obr", 7, 1, "Opening Balance"},
+                                                       {"tt-obp", 8, 2, "Opening Balance"},
+                                                       {"tt-pin", 9, 1, "Payment In"},
+                                                       {"tt-pout", 10, 2, "Payment Out"}});
+        test_support::seedFinancialYear(t0);
+        test_support::seedUnit(
+            {.id = QStringLiteral("u-pcs"), .companyId = kCompany, .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .createdAt = t0});
         ItemModel item;
         item.id = QStringLiteral("item-a");
         item.companyId = kCompany;
@@ -209,24 +187,10 @@ public:
         item.unitId = QStringLiteral("u-pcs");
         item.createdAt = t0;
         repo<ItemRepository>()->insertItem(item);
-        WarehouseModel w;
-        w.id = QStringLiteral("wh-1");
-        w.companyId = kCompany;
-        w.name = QStringLiteral("Main Godown");
-        w.createdAt = w.updatedAt = t0;
-        repo<WarehouseRepository>()->insertWarehouse(w);
-        auto account = [&](const QString& id, qint64 type, const QString& name) {
-            AccountModel a;
-            a.id = id;
-            a.companyId = kCompany;
-            a.type = type;
-            a.name = name;
-            a.initialBalanceDate = t0;
-            a.createdAt = t0;
-            repo<AccountRepository>()->insert(a);
-        };
-        account(QStringLiteral("acc-cash"), 2, QStringLiteral("Cash"));
-        account(QStringLiteral("acc-bank"), 1, QStringLiteral("HDFC Current"));
+        test_support::seedWarehouse({.id = QStringLiteral("wh-1"), .companyId = kCompany, .name = QStringLiteral("Main Godown"), .createdAt = t0});
+        test_support::seedAccount({.id = QStringLiteral("acc-cash"), .companyId = kCompany, .type = 2, .name = QStringLiteral("Cash"), .createdAt = t0});
+        test_support::seedAccount(
+            {.id = QStringLiteral("acc-bank"), .companyId = kCompany, .type = 1, .name = QStringLiteral("HDFC Current"), .createdAt = t0});
         ExpenseCategoryModel category;
         category.id = QStringLiteral("cat-rent");
         category.companyId = kCompany;

@@ -154,16 +154,7 @@ TEST_F(SaleReports, TheBillingAddressNamingAStateDecidesTheSupply)
     database->customStatement(QStringLiteral("UPDATE party_addresses SET deleted_at = 1 WHERE party_id = 'cust-2'"));
     billingAddress(QStringLiteral("cust-2"), QString());
     billingAddress(QStringLiteral("cust-2"), QStringLiteral("st-gj"));
-    PartyModel bare;
-    bare.id = QStringLiteral("cust-3");
-    bare.companyId = kCompany;
-    bare.partyGroupId = QStringLiteral("g");
-    bare.name = QStringLiteral("cust-3");
-    bare.type = 1;
-    bare.totalBalance = 0;
-    bare.typeOfBalance = 1;
-    bare.createdAt = QDateTime::currentDateTimeUtc();
-    repo<PartyRepository>()->insert(bare);
+    storeBareCustomer(QStringLiteral("cust-3"));
     saveSale(2, QStringLiteral("7"), april(20), QStringLiteral("cust-2"), 236,
              {taxed(saleLine(QStringLiteral("item-b"), 1, 200), 200, 36, 18, true, QStringLiteral("not a split"))});
     saveSale(2, QStringLiteral("8"), april(21), QStringLiteral("cust-3"), 118,

@@ -137,6 +137,20 @@ protected:
         test_support::reloadPermissions();
     }
 
+    // Customer `id` of the company, named as its id, with no address and nothing owed.
+    static void storeBareCustomer(const QString& id)
+    {
+        PartyModel p;
+        p.id = id;
+        p.companyId = kCompany;
+        p.name = id;
+        p.type = 1;
+        p.totalBalance = 0;
+        p.typeOfBalance = 1;
+        p.createdAt = QDateTime::currentDateTimeUtc();
+        test_support::seedParty(std::move(p));
+    }
+
     void billingAddress(const QString& party, const QString& state)
     {
         auto c = PartyAddressesCompanion::insert(kCompany, party, 1, 1, QStringLiteral("Main road"));

@@ -107,6 +107,21 @@ protected:
         cubit->close();
     }
 
+    // `quantity` of `unit` of `item` moved from the first godown to the second through the
+    // transfer holder.
+    void transfer(const QString& item, double quantity, const QString& unit = QStringLiteral("u-box"))
+    {
+        TransferItem line;
+        line.itemId = item;
+        line.name = item;
+        line.transfer = quantity;
+        line.unit = unit;
+        auto cubit = std::make_shared<StockInternalTransferCubit>();
+        waitForTask(cubit->completeTransfer(repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-1")),
+                                            repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-2")), {line}));
+        EXPECT_EQ(cubit->state().success, std::optional<bool>(true)) << cubit->state().message.toStdString();
+    }
+
     // Every movement bucket of the live stock-moving movements, worked out here from the movements
     // alone, against the totals the triggers keep.
     void expectTotalsMatchMovements(const std::string& where, AppDatabase* file = nullptr)

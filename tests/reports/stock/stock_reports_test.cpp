@@ -57,15 +57,7 @@ protected:
         sale(4, {saleLine(QStringLiteral("item-b"), 1, 100)}, 100, "QT-1");
         purchase(1, {purchaseLine(QStringLiteral("item-b"), 9, 5)}, 45, "PO-1");
         adjust(QStringLiteral("item-b"), QStringLiteral("in"), 2);
-        TransferItem line;
-        line.itemId = QStringLiteral("item-a");
-        line.name = QStringLiteral("item-a");
-        line.transfer = 4;
-        line.unit = QStringLiteral("u-box");
-        auto transfer = std::make_shared<StockInternalTransferCubit>();
-        waitForTask(transfer->completeTransfer(repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-1")),
-                                               repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-2")), {line}));
-        EXPECT_EQ(transfer->state().success, std::optional<bool>(true)) << transfer->state().message.toStdString();
+        transfer(QStringLiteral("item-a"), 4);
         const QString removed = sale(2, {saleLine(QStringLiteral("item-a"), 7, 100)}, 700, "INV-2");
         EXPECT_TRUE(waitForTask(sales.deleteSaleOrder(removed)).has_value());
     }

@@ -64,17 +64,7 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
          }},
         {"adjustment of 6 pieces out", [&] { adjust(QStringLiteral("item-b"), QStringLiteral("out"), 6, QStringLiteral("u-pcs")); }},
         {"transfer of 2 boxes to the second godown",
-         [&] {
-             TransferItem line;
-             line.itemId = QStringLiteral("item-a");
-             line.name = QStringLiteral("item-a");
-             line.transfer = 2;
-             line.unit = QStringLiteral("u-box");
-             auto c = std::make_shared<StockInternalTransferCubit>();
-             waitForTask(c->completeTransfer(repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-1")),
-                                             repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-2")), {line}));
-             EXPECT_EQ(c->state().success, std::optional<bool>(true)) << c->state().message.toStdString();
-         }},
+         [&] { transfer(QStringLiteral("item-a"), 2); }},
         {"the purchase deleted",
          [&] {
              PurchaseCubit c(repo<PurchaseRepository>());
