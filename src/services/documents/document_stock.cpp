@@ -228,38 +228,37 @@ std::vector<QString> productIdsOf(const std::vector<Line>& lines)
     return ids;
 }
 
-} // namespace
-
-std::vector<StockTransactionModel> DocumentStock::prepareSaleMovements(const std::vector<SaleItemModel>& lines, const QDateTime& now,
-                                                                       const SaleModel& sale)
+// One movement per line of a stocked item (services and unknown items move nothing), each naming
+// its document through `link`.
+template <typename Line, typename Document>
+std::vector<StockTransactionModel> movementsOf(ItemCache& items, const std::vector<Line>& lines, const QDateTime& now, const Document& document,
+                                               bool sale, std::optional<QString> StockTransactionModel::*link)
 {
     std::vector<StockTransactionModel> out;
-    m_items.load(productIdsOf(lines));
+    items.load(productIdsOf(lines));
     for (const auto& line : lines) {
-        const auto item = m_items.get(line.productId);
+        const auto item = items.get(line.productId);
         if (!item || item->itemType.value_or(1) != 1)
             continue;
-        auto m = movementOf(line, now, sale.warehouseId, true, sale.type);
-        m.saleId = sale.id;
+        auto m = movementOf(line, now, document.warehouseId, sale, document.type);
+        m.*link = document.id;
         out.push_back(std::move(m));
     }
     return out;
 }
 
+} // namespace
+
+std::vector<StockTransactionModel> DocumentStock::prepareSaleMovements(const std::vector<SaleItemModel>& lines, const QDateTime& now,
+                                                                       const SaleModel& sale)
+{
+    return movementsOf(m_items, lines, now, sale, true, &StockTransactionModel::saleId);
+}
+
 std::vector<StockTransactionModel> DocumentStock::preparePurchaseMovements(const std::vector<PurchaseItemModel>& lines,
                                                                            const QDateTime& now, const PurchaseModel& purchase)
 {
-    std::vector<StockTransactionModel> out;
-    m_items.load(productIdsOf(lines));
-    for (const auto& line : lines) {
-        const auto item = m_items.get(line.productId);
-        if (!item || item->itemType.value_or(1) != 1)
-            continue;
-        auto m = movementOf(line, now, purchase.warehouseId, false, purchase.type);
-        m.purchaseId = purchase.id;
-        out.push_back(std::move(m));
-    }
-    return out;
+    return movementsOf(m_items, lines, now, purchase, false, &StockTransactionModel::purchaseId);
 }
 
 std::vector<StockTransactionModel> DocumentStock::storedMovements(const StockDocument& doc)
