@@ -35,12 +35,58 @@
 
 namespace {
 
+// The phone link page and the desktop link dialog, with what a finger or the mouse clicks to tick
+// a bill on each and the size each is shown at.
+struct LinkTwin {
+    const char* what;
+    bool phone;
+    const char* tapTarget;
+    QSize size;
+};
+const std::vector<LinkTwin> kLinkTwins = {{"phone page", true, "linkCard0", QSize(390, 844)},
+                                          {"desktop dialog", false, "linkCheck0", QSize(1000, 600)}};
+
 class MoneyScreensWidgetTest : public OwnerMoneyTest {
 protected:
     template <typename T>
     T* child(QWidget* root, const char* name)
     {
         return root->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Opens `twin` on the party's payment of `paid`, which offers one open bill, ticks that bill
+    // and clicks into its amount box; the box, or null after a failed check.
+    QLineEdit* openOnTheBillsAmountBox(const LinkTwin& twin, const QString& partyId, double paid, const QString& shot,
+                                       std::unique_ptr<PaymentLinkView>& view)
+    {
+        PaymentLinkArgs args;
+        args.party = *repo<PartyRepository>()->getById(partyId);
+        args.paidAmount = paid;
+        args.paymentType = 1;
+        if (twin.phone)
+            view = std::make_unique<PaymentLinkDialogMobile>(args);
+        else
+            view = std::make_unique<PaymentLinkDialogDesktop>(args);
+        CommonSnackbar::setHost(view.get());
+        show(view.get(), shot, twin.size);
+        view->activateWindow();
+        QWidget* target = nullptr;
+        EXPECT_TRUE(test_support::waitFor([&] {
+            return (target = view->findChild<QWidget*>(QString::fromLatin1(twin.tapTarget))) && target->isVisible();
+        }));
+        if (!target || view->model()->offered().size() != 1u) {
+            ADD_FAILURE() << "the one open bill is not offered";
+            return nullptr;
+        }
+        const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(7, target->height() / 2) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QLineEdit* box = nullptr;
+        EXPECT_TRUE(test_support::waitFor([&] { return (box = view->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))) && box->isVisible(); }));
+        if (!box)
+            return nullptr;
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == box; }));
+        return box;
     }
 };
 
@@ -469,45 +515,17 @@ TEST_F(MoneyScreensWidgetTest, BothLinkTwinsDrawTheOverLinkAndOpenBalanceLineWhe
         {"just under half a paisa left", 200, 100, "99.99505", false, false},
         {"a paisa left", 200, 100, "99.99", false, true},
     };
-    struct Twin {
-        const char* what;
-        bool phone;
-        const char* tapTarget; // the widget a finger or the mouse clicks to tick the bill
-        QSize size;
-    };
-    const std::vector<Twin> twins = {{"phone page", true, "linkCard0", QSize(390, 844)},
-                                     {"desktop dialog", false, "linkCheck0", QSize(1000, 600)}};
     int parties = 0;
     for (const Case& c : cases) {
         // A party of its own, whose one bill is the only open transaction offered.
         const QString partyId = QStringLiteral("p-half-%1").arg(++parties);
         addParty(partyId, QStringLiteral("Half Paisa Traders"), c.bill);
         addBill(QStringLiteral("bill-") + partyId, c.bill, c.bill, QStringLiteral("t-sale"), std::nullopt, partyId);
-        for (const Twin& t : twins) {
+        for (const LinkTwin& t : kLinkTwins) {
             SCOPED_TRACE(std::string(c.what) + ", " + t.what);
-            PaymentLinkArgs args;
-            args.party = *repo<PartyRepository>()->getById(partyId);
-            args.paidAmount = c.paid;
-            args.paymentType = 1;
             std::unique_ptr<PaymentLinkView> view;
-            if (t.phone)
-                view = std::make_unique<PaymentLinkDialogMobile>(args);
-            else
-                view = std::make_unique<PaymentLinkDialogDesktop>(args);
-            CommonSnackbar::setHost(view.get());
-            show(view.get(), QStringLiteral("link_half_paisa"), t.size);
-            view->activateWindow();
-            QWidget* target = nullptr;
-            ASSERT_TRUE(test_support::waitFor([&] {
-                return (target = view->findChild<QWidget*>(QString::fromLatin1(t.tapTarget))) && target->isVisible();
-            }));
-            ASSERT_EQ(view->model()->offered().size(), 1u);
-            const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(7, target->height() / 2) : target->rect().center();
-            QTest::mouseClick(target, Qt::LeftButton, {}, at);
-            QLineEdit* box = nullptr;
-            ASSERT_TRUE(test_support::waitFor([&] { return (box = view->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))) && box->isVisible(); }));
-            QTest::mouseClick(box, Qt::LeftButton);
-            ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == box; }));
+            QLineEdit* box = openOnTheBillsAmountBox(t, partyId, c.paid, QStringLiteral("link_half_paisa"), view);
+            ASSERT_TRUE(box);
             QTest::keyClick(box, Qt::Key_End);
             for (int i = 0; i < 12 && !box->text().isEmpty(); ++i)
                 QTest::keyClick(box, Qt::Key_Backspace);
@@ -555,37 +573,11 @@ TEST_F(MoneyScreensWidgetTest, BothLinkTwinsCloseWhileTheAmountBoxHasTheFocus)
 {
     addParty(QStringLiteral("p-close"), QStringLiteral("Closing Traders"), 500);
     addBill(QStringLiteral("bill-close"), 500, 500, QStringLiteral("t-sale"), std::nullopt, QStringLiteral("p-close"));
-    struct Twin {
-        const char* what;
-        bool phone;
-        const char* tapTarget;
-        QSize size;
-    };
-    for (const Twin& t : std::vector<Twin>{{"phone page", true, "linkCard0", QSize(390, 844)},
-                                           {"desktop dialog", false, "linkCheck0", QSize(1000, 600)}}) {
+    for (const LinkTwin& t : kLinkTwins) {
         SCOPED_TRACE(t.what);
-        PaymentLinkArgs args;
-        args.party = *repo<PartyRepository>()->getById(QStringLiteral("p-close"));
-        args.paidAmount = 200;
-        args.paymentType = 1;
         std::unique_ptr<PaymentLinkView> view;
-        if (t.phone)
-            view = std::make_unique<PaymentLinkDialogMobile>(args);
-        else
-            view = std::make_unique<PaymentLinkDialogDesktop>(args);
-        CommonSnackbar::setHost(view.get());
-        show(view.get(), QStringLiteral("link_close_focused"), t.size);
-        view->activateWindow();
-        QWidget* target = nullptr;
-        ASSERT_TRUE(test_support::waitFor([&] {
-            return (target = view->findChild<QWidget*>(QString::fromLatin1(t.tapTarget))) && target->isVisible();
-        }));
-        const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(7, target->height() / 2) : target->rect().center();
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        QLineEdit* box = nullptr;
-        ASSERT_TRUE(test_support::waitFor([&] { return (box = view->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))) && box->isVisible(); }));
-        QTest::mouseClick(box, Qt::LeftButton);
-        ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == box; }));
+        QLineEdit* box = openOnTheBillsAmountBox(t, QStringLiteral("p-close"), 200, QStringLiteral("link_close_focused"), view);
+        ASSERT_TRUE(box);
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClick(box, Qt::Key_Backspace);
         CommonSnackbar::closeAll();
