@@ -11,6 +11,7 @@
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/dialog_card.h"
+#include "widgets/common/line_edit_release.h"
 #include "widgets/common/modal_overlay.h"
 
 #include "utils/shown_names.h"
@@ -133,7 +134,7 @@ PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget
 
 PaymentLinkDialogDesktop::~PaymentLinkDialogDesktop()
 {
-    releaseAmountBoxes();
+    releaseLineEdits(this);
 }
 
 void PaymentLinkDialogDesktop::onTransactions()

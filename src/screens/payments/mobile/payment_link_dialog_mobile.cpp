@@ -11,6 +11,7 @@
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/line_edit_release.h"
 #include "widgets/common/touch_check_box.h"
 #include "widgets/empty_state_message.h"
 
@@ -145,7 +146,7 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
 
 PaymentLinkDialogMobile::~PaymentLinkDialogMobile()
 {
-    releaseAmountBoxes();
+    releaseLineEdits(this);
 }
 
 void PaymentLinkDialogMobile::onTransactions()

@@ -1,7 +1,5 @@
 #include "screens/payments/shared/payment_link_view.h"
 
-#include <QLineEdit>
-
 PaymentLinkView::PaymentLinkView(PaymentLinkArgs args, QWidget* parent)
     : QWidget(parent)
     , m_link(std::move(args))
@@ -32,10 +30,4 @@ void PaymentLinkView::onDone()
     const auto links = m_link.done();
     if (links)
         emit finished(links);
-}
-
-void PaymentLinkView::releaseAmountBoxes()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        disconnect(box, nullptr, this, nullptr);
 }

@@ -30,9 +30,6 @@ protected:
     Page page() const;
     // Draws the model as it now stands.
     virtual void render() = 0;
-    // Cuts the amount boxes off from the face: a face calls it first thing in its destructor, so
-    // that a box that still has the focus, ending its editing as it goes, reaches no half-gone face.
-    void releaseAmountBoxes();
 
     PaymentLinkSession m_link;
 };

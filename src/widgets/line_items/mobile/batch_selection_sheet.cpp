@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/shown_dates.h"
+#include "widgets/common/line_edit_release.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
 #include "widgets/line_items/batch_creation_dialog.h"
@@ -160,6 +161,12 @@ BatchSelectionSheet::BatchSelectionSheet(std::vector<BatchModel> available, std:
             finish(m_tally.selectedBatches());
     });
     refresh();
+}
+
+BatchSelectionSheet::~BatchSelectionSheet()
+{
+    // A quantity still focused rewrites its text from the tally as it goes: not once the tally is gone.
+    releaseLineEdits(this);
 }
 
 void BatchSelectionSheet::refresh()

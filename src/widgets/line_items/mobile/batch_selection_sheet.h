@@ -22,6 +22,7 @@ class BatchSelectionSheet : public QWidget {
 public:
     BatchSelectionSheet(std::vector<BatchModel> available, std::optional<std::vector<BatchModel>> preselected, bool allowExceed,
                         QWidget* parent = nullptr);
+    ~BatchSelectionSheet() override;
 
     // Opens the sheet over the window of `context`; the picks, or none when the user backed out.
     static QCoro::Task<std::optional<std::vector<BatchModel>>> pick(QWidget* context, std::vector<BatchModel> available,
