@@ -12,9 +12,27 @@
 #include <vector>
 
 // The list of sale or purchase documents: the filter's condition, the count of a filtered list, the
-// party, series and ledger of a listed document, and a watched list. Each side passes its table and
-// its party column (customer or vendor).
+// party, series and ledger of a listed document, a watched list, and one live document by a key.
+// Each side passes its table and its party column (customer or vendor).
 namespace document_list_query {
+
+// The live document of the side's table that `key` names (its id, its number), as the side's
+// model; none when there is none. Throws when more than one live document matches.
+template <class Table, class Map>
+auto liveDocument(AppDatabase& db, const Table& d, const db::Expr& key, Map map)
+{
+    const auto row = db.select(d).where(key && d.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+// Sets one document's open balance, and nothing else of its row.
+template <class Companion, class Table>
+void setBalanceAmount(AppDatabase& db, const Table& d, const QString& id, double balance)
+{
+    Companion c;
+    c.balanceAmount = balance;
+    db.update(d, c, d.id().equals(id));
+}
 
 // The company (or the given firm), live documents of the filter's type, then its status, warehouse,
 // dates and, when asked, its search text (number, reference, party name, series).
@@ -37,6 +55,19 @@ db::Expr condition(const Table& d, const PartyColumn& party, const Filter& f,
         e = e && txn_support::documentSearch(d.orderNo().qualified(), d.referenceNo().qualified(), party.qualified(),
                                              d.prefixId().qualified(), *f.searchText);
     return e;
+}
+
+// The list filter of the bills (type 2) of a period, whatever their status.
+template <class Filter>
+Filter billsOf(const std::optional<QString>& companyFilter, const QString& companyId, const std::optional<QDateTime>& fromDate,
+               const std::optional<QDateTime>& toDate, const std::optional<QString>& warehouseFilter)
+{
+    return {.companyId = companyId,
+            .companyFilter = companyFilter,
+            .warehouseFilter = warehouseFilter,
+            .fromDate = fromDate,
+            .toDate = toDate,
+            .type = 2};
 }
 
 // The number of documents the condition keeps; the party and series join only for a search.

@@ -64,15 +64,13 @@ PurchaseModel PurchaseRepository::map(const Purchase& r)
 std::optional<PurchaseModel> PurchaseRepository::getById(const QString& id)
 {
     auto& p = m_db->purchases();
-    auto row = m_db->select(p).where(p.id().equals(id) && p.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return document_list_query::liveDocument(*m_db, p, p.id().equals(id), map);
 }
 
 std::optional<PurchaseModel> PurchaseRepository::getPurchaseByOrderNo(const QString& orderNo)
 {
     auto& p = m_db->purchases();
-    auto row = m_db->select(p).where(p.orderNo().equals(orderNo) && p.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return document_list_query::liveDocument(*m_db, p, p.orderNo().equals(orderNo), map);
 }
 
 void PurchaseRepository::insert(const PurchaseModel& model)
@@ -106,10 +104,7 @@ void PurchaseRepository::softDelete(const QString& id, const QDateTime& deletedA
 
 void PurchaseRepository::setBalanceAmount(const QString& id, double balance)
 {
-    auto& p = m_db->purchases();
-    PurchasesCompanion c;
-    c.balanceAmount = balance;
-    m_db->update(p, c, p.id().equals(id));
+    document_list_query::setBalanceAmount<PurchasesCompanion>(*m_db, m_db->purchases(), id, balance);
 }
 
 db::Expr PurchaseRepository::orderSeries(const std::vector<QString>& companyIds, const QString& financialYearId,
@@ -206,14 +201,8 @@ QVariantMap PurchaseRepository::getPurchaseBillsSummary(const std::optional<QStr
     auto& p = m_db->purchases();
     auto& t = m_db->transactions();
     auto& tp = m_db->transactionPayments();
-    db::Expr e = (companyFilter ? p.companyId().equals(*companyFilter) : p.companyId().isIn(m_companyAndChildIds(companyId)))
-                 && p.deletedAt().isNull() && p.type().equals(2);
-    if (warehouseFilter)
-        e = e && p.warehouseId().equals(*warehouseFilter);
-    if (fromDate)
-        e = e && p.orderDate().isBiggerOrEqual(*fromDate);
-    if (toDate)
-        e = e && p.orderDate().isSmallerOrEqual(*toDate);
+    const auto bills = document_list_query::billsOf<PurchaseListFilter>(companyFilter, companyId, fromDate, toDate, warehouseFilter);
+    const db::Expr e = listCondition(bills, false);
     // Each bill's live payments come with its row (one statement for the whole period, not one
     // sum per bill): the payments of every live ledger row of the bill.
     const db::Expr paidSql = db::Expr::raw(

@@ -86,14 +86,8 @@ QVariantMap SaleRepository::getSaleBillsSummary(const std::optional<QString>& co
 {
     auto& s = m_db->sales();
     auto& t = m_db->transactions();
-    db::Expr e = (companyFilter ? s.companyId().equals(*companyFilter) : s.companyId().isIn(m_companyAndChildIds(companyId)))
-                 && s.deletedAt().isNull() && s.type().equals(2);
-    if (warehouseFilter)
-        e = e && s.warehouseId().equals(*warehouseFilter);
-    if (fromDate)
-        e = e && s.orderDate().isBiggerOrEqual(*fromDate);
-    if (toDate)
-        e = e && s.orderDate().isSmallerOrEqual(*toDate);
+    const auto bills = document_list_query::billsOf<SaleListFilter>(companyFilter, companyId, fromDate, toDate, warehouseFilter);
+    const db::Expr e = listCondition(bills, false);
     double unpaid = 0, total = 0;
     qint64 paidCount = 0, unpaidCount = 0, count = 0;
     for (const db::JoinedRow& r :

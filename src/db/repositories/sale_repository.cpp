@@ -2,6 +2,7 @@
 
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/document_columns.h"
+#include "db/repositories/document_list_query.h"
 #include "db/tables/sales_table.h"
 
 using namespace txn_support;
@@ -46,15 +47,13 @@ SaleModel SaleRepository::map(const Sale& r)
 std::optional<SaleModel> SaleRepository::getById(const QString& id)
 {
     auto& s = m_db->sales();
-    auto row = m_db->select(s).where(s.id().equals(id) && s.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return document_list_query::liveDocument(*m_db, s, s.id().equals(id), map);
 }
 
 std::optional<SaleModel> SaleRepository::getSaleByOrderNo(const QString& orderNo)
 {
     auto& s = m_db->sales();
-    auto row = m_db->select(s).where(s.orderNo().equals(orderNo) && s.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return document_list_query::liveDocument(*m_db, s, s.orderNo().equals(orderNo), map);
 }
 
 QString SaleRepository::insert(const SaleModel& model)
@@ -89,10 +88,7 @@ void SaleRepository::softDelete(const QString& id, const QDateTime& deletedAt)
 
 void SaleRepository::setBalanceAmount(const QString& id, double balance)
 {
-    auto& s = m_db->sales();
-    SalesCompanion c;
-    c.balanceAmount = balance;
-    m_db->update(s, c, s.id().equals(id));
+    document_list_query::setBalanceAmount<SalesCompanion>(*m_db, m_db->sales(), id, balance);
 }
 
 db::Expr SaleRepository::seriesCondition(const std::vector<QString>& companyIds, const QString& financialYearId,
