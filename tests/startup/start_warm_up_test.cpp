@@ -275,3 +275,40 @@ TEST_F(StartWarmUpTest, AFileTheKeyDoesNotOpenStillEndsTheStartAtTheErrorDialog)
     EXPECT_FALSE(exitCode.has_value());
     EXPECT_EQ(digestOf(filePath()), before) << "the file was changed";
 }
+
+// On the database layer: the borrowing thread only reads (a write there is refused and leaves
+// the file as it was), an engine is lent once at a time, and the hand-over reaches the lending
+// thread's loop.
+TEST_F(StartWarmUpTest, OnLoanTheDatabaseIsOnlyReadAndItIsLentOnceAtATime)
+{
+    test_support::seedParty({.id = QStringLiteral("cust-1"), .name = QStringLiteral("Asha"), .type = 1});
+    startAfresh();
+    runTheSyncWork();
+    const std::shared_ptr<AppDatabase> shop = database();
+    bool refused = false;
+    std::size_t seen = 0;
+    std::thread::id readOn;
+    ASSERT_TRUE(db::lending::lend(*shop, [&] {
+        readOn = std::this_thread::get_id();
+        try {
+            shop->customStatement(QStringLiteral("DELETE FROM parties"), {}, {QStringLiteral("parties")});
+        } catch (const db::DatabaseException&) {
+            refused = true;
+        }
+        seen = shop->customSelect(QStringLiteral("SELECT id FROM parties")).size();
+    }));
+    EXPECT_FALSE(db::lending::lend(*shop, {})) << "lent twice at once";
+    bool handedOver = false;
+    auto waiting = [&]() -> QCoro::Task<void> {
+        co_await db::lending::handedOver(*shop);
+        handedOver = true;
+    };
+    auto handing = waiting();
+    ASSERT_TRUE(waitFor([&] { return handedOver; }));
+    EXPECT_FALSE(db::lending::lent(*shop));
+    EXPECT_TRUE(refused) << "a write ran on the borrowing thread";
+    EXPECT_EQ(seen, 1u);
+    EXPECT_NE(readOn, std::this_thread::get_id());
+    EXPECT_EQ(shop->customSelect(QStringLiteral("SELECT id FROM parties")).size(), 1u);
+    EXPECT_EQ(db::lending::waits(*shop), 0);
+}
