@@ -14,6 +14,8 @@
 #include "shop_data.h"
 
 #include "db/app_database.h"
+#include "app_startup/startup_wait.h"
+#include "db/database_lending.h"
 #include "db/database_opener.h"
 #include "db/opening_steps.h"
 #include "db/repositories/account_repository.h"
@@ -38,6 +40,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoro/QCoroTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -48,6 +52,9 @@
 namespace {
 
 const QString kKey = QStringLiteral("bench-only-key-of-a-throwaway-file");
+// The splash screen's wait before its start decision.
+constexpr int kSplashWaitMs = 2000;
+constexpr double kSplashWait = kSplashWaitMs / 1000.0;
 
 using benchpaths::addPath;
 using benchpaths::capture;
@@ -391,6 +398,60 @@ int main(int argc, char** argv)
                     replay(p, dashboardStatements);
                     return secondsSince(t0);
                 });
+    }
+    // A start as the program makes it, the splash's 2-second wait counted: the file opened by the
+    // first read (the activity-log upload's, before the first screen), then the splash's wait,
+    // beside which a thread with the open database on loan reads what the dashboard opens with;
+    // the decision waits for the wait and the hand-over, then the dashboard reads on this thread.
+    // Beside it the same start without the reads on loan (the dashboard on a cold cache). The
+    // floors: the plain opening, the wait, and the dashboard's statements replayed (for the first
+    // once beside the wait, then again on the cache that left).
+    if (benchpaths::selected("start to the dashboard, splash's wait")) {
+        const auto dashboardStatements = capture(*db, [&] { openDashboard(db); });
+        auto splashWait = [](AppDatabase& opened) -> QCoro::Task<void> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(kSplashWaitMs));
+            co_await db::lending::handedOver(opened);
+        };
+        // The rows run after this block: what they use is copied into them.
+        auto plainStart = [library, file, dashboardStatements](bool readsBeside) {
+            const auto t0 = Clock::now();
+            auto c = db::SqliteConnection::open(library, file);
+            DatabaseOpener::applyFileSettings(*c, kKey, 60000);
+            PlainSql p(*c);
+            p.run(QStringLiteral("SELECT * FROM companies"));
+            const double opening = secondsSince(t0);
+            const double cold = replay(p, dashboardStatements);
+            if (!readsBeside)
+                return opening + kSplashWait + cold;
+            return opening + std::max(kSplashWait, cold) + replay(p, dashboardStatements);
+        };
+        addPath("start to the dashboard, splash's wait (reads on loan beside it)", 5,
+                [file, today, splashWait, openDashboard] {
+                    const auto t0 = Clock::now();
+                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+                    opened->select(opened->companies()).get();
+                    AppDatabase* raw = opened.get();
+                    db::lending::lend(*opened, [raw, today] {
+                        const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
+                        DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
+                                                      [] { return std::optional<QString>(shop::kCompany); })
+                            .readWhatTheDashboardOpensWith();
+                    });
+                    waitForTask(splashWait(*opened));
+                    openDashboard(opened);
+                    return secondsSince(t0);
+                },
+                [plainStart] { return plainStart(true); });
+        addPath("start to the dashboard, splash's wait (no reads beside it)", 5,
+                [file, splashWait, openDashboard] {
+                    const auto t0 = Clock::now();
+                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+                    opened->select(opened->companies()).get();
+                    waitForTask(splashWait(*opened));
+                    openDashboard(opened);
+                    return secondsSince(t0);
+                },
+                [plainStart] { return plainStart(false); });
     }
     readPath("dashboard: revenue figures", 10, [&] { dashboard.getRevenueAnalytics(RevenueFilterPeriod::month); });
     readPath("dashboard: monthly series", 10, [&] { dashboard.getMonthlySalesData(); dashboard.getMonthlyPurchaseData(); });

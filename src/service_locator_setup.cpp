@@ -5,6 +5,7 @@
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "db/app_database.h"
+#include "db/database_lending.h"
 #include "db/repositories/settings_repository.h"
 #include "db/repositories/theme_repository.h"
 #include "platform/encrypted_preferences.h"
@@ -32,7 +33,14 @@ void setupLocator()
 {
     auto& locator = getIt();
 
-    locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
+    // The database may be on loan to a reading thread when the registry lets go of it: that
+    // thread is waited for before any part of the object goes.
+    locator.registerLazySingleton<AppDatabase>([] {
+        return std::shared_ptr<AppDatabase>(new AppDatabase(), [](AppDatabase* database) {
+            db::lending::forget(*database);
+            delete database;
+        });
+    });
     registerApiServices(locator);
     registerSyncServices(locator);
     registerMasterDataServices(locator);

@@ -38,6 +38,13 @@ struct StartHooks {
     std::function<std::optional<QString>()> getUserId;
     std::function<std::optional<QString>()> getLocale;
     std::function<void(const QString&)> saveLocale;
+    // Starts the reads the dashboard opens with on a thread that has the open database on loan
+    // (their pages into the connection's cache, the results dropped), for the session's company;
+    // nothing when there is none or the database cannot be lent. `databaseHandedOver` completes
+    // once that thread has handed the database back (at once when none runs). The defaults lend
+    // the registry's database object.
+    std::function<void()> warmUpDatabase;
+    std::function<QCoro::Task<void>()> databaseHandedOver;
     // A new pull holder for one splash screen; empty when no pull exists in this build.
     std::function<std::unique_ptr<MasterDataPull>()> createMasterDataPull;
     // Builds the passcode entry shown in the passcode dialog; it calls `done(true)` once the user

@@ -1,5 +1,6 @@
 #include "db/database_engine.h"
 
+#include "db/database_lending.h"
 #include "db/insert_follow_ups.h"
 #include "db/whole_transaction.h"
 
@@ -26,6 +27,7 @@ DatabaseEngine::DatabaseEngine(ConnectionFactory factory)
 
 DatabaseEngine::~DatabaseEngine()
 {
+    lending::forget(*this);
     insert_follow_ups::forget(*this);
 }
 
@@ -41,6 +43,7 @@ qint64 maxRowid(DatabaseEngine& engine, const QString& table)
 
 SqliteConnection& DatabaseEngine::connection()
 {
+    lending::awaitReturn(*this);
     if (m_connection)
         return *m_connection;
     if (m_openFailure)
@@ -67,6 +70,7 @@ SqliteConnection& DatabaseEngine::connection()
 
 void DatabaseEngine::onRowChanges(const QStringList& tables, std::function<void(std::vector<RowChange>)> handler)
 {
+    lending::awaitReturn(*this);
     m_rowTables.clear();
     for (const QString& t : tables)
         m_rowTables.push_back(t.toStdString());
@@ -186,6 +190,7 @@ const QString& DatabaseEngine::insertText(const TableBase& table, const std::vec
 qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert,
                                      QueryResult* returning)
 {
+    lending::awaitReturnToWrite(*this);
     auto failures = table.validateColumns(map, true);
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
@@ -250,6 +255,7 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
 
 int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where)
 {
+    lending::awaitReturnToWrite(*this);
     auto failures = table.validateColumns(map, false);
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
@@ -280,6 +286,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
 
 int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
 {
+    lending::awaitReturnToWrite(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     QString sql = QStringLiteral("DELETE FROM ") + fromClause(table);
@@ -302,6 +309,7 @@ const QString& DatabaseEngine::selectList(const TableBase& table, bool prefixed)
 
 SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joined)
 {
+    lending::awaitReturn(*this);
     SelectPlan::Built b;
     std::vector<SqlValue>& args = b.args;
     QString& sql = b.sql;
@@ -356,6 +364,7 @@ SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joine
 
 QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
 {
+    lending::awaitReturn(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     return connection().query(built.sql, built.args);
@@ -395,6 +404,7 @@ WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<Joine
 
 std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)
 {
+    lending::awaitReturn(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     return connection().query(sql, args).rows;
@@ -402,6 +412,7 @@ std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const st
 
 void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow)
 {
+    lending::awaitReturn(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     connection().queryEach(sql, args, onRow);
@@ -409,6 +420,7 @@ void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlV
 
 int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
 {
+    lending::awaitReturnToWrite(*this);
     deliverIfNoLoop();
     if (!insert_follow_ups::running(*this)) {
         const QString target = insert_follow_ups::insertTarget(sql);
@@ -439,6 +451,7 @@ int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlVal
 WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vector<SqlValue>& args, const QStringList& reads,
                                               std::function<void(const std::vector<ResultRow>&)> onRows)
 {
+    lending::awaitReturn(*this);
     auto run = [this, sql, args, onRows] { onRows(customSelect(sql, args)); };
     run();
     return watchTables(reads, run);
@@ -473,6 +486,7 @@ JoinNestedTransactions::~JoinNestedTransactions()
 
 void DatabaseEngine::beginTransaction()
 {
+    lending::awaitReturnToWrite(*this);
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
     // Joined to the transaction around it (wholeTransaction): no savepoint, no level of its own.
@@ -546,6 +560,7 @@ void DatabaseEngine::rollbackTransaction()
 
 void DatabaseEngine::beforeCommit(const void* key, std::function<void()> step)
 {
+    lending::awaitReturn(*this);
     if (m_levels.empty()) {
         step();
         return;

@@ -1,6 +1,7 @@
 // The engine's watches: which tables a write touched, and re-running each query that reads them
 // once the write is committed (on the loop's next turn when one runs, else as the commit returns).
 #include "db/database_engine.h"
+#include "db/database_lending.h"
 
 #include "utils/logger/logger.h"
 
@@ -30,6 +31,7 @@ void WatchSubscription::cancel()
 
 void DatabaseEngine::markTablesUpdated(const QStringList& tables)
 {
+    lending::awaitReturn(*this);
     QSet<QString> set(tables.begin(), tables.end());
     if (!m_levels.empty())
         m_levels.back().unite(set);
@@ -39,6 +41,7 @@ void DatabaseEngine::markTablesUpdated(const QStringList& tables)
 
 void DatabaseEngine::markTableUpdated(const QString& table)
 {
+    lending::awaitReturn(*this);
     if (!m_levels.empty())
         m_levels.back().insert(table);
     else
@@ -47,11 +50,13 @@ void DatabaseEngine::markTableUpdated(const QString& table)
 
 void DatabaseEngine::suspendNotifications()
 {
+    lending::awaitReturn(*this);
     ++m_suspended;
 }
 
 void DatabaseEngine::resumeNotifications()
 {
+    lending::awaitReturn(*this);
     if (m_suspended > 0 && --m_suspended == 0 && !m_pendingWhileSuspended.isEmpty()) {
         QSet<QString> pending = std::move(m_pendingWhileSuspended);
         m_pendingWhileSuspended.clear();
@@ -61,6 +66,7 @@ void DatabaseEngine::resumeNotifications()
 
 WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::function<void()> rerun)
 {
+    lending::awaitReturn(*this);
     const int id = m_nextWatchId++;
     m_watches.emplace(id, Watch{QSet<QString>(tables.begin(), tables.end()), std::move(rerun)});
     return WatchSubscription(this, m_alive, id);
@@ -68,6 +74,7 @@ WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::fu
 
 void DatabaseEngine::cancelWatch(int id)
 {
+    lending::awaitReturn(*this);
     m_watches.erase(id);
 }
 
@@ -131,6 +138,7 @@ void DatabaseEngine::queueDelivery()
 
 void DatabaseEngine::deliverPendingNotifications()
 {
+    lending::awaitReturn(*this);
     if (m_pending.isEmpty())
         return;
     if (!m_levels.empty()) {
@@ -146,6 +154,9 @@ void DatabaseEngine::deliverPendingNotifications()
 
 void DatabaseEngine::deliverIfNoLoop()
 {
+    // A thread with the database on loan only reads: the watches are the lending thread's.
+    if (lending::borrowing(*this))
+        return;
     if (!m_pending.isEmpty() && m_levels.empty() && !eventLoopRunning())
         deliverPendingNotifications();
 }

@@ -143,6 +143,11 @@ QCoro::Task<void> SplashScreen::startUp()
         co_return;
     }
     StartHooks& hooks = StartHooks::instance();
+    // While the splash waits, a thread of its own reads what the dashboard opens with, so that
+    // the dashboard finds its pages in the connection's cache; it hands the database back before
+    // anything here writes or decides.
+    if (hooks.warmUpDatabase)
+        hooks.warmUpDatabase();
     bool online = false;
     bool login = false;
     try {
@@ -158,6 +163,10 @@ QCoro::Task<void> SplashScreen::startUp()
     }
     qDebug().noquote() << QStringLiteral("isOnline: %1, isLogin: %2").arg(online ? "true" : "false", login ? "true" : "false");
     if (online && hooks.createMasterDataPull && !m_pull) {
+        // The pulls write what they fetch: they start once the database is this thread's again.
+        co_await waitForDatabase();
+        if (!self || !self->isCurrent())
+            co_return;
         m_pull = hooks.createMasterDataPull();
         if (m_pull) {
             connect(m_pull.get(), &MasterDataPull::loading, this, [this](const QString& text) { m_status->setText(text); });
@@ -174,6 +183,15 @@ QCoro::Task<void> SplashScreen::startUp()
     }
     if (self)
         handlePostSyncNavigation();
+}
+
+QCoro::Task<void> SplashScreen::waitForDatabase()
+{
+    StartHooks& hooks = StartHooks::instance();
+    if (hooks.databaseHandedOver) {
+        auto handedOver = hooks.databaseHandedOver();
+        co_await std::move(handedOver);
+    }
 }
 
 void SplashScreen::onPullEnded(const QString* failure)
@@ -193,6 +211,9 @@ QCoro::Task<void> SplashScreen::handlePostSyncNavigation()
 {
     QPointer<SplashScreen> self(this);
     co_await QCoro::sleepFor(std::chrono::milliseconds(g_decisionDelayMs));
+    if (!self)
+        co_return;
+    co_await self->waitForDatabase();
     if (!self || !self->isCurrent())
         co_return;
     if (hasUnshownStoredError()) {

@@ -31,6 +31,9 @@ private:
     QCoro::Task<void> startUp();
     QCoro::Task<void> checkCodePatch();
     QCoro::Task<void> handlePostSyncNavigation();
+    // Completes once the dashboard's reads started at the splash have handed the database back
+    // (at once when none run).
+    QCoro::Task<void> waitForDatabase();
     void onPullEnded(const QString* failure);
     bool isCurrent() const;
 

@@ -87,11 +87,29 @@ RevenueAnalytics RevenueAnalytics::empty()
 }
 
 DashboardStatisticsRepository::DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds,
-                                                             Clock clock)
+                                                             Clock clock, CompanyFn company)
     : m_db(std::move(database))
     , m_companyIds(std::move(companyIds))
     , m_clock(std::move(clock))
+    , m_company(std::move(company))
 {
+}
+
+void DashboardStatisticsRepository::readWhatTheDashboardOpensWith()
+{
+    try {
+        getDashboardStatistics();
+        getRevenueAnalytics(RevenueFilterPeriod::month);
+        getMonthlySalesData();
+        getMonthlyPurchaseData();
+        getRevenueByAccountType();
+        getRecentInvoices();
+        getLowStockItems();
+        getRecentPurchases();
+        getUpcomingDueBills();
+    } catch (const std::exception&) {
+        // The dashboard's own reads meet the same failure and report it.
+    }
 }
 
 QDateTime DashboardStatisticsRepository::now() const
@@ -101,7 +119,7 @@ QDateTime DashboardStatisticsRepository::now() const
 
 std::optional<QString> DashboardStatisticsRepository::companyId() const
 {
-    auto id = SessionManager::getCompanyId();
+    auto id = m_company ? m_company() : SessionManager::getCompanyId();
     if (id && id->isEmpty())
         return std::nullopt;
     return id;

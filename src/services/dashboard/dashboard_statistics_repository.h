@@ -24,9 +24,19 @@ public:
     using CompanyIdsFn = std::function<std::vector<QString>(const QString& companyId)>;
     using Clock = std::function<QDateTime()>;
 
+    using CompanyFn = std::function<std::optional<QString>()>;
+
     // `companyIds` widens a company to itself and its firms; `clock` gives the local now (tests
-    // pin it).
-    DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds, Clock clock = {});
+    // pin it); `company` gives the company read (the session's when none is given: the start-up
+    // pins it for the reads it makes off the UI thread, where the session is not read).
+    DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds, Clock clock = {},
+                                  CompanyFn company = {});
+
+    // What the dashboard reads when it opens, its results dropped: the start-up runs it on a
+    // thread that has the database on loan while the splash screen waits, so that the
+    // connection's cache holds the pages the dashboard then reads. Failures are ignored (the
+    // dashboard's own reads meet them and report them).
+    void readWhatTheDashboardOpensWith();
 
     static constexpr double kLowStockThreshold = 10.0;
     static constexpr int kRecentLimit = 5;
@@ -91,4 +101,5 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     CompanyIdsFn m_companyIds;
     Clock m_clock;
+    CompanyFn m_company;
 };
