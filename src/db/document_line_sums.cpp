@@ -93,12 +93,9 @@ QStringList contribution(const LineTable& t)
     return t.charges ? chargeContribution() : lineContribution();
 }
 
-QString columnNames()
+QString columnList()
 {
-    QStringList names;
-    for (const char* c : kColumns)
-        names << QString::fromLatin1(c);
-    return names.join(QStringLiteral(", "));
+    return columnNames().join(QStringLiteral(", "));
 }
 
 QString addedOnConflict()
@@ -116,7 +113,7 @@ QString apply(const LineTable& t, const QString& r, int sign, const QString& con
     for (const QString& v : contribution(t))
         signedValues << (sign > 0 ? v : QStringLiteral("-") + v);
     return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 LIMIT -1 OFFSET 0) x WHERE %5 AND x.doc IS NOT NULL")
-               .arg(kTable, columnNames(), signedValues.join(QStringLiteral(", ")), selectedColumns(t, r), condition)
+               .arg(kTable, columnList(), signedValues.join(QStringLiteral(", ")), selectedColumns(t, r), condition)
         + addedOnConflict() + QLatin1Char(';');
 }
 
@@ -153,7 +150,7 @@ QString addedSql(const LineTable& t)
         sums << QStringLiteral("SUM(%1)").arg(value);
     return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 FROM %5 l WHERE l.rowid BETWEEN ?1 AND ?2 "
                           "AND l.deleted_at IS NULL LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL GROUP BY x.doc")
-               .arg(kTable, columnNames(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")), QLatin1String(t.name))
+               .arg(kTable, columnList(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")), QLatin1String(t.name))
         + addedOnConflict();
 }
 
@@ -175,7 +172,7 @@ void fill(AppDatabase& db)
             sums << QStringLiteral("SUM(%1)").arg(value);
         db.customStatement(QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 FROM %5 l WHERE l.deleted_at IS NULL "
                                           "LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL GROUP BY x.doc")
-                                   .arg(kTable, columnNames(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")),
+                                   .arg(kTable, columnList(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")),
                                         QLatin1String(t.name))
                                + addedOnConflict(),
                            {}, {kTable});
@@ -183,6 +180,14 @@ void fill(AppDatabase& db)
 }
 
 } // namespace
+
+QStringList columnNames()
+{
+    QStringList names;
+    for (const char* c : kColumns)
+        names << QString::fromLatin1(c);
+    return names;
+}
 
 void rebuild(AppDatabase& database)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AppDatabase;
 
@@ -17,6 +18,9 @@ class AppDatabase;
 namespace document_line_sums {
 
 inline const QString kTable = QStringLiteral("document_line_sums");
+
+// The table's figure columns (after document_id), in their order.
+QStringList columnNames();
 
 // Creates the table and the triggers when any of them is missing, and then fills the table from
 // the lines (a dropped table is rebuilt). Cheap when everything is there.

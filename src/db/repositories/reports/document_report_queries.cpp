@@ -2,6 +2,7 @@
 
 #include "db/repositories/gst_report_sql.h"
 #include "db/document_line_sums.h"
+#include "db/gst_report_sums.h"
 #include "db/repositories/reports/report_sql.h"
 #include "db/tax_split_sql.h"
 #include "utils/amounts/amount_text.h"
@@ -107,12 +108,40 @@ double paiseSum(const db::ResultRow& r, const QString& name)
     return double(r.readInt(name)) / 100.0;
 }
 
+// The bill sums of the filter's bills (live bills of the company dated within the period), one
+// row per party under `s` with the party's billing state `ba` and the company's state `co`
+// (bound first): the totals then read twelve months of sums instead of every bill of a year.
+// None for a period open at either end or a file without the sums: the bills are read then.
+struct SummedBills {
+    QString from;
+    std::vector<db::SqlValue> args;
+};
+
+std::optional<SummedBills> summedBills(AppDatabase& db, Side side, const QString& companyId, const QString& state,
+                                       const reports::ReportPeriod& period)
+{
+    if (!period.from || !period.to)
+        return std::nullopt;
+    const std::optional<gst_report_sums::BillSums> sums =
+        gst_report_sums::billSums(db, side == Side::sale ? gst_report_sums::Side::sale : gst_report_sums::Side::purchase, companyId, 2,
+                                  gst_report_sums::storedSeconds(*period.from), gst_report_sums::storedSeconds(*period.to));
+    if (!sums)
+        return std::nullopt;
+    SummedBills out;
+    out.from = QStringLiteral(" FROM (%1) s CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = s.party_id")
+                   .arg(sums->sql, gst_report_sql::billingStates());
+    out.args = sums->args;
+    out.args.push_back(db::toSql(state));
+    return out;
+}
+
 } // namespace
 
 ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
 {
     const Tables t = tablesOf(side);
-    std::vector<db::SqlValue> args{db::toSql(companyState(db, query.companyId))};
+    const QString state = companyState(db, query.companyId);
+    std::vector<db::SqlValue> args{db::toSql(state)};
     QString where = billFilter(query.companyId, query.period, args);
     if (query.paymentType) {
         where += QStringLiteral(" AND EXISTS (SELECT 1 %1 AND tp.payment_type = ?)").arg(paymentLines(t, QStringLiteral("d.id")));
@@ -121,19 +150,27 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
     const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + interState() + QStringLiteral(" AS inter");
 
     ItemLinePage page;
-    // The count and totals over the whole filter, from the sums each bill keeps of its lines.
+    // The count and totals over the whole filter, from the sums each bill keeps of its lines:
+    // added up per month and party, or (for a payment type, which the month sums do not key, or
+    // a period open at an end) bill by bill.
     const QString inter = interState();
     const QString totalsSql =
         QStringLiteral("SELECT SUM(s.lines) AS n, SUM(s.quantity_milli) AS quantity_milli, SUM(s.discount_p) AS discount_p, "
                        "SUM(s.taxable_p) AS taxable_p, SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, "
                        "SUM(s.total_p) AS total_p")
             .arg(document_line_sums::cgstPaise(QStringLiteral("s"), inter), document_line_sums::sgstPaise(QStringLiteral("s"), inter),
-                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")))
-        + documentsFrom(t) + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable) + where;
+                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")));
+    const std::optional<SummedBills> summed =
+        query.known || query.paymentType ? std::nullopt : summedBills(db, side, query.companyId, state, query.period);
     if (query.known) {
         page.totalCount = query.known->totalCount;
         page.totals = query.known->totals;
-    } else if (const auto totals = db.customSelect(totalsSql, args); !totals.empty()) {
+    } else if (const auto totals = summed ? db.customSelect(totalsSql + summed->from, summed->args)
+                                          : db.customSelect(totalsSql + documentsFrom(t)
+                                                                + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable)
+                                                                + where,
+                                                            args);
+               !totals.empty()) {
         const auto& r = totals.front();
         page.totalCount = r.readInt(QStringLiteral("n"));
         page.totals.quantity = double(r.readInt(QStringLiteral("quantity_milli"))) / 1000.0;
@@ -217,20 +254,25 @@ void completeFigures(BillReportTotals& f)
 
 namespace {
 
+// The sums of rows of line sums under `s` (a bill's, or a month's of a party), each with the
+// inter-state flag `inter`; amounts in whole paise.
+QString sumColumns(const QString& inter)
+{
+    const QString s = QStringLiteral("s");
+    return QStringLiteral("SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
+                          "SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, SUM(s.charges_p) AS charges_p, "
+                          "SUM(%5) AS charges_cgst, SUM(%6) AS charges_sgst, SUM(%7) AS charges_igst")
+        .arg(document_line_sums::cgstPaise(s, inter), document_line_sums::sgstPaise(s, inter), document_line_sums::igstPaise(s, inter),
+             document_line_sums::cessPaise(s), document_line_sums::chargesCgstPaise(s, inter), document_line_sums::chargesSgstPaise(s, inter),
+             document_line_sums::chargesIgstPaise(s, inter));
+}
+
 // The sums of the lines and charges (kept per bill) of the bills in `bills` (a materialized
-// source with the columns id and inter), per bill (`perBill`) or over all of them; amounts in
-// whole paise.
+// source with the columns id and inter), per bill (`perBill`) or over all of them.
 QString sumsOf(const QString& bills, bool perBill)
 {
-    const QString inter = QStringLiteral("x.inter");
-    const QString s = QStringLiteral("s");
-    return QStringLiteral("SELECT %1SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
-                          "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess, SUM(s.charges_p) AS charges_p, "
-                          "SUM(%6) AS charges_cgst, SUM(%7) AS charges_sgst, SUM(%8) AS charges_igst FROM %9 x JOIN ")
-               .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), document_line_sums::cgstPaise(s, inter),
-                    document_line_sums::sgstPaise(s, inter), document_line_sums::igstPaise(s, inter), document_line_sums::cessPaise(s),
-                    document_line_sums::chargesCgstPaise(s, inter), document_line_sums::chargesSgstPaise(s, inter),
-                    document_line_sums::chargesIgstPaise(s, inter), bills)
+    return QStringLiteral("SELECT %1%2 FROM %3 x JOIN ")
+               .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), sumColumns(QStringLiteral("x.inter")), bills)
         + document_line_sums::kTable + QStringLiteral(" s ON s.document_id = x.id") + (perBill ? QStringLiteral(" GROUP BY x.id") : QString());
 }
 
@@ -256,7 +298,8 @@ void readSums(const db::ResultRow& r, BillReportTotals& f)
 BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
 {
     const Tables t = tablesOf(side);
-    std::vector<db::SqlValue> filterArgs{db::toSql(companyState(db, query.companyId))};
+    const QString state = companyState(db, query.companyId);
+    std::vector<db::SqlValue> filterArgs{db::toSql(state)};
     const QString where = billFilter(query.companyId, query.period, filterArgs);
     // The bills of the filter, each with whether it is a supply between states.
     const QString selected = QStringLiteral("SELECT d.id, d.order_date, d.order_no, d.prefix_id, d.%1 AS party_id, d.total_amount, %2 AS inter")
@@ -268,10 +311,15 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
         page.totalCount = query.known->totalCount;
         page.totals = query.known->totals;
     } else {
-        const QString sql = QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
-                                           "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
-                                .arg(selected, sumsOf(QStringLiteral("bills"), false));
-        const auto totals = db.customSelect(sql, filterArgs);
+        // The count and totals from the month sums of the bills (per party); bill by bill for a
+        // period open at an end.
+        const std::optional<SummedBills> summed = summedBills(db, side, query.companyId, state, query.period);
+        const QString sql = summed ? QStringLiteral("SELECT SUM(s.documents) AS n, SUM(s.total_amount) AS stored_total, %1").arg(sumColumns(interState()))
+                                         + summed->from
+                                   : QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
+                                                    "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
+                                         .arg(selected, sumsOf(QStringLiteral("bills"), false));
+        const auto totals = db.customSelect(sql, summed ? summed->args : filterArgs);
         if (!totals.empty()) {
             page.totalCount = totals.front().readInt(QStringLiteral("n"));
             readSums(totals.front(), page.totals);
