@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace document_line_sums {
 
 namespace {
@@ -180,6 +182,35 @@ void fill(AppDatabase& db)
 }
 
 } // namespace
+
+void Sums::add(const Sums& o)
+{
+    Sums copy = o;
+    for (std::size_t i = 0; i < std::size(kColumns); ++i)
+        figure(*this, int(i)) += figure(copy, int(i));
+}
+
+qint64& figure(Sums& s, int i)
+{
+    qint64* all[] = {&s.lines,  &s.quantityMilli, &s.taxableP, &s.discountP,    &s.totalP,      &s.igstP,      &s.cgstP,
+                     &s.sgstP,  &s.cessP,         &s.fallbackTaxP, &s.fallbackCgstP, &s.chargesP, &s.chargeTaxP, &s.chargeCgstP};
+    static_assert(std::size(all) == std::size(kColumns));
+    return *all[i];
+}
+
+// The twins of the SQL parts below, over rows already added up (the parts are linear in them).
+Parts partsOf(const Sums& s, bool interState)
+{
+    Parts p;
+    p.cgstP = s.cgstP + (interState ? 0 : s.fallbackCgstP);
+    p.sgstP = s.sgstP + (interState ? 0 : s.fallbackTaxP - s.fallbackCgstP);
+    p.igstP = s.igstP + (interState ? s.fallbackTaxP : 0);
+    p.cessP = s.cessP;
+    p.chargesCgstP = interState ? 0 : s.chargeCgstP;
+    p.chargesSgstP = interState ? 0 : s.chargeTaxP - s.chargeCgstP;
+    p.chargesIgstP = interState ? s.chargeTaxP : 0;
+    return p;
+}
 
 QStringList columnNames()
 {

@@ -762,7 +762,8 @@ std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side
     return out;
 }
 
-std::optional<BillSums> billSums(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last)
+std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
+                                                qint64 last)
 {
     // A file without the documents' tables, or whose sums cannot be made, is read another way.
     const QSet<QString> tables = derived_store::schemaNames(database, QStringLiteral("table"));
@@ -776,23 +777,39 @@ std::optional<BillSums> billSums(AppDatabase& database, Side side, const QString
         if (!stored)
             return std::nullopt;
     }
-    // An empty period selects nothing: a month that is never there.
-    const Span span = first > last ? Span{1, 0, {}} : spanOf(first, last, *stored);
+    std::vector<PartyBills> out;
+    if (first > last)
+        return out;
+    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
 
     const SqlValue sideValue = qint64(int(side));
-    BillSums out;
-    out.args = {sideValue, toSql(companyId), kind, span.wholeFrom, span.wholeTo};
-    QString inner = QStringLiteral("SELECT party_id, documents, %1 FROM %2 WHERE side = ? AND company_id = ? AND kind = ? AND month_start >= ? "
-                                   "AND month_start <= ?")
-                        .arg(billColumns(), kBillMonths);
-    for (const auto& [from, to] : span.parts) {
-        inner += QStringLiteral(" UNION ALL SELECT party_id, 1, %1 FROM %2 INDEXED BY %3 WHERE side = ? AND company_id = ? AND kind = ? "
-                                "AND order_date >= ? AND order_date <= ?")
-                     .arg(billColumns(), kDocuments, kByDate);
-        out.args.insert(out.args.end(), {sideValue, toSql(companyId), kind, from, to});
+    std::vector<SqlValue> args{sideValue, toSql(companyId), kind, wholeFrom, wholeTo};
+    QString sql = QStringLiteral("SELECT party_id, documents, %1 FROM %2 WHERE side = ? AND company_id = ? AND kind = ? AND month_start >= ? "
+                                 "AND month_start <= ?")
+                      .arg(billColumns(), kBillMonths);
+    for (const auto& [from, to] : parts) {
+        sql += QStringLiteral(" UNION ALL SELECT party_id, 1, %1 FROM %2 INDEXED BY %3 WHERE side = ? AND company_id = ? AND kind = ? "
+                              "AND order_date >= ? AND order_date <= ?")
+                   .arg(billColumns(), kDocuments, kByDate);
+        args.insert(args.end(), {sideValue, toSql(companyId), kind, from, to});
     }
-    out.sql = QStringLiteral("SELECT party_id, SUM(documents) AS documents, %1 FROM (%2) GROUP BY party_id")
-                  .arg(billColumns(QString(), QStringLiteral("SUM(%1) AS %1")), inner);
+    // Added up per party here: a grouping in the statement sorts every row through a temporary
+    // b-tree, an allocation a row under the cipher's memory security.
+    std::unordered_map<QString, std::size_t> at;
+    const int lineSums = int(document_line_sums::columnNames().size());
+    database.customSelectEach(sql, args, [&](const db::RowView& r) {
+        const QString party = r.text(0);
+        auto found = at.find(party);
+        if (found == at.end()) {
+            found = at.emplace(party, out.size()).first;
+            out.push_back(PartyBills{party, 0, 0.0, {}});
+        }
+        PartyBills& p = out[found->second];
+        p.documents += r.integer(1);
+        p.totalAmount += r.real(2);
+        for (int i = 0; i < lineSums; ++i)
+            document_line_sums::figure(p.sums, i) += r.integer(3 + i);
+    });
     return out;
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/sql_value.h"
+#include "db/document_line_sums.h"
 
 class AppDatabase;
 
@@ -118,16 +118,18 @@ std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side
                                                     qint64 last, const std::optional<QString>& partyId = std::nullopt);
 
 // The bill reports' sums of the company's counted documents of `side` and `kind` dated within
-// [first, last] (whole seconds, both included), as a select of one row per party: party_id (empty
-// when the documents name none), documents, total_amount (their stored totals added, a real) and
-// the columns of document_line_sums added up under their own names. Whole months come from the
-// month sums, the part-months at the ends from the documents' rows. None when the file has no sums
-// (no documents' tables): the caller reads the documents instead.
-struct BillSums {
-    QString sql;
-    std::vector<db::SqlValue> args;
+// [first, last] (whole seconds, both included), per party (empty when the documents name none):
+// how many, their stored totals added and their line sums added. Whole months come from the month
+// sums, the part-months at the ends from the documents' rows. None when the file has no sums (no
+// documents' tables): the caller reads the documents instead.
+struct PartyBills {
+    QString partyId;
+    qint64 documents = 0;
+    double totalAmount = 0.0;
+    document_line_sums::Sums sums;
 };
-std::optional<BillSums> billSums(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last);
+std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
+                                                qint64 last);
 
 // A moment as the sums compare it with stored dates (whole seconds, as bound values are).
 qint64 storedSeconds(const QDateTime& moment);

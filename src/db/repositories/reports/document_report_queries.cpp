@@ -108,13 +108,16 @@ double paiseSum(const db::ResultRow& r, const QString& name)
     return double(r.readInt(name)) / 100.0;
 }
 
-// The bill sums of the filter's bills (live bills of the company dated within the period), one
-// row per party under `s` with the party's billing state `ba` and the company's state `co`
-// (bound first): the totals then read twelve months of sums instead of every bill of a year.
-// None for a period open at either end or a file without the sums: the bills are read then.
+// The count and sums of the filter's bills (live bills of the company dated within the period)
+// from the month sums, each party's added up and its GST parts taken by its supply (its billing
+// state against the company's `state`): the totals then read twelve months of sums instead of
+// every bill of a year. None for a period open at either end or a file without the sums: the
+// bills are read then.
 struct SummedBills {
-    QString from;
-    std::vector<db::SqlValue> args;
+    qint64 documents = 0;
+    double storedTotal = 0.0;
+    document_line_sums::Sums sums;
+    document_line_sums::Parts parts;
 };
 
 std::optional<SummedBills> summedBills(AppDatabase& db, Side side, const QString& companyId, const QString& state,
@@ -122,17 +125,37 @@ std::optional<SummedBills> summedBills(AppDatabase& db, Side side, const QString
 {
     if (!period.from || !period.to)
         return std::nullopt;
-    const std::optional<gst_report_sums::BillSums> sums =
+    const auto parties =
         gst_report_sums::billSums(db, side == Side::sale ? gst_report_sums::Side::sale : gst_report_sums::Side::purchase, companyId, 2,
                                   gst_report_sums::storedSeconds(*period.from), gst_report_sums::storedSeconds(*period.to));
-    if (!sums)
+    if (!parties)
         return std::nullopt;
+    std::vector<QString> ids;
+    ids.reserve(parties->size());
+    for (const gst_report_sums::PartyBills& p : *parties)
+        ids.push_back(p.partyId);
+    const std::vector<bool> inter = gst_report_sums::interStates(db, ids, state);
     SummedBills out;
-    out.from = QStringLiteral(" FROM (%1) s CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = s.party_id")
-                   .arg(sums->sql, gst_report_sql::billingStates());
-    out.args = sums->args;
-    out.args.push_back(db::toSql(state));
+    for (std::size_t i = 0; i < parties->size(); ++i) {
+        const gst_report_sums::PartyBills& p = (*parties)[i];
+        out.documents += p.documents;
+        out.storedTotal += p.totalAmount;
+        out.sums.add(p.sums);
+        const document_line_sums::Parts parts = document_line_sums::partsOf(p.sums, inter[i]);
+        out.parts.cgstP += parts.cgstP;
+        out.parts.sgstP += parts.sgstP;
+        out.parts.igstP += parts.igstP;
+        out.parts.cessP += parts.cessP;
+        out.parts.chargesCgstP += parts.chargesCgstP;
+        out.parts.chargesSgstP += parts.chargesSgstP;
+        out.parts.chargesIgstP += parts.chargesIgstP;
+    }
     return out;
+}
+
+double rupees(qint64 paise)
+{
+    return double(paise) / 100.0;
 }
 
 } // namespace
@@ -165,11 +188,19 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
     if (query.known) {
         page.totalCount = query.known->totalCount;
         page.totals = query.known->totals;
-    } else if (const auto totals = summed ? db.customSelect(totalsSql + summed->from, summed->args)
-                                          : db.customSelect(totalsSql + documentsFrom(t)
-                                                                + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable)
-                                                                + where,
-                                                            args);
+    } else if (summed) {
+        page.totalCount = summed->sums.lines;
+        page.totals.quantity = double(summed->sums.quantityMilli) / 1000.0;
+        page.totals.discount = rupees(summed->sums.discountP);
+        page.totals.taxableAmount = rupees(summed->sums.taxableP);
+        page.totals.cgst = rupees(summed->parts.cgstP);
+        page.totals.sgst = rupees(summed->parts.sgstP);
+        page.totals.igst = rupees(summed->parts.igstP);
+        page.totals.cess = rupees(summed->parts.cessP);
+        page.totals.totalAmount = rupees(summed->sums.totalP);
+    } else if (const auto totals = db.customSelect(totalsSql + documentsFrom(t)
+                                                       + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable) + where,
+                                                   args);
                !totals.empty()) {
         const auto& r = totals.front();
         page.totalCount = r.readInt(QStringLiteral("n"));
@@ -313,14 +344,27 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
     } else {
         // The count and totals from the month sums of the bills (per party); bill by bill for a
         // period open at an end.
-        const std::optional<SummedBills> summed = summedBills(db, side, query.companyId, state, query.period);
-        const QString sql = summed ? QStringLiteral("SELECT SUM(s.documents) AS n, SUM(s.total_amount) AS stored_total, %1").arg(sumColumns(interState()))
-                                         + summed->from
-                                   : QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
-                                                    "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
-                                         .arg(selected, sumsOf(QStringLiteral("bills"), false));
-        const auto totals = db.customSelect(sql, summed ? summed->args : filterArgs);
-        if (!totals.empty()) {
+        if (const std::optional<SummedBills> summed = summedBills(db, side, query.companyId, state, query.period)) {
+            page.totalCount = summed->documents;
+            BillReportTotals& f = page.totals;
+            f.quantity = double(summed->sums.quantityMilli) / 1000.0;
+            f.subtotal = rupees(summed->sums.taxableP);
+            f.discount = rupees(summed->sums.discountP);
+            f.cgst = rupees(summed->parts.cgstP);
+            f.sgst = rupees(summed->parts.sgstP);
+            f.igst = rupees(summed->parts.igstP);
+            f.cess = rupees(summed->parts.cessP);
+            f.additionalCharges = rupees(summed->sums.chargesP);
+            f.chargesCgst = rupees(summed->parts.chargesCgstP);
+            f.chargesSgst = rupees(summed->parts.chargesSgstP);
+            f.chargesIgst = rupees(summed->parts.chargesIgstP);
+            f.grandTotal = report_sql::paise(summed->storedTotal);
+            completeFigures(f);
+        } else if (const auto totals = db.customSelect(QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
+                                                                      "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
+                                                           .arg(selected, sumsOf(QStringLiteral("bills"), false)),
+                                                       filterArgs);
+                   !totals.empty()) {
             page.totalCount = totals.front().readInt(QStringLiteral("n"));
             readSums(totals.front(), page.totals);
         }
