@@ -52,16 +52,24 @@ QString documentsFrom(const Tables& t)
         .arg(t.document, gst_report_sql::billingStates(), t.party, billIndex(t));
 }
 
-// The party's billing state and the company's state (`co`) for a document `d` already chosen.
-QString stateJoins(const Tables& t)
+// The company's state (`co`) for the documents `d` of a page.
+QString stateJoins()
 {
-    return QStringLiteral(" CROSS JOIN (SELECT ? AS state) co LEFT JOIN %1 ba ON ba.party_id = d.%2").arg(gst_report_sql::billingStates(), t.party);
+    return QStringLiteral(" CROSS JOIN (SELECT ? AS state) co");
 }
 
 // Whether the document is a supply between states.
 QString interState()
 {
     return tax_split_sql::interState(QStringLiteral("ba.state_id"), QStringLiteral("co.state"));
+}
+
+// The same for a document `d` of a page, its party's billing state looked up for it alone: a page
+// of rows needs a few lookups where the billing states of every party take a pass over every
+// address. The state found is the same (a live billing address naming a state, the first one).
+QString pageInterState(const Tables& t)
+{
+    return tax_split_sql::interState(gst_report_sql::billingStateOf(QStringLiteral("d.") + t.party), QStringLiteral("co.state"));
 }
 
 // The conditions every report of the side puts on its bills, with their values.
@@ -170,7 +178,7 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
         where += QStringLiteral(" AND EXISTS (SELECT 1 %1 AND tp.payment_type = ?)").arg(paymentLines(t, QStringLiteral("d.id")));
         args.push_back(db::toSql(*query.paymentType));
     }
-    const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + interState() + QStringLiteral(" AS inter");
+    const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + pageInterState(t) + QStringLiteral(" AS inter");
 
     ItemLinePage page;
     // The count and totals over the whole filter, from the sums each bill keeps of its lines:
@@ -239,7 +247,7 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
                        "l.quantity, l.price_per_unit, l.total_discount, l.taxable_amount, l.tax_percentage, l.total_amount, %2 "
                        "FROM page k CROSS JOIN %3 d ON d.rowid = k.doc_key CROSS JOIN %4 l ON l.rowid = k.line_key")
             .arg(number, split, t.document, t.lines)
-        + stateJoins(t)
+        + stateJoins()
         + QStringLiteral(" LEFT JOIN items i ON i.id = l.product_id LEFT JOIN parties pa ON pa.id = d.%1 "
                          "LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id LIMIT -1 OFFSET 0")
               .arg(t.party);
@@ -332,7 +340,8 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
     const QString state = companyState(db, query.companyId);
     std::vector<db::SqlValue> filterArgs{db::toSql(state)};
     const QString where = billFilter(query.companyId, query.period, filterArgs);
-    // The bills of the filter, each with whether it is a supply between states.
+    // The bills of the filter, each with whether it is a supply between states (read bill by bill
+    // when the month sums cannot serve).
     const QString selected = QStringLiteral("SELECT d.id, d.order_date, d.order_no, d.prefix_id, d.%1 AS party_id, d.total_amount, %2 AS inter")
                                  .arg(t.party, interState())
         + documentsFrom(t) + where;
@@ -376,7 +385,10 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
     const QString order = QStringLiteral(" ORDER BY %1order_date DESC, %1order_no DESC, %1id DESC");
     // The bill index read backwards gives this order (the row id after the unique id lets the
     // planner see it): no sort, and the page stops after its rows.
-    QString pageSql = selected + order.arg(QStringLiteral("d.")) + QStringLiteral(", d.rowid DESC");
+    QString pageSql = QStringLiteral("SELECT d.id, d.order_date, d.order_no, d.prefix_id, d.%1 AS party_id, d.total_amount, %2 AS inter "
+                                     "FROM %3 d INDEXED BY %4")
+                          .arg(t.party, pageInterState(t), t.document, billIndex(t))
+        + stateJoins() + where + order.arg(QStringLiteral("d.")) + QStringLiteral(", d.rowid DESC");
     pageSql += limitClause(query.page, args);
 
     const QString sql =
