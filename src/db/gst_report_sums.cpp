@@ -646,16 +646,23 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
         if (partyId)
             args.push_back(toSql(*partyId));
     }
-    const QString sql = QStringLiteral("SELECT party_id, rate_key, %1 FROM (%2) GROUP BY party_id, rate_key ORDER BY party_id, rate_key")
-                            .arg(figureList(QString(), QStringLiteral("SUM(%1)")), inner);
-    database.customSelectEach(sql, args, [&](const db::RowView& r) {
-        Group g;
-        g.partyId = r.text(0);
-        g.rateKey = r.integer(1);
+    // Added up here, in party (as the file orders text: by its bytes) and rate order: a grouping
+    // in the statement sorts every row through a temporary b-tree, an allocation a row under the
+    // cipher's memory security.
+    std::map<std::pair<std::string, qint64>, Figures> groups;
+    database.customSelectEach(inner, args, [&](const db::RowView& r) {
+        Figures& f = groups[{std::string(r.utf8(0)), r.integer(1)}];
         for (int i = 0; i < kFigureCount; ++i)
-            *figureAt(g.figures, i) = r.integer(2 + i);
-        out.push_back(std::move(g));
+            *figureAt(f, i) += r.integer(2 + i);
     });
+    out.reserve(groups.size());
+    for (const auto& [key, figures] : groups) {
+        Group g;
+        g.partyId = QString::fromStdString(key.first);
+        g.rateKey = key.second;
+        g.figures = figures;
+        out.push_back(std::move(g));
+    }
     return out;
 }
 
