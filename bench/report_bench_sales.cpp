@@ -3,12 +3,14 @@
 
 #include "db/repositories/reports/invoice_report_repository.h"
 #include "db/repositories/reports/purchase_bill_report_repository.h"
+#include "db/repositories/reports/purchase_report_repository.h"
 #include "db/repositories/reports/sale_report_repository.h"
 
 #include <cstdio>
 
-// The item-wise sales, invoice and purchase-bill reports: the first page with its count and
-// totals, over a month and over the year, each against its statements replayed plainly.
+// The item-wise sales and purchase reports, the invoice and purchase-bill reports: the first page
+// with its count and totals, over a month and over the year, each against its statements replayed
+// plainly.
 namespace {
 
 void addSalesReportPaths(report_bench::Context& context)
@@ -19,6 +21,7 @@ void addSalesReportPaths(report_bench::Context& context)
     auto lines = std::make_shared<SaleReportRepository>(db);
     auto invoices = std::make_shared<InvoiceReportRepository>(db);
     auto purchaseBills = std::make_shared<PurchaseBillReportRepository>(db);
+    auto purchaseLines = std::make_shared<PurchaseReportRepository>(db);
     const reports::ReportPeriod month{context.start.addMonths(6), context.start.addMonths(7).addSecs(-1)};
     const reports::ReportPeriod year{context.start, today};
     const reports::PageRequest first{0, reports::kReportPageSize};
@@ -41,6 +44,9 @@ void addSalesReportPaths(report_bench::Context& context)
         });
         benchpaths::addReadPath(*db, plain, "purchase-bill report, first page" + of, 5, [purchaseBills, period, first] {
             purchaseBills->getPurchaseBillReportPage(shop::kCompany, period, first);
+        });
+        benchpaths::addReadPath(*db, plain, "item-wise purchase report, first page" + of, 5, [purchaseLines, period, first] {
+            purchaseLines->getPurchasesReportPage(shop::kCompany, period, std::nullopt, first);
         });
     }
 }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace document_line_sums {
 
 namespace {
@@ -93,12 +95,9 @@ QStringList contribution(const LineTable& t)
     return t.charges ? chargeContribution() : lineContribution();
 }
 
-QString columnNames()
+QString columnList()
 {
-    QStringList names;
-    for (const char* c : kColumns)
-        names << QString::fromLatin1(c);
-    return names.join(QStringLiteral(", "));
+    return columnNames().join(QStringLiteral(", "));
 }
 
 QString addedOnConflict()
@@ -116,7 +115,7 @@ QString apply(const LineTable& t, const QString& r, int sign, const QString& con
     for (const QString& v : contribution(t))
         signedValues << (sign > 0 ? v : QStringLiteral("-") + v);
     return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 LIMIT -1 OFFSET 0) x WHERE %5 AND x.doc IS NOT NULL")
-               .arg(kTable, columnNames(), signedValues.join(QStringLiteral(", ")), selectedColumns(t, r), condition)
+               .arg(kTable, columnList(), signedValues.join(QStringLiteral(", ")), selectedColumns(t, r), condition)
         + addedOnConflict() + QLatin1Char(';');
 }
 
@@ -153,7 +152,7 @@ QString addedSql(const LineTable& t)
         sums << QStringLiteral("SUM(%1)").arg(value);
     return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 FROM %5 l WHERE l.rowid BETWEEN ?1 AND ?2 "
                           "AND l.deleted_at IS NULL LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL GROUP BY x.doc")
-               .arg(kTable, columnNames(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")), QLatin1String(t.name))
+               .arg(kTable, columnList(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")), QLatin1String(t.name))
         + addedOnConflict();
 }
 
@@ -175,7 +174,7 @@ void fill(AppDatabase& db)
             sums << QStringLiteral("SUM(%1)").arg(value);
         db.customStatement(QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 FROM %5 l WHERE l.deleted_at IS NULL "
                                           "LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL GROUP BY x.doc")
-                                   .arg(kTable, columnNames(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")),
+                                   .arg(kTable, columnList(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")),
                                         QLatin1String(t.name))
                                + addedOnConflict(),
                            {}, {kTable});
@@ -183,6 +182,43 @@ void fill(AppDatabase& db)
 }
 
 } // namespace
+
+void Sums::add(const Sums& o)
+{
+    Sums copy = o;
+    for (std::size_t i = 0; i < std::size(kColumns); ++i)
+        figure(*this, int(i)) += figure(copy, int(i));
+}
+
+qint64& figure(Sums& s, int i)
+{
+    qint64* all[] = {&s.lines,  &s.quantityMilli, &s.taxableP, &s.discountP,    &s.totalP,      &s.igstP,      &s.cgstP,
+                     &s.sgstP,  &s.cessP,         &s.fallbackTaxP, &s.fallbackCgstP, &s.chargesP, &s.chargeTaxP, &s.chargeCgstP};
+    static_assert(std::size(all) == std::size(kColumns));
+    return *all[i];
+}
+
+// The twins of the SQL parts below, over rows already added up (the parts are linear in them).
+Parts partsOf(const Sums& s, bool interState)
+{
+    Parts p;
+    p.cgstP = s.cgstP + (interState ? 0 : s.fallbackCgstP);
+    p.sgstP = s.sgstP + (interState ? 0 : s.fallbackTaxP - s.fallbackCgstP);
+    p.igstP = s.igstP + (interState ? s.fallbackTaxP : 0);
+    p.cessP = s.cessP;
+    p.chargesCgstP = interState ? 0 : s.chargeCgstP;
+    p.chargesSgstP = interState ? 0 : s.chargeTaxP - s.chargeCgstP;
+    p.chargesIgstP = interState ? s.chargeTaxP : 0;
+    return p;
+}
+
+QStringList columnNames()
+{
+    QStringList names;
+    for (const char* c : kColumns)
+        names << QString::fromLatin1(c);
+    return names;
+}
 
 void rebuild(AppDatabase& database)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AppDatabase;
 
@@ -17,6 +18,30 @@ class AppDatabase;
 namespace document_line_sums {
 
 inline const QString kTable = QStringLiteral("document_line_sums");
+
+// The table's figure columns (after document_id), in their order.
+QStringList columnNames();
+
+// One row of the table, or rows added up (whole paise, quantities in thousandths).
+struct Sums {
+    qint64 lines = 0;
+    qint64 quantityMilli = 0;
+    qint64 taxableP = 0;
+    qint64 discountP = 0;
+    qint64 totalP = 0;
+    qint64 igstP = 0;
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+    qint64 cessP = 0;
+    qint64 fallbackTaxP = 0;
+    qint64 fallbackCgstP = 0;
+    qint64 chargesP = 0;
+    qint64 chargeTaxP = 0;
+    qint64 chargeCgstP = 0;
+    void add(const Sums& o);
+};
+// The member of Sums that column `i` of columnNames() holds.
+qint64& figure(Sums& s, int i);
 
 // Creates the table and the triggers when any of them is missing, and then fills the table from
 // the lines (a dropped table is rebuilt). Cheap when everything is there.
@@ -39,5 +64,17 @@ QString cessPaise(const QString& alias);
 QString chargesCgstPaise(const QString& alias, const QString& interStateSql);
 QString chargesSgstPaise(const QString& alias, const QString& interStateSql);
 QString chargesIgstPaise(const QString& alias, const QString& interStateSql);
+
+// The same parts of rows added up in Sums, for a supply between states (`interState`) or within one.
+struct Parts {
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+    qint64 igstP = 0;
+    qint64 cessP = 0;
+    qint64 chargesCgstP = 0;
+    qint64 chargesSgstP = 0;
+    qint64 chargesIgstP = 0;
+};
+Parts partsOf(const Sums& s, bool interState);
 
 } // namespace document_line_sums

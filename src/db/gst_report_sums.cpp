@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/derived_store.h"
+#include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
 #include "db/stock_movement_totals.h"
 #include "db/tax_split_sql.h"
@@ -62,9 +63,44 @@ QString figureList(const QString& prefix = QString(), const QString& wrap = QStr
     return out.join(QStringLiteral(", "));
 }
 
+// The bill reports' figures each counted document keeps beside its GST rows: its stored total and
+// a copy of its line sums (document_line_sums' columns, under the same names), so that a document
+// changed or gone takes away from the month sums exactly what it added.
+QStringList billFigures()
+{
+    return QStringList{QStringLiteral("total_amount")} + document_line_sums::columnNames();
+}
+
+QString billColumns(const QString& prefix = QString(), const QString& wrap = QStringLiteral("%1"))
+{
+    QStringList out;
+    for (const QString& c : billFigures())
+        out << wrap.arg(prefix + c);
+    return out.join(QStringLiteral(", "));
+}
+
+// The column definitions of the bill figures (the stored total is a real, as the documents keep it).
+QString billColumnDefinitions()
+{
+    QStringList out;
+    for (const QString& c : billFigures())
+        out << c + (c == QLatin1String("total_amount") ? QStringLiteral(" REAL NOT NULL DEFAULT 0") : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
+    return out.join(QStringLiteral(", "));
+}
+
+// The line sums of a document joined under `alias` (none for a document without lines or charges).
+QString storedLineSums(const QString& alias)
+{
+    QStringList out;
+    for (const QString& c : document_line_sums::columnNames())
+        out << QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, c);
+    return out.join(QStringLiteral(", "));
+}
+
 const QString kDocuments = QStringLiteral("gst_sum_documents");
 const QString kRates = QStringLiteral("gst_sum_document_rates");
 const QString kMonths = QStringLiteral("gst_sum_months");
+const QString kBillMonths = QStringLiteral("gst_sum_bill_months");
 const QString kMeta = QStringLiteral("gst_sum_meta");
 const QString kByDate = QStringLiteral("gst_sum_documents_by_date");
 const QString kByKey = QStringLiteral("gst_sum_documents_by_key");
@@ -75,8 +111,8 @@ QStringList createSql()
     return {
         QStringLiteral("CREATE TABLE %1 (side INTEGER NOT NULL, document_id TEXT NOT NULL, company_id TEXT NOT NULL, kind INTEGER NOT NULL, "
                        "order_date INTEGER NOT NULL, month_start INTEGER NOT NULL, party_id TEXT NOT NULL, doc_key INTEGER NOT NULL, "
-                       "order_no TEXT, prefix_id TEXT, value_p INTEGER NOT NULL, PRIMARY KEY (side, document_id)) WITHOUT ROWID")
-            .arg(kDocuments),
+                       "order_no TEXT, prefix_id TEXT, value_p INTEGER NOT NULL, %2, PRIMARY KEY (side, document_id)) WITHOUT ROWID")
+            .arg(kDocuments, billColumnDefinitions()),
         QStringLiteral("CREATE INDEX %1 ON %2 (side, company_id, kind, order_date, doc_key)").arg(kByDate, kDocuments),
         QStringLiteral("CREATE INDEX %1 ON %2 (side, doc_key)").arg(kByKey, kDocuments),
         QStringLiteral("CREATE TABLE %1 (side INTEGER NOT NULL, document_id TEXT NOT NULL, rate_key INTEGER NOT NULL, %2, "
@@ -86,6 +122,10 @@ QStringList createSql()
                        "party_id TEXT NOT NULL, rate_key INTEGER NOT NULL, %2, "
                        "PRIMARY KEY (side, company_id, kind, month_start, party_id, rate_key)) WITHOUT ROWID")
             .arg(kMonths, figures),
+        QStringLiteral("CREATE TABLE %1 (side INTEGER NOT NULL, company_id TEXT NOT NULL, kind INTEGER NOT NULL, month_start INTEGER NOT NULL, "
+                       "party_id TEXT NOT NULL, documents INTEGER NOT NULL DEFAULT 0, %2, "
+                       "PRIMARY KEY (side, company_id, kind, month_start, party_id)) WITHOUT ROWID")
+            .arg(kBillMonths, billColumnDefinitions()),
         QStringLiteral("CREATE TABLE %1 (bucket_offset INTEGER NOT NULL, layout TEXT NOT NULL)").arg(kMeta),
     };
 }
@@ -102,12 +142,13 @@ QStringList listSql(const Books& b, int offset, bool one)
     const QString side = QString::number(int(b.side));
     const QString only = one ? QStringLiteral(" AND s.id = ?") : QString();
     return {
-        QStringLiteral("INSERT INTO %1 (side, document_id, company_id, kind, order_date, month_start, party_id, doc_key, order_no, prefix_id, value_p) "
-                       "SELECT %2, s.id, COALESCE(s.company_id, ''), s.type, s.order_date, "
+        QStringLiteral("INSERT INTO %1 (side, document_id, company_id, kind, order_date, month_start, party_id, doc_key, order_no, prefix_id, value_p, "
+                       "%9) SELECT %2, s.id, COALESCE(s.company_id, ''), s.type, s.order_date, "
                        "(unixepoch(s.order_date + %3, 'unixepoch', 'start of month') - %3), COALESCE(s.%4, ''), s.rowid, s.order_no, "
-                       "s.prefix_id, %5 FROM %6 s WHERE %7%8")
+                       "s.prefix_id, %5, COALESCE(s.total_amount, 0), %10 FROM %6 s LEFT JOIN %11 ls ON ls.document_id = s.id WHERE %7%8")
             .arg(kDocuments, side, QString::number(offset), QLatin1String(b.party), tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")),
-                 QLatin1String(b.documents), countsSql(QStringLiteral("s")), only),
+                 QLatin1String(b.documents), countsSql(QStringLiteral("s")), only, billColumns())
+            .arg(storedLineSums(QStringLiteral("ls")), document_line_sums::kTable),
         QStringLiteral("INSERT INTO %1 (side, document_id, rate_key, documents, value_p) SELECT side, document_id, %2, 1, value_p FROM %3 "
                        "WHERE side = %4%5")
             .arg(kRates, QString::number(kDocumentRow), kDocuments, side, one ? QStringLiteral(" AND document_id = ?") : QString()),
@@ -130,6 +171,22 @@ QString monthsSql(const Books& b, int sign, bool one)
                           "ON CONFLICT (side, company_id, kind, month_start, party_id, rate_key) DO UPDATE SET %8")
         .arg(kMonths, figureList(), sums.join(QStringLiteral(", ")), kDocuments, kRates, QString::number(int(b.side)),
              one ? QStringLiteral(" AND d.document_id = ?") : QString(), updates.join(QStringLiteral(", ")));
+}
+
+// Adds (sign 1) or takes away (sign -1) the bill figures of the documents of `b` (one when `one`)
+// to the bill month sums.
+QString billMonthsSql(const Books& b, int sign, bool one)
+{
+    const QString minus = sign < 0 ? QStringLiteral("-") : QString();
+    QStringList updates{QStringLiteral("documents = documents + excluded.documents")};
+    for (const QString& c : billFigures())
+        updates << QStringLiteral("%1 = %1 + excluded.%1").arg(c);
+    return QStringLiteral("INSERT INTO %1 (side, company_id, kind, month_start, party_id, documents, %2) "
+                          "SELECT side, company_id, kind, month_start, party_id, %3COUNT(*), %4 FROM %5 WHERE side = %6%7 "
+                          "GROUP BY side, company_id, kind, month_start, party_id "
+                          "ON CONFLICT (side, company_id, kind, month_start, party_id) DO UPDATE SET %8")
+        .arg(kBillMonths, billColumns(), minus, billColumns(QString(), minus + QStringLiteral("SUM(%1)")), kDocuments,
+             QString::number(int(b.side)), one ? QStringLiteral(" AND document_id = ?") : QString(), updates.join(QStringLiteral(", ")));
 }
 
 // Each distinct stored split is parsed once.
@@ -259,7 +316,7 @@ QString layout()
     static const QString text = [] {
         QStringList all = createSql();
         for (const Books* b : {&kSales, &kPurchases})
-            all << listSql(*b, 0, false) << monthsSql(*b, 1, false);
+            all << listSql(*b, 0, false) << monthsSql(*b, 1, false) << billMonthsSql(*b, 1, false);
         all << QStringLiteral("figures v1: lines by tax_split_sql::resolveParsed, charges by tax_split_sql::fallback");
         return derived_store::digest(all);
     }();
@@ -282,7 +339,7 @@ const derived_store::Store& store()
 
 void fill(AppDatabase& db, int offset)
 {
-    for (const QString& table : {kMonths, kRates, kDocuments})
+    for (const QString& table : {kBillMonths, kMonths, kRates, kDocuments})
         db.customStatement(QStringLiteral("DELETE FROM ") + table);
     for (const Books* b : {&kSales, &kPurchases}) {
         for (const QString& sql : listSql(*b, offset, false))
@@ -297,6 +354,7 @@ void fill(AppDatabase& db, int offset)
                     {}, figures);
         writeRates(db, b->side, figures);
         db.customStatement(monthsSql(*b, 1, false));
+        db.customStatement(billMonthsSql(*b, 1, false));
     }
 }
 
@@ -428,7 +486,7 @@ void Figures::add(const Figures& o)
 
 QStringList tableNames()
 {
-    return {kDocuments, kRates, kMonths, kMeta};
+    return {kDocuments, kRates, kMonths, kBillMonths, kMeta};
 }
 
 QStringList indexNames()
@@ -460,7 +518,7 @@ void clear(AppDatabase& database)
     if (!derived_store::storedOffset(database, store()))
         return;
     database.transaction([&] {
-        for (const QString& table : {kMonths, kRates, kDocuments})
+        for (const QString& table : {kBillMonths, kMonths, kRates, kDocuments})
             database.customStatement(QStringLiteral("DELETE FROM ") + table);
     });
 }
@@ -474,6 +532,8 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
     const SqlValue sideValue = qint64(int(side));
     const QString cleanup = QStringLiteral("DELETE FROM %1 WHERE side = ? AND company_id = ? AND kind = ? AND month_start = ? AND party_id = ? AND %2")
                                 .arg(kMonths, figureList(QString(), QStringLiteral("%1 = 0")).replace(QStringLiteral(", "), QStringLiteral(" AND ")));
+    const QString billCleanup =
+        QStringLiteral("DELETE FROM %1 WHERE side = ? AND company_id = ? AND kind = ? AND month_start = ? AND party_id = ? AND documents = 0").arg(kBillMonths);
     const QStringList list = listSql(b, *offset, true);
     database.transaction([&] {
         for (const QString& id : documentIds) {
@@ -483,11 +543,14 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
                 {sideValue, idValue});
             if (!old.empty()) {
                 database.customStatement(monthsSql(b, -1, true), {idValue});
+                database.customStatement(billMonthsSql(b, -1, true), {idValue});
                 database.customStatement(QStringLiteral("DELETE FROM %1 WHERE side = ? AND document_id = ?").arg(kRates), {sideValue, idValue});
                 database.customStatement(QStringLiteral("DELETE FROM %1 WHERE side = ? AND document_id = ?").arg(kDocuments), {sideValue, idValue});
                 const db::ResultRow& o = old.front();
-                database.customStatement(cleanup, {sideValue, toSql(o.readText(QStringLiteral("company_id"))), o.readInt(QStringLiteral("kind")),
-                                                   o.readInt(QStringLiteral("month_start")), toSql(o.readText(QStringLiteral("party_id")))});
+                const std::vector<SqlValue> oldKey{sideValue, toSql(o.readText(QStringLiteral("company_id"))), o.readInt(QStringLiteral("kind")),
+                                                   o.readInt(QStringLiteral("month_start")), toSql(o.readText(QStringLiteral("party_id")))};
+                database.customStatement(cleanup, oldKey);
+                database.customStatement(billCleanup, oldKey);
             }
             if (database.customStatement(list[0], {idValue}) == 0)
                 continue; // not counted (deleted, another kind, undated)
@@ -499,9 +562,47 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
                         figures);
             writeRates(database, side, figures);
             database.customStatement(monthsSql(b, 1, true), {idValue});
+            database.customStatement(billMonthsSql(b, 1, true), {idValue});
         }
     });
 }
+
+namespace {
+
+// A period split into the whole months the month sums give (month starts from `wholeFrom` to
+// `wholeTo`; none when `wholeFrom` > `wholeTo`) and the part-months at its ends, which the
+// documents' own rows give.
+struct Span {
+    qint64 wholeFrom = 1;
+    qint64 wholeTo = 0;
+    std::vector<std::pair<qint64, qint64>> parts;
+};
+
+Span spanOf(qint64 first, qint64 last, int offset)
+{
+    const qint64 firstMonth = stock_totals::bucketStart(first, offset);
+    const qint64 lastMonth = stock_totals::bucketStart(last, offset);
+    const bool headWhole = first == firstMonth;
+    const bool tailWhole = last == stock_totals::nextBucketStart(lastMonth, offset) - 1;
+    Span span;
+    span.wholeFrom = headWhole ? firstMonth : stock_totals::nextBucketStart(firstMonth, offset);
+    span.wholeTo = tailWhole ? lastMonth : lastMonth - 1;
+    if (firstMonth == lastMonth) {
+        if (!(headWhole && tailWhole)) {
+            span.parts.emplace_back(first, last);
+            span.wholeFrom = 1;
+            span.wholeTo = 0;
+        }
+    } else {
+        if (!headWhole)
+            span.parts.emplace_back(first, stock_totals::nextBucketStart(firstMonth, offset) - 1);
+        if (!tailWhole)
+            span.parts.emplace_back(lastMonth, last);
+    }
+    return span;
+}
+
+} // namespace
 
 qint64 storedSeconds(const QDateTime& moment)
 {
@@ -526,28 +627,7 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
         if (!stored)
             return out; // no documents' tables in this file
     }
-    const int offset = *stored;
-
-    // Whole months from the month sums; the part-months at the ends from the documents' rows.
-    const qint64 firstMonth = stock_totals::bucketStart(first, offset);
-    const qint64 lastMonth = stock_totals::bucketStart(last, offset);
-    const bool headWhole = first == firstMonth;
-    const bool tailWhole = last == stock_totals::nextBucketStart(lastMonth, offset) - 1;
-    qint64 wholeFrom = headWhole ? firstMonth : stock_totals::nextBucketStart(firstMonth, offset);
-    qint64 wholeTo = tailWhole ? lastMonth : lastMonth - 1;
-    std::vector<std::pair<qint64, qint64>> parts;
-    if (firstMonth == lastMonth) {
-        if (!(headWhole && tailWhole)) {
-            parts.emplace_back(first, last);
-            wholeFrom = 1;
-            wholeTo = 0;
-        }
-    } else {
-        if (!headWhole)
-            parts.emplace_back(first, stock_totals::nextBucketStart(firstMonth, offset) - 1);
-        if (!tailWhole)
-            parts.emplace_back(lastMonth, last);
-    }
+    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
 
     const SqlValue sideValue = qint64(int(side));
     // The one party's condition on the party column of `alias` (none for every party).
@@ -566,16 +646,23 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
         if (partyId)
             args.push_back(toSql(*partyId));
     }
-    const QString sql = QStringLiteral("SELECT party_id, rate_key, %1 FROM (%2) GROUP BY party_id, rate_key ORDER BY party_id, rate_key")
-                            .arg(figureList(QString(), QStringLiteral("SUM(%1)")), inner);
-    database.customSelectEach(sql, args, [&](const db::RowView& r) {
-        Group g;
-        g.partyId = r.text(0);
-        g.rateKey = r.integer(1);
+    // Added up here, in party (as the file orders text: by its bytes) and rate order: a grouping
+    // in the statement sorts every row through a temporary b-tree, an allocation a row under the
+    // cipher's memory security.
+    std::map<std::pair<std::string, qint64>, Figures> groups;
+    database.customSelectEach(inner, args, [&](const db::RowView& r) {
+        Figures& f = groups[{std::string(r.utf8(0)), r.integer(1)}];
         for (int i = 0; i < kFigureCount; ++i)
-            *figureAt(g.figures, i) = r.integer(2 + i);
-        out.push_back(std::move(g));
+            *figureAt(f, i) += r.integer(2 + i);
     });
+    out.reserve(groups.size());
+    for (const auto& [key, figures] : groups) {
+        Group g;
+        g.partyId = QString::fromStdString(key.first);
+        g.rateKey = key.second;
+        g.figures = figures;
+        out.push_back(std::move(g));
+    }
     return out;
 }
 
@@ -678,6 +765,57 @@ std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side
             out.back().second += r.integer(1);
         else
             out.emplace_back(key, r.integer(1));
+    });
+    return out;
+}
+
+std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
+                                                qint64 last)
+{
+    // A file without the documents' tables, or whose sums cannot be made, is read another way.
+    const QSet<QString> tables = derived_store::schemaNames(database, QStringLiteral("table"));
+    for (const QString& source : store().sources)
+        if (!tables.contains(source))
+            return std::nullopt;
+    std::optional<int> stored = derived_store::storedOffset(database, store());
+    if (!stored) {
+        ensure(database);
+        stored = derived_store::storedOffset(database, store());
+        if (!stored)
+            return std::nullopt;
+    }
+    std::vector<PartyBills> out;
+    if (first > last)
+        return out;
+    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
+
+    const SqlValue sideValue = qint64(int(side));
+    std::vector<SqlValue> args{sideValue, toSql(companyId), kind, wholeFrom, wholeTo};
+    QString sql = QStringLiteral("SELECT party_id, documents, %1 FROM %2 WHERE side = ? AND company_id = ? AND kind = ? AND month_start >= ? "
+                                 "AND month_start <= ?")
+                      .arg(billColumns(), kBillMonths);
+    for (const auto& [from, to] : parts) {
+        sql += QStringLiteral(" UNION ALL SELECT party_id, 1, %1 FROM %2 INDEXED BY %3 WHERE side = ? AND company_id = ? AND kind = ? "
+                              "AND order_date >= ? AND order_date <= ?")
+                   .arg(billColumns(), kDocuments, kByDate);
+        args.insert(args.end(), {sideValue, toSql(companyId), kind, from, to});
+    }
+    // Added up per party here: a grouping in the statement sorts every row through a temporary
+    // b-tree, an allocation a row under the cipher's memory security.
+    std::unordered_map<QString, std::size_t> at;
+    const int lineSums = int(document_line_sums::columnNames().size());
+    database.customSelectEach(sql, args, [&](const db::RowView& r) {
+        const QString party = r.text(0);
+        auto found = at.find(party);
+        if (found == at.end()) {
+            found = at.emplace(party, out.size()).first;
+            out.push_back(PartyBills{party, 0, 0.0, {}});
+        }
+        PartyBills& p = out[found->second];
+        p.documents += r.integer(1);
+        p.totalAmount += r.real(2);
+        for (int i = 0; i < lineSums; ++i)
+            document_line_sums::figure(p.sums, i) += r.integer(3 + i);
     });
     return out;
 }

@@ -8,17 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "db/document_line_sums.h"
+
 class AppDatabase;
 
 // The GST reports' sums: per company, side (sales or purchases), document kind (bill or return),
 // month, party and GST rate, the sums of the documents' live lines and additional charges, so that
 // a year's GST figures are a few hundred rows instead of every line of the year.
 //
-// Three tables. `gst_sum_documents`: each counted document (live, a bill or a return, dated) with
-// its company, kind, date, month, party, number and value. `gst_sum_document_rates`: per document
+// Four tables. `gst_sum_documents`: each counted document (live, a bill or a return, dated) with
+// its company, kind, date, month, party, number and value, and the bill reports' figures: its
+// stored total and a copy of its document_line_sums row. `gst_sum_document_rates`: per document
 // and rate, what its lines and charges add (one more row per document, of rate key kDocumentRow,
 // carries the document itself: one document and its value). `gst_sum_months`: the same added up
-// per company, side, kind, month, party and rate.
+// per company, side, kind, month, party and rate. `gst_sum_bill_months`: the bill reports'
+// figures added up per company, side, kind, month and party.
 //
 // Taxes are kept as the reports show them before the supply is known: the stored parts of the
 // lines whose split can be read, and apart from them the tax of the lines whose split cannot be
@@ -112,6 +116,20 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
 // one party), by document key; a document without lines is not listed.
 std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
                                                     qint64 last, const std::optional<QString>& partyId = std::nullopt);
+
+// The bill reports' sums of the company's counted documents of `side` and `kind` dated within
+// [first, last] (whole seconds, both included), per party (empty when the documents name none):
+// how many, their stored totals added and their line sums added. Whole months come from the month
+// sums, the part-months at the ends from the documents' rows. None when the file has no sums (no
+// documents' tables): the caller reads the documents instead.
+struct PartyBills {
+    QString partyId;
+    qint64 documents = 0;
+    double totalAmount = 0.0;
+    document_line_sums::Sums sums;
+};
+std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
+                                                qint64 last);
 
 // A moment as the sums compare it with stored dates (whole seconds, as bound values are).
 qint64 storedSeconds(const QDateTime& moment);

@@ -2,6 +2,7 @@
 
 #include "db/repositories/gst_report_sql.h"
 #include "db/document_line_sums.h"
+#include "db/gst_report_sums.h"
 #include "db/repositories/reports/report_sql.h"
 #include "db/tax_split_sql.h"
 #include "utils/amounts/amount_text.h"
@@ -51,16 +52,24 @@ QString documentsFrom(const Tables& t)
         .arg(t.document, gst_report_sql::billingStates(), t.party, billIndex(t));
 }
 
-// The party's billing state and the company's state (`co`) for a document `d` already chosen.
-QString stateJoins(const Tables& t)
+// The company's state (`co`) for the documents `d` of a page.
+QString stateJoins()
 {
-    return QStringLiteral(" CROSS JOIN (SELECT ? AS state) co LEFT JOIN %1 ba ON ba.party_id = d.%2").arg(gst_report_sql::billingStates(), t.party);
+    return QStringLiteral(" CROSS JOIN (SELECT ? AS state) co");
 }
 
 // Whether the document is a supply between states.
 QString interState()
 {
     return tax_split_sql::interState(QStringLiteral("ba.state_id"), QStringLiteral("co.state"));
+}
+
+// The same for a document `d` of a page, its party's billing state looked up for it alone: a page
+// of rows needs a few lookups where the billing states of every party take a pass over every
+// address. The state found is the same (a live billing address naming a state, the first one).
+QString pageInterState(const Tables& t)
+{
+    return tax_split_sql::interState(gst_report_sql::billingStateOf(QStringLiteral("d.") + t.party), QStringLiteral("co.state"));
 }
 
 // The conditions every report of the side puts on its bills, with their values.
@@ -107,33 +116,100 @@ double paiseSum(const db::ResultRow& r, const QString& name)
     return double(r.readInt(name)) / 100.0;
 }
 
+// The count and sums of the filter's bills (live bills of the company dated within the period)
+// from the month sums, each party's added up and its GST parts taken by its supply (its billing
+// state against the company's `state`): the totals then read twelve months of sums instead of
+// every bill of a year. None for a period open at either end or a file without the sums: the
+// bills are read then.
+struct SummedBills {
+    qint64 documents = 0;
+    double storedTotal = 0.0;
+    document_line_sums::Sums sums;
+    document_line_sums::Parts parts;
+};
+
+std::optional<SummedBills> summedBills(AppDatabase& db, Side side, const QString& companyId, const QString& state,
+                                       const reports::ReportPeriod& period)
+{
+    if (!period.from || !period.to)
+        return std::nullopt;
+    const auto parties =
+        gst_report_sums::billSums(db, side == Side::sale ? gst_report_sums::Side::sale : gst_report_sums::Side::purchase, companyId, 2,
+                                  gst_report_sums::storedSeconds(*period.from), gst_report_sums::storedSeconds(*period.to));
+    if (!parties)
+        return std::nullopt;
+    std::vector<QString> ids;
+    ids.reserve(parties->size());
+    for (const gst_report_sums::PartyBills& p : *parties)
+        ids.push_back(p.partyId);
+    const std::vector<bool> inter = gst_report_sums::interStates(db, ids, state);
+    SummedBills out;
+    for (std::size_t i = 0; i < parties->size(); ++i) {
+        const gst_report_sums::PartyBills& p = (*parties)[i];
+        out.documents += p.documents;
+        out.storedTotal += p.totalAmount;
+        out.sums.add(p.sums);
+        const document_line_sums::Parts parts = document_line_sums::partsOf(p.sums, inter[i]);
+        out.parts.cgstP += parts.cgstP;
+        out.parts.sgstP += parts.sgstP;
+        out.parts.igstP += parts.igstP;
+        out.parts.cessP += parts.cessP;
+        out.parts.chargesCgstP += parts.chargesCgstP;
+        out.parts.chargesSgstP += parts.chargesSgstP;
+        out.parts.chargesIgstP += parts.chargesIgstP;
+    }
+    return out;
+}
+
+double rupees(qint64 paise)
+{
+    return double(paise) / 100.0;
+}
+
 } // namespace
 
 ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
 {
     const Tables t = tablesOf(side);
-    std::vector<db::SqlValue> args{db::toSql(companyState(db, query.companyId))};
+    const QString state = companyState(db, query.companyId);
+    std::vector<db::SqlValue> args{db::toSql(state)};
     QString where = billFilter(query.companyId, query.period, args);
     if (query.paymentType) {
         where += QStringLiteral(" AND EXISTS (SELECT 1 %1 AND tp.payment_type = ?)").arg(paymentLines(t, QStringLiteral("d.id")));
         args.push_back(db::toSql(*query.paymentType));
     }
-    const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + interState() + QStringLiteral(" AS inter");
+    const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + pageInterState(t) + QStringLiteral(" AS inter");
 
     ItemLinePage page;
-    // The count and totals over the whole filter, from the sums each bill keeps of its lines.
+    // The count and totals over the whole filter, from the sums each bill keeps of its lines:
+    // added up per month and party, or (for a payment type, which the month sums do not key, or
+    // a period open at an end) bill by bill.
     const QString inter = interState();
     const QString totalsSql =
         QStringLiteral("SELECT SUM(s.lines) AS n, SUM(s.quantity_milli) AS quantity_milli, SUM(s.discount_p) AS discount_p, "
                        "SUM(s.taxable_p) AS taxable_p, SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, "
                        "SUM(s.total_p) AS total_p")
             .arg(document_line_sums::cgstPaise(QStringLiteral("s"), inter), document_line_sums::sgstPaise(QStringLiteral("s"), inter),
-                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")))
-        + documentsFrom(t) + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable) + where;
+                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")));
+    const std::optional<SummedBills> summed =
+        query.known || query.paymentType ? std::nullopt : summedBills(db, side, query.companyId, state, query.period);
     if (query.known) {
         page.totalCount = query.known->totalCount;
         page.totals = query.known->totals;
-    } else if (const auto totals = db.customSelect(totalsSql, args); !totals.empty()) {
+    } else if (summed) {
+        page.totalCount = summed->sums.lines;
+        page.totals.quantity = double(summed->sums.quantityMilli) / 1000.0;
+        page.totals.discount = rupees(summed->sums.discountP);
+        page.totals.taxableAmount = rupees(summed->sums.taxableP);
+        page.totals.cgst = rupees(summed->parts.cgstP);
+        page.totals.sgst = rupees(summed->parts.sgstP);
+        page.totals.igst = rupees(summed->parts.igstP);
+        page.totals.cess = rupees(summed->parts.cessP);
+        page.totals.totalAmount = rupees(summed->sums.totalP);
+    } else if (const auto totals = db.customSelect(totalsSql + documentsFrom(t)
+                                                       + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable) + where,
+                                                   args);
+               !totals.empty()) {
         const auto& r = totals.front();
         page.totalCount = r.readInt(QStringLiteral("n"));
         page.totals.quantity = double(r.readInt(QStringLiteral("quantity_milli"))) / 1000.0;
@@ -171,7 +247,7 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
                        "l.quantity, l.price_per_unit, l.total_discount, l.taxable_amount, l.tax_percentage, l.total_amount, %2 "
                        "FROM page k CROSS JOIN %3 d ON d.rowid = k.doc_key CROSS JOIN %4 l ON l.rowid = k.line_key")
             .arg(number, split, t.document, t.lines)
-        + stateJoins(t)
+        + stateJoins()
         + QStringLiteral(" LEFT JOIN items i ON i.id = l.product_id LEFT JOIN parties pa ON pa.id = d.%1 "
                          "LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id LIMIT -1 OFFSET 0")
               .arg(t.party);
@@ -217,20 +293,25 @@ void completeFigures(BillReportTotals& f)
 
 namespace {
 
+// The sums of rows of line sums under `s` (a bill's, or a month's of a party), each with the
+// inter-state flag `inter`; amounts in whole paise.
+QString sumColumns(const QString& inter)
+{
+    const QString s = QStringLiteral("s");
+    return QStringLiteral("SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
+                          "SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, SUM(s.charges_p) AS charges_p, "
+                          "SUM(%5) AS charges_cgst, SUM(%6) AS charges_sgst, SUM(%7) AS charges_igst")
+        .arg(document_line_sums::cgstPaise(s, inter), document_line_sums::sgstPaise(s, inter), document_line_sums::igstPaise(s, inter),
+             document_line_sums::cessPaise(s), document_line_sums::chargesCgstPaise(s, inter), document_line_sums::chargesSgstPaise(s, inter),
+             document_line_sums::chargesIgstPaise(s, inter));
+}
+
 // The sums of the lines and charges (kept per bill) of the bills in `bills` (a materialized
-// source with the columns id and inter), per bill (`perBill`) or over all of them; amounts in
-// whole paise.
+// source with the columns id and inter), per bill (`perBill`) or over all of them.
 QString sumsOf(const QString& bills, bool perBill)
 {
-    const QString inter = QStringLiteral("x.inter");
-    const QString s = QStringLiteral("s");
-    return QStringLiteral("SELECT %1SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
-                          "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess, SUM(s.charges_p) AS charges_p, "
-                          "SUM(%6) AS charges_cgst, SUM(%7) AS charges_sgst, SUM(%8) AS charges_igst FROM %9 x JOIN ")
-               .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), document_line_sums::cgstPaise(s, inter),
-                    document_line_sums::sgstPaise(s, inter), document_line_sums::igstPaise(s, inter), document_line_sums::cessPaise(s),
-                    document_line_sums::chargesCgstPaise(s, inter), document_line_sums::chargesSgstPaise(s, inter),
-                    document_line_sums::chargesIgstPaise(s, inter), bills)
+    return QStringLiteral("SELECT %1%2 FROM %3 x JOIN ")
+               .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), sumColumns(QStringLiteral("x.inter")), bills)
         + document_line_sums::kTable + QStringLiteral(" s ON s.document_id = x.id") + (perBill ? QStringLiteral(" GROUP BY x.id") : QString());
 }
 
@@ -256,9 +337,11 @@ void readSums(const db::ResultRow& r, BillReportTotals& f)
 BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
 {
     const Tables t = tablesOf(side);
-    std::vector<db::SqlValue> filterArgs{db::toSql(companyState(db, query.companyId))};
+    const QString state = companyState(db, query.companyId);
+    std::vector<db::SqlValue> filterArgs{db::toSql(state)};
     const QString where = billFilter(query.companyId, query.period, filterArgs);
-    // The bills of the filter, each with whether it is a supply between states.
+    // The bills of the filter, each with whether it is a supply between states (read bill by bill
+    // when the month sums cannot serve).
     const QString selected = QStringLiteral("SELECT d.id, d.order_date, d.order_no, d.prefix_id, d.%1 AS party_id, d.total_amount, %2 AS inter")
                                  .arg(t.party, interState())
         + documentsFrom(t) + where;
@@ -268,11 +351,29 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
         page.totalCount = query.known->totalCount;
         page.totals = query.known->totals;
     } else {
-        const QString sql = QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
-                                           "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
-                                .arg(selected, sumsOf(QStringLiteral("bills"), false));
-        const auto totals = db.customSelect(sql, filterArgs);
-        if (!totals.empty()) {
+        // The count and totals from the month sums of the bills (per party); bill by bill for a
+        // period open at an end.
+        if (const std::optional<SummedBills> summed = summedBills(db, side, query.companyId, state, query.period)) {
+            page.totalCount = summed->documents;
+            BillReportTotals& f = page.totals;
+            f.quantity = double(summed->sums.quantityMilli) / 1000.0;
+            f.subtotal = rupees(summed->sums.taxableP);
+            f.discount = rupees(summed->sums.discountP);
+            f.cgst = rupees(summed->parts.cgstP);
+            f.sgst = rupees(summed->parts.sgstP);
+            f.igst = rupees(summed->parts.igstP);
+            f.cess = rupees(summed->parts.cessP);
+            f.additionalCharges = rupees(summed->sums.chargesP);
+            f.chargesCgst = rupees(summed->parts.chargesCgstP);
+            f.chargesSgst = rupees(summed->parts.chargesSgstP);
+            f.chargesIgst = rupees(summed->parts.chargesIgstP);
+            f.grandTotal = report_sql::paise(summed->storedTotal);
+            completeFigures(f);
+        } else if (const auto totals = db.customSelect(QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
+                                                                      "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
+                                                           .arg(selected, sumsOf(QStringLiteral("bills"), false)),
+                                                       filterArgs);
+                   !totals.empty()) {
             page.totalCount = totals.front().readInt(QStringLiteral("n"));
             readSums(totals.front(), page.totals);
         }
@@ -284,7 +385,10 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
     const QString order = QStringLiteral(" ORDER BY %1order_date DESC, %1order_no DESC, %1id DESC");
     // The bill index read backwards gives this order (the row id after the unique id lets the
     // planner see it): no sort, and the page stops after its rows.
-    QString pageSql = selected + order.arg(QStringLiteral("d.")) + QStringLiteral(", d.rowid DESC");
+    QString pageSql = QStringLiteral("SELECT d.id, d.order_date, d.order_no, d.prefix_id, d.%1 AS party_id, d.total_amount, %2 AS inter "
+                                     "FROM %3 d INDEXED BY %4")
+                          .arg(t.party, pageInterState(t), t.document, billIndex(t))
+        + stateJoins() + where + order.arg(QStringLiteral("d.")) + QStringLiteral(", d.rowid DESC");
     pageSql += limitClause(query.page, args);
 
     const QString sql =
