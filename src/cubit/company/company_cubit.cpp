@@ -8,6 +8,7 @@
 #include "db/repositories/company_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
+#include "models/company_defaults.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
@@ -160,26 +161,10 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
         company.updatedAt = now;
         getIt().get<AppDatabase>()->transaction([&] {
             company.id = m_companies->insertCompany(company, false);
-            WarehouseModel w;
-            w.id = db::newUuidV4();
-            w.companyId = *company.id;
-            w.name = QStringLiteral("Main Warehouse");
-            w.type = 1;
-            w.isDefault = true;
-            w.version = 1;
-            w.createdAt = now;
-            w.updatedAt = now;
+            const WarehouseModel w =
+                company_defaults::warehouse(db::newUuidV4(), *company.id, QStringLiteral("Main Warehouse"), now);
             m_warehouses->insertWarehouse(w);
-            AccountModel a;
-            a.id = db::newUuidV4();
-            a.companyId = *company.id;
-            a.type = 2;
-            a.name = QStringLiteral("Cash");
-            a.initialBalanceDate = now;
-            a.isDefault = true;
-            a.version = 1;
-            a.createdAt = now;
-            a.updatedAt = now;
+            const AccountModel a = company_defaults::cashAccount(db::newUuidV4(), *company.id, now);
             m_accounts->insert(a);
             const CompanyModel stored = m_companies->getCompanyById(*company.id).value_or(company);
             staged.push_back(stageCompany(stored, w, a, false, false));

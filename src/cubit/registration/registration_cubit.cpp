@@ -4,11 +4,10 @@
 #include "api/api_response.h"
 #include "api/requests/record_sync_payloads.h"
 #include "generated/app_localizations.h"
-#include "models/account_model.h"
 #include "models/auth/auth_json.h"
 #include "models/auth/user_model.h"
+#include "models/company_defaults.h"
 #include "models/company_model.h"
-#include "models/warehouse_model.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
 #include "utils/logger/logger.h"
@@ -86,29 +85,12 @@ json RegistrationCubit::buildBody(const std::optional<QString>& businessCategory
     company.isDefault = true;
     company.isSynced = false;
 
-    WarehouseModel warehouse;
-    warehouse.id = newId();
-    warehouse.companyId = companyId;
-    warehouse.name = companyName;
-    warehouse.type = 1;
+    WarehouseModel warehouse = company_defaults::warehouse(newId(), companyId, companyName, now);
     warehouse.phoneNo = mobile;
     warehouse.emailId = email;
-    warehouse.isDefault = true;
     warehouse.isSynced = true;
-    warehouse.version = 1;
-    warehouse.createdAt = now;
-    warehouse.updatedAt = now;
 
-    AccountModel account;
-    account.id = newId();
-    account.companyId = companyId;
-    account.type = 2;
-    account.name = QStringLiteral("Cash");
-    account.initialBalanceDate = now;
-    account.isDefault = true;
-    account.version = 1;
-    account.createdAt = now;
-    account.updatedAt = now;
+    const AccountModel account = company_defaults::cashAccount(newId(), companyId, now);
 
     json body = json::object();
     body["user"] = user.toMap();

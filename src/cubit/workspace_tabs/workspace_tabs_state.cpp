@@ -1,16 +1,14 @@
 #include "cubit/workspace_tabs/workspace_tabs_state.h"
 
+#include "models/json_rules.h"
+
 WorkspaceTabsState WorkspaceTabsState::copyWith(const Changes& c) const
 {
     WorkspaceTabsState s = *this;
-    if (c.saleTabs)
-        s.saleTabs = *c.saleTabs;
-    if (c.purchaseTabs)
-        s.purchaseTabs = *c.purchaseTabs;
-    if (c.posTabs)
-        s.posTabs = *c.posTabs;
-    if (c.billsChangedTick)
-        s.billsChangedTick = *c.billsChangedTick;
+    applyPatch(s.saleTabs, c.saleTabs);
+    applyPatch(s.purchaseTabs, c.purchaseTabs);
+    applyPatch(s.posTabs, c.posTabs);
+    applyPatch(s.billsChangedTick, c.billsChangedTick);
     auto pick = [](std::optional<QString>& target, const std::optional<QString>& given, bool clear) {
         if (clear)
             target.reset();

@@ -117,6 +117,16 @@ BlockPtr lowStockSummary(const std::vector<LowStockReportRow>& rows, const Repor
     return b;
 }
 
+// The stock tables' look: 11 pt titles and 10 pt rows in cells padded by 8 pt.
+TableLook stockLook()
+{
+    TableLook look;
+    look.cells.headerSize = 11;
+    look.cells.bodySize = 10;
+    look.cells.padX = look.cells.padY = 8;
+    return look;
+}
+
 } // namespace
 
 QString shortestQuantity(double value)
@@ -136,10 +146,7 @@ std::vector<BlockPtr> stockSummaryReportPage(const PageHeading& heading, const P
                                        {loc("rpspColSalePrice"), 2, C, C},     {loc("rpspColPurchasePrice"), 2, C, C},
                                        {loc("rpspColStockQuantity"), 2, C, C}, {loc("rpspColStockValue"), 2, C, C}};
     columns[0].fixed = 40;
-    TableLook look;
-    look.cells.headerSize = 11;
-    look.cells.bodySize = 10;
-    look.cells.padX = look.cells.padY = 8;
+    const TableLook look = stockLook();
     std::vector<CellRow> cells;
     cells.reserve(rows.size());
     double quantity = 0, value = 0;
@@ -178,10 +185,7 @@ std::vector<BlockPtr> stockDetailReportPage(const PageHeading& heading, const Pe
                                              {loc("rpspColQuantityIn"), 1.5, C, C},
                                              {loc("rpspColQuantityOut"), 1.5, C, C},
                                              {loc("rpspColClosingQuantity"), 1.5, C, C}};
-    TableLook look;
-    look.cells.headerSize = 11;
-    look.cells.bodySize = 10;
-    look.cells.padX = look.cells.padY = 8;
+    const TableLook look = stockLook();
     std::vector<CellRow> cells;
     cells.reserve(rows.size());
     double opening = 0, in = 0, out = 0, closing = 0;
@@ -264,10 +268,7 @@ std::vector<BlockPtr> todaysStockReportPage(const PageHeading& heading, const Pe
     const std::vector<ColumnSpec> columns = {{loc("rpdfColSrNo"), 0.6, C, C},          {loc("rpdfColItemName"), 2.5, L, L},
                                              {loc("rpspColOpeningBalance"), 1.5, C, C}, {loc("rpspColPurchaseQty"), 1.3, C, C},
                                              {loc("rpspColSaleQty"), 1.3, C, C},        {loc("rpspColClosingBalance"), 1.5, C, C}};
-    TableLook look;
-    look.cells.headerSize = 11;
-    look.cells.bodySize = 10;
-    look.cells.padX = look.cells.padY = 8;
+    const TableLook look = stockLook();
     std::vector<CellRow> cells;
     double opening = 0, purchased = 0, sold = 0, closing = 0;
     for (const TodaysStockReportRow& r : rows) {

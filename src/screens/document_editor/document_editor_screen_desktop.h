@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -37,6 +38,35 @@ struct EditorGridOptions {
 
     bool operator==(const EditorGridOptions&) const = default;
 };
+
+// The text keys of one side's details card: its party texts and what its bills refer to.
+struct DocumentDetailsKeys {
+    std::string_view title;
+    std::string_view partyHint;
+    std::string_view addNewParty;
+    std::string_view billNumberHint;
+    std::string_view billReferenceNo;
+    std::string_view billReferenceDate;
+};
+
+// The details card's texts of an order (1), a bill (2) or a return (3) of a side; another kind
+// reads as an order. A bill refers to its order, a return to its bill.
+DocumentDetailsCard::Labels documentDetailsLabels(qint64 type, const DocumentDetailsKeys& keys);
+
+// Installs the builder of a side's workspace tabs: a tab opens its document (a new one without) as
+// a bill hosted in the tab, or its duplicate.
+template <typename Screen, typename Opening>
+void installEditorTabs(WorkspaceTabType type, std::optional<QString> Opening::*documentId)
+{
+    WorkspaceContentFactory::install(type, [documentId](const WorkspaceTab& tab) -> WorkspaceTabContent* {
+        Opening o;
+        o.type = 2;
+        o.*documentId = tab.documentId;
+        o.isDuplicate = tab.isDuplicate;
+        o.hosted = true;
+        return new Screen(o);
+    });
+}
 
 // The desktop document editor of one side of the business, in a workspace tab or as a page: the
 // frame with the firm and warehouse pickers, the party and details card with the number control,

@@ -101,6 +101,31 @@ void DocumentEditorScreenDesktop<Side>::buildPickers()
     connect(m_firmPicker, &QComboBox::activated, this, [this](int i) { m_cubit->selectFirm(m_firmPicker->itemData(i).toString()); });
 }
 
+DocumentDetailsCard::Labels documentDetailsLabels(qint64 type, const DocumentDetailsKeys& keys)
+{
+    DocumentDetailsCard::Labels l;
+    l.title = loc(keys.title);
+    l.partyHint = loc(keys.partyHint);
+    l.addNewParty = loc(keys.addNewParty);
+    l.numberHint = loc("saleEdEnterNumber");
+    l.orderDate = loc("orderDate");
+    l.dueDate = loc("dueDate");
+    l.showReference = type == 2 || type == 3;
+    if (type == 2) {
+        l.number = loc("saleEdBillNo");
+        l.numberHint = loc(keys.billNumberHint);
+        l.referenceNo = loc(keys.billReferenceNo);
+        l.referenceDate = loc(keys.billReferenceDate);
+    } else if (type == 3) {
+        l.number = loc("saleEdReturnNo");
+        l.referenceNo = loc("saleEdBillNumber");
+        l.referenceDate = loc("saleEdBillDate");
+    } else {
+        l.number = loc("orderNo");
+    }
+    return l;
+}
+
 template <typename Side>
 void DocumentEditorScreenDesktop<Side>::buildDetails()
 {

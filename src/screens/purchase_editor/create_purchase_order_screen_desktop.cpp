@@ -13,33 +13,12 @@
 
 DocumentDetailsCard::Labels PurchaseEditorSide::detailsLabels(qint64 type)
 {
-    DocumentDetailsCard::Labels l;
-    l.title = loc("purchaseEditorPartyDetails");
-    l.partyHint = loc("purchaseEditorSearchSupplier");
-    l.addNewParty = loc("purchaseEditorAddSupplier");
-    l.orderDate = loc("orderDate");
-    l.dueDate = loc("dueDate");
-    switch (type) {
-    case 2:
-        l.number = loc("saleEdBillNo");
-        l.numberHint = loc("purchaseEditorEnterBillNo");
-        l.showReference = true;
-        l.referenceNo = loc("purchaseEditorPoNumber");
-        l.referenceDate = loc("purchaseEditorPoDate");
-        break;
-    case 3:
-        l.number = loc("saleEdReturnNo");
-        l.numberHint = loc("saleEdEnterNumber");
-        l.showReference = true;
-        l.referenceNo = loc("saleEdBillNumber");
-        l.referenceDate = loc("saleEdBillDate");
-        break;
-    default:
-        l.number = loc("orderNo");
-        l.numberHint = loc("saleEdEnterNumber");
-        break;
-    }
-    return l;
+    return documentDetailsLabels(type, {.title = "purchaseEditorPartyDetails",
+                                        .partyHint = "purchaseEditorSearchSupplier",
+                                        .addNewParty = "purchaseEditorAddSupplier",
+                                        .billNumberHint = "purchaseEditorEnterBillNo",
+                                        .billReferenceNo = "purchaseEditorPoNumber",
+                                        .billReferenceDate = "purchaseEditorPoDate"});
 }
 
 // Orders are numbered from a series of their own; bills and returns carry the supplier's number.
@@ -100,14 +79,7 @@ QCoro::Task<void> PurchaseEditorSide::printSaved(QWidget*, PurchaseEditorCubit& 
 
 void CreatePurchaseOrderScreenDesktop::installWorkspaceContent()
 {
-    WorkspaceContentFactory::install(WorkspaceTabType::purchase, [](const WorkspaceTab& tab) -> WorkspaceTabContent* {
-        PurchaseEditorOpening o;
-        o.type = 2;
-        o.purchaseId = tab.documentId;
-        o.isDuplicate = tab.isDuplicate;
-        o.hosted = true;
-        return new CreatePurchaseOrderScreenDesktop(o);
-    });
+    installEditorTabs<CreatePurchaseOrderScreenDesktop>(WorkspaceTabType::purchase, &PurchaseEditorOpening::purchaseId);
     // The phone layout takes the phone editor in the same places.
     PurchaseEditorPhonePages::install([](const DocumentEditorRequest& request) -> QWidget* {
         return new CreatePurchaseOrderScreenDesktop(purchaseEditorOpening(request));

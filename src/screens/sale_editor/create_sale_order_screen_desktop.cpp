@@ -7,36 +7,19 @@
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
 
+// A quotation is numbered and dated as an order, with its own texts and a valid-till date.
 DocumentDetailsCard::Labels SaleEditorSide::detailsLabels(qint64 type)
 {
-    DocumentDetailsCard::Labels l;
-    l.title = loc("saleEdPartyDetails");
-    l.partyHint = loc("saleEdSearchCustomer");
-    l.addNewParty = loc("saleEdAddCustomer");
-    l.numberHint = loc("saleEdEnterNumber");
-    l.dueDate = loc("dueDate");
-    l.orderDate = loc("orderDate");
-    switch (type) {
-    case 2:
-        l.number = loc("saleEdBillNo");
-        l.showReference = true;
-        l.referenceNo = loc("saleEdOrderNumber");
-        l.referenceDate = loc("orderDate");
-        break;
-    case 3:
-        l.number = loc("saleEdReturnNo");
-        l.showReference = true;
-        l.referenceNo = loc("saleEdBillNumber");
-        l.referenceDate = loc("saleEdBillDate");
-        break;
-    case 4:
+    DocumentDetailsCard::Labels l = documentDetailsLabels(type, {.title = "saleEdPartyDetails",
+                                                                 .partyHint = "saleEdSearchCustomer",
+                                                                 .addNewParty = "saleEdAddCustomer",
+                                                                 .billNumberHint = "saleEdEnterNumber",
+                                                                 .billReferenceNo = "saleEdOrderNumber",
+                                                                 .billReferenceDate = "orderDate"});
+    if (type == 4) {
         l.number = loc("quotationNo");
         l.orderDate = loc("saleEdQuotationDate");
         l.dueDate = loc("validDate");
-        break;
-    default:
-        l.number = loc("orderNo");
-        break;
     }
     return l;
 }
@@ -82,14 +65,7 @@ QCoro::Task<void> SaleEditorSide::printSaved(QWidget* context, SaleEditorCubit& 
 void CreateSaleOrderScreenDesktop::installWorkspaceContent()
 {
     sale_editor_services::install();
-    WorkspaceContentFactory::install(WorkspaceTabType::sale, [](const WorkspaceTab& tab) -> WorkspaceTabContent* {
-        SaleEditorOpening o;
-        o.type = 2;
-        o.saleId = tab.documentId;
-        o.isDuplicate = tab.isDuplicate;
-        o.hosted = true;
-        return new CreateSaleOrderScreenDesktop(o);
-    });
+    installEditorTabs<CreateSaleOrderScreenDesktop>(WorkspaceTabType::sale, &SaleEditorOpening::saleId);
 }
 
 CreateSaleOrderScreenDesktop::CreateSaleOrderScreenDesktop(SaleEditorOpening opening, QWidget* parent)

@@ -8,7 +8,9 @@
 namespace report_sheets {
 
 using report_pdf::PosDayRows;
+using report_pdf::PosDailyFigures;
 using report_pdf::PosDaySummary;
+using report_pdf::posDailyFigures;
 using report_pdf::posRowHas;
 using report_pdf::posRowNumber;
 using report_pdf::posRowText;
@@ -22,23 +24,6 @@ QString known(const std::optional<QString>& text)
     return text ? *text : QString();
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
-    }
-}
-
 // The date every map of a day's report carries.
 QDate dateOf(const QVariantMap& row, const char* what)
 {
@@ -47,16 +32,6 @@ QDate dateOf(const QVariantMap& row, const char* what)
     if (!d.isValid())
         throw std::runtime_error(std::string(what) + " has a row without its date");
     return d.date();
-}
-
-double required(const QVariantMap& summary, const char* key)
-{
-    const auto it = summary.constFind(QString::fromLatin1(key));
-    if (it == summary.constEnd() || it->isNull())
-        throw std::runtime_error(std::string("the daily sales summary has no ") + key);
-    if (!isNumber(*it))
-        throw std::runtime_error(std::string("the daily sales summary's ") + key + " is not a number");
-    return it->toDouble();
 }
 
 QString dayText(const QDate& d)
@@ -364,23 +339,6 @@ PaymentTotals totalsOf(const std::vector<Payment>& payments)
     return t;
 }
 
-// The daily summary's figures, each checked.
-struct DailyFigures {
-    QDate date;
-    double bills, items, gross, discounts, net, tax, returns, finalTotal, opening, closing;
-};
-
-DailyFigures dailyOf(const PosDaySummary& day)
-{
-    const QVariantMap& m = day.summary;
-    const auto it = m.constFind(QStringLiteral("date"));
-    if (it == m.constEnd() || !it->toDateTime().isValid())
-        throw std::runtime_error("the daily sales summary has no date");
-    return {it->toDateTime().date(),       required(m, "totalBills"),  required(m, "totalItemsSold"), required(m, "grossSales"),
-            required(m, "discounts"),      required(m, "netSales"),    required(m, "taxAmount"),      required(m, "returns"),
-            required(m, "finalSalesTotal"), required(m, "openingCash"), required(m, "closingCash")};
-}
-
 } // namespace
 
 void counterWiseSalesCsv(const sheets::SheetContext& context, const PosDayRows& day, sheets::CsvText& out)
@@ -437,7 +395,7 @@ void counterWiseSalesSheet(const sheets::SheetContext& context, const PosDayRows
 
 void dailySalesCsv(const sheets::SheetContext& context, const PosDaySummary& day, sheets::CsvText& out)
 {
-    const DailyFigures f = dailyOf(day);
+    const PosDailyFigures f = posDailyFigures(day);
     quotedCsvHead(out, context, QStringLiteral("Daily Sales Report"), day.date);
     out.row({figure(QStringLiteral("Total Bills")), figure(countText(f.bills))});
     out.row({figure(QStringLiteral("Items Sold")), figure(countText(f.items))});
@@ -448,13 +406,13 @@ void dailySalesCsv(const sheets::SheetContext& context, const PosDaySummary& day
                     QStringLiteral("Gross Sales Amount"), QStringLiteral("Discounts Given"), QStringLiteral("Net Sales Amount"),
                     QStringLiteral("Tax Amount"), QStringLiteral("Returns / Refunds"), QStringLiteral("Final Sales Total"),
                     QStringLiteral("Opening Cash Balance"), QStringLiteral("Closing Cash Balance")});
-    out.row({figure(dayText(f.date)), figure(countText(f.bills)), figure(countText(f.items)), amount(f.gross), amount(f.discounts),
+    out.row({figure(dayText(f.date.date())), figure(countText(f.bills)), figure(countText(f.items)), amount(f.gross), amount(f.discounts),
              amount(f.net), amount(f.tax), amount(f.returns), amount(f.finalTotal), amount(f.opening), amount(f.closing)});
 }
 
 void dailySalesSheet(const sheets::SheetContext& context, const PosDaySummary& day, Sheet& sheet)
 {
-    const DailyFigures f = dailyOf(day);
+    const PosDailyFigures f = posDailyFigures(day);
     sheet.name = QStringLiteral("Daily Sales");
     mergedHeader(sheet, context, 11, QStringLiteral("Daily Sales Report"), day.date);
     summaryCells(sheet, 9, 1,
@@ -484,7 +442,7 @@ void dailySalesSheet(const sheets::SheetContext& context, const PosDaySummary& d
         s.fill = QStringLiteral("#D3D3D3");
         sheets::thinBlackBorder(s);
     });
-    sheet.setDate(15, 1, f.date);
+    sheet.setDate(15, 1, f.date.date());
     countCell(sheet, 15, 2, f.bills);
     countCell(sheet, 15, 3, f.items);
     const double amounts[] = {f.gross, f.discounts, f.net, f.tax, f.returns, f.finalTotal, f.opening, f.closing};

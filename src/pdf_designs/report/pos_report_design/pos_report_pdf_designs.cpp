@@ -89,6 +89,18 @@ std::vector<BlockPtr> dayPage(const PageHeading& heading, const QDate& date, Blo
 } // namespace
 
 
+PosDailyFigures posDailyFigures(const PosDaySummary& day)
+{
+    const QVariantMap& m = day.summary;
+    const auto it = m.constFind(QStringLiteral("date"));
+    if (it == m.constEnd() || !it->toDateTime().isValid())
+        throw std::runtime_error("the daily sales summary has no date");
+    // A braced list is read left to right: the figures are checked in their fields' order.
+    return {it->toDateTime(),              required(m, "totalBills"),  required(m, "totalItemsSold"), required(m, "grossSales"),
+            required(m, "discounts"),      required(m, "netSales"),    required(m, "taxAmount"),      required(m, "returns"),
+            required(m, "finalSalesTotal"), required(m, "openingCash"), required(m, "closingCash")};
+}
+
 bool posRowHas(const QVariantMap& row, const char* key)
 {
     const auto it = row.constFind(QString::fromLatin1(key));
@@ -153,21 +165,14 @@ std::vector<BlockPtr> counterWiseSalesReportPage(const PageHeading& heading, con
 
 std::vector<BlockPtr> dailySalesReportPage(const PageHeading& heading, const PosDaySummary& day)
 {
-    const QVariantMap& m = day.summary;
-    const auto dateIt = m.constFind(QStringLiteral("date"));
-    if (dateIt == m.constEnd() || !dateIt->toDateTime().isValid())
-        throw std::runtime_error("the daily sales summary has no date");
-    const double bills = required(m, "totalBills"), items = required(m, "totalItemsSold"), gross = required(m, "grossSales");
-    const double discounts = required(m, "discounts"), net = required(m, "netSales"), tax = required(m, "taxAmount");
-    const double returns = required(m, "returns"), finalTotal = required(m, "finalSalesTotal");
-    const double opening = required(m, "openingCash"), closing = required(m, "closingCash");
+    const auto [date, bills, items, gross, discounts, net, tax, returns, finalTotal, opening, closing] = posDailyFigures(day);
     const std::vector<ColumnSpec> columns = {{loc("rpdfColDate"), 1, C, C},          {loc("rpdfTotalBills"), 1, C, C},
                                              {loc("rpd2ItemsSold"), 1, C, C},        {loc("rpd2GrossSales"), 1, R, R},
                                              {loc("rpd2ColDiscounts"), 1, R, R},     {loc("rpd2ColNetSales"), 1, R, R},
                                              {loc("rpd2ColTaxAmount"), 1, R, R},     {loc("rpd2ColReturns"), 1, R, R},
                                              {loc("rpd2FinalTotal"), 1, R, R},       {loc("rpd2ColOpeningCash"), 1, R, R},
                                              {loc("rpd2ColClosingCash"), 1, R, R}};
-    const std::vector<QStringList> texts = {{dateText(dateIt->toDateTime()), countText(bills), countText(items), amountText(gross),
+    const std::vector<QStringList> texts = {{dateText(date), countText(bills), countText(items), amountText(gross),
                                              amountText(discounts), amountText(net), amountText(tax), amountText(returns), amountText(finalTotal),
                                              amountText(opening), amountText(closing)}};
     const SpreadSummary s = daySummary({{{loc("rpdfTotalBills"), countText(bills), {}},

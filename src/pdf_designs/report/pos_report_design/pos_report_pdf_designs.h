@@ -3,6 +3,7 @@
 #include "pdf_designs/report/report_page_blocks.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QVariantMap>
 
 #include <vector>
@@ -37,6 +38,15 @@ bool posRowHas(const QVariantMap& row, const char* key);
 QString posRowText(const QVariantMap& row, const char* key, const QString& absent = QStringLiteral("-"));
 // The row's number under `key`; an absent one counts as 0.
 double posRowNumber(const QVariantMap& row, const char* key);
+
+// The daily summary's date and its ten figures.
+struct PosDailyFigures {
+    QDateTime date;
+    double bills, items, gross, discounts, net, tax, returns, finalTotal, opening, closing;
+};
+// Throws std::runtime_error when the summary has no valid date, or a figure is missing or not a
+// number (the first such figure in the order of the fields is the one told).
+PosDailyFigures posDailyFigures(const PosDaySummary& day);
 
 // A tax rate as its shortest decimal text with at least one decimal, then "%": 18.0%, 12.5%.
 QString posTaxRateText(double rate);
