@@ -66,15 +66,8 @@ protected:
         f.primaryUnitId = QStringLiteral("u-box");
         f.secondaryUnitId = QStringLiteral("u-pcs");
         f.conversionRate = 10;
-        BatchModel b;
-        b.id = QStringLiteral("batch-open");
-        b.batchNumber = QStringLiteral("AMX-01");
-        b.quantity = 100;
-        b.mrp = 35;
+        BatchModel b = test_support::formBatch(QStringLiteral("batch-open"), QStringLiteral("AMX-01"), 100, 35, 30, QDate(2028, 1, 1));
         b.costPrice = 20;
-        b.sellingPrice = 30;
-        b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-        b.expiryDate = QDateTime(QDate(2028, 1, 1), QTime(0, 0));
         f.batches = {b};
         waitForTask(cubit->saveItem(f));
         ASSERT_TRUE(std::holds_alternative<ItemSaved>(cubit->state()));
