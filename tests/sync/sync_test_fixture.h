@@ -80,6 +80,15 @@ protected:
         return database->transaction([&] { return SyncOutbox::stage(unitBody(id, QStringLiteral("Box"), 1), QStringLiteral("unit")); });
     }
 
+    // Units sync to their own path, a queued unit's id at "unit.id"; what the device does with an
+    // answer each test sets in `config` before it is registered for the "unit" rows.
+    static void registerUnitSync(SyncConfig config)
+    {
+        config.endpoint = QStringLiteral("/units/sync");
+        config.idPath = QStringLiteral("unit.id");
+        SyncTypeRegistry::instance().add(QStringLiteral("unit"), std::move(config));
+    }
+
     // The send of unit `id` from the outbox to the units' sync path; what it does on an answer each
     // test sets.
     static OutboxSend unitOutboxSend(const QString& id)
