@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_startup/startup_wait.h"
+#include "support/qstring_print.h"
 #include "api/api_registrations.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
@@ -47,11 +48,6 @@
 #include <map>
 #include <memory>
 #include <set>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A signed-in device with a real encrypted database, the master data a document needs (units
 // with a box of 12, a product, a service, two warehouses, batches, a cash and a bank account, a
