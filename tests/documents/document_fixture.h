@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_startup/startup_wait.h"
+#include "support/document_lines.h"
 #include "support/qstring_print.h"
 #include "api/api_registrations.h"
 #include "cubit/purchase/purchase_cubit.h"
@@ -160,28 +161,15 @@ protected:
     }
 
     // --- building documents ---------------------------------------------------------------
-    // A line of either side: the quantity at the price, untaxed.
-    template <typename Line>
-    static Line documentLine(const QString& item, double qty, double price, const QString& unit, std::optional<QString> id)
-    {
-        Line l;
-        l.id = std::move(id);
-        l.productId = item;
-        l.quantity = qty;
-        l.unitId = unit;
-        l.pricePerUnit = price;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
-        return l;
-    }
     static SaleItemModel saleLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
                                   std::optional<QString> id = std::nullopt)
     {
-        return documentLine<SaleItemModel>(item, qty, price, unit, std::move(id));
+        return test_support::untaxedLine<SaleItemModel>(item, qty, price, unit, std::move(id));
     }
     static PurchaseItemModel purchaseLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
                                           std::optional<QString> id = std::nullopt)
     {
-        return documentLine<PurchaseItemModel>(item, qty, price, unit, std::move(id));
+        return test_support::untaxedLine<PurchaseItemModel>(item, qty, price, unit, std::move(id));
     }
     static TransactionPaymentModel pay(qint64 type, double amount, std::optional<QString> account, std::optional<QString> ref = std::nullopt)
     {

@@ -1,4 +1,5 @@
 #include "item_screens_fixture.h"
+#include "support/document_lines.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/item/item_cubit.h"
@@ -98,26 +99,13 @@ protected:
         b.quantity = quantity;
         return b;
     }
-    // A line of the item (a sale line or a purchase line) of `qty` at `price`, untaxed.
-    template <typename Line>
-    Line lineOf(double qty, const QString& lineId, const QString& unit, double price) const
-    {
-        Line l;
-        l.id = lineId;
-        l.productId = item;
-        l.quantity = qty;
-        l.unitId = unit;
-        l.pricePerUnit = price;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
-        return l;
-    }
     SaleItemModel saleLine(double qty, const QString& lineId, const QString& unit = QStringLiteral("u-box")) const
     {
-        return lineOf<SaleItemModel>(qty, lineId, unit, 30);
+        return test_support::untaxedLine<SaleItemModel>(item, qty, 30, unit, lineId);
     }
     PurchaseItemModel purchaseLine(double qty, const QString& lineId) const
     {
-        return lineOf<PurchaseItemModel>(qty, lineId, QStringLiteral("u-box"), 20);
+        return test_support::untaxedLine<PurchaseItemModel>(item, qty, 20, QStringLiteral("u-box"), lineId);
     }
     // A document of the main godown dated now, made by the user, totalling its lines.
     template <typename Header, typename Line>
