@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using test_support::toastMessages;
+
 namespace {
 
 template <typename T>
@@ -36,11 +38,6 @@ bool isPdf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(5).startsWith("%PDF");
-}
-
-QStringList toastTexts()
-{
-    return test_support::toastMessages();
 }
 
 } // namespace
@@ -130,9 +127,9 @@ TEST_F(DashboardRowActionOpenersTest, PrintAndDownloadMakeRealPdfsAndReportFailu
     EXPECT_TRUE(refused.error.contains(QStringLiteral("no printer"))) << refused.error.toStdString();
     CommonSnackbar::closeAll();
     waitForTask(d->printBill(true, sales[1].id));
-    ASSERT_TRUE(waitFor([] { return !toastTexts().isEmpty(); }));
-    EXPECT_TRUE(toastTexts().back().startsWith(QStringLiteral("Error printing invoice: "))) << toastTexts().back().toStdString();
-    EXPECT_TRUE(toastTexts().back().contains(QStringLiteral("no printer")));
+    ASSERT_TRUE(waitFor([] { return !toastMessages().isEmpty(); }));
+    EXPECT_TRUE(toastMessages().back().startsWith(QStringLiteral("Error printing invoice: "))) << toastMessages().back().toStdString();
+    EXPECT_TRUE(toastMessages().back().contains(QStringLiteral("no printer")));
 }
 
 // The preview shows the bill's PDF under its title with "Close" and, with the edit right, "Edit";
@@ -245,6 +242,6 @@ TEST_F(DashboardRowActionOpenersTest, ItemActionsOpenTheItemScreensAndASavedAdju
     // An item deleted meanwhile cannot be opened.
     CommonSnackbar::closeAll();
     waitForTask(d->itemAction(DesktopDashboard::ItemAction::edit, QStringLiteral("no-such-item")));
-    ASSERT_TRUE(waitFor([] { return !toastTexts().isEmpty(); }));
-    EXPECT_EQ(toastTexts().back(), QStringLiteral("Error opening item edit"));
+    ASSERT_TRUE(waitFor([] { return !toastMessages().isEmpty(); }));
+    EXPECT_EQ(toastMessages().back(), QStringLiteral("Error opening item edit"));
 }

@@ -11,11 +11,27 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
+#include "routes/navigator.h"
+#include "screens/document_lists/document_list_screen.h"
 #include "support/shop_seed.h"
 
 #include <QSet>
 
 #include <cmath>
+
+// The document list at `route` opened in the window in place of the page shown, once its table
+// shows (content page 3); nullptr, with a failure, when it does not.
+inline DocumentListScreen* openDocumentList(MyApp& app, const QString& route)
+{
+    app.navigator()->pushReplacementNamed(route);
+    DocumentListScreen* screen = nullptr;
+    EXPECT_TRUE(test_support::waitFor([&] {
+        QWidget* page = app.navigator()->currentPage();
+        screen = page ? page->findChild<DocumentListScreen*>() : nullptr;
+        return screen && screen->contentIndex() == 3;
+    }));
+    return screen;
+}
 
 // Seeded documents of the list tests: what was stored, so that the expected rows and totals can
 // be worked out in plain C++ beside the queries under test.

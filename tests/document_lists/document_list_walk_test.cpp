@@ -27,14 +27,7 @@ protected:
     DocumentListScreen* open(const QString& route)
     {
         EXPECT_TRUE(waitFor([] { return getIt().get<StaffPermissionService>()->isInitialized(); }));
-        app->navigator()->pushReplacementNamed(route);
-        DocumentListScreen* screen = nullptr;
-        EXPECT_TRUE(waitFor([&] {
-            QWidget* page = app->navigator()->currentPage();
-            screen = page ? page->findChild<DocumentListScreen*>() : nullptr;
-            return screen && screen->contentIndex() == 3;
-        }));
-        return screen;
+        return openDocumentList(*app, route);
     }
     template <typename T>
     static T* shown()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app_startup/startup_wait.h"
+#include "support/document_lines.h"
+#include "support/qstring_print.h"
 #include "api/api_registrations.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
@@ -47,11 +49,6 @@
 #include <map>
 #include <memory>
 #include <set>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A signed-in device with a real encrypted database, the master data a document needs (units
 // with a box of 12, a product, a service, two warehouses, batches, a cash and a bank account, a
@@ -164,28 +161,15 @@ protected:
     }
 
     // --- building documents ---------------------------------------------------------------
-    // A line of either side: the quantity at the price, untaxed.
-    template <typename Line>
-    static Line documentLine(const QString& item, double qty, double price, const QString& unit, std::optional<QString> id)
-    {
-        Line l;
-        l.id = std::move(id);
-        l.productId = item;
-        l.quantity = qty;
-        l.unitId = unit;
-        l.pricePerUnit = price;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
-        return l;
-    }
     static SaleItemModel saleLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
                                   std::optional<QString> id = std::nullopt)
     {
-        return documentLine<SaleItemModel>(item, qty, price, unit, std::move(id));
+        return test_support::untaxedLine<SaleItemModel>(item, qty, price, unit, std::move(id));
     }
     static PurchaseItemModel purchaseLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
                                           std::optional<QString> id = std::nullopt)
     {
-        return documentLine<PurchaseItemModel>(item, qty, price, unit, std::move(id));
+        return test_support::untaxedLine<PurchaseItemModel>(item, qty, price, unit, std::move(id));
     }
     static TransactionPaymentModel pay(qint64 type, double amount, std::optional<QString> account, std::optional<QString> ref = std::nullopt)
     {

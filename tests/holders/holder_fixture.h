@@ -21,6 +21,7 @@
 #include "support/fresh_state.h"
 #include "support/qstring_print.h"
 #include "support/shop_seed.h"
+#include "support/stand_in_device.h"
 #include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
@@ -36,7 +37,7 @@
 
 // A signed-in device against the in-process stand-in: its own folders, the real encrypted
 // database file, the repositories, sync services and activity log in the registry.
-class HolderTest : public ::testing::Test {
+class HolderTest : public StandInDeviceTest {
 protected:
     static inline const QString kCompany = QStringLiteral("company-1");
     static inline const QString kUser = QStringLiteral("user-1");
@@ -44,29 +45,13 @@ protected:
     void SetUp() override
     {
         test_support::startFresh();
-
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
-        test_support::signInWithStandIn(*server, kUser, kCompany);
-
+        ASSERT_NO_FATAL_FAILURE(startDevice(kUser, kCompany));
+        registerDevice(test_support::standInApi(*server));
         auto& locator = getIt();
-        database = std::make_shared<AppDatabase>();
-        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        api = test_support::standInApi(*server);
-        locator.registerLazySingleton<ApiClient>([a = api] { return a; });
         locator.registerLazySingleton<DeviceInfoService>([] { return std::make_shared<DeviceInfoService>(); });
-        registerSyncServices(locator);
         registerMasterDataServices(locator);
         registerTransactionServices(locator);
         NetworkHelper::setOverrideForTests(false);
-    }
-
-    void TearDown() override
-    {
-        test_support::endRegistrations();
-        api.reset();
-        database.reset();
-        server.reset();
-        test_support::forgetSession();
     }
 
     template <typename T>
@@ -136,13 +121,6 @@ protected:
         const auto rows = database->customSelect(sql, {db::toSql(id)});
         return rows.empty() ? -1.0 : rows.front().readReal(QStringLiteral("v"));
     }
-    int requestsTo(const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
-        return n;
-    }
 
     // Records the index of every published state of `cubit`.
     template <typename C>
@@ -152,9 +130,4 @@ protected:
         QObject::connect(&cubit, &CubitBase::changed, &cubit, [seen, c = &cubit] { seen->push_back(int(c->state().index())); });
         return seen;
     }
-
-    TempAppFolders folders;
-    std::unique_ptr<testserver::TestServer> server;
-    std::shared_ptr<AppDatabase> database;
-    std::shared_ptr<ApiClient> api;
 };

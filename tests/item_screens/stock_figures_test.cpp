@@ -1,4 +1,5 @@
 #include "item_screens_fixture.h"
+#include "support/document_lines.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/item/item_cubit.h"
@@ -66,15 +67,8 @@ protected:
         f.primaryUnitId = QStringLiteral("u-box");
         f.secondaryUnitId = QStringLiteral("u-pcs");
         f.conversionRate = 10;
-        BatchModel b;
-        b.id = QStringLiteral("batch-open");
-        b.batchNumber = QStringLiteral("AMX-01");
-        b.quantity = 100;
-        b.mrp = 35;
+        BatchModel b = test_support::formBatch(QStringLiteral("batch-open"), QStringLiteral("AMX-01"), 100, 35, 30, QDate(2028, 1, 1));
         b.costPrice = 20;
-        b.sellingPrice = 30;
-        b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-        b.expiryDate = QDateTime(QDate(2028, 1, 1), QTime(0, 0));
         f.batches = {b};
         waitForTask(cubit->saveItem(f));
         ASSERT_TRUE(std::holds_alternative<ItemSaved>(cubit->state()));
@@ -105,26 +99,13 @@ protected:
         b.quantity = quantity;
         return b;
     }
-    // A line of the item (a sale line or a purchase line) of `qty` at `price`, untaxed.
-    template <typename Line>
-    Line lineOf(double qty, const QString& lineId, const QString& unit, double price) const
-    {
-        Line l;
-        l.id = lineId;
-        l.productId = item;
-        l.quantity = qty;
-        l.unitId = unit;
-        l.pricePerUnit = price;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
-        return l;
-    }
     SaleItemModel saleLine(double qty, const QString& lineId, const QString& unit = QStringLiteral("u-box")) const
     {
-        return lineOf<SaleItemModel>(qty, lineId, unit, 30);
+        return test_support::untaxedLine<SaleItemModel>(item, qty, 30, unit, lineId);
     }
     PurchaseItemModel purchaseLine(double qty, const QString& lineId) const
     {
-        return lineOf<PurchaseItemModel>(qty, lineId, QStringLiteral("u-box"), 20);
+        return test_support::untaxedLine<PurchaseItemModel>(item, qty, 20, QStringLiteral("u-box"), lineId);
     }
     // A document of the main godown dated now, made by the user, totalling its lines.
     template <typename Header, typename Line>

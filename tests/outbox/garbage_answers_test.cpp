@@ -41,12 +41,10 @@ protected:
     {
         SyncTest::SetUp();
         SyncConfig config;
-        config.endpoint = QStringLiteral("/units/sync");
-        config.idPath = QStringLiteral("unit.id");
         config.conflictType = QStringLiteral("unit");
         config.applySyncSuccess = [this](const QString& id, std::optional<qint64>) { synced << id; };
         config.setConflictState = [this](const QString& id, bool) { conflicted << id; };
-        SyncTypeRegistry::instance().add(QStringLiteral("unit"), config);
+        registerUnitSync(config);
     }
 
     // Points the program's client at a garbage server answering `answer`.

@@ -30,10 +30,8 @@ protected:
     {
         SyncTest::SetUp();
         SyncConfig config;
-        config.endpoint = QStringLiteral("/units/sync");
-        config.idPath = QStringLiteral("unit.id");
         config.onSynced = [this](const QString& id) { synced << id; };
-        SyncTypeRegistry::instance().add(QStringLiteral("unit"), config);
+        registerUnitSync(config);
         // The stand-in takes every unit and names it in its answer; `answerDelayMs` slows it down.
         server->addRoute("POST", QStringLiteral("/units/sync"), [this](const ServerRequest& r) {
             if (answerDelayMs > 0)

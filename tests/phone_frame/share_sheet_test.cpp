@@ -1,4 +1,5 @@
 #include "app_startup/startup_wait.h"
+#include "support/shop_toasts.h"
 #include "generated/app_localizations.h"
 #include "shell/shell_test_support.h"
 #include "support/temp_app_folders.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using test_support::toastMessages;
 
 namespace {
 
@@ -71,15 +74,6 @@ protected:
         return waitForTask(std::move(sharing));
     }
 
-    QStringList toastTexts() const
-    {
-        QStringList out;
-        if (ToastOverlay* o = CommonSnackbar::overlay())
-            for (ToastCard* c : o->toasts())
-                out << c->message();
-        return out;
-    }
-
     TempAppFolders folders;
     RecordingLauncher launcher;
     QWidget window;
@@ -107,7 +101,7 @@ TEST_F(ShareSheetTest, SaveACopySavesCancelsAndFails)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), content);
     copy.close();
-    EXPECT_TRUE(toastTexts().contains(loc("shareCopySaved")));
+    EXPECT_TRUE(toastMessages().contains(loc("shareCopySaved")));
     CommonSnackbar::closeAll();
 
     // Cancelled: nothing written, nothing said.
@@ -115,14 +109,14 @@ TEST_F(ShareSheetTest, SaveACopySavesCancelsAndFails)
     ShareBottomSheet::setSaveChooserForTesting([](QWidget*, const QString&) { return QString(); });
     EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::cancelled);
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_TRUE(toastTexts().isEmpty());
+    EXPECT_TRUE(toastMessages().isEmpty());
 
     // A folder that does not exist: failed, told.
     const QString nowhere = QDir(folders.root()).filePath(QStringLiteral("missing/deeper/INV-7.pdf"));
     ShareBottomSheet::setSaveChooserForTesting([&](QWidget*, const QString&) { return nowhere; });
     EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::failed);
     EXPECT_FALSE(QFile::exists(nowhere));
-    EXPECT_TRUE(toastTexts().contains(loc("shareCopyFailed")));
+    EXPECT_TRUE(toastMessages().contains(loc("shareCopyFailed")));
     CommonSnackbar::closeAll();
 
     // The file itself as the target: refused, the file stays whole.
@@ -166,13 +160,13 @@ TEST_F(ShareSheetTest, OpenAndShowInFolderReportWhatHappened)
 
     launcher.folderOpens = false;
     EXPECT_EQ(shareAndTap(loc("shareShowInFolder")), Outcome::failed);
-    EXPECT_TRUE(toastTexts().contains(loc("shareFolderFailed")));
+    EXPECT_TRUE(toastMessages().contains(loc("shareFolderFailed")));
     CommonSnackbar::closeAll();
 
     QFile::remove(pdf);
     EXPECT_EQ(shareAndTap(loc("shareOpen")), Outcome::failed);
     EXPECT_EQ(launcher.opened.size(), 1u) << "nothing started for a missing file";
-    EXPECT_TRUE(toastTexts().contains(loc("shareFileMissing")));
+    EXPECT_TRUE(toastMessages().contains(loc("shareFileMissing")));
 }
 
 // "Save a copy…" starts in the documents folder; without one (a fresh account, a server profile)
@@ -220,12 +214,12 @@ TEST_F(ShareSheetTest, OpenWithoutAnApplicationForTheFileSaysSo)
     ASSERT_NE(loc("shareOpenFailed"), QStringLiteral("Could not open the file"));
 
     EXPECT_EQ(shareAndTap(loc("shareOpen")), Outcome::failed);
-    EXPECT_TRUE(toastTexts().contains(loc("shareOpenFailed"))) << toastTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(toastMessages().contains(loc("shareOpenFailed"))) << toastMessages().join(QStringLiteral(" | ")).toStdString();
     CommonSnackbar::closeAll();
     QTest::qWait(10);
     // No file manager answers on the session bus here either, and no application takes folders.
     EXPECT_EQ(shareAndTap(loc("shareShowInFolder")), Outcome::failed);
-    EXPECT_TRUE(toastTexts().contains(loc("shareFolderFailed"))) << toastTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(toastMessages().contains(loc("shareFolderFailed"))) << toastMessages().join(QStringLiteral(" | ")).toStdString();
 
     PlatformLauncher::install(&launcher);
     for (const auto& [n, v] : saved)

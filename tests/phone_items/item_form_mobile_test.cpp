@@ -51,15 +51,9 @@ protected:
         f.pricePerUnit = 40;
         int n = 0;
         for (double q : batchQuantities) {
-            BatchModel b;
-            b.id = QStringLiteral("batch-%1-%2").arg(name).arg(++n);
-            b.batchNumber = QStringLiteral("B-%1").arg(n);
-            b.quantity = q;
-            b.mrp = 50;
-            b.sellingPrice = 48;
-            b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-            b.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
-            f.batches.push_back(b);
+            ++n;
+            f.batches.push_back(
+                test_support::formBatch(QStringLiteral("batch-%1-%2").arg(name).arg(n), QStringLiteral("B-%1").arg(n), q, 50, 48, QDate(2027, 1, 1)));
         }
         f.wholesaleRows = {{{QStringLiteral("qty"), QStringLiteral("10")}, {QStringLiteral("price"), QStringLiteral("44")}}};
         waitForTask(cubit->saveItem(f));
@@ -577,15 +571,8 @@ TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLangua
         f.primaryUnitId = QStringLiteral("u-box");
         f.warehouseId = QStringLiteral("wh-main");
         f.openingQuantity = 6;
-        BatchModel b;
-        b.id = QStringLiteral("lang-batch");
-        b.batchNumber = QStringLiteral("RB-1");
-        b.quantity = 4;
-        b.mrp = 700;
-        b.sellingPrice = 650;
+        BatchModel b = test_support::formBatch(QStringLiteral("lang-batch"), QStringLiteral("RB-1"), 4, 700, 650, QDate(2027, 1, 1));
         b.warehouseId = QStringLiteral("wh-main");
-        b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-        b.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
         f.batches = {b};
         waitForTask(cubit->saveItem(f));
         cubit->close();

@@ -1,4 +1,5 @@
 #include "phone_items_fixture.h"
+#include "support/shop_seed.h"
 
 #include "../languages/visible_texts.h"
 
@@ -72,15 +73,7 @@ TEST_F(PhoneItemsWalkTest, EveryPhoneItemScreenFitsThePhoneInEnglishAndMarathi)
         f.warehouseId = QStringLiteral("wh-main");
         f.openingQuantity = 6;
         f.pricePerUnit = 540;
-        BatchModel b;
-        b.id = QStringLiteral("walk-batch");
-        b.batchNumber = QStringLiteral("RB-1");
-        b.quantity = 4;
-        b.mrp = 700;
-        b.sellingPrice = 650;
-        b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-        b.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
-        f.batches = {b};
+        f.batches = {test_support::formBatch(QStringLiteral("walk-batch"), QStringLiteral("RB-1"), 4, 700, 650, QDate(2027, 1, 1))};
         f.wholesaleRows = {{{QStringLiteral("qty"), QStringLiteral("10")}, {QStringLiteral("price"), QStringLiteral("620")}}};
         waitForTask(cubit->saveItem(f));
         cubit->close();

@@ -11,6 +11,7 @@
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "support/shop_keys.h"
 #include "support/wait_and_shots.h"
 
 #include <QAbstractButton>
@@ -92,16 +93,7 @@ public:
         return {};
     }
     // Types into a card field as a user does: the old text selected and replaced key by key.
-    static void typeInto(QLineEdit* field, const QString& text)
-    {
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field, text);
-        QTest::qWait(10);
-    }
+    static void typeInto(QLineEdit* field, const QString& text) { test_support::typeInto(field, text); }
 protected:
     // The row the editor holds (what it saves), by key.
     QString rowText(int row, const char* key) const

@@ -22,6 +22,7 @@
 #include "widgets/line_items/mobile/line_item_card_mobile.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
+#include "support/shop_keys.h"
 #include "support/wait_and_shots.h"
 
 #include <QAbstractButton>
@@ -47,17 +48,7 @@ inline QString toastTexts()
     return out.join(QStringLiteral(" | "));
 }
 
-// Types into a field as a user does: the old text selected and replaced key by key.
-inline void typeInto(QLineEdit* field, const QString& text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(field, text);
-    QTest::qWait(10);
-}
+using test_support::typeInto;
 
 // Picks the entry of a phone pick list whose label is `label`, as the keyboard's submit does.
 inline void choose(SearchableDropdownMobileCore* picker, const QString& label)

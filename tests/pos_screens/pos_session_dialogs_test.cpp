@@ -1,4 +1,5 @@
 #include "screens/pos/desktop/widgets/pos_session_dialogs.h"
+#include "support/shop_toasts.h"
 
 #include "platform/connectivity.h"
 #include "widgets/common/common_snackbar.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+using test_support::toastMessages;
 
 namespace {
 
@@ -32,15 +35,6 @@ void type(const QString& text)
 bool waitFor(const std::function<bool()>& cond, int ms = 15000)
 {
     return test_support::waitFor(cond, ms);
-}
-
-QStringList toastTexts()
-{
-    QStringList out;
-    if (CommonSnackbar::overlay())
-        for (ToastCard* t : CommonSnackbar::overlay()->toasts())
-            out << t->message();
-    return out;
 }
 
 class PosSessionDialogs : public ::testing::Test {
@@ -130,7 +124,7 @@ TEST_F(PosSessionDialogs, TheOpeningCashIsCheckedBeforeItIsHandedBack)
         } else {
             QTest::qWait(50);
             EXPECT_FALSE(o->done);
-            EXPECT_TRUE(toastTexts().contains(c.toast)) << toastTexts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(toastMessages().contains(c.toast)) << toastMessages().join(QStringLiteral(" | ")).toStdString();
             key(Qt::Key_Escape);
             ASSERT_TRUE(waitFor([&] { return o->done; }));
             EXPECT_FALSE(o->amount.has_value());
@@ -144,7 +138,7 @@ TEST_F(PosSessionDialogs, TheOpeningCashIsCheckedBeforeItIsHandedBack)
     key(Qt::Key_Return);
     QTest::qWait(50);
     EXPECT_FALSE(offline->done);
-    EXPECT_TRUE(toastTexts().contains(QStringLiteral("No internet connection")));
+    EXPECT_TRUE(toastMessages().contains(QStringLiteral("No internet connection")));
     NetworkHelper::setOverrideForTests(true);
     key(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return offline->done; }));
@@ -192,7 +186,7 @@ TEST_F(PosSessionDialogs, TheClosingShowsTheExpectedCashAndTheShortageOfTheCount
     key(Qt::Key_Return);
     QTest::qWait(50);
     EXPECT_FALSE(out->done);
-    EXPECT_TRUE(toastTexts().contains(QStringLiteral("Closing cash cannot be negative")));
+    EXPECT_TRUE(toastMessages().contains(QStringLiteral("Closing cash cannot be negative")));
 
     key(Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("1700"));

@@ -1,4 +1,5 @@
 #include "holders/holder_fixture.h"
+#include "support/shop_toasts.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
 #include "db/repositories/business_category_repository.h"
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+using test_support::toastMessages;
 
 namespace {
 
@@ -77,14 +80,6 @@ protected:
             QTest::qWait(10);
         return found;
     }
-    QStringList toastTexts()
-    {
-        QStringList out;
-        if (auto* o = CommonSnackbar::overlay())
-            for (auto* t : o->toasts())
-                out.push_back(t->message());
-        return out;
-    }
     // The shown rows ("*" for a tick), sorted: the list keeps the repository's order.
     QStringList rowTexts(MilkCollectionItemsDialog& d)
     {
@@ -125,7 +120,7 @@ TEST_F(PrinterDialogsTest, DairyItemsAreLimitedToFiveKeepTheirOrderAndSurviveFil
     EXPECT_EQ(rowTexts(d).size(), 6);
 
     clickRow(d, "Curd");
-    EXPECT_TRUE(toastTexts().contains("Maximum 5 items allowed."));
+    EXPECT_TRUE(toastMessages().contains("Maximum 5 items allowed."));
     EXPECT_EQ(d.selected(), (QStringList{"i3", "gone", "i1", "i2", "i4"}));
     clickRow(d, "Ghee");
     clickRow(d, "Curd");
@@ -196,7 +191,7 @@ TEST_F(PrinterDialogsTest, ItemTableColumnsSavedFromTheDialogReachEveryKind)
         EXPECT_TRUE(e.isEnabled("mrp")) << type;
         EXPECT_FALSE(e.isEnabled("unit_price")) << type;
     }
-    EXPECT_TRUE(toastTexts().contains("Item table configuration saved"));
+    EXPECT_TRUE(toastMessages().contains("Item table configuration saved"));
 }
 
 TEST_F(PrinterDialogsTest, ADairySaleBillShowsItsDefaultItemsAndStoresTheChoice)
@@ -230,7 +225,7 @@ TEST_F(PrinterDialogsTest, ADairySaleBillShowsItsDefaultItemsAndStoresTheChoice)
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["milk_collection_items"], OrderedJson::array({"i2", "i1"}));
     EXPECT_EQ(screen->regularTab()->milkItemNames(), (QStringList{"Ghee", "Cow Milk"})) << "chips in the chosen order";
-    EXPECT_TRUE(toastTexts().contains("Milk collection card items saved"));
+    EXPECT_TRUE(toastMessages().contains("Milk collection card items saved"));
 }
 
 TEST_F(PrinterDialogsTest, SpecialCashDiscountOfTheSaleBill)

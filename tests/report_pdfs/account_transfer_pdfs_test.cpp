@@ -14,9 +14,6 @@
 
 #include <stdexcept>
 
-using reports::ReportDocument;
-using reports::ReportPdfWriter;
-
 namespace {
 
 using namespace report_pdf_reading;
@@ -63,11 +60,7 @@ StockTransferPreviewRow item(const QString& code, const QString& name, const QSt
     return r;
 }
 
-class AccountTransferPdfs : public ::testing::Test {
-protected:
-    void SetUp() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-    TempAppFolders folders;
-};
+class AccountTransferPdfs : public ReportPagesTest {};
 
 } // namespace
 

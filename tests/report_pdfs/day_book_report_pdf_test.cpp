@@ -7,9 +7,6 @@
 
 #include <numeric>
 
-using reports::ReportDocument;
-using reports::ReportPdfWriter;
-
 namespace {
 
 using namespace report_pdf_reading;
@@ -78,10 +75,7 @@ std::vector<QStringList> bodyRows(const pdfkit::PagedDocument& doc)
 
 } // namespace
 
-class DayBookReportPdf : public ::testing::Test {
-protected:
-    void SetUp() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-};
+class DayBookReportPdf : public report_pdf_reading::ReportPagesTest {};
 
 // Rows by the day book's rules: debit and credit "0.00" unless above zero, the party's two lines,
 // "Cash" for no payment mode; the Total row closes the table, also on an empty day.

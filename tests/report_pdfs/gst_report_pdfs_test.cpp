@@ -3,6 +3,7 @@
 #include "pdf_designs/report/gst_rate_report_pdf_design.h"
 #include "pdf_designs/report/gstr1_report_pdf_design.h"
 #include "report_pdfs/tax_pos_pdf_support.h"
+#include "support/gstr1_documents.h"
 
 #include <memory>
 
@@ -12,14 +13,7 @@ namespace {
 
 std::shared_ptr<Gstr1Document> bill(const QString& customer, std::optional<QString> business, const QString& number, double value)
 {
-    auto d = std::make_shared<Gstr1Document>();
-    d->customerName = customer;
-    d->customerBusinessName = std::move(business);
-    d->gstin = QStringLiteral("24AAACB1234C1Z9");
-    d->placeOfSupply = QStringLiteral("Gujarat");
-    d->number = number;
-    d->date = day(5);
-    d->value = value;
+    auto d = test_support::gstr1Document(customer, std::move(business), number, day(5), value);
     d->invoiceNo = QStringLiteral("SB/9");
     d->invoiceDate = day(1);
     return d;

@@ -13,19 +13,13 @@
 
 #include <stdexcept>
 
-using reports::ReportDocument;
-using reports::ReportPdfWriter;
-
 namespace {
 
 using namespace report_pdf_reading;
 
 CompanyModel company()
 {
-    CompanyModel c = shreeGanesh();
-    c.phoneNo = QStringLiteral("9876543210");
-    c.email = QStringLiteral("shree@example.in");
-    return c;
+    return shreeGanesh({.phoneNo = QStringLiteral("9876543210"), .email = QStringLiteral("shree@example.in")});
 }
 
 template <typename Source>
@@ -89,11 +83,7 @@ TransactionModel transaction(qint64 type, double amount, double open, std::optio
     return t;
 }
 
-class PartyPdfs : public ::testing::Test {
-protected:
-    void SetUp() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-    TempAppFolders folders;
-};
+class PartyPdfs : public ReportPagesTest {};
 
 } // namespace
 

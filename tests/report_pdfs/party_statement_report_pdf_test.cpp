@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-using reports::ReportDocument;
-using reports::ReportPdfWriter;
-
 namespace {
 
 using namespace report_pdf_reading;
@@ -51,10 +48,7 @@ pdfkit::PagedDocument laid(const ReportDocument& d)
 
 } // namespace
 
-class PartyStatementReportPdf : public ::testing::Test {
-protected:
-    void SetUp() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-};
+class PartyStatementReportPdf : public report_pdf_reading::ReportPagesTest {};
 
 // The holder's document goes through the design: the party and period box, "-" for what a row
 // lacks, positive debits and credits only, the running balance always, and the sums box.

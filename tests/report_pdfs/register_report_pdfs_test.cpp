@@ -16,19 +16,13 @@
 #include <cmath>
 #include <stdexcept>
 
-using reports::ReportDocument;
-using reports::ReportPdfWriter;
-
 namespace {
 
 using namespace report_pdf_reading;
 
 CompanyModel company()
 {
-    CompanyModel c = shreeGanesh();
-    c.location = QStringLiteral("12 Station Road, Surat");
-    c.gstin = QStringLiteral("24ABCDE1234F1Z5");
-    return c;
+    return shreeGanesh({.gstin = QStringLiteral("24ABCDE1234F1Z5"), .location = QStringLiteral("12 Station Road, Surat")});
 }
 
 QDateTime day(int d)
@@ -74,16 +68,14 @@ pdfkit::PagedDocument laid(const ReportDocument& d, const QString& state = QStri
     return laidFor(company(), d, kTheme, state);
 }
 
-class RegisterReportPdfs : public ::testing::Test {
+class RegisterReportPdfs : public ReportPagesTest {
 protected:
-    void SetUp() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
     void TearDown() override
     {
         AppColors::primaryBlue = QColor::fromRgba(0xFF2257BF);
         AppColors::lightBlue = QColor::fromRgba(0xFFF5F8FF);
-        LocalizationX::instance().setLocale(QStringLiteral("en"));
+        ReportPagesTest::TearDown();
     }
-    TempAppFolders folders;
 };
 
 } // namespace

@@ -4,8 +4,10 @@
 // texts, a text's colour, and the real file read back with the poppler tools. Each test keeps its
 // own company and documents, since what they hold is what its assertions check.
 
+#include "generated/app_localizations.h"
 #include "pdf_designs/kit/pdf_document.h"
 #include "services/reports/report_pdf_frame.h"
+#include "support/temp_app_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +16,47 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace report_pdf_reading {
 
+using reports::ReportDocument;
+using reports::ReportPdfWriter;
+
 inline const report_pdf::ReportTheme kTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)};
 
-// The company the report pages are laid out for, with its id and name; each test adds the lines
-// of its letterhead that its assertions read.
-inline CompanyModel shreeGanesh()
+// The lines of the letterhead a test's assertions read; a line not given stays unset.
+struct Letterhead {
+    std::optional<QString> gstin;
+    std::optional<QString> location;
+    std::optional<QString> phoneNo;
+    std::optional<QString> email;
+};
+
+// The company the report pages are laid out for, with its id and name and the letterhead lines
+// each test names.
+inline CompanyModel shreeGanesh(const Letterhead& lines = {})
 {
     CompanyModel c;
     c.id = QStringLiteral("c1");
     c.businessName = QStringLiteral("Shree Ganesh Traders");
+    c.gstin = lines.gstin;
+    c.location = lines.location;
+    c.phoneNo = lines.phoneNo;
+    c.email = lines.email;
     return c;
 }
+
+// The report page tests' base: the pages in English, English again after each test (a test may
+// switch the language), and folders of the test's own for the files it writes.
+class ReportPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
+    void TearDown() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
+    TempAppFolders folders;
+};
 
 // The document laid out for `company` in Gujarat, or an exception when no design takes it.
 inline pdfkit::PagedDocument laidFor(const CompanyModel& company, const reports::ReportDocument& d,

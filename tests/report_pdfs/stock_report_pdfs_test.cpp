@@ -13,19 +13,13 @@
 
 #include <stdexcept>
 
-using reports::ReportDocument;
-using reports::ReportPdfWriter;
-
 namespace {
 
 using namespace report_pdf_reading;
 
 CompanyModel company()
 {
-    CompanyModel c = shreeGanesh();
-    c.location = QStringLiteral("12 Station Road, Surat");
-    c.phoneNo = QStringLiteral("9876543210");
-    return c;
+    return shreeGanesh({.location = QStringLiteral("12 Station Road, Surat"), .phoneNo = QStringLiteral("9876543210")});
 }
 
 pdfkit::PagedDocument laid(const ReportDocument& d, const report_pdf::ReportTheme& theme = kTheme)
@@ -93,12 +87,7 @@ TodaysStockReportRow todayRow(int srNo, const QString& name, const QString& cate
     return r;
 }
 
-class StockReportPdfs : public ::testing::Test {
-protected:
-    void SetUp() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-    void TearDown() override { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-    TempAppFolders folders;
-};
+class StockReportPdfs : public ReportPagesTest {};
 
 } // namespace
 

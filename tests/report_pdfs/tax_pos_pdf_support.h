@@ -24,11 +24,9 @@ using namespace report_pdf_reading;
 
 inline CompanyModel company()
 {
-    CompanyModel c = shreeGanesh();
-    c.location = QStringLiteral("12 Station Road, Surat");
-    c.phoneNo = QStringLiteral("9876543210");
-    c.gstin = QStringLiteral("24ABCDE1234F1Z5");
-    return c;
+    return shreeGanesh({.gstin = QStringLiteral("24ABCDE1234F1Z5"),
+                        .location = QStringLiteral("12 Station Road, Surat"),
+                        .phoneNo = QStringLiteral("9876543210")});
 }
 
 inline QDateTime day(int d)

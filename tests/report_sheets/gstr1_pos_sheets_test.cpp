@@ -4,6 +4,7 @@
 #include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
 #include "generated/app_localizations.h"
 #include "services/reports/report_sheet_frame.h"
+#include "support/gstr1_documents.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +57,7 @@ double number(const QJsonObject& sheet, char column, int row)
 std::shared_ptr<Gstr1Document> document(const QString& customer, std::optional<QString> business, const QString& number, QDate date,
                                         double value)
 {
-    auto d = std::make_shared<Gstr1Document>();
-    d->customerName = customer;
-    d->customerBusinessName = std::move(business);
-    d->gstin = QStringLiteral("24AAACB1234C1Z9");
-    d->placeOfSupply = QStringLiteral("Gujarat");
-    d->number = number;
-    d->date = QDateTime(date, QTime(11, 0));
-    d->value = value;
-    return d;
+    return test_support::gstr1Document(customer, std::move(business), number, QDateTime(date, QTime(11, 0)), value);
 }
 
 template <typename Line>

@@ -1,4 +1,4 @@
-#include "frame/frame_fixture.h"
+#include "document_lists/document_list_fixture.h"
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/sale/sale_cubit.h"
@@ -195,17 +195,7 @@ protected:
         return writer.lastSavedId().value_or(QString());
     }
 
-    DocumentListScreen* openList(const QString& route)
-    {
-        app->navigator()->pushReplacementNamed(route);
-        DocumentListScreen* screen = nullptr;
-        EXPECT_TRUE(waitFor([&] {
-            QWidget* page = app->navigator()->currentPage();
-            screen = page ? page->findChild<DocumentListScreen*>() : nullptr;
-            return screen && screen->contentIndex() == 3;
-        }));
-        return screen;
-    }
+    DocumentListScreen* openList(const QString& route) { return openDocumentList(*app, route); }
     static std::optional<DocumentListRow> rowOf(DocumentListScreen* list, const QString& id)
     {
         for (int r = 0; r < list->model()->rowCount(); ++r)

@@ -6,6 +6,7 @@
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_opener.h"
+#include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
 
 #include <QMap>
@@ -15,12 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A test with its own application folders, where the program's standard database file lives.
 class SchemaTest : public AppFoldersTest {

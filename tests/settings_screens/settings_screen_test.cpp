@@ -1,4 +1,5 @@
 #include "frame/frame_fixture.h"
+#include "support/shop_toasts.h"
 #include "support/toast_watch.h"
 
 #include "cubit/passcode/passcode_cubit.h"
@@ -38,20 +39,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using test_support::toastMessages;
+
 namespace {
 
 DesktopPage* desktopPage(MyApp& app)
 {
     return qobject_cast<DesktopPage*>(app.navigator()->currentPage());
-}
-
-QStringList toastTexts()
-{
-    QStringList out;
-    if (CommonSnackbar::overlay())
-        for (ToastCard* t : CommonSnackbar::overlay()->toasts())
-            out << t->message();
-    return out;
 }
 
 // Types each character into whichever widget has the focus at that moment, as a person does.
@@ -228,7 +222,7 @@ TEST_F(SettingsScreenTest, ThePasscodeIsDigitsOnlyAndStoredAsADigest)
     form->findChild<QPushButton*>(QStringLiteral("pinSetButton"))->click();
 
     ASSERT_TRUE(waitFor([&] { return screen->passcodeSwitch()->isChecked(); }));
-    EXPECT_TRUE(toastTexts().contains(QStringLiteral("Passcode enabled successfully")));
+    EXPECT_TRUE(toastMessages().contains(QStringLiteral("Passcode enabled successfully")));
     const QString stored = getIt().get<UserRepository>()->getUserPin(kUserId).value_or(QString());
     EXPECT_NE(stored, QStringLiteral("1234"));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2_sha256$")));
@@ -279,7 +273,7 @@ TEST_F(SettingsScreenTest, ARefusedDeletionShowsTheServersMessage)
     EXPECT_EQ(requestsTo(QStringLiteral("/user/delete")), 0);
     field->setText(QStringLiteral("DELETE"));
     dialog->confirm();
-    ASSERT_TRUE(waitFor([&] { return toastTexts().contains(QStringLiteral("Pending invoices must be settled first.")); }));
+    ASSERT_TRUE(waitFor([&] { return toastMessages().contains(QStringLiteral("Pending invoices must be settled first.")); }));
     EXPECT_EQ(requestsTo(QStringLiteral("/user/delete")), 1);
     EXPECT_TRUE(SessionManager::isLogin());
     EXPECT_EQ(app->currentRoute(), QStringLiteral("/settings"));

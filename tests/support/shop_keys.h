@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -70,6 +71,19 @@ inline bool tabTo(const QWidget* target, int limit)
         QTest::qWait(10);
     }
     return focused() == target;
+}
+
+// Types into a field as a user does: the old text selected and replaced key by key (a Backspace
+// for no text).
+inline void typeInto(QLineEdit* field, const QString& text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+    QTest::qWait(10);
 }
 
 } // namespace test_support

@@ -20,6 +20,7 @@
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
+#include "models/batch_model.h"
 #include "service_locator.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,22 @@ inline QString saveItemForm(const ItemForm& form)
     EXPECT_TRUE(std::holds_alternative<ItemSaved>(state));
     const auto* saved = std::get_if<ItemSaved>(&state);
     return saved ? saved->itemId.value_or(QString()) : QString();
+}
+
+// A batch as the item form keeps one: numbered `number`, `quantity` of the item at `mrp`, sold at
+// `sellingPrice`, made on 1 January 2026 and good until `expires`.
+inline BatchModel formBatch(const QString& id, const QString& number, double quantity, double mrp, double sellingPrice,
+                            const QDate& expires)
+{
+    BatchModel b;
+    b.id = id;
+    b.batchNumber = number;
+    b.quantity = quantity;
+    b.mrp = mrp;
+    b.sellingPrice = sellingPrice;
+    b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    b.expiryDate = QDateTime(expires, QTime(0, 0));
+    return b;
 }
 
 // The item screens' shop: the godowns "Main Godown Surat" (default) and "Ring Road Shop" (or the

@@ -29,8 +29,6 @@ protected:
     {
         SyncTest::SetUp();
         SyncConfig unit;
-        unit.endpoint = QStringLiteral("/units/sync");
-        unit.idPath = QStringLiteral("unit.id");
         unit.applySyncSuccess = [this](const QString& id, std::optional<qint64> v) {
             units[id].synced = true;
             units[id].hasConflict = false;
@@ -39,7 +37,7 @@ protected:
         };
         unit.conflictType = QStringLiteral("unit");
         unit.setConflictState = [this](const QString& id, bool on) { units[id].hasConflict = on; };
-        SyncTypeRegistry::instance().add(QStringLiteral("unit"), unit);
+        registerUnitSync(unit);
         for (const char* type : {"payment", "payment_update"}) {
             SyncConfig payment;
             payment.endpoint = QStringLiteral("/payments/sync");

@@ -30,8 +30,6 @@ protected:
     {
         SyncTest::SetUp();
         SyncConfig config;
-        config.endpoint = QStringLiteral("/units/sync");
-        config.idPath = QStringLiteral("unit.id");
         config.onSynced = [this](const QString& id) { units.rows[id].synced = true; };
         config.applySyncSuccess = [this](const QString& id, std::optional<qint64> v) {
             auto& r = units.rows[id];
@@ -42,7 +40,7 @@ protected:
         };
         config.conflictType = QStringLiteral("unit");
         config.setConflictState = [this](const QString& id, bool on) { units.rows[id].hasConflict = on; };
-        SyncTypeRegistry::instance().add(QStringLiteral("unit"), config);
+        registerUnitSync(config);
 
         ConflictTypeHandler handler;
         handler.conflictType = QStringLiteral("unit");

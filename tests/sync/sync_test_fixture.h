@@ -15,6 +15,7 @@
 #include "composition/sync_services.h"
 #include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
+#include "support/stand_in_device.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
@@ -25,7 +26,7 @@
 
 // One device against the in-process stand-in: its own folders, encrypted database, session (a
 // token the stand-in issued for a test company) and the sync services in the registry.
-class SyncTest : public ::testing::Test {
+class SyncTest : public StandInDeviceTest {
 protected:
     static inline const QString kCompanyId = QStringLiteral("company-1");
     static inline const QString kUserId = QStringLiteral("user-1");
@@ -34,11 +35,7 @@ protected:
     {
         test_support::startFresh();
         NetworkHelper::setOverrideForTests(true);
-
-        ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
-        token = test_support::signInWithStandIn(*server, kUserId, kCompanyId);
-
-        database = std::make_shared<AppDatabase>();
+        ASSERT_NO_FATAL_FAILURE(startDevice(kUserId, kCompanyId));
         registerSyncServicesOver(test_support::standInApi(*server));
     }
 
@@ -46,11 +43,7 @@ protected:
     {
         queue.reset();
         conflicts.reset();
-        test_support::endRegistrations();
-        api.reset();
-        database.reset();
-        server.reset();
-        test_support::forgetSession();
+        StandInDeviceTest::TearDown();
     }
 
     // The sync services in the registry over `client` from here on, in place of the stand-in's.
@@ -80,6 +73,15 @@ protected:
         return database->transaction([&] { return SyncOutbox::stage(unitBody(id, QStringLiteral("Box"), 1), QStringLiteral("unit")); });
     }
 
+    // Units sync to their own path, a queued unit's id at "unit.id"; what the device does with an
+    // answer each test sets in `config` before it is registered for the "unit" rows.
+    static void registerUnitSync(SyncConfig config)
+    {
+        config.endpoint = QStringLiteral("/units/sync");
+        config.idPath = QStringLiteral("unit.id");
+        SyncTypeRegistry::instance().add(QStringLiteral("unit"), std::move(config));
+    }
+
     // The send of unit `id` from the outbox to the units' sync path; what it does on an answer each
     // test sets.
     static OutboxSend unitOutboxSend(const QString& id)
@@ -104,31 +106,14 @@ protected:
         server->store().putRecord(r);
     }
 
-    int requestsTo(const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
-        return n;
-    }
-
-    TempAppFolders folders;
-    std::unique_ptr<testserver::TestServer> server;
-    QString token;
-    std::shared_ptr<AppDatabase> database;
-    std::shared_ptr<ApiClient> api;
     std::shared_ptr<SyncQueueRepository> queue;
     std::shared_ptr<ConflictsRepository> conflicts;
 
 private:
     void registerSyncServicesOver(std::shared_ptr<ApiClient> client)
     {
-        api = std::move(client);
-        auto& locator = getIt();
-        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        locator.registerLazySingleton<ApiClient>([a = api] { return a; });
-        registerSyncServices(locator);
-        queue = locator.get<SyncQueueRepository>();
-        conflicts = locator.get<ConflictsRepository>();
+        registerDevice(std::move(client));
+        queue = getIt().get<SyncQueueRepository>();
+        conflicts = getIt().get<ConflictsRepository>();
     }
 };

@@ -1,4 +1,5 @@
 #include "tally/tally_support.h"
+#include "support/shop_toasts.h"
 
 #include "reports/sales/sales_report_fixture.h"
 
@@ -18,16 +19,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-namespace {
+using test_support::toastMessages;
 
-QStringList toastTexts()
-{
-    QStringList out;
-    if (CommonSnackbar::overlay())
-        for (ToastCard* t : CommonSnackbar::overlay()->toasts())
-            out << t->message();
-    return out;
-}
+namespace {
 
 // The export panel in a window of the desktop's size, over the real database.
 class TallyPanels : public SalesReportTest {
@@ -89,8 +83,8 @@ TEST_F(TallyPanels, ExportPanelRunsAndReportsAnExport)
     EXPECT_FALSE(panel->exportButton()->isEnabled());
     EXPECT_FALSE(panel->exportButton()->isVisible());
     window.grab().save(QStringLiteral("/tmp/tally-export-panel-running.png"));
-    waitUntil([&] { return !toastTexts().isEmpty(); });
-    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("Exported to: ") + QDir(out.path()).absolutePath()});
+    waitUntil([&] { return !toastMessages().isEmpty(); });
+    EXPECT_EQ(toastMessages(), QStringList{QStringLiteral("Exported to: ") + QDir(out.path()).absolutePath()});
     EXPECT_TRUE(std::holds_alternative<ExportInitial>(panel->cubit()->state()));
     EXPECT_TRUE(panel->exportButton()->isVisible());
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("voucher.xml"))));
@@ -101,7 +95,7 @@ TEST_F(TallyPanels, ExportPanelRunsAndReportsAnExport)
     panel->formatMenu()->actions()[1]->trigger();
     waitUntil([&] { return std::holds_alternative<ExportInitial>(panel->cubit()->state()); });
     QApplication::processEvents();
-    EXPECT_EQ(toastTexts(), QStringList());
+    EXPECT_EQ(toastMessages(), QStringList());
     EXPECT_TRUE(panel->exportButton()->isEnabled());
 }
 
@@ -111,8 +105,8 @@ TEST_F(TallyPanels, ExportPanelShowsTheError)
     becomeStaff({QStringLiteral("view_sale")});
     ExportDataPanel* panel = openPanel();
     panel->startExport(QStringLiteral("xml"));
-    waitUntil([&] { return !toastTexts().isEmpty(); });
-    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("Error: You do not have permission for this action")});
+    waitUntil([&] { return !toastMessages().isEmpty(); });
+    EXPECT_EQ(toastMessages(), QStringList{QStringLiteral("Error: You do not have permission for this action")});
     EXPECT_TRUE(dialogs.requests().empty());
     window.grab().save(QStringLiteral("/tmp/tally-export-panel-error.png"));
 }
