@@ -1,11 +1,7 @@
 #include "db/table_base.h"
 
-#include <QByteArrayView>
 #include <QRandomGenerator>
 #include <QUuid>
-
-#include <array>
-#include <cstring>
 
 namespace db {
 
@@ -19,22 +15,8 @@ int TableSchema::indexOf(const QString& sqlName) const
 
 QString newUuidV4()
 {
-    // A version-4 UUID from the system's secure random source, whose bytes are drawn for 64 ids at
-    // a time: a draw for each id cost a system call, most of the work of making an import's ids.
-    constexpr std::size_t kIdsPerDraw = 64;
-    thread_local std::array<quint32, 4 * kIdsPerDraw> drawn{};
-    thread_local std::size_t next = kIdsPerDraw;
-    if (next == kIdsPerDraw) {
-        QRandomGenerator::system()->fillRange(drawn.data(), qsizetype(drawn.size()));
-        next = 0;
-    }
-    std::array<char, 16> bytes{};
-    std::memcpy(bytes.data(), drawn.data() + 4 * next, bytes.size());
-    std::memset(drawn.data() + 4 * next, 0, bytes.size());
-    ++next;
-    bytes[6] = char((uchar(bytes[6]) & 0x0F) | 0x40); // version 4
-    bytes[8] = char((uchar(bytes[8]) & 0x3F) | 0x80); // the RFC 4122 variant
-    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).toString(QUuid::WithoutBraces).toLower();
+    // QUuid::createUuid() is a version-4 UUID from the system's secure random source.
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
 }
 
 QDateTime localNow() { return QDateTime::currentDateTime(); }
