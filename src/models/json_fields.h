@@ -11,6 +11,15 @@
 // drift apart. A model whose record keeps the server's microseconds has them read and put back.
 namespace json_fields {
 
+// Makes room in `object` for `more` members beyond those it has: an object's members are copied,
+// not moved, whenever it grows (their keys are const), so a body built member by member that
+// knows its size makes room first. Not an object: nothing.
+inline void makeRoom(OrderedJson& object, std::size_t more)
+{
+    if (object.is_object())
+        object.get_ref<OrderedJson::object_t&>().reserve(object.size() + more);
+}
+
 template <class T>
 using Reader = T (*)(const OrderedJson&, const char*);
 template <class T>
@@ -143,6 +152,7 @@ class Table {
 public:
     constexpr explicit Table(std::tuple<Fields...> fields)
         : m_fields(fields)
+        , m_keysDiffer(keysDiffer(fields))
     {
     }
 
@@ -163,8 +173,19 @@ public:
 
     void writeInto(OrderedJson& j, const M& m) const
     {
-        std::apply([&](const auto&... f) { ((f.write ? void(j[f.key] = f.write(m.*f.member)) : void()), ...); },
-                   m_fields);
+        if (m_keysDiffer && j.is_object() && j.empty()) {
+            // Into an empty object, with no key twice in the table: each member goes at the end,
+            // without looking for its key among those already written.
+            auto& members = static_cast<typename OrderedJson::object_t::Container&>(j.get_ref<OrderedJson::object_t&>());
+            // Room for a few members a body adds after the table's: an object's members are copied,
+            // not moved, whenever it grows (their keys are const).
+            members.reserve(sizeof...(Fields) + kRoomAfter);
+            std::apply([&](const auto&... f) { ((f.write ? void(members.emplace_back(f.key, f.write(m.*f.member))) : void()), ...); },
+                       m_fields);
+        } else {
+            std::apply([&](const auto&... f) { ((f.write ? void(j[f.key] = f.write(m.*f.member)) : void()), ...); },
+                       m_fields);
+        }
         if constexpr (requires { m.serverMicroseconds; })
             json_rules::restoreServerMicroseconds(j, m.serverMicroseconds);
     }
@@ -177,7 +198,38 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRoomAfter = 4;
+
+    static constexpr bool sameKey(const char* a, const char* b)
+    {
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+
+    // True when no two fields of the table share a key.
+    static constexpr bool keysDiffer(const std::tuple<Fields...>& fields)
+    {
+        if constexpr (sizeof...(Fields) < 2) {
+            return true;
+        } else {
+            return std::apply(
+                [](const auto&... f) {
+                    const char* keys[] = {f.key...};
+                    for (std::size_t i = 0; i < sizeof...(Fields); ++i)
+                        for (std::size_t k = i + 1; k < sizeof...(Fields); ++k)
+                            if (sameKey(keys[i], keys[k]))
+                                return false;
+                    return true;
+                },
+                fields);
+        }
+    }
+
     std::tuple<Fields...> m_fields;
+    bool m_keysDiffer;
 };
 
 namespace detail {

@@ -224,3 +224,26 @@ TEST(DatabaseEngineLifetime, SubscriptionOutlivingTheDatabaseIsHarmless)
     sub.cancel();
     EXPECT_FALSE(sub.active());
 }
+
+TEST(NewIds, AreVersionFourUuidsAllDifferentAcrossDrawsAndThreads)
+{
+    // Several draws of the random source on each of two threads.
+    const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    QStringList mine;
+    QStringList theirs;
+    std::unique_ptr<QThread> other(QThread::create([&theirs] {
+        for (int i = 0; i < 300; ++i)
+            theirs << db::newUuidV4();
+    }));
+    other->start();
+    for (int i = 0; i < 300; ++i)
+        mine << db::newUuidV4();
+    ASSERT_TRUE(other->wait());
+    QSet<QString> seen;
+    for (const QString& id : mine + theirs) {
+        EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        EXPECT_FALSE(seen.contains(id)) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 600);
+}

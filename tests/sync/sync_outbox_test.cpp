@@ -1,7 +1,10 @@
 #include "sync_test_fixture.h"
 
+#include "db/database_opener.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/sync/sync_outbox.h"
+
+#include <QFile>
 
 #include <stdexcept>
 
@@ -202,4 +205,35 @@ TEST_F(SyncOutboxTest, ARowBeingSentIsNotSentAgainAtTheSameTime)
     waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
     EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 1);
     EXPECT_TRUE(queue->getAll().empty());
+}
+
+TEST_F(SyncOutboxTest, AStageThatOpensAFileItCannotUseTakesNoRowAndLeavesTheFileAsItWas)
+{
+    // The file of a newer program: the opening falls back to a database in memory.
+    database->customStatement(QStringLiteral("PRAGMA user_version = 1000;"));
+    const QString path = DatabaseOpenOptions::standard().path;
+    database = std::make_shared<AppDatabase>();
+    useApi(test_support::standInApi(*server));
+    auto fileBytes = [&path] {
+        QByteArray all;
+        for (const QString& name : {path, path + QStringLiteral("-wal")}) {
+            QFile f(name);
+            if (f.open(QIODevice::ReadOnly))
+                all += f.readAll();
+        }
+        return all;
+    };
+    const QByteArray before = fileBytes();
+
+    // The stage is the first use of the database: it opens it, finds it in memory and refuses.
+    try {
+        SyncOutbox::stage(unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 1), QStringLiteral("unit"));
+        ADD_FAILURE() << "a body was staged into a database in memory";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), SyncOutbox::notSavedInMemoryText());
+    }
+    ASSERT_TRUE(database->connectionKind().has_value());
+    EXPECT_EQ(*database->connectionKind(), DatabaseConnectionKind::InMemory);
+    EXPECT_TRUE(database->customSelect(QStringLiteral("SELECT 1 FROM sync_queue")).empty());
+    EXPECT_EQ(fileBytes(), before) << "the user's file is not touched";
 }

@@ -1,6 +1,10 @@
 #include "api/requests/record_sync_payloads.h"
 
+#include "models/json_fields.h"
+
 #include <QDateTime>
+
+#include <utility>
 
 namespace {
 
@@ -40,7 +44,7 @@ OrderedJson chargesOf(const std::vector<AdditionalChargeModel>& charges, const c
         OrderedJson j = c.toJson();
         if (!j.contains(documentKey) || j[documentKey].is_null())
             j[documentKey] = json_rules::textValue(documentId);
-        list.push_back(j);
+        list.push_back(std::move(j));
     }
     return list;
 }
@@ -117,6 +121,7 @@ OrderedJson variantJson(const QVariant& value)
 OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
 {
     OrderedJson body = cleaned(in.sale.toJson(), Clean::LocalAndConflict);
+    json_fields::makeRoom(body, 13);
     body["items"] = cleanedList(in.items, Clean::LocalAndConflict);
     body["stock_transactions"] = cleanedList(in.stockTransactions, Clean::LocalAndConflict);
     body["transaction"] = cleaned(in.transaction.toJson(), Clean::LocalAndConflict);
@@ -139,9 +144,9 @@ OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
             j["quantity"] = b.quantity;
             j["updated_at"] = json_rules::dateTimeValue(b.updatedAt);
             j["deleted_at"] = json_rules::dateTimeValue(b.deletedAt);
-            list.push_back(j);
+            list.push_back(std::move(j));
         }
-        body["batches"] = list;
+        body["batches"] = std::move(list);
     }
     body["is_conversion"] = false;
     return body;
@@ -150,6 +155,7 @@ OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
 OrderedJson PurchaseOrderRequest::buildPayload(const Inputs& in)
 {
     OrderedJson body = cleaned(in.purchase.toJson(), Clean::LocalAndConflict);
+    json_fields::makeRoom(body, 14);
     body["items"] = cleanedList(in.items, Clean::LocalAndConflict);
     body["stock_transactions"] = cleanedList(in.stockTransactions, Clean::LocalAndConflict);
     body["transaction"] = cleaned(in.transaction.toJson(), Clean::LocalAndConflict);
@@ -178,6 +184,7 @@ OrderedJson PaymentRequest::buildPayload(const std::vector<AccountTransactionMod
                                          const std::optional<PartyModel>& updatedParty)
 {
     OrderedJson body = cleaned(transaction.toJson(), Clean::LocalOnly);
+    json_fields::makeRoom(body, 4);
     body["payment_entries"] = cleanedList(payments, Clean::LocalOnly);
     body["account_transactions"] = cleanedList(accountTransactions, Clean::LocalOnly);
     OrderedJson links = OrderedJson::array();

@@ -98,8 +98,7 @@ OrderedJson saleBody(const SaleParts& p)
 
 DocumentSend stageSale(const SaleParts& p)
 {
-    const OrderedJson body = saleBody(p);
-    const QString row = document_sync::stage(body, QStringLiteral("sale_order"));
+    const QString row = document_sync::stage(saleBody(p), QStringLiteral("sale_order"));
     std::vector<QString> lineIds, movementIds, paymentIds;
     for (const auto& l : p.lines)
         if (l.id)

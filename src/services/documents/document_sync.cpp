@@ -1,12 +1,13 @@
 #include "services/documents/document_sync.h"
 
 #include "services/sync/sync_outbox.h"
+#include "services/sync/sync_outbox_stage.h"
 
 namespace document_sync {
 
-QString stage(const SyncJson& body, const QString& type)
+QString stage(SyncJson body, const QString& type)
 {
-    return SyncOutbox::stage(body, type);
+    return sync_outbox::stageTaken(std::move(body), type);
 }
 
 QCoro::Task<void> send(DocumentSend send)

@@ -24,7 +24,7 @@ namespace document_sync {
 
 // Writes the queue row of `body` under `type`; call inside the change's transaction. Throws
 // when the row cannot be written, so the change rolls back with it.
-QString stage(const SyncJson& body, const QString& type);
+QString stage(SyncJson body, const QString& type);
 // After the commit: sends the staged body; an accepted send removes the row and runs
 // onAccepted, anything else leaves the row for the replay. Never throws.
 QCoro::Task<void> send(DocumentSend send);

@@ -9,6 +9,7 @@
 #include "services/sync/sync_helper.h"
 #include "utils/logger/logger.h"
 
+#include <atomic>
 #include <QCoro/QCoroSignal>
 #include <QHash>
 #include <QMetaObject>
@@ -72,9 +73,18 @@ QStringList familyKinds(const QString& family, const QString& type)
 void PendingBodies::fillRecordIds()
 {
     AppDatabase& database = *getIt().get<AppDatabase>();
-    const auto rows = database.customSelect(QStringLiteral("SELECT id, type, payload FROM sync_queue WHERE record_id IS NULL"));
-    if (rows.empty())
+    // Only a file written before the queue kept record ids has rows without one; every row queued
+    // since has its id. Once a look found none, it is not made again on the same connection and
+    // layout (a layout change, or another connection, starts the looks again).
+    static std::atomic<quint64> complete{0};
+    const quint64 layout = database.connection().schemaGeneration();
+    if (layout != 0 && complete.load() == layout)
         return;
+    const auto rows = database.customSelect(QStringLiteral("SELECT id, type, payload FROM sync_queue WHERE record_id IS NULL"));
+    if (rows.empty()) {
+        complete.store(layout);
+        return;
+    }
     database.transaction([&] {
         for (const auto& row : rows) {
             const QString type = row.readText(QStringLiteral("type"));

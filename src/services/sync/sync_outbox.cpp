@@ -1,4 +1,5 @@
 #include "services/sync/sync_outbox.h"
+#include "services/sync/sync_outbox_stage.h"
 
 #include "api/api_client.h"
 #include "api/api_response.h"
@@ -98,13 +99,18 @@ bool SyncOutbox::databaseIsMemoryFallback(AppDatabase& database)
 
 QString SyncOutbox::stage(const SyncJson& body, const QString& type, const std::optional<QString>& file)
 {
+    return sync_outbox::stageTaken(body, type, file);
+}
+
+QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std::optional<QString>& file)
+{
+    using Outbox = SyncOutbox;
     // A database that fell back to memory is not the user's file: a record saved there would
     // vanish at exit, so the save fails instead (the caller's transaction rolls back).
     auto database = getIt().get<AppDatabase>();
-    database->customSelect(QStringLiteral("SELECT 1"));
-    if (databaseIsMemoryFallback(*database))
-        throw std::runtime_error(notSavedInMemoryText().toStdString());
-    SyncJson staged = body;
+    database->connection(); // opens the file if it is not open yet: its kind is known only then
+    if (Outbox::databaseIsMemoryFallback(*database))
+        throw std::runtime_error(Outbox::notSavedInMemoryText().toStdString());
     if (file) {
         // Only files inside the program's attachment folder are ever uploaded.
         if (SyncAttachments::isInsideFolder(*file))
@@ -123,7 +129,7 @@ QString SyncOutbox::stage(const SyncJson& body, const QString& type, const std::
 std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QString& type)
 {
     auto database = getIt().get<AppDatabase>();
-    database->customSelect(QStringLiteral("SELECT 1"));
+    database->connection(); // opens the file if it is not open yet: its kind is known only then
     if (databaseIsMemoryFallback(*database))
         throw std::runtime_error(notSavedInMemoryText().toStdString());
     for (auto& body : bodies)
