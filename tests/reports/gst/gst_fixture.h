@@ -21,6 +21,10 @@
 #include <QDate>
 #include <QTime>
 
+#include <functional>
+#include <iterator>
+#include <vector>
+
 // A company in Gujarat with a customer in Gujarat (two live billing addresses, a removed one and a
 // shipping address elsewhere), a customer and a supplier in Maharashtra, GST groups for both kinds
 // of supply (one with a cess), items with HSN codes, number series, and the GST report services.
@@ -302,6 +306,67 @@ protected:
     static QDateTime at(int month, int day, int hour = 10, int minute = 0)
     {
         return QDateTime(QDate(2026, month, day), QTime(hour, minute));
+    }
+
+    // The documents the sums tests start from and then edit, return and delete.
+    struct SumsShop {
+        QString bill1, bill2, bill3, purchase1, purchase2;
+    };
+    // An intra-state bill with a taxed and an untaxed charge.
+    void saveIntraStateBill(SumsShop& shop)
+    {
+        shop.bill1 = saveSale({2, QStringLiteral("1"), at(4, 2), QStringLiteral("cust-1"), 2,
+                               {{QStringLiteral("rice"), 2, 100, 0, QStringLiteral("g-gst5")}, {QStringLiteral("soap"), 3, 45.5, 10, QStringLiteral("g-gst18")},
+                                {QStringLiteral("tea"), 1, 80}},
+                               {charge(QStringLiteral("Freight"), 100, 18), charge(QStringLiteral("Packing"), 20, 0)}});
+    }
+    // An inter-state bill with a cess line, on the last minute of April.
+    void saveInterStateBill(SumsShop& shop)
+    {
+        shop.bill2 = saveSale({2, QStringLiteral("2"), at(4, 30, 23, 59), QStringLiteral("cust-2"), 1,
+                               {{QStringLiteral("oil"), 4, 250, 0, QStringLiteral("g-igst18")}, {QStringLiteral("cigarette"), 10, 30, 0, QStringLiteral("g-gst28cess")}},
+                               {charge(QStringLiteral("Freight"), 50, 18)}});
+    }
+    // A bill on the first minute of May, a purchase of April with a charge and one of May.
+    void saveNextMonthBillAndPurchases(SumsShop& shop)
+    {
+        shop.bill3 = saveSale({2, QStringLiteral("3"), at(5, 1, 0, 0), QStringLiteral("cust-1"), 2, {{QStringLiteral("rice"), 1, 999.99, 0, QStringLiteral("g-gst5")}}});
+        shop.purchase1 = savePurchase({2, QStringLiteral("P1"), at(4, 5), 2,
+                                       {{QStringLiteral("oil"), 10, 200, 0, QStringLiteral("g-igst18")}, {QStringLiteral("rice"), 5, 90, 0, QStringLiteral("g-gst5")}},
+                                       {charge(QStringLiteral("Cartage"), 75, 5)}});
+        shop.purchase2 = savePurchase({2, QStringLiteral("P2"), at(5, 20), 2, {{QStringLiteral("tea"), 2, 60, 0, QStringLiteral("g-gst5")}}});
+    }
+    // A named write of a sums test, checked after it runs.
+    struct SumsStep {
+        const char* name;
+        std::function<void()> run;
+    };
+    // The shop's first writes (the three methods above), then `more`.
+    std::vector<SumsStep> afterFirstWrites(SumsShop& shop, std::vector<SumsStep> more)
+    {
+        std::vector<SumsStep> steps{
+            {"an intra-state bill with charges", [this, &shop] { saveIntraStateBill(shop); }},
+            {"an inter-state bill with a cess line", [this, &shop] { saveInterStateBill(shop); }},
+            {"a bill of the next month and purchases", [this, &shop] { saveNextMonthBillAndPurchases(shop); }},
+        };
+        steps.insert(steps.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        return steps;
+    }
+    void deletePurchase(const QString& id)
+    {
+        const auto deleted = waitForTask(purchases().deletePurchaseOrder(id));
+        EXPECT_TRUE(deleted.has_value());
+    }
+    void savePurchaseReturn() { savePurchase({3, QStringLiteral("R1"), at(5, 7), 2, {{QStringLiteral("oil"), 1, 200, 0, QStringLiteral("g-igst18")}}}); }
+    // A return of one oil line of the inter-state bill.
+    void returnPartOf(const QString& bill)
+    {
+        saveSale({3, QStringLiteral("1"), at(5, 3), QStringLiteral("cust-2"), 1, {{QStringLiteral("oil"), 1, 250, 0, QStringLiteral("g-igst18")}}, {}, bill});
+    }
+    // The rice line of `bill` given a tax split that cannot be read, written straight to the file.
+    void spoilRiceSplit(const QString& bill)
+    {
+        database->customStatement(QStringLiteral("UPDATE sale_items SET tax_rate = 'not json' WHERE sale_id = ? AND product_id = 'rice'"), {db::toSql(bill)});
     }
 
     // A staff member with the modules `keys` (none: no right at all) instead of the owner.

@@ -200,60 +200,25 @@ protected:
 // the sums made again from the documents are the same.
 TEST_F(GstSumsTest, EverySumEqualsTheLinesItSumsAfterEachWrite)
 {
-    QString bill1, bill2, bill3, purchase1, purchase2;
-    struct Step {
-        const char* name;
-        std::function<void()> run;
-    };
-    const std::vector<Step> steps{
-        {"an intra-state bill with a charge",
-         [&] {
-             bill1 = saveSale({2, QStringLiteral("1"), at(4, 2), QStringLiteral("cust-1"), 2,
-                               {{QStringLiteral("rice"), 2, 100, 0, QStringLiteral("g-gst5")}, {QStringLiteral("soap"), 3, 45.5, 10, QStringLiteral("g-gst18")},
-                                {QStringLiteral("tea"), 1, 80}},
-                               {charge(QStringLiteral("Freight"), 100, 18), charge(QStringLiteral("Packing"), 20, 0)}});
-         }},
-        {"an inter-state bill with a cess line",
-         [&] {
-             bill2 = saveSale({2, QStringLiteral("2"), at(4, 30, 23, 59), QStringLiteral("cust-2"), 1,
-                               {{QStringLiteral("oil"), 4, 250, 0, QStringLiteral("g-igst18")}, {QStringLiteral("cigarette"), 10, 30, 0, QStringLiteral("g-gst28cess")}},
-                               {charge(QStringLiteral("Freight"), 50, 18)}});
-         }},
-        {"a bill of the next month and a purchase",
-         [&] {
-             bill3 = saveSale({2, QStringLiteral("3"), at(5, 1, 0, 0), QStringLiteral("cust-1"), 2, {{QStringLiteral("rice"), 1, 999.99, 0, QStringLiteral("g-gst5")}}});
-             purchase1 = savePurchase({2, QStringLiteral("P1"), at(4, 5), 2,
-                                       {{QStringLiteral("oil"), 10, 200, 0, QStringLiteral("g-igst18")}, {QStringLiteral("rice"), 5, 90, 0, QStringLiteral("g-gst5")}},
-                                       {charge(QStringLiteral("Cartage"), 75, 5)}});
-             purchase2 = savePurchase({2, QStringLiteral("P2"), at(5, 20), 2, {{QStringLiteral("tea"), 2, 60, 0, QStringLiteral("g-gst5")}}});
-         }},
-        {"a purchase return", [&] { savePurchase({3, QStringLiteral("R1"), at(5, 7), 2, {{QStringLiteral("oil"), 1, 200, 0, QStringLiteral("g-igst18")}}}); }},
-        {"a purchase edited: a line and its charge dropped", [&] { editPurchaseKeeping(purchase1, {QStringLiteral("oil")}); }},
-        {"a purchase deleted",
-         [&] {
-             const auto deleted = waitForTask(purchases().deletePurchaseOrder(purchase2));
-             EXPECT_TRUE(deleted.has_value());
-         }},
-        {"a line dropped by an edit", [&] { editSaleKeeping(bill1, {QStringLiteral("rice"), QStringLiteral("tea")}); }},
-        {"a partial return of a bill",
-         [&] {
-             saveSale({3, QStringLiteral("1"), at(5, 3), QStringLiteral("cust-2"), 1, {{QStringLiteral("oil"), 1, 250, 0, QStringLiteral("g-igst18")}}, {}, bill2});
-         }},
-        {"a split that cannot be read, written straight",
-         [&] {
-             database->customStatement(QStringLiteral("UPDATE sale_items SET tax_rate = 'not json' WHERE sale_id = ? AND product_id = 'rice'"), {db::toSql(bill3)});
-         }},
+    SumsShop shop;
+    const std::vector<SumsStep> steps = afterFirstWrites(shop, {
+        {"a purchase return", [&] { savePurchaseReturn(); }},
+        {"a purchase edited: a line and its charge dropped", [&] { editPurchaseKeeping(shop.purchase1, {QStringLiteral("oil")}); }},
+        {"a purchase deleted", [&] { deletePurchase(shop.purchase2); }},
+        {"a line dropped by an edit", [&] { editSaleKeeping(shop.bill1, {QStringLiteral("rice"), QStringLiteral("tea")}); }},
+        {"a partial return of a bill", [&] { returnPartOf(shop.bill2); }},
+        {"a split that cannot be read, written straight", [&] { spoilRiceSplit(shop.bill3); }},
         {"a bill moved to another month",
          [&] {
-             database->customStatement(QStringLiteral("UPDATE sales SET order_date = ? WHERE id = ?"), {db::toSql(at(6, 10)), db::toSql(bill3)});
+             database->customStatement(QStringLiteral("UPDATE sales SET order_date = ? WHERE id = ?"), {db::toSql(at(6, 10)), db::toSql(shop.bill3)});
          }},
-        {"a line deleted straight", [&] { database->customStatement(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ? AND product_id = 'tea'"), {db::toSql(bill1)}); }},
-        {"a bill deleted", [&] { waitForTask(sales().deleteSaleOrder(bill2)); }},
-        {"a bill removed from the file", [&] { database->customStatement(QStringLiteral("DELETE FROM sales WHERE id = ?"), {db::toSql(bill3)}); }},
+        {"a line deleted straight", [&] { database->customStatement(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ? AND product_id = 'tea'"), {db::toSql(shop.bill1)}); }},
+        {"a bill deleted", [&] { waitForTask(sales().deleteSaleOrder(shop.bill2)); }},
+        {"a bill removed from the file", [&] { database->customStatement(QStringLiteral("DELETE FROM sales WHERE id = ?"), {db::toSql(shop.bill3)}); }},
         {"the receiver's billing state moved",
          [&] { database->customStatement(QStringLiteral("UPDATE party_addresses SET state_id = ? WHERE party_id = 'cust-1'"), {db::toSql(kMaharashtra)}); }},
-    };
-    for (const Step& step : steps) {
+    });
+    for (const SumsStep& step : steps) {
         step.run();
         expectSumsMatchLines(step.name);
         const Sums before = stored();
