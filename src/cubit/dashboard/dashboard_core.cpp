@@ -76,8 +76,7 @@ void DashboardCore::load()
             c.sales.push_back({r.month, r.amount});
         for (const auto& r : m_repository->getMonthlyPurchaseData())
             c.purchases.push_back({r.month, r.amount});
-        for (const auto& r : m_repository->getRevenueByAccountType())
-            c.accounts.push_back({r.accountType, r.amount, r.percentage});
+        c.accounts = m_repository->getRevenueByAccountType();
     } catch (const std::exception&) {
         c.sales.clear();
         c.purchases.clear();

@@ -17,11 +17,25 @@
 // after it (its party, the order and bill a document came from, a line's document) and its own.
 namespace document_columns {
 
-// The document columns a model and its row share but the id, copied from one to the other (a
-// model into a change set, a row into a model).
+// The id between a model and its row: a model's id (optional until saved) goes into a row only
+// when it has one; a row's id always goes into the model.
+template <class To, class From>
+void copyId(To& to, const From& from)
+{
+    if constexpr (requires { from.id.has_value(); }) {
+        if (from.id)
+            to.id = *from.id;
+    } else {
+        to.id = from.id;
+    }
+}
+
+// The document columns a model and its row share, copied from one to the other (a model into a
+// change set, a row into a model).
 template <class To, class From>
 void copySharedHeader(To& to, const From& from)
 {
+    copyId(to, from);
     to.companyId = from.companyId;
     to.type = from.type;
     to.orderNo = from.orderNo;
@@ -53,27 +67,12 @@ void copySharedHeader(To& to, const From& from)
     to.hasConflict = from.hasConflict;
 }
 
-// A document's shared columns, model -> row; the id only when the model has one.
-template <class Companion, class Document>
-void writeSharedHeader(Companion& c, const Document& m)
-{
-    if (m.id)
-        c.id = *m.id;
-    copySharedHeader(c, m);
-}
-
-template <class Document, class Row>
-void readSharedHeader(Document& m, const Row& r)
-{
-    m.id = r.id;
-    copySharedHeader(m, r);
-}
-
-// The line columns a model and its row share but the id, copied from one to the other (a
-// model into a change set, a row into a model).
+// The line columns a model and its row share, copied from one to the other (a model into a
+// change set, a row into a model).
 template <class To, class From>
 void copySharedLine(To& to, const From& from)
 {
+    copyId(to, from);
     to.productId = from.productId;
     to.quantity = from.quantity;
     to.unitId = from.unitId;
@@ -93,22 +92,6 @@ void copySharedLine(To& to, const From& from)
     to.createdAt = from.createdAt;
     to.updatedAt = from.updatedAt;
     to.deletedAt = from.deletedAt;
-}
-
-// A line's shared columns, model -> row.
-template <class Companion, class Line>
-void writeSharedLine(Companion& c, const Line& m)
-{
-    if (m.id)
-        c.id = *m.id;
-    copySharedLine(c, m);
-}
-
-template <class Line, class Row>
-void readSharedLine(Line& m, const Row& r)
-{
-    m.id = r.id;
-    copySharedLine(m, r);
 }
 
 // The unit conversions of the items on the joined line rows, by id (one query, none without any).

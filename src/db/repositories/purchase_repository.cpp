@@ -19,7 +19,7 @@ namespace {
 PurchasesCompanion rowOf(const PurchaseModel& m)
 {
     PurchasesCompanion c;
-    document_columns::writeSharedHeader(c, m);
+    document_columns::copySharedHeader(c, m);
     c.purchaseOrderId = m.purchaseOrderId;
     c.purchaseBillId = m.purchaseBillId;
     c.vendorId = m.vendorId;
@@ -53,7 +53,7 @@ PurchaseRepository::PurchaseRepository(std::shared_ptr<AppDatabase> database, Co
 PurchaseModel PurchaseRepository::map(const Purchase& r)
 {
     PurchaseModel m;
-    document_columns::readSharedHeader(m, r);
+    document_columns::copySharedHeader(m, r);
     m.purchaseOrderId = r.purchaseOrderId;
     m.purchaseBillId = r.purchaseBillId;
     m.vendorId = r.vendorId;

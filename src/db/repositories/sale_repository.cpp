@@ -12,7 +12,7 @@ namespace {
 SalesCompanion fullRow(const SaleModel& m)
 {
     SalesCompanion c;
-    document_columns::writeSharedHeader(c, m);
+    document_columns::copySharedHeader(c, m);
     c.saleOrderId = m.saleOrderId;
     c.saleBillId = m.saleBillId;
     c.customerId = m.customerId;
@@ -33,7 +33,7 @@ SaleRepository::SaleRepository(std::shared_ptr<AppDatabase> database, CompanyIds
 SaleModel SaleRepository::map(const Sale& r)
 {
     SaleModel m;
-    document_columns::readSharedHeader(m, r);
+    document_columns::copySharedHeader(m, r);
     m.saleOrderId = r.saleOrderId;
     m.saleBillId = r.saleBillId;
     m.customerId = r.customerId;

@@ -34,6 +34,26 @@ StockTransactionCompanion softDeletion(const QDateTime& deletedAt, const QDateTi
     return c;
 }
 
+// The columns of a movement that both a sync upsert and an edit rewrite, left for the next push.
+StockTransactionCompanion rewrittenColumns(const StockTransactionModel& m)
+{
+    StockTransactionCompanion c;
+    c.warehouseId = m.warehouseId;
+    c.quantity = m.quantity;
+    c.type = m.type;
+    c.stockValue = m.stockValue;
+    c.pricePerUnit = m.pricePerUnit;
+    c.transactionType = m.transactionType;
+    c.unitId = m.unitId;
+    c.transactionDate = m.transactionDate;
+    c.stockInternalTransferId = m.stockInternalTransferId;
+    c.purchaseId = m.purchaseId;
+    c.batchId = m.batchId;
+    c.isSynced = false;
+    c.updatedAt = db::localNow();
+    return c;
+}
+
 } // namespace
 
 StockTransactionRepository::StockTransactionRepository(AppDatabase& database)
@@ -133,21 +153,8 @@ void StockTransactionRepository::softDeleteBySaleId(const QString& saleId, const
 void StockTransactionRepository::upsertStockTransaction(const StockTransactionModel& m)
 {
     auto& t = m_db.stockTransaction();
-    StockTransactionCompanion c;
-    c.warehouseId = m.warehouseId;
-    c.quantity = m.quantity;
-    c.type = m.type;
-    c.stockValue = m.stockValue;
-    c.pricePerUnit = m.pricePerUnit;
-    c.transactionType = m.transactionType;
-    c.unitId = m.unitId;
-    c.transactionDate = m.transactionDate;
-    c.stockInternalTransferId = m.stockInternalTransferId;
-    c.purchaseId = m.purchaseId;
+    StockTransactionCompanion c = rewrittenColumns(m);
     c.saleId = m.saleId;
-    c.batchId = m.batchId;
-    c.isSynced = false;
-    c.updatedAt = db::localNow();
     const int updated = m_db.update(t, c, t.id().equals(m.id));
     if (updated == 0)
         insertTransaction(m);
@@ -157,23 +164,10 @@ int StockTransactionRepository::updateStockTransaction(const StockTransactionMod
 {
     logItem(QStringLiteral("updateStockTransaction"));
     auto& t = m_db.stockTransaction();
-    StockTransactionCompanion c;
-    c.warehouseId = m.warehouseId;
-    c.quantity = m.quantity;
-    c.type = m.type;
-    c.stockValue = m.stockValue;
-    c.pricePerUnit = m.pricePerUnit;
-    c.transactionType = m.transactionType;
-    c.unitId = m.unitId;
+    StockTransactionCompanion c = rewrittenColumns(m);
     c.unitConversationId = m.unitConversationId;
-    c.transactionDate = m.transactionDate;
-    c.stockInternalTransferId = m.stockInternalTransferId;
-    c.purchaseId = m.purchaseId;
-    c.batchId = m.batchId;
     c.createdAt = m.createdAt;
     c.deletedAt = m.deletedAt;
-    c.isSynced = false;
-    c.updatedAt = db::localNow();
     return m_db.update(t, c, t.id().equals(m.id));
 }
 

@@ -20,6 +20,19 @@ UserModel toModel(const User& row)
     return m;
 }
 
+// The columns a user's row takes from its model, all but the id.
+UsersCompanion rowOf(const UserModel& user)
+{
+    UsersCompanion c;
+    c.userType = user.userType;
+    c.name = user.name;
+    c.email = user.email.value_or(QString());
+    c.phone = user.phone;
+    c.companyId = user.companyId;
+    c.isSynced = user.isSynced;
+    return c;
+}
+
 } // namespace
 
 UserRepository::UserRepository(std::shared_ptr<AppDatabase> database)
@@ -53,28 +66,15 @@ std::optional<UserModel> UserRepository::getUserById(const QString& id)
 void UserRepository::upsertUser(const UserModel& user)
 {
     auto& t = m_db->users();
-    UsersCompanion c;
-    c.userType = user.userType;
-    c.name = user.name;
-    c.email = user.email.value_or(QString());
-    c.phone = user.phone;
-    c.companyId = user.companyId;
-    c.isSynced = user.isSynced;
-    if (m_db->update(t, c, t.id().equals(user.id.value_or(QString()))) == 0)
+    if (m_db->update(t, rowOf(user), t.id().equals(user.id.value_or(QString()))) == 0)
         insertUser(user);
 }
 
 QString UserRepository::insertUser(const UserModel& user)
 {
-    UsersCompanion c;
+    UsersCompanion c = rowOf(user);
     if (user.id)
         c.id = *user.id;
-    c.userType = user.userType;
-    c.name = user.name;
-    c.email = user.email.value_or(QString());
-    c.phone = user.phone;
-    c.companyId = user.companyId;
-    c.isSynced = user.isSynced;
     return m_db->insertReturning(m_db->users(), c).id;
 }
 

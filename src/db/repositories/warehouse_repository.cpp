@@ -9,6 +9,24 @@
 #include "db/app_database.h"
 #include "db/tables/warehouses_table.h"
 
+namespace {
+
+// The columns a warehouse's row takes from its model that both a sync upsert and an edit write.
+WarehousesCompanion editedColumns(const WarehouseModel& m)
+{
+    WarehousesCompanion c;
+    c.name = m.name;
+    c.type = m.type;
+    c.phoneNo = m.phoneNo;
+    c.emailId = m.emailId;
+    c.address = m.address;
+    c.isDefault = m.isDefault;
+    c.isSynced = m.isSynced;
+    return c;
+}
+
+} // namespace
+
 WarehouseRepository::WarehouseRepository(AppDatabase& database)
     : m_db(database)
 {
@@ -56,15 +74,8 @@ void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
 {
     auto& t = m_db.warehouses();
     const auto stored = m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull();
-    WarehousesCompanion c;
+    WarehousesCompanion c = editedColumns(m);
     c.companyId = m.companyId;
-    c.name = m.name;
-    c.type = m.type;
-    c.phoneNo = m.phoneNo;
-    c.emailId = m.emailId;
-    c.address = m.address;
-    c.isDefault = m.isDefault;
-    c.isSynced = m.isSynced;
     c.version = stored && stored->version >= m.version ? stored->version : m.version;
     c.hasConflict = m.hasConflict;
     record_rows::stampsToCompanion(m, c);
@@ -84,14 +95,7 @@ std::optional<WarehouseModel> WarehouseRepository::getWarehouseById(const QStrin
 void WarehouseRepository::updateWarehouse(const WarehouseModel& m)
 {
     auto& t = m_db.warehouses();
-    WarehousesCompanion c;
-    c.name = m.name;
-    c.type = m.type;
-    c.phoneNo = m.phoneNo;
-    c.emailId = m.emailId;
-    c.address = m.address;
-    c.isDefault = m.isDefault;
-    c.isSynced = m.isSynced;
+    WarehousesCompanion c = editedColumns(m);
     c.updatedAt = m.updatedAt;
     m_db.update(t, c, t.id().equals(m.id));
 }

@@ -100,12 +100,8 @@ struct MonthlySalesData {
     double amount = 0;
 };
 using MonthlyPurchaseData = MonthlySalesData;
-// A slice of the revenue-by-account pie.
-struct AccountRevenueData {
-    QString accountType;
-    double amount = 0;
-    double percentage = 0;
-};
+// A slice of the revenue-by-account pie: the same row the statistics read gives.
+using AccountRevenueData = AccountRevenueRow;
 
 // The rights the dashboard's row menus follow, read when the lists are loaded.
 struct DashboardRowRights {
