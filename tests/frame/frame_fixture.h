@@ -52,6 +52,15 @@ protected:
             test_support::grantOnly({.company = kCompanyId, .user = kUserId, .at = kT0}, grantedKeys);
     }
 
+    // Both companies on the device, the signed-in user their owner, and a session the stand-in
+    // accepts.
+    void signInAsOwner()
+    {
+        seedCompanies();
+        seedUser(true);
+        signIn();
+    }
+
     // Starts the program as main does; the splash screen pulls from the stand-in and opens the
     // dashboard.
     MyApp& startSignedIn()

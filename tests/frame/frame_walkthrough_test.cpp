@@ -52,9 +52,7 @@ public:
 
 TEST_F(FrameTest, TheOwnerSeesTheWholeMenuInEightSections)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     startSignedIn();
     ASSERT_TRUE(waitFor([&] { return menuOf(*app) && menuOf(*app)->permissionsReady(); }));
     EXPECT_EQ(menuOf(*app)->shownRoutes().size(), 22);
@@ -68,9 +66,7 @@ TEST_F(FrameTest, TheOwnerSeesTheWholeMenuInEightSections)
 // own entry marked and "Items" plain; moving the pointer onto a row shades that row.
 TEST_F(FrameTest, TheSidebarShadesThePageShownNotTheRowUnderARestingPointer)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     startSignedIn();
     auto row = [&](int menuIndex) -> QWidget* {
         DesktopMenu* menu = menuOf(*app);
@@ -140,9 +136,7 @@ TEST_F(FrameTest, AStaffRoleSeesOnlyWhatItMayOpenAndTheRoutesCheckAgain)
 
 TEST_F(FrameTest, ChoosingAnotherCompanyLeadsToItsDashboard)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     startSignedIn();
     app->navigator()->pushReplacementNamed(QStringLiteral("/items"));
     ASSERT_TRUE(waitFor([&] { return desktopPage(*app) && app->currentRoute() == QStringLiteral("/items"); }));
@@ -168,9 +162,7 @@ TEST_F(FrameTest, ChoosingAnotherCompanyLeadsToItsDashboard)
 
 TEST_F(FrameTest, ThreeTabsAndADirtyOneClosesOnlyAfterConfirmation)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     QPointer<WorkspaceTabContent> lastEditor;
     WorkspaceContentFactory::install(WorkspaceTabType::sale, [&](const WorkspaceTab&) {
         auto* e = new FakeEditor;
@@ -222,9 +214,7 @@ TEST_F(FrameTest, ThreeTabsAndADirtyOneClosesOnlyAfterConfirmation)
 // dashboard the keys are the window's shortcut again.
 TEST_F(FrameTest, InsideAnEditorItsOwnShortcutWinsOverTheWindowsSameKeys)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     startSignedIn();
     app->window()->activateWindow();
     WorkspaceLauncher::openSaleBill(app->navigator()->currentPage());
@@ -256,9 +246,7 @@ TEST_F(FrameTest, InsideAnEditorItsOwnShortcutWinsOverTheWindowsSameKeys)
 // menu's way out asks first, and "Cancel" keeps the workspace and the tab; clean tabs go at once.
 TEST_F(FrameTest, LeavingTheWorkspaceWithUnsavedInputAsksFirst)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     WorkspaceContentFactory::install(WorkspaceTabType::sale, [&](const WorkspaceTab&) { return new FakeEditor; });
     startSignedIn();
     WorkspaceLauncher::openSaleBill(app->navigator()->currentPage());

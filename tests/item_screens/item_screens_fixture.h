@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        seedCompanies();
-        seedUser(true);
-        signIn();
+        signInAsOwner();
     }
 
     MyApp& start()

@@ -37,9 +37,7 @@ protected:
     // Starts signed in; `layout` is the variable's value ("" leaves the choice to the width).
     MyApp& startPhone(const QString& layout = QStringLiteral("phone"), QSize size = QSize(390, 844))
     {
-        seedCompanies();
-        seedUser(true);
-        signIn();
+        signInAsOwner();
         if (layout.isEmpty())
             qunsetenv("ORVANE_LAYOUT");
         else

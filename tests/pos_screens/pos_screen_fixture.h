@@ -42,9 +42,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        seedCompanies();
-        seedUser(true);
-        signIn();
+        signInAsOwner();
         test_support::seedCounterShop({.at = kT0,
                                        .defaultWarehouse = true,
                                        .bankDetails = OrderedJson{{"upi_id", "shree@hdfc"}, {"print_upi_qr_code", true}},

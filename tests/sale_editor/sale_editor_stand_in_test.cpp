@@ -100,9 +100,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        seedCompanies();
-        seedUser(true);
-        signIn();
+        signInAsOwner();
         test_support::seedCounterShop({.at = kT0});
 
         auto items = getIt().get<ItemCubit>();

@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        seedCompanies();
-        seedUser(true);
-        signIn();
+        signInAsOwner();
     }
 };
 

@@ -135,9 +135,7 @@ INSTANTIATE_TEST_SUITE_P(UsersAndActions, AdminRightTable, ::testing::ValuesIn(k
 
 TEST_F(AdminRightsTest, AnOwnersAcceptedDeletionClearsTheDevice)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     testserver::ServerStore::User u;
     u.id = kUserId;
     u.phone = QStringLiteral("9123456780");
@@ -155,9 +153,7 @@ TEST_F(AdminRightsTest, AnOwnersAcceptedDeletionClearsTheDevice)
 
 TEST_F(AdminRightsTest, AGstinOutsideThePatternIsRefusedAndTheStoredOneKept)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     struct Case {
         QString gstin;
         bool saved;
@@ -183,9 +179,7 @@ TEST_F(AdminRightsTest, AGstinOutsideThePatternIsRefusedAndTheStoredOneKept)
 // The same user signing in again keeps the switch as it was.
 TEST_F(AdminRightsTest, ADifferentUsersSignInSwitchesThePreviousPasscodeOff)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     auto settings = getIt().get<SettingsRepository>();
     settings->updatePasscodeEnabled(true);
     auto signInAs = [&](const QString& userId) {

@@ -73,9 +73,7 @@ protected:
     // The owner of both companies, signed in, on the settings page.
     SettingsScreen* openSettingsAsOwner()
     {
-        seedCompanies();
-        seedUser(true);
-        signIn();
+        signInAsOwner();
         return openSettings();
     }
 
@@ -250,9 +248,7 @@ TEST_F(SettingsScreenTest, ClosingThePasscodeDialogChangesNothing)
 // The deletion dialog wants exactly DELETE; a refusal of the server is shown and nothing is wiped.
 TEST_F(SettingsScreenTest, ARefusedDeletionShowsTheServersMessage)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     server->setAccountDeletionRefusal(QStringLiteral("Pending invoices must be settled first."));
     SettingsScreen* screen = openSettings();
     ASSERT_TRUE(screen);
@@ -282,9 +278,7 @@ TEST_F(SettingsScreenTest, ARefusedDeletionShowsTheServersMessage)
 // A company saved before its states are read, or whose state id matches none, keeps its state.
 TEST_F(SettingsScreenTest, ACompanySavedBeforeTheStatesLoadKeepsItsState)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     auto& db = *getIt().get<AppDatabase>();
     db.customStatement(QStringLiteral("UPDATE companies SET state = '24' WHERE id = 'company-2'"));
     db.customStatement(QStringLiteral("UPDATE companies SET state = 'gone-state' WHERE id = 'company-1'"));
@@ -314,9 +308,7 @@ TEST_F(SettingsScreenTest, ACompanySavedBeforeTheStatesLoadKeepsItsState)
 // a name is added trimmed and its dashboard opens.
 TEST_F(SettingsScreenTest, TheSwitcherAddsACompanyAndOpensItsDashboard)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     DesktopSidebar* sidebar = openCompanySwitcher();
     QPushButton* add = nullptr;
     ASSERT_TRUE(waitFor([&] { return (add = app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd"))) != nullptr; }));
@@ -345,9 +337,7 @@ TEST_F(SettingsScreenTest, TheSwitcherAddsACompanyAndOpensItsDashboard)
 // field and nothing is stored; a good one is saved and the sidebar shows the new name.
 TEST_F(SettingsScreenTest, TheSwitcherEditsACompanyWithTheGstinChecked)
 {
-    seedCompanies();
-    seedUser(true);
-    signIn();
+    signInAsOwner();
     DesktopSidebar* sidebar = openCompanySwitcher();
     QWidget* row = nullptr;
     ASSERT_TRUE(waitFor([&] {
