@@ -4,15 +4,10 @@
 #include "db/derived_store.h"
 #include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
+#include "db/gst_report_sums_tables.h"
 #include "db/stock_movement_totals.h"
 #include "db/tax_split_sql.h"
 
-#include <nlohmann/json.hpp>
-
-#include <QSet>
-
-
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -26,6 +21,7 @@ namespace {
 
 using db::SqlValue;
 using db::toSql;
+using namespace tables;
 
 // The tables of one side of the books.
 struct Books {
@@ -41,42 +37,6 @@ const Books kPurchases{Side::purchase, "purchases", "purchase_items", "purchase_
 const Books& books(Side side)
 {
     return side == Side::sale ? kSales : kPurchases;
-}
-
-// The figure columns, in the order of Figures' members.
-const char* const kFigures[] = {"documents", "value_p", "lines", "unreadable", "taxable_p", "igst_p",
-                                "cgst_p",    "sgst_p",  "cess_p", "other_tax_p", "other_cgst_p", "other_sgst_p"};
-constexpr int kFigureCount = int(std::size(kFigures));
-
-qint64* figureAt(Figures& f, int i)
-{
-    qint64* all[] = {&f.documents, &f.valueP,  &f.lines,    &f.unreadableLines, &f.taxableP,   &f.igstP,
-                     &f.cgstP,     &f.sgstP,   &f.cessP,    &f.otherTaxP,       &f.otherCgstP, &f.otherSgstP};
-    return all[i];
-}
-
-QString figureList(const QString& prefix = QString(), const QString& wrap = QStringLiteral("%1"))
-{
-    QStringList out;
-    for (const char* c : kFigures)
-        out << wrap.arg(prefix + QLatin1String(c));
-    return out.join(QStringLiteral(", "));
-}
-
-// The bill reports' figures each counted document keeps beside its GST rows: its stored total and
-// a copy of its line sums (document_line_sums' columns, under the same names), so that a document
-// changed or gone takes away from the month sums exactly what it added.
-QStringList billFigures()
-{
-    return QStringList{QStringLiteral("total_amount")} + document_line_sums::columnNames();
-}
-
-QString billColumns(const QString& prefix = QString(), const QString& wrap = QStringLiteral("%1"))
-{
-    QStringList out;
-    for (const QString& c : billFigures())
-        out << wrap.arg(prefix + c);
-    return out.join(QStringLiteral(", "));
 }
 
 // The column definitions of the bill figures (the stored total is a real, as the documents keep it).
@@ -96,14 +56,6 @@ QString storedLineSums(const QString& alias)
         out << QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, c);
     return out.join(QStringLiteral(", "));
 }
-
-const QString kDocuments = QStringLiteral("gst_sum_documents");
-const QString kRates = QStringLiteral("gst_sum_document_rates");
-const QString kMonths = QStringLiteral("gst_sum_months");
-const QString kBillMonths = QStringLiteral("gst_sum_bill_months");
-const QString kMeta = QStringLiteral("gst_sum_meta");
-const QString kByDate = QStringLiteral("gst_sum_documents_by_date");
-const QString kByKey = QStringLiteral("gst_sum_documents_by_key");
 
 QStringList createSql()
 {
@@ -323,19 +275,6 @@ QString layout()
     return text;
 }
 
-const derived_store::Store& store()
-{
-    static const derived_store::Store s{QStringLiteral("GstReportSums"),
-                                        {QStringLiteral("sales"), QStringLiteral("sale_items"), QStringLiteral("purchases"),
-                                         QStringLiteral("purchase_items"), QStringLiteral("additional_charges")},
-                                        tableNames(),
-                                        indexNames(),
-                                        {},
-                                        QStringLiteral("gst_sum_trigger_"),
-                                        kMeta,
-                                        layout()};
-    return s;
-}
 
 void fill(AppDatabase& db, int offset)
 {
@@ -472,6 +411,20 @@ void listen(AppDatabase& database)
 
 } // namespace
 
+const derived_store::Store& tables::store()
+{
+    static const derived_store::Store s{QStringLiteral("GstReportSums"),
+                                        {QStringLiteral("sales"), QStringLiteral("sale_items"), QStringLiteral("purchases"),
+                                         QStringLiteral("purchase_items"), QStringLiteral("additional_charges")},
+                                        tableNames(),
+                                        indexNames(),
+                                        {},
+                                        QStringLiteral("gst_sum_trigger_"),
+                                        kMeta,
+                                        layout()};
+    return s;
+}
+
 qint64 rateKey(double rate)
 {
     return std::llround(rate * 1000.0);
@@ -565,259 +518,6 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
             database.customStatement(billMonthsSql(b, 1, true), {idValue});
         }
     });
-}
-
-namespace {
-
-// A period split into the whole months the month sums give (month starts from `wholeFrom` to
-// `wholeTo`; none when `wholeFrom` > `wholeTo`) and the part-months at its ends, which the
-// documents' own rows give.
-struct Span {
-    qint64 wholeFrom = 1;
-    qint64 wholeTo = 0;
-    std::vector<std::pair<qint64, qint64>> parts;
-};
-
-Span spanOf(qint64 first, qint64 last, int offset)
-{
-    const qint64 firstMonth = stock_totals::bucketStart(first, offset);
-    const qint64 lastMonth = stock_totals::bucketStart(last, offset);
-    const bool headWhole = first == firstMonth;
-    const bool tailWhole = last == stock_totals::nextBucketStart(lastMonth, offset) - 1;
-    Span span;
-    span.wholeFrom = headWhole ? firstMonth : stock_totals::nextBucketStart(firstMonth, offset);
-    span.wholeTo = tailWhole ? lastMonth : lastMonth - 1;
-    if (firstMonth == lastMonth) {
-        if (!(headWhole && tailWhole)) {
-            span.parts.emplace_back(first, last);
-            span.wholeFrom = 1;
-            span.wholeTo = 0;
-        }
-    } else {
-        if (!headWhole)
-            span.parts.emplace_back(first, stock_totals::nextBucketStart(firstMonth, offset) - 1);
-        if (!tailWhole)
-            span.parts.emplace_back(lastMonth, last);
-    }
-    return span;
-}
-
-} // namespace
-
-qint64 storedSeconds(const QDateTime& moment)
-{
-    return moment.toMSecsSinceEpoch() / 1000;
-}
-
-std::vector<Group> read(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
-                        const std::optional<QString>& partyId)
-{
-    std::vector<Group> out;
-    // The sums stand for their sources: a file without one of them cannot give its figures.
-    const QSet<QString> tables = derived_store::schemaNames(database, QStringLiteral("table"));
-    for (const QString& source : store().sources)
-        if (!tables.contains(source))
-            throw db::DatabaseException(QStringLiteral("no such table: ") + source);
-    if (first > last)
-        return out;
-    std::optional<int> stored = derived_store::storedOffset(database, store());
-    if (!stored) {
-        ensure(database);
-        stored = derived_store::storedOffset(database, store());
-        if (!stored)
-            return out; // no documents' tables in this file
-    }
-    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
-
-    const SqlValue sideValue = qint64(int(side));
-    // The one party's condition on the party column of `alias` (none for every party).
-    const auto party = [&](const QString& alias) { return partyId ? QStringLiteral(" AND %1party_id = ?").arg(alias) : QString(); };
-    std::vector<SqlValue> args{sideValue, toSql(companyId), kind, wholeFrom, wholeTo};
-    if (partyId)
-        args.push_back(toSql(*partyId));
-    QString inner = QStringLiteral("SELECT party_id, rate_key, %1 FROM %2 WHERE side = ? AND company_id = ? AND kind = ? AND month_start >= ? "
-                                   "AND month_start <= ?%3")
-                        .arg(figureList(), kMonths, party(QString()));
-    for (const auto& [from, to] : parts) {
-        inner += QStringLiteral(" UNION ALL SELECT d.party_id, r.rate_key, %1 FROM %2 d JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
-                                "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? AND d.order_date >= ? AND d.order_date <= ?%4")
-                     .arg(figureList(QStringLiteral("r.")), kDocuments, kRates, party(QStringLiteral("d.")));
-        args.insert(args.end(), {sideValue, toSql(companyId), kind, from, to});
-        if (partyId)
-            args.push_back(toSql(*partyId));
-    }
-    // Added up here, in party (as the file orders text: by its bytes) and rate order: a grouping
-    // in the statement sorts every row through a temporary b-tree, an allocation a row under the
-    // cipher's memory security.
-    std::map<std::pair<std::string, qint64>, Figures> groups;
-    database.customSelectEach(inner, args, [&](const db::RowView& r) {
-        Figures& f = groups[{std::string(r.utf8(0)), r.integer(1)}];
-        for (int i = 0; i < kFigureCount; ++i)
-            *figureAt(f, i) += r.integer(2 + i);
-    });
-    out.reserve(groups.size());
-    for (const auto& [key, figures] : groups) {
-        Group g;
-        g.partyId = QString::fromStdString(key.first);
-        g.rateKey = key.second;
-        g.figures = figures;
-        out.push_back(std::move(g));
-    }
-    return out;
-}
-
-Tax taxOf(const Figures& f, bool interState)
-{
-    Tax t;
-    t.igstP = f.igstP + (interState ? f.otherTaxP : 0);
-    t.cgstP = f.cgstP + (interState ? 0 : f.otherCgstP);
-    t.sgstP = f.sgstP + (interState ? 0 : f.otherSgstP);
-    t.cessP = f.cessP;
-    return t;
-}
-
-std::vector<bool> interStates(AppDatabase& database, const std::vector<QString>& partyIds, const QString& companyState)
-{
-    std::vector<bool> out(partyIds.size(), false);
-    if (partyIds.empty())
-        return out;
-    nlohmann::json ids = nlohmann::json::array();
-    std::unordered_map<QString, std::vector<std::size_t>> positions;
-    for (std::size_t i = 0; i < partyIds.size(); ++i) {
-        if (partyIds[i].isEmpty())
-            continue;
-        auto& at = positions[partyIds[i]];
-        if (at.empty())
-            ids.push_back(partyIds[i].toStdString());
-        at.push_back(i);
-    }
-    if (ids.empty())
-        return out;
-    const QString sql = QStringLiteral("SELECT pa.id, (SELECT a.state_id FROM party_addresses a WHERE a.party_id = pa.id AND a.address_type = 1 "
-                                       "AND a.deleted_at IS NULL AND TRIM(COALESCE(a.state_id, '')) <> '' ORDER BY a.rowid LIMIT 1) AS state_id "
-                                       "FROM parties pa WHERE pa.id IN (SELECT value FROM json_each(?))");
-    database.customSelectEach(sql, {toSql(QString::fromStdString(ids.dump()))}, [&](const db::RowView& r) {
-        const auto it = positions.find(r.text(0));
-        if (it == positions.end())
-            return;
-        const bool inter = tax_split_sql::isInterState(r.text(1), companyState);
-        for (std::size_t i : it->second)
-            out[i] = inter;
-    });
-    return out;
-}
-
-std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
-                                       bool unreadableOnly)
-{
-    std::vector<DocumentRow> out;
-    if (first > last)
-        return out;
-    if (!derived_store::storedOffset(database, store()))
-        ensure(database);
-    const QString sql = QStringLiteral("SELECT d.order_no, pf.prefix, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
-                                       "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
-                                       "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id WHERE d.side = ? AND d.company_id = ? AND d.kind = ? "
-                                       "AND d.order_date >= ? AND d.order_date <= ? AND r.rate_key <> %4%5 ORDER BY d.order_date, d.doc_key")
-                            .arg(kDocuments, kByDate, kRates, QString::number(kDocumentRow),
-                                 unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString());
-    database.customSelectEach(sql, {qint64(int(side)), toSql(companyId), kind, first, last}, [&](const db::RowView& r) {
-        DocumentRow row;
-        const QString orderNo = r.text(0);
-        const QString prefix = r.text(1);
-        row.number = prefix.trimmed().isEmpty() ? orderNo : prefix + orderNo;
-        row.rateKey = r.integer(2);
-        row.unreadableLines = r.integer(3);
-        row.documentKey = r.integer(4);
-        out.push_back(std::move(row));
-    });
-    // Each document's rates in rate order: sorted here, a document at a time, since a sort by the
-    // rate in the statement costs a sort per document.
-    for (auto run = out.begin(); run != out.end();) {
-        const auto end = std::find_if(run, out.end(), [&](const DocumentRow& d) { return d.documentKey != run->documentKey; });
-        std::sort(run, end, [](const DocumentRow& a, const DocumentRow& b) { return a.rateKey < b.rateKey; });
-        run = end;
-    }
-    return out;
-}
-
-std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
-                                                    qint64 last, const std::optional<QString>& partyId)
-{
-    std::vector<std::pair<qint64, qint64>> out;
-    if (first > last)
-        return out;
-    if (!derived_store::storedOffset(database, store()))
-        ensure(database);
-    // Added up here: a document's rates come one after another in the date order of the index,
-    // where a grouping in the statement would sort them all again.
-    const QString sql = QStringLiteral("SELECT d.doc_key, r.lines FROM %1 d INDEXED BY %2 "
-                                       "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
-                                       "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? AND d.order_date >= ? AND d.order_date <= ?%4 "
-                                       "AND r.lines > 0")
-                            .arg(kDocuments, kByDate, kRates, partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
-    std::vector<SqlValue> args{qint64(int(side)), toSql(companyId), kind, first, last};
-    if (partyId)
-        args.push_back(toSql(*partyId));
-    database.customSelectEach(sql, args, [&](const db::RowView& r) {
-        const qint64 key = r.integer(0);
-        if (!out.empty() && out.back().first == key)
-            out.back().second += r.integer(1);
-        else
-            out.emplace_back(key, r.integer(1));
-    });
-    return out;
-}
-
-std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
-                                                qint64 last)
-{
-    // A file without the documents' tables, or whose sums cannot be made, is read another way.
-    const QSet<QString> tables = derived_store::schemaNames(database, QStringLiteral("table"));
-    for (const QString& source : store().sources)
-        if (!tables.contains(source))
-            return std::nullopt;
-    std::optional<int> stored = derived_store::storedOffset(database, store());
-    if (!stored) {
-        ensure(database);
-        stored = derived_store::storedOffset(database, store());
-        if (!stored)
-            return std::nullopt;
-    }
-    std::vector<PartyBills> out;
-    if (first > last)
-        return out;
-    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
-
-    const SqlValue sideValue = qint64(int(side));
-    std::vector<SqlValue> args{sideValue, toSql(companyId), kind, wholeFrom, wholeTo};
-    QString sql = QStringLiteral("SELECT party_id, documents, %1 FROM %2 WHERE side = ? AND company_id = ? AND kind = ? AND month_start >= ? "
-                                 "AND month_start <= ?")
-                      .arg(billColumns(), kBillMonths);
-    for (const auto& [from, to] : parts) {
-        sql += QStringLiteral(" UNION ALL SELECT party_id, 1, %1 FROM %2 INDEXED BY %3 WHERE side = ? AND company_id = ? AND kind = ? "
-                              "AND order_date >= ? AND order_date <= ?")
-                   .arg(billColumns(), kDocuments, kByDate);
-        args.insert(args.end(), {sideValue, toSql(companyId), kind, from, to});
-    }
-    // Added up per party here: a grouping in the statement sorts every row through a temporary
-    // b-tree, an allocation a row under the cipher's memory security.
-    std::unordered_map<QString, std::size_t> at;
-    const int lineSums = int(document_line_sums::columnNames().size());
-    database.customSelectEach(sql, args, [&](const db::RowView& r) {
-        const QString party = r.text(0);
-        auto found = at.find(party);
-        if (found == at.end()) {
-            found = at.emplace(party, out.size()).first;
-            out.push_back(PartyBills{party, 0, 0.0, {}});
-        }
-        PartyBills& p = out[found->second];
-        p.documents += r.integer(1);
-        p.totalAmount += r.real(2);
-        for (int i = 0; i < lineSums; ++i)
-            document_line_sums::figure(p.sums, i) += r.integer(3 + i);
-    });
-    return out;
 }
 
 } // namespace gst_report_sums
