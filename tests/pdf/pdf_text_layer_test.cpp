@@ -5,6 +5,7 @@
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
+#include "support/report_tool.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,14 +29,7 @@ const QString kGujarati = QStringLiteral("શ્રી ગણેશ ટ્રે
 const QString kHindi = QStringLiteral("श्री गणेश स्टोर्स");
 const QString kMarathi = QStringLiteral("श्री समर्थ किराणा");
 
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
-}
+using report_tool::runTool;
 
 QString textOf(const QString& pdf, bool layout = false)
 {

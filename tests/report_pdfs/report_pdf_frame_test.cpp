@@ -5,6 +5,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
 #include "utils/utills.h"
+#include "support/report_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,7 @@ namespace {
 
 QString pdfText(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        throw std::runtime_error("pdftotext failed");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(report_tool::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
 }
 
 // The invoice register of April from the real encrypted database, exported through its state

@@ -9,6 +9,7 @@
 #include "services/reports/report_export.h"
 #include "utils/utills.h"
 #include "support/fixture_toast_recorder.h"
+#include "support/report_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +31,7 @@ namespace {
 
 const qint64 kMs = 1767225600123; // the time that names the files
 
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
-}
+using report_tool::runTool;
 
 QString writeTemp(const QString& folder, const QString& name, const QByteArray& bytes)
 {
