@@ -105,16 +105,7 @@ protected:
         return {QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59))};
     }
 
-    void addUser(const QString& type)
-    {
-        UserModel u;
-        u.id = kUser;
-        u.userType = type;
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        getIt().get<UserRepository>()->upsertUser(u);
-    }
+    void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
     void becomeStaff(const QStringList& keys)
     {
