@@ -28,6 +28,9 @@
 
 #include <QDate>
 
+#include <functional>
+#include <vector>
+
 // The document fixture with what the sales, purchase and expense reports read besides the
 // documents: the company (in Gujarat) with an owner signed in, billing addresses (cust-1 and
 // supp-1 in Gujarat, cust-2 in Maharashtra), document prefixes, the GST groups whose splits the
@@ -279,6 +282,24 @@ protected:
         auto writer = std::make_shared<KeptWriter>();
         getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([writer] { return writer; });
         return writer;
+    }
+    // The documents an export hands the registry's writer, kept instead of written.
+    std::vector<reports::ReportDocument> documentsHandedOver(const std::function<void()>& exportIt)
+    {
+        auto kept = keepWrittenFiles();
+        exportIt();
+        return kept->documents;
+    }
+
+    // A staff role's keys and whether they open the invoice register: another report's key or none
+    // is refused, the register's own key or all the reports is allowed.
+    struct ReportGrant {
+        QStringList keys;
+        bool allowed;
+    };
+    static std::vector<ReportGrant> invoiceRegisterGrants()
+    {
+        return {{{QStringLiteral("purchase_report")}, false}, {{}, false}, {{QStringLiteral("sales_report")}, true}, {{QStringLiteral("reports")}, true}};
     }
 
     Toasts toasts;
