@@ -238,15 +238,7 @@ protected:
 
     void addExpenseCategory(const QString& id, const QString& name, std::optional<QString> parent, const QString& company = kCompany)
     {
-        ExpenseCategoryModel c;
-        c.id = id;
-        c.companyId = company;
-        c.name = name;
-        c.parentCategoryId = std::move(parent);
-        c.isActive = true;
-        c.createdBy = kUser;
-        c.createdAt = QDateTime::currentDateTimeUtc();
-        repo<ExpenseCategoryRepository>()->insertCategory(c);
+        test_support::seedExpenseCategory({.id = id, .companyId = company, .name = name, .parentCategoryId = std::move(parent), .createdBy = kUser});
     }
     void addExpense(const QString& id, const QDateTime& when, const QString& category, double total, qint64 mode = 1,
                     qint64 status = 3, std::optional<QString> vendor = std::nullopt, std::optional<QString> reference = std::nullopt,
