@@ -50,6 +50,7 @@
 #include "support/fixture_document_holders.h"
 #include "support/fresh_state.h"
 #include "support/qstring_print.h"
+#include "support/report_payments.h"
 #include "support/shop_seed.h"
 #include "support/temp_app_folders.h"
 #include "support/staff_seed.h"
@@ -327,14 +328,8 @@ public:
                     const QString& receiptNo = QString())
     {
         auto cubit = std::make_shared<PaymentCubit>();
-        PaymentForm form;
-        form.partyId = party;
-        form.paymentType = direction;
-        form.paymentDate = when;
-        form.amount = amount;
-        form.accountId = account;
+        PaymentForm form = report_payments::paymentForm(direction, party, when, amount, account, receiptNo);
         form.links = links;
-        form.receiptNo = receiptNo;
         if (chequeNo) {
             form.paymentMode = 2;
             form.chequeNo = chequeNo;

@@ -10,6 +10,7 @@
 #include "db/repositories/reports/purchase_bill_report_repository.h"
 #include "db/repositories/reports/purchase_report_repository.h"
 #include "db/repositories/reports/sale_report_repository.h"
+#include "support/report_payments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,14 +192,8 @@ TEST_F(BillSumsTest, EveryBillSumEqualsTheDocumentsItSumsAfterEachWrite)
     const std::vector<SumsStep> steps = afterFirstWrites(shop, {
         {"a payment linked to a bill",
          [&] {
-             PaymentForm in;
-             in.accountId = QStringLiteral("acc-cash");
-             in.amount = 300;
-             in.partyId = QStringLiteral("cust-1");
-             in.paymentType = 1;
-             in.receiptNo = QStringLiteral("7");
-             in.paymentDate = at(4, 3);
-             in.links = OrderedJson::array({OrderedJson{{"transactionId", billTransaction(shop.bill1).toStdString()}, {"amount", 300.0}}});
+             PaymentForm in = report_payments::paymentForm(1, QStringLiteral("cust-1"), at(4, 3), 300, QStringLiteral("acc-cash"), QStringLiteral("7"));
+             in.links = report_payments::billLink(billTransaction(shop.bill1), 300.0);
              waitForTask(payments->createPayment(in));
              ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(payments->state()));
              const auto rows = database->customSelect(QStringLiteral("SELECT id FROM transactions WHERE amount = 300 AND deleted_at IS NULL"));
