@@ -50,6 +50,7 @@
 #include "support/fixture_document_holders.h"
 #include "support/fresh_state.h"
 #include "support/qstring_print.h"
+#include "support/report_items.h"
 #include "support/report_payments.h"
 #include "support/shop_seed.h"
 #include "support/temp_app_folders.h"
@@ -179,14 +180,8 @@ public:
         test_support::seedFinancialYear(t0);
         test_support::seedUnit(
             {.id = QStringLiteral("u-pcs"), .companyId = kCompany, .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .createdAt = t0});
-        ItemModel item;
-        item.id = QStringLiteral("item-a");
-        item.companyId = kCompany;
-        item.itemType = 1;
-        item.name = QStringLiteral("Basmati Rice");
+        ItemModel item = report_items::product(kCompany, QStringLiteral("item-a"), QStringLiteral("Basmati Rice"), QStringLiteral("u-pcs"), t0);
         item.sellingPrice = 100;
-        item.unitId = QStringLiteral("u-pcs");
-        item.createdAt = t0;
         repo<ItemRepository>()->insertItem(item);
         test_support::seedWarehouse({.id = QStringLiteral("wh-1"), .companyId = kCompany, .name = QStringLiteral("Main Godown"), .createdAt = t0});
         test_support::seedAccount({.id = QStringLiteral("acc-cash"), .companyId = kCompany, .type = 2, .name = QStringLiteral("Cash"), .createdAt = t0});

@@ -1,5 +1,7 @@
 #include "stock_reports_day.h"
 
+#include "support/report_items.h"
+
 using stock_day::as;
 using stock_day::endOfToday;
 using stock_day::startOfMonth;
@@ -244,14 +246,9 @@ TEST_F(StockReportsTest, ProfitAndLossOfPeriodsThatCutMonthsCountsEachLineOnce)
 TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
 {
     for (int i = 0; i < 120; ++i) {
-        ItemModel item;
-        item.id = QStringLiteral("p-%1").arg(i, 3, 10, QLatin1Char('0'));
-        item.companyId = kCompany;
-        item.itemType = 1;
-        item.name = QStringLiteral("Product %1").arg(i);
+        ItemModel item = report_items::product(kCompany, QStringLiteral("p-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Product %1").arg(i),
+                                               QStringLiteral("u-box"), QDateTime::currentDateTimeUtc());
         item.serialNo = QStringLiteral("SKU-%1").arg(i);
-        item.unitId = QStringLiteral("u-box");
-        item.createdAt = QDateTime::currentDateTimeUtc();
         repo<ItemRepository>()->insertItem(item);
         StockTransactionModel st;
         st.id = QStringLiteral("open-%1").arg(i);
