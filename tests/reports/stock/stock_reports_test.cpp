@@ -161,20 +161,21 @@ TEST_F(StockReportsTest, ProfitAndLossOfPeriodsThatCutMonthsCountsEachLineOnce)
     auto at = [&](int month, int day, int h = 12, int m = 0, int s = 0) { return QDateTime(QDate(year, month, day), QTime(h, m, s)); };
     SaleCubit sales(repo<SaleRepository>());
     PurchaseCubit purchases(repo<PurchaseRepository>());
-    auto sale = [&](qint64 type, const QDateTime& when, std::vector<SaleItemModel> lines, const char* no) {
+    // What the lines of a sale or a purchase add up to.
+    auto totalOf = [](const auto& lines) {
         double total = 0;
         for (const auto& l : lines)
             total += l.totalAmount;
-        SaleModel header = saleHeader(type, total, QString::fromLatin1(no));
+        return total;
+    };
+    auto sale = [&](qint64 type, const QDateTime& when, std::vector<SaleItemModel> lines, const char* no) {
+        SaleModel header = saleHeader(type, totalOf(lines), QString::fromLatin1(no));
         header.orderDate = when;
         waitForTask(sales.createSaleOrder(std::move(lines), Json::array(), {}, header));
         ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << no << failureOf(sales).toStdString();
     };
     auto purchase = [&](qint64 type, const QDateTime& when, std::vector<PurchaseItemModel> lines, const char* no) {
-        double total = 0;
-        for (const auto& l : lines)
-            total += l.totalAmount;
-        PurchaseModel header = purchaseHeader(type, total, QString::fromLatin1(no));
+        PurchaseModel header = purchaseHeader(type, totalOf(lines), QString::fromLatin1(no));
         header.orderDate = when;
         waitForTask(purchases.createPurchaseOrder({}, {}, std::move(lines), Json::array(), {}, header));
         ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << no << failureOfPurchase(purchases).toStdString();
