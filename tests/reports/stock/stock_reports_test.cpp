@@ -112,18 +112,10 @@ TEST_F(StockReportsTest, PeriodsThatCutMonthsCountEachMovementOnce)
     };
     int n = 0;
     for (const auto& m : movements) {
-        StockTransactionModel st;
-        st.id = QStringLiteral("mv-%1").arg(++n);
-        st.warehouseId = QStringLiteral("wh-1");
-        st.itemId = QStringLiteral("item-a");
-        st.quantity = m.quantity;
-        st.type = QString::fromLatin1(m.type);
-        st.pricePerUnit = n;
-        st.transactionType = QStringLiteral("stock_adjustment");
-        st.unitId = QStringLiteral("u-box");
-        st.transactionDate = m.when;
-        st.createdAt = st.updatedAt = m.when;
-        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+        ++n;
+        repo<StockTransactionRepository>()->upsertStockTransaction(movement(QStringLiteral("mv-%1").arg(n), QStringLiteral("item-a"),
+                                                                            QString::fromLatin1(m.type), m.quantity, n,
+                                                                            QStringLiteral("stock_adjustment"), m.when));
     }
     struct Case {
         const char* what;
@@ -251,17 +243,8 @@ TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
                                                QStringLiteral("u-box"), QDateTime::currentDateTimeUtc());
         item.serialNo = QStringLiteral("SKU-%1").arg(i);
         repo<ItemRepository>()->insertItem(item);
-        StockTransactionModel st;
-        st.id = QStringLiteral("open-%1").arg(i);
-        st.warehouseId = QStringLiteral("wh-1");
-        st.itemId = item.id;
-        st.quantity = i + 1;
-        st.type = QStringLiteral("in");
-        st.pricePerUnit = 2;
-        st.transactionType = QStringLiteral("opening_stock");
-        st.unitId = QStringLiteral("u-box");
-        st.transactionDate = st.createdAt = st.updatedAt = QDateTime::currentDateTime();
-        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+        repo<StockTransactionRepository>()->upsertStockTransaction(
+            movement(QStringLiteral("open-%1").arg(i), item.id, QStringLiteral("in"), i + 1, 2, QStringLiteral("opening_stock"), QDateTime::currentDateTime()));
     }
     StockSummaryReportCubit cubit(repo<StockSummaryReportRepository>());
     waitForTask(cubit.fetchStockSummaryReport(startOfMonth(), std::nullopt, endOfToday()));
@@ -336,17 +319,9 @@ TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)
     int n = 0;
     auto move = [&](const QString& item, const QDateTime& when, const char* type, double quantity, const char* kind,
                     const QString& unit = QStringLiteral("u-box")) {
-        StockTransactionModel st;
-        st.id = QStringLiteral("mv-%1").arg(++n);
-        st.warehouseId = QStringLiteral("wh-1");
-        st.itemId = item;
-        st.quantity = quantity;
-        st.type = QString::fromLatin1(type);
-        st.pricePerUnit = 1;
-        st.transactionType = QString::fromLatin1(kind);
-        st.unitId = unit;
-        st.transactionDate = st.createdAt = st.updatedAt = when;
-        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+        ++n;
+        repo<StockTransactionRepository>()->upsertStockTransaction(
+            movement(QStringLiteral("mv-%1").arg(n), item, QString::fromLatin1(type), quantity, 1, QString::fromLatin1(kind), when, unit));
     };
     const QString a = QStringLiteral("item-a");
     const QString b = QStringLiteral("item-b");
