@@ -59,22 +59,19 @@ TEST_F(PdfTaxSplitTest, StoredSplitInvoiceAndReceiptAgreeToThePaisa)
         double taxable = 0, tax = 0;
         std::vector<SaleItemModel> saleLines;
         std::vector<PurchaseItemModel> purchaseLines;
+        // A sale or purchase line of `base` taxed at 18% (exclusive) with the line tax given.
+        const auto taxedAt18 = [&](auto line, double base, double lineTax) {
+            line.taxGroupId = group;
+            line.priceTaxType = 2;
+            line.taxPercentage = 18;
+            line.totalTax = lineTax;
+            line.totalAmount = base + lineTax;
+            return line;
+        };
         for (const auto& l : kLines) {
             const double base = amounts::roundTo(l.tax / 0.18, 2);
-            SaleItemModel s = saleLine(QStringLiteral("item-b"), 1, base);
-            s.taxGroupId = group;
-            s.priceTaxType = 2;
-            s.taxPercentage = 18;
-            s.totalTax = l.tax;
-            s.totalAmount = base + l.tax;
-            saleLines.push_back(s);
-            PurchaseItemModel p = purchaseLine(QStringLiteral("item-b"), 1, base);
-            p.taxGroupId = group;
-            p.priceTaxType = 2;
-            p.taxPercentage = 18;
-            p.totalTax = l.tax;
-            p.totalAmount = base + l.tax;
-            purchaseLines.push_back(p);
+            saleLines.push_back(taxedAt18(saleLine(QStringLiteral("item-b"), 1, base), base, l.tax));
+            purchaseLines.push_back(taxedAt18(purchaseLine(QStringLiteral("item-b"), 1, base), base, l.tax));
             taxable += base;
             tax += l.tax;
         }

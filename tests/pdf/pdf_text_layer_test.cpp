@@ -1,10 +1,12 @@
 #include "pdf_fixture.h"
+#include "report_pdfs/report_pdf_reading.h"
 
 #include "models/reports_model/invoice_report_row.h"
 #include "pdf_designs/kit/pdf_document.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
+#include "support/report_tool.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,14 +30,7 @@ const QString kGujarati = QStringLiteral("શ્રી ગણેશ ટ્રે
 const QString kHindi = QStringLiteral("श्री गणेश स्टोर्स");
 const QString kMarathi = QStringLiteral("श्री समर्थ किराणा");
 
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
-}
+using report_tool::runTool;
 
 QString textOf(const QString& pdf, bool layout = false)
 {
@@ -91,16 +86,7 @@ InvoiceReportRow invoiceRow(int n, const QString& party)
     return r;
 }
 
-template <typename Source>
-reports::ReportDocument reportOf(ReportType type, Source rows)
-{
-    reports::ReportDocument d;
-    d.type = type;
-    d.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-    d.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
-    d.source = std::move(rows);
-    return d;
-}
+using report_pdf_reading::document;
 
 class PdfTextLayerTest : public PdfTest {
 protected:
@@ -198,8 +184,8 @@ TEST_F(PdfTextLayerTest, TheReportsGiveBackThePartyNamesWordForWord)
     };
     const std::vector<Case> cases = {
         {"party_list.pdf", partyList},
-        {"party_report.pdf", reportOf(ReportType::allPartyReport, report_pdf::PartyReportPdfInput{std::nullopt, partyRows, QDateTime(QDate(2026, 4, 30), QTime(9, 0))})},
-        {"invoice_report.pdf", reportOf(ReportType::invoiceReport, bills)},
+        {"party_report.pdf", document(ReportType::allPartyReport, report_pdf::PartyReportPdfInput{std::nullopt, partyRows, QDateTime(QDate(2026, 4, 30), QTime(9, 0))})},
+        {"invoice_report.pdf", document(ReportType::invoiceReport, bills)},
     };
     reports::ReportPdfWriter writer(nullptr);
     for (const Case& c : cases) {
@@ -224,7 +210,7 @@ TEST_F(PdfTextLayerTest, AnEnglishFileKeepsItsTextAndFaces)
     const QString invoice = write(pdf.renderInvoice(printable(createFixtureBill(true)), PurchaseTypeEnum::saleBill, QStringLiteral("theme1")),
                                   QStringLiteral("english_invoice.pdf"));
     reports::ReportPdfWriter writer(nullptr);
-    const QString report = write(writer.render(reportCompany(), reportOf(ReportType::invoiceReport, std::vector<InvoiceReportRow>{
+    const QString report = write(writer.render(reportCompany(), document(ReportType::invoiceReport, std::vector<InvoiceReportRow>{
                                                                                                           invoiceRow(1, QStringLiteral("Sahyadri Foods")),
                                                                                                           invoiceRow(2, QStringLiteral("Mehta & Sons"))}),
                                                reports::ReportFileFormat::pdf),

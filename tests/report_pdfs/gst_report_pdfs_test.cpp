@@ -4,6 +4,7 @@
 #include "pdf_designs/report/gstr1_report_pdf_design.h"
 #include "report_pdfs/tax_pos_pdf_support.h"
 #include "support/gstr1_documents.h"
+#include "support/report_gstr1_lines.h"
 
 #include <memory>
 
@@ -19,32 +20,8 @@ std::shared_ptr<Gstr1Document> bill(const QString& customer, std::optional<QStri
     return d;
 }
 
-std::shared_ptr<Gstr1ItemInfo> item(const QString& name, std::optional<QString> description, const QString& hsn = QStringLiteral("1006"),
-                                    const QString& unit = QStringLiteral("KGS"))
-{
-    auto i = std::make_shared<Gstr1ItemInfo>();
-    i->hsnCode = hsn;
-    i->itemName = name;
-    i->description = std::move(description);
-    i->unitName = unit;
-    return i;
-}
-
-template <typename Line>
-Line line(std::shared_ptr<Gstr1Document> doc, std::shared_ptr<Gstr1ItemInfo> info, double quantity, double taxable, double rate, double igst,
-          double cgst, double sgst)
-{
-    Line l;
-    l.document = std::move(doc);
-    l.item = std::move(info);
-    l.quantity = quantity;
-    l.taxableValue = taxable;
-    l.rate = rate;
-    l.igst = igst;
-    l.cgst = cgst;
-    l.sgst = sgst;
-    return l;
-}
+using report_gstr1::item;
+using report_gstr1::line;
 
 Gstr1Report gstr1(std::vector<Gstr1SaleItem> sales, std::vector<Gstr1SaleReturnItem> returns)
 {

@@ -5,6 +5,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
 #include "utils/utills.h"
+#include "support/report_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,7 @@ namespace {
 
 QString pdfText(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        throw std::runtime_error("pdftotext failed");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(report_tool::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
 }
 
 // The invoice register of April from the real encrypted database, exported through its state
@@ -107,23 +104,14 @@ TEST_F(ReportPdfFrame, PrintsInTheSameMillisecondKeepTheirOwnFiles)
 TEST_F(ReportPdfFrame, AStaffRoleWithoutTheModuleIsRefused)
 {
     auto h = loaded();
-    std::optional<reports::ReportDocument> document;
-    {
-        // The holder's document as it hands it to the writer.
-        auto kept = keepWrittenFiles();
-        waitForTask(h->generatePdf({}));
-        ASSERT_EQ(kept->documents.size(), 1u);
-        document = kept->documents.front();
-    }
+    // The holder's document as it hands it to the writer.
+    const auto handed = documentsHandedOver([&] { waitForTask(h->generatePdf({})); });
+    ASSERT_EQ(handed.size(), 1u);
+    const std::optional<reports::ReportDocument> document = handed.front();
     reports::ReportPdfWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kReportPdfMs; });
     answerSave(QDir(folders.downloads()).filePath(QStringLiteral("x.pdf")));
     CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
-    struct Grant {
-        QStringList keys;
-        bool allowed;
-    };
-    for (const Grant& g : {Grant{{QStringLiteral("purchase_report")}, false}, Grant{{}, false}, Grant{{QStringLiteral("sales_report")}, true},
-                           Grant{{QStringLiteral("reports")}, true}}) {
+    for (const ReportGrant& g : invoiceRegisterGrants()) {
         SCOPED_TRACE(g.keys.join(QLatin1Char(',')).toStdString());
         becomeStaff(g.keys);
         offered.clear();

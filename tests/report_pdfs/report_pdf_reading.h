@@ -7,6 +7,7 @@
 #include "generated/app_localizations.h"
 #include "pdf_designs/kit/pdf_document.h"
 #include "services/reports/report_pdf_frame.h"
+#include "support/report_tool.h"
 #include "support/temp_app_folders.h"
 
 #include <QDir>
@@ -184,14 +185,7 @@ inline QStringList figures(const pdfkit::BlockPtr& summary)
     return out;
 }
 
-inline QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
-}
+using report_tool::runTool;
 
 // The text of a PDF file's pages (all of them, or firstPage to lastPage), in their layout.
 inline QString pdfText(const QString& file, int firstPage = 0, int lastPage = 0)

@@ -7,6 +7,7 @@
 #include "report_screens_fixture.h"
 
 #include "cubit/payment/payment_cubit.h"
+#include "support/report_payments.h"
 #include "composition/party_reports_registrations.h"
 #include "composition/pos_report_registrations.h"
 #include "cubit/reports/report_presets.h"
@@ -294,29 +295,17 @@ TEST_F(ReportScreenStates, PaymentModeNamesHowTheMoneyMoved)
         scalarText(QStringLiteral("SELECT id FROM transactions WHERE sale_id = ? AND deleted_at IS NULL"), {db::toSql(bill)});
     ASSERT_FALSE(billTransaction.isEmpty());
     auto payments = std::make_shared<PaymentCubit>();
-    PaymentForm in;
-    in.accountId = QStringLiteral("acc-cash");
-    in.amount = 1000;
-    in.partyId = QStringLiteral("cust-1");
-    in.paymentType = 1;
-    in.receiptNo = QStringLiteral("7");
     // The report shows one day: each payment is made today, half an hour and a quarter of an hour
     // ago, or (just after midnight) as long after the day began, the bank one always the newer.
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime dayStart = now.date().startOfDay();
     const auto today = [&](int secondsAgo) { return std::max(now.addSecs(-secondsAgo), dayStart.addSecs(1800 - secondsAgo)); };
-    in.paymentDate = today(1800);
-    in.links = OrderedJson::array({OrderedJson{{"transactionId", billTransaction.toStdString()}, {"amount", 1000.0}}});
+    PaymentForm in = report_payments::paymentForm(1, QStringLiteral("cust-1"), today(1800), 1000, QStringLiteral("acc-cash"), QStringLiteral("7"));
+    in.links = report_payments::billLink(billTransaction, 1000.0);
     waitForTask(payments->createPayment(in));
     ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();
-    PaymentForm out;
-    out.accountId = QStringLiteral("acc-bank");
-    out.amount = 3000;
-    out.partyId = QStringLiteral("supp-1");
-    out.paymentType = 2;
-    out.receiptNo = QStringLiteral("3");
+    PaymentForm out = report_payments::paymentForm(2, QStringLiteral("supp-1"), today(900), 3000, QStringLiteral("acc-bank"), QStringLiteral("3"));
     out.referenceNo = QStringLiteral("NEFT-5521");
-    out.paymentDate = today(900);
     waitForTask(payments->createPayment(out));
     ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();
     payments->close();

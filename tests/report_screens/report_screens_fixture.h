@@ -109,6 +109,17 @@ protected:
         frame.chooseFrom(april(from, 0));
         frame.chooseTo(april(to, 0));
     }
+    // Shows the frame at the desktop size and, once its first load settles, sets its period to
+    // the April days `from`..`to`; whether that load settled too.
+    static bool shownOnApril(ReportFrame& frame, int from, int to)
+    {
+        frame.resize(1366, 700);
+        frame.show();
+        if (!settled(frame))
+            return false;
+        aprilRange(frame, from, to);
+        return settled(frame);
+    }
 
     // The sales report's declaration over a holder of its own that tells `loaded` of each read it
     // is asked for and `laidOut` of each state it lays out for the screen.

@@ -130,11 +130,7 @@ TEST_F(ReportScreens, SalesScreenPagesTotalsAndExportsTheShownFilter)
     const auto writer = keepWrittenFiles();
 
     ReportFrame frame(report_screens::declarationFor(ReportType::salesReport));
-    frame.resize(1366, 700);
-    frame.show();
-    ASSERT_TRUE(settled(frame));
-    aprilRange(frame, 1, 20);
-    ASSERT_TRUE(settled(frame));
+    ASSERT_TRUE(shownOnApril(frame, 1, 20));
     ShownReport shown = frame.source()->shown();
     ASSERT_EQ(shown.status, ShownReport::Status::loaded);
     EXPECT_EQ(shown.totalCount, 65);
@@ -285,11 +281,7 @@ TEST_F(ReportScreens, ExportsListTheRowsInTheOrderOnScreen)
     PdfRepository::setPrintHandler([](QString) -> QCoro::Task<void> { co_return; });
 
     ReportFrame frame(report_screens::declarationFor(ReportType::productPLReport));
-    frame.resize(1366, 700);
-    frame.show();
-    ASSERT_TRUE(settled(frame));
-    aprilRange(frame, 1, 20);
-    ASSERT_TRUE(settled(frame));
+    ASSERT_TRUE(shownOnApril(frame, 1, 20));
     ASSERT_EQ(frame.model()->rowCount(), 2);
     const auto shownNames = [&] {
         QStringList out;

@@ -1,3 +1,4 @@
+#include "report_sheets/sheet_contexts.h"
 #include "report_sheets/sheet_read_back.h"
 
 #include "models/report_models/day_book_report.h"
@@ -51,10 +52,7 @@ protected:
             c.company.email = QStringLiteral("shree@example.in");
         c.stateName = QStringLiteral("Gujarat");
         c.now = QDateTime(QDate(2026, 4, 10), QTime(21, 5));
-        reports::ReportDocument d;
-        d.type = ReportType::dayBook;
-        d.source = r;
-        return reports::ReportSheetWriter::build(*reports::reportSheetEntry(ReportType::dayBook), c, d, format);
+        return sheet_contexts::sheetOf(ReportType::dayBook, r, c, format);
     }
 };
 

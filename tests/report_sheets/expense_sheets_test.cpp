@@ -27,10 +27,7 @@ protected:
         if (state)
             c.stateName = QStringLiteral("Gujarat");
         sheet_contexts::madeForApril(c, QTime(9, 7));
-        reports::ReportDocument d;
-        d.type = type;
-        d.source = rows;
-        return reports::ReportSheetWriter::build(*reports::reportSheetEntry(type), c, d, format);
+        return sheet_contexts::sheetOf(type, rows, c, format);
     }
     static std::vector<ExpanseCategoryReportRow> categories()
     {

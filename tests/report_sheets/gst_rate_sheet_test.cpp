@@ -20,10 +20,7 @@ protected:
         sheets::SheetContext c = sheet_contexts::forCompany(QStringLiteral("Shree Traders"), full);
         c.company.name = QStringLiteral("Shree \"Om\" Traders, Surat");
         c.now = QDateTime(QDate(2026, 5, 2), QTime(9, 7));
-        reports::ReportDocument d;
-        d.type = ReportType::gstrRateReport;
-        d.source = report;
-        return reports::ReportSheetWriter::build(*reports::reportSheetEntry(d.type), c, d, format);
+        return sheet_contexts::sheetOf(ReportType::gstrRateReport, report, c, format);
     }
     static GstRateReport report(int bills)
     {

@@ -5,6 +5,7 @@
 #include "generated/app_localizations.h"
 #include "services/reports/report_sheet_frame.h"
 #include "support/gstr1_documents.h"
+#include "support/report_gstr1_lines.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -63,21 +64,7 @@ std::shared_ptr<Gstr1Document> document(const QString& customer, std::optional<Q
 template <typename Line>
 Line lineOf(std::shared_ptr<Gstr1Document> doc, const QString& item, double quantity, double taxable, double cgst, double igst = 0)
 {
-    Line l;
-    l.document = std::move(doc);
-    auto info = std::make_shared<Gstr1ItemInfo>();
-    info->hsnCode = QStringLiteral("1006");
-    info->itemName = item;
-    info->description = QStringLiteral("long grain");
-    info->unitName = QStringLiteral("KGS");
-    l.item = info;
-    l.quantity = quantity;
-    l.taxableValue = taxable;
-    l.rate = 5;
-    l.cgst = cgst;
-    l.sgst = cgst;
-    l.igst = igst;
-    return l;
+    return report_gstr1::line<Line>(std::move(doc), report_gstr1::item(item, QStringLiteral("long grain")), quantity, taxable, 5, igst, cgst, cgst);
 }
 
 // Two bills (the first of two lines) and one return; worked by hand: invoice value 1,050 + 525,

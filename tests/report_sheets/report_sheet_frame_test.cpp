@@ -195,21 +195,12 @@ TEST_F(ReportSheetFrame, TheSavedFilesHoldTheRegister)
 TEST_F(ReportSheetFrame, AStaffRoleWithoutTheModuleIsRefused)
 {
     auto h = loaded();
-    std::optional<reports::ReportDocument> document;
-    {
-        auto kept = keepWrittenFiles();
-        waitForTask(h->generatePdf({.isXlsx = true}));
-        ASSERT_EQ(kept->documents.size(), 1u);
-        document = kept->documents.front();
-    }
+    const auto handed = documentsHandedOver([&] { waitForTask(h->generatePdf({.isXlsx = true})); });
+    ASSERT_EQ(handed.size(), 1u);
+    const std::optional<reports::ReportDocument> document = handed.front();
     reports::ReportSheetWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kMs; });
     CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
-    struct Grant {
-        QStringList keys;
-        bool allowed;
-    };
-    for (const Grant& g : {Grant{{QStringLiteral("purchase_report")}, false}, Grant{{}, false}, Grant{{QStringLiteral("sales_report")}, true},
-                           Grant{{QStringLiteral("reports")}, true}}) {
+    for (const ReportGrant& g : invoiceRegisterGrants()) {
         for (reports::ReportFileFormat format : {reports::ReportFileFormat::xlsx, reports::ReportFileFormat::csv}) {
             SCOPED_TRACE(g.keys.join(QLatin1Char(',')).toStdString() + (format == reports::ReportFileFormat::csv ? " csv" : " xlsx"));
             becomeStaff(g.keys);
@@ -270,12 +261,8 @@ TEST_F(ReportSheetFrame, ADocumentIsAllowedByItsOwnRights)
     document.source = statement;
     reports::ReportSheetWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kMs; });
     CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
-    struct Grant {
-        QStringList keys;
-        bool allowed;
-    };
-    for (const Grant& g : {Grant{{QStringLiteral("sales_report"), QStringLiteral("view_customer")}, false},
-                           Grant{{QStringLiteral("cash_account")}, true}, Grant{{QStringLiteral("add_edit_bank")}, true}}) {
+    for (const ReportGrant& g : {ReportGrant{{QStringLiteral("sales_report"), QStringLiteral("view_customer")}, false},
+                                 ReportGrant{{QStringLiteral("cash_account")}, true}, ReportGrant{{QStringLiteral("add_edit_bank")}, true}}) {
         SCOPED_TRACE(g.keys.join(QLatin1Char(',')).toStdString());
         becomeStaff(g.keys);
         dialogs.enqueue(QDir(folders.downloads()).filePath(QStringLiteral("cash.csv")));

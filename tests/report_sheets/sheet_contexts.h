@@ -3,8 +3,10 @@
 // The context the sheet tests write their sheets in: the company, the period and the moment the
 // sheet is made. Each test keeps the texts its assertions read.
 
+#include "services/reports/report_sheet_frame.h"
 #include "services/reports/sheets/sheet_blocks.h"
 
+#include <QByteArray>
 #include <QDateTime>
 
 namespace sheet_contexts {
@@ -31,6 +33,17 @@ inline void madeForApril(sheets::SheetContext& c, const QTime& madeAt, const QTi
     c.now = QDateTime(QDate(2026, 5, 2), madeAt);
     c.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
     c.to = QDateTime(QDate(2026, 4, 30), lastTime);
+}
+
+// The file the sheet writer builds, in `format`, of the report of `type` over `source` (its rows,
+// or the report it lays out) in the context `c`.
+template <typename Source>
+QByteArray sheetOf(ReportType type, Source source, const sheets::SheetContext& c, reports::ReportFileFormat format)
+{
+    reports::ReportDocument d;
+    d.type = type;
+    d.source = std::move(source);
+    return reports::ReportSheetWriter::build(*reports::reportSheetEntry(type), c, d, format);
 }
 
 } // namespace sheet_contexts

@@ -25,10 +25,7 @@ protected:
         c.company.phoneNo = QStringLiteral("9825012345");
         c.company.email = QString(); // present but empty
         sheet_contexts::madeForApril(c, QTime(21, 5));
-        reports::ReportDocument d;
-        d.type = type;
-        d.source = rows;
-        return reports::ReportSheetWriter::build(*reports::reportSheetEntry(type), c, d, format);
+        return sheet_contexts::sheetOf(type, rows, c, format);
     }
     static std::vector<StockSummaryReport> summary()
     {

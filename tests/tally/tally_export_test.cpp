@@ -8,6 +8,7 @@
 #include "platform/file_dialogs.h"
 #include "services/money/holder_permissions.h"
 #include "services/tally/export_repository.h"
+#include "support/report_items.h"
 #include "composition/tally_registrations.h"
 #include "tally_command.h"
 
@@ -181,14 +182,8 @@ TEST_F(TallyExport, PagesGiveTheSameFilesAsOneRead)
 TEST_F(TallyExport, ManyDocumentsAPageGiveTheSameFilesAsOnePage)
 {
     // item-c has a unit of its own and no conversion; item-d's conversion was deleted.
-    ItemModel plain;
-    plain.id = QStringLiteral("item-c");
-    plain.companyId = kCompany;
-    plain.itemType = 1;
-    plain.name = QStringLiteral("item-c");
+    ItemModel plain = report_items::product(kCompany, QStringLiteral("item-c"), QStringLiteral("item-c"), QStringLiteral("u-box"), QDateTime::currentDateTimeUtc());
     plain.sellingPrice = 100;
-    plain.unitId = QStringLiteral("u-box");
-    plain.createdAt = QDateTime::currentDateTimeUtc();
     repo<ItemRepository>()->insertItem(plain);
     UnitConversationModel gone;
     gone.id = QStringLiteral("conv-2");

@@ -268,16 +268,11 @@ namespace {
 // The built driver as a process of its own, in a folder of its own.
 class ReportDriverTest : public frame_test::FrameTest {
 protected:
-    struct Run {
-        int exitCode = -1;
-        Json result;
-        QString errors;
-    };
+    using Run = test_support::DriverRun;
 
     Run runDriver(const QStringList& command)
     {
-        const auto run = test_support::runDriver(QStringList{QStringLiteral("--folder"), folders.root() + QStringLiteral("/device")} + command);
-        return {run.exitCode, run.json, run.errors};
+        return test_support::runDriver(QStringList{QStringLiteral("--folder"), folders.root() + QStringLiteral("/device")} + command);
     }
 };
 
@@ -303,9 +298,9 @@ TEST_F(ReportDriverTest, TheDriverRunsTheReportCommand)
     for (const DriverCase& c : cases) {
         const Run r = runDriver(c.command);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.command.join(QLatin1Char(' ')).toStdString() << "\n" << r.errors.right(2000).toStdString();
-        ASSERT_TRUE(r.result.is_object()) << c.command.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(r.result.value("ok", true), false);
-        EXPECT_TRUE(QString::fromStdString(r.result.value("error", std::string())).startsWith(QString::fromUtf8(c.error)))
-            << c.command.join(QLatin1Char(' ')).toStdString() << ": " << r.result.dump();
+        ASSERT_TRUE(r.json.is_object()) << c.command.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.json.value("ok", true), false);
+        EXPECT_TRUE(QString::fromStdString(r.json.value("error", std::string())).startsWith(QString::fromUtf8(c.error)))
+            << c.command.join(QLatin1Char(' ')).toStdString() << ": " << r.json.dump();
     }
 }

@@ -9,6 +9,8 @@
 #include "services/reports/report_export.h"
 #include "utils/utills.h"
 #include "support/fixture_toast_recorder.h"
+#include "support/staff_seed.h"
+#include "support/report_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +32,7 @@ namespace {
 
 const qint64 kMs = 1767225600123; // the time that names the files
 
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
-}
+using report_tool::runTool;
 
 QString writeTemp(const QString& folder, const QString& name, const QByteArray& bytes)
 {
@@ -474,13 +469,7 @@ TEST_F(ReportFileWriterTest, AFailedRenderNamesTheReportAndTheFormat)
 TEST_F(ReportFileWriterTest, TheCommonExportUsesTheRegisteredWriter)
 {
     getIt().get<CompanyRepository>()->insertCompany(company);
-    UserModel owner;
-    owner.id = QStringLiteral("u1");
-    owner.userType = QStringLiteral("admin");
-    owner.name = QStringLiteral("Ravi");
-    owner.phone = QStringLiteral("9123456780");
-    owner.companyId = QStringLiteral("c1");
-    getIt().get<UserRepository>()->upsertUser(owner);
+    test_support::storeUser(QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("admin"));
     SessionManager::saveSession(QStringLiteral("token"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Shree Ganesh Traders"));
     FrameRecordingHost host;
     UiHost::install(&host);

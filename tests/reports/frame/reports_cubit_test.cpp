@@ -9,6 +9,7 @@
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
 #include "services/staff_permission_service.h"
+#include "support/staff_seed.h"
 
 #include <vector>
 
@@ -35,42 +36,15 @@ protected:
         company.businessName = QStringLiteral("Shree Traders");
         company.updatedAt = kT0;
         getIt().get<CompanyRepository>()->insertCompany(company);
-        UserModel user;
-        user.id = QStringLiteral("u1");
-        user.userType = who.owner ? QStringLiteral("admin") : QStringLiteral("staff");
-        user.name = QStringLiteral("Ravi");
-        user.phone = QStringLiteral("9123456780");
-        user.companyId = QStringLiteral("c1");
-        getIt().get<UserRepository>()->upsertUser(user);
-        getIt().get<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("Reports"), true, true, kT0, kT0, std::nullopt});
-        RoleModel role;
-        role.roleId = QStringLiteral("r1");
-        role.name = QStringLiteral("Clerk");
-        role.companyId = QStringLiteral("c1");
-        role.isActive = true;
-        role.createdAt = kT0;
-        role.updatedAt = kT0;
-        getIt().get<RoleRepository>()->insertRoleAndReturn(role);
-        int n = 0;
-        for (const QString& key : who.keys) {
-            const QString id = QStringLiteral("m") + QString::number(++n);
-            getIt().get<ModuleRepository>()->insertModule({id, QStringLiteral("g1"), key, key, true, true, kT0, kT0, std::nullopt});
-            getIt().get<RolePermissionRepository>()->insertRolePermission(
-                {QStringLiteral("p") + QString::number(n), QStringLiteral("r1"), id, true, true, kT0, kT0, std::nullopt});
-        }
-        if (!who.owner && who.staffRow) {
-            StaffModel staff;
-            staff.staffId = QStringLiteral("s1");
-            staff.userId = QStringLiteral("u1");
-            staff.name = QStringLiteral("Ravi");
-            staff.phone = QStringLiteral("9123456780");
-            staff.roleId = QStringLiteral("r1");
-            staff.companyId = QStringLiteral("c1");
-            staff.isActive = true;
-            staff.createdAt = kT0;
-            staff.updatedAt = kT0;
-            getIt().get<StaffRepository>()->insertStaffAndReturn(staff);
-        }
+        test_support::storeUser(QStringLiteral("c1"), QStringLiteral("u1"), who.owner ? QStringLiteral("admin") : QStringLiteral("staff"));
+        test_support::grantOnly({.company = QStringLiteral("c1"),
+                                 .user = QStringLiteral("u1"),
+                                 .at = kT0,
+                                 .groupName = QStringLiteral("Reports"),
+                                 .role = QStringLiteral("r1"),
+                                 .roleName = QStringLiteral("Clerk"),
+                                 .staffRow = !who.owner && who.staffRow},
+                                who.keys);
         SessionManager::saveSession(QStringLiteral("token"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Shree Traders"));
         wait(getIt().get<StaffPermissionService>()->initialize());
     }

@@ -11,6 +11,7 @@
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
 #include "support/fixture_toast_recorder.h"
+#include "support/report_items.h"
 #include "support/fixture_document_holders.h"
 #include "support/fixture_tax_rows.h"
 #include "platform/ui_host.h"
@@ -129,16 +130,10 @@ protected:
     }
     void item(const QString& id, const QString& name, const QString& hsn, const std::optional<QString>& description)
     {
-        ItemModel i;
-        i.id = id;
-        i.companyId = kCompany;
-        i.itemType = 1;
-        i.name = name;
+        ItemModel i = report_items::product(kCompany, id, name, QStringLiteral("u-pcs"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
         i.hsnCode = hsn;
         i.description = description;
         i.sellingPrice = 100;
-        i.unitId = QStringLiteral("u-pcs");
-        i.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
         repo<ItemRepository>()->insertItem(i);
     }
     void prefix(const QString& id, qint64 type, const QString& text)

@@ -7,6 +7,7 @@
 #include "cubit/reports/party_statement_report_cubit.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
+#include "support/report_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,7 @@
 
 namespace {
 
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return p.readAllStandardOutput();
-}
+using report_tool::runTool;
 
 // What a reader finds in the file: the PDF's text, the workbook's strings and cells, the CSV.
 QString contentOf(const QString& path, reports::ReportFileFormat format)

@@ -50,6 +50,8 @@
 #include "support/fixture_document_holders.h"
 #include "support/fresh_state.h"
 #include "support/qstring_print.h"
+#include "support/report_items.h"
+#include "support/report_payments.h"
 #include "support/shop_seed.h"
 #include "support/temp_app_folders.h"
 #include "support/staff_seed.h"
@@ -178,14 +180,8 @@ public:
         test_support::seedFinancialYear(t0);
         test_support::seedUnit(
             {.id = QStringLiteral("u-pcs"), .companyId = kCompany, .name = QStringLiteral("Pieces"), .shortName = QStringLiteral("pcs"), .createdAt = t0});
-        ItemModel item;
-        item.id = QStringLiteral("item-a");
-        item.companyId = kCompany;
-        item.itemType = 1;
-        item.name = QStringLiteral("Basmati Rice");
+        ItemModel item = report_items::product(kCompany, QStringLiteral("item-a"), QStringLiteral("Basmati Rice"), QStringLiteral("u-pcs"), t0);
         item.sellingPrice = 100;
-        item.unitId = QStringLiteral("u-pcs");
-        item.createdAt = t0;
         repo<ItemRepository>()->insertItem(item);
         test_support::seedWarehouse({.id = QStringLiteral("wh-1"), .companyId = kCompany, .name = QStringLiteral("Main Godown"), .createdAt = t0});
         test_support::seedAccount({.id = QStringLiteral("acc-cash"), .companyId = kCompany, .type = 2, .name = QStringLiteral("Cash"), .createdAt = t0});
@@ -327,14 +323,8 @@ public:
                     const QString& receiptNo = QString())
     {
         auto cubit = std::make_shared<PaymentCubit>();
-        PaymentForm form;
-        form.partyId = party;
-        form.paymentType = direction;
-        form.paymentDate = when;
-        form.amount = amount;
-        form.accountId = account;
+        PaymentForm form = report_payments::paymentForm(direction, party, when, amount, account, receiptNo);
         form.links = links;
-        form.receiptNo = receiptNo;
         if (chequeNo) {
             form.paymentMode = 2;
             form.chequeNo = chequeNo;

@@ -7,6 +7,7 @@
 #include "services/reports/report_sheet_frame.h"
 #include "utils/utills.h"
 #include "support/driver_run.h"
+#include "support/report_tool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,14 +23,7 @@ using namespace pos_report_test;
 
 namespace {
 
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
-}
+using report_tool::runTool;
 
 // The CSV's records, fields unquoted (the reports' texts hold no line breaks).
 std::vector<QStringList> csvRecords(QByteArray bytes)

@@ -28,6 +28,7 @@
 #include "utils/amounts/amount_text.h"
 #include "support/fixture_toast_recorder.h"
 #include "support/fixture_tax_rows.h"
+#include "support/report_payments.h"
 #include "support/shop_time_zone.h"
 #include "support/staff_seed.h"
 
@@ -267,13 +268,7 @@ protected:
     void paymentIn(double amount, const QDateTime& when, const QString& reference)
     {
         PaymentCubit payments;
-        PaymentForm f;
-        f.accountId = QStringLiteral("acc-cash");
-        f.paymentDate = when;
-        f.amount = amount;
-        f.partyId = QStringLiteral("cust-2");
-        f.paymentType = 1;
-        f.receiptNo = QStringLiteral("PIN-1");
+        PaymentForm f = report_payments::paymentForm(1, QStringLiteral("cust-2"), when, amount, QStringLiteral("acc-cash"), QStringLiteral("PIN-1"));
         f.referenceNo = reference;
         waitForTask(payments.createPayment(f));
         EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments.state()));

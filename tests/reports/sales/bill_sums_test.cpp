@@ -10,7 +10,9 @@
 #include "db/repositories/reports/purchase_bill_report_repository.h"
 #include "db/repositories/reports/purchase_report_repository.h"
 #include "db/repositories/reports/sale_report_repository.h"
+#include "support/report_payments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -119,52 +121,38 @@ protected:
             {at(4, 2, 10, 0), at(4, 2, 10, 0)},
             {at(4, 3, 0, 0), at(4, 19, 0, 0)},
         };
-        const auto billRows = [](const auto& page) {
-            SCOPED_TRACE("bill report");
-            EXPECT_EQ(page.totalCount, qint64(page.rows.size()));
-            qint64 q = 0, sub = 0, c = 0, s = 0, i = 0, x = 0, ch = 0, chc = 0, chs = 0, chi = 0, taxable = 0, tax = 0, value = 0, round = 0, grand = 0;
-            for (const auto& r : page.rows) {
-                q += std::llround(r.quantity * 1000);
-                sub += cents(r.subtotal);
-                c += cents(r.cgst);
-                s += cents(r.sgst);
-                i += cents(r.igst);
-                x += cents(r.cess);
-                ch += cents(r.additionalCharges);
-                chc += cents(r.chargesCgst);
-                chs += cents(r.chargesSgst);
-                chi += cents(r.chargesIgst);
-                taxable += cents(r.taxableValue);
-                tax += cents(r.totalTax);
-                value += cents(r.totalValue);
-                round += cents(r.roundOff);
-                grand += cents(r.grandTotal);
-            }
-            const BillReportTotals& t = page.totals;
-            EXPECT_EQ((std::vector<qint64>{std::llround(t.quantity * 1000), cents(t.subtotal), cents(t.cgst), cents(t.sgst), cents(t.igst),
-                                           cents(t.cess), cents(t.additionalCharges), cents(t.chargesCgst), cents(t.chargesSgst),
-                                           cents(t.chargesIgst), cents(t.taxableValue), cents(t.totalTax), cents(t.totalValue), cents(t.roundOff),
-                                           cents(t.grandTotal)}),
-                      (std::vector<qint64>{q, sub, c, s, i, x, ch, chc, chs, chi, taxable, tax, value, round, grand}));
+        // A bill's or a line's figures (those of a row, or of the totals) in paise, the quantity in
+        // thousandths.
+        const auto billFigures = [](const auto& b) {
+            return std::vector<qint64>{std::llround(b.quantity * 1000), cents(b.subtotal), cents(b.cgst), cents(b.sgst), cents(b.igst),
+                                       cents(b.cess), cents(b.additionalCharges), cents(b.chargesCgst), cents(b.chargesSgst),
+                                       cents(b.chargesIgst), cents(b.taxableValue), cents(b.totalTax), cents(b.totalValue), cents(b.roundOff),
+                                       cents(b.grandTotal)};
         };
-        const auto lineRows = [](const auto& page) {
-            SCOPED_TRACE("item-wise report");
+        const auto lineFigures = [](const auto& l) {
+            return std::vector<qint64>{std::llround(l.quantity * 1000), cents(l.discount), cents(l.taxableAmount), cents(l.cgst), cents(l.sgst),
+                                       cents(l.igst), cents(l.cess), cents(l.totalAmount)};
+        };
+        // The page lists every row it counts, and each figure of its totals is that figure of its
+        // rows added up.
+        const auto expectTotalsAddUp = [](const auto& page, const auto& figures) {
             EXPECT_EQ(page.totalCount, qint64(page.rows.size()));
-            qint64 q = 0, d = 0, taxable = 0, c = 0, s = 0, i = 0, x = 0, total = 0;
+            std::vector<qint64> sums = figures(page.totals);
+            std::fill(sums.begin(), sums.end(), 0);
             for (const auto& r : page.rows) {
-                q += std::llround(r.quantity * 1000);
-                d += cents(r.discount);
-                taxable += cents(r.taxableAmount);
-                c += cents(r.cgst);
-                s += cents(r.sgst);
-                i += cents(r.igst);
-                x += cents(r.cess);
-                total += cents(r.totalAmount);
+                const std::vector<qint64> f = figures(r);
+                for (std::size_t i = 0; i < sums.size(); ++i)
+                    sums[i] += f[i];
             }
-            const LineReportTotals& t = page.totals;
-            EXPECT_EQ((std::vector<qint64>{std::llround(t.quantity * 1000), cents(t.discount), cents(t.taxableAmount), cents(t.cgst), cents(t.sgst),
-                                           cents(t.igst), cents(t.cess), cents(t.totalAmount)}),
-                      (std::vector<qint64>{q, d, taxable, c, s, i, x, total}));
+            EXPECT_EQ(figures(page.totals), sums);
+        };
+        const auto billRows = [&](const auto& page) {
+            SCOPED_TRACE("bill report");
+            expectTotalsAddUp(page, billFigures);
+        };
+        const auto lineRows = [&](const auto& page) {
+            SCOPED_TRACE("item-wise report");
+            expectTotalsAddUp(page, lineFigures);
         };
         for (const reports::ReportPeriod& p : periods) {
             SCOPED_TRACE(p.from->toString(Qt::ISODate).toStdString() + " to " + p.to->toString(Qt::ISODate).toStdString());
@@ -204,14 +192,8 @@ TEST_F(BillSumsTest, EveryBillSumEqualsTheDocumentsItSumsAfterEachWrite)
     const std::vector<SumsStep> steps = afterFirstWrites(shop, {
         {"a payment linked to a bill",
          [&] {
-             PaymentForm in;
-             in.accountId = QStringLiteral("acc-cash");
-             in.amount = 300;
-             in.partyId = QStringLiteral("cust-1");
-             in.paymentType = 1;
-             in.receiptNo = QStringLiteral("7");
-             in.paymentDate = at(4, 3);
-             in.links = OrderedJson::array({OrderedJson{{"transactionId", billTransaction(shop.bill1).toStdString()}, {"amount", 300.0}}});
+             PaymentForm in = report_payments::paymentForm(1, QStringLiteral("cust-1"), at(4, 3), 300, QStringLiteral("acc-cash"), QStringLiteral("7"));
+             in.links = report_payments::billLink(billTransaction(shop.bill1), 300.0);
              waitForTask(payments->createPayment(in));
              ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(payments->state()));
              const auto rows = database->customSelect(QStringLiteral("SELECT id FROM transactions WHERE amount = 300 AND deleted_at IS NULL"));

@@ -28,6 +28,9 @@
 
 #include <QDate>
 
+#include <functional>
+#include <vector>
+
 // The document fixture with what the sales, purchase and expense reports read besides the
 // documents: the company (in Gujarat) with an owner signed in, billing addresses (cust-1 and
 // supp-1 in Gujarat, cust-2 in Maharashtra), document prefixes, the GST groups whose splits the
@@ -105,16 +108,7 @@ protected:
         return {QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59))};
     }
 
-    void addUser(const QString& type)
-    {
-        UserModel u;
-        u.id = kUser;
-        u.userType = type;
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        getIt().get<UserRepository>()->upsertUser(u);
-    }
+    void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
     void becomeStaff(const QStringList& keys)
     {
@@ -244,15 +238,7 @@ protected:
 
     void addExpenseCategory(const QString& id, const QString& name, std::optional<QString> parent, const QString& company = kCompany)
     {
-        ExpenseCategoryModel c;
-        c.id = id;
-        c.companyId = company;
-        c.name = name;
-        c.parentCategoryId = std::move(parent);
-        c.isActive = true;
-        c.createdBy = kUser;
-        c.createdAt = QDateTime::currentDateTimeUtc();
-        repo<ExpenseCategoryRepository>()->insertCategory(c);
+        test_support::seedExpenseCategory({.id = id, .companyId = company, .name = name, .parentCategoryId = std::move(parent), .createdBy = kUser});
     }
     void addExpense(const QString& id, const QDateTime& when, const QString& category, double total, qint64 mode = 1,
                     qint64 status = 3, std::optional<QString> vendor = std::nullopt, std::optional<QString> reference = std::nullopt,
@@ -288,6 +274,24 @@ protected:
         auto writer = std::make_shared<KeptWriter>();
         getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([writer] { return writer; });
         return writer;
+    }
+    // The documents an export hands the registry's writer, kept instead of written.
+    std::vector<reports::ReportDocument> documentsHandedOver(const std::function<void()>& exportIt)
+    {
+        auto kept = keepWrittenFiles();
+        exportIt();
+        return kept->documents;
+    }
+
+    // A staff role's keys and whether they open the invoice register: another report's key or none
+    // is refused, the register's own key or all the reports is allowed.
+    struct ReportGrant {
+        QStringList keys;
+        bool allowed;
+    };
+    static std::vector<ReportGrant> invoiceRegisterGrants()
+    {
+        return {{{QStringLiteral("purchase_report")}, false}, {{}, false}, {{QStringLiteral("sales_report")}, true}, {{QStringLiteral("reports")}, true}};
     }
 
     Toasts toasts;

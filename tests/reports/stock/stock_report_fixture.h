@@ -107,6 +107,25 @@ protected:
         cubit->close();
     }
 
+    // A movement of `quantity` of `unit` of `item` of the kind given (stock_adjustment,
+    // opening_stock, sale...) in or out of the first godown at `price` a unit, dated, made and last
+    // changed `when`, as a movement pulled from the server is written.
+    static StockTransactionModel movement(const QString& id, const QString& item, const QString& type, double quantity, double price,
+                                          const QString& kind, const QDateTime& when, const QString& unit = QStringLiteral("u-box"))
+    {
+        return {.id = id,
+                .warehouseId = QStringLiteral("wh-1"),
+                .itemId = item,
+                .quantity = quantity,
+                .type = type,
+                .pricePerUnit = price,
+                .transactionType = kind,
+                .unitId = unit,
+                .transactionDate = when,
+                .createdAt = when,
+                .updatedAt = when};
+    }
+
     // `quantity` of `unit` of `item` moved from the first godown to the second through the
     // transfer holder.
     void transfer(const QString& item, double quantity, const QString& unit = QStringLiteral("u-box"))

@@ -1,72 +1,10 @@
-#include "stock_report_fixture.h"
+#include "stock_reports_day.h"
 
-#include "db/repositories/item_repository.h"
-#include "generated/app_localizations.h"
-#include "services/money/holder_permissions.h"
+#include "support/report_items.h"
 
-#include <limits>
-
-namespace {
-
-template <typename T, typename State>
-const T& as(const State& s)
-{
-    if (!std::holds_alternative<T>(s))
-        throw std::runtime_error("unexpected state");
-    return std::get<T>(s);
-}
-
-QDateTime endOfToday()
-{
-    return QDateTime(QDate::currentDate(), QTime(23, 59, 59, 999));
-}
-QDateTime startOfMonth()
-{
-    const QDate d = QDate::currentDate();
-    return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
-}
-
-} // namespace
-
-class StockReportsTest : public StockReportTest {
-protected:
-    // A realistic day of a shop written through the document logic: purchases, sales, a sale
-    // return, a purchase return, an order and a quotation (no stock), pieces of a box, a stock
-    // adjustment, a transfer between godowns and a bill that was deleted.
-    // By hand, in boxes: item-a 20 - 5 + 1 - 2 = 14 (the transfer moves 4 to wh-2; the deleted bill
-    // of 7 counts nowhere); item-b 48 pcs (4) - 12 pcs (1) + 2 = 5.
-    void writeTheDay()
-    {
-        PurchaseCubit purchases(repo<PurchaseRepository>());
-        SaleCubit sales(repo<SaleRepository>());
-        auto purchase = [&](qint64 type, std::vector<PurchaseItemModel> lines, double total, const char* no) {
-            waitForTask(purchases.createPurchaseOrder({}, {}, std::move(lines), Json::array(), {}, purchaseHeader(type, total, QString::fromLatin1(no))));
-            EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << no << failureOfPurchase(purchases).toStdString();
-            return purchases.lastSavedId().value_or(QString());
-        };
-        auto sale = [&](qint64 type, std::vector<SaleItemModel> lines, double total, const char* no) {
-            waitForTask(sales.createSaleOrder(std::move(lines), Json::array(), {}, saleHeader(type, total, QString::fromLatin1(no))));
-            EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << no << failureOf(sales).toStdString();
-            return sales.lastSavedId().value_or(QString());
-        };
-        purchase(2, {purchaseLine(QStringLiteral("item-a"), 20, 50), purchaseLine(QStringLiteral("item-b"), 48, 5, QStringLiteral("u-pcs"))}, 1240, "PB-1");
-        sale(2, {saleLine(QStringLiteral("item-a"), 5, 100), saleLine(QStringLiteral("item-b"), 12, 8, QStringLiteral("u-pcs"))}, 596, "INV-1");
-        sale(3, {saleLine(QStringLiteral("item-a"), 1, 100)}, 100, "SR-1");
-        purchase(3, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, 100, "PR-1");
-        sale(1, {saleLine(QStringLiteral("item-a"), 3, 100)}, 300, "SO-1");
-        sale(4, {saleLine(QStringLiteral("item-b"), 1, 100)}, 100, "QT-1");
-        purchase(1, {purchaseLine(QStringLiteral("item-b"), 9, 5)}, 45, "PO-1");
-        adjust(QStringLiteral("item-b"), QStringLiteral("in"), 2);
-        transfer(QStringLiteral("item-a"), 4);
-        const QString removed = sale(2, {saleLine(QStringLiteral("item-a"), 7, 100)}, 700, "INV-2");
-        EXPECT_TRUE(waitForTask(sales.deleteSaleOrder(removed)).has_value());
-    }
-
-    void setMinStock(const QString& item, double min)
-    {
-        database->customStatement(QStringLiteral("UPDATE items SET min_stock = ? WHERE id = ?"), {db::SqlValue(min), db::toSql(item)});
-    }
-};
+using stock_day::as;
+using stock_day::endOfToday;
+using stock_day::startOfMonth;
 
 TEST_F(StockReportsTest, EveryStockReportShowsTheStockTheMovementsAddUpTo)
 {
@@ -174,18 +112,10 @@ TEST_F(StockReportsTest, PeriodsThatCutMonthsCountEachMovementOnce)
     };
     int n = 0;
     for (const auto& m : movements) {
-        StockTransactionModel st;
-        st.id = QStringLiteral("mv-%1").arg(++n);
-        st.warehouseId = QStringLiteral("wh-1");
-        st.itemId = QStringLiteral("item-a");
-        st.quantity = m.quantity;
-        st.type = QString::fromLatin1(m.type);
-        st.pricePerUnit = n;
-        st.transactionType = QStringLiteral("stock_adjustment");
-        st.unitId = QStringLiteral("u-box");
-        st.transactionDate = m.when;
-        st.createdAt = st.updatedAt = m.when;
-        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+        ++n;
+        repo<StockTransactionRepository>()->upsertStockTransaction(movement(QStringLiteral("mv-%1").arg(n), QStringLiteral("item-a"),
+                                                                            QString::fromLatin1(m.type), m.quantity, n,
+                                                                            QStringLiteral("stock_adjustment"), m.when));
     }
     struct Case {
         const char* what;
@@ -223,20 +153,21 @@ TEST_F(StockReportsTest, ProfitAndLossOfPeriodsThatCutMonthsCountsEachLineOnce)
     auto at = [&](int month, int day, int h = 12, int m = 0, int s = 0) { return QDateTime(QDate(year, month, day), QTime(h, m, s)); };
     SaleCubit sales(repo<SaleRepository>());
     PurchaseCubit purchases(repo<PurchaseRepository>());
-    auto sale = [&](qint64 type, const QDateTime& when, std::vector<SaleItemModel> lines, const char* no) {
+    // What the lines of a sale or a purchase add up to.
+    auto totalOf = [](const auto& lines) {
         double total = 0;
         for (const auto& l : lines)
             total += l.totalAmount;
-        SaleModel header = saleHeader(type, total, QString::fromLatin1(no));
+        return total;
+    };
+    auto sale = [&](qint64 type, const QDateTime& when, std::vector<SaleItemModel> lines, const char* no) {
+        SaleModel header = saleHeader(type, totalOf(lines), QString::fromLatin1(no));
         header.orderDate = when;
         waitForTask(sales.createSaleOrder(std::move(lines), Json::array(), {}, header));
         ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << no << failureOf(sales).toStdString();
     };
     auto purchase = [&](qint64 type, const QDateTime& when, std::vector<PurchaseItemModel> lines, const char* no) {
-        double total = 0;
-        for (const auto& l : lines)
-            total += l.totalAmount;
-        PurchaseModel header = purchaseHeader(type, total, QString::fromLatin1(no));
+        PurchaseModel header = purchaseHeader(type, totalOf(lines), QString::fromLatin1(no));
         header.orderDate = when;
         waitForTask(purchases.createPurchaseOrder({}, {}, std::move(lines), Json::array(), {}, header));
         ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << no << failureOfPurchase(purchases).toStdString();
@@ -308,26 +239,12 @@ TEST_F(StockReportsTest, ProfitAndLossOfPeriodsThatCutMonthsCountsEachLineOnce)
 TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
 {
     for (int i = 0; i < 120; ++i) {
-        ItemModel item;
-        item.id = QStringLiteral("p-%1").arg(i, 3, 10, QLatin1Char('0'));
-        item.companyId = kCompany;
-        item.itemType = 1;
-        item.name = QStringLiteral("Product %1").arg(i);
+        ItemModel item = report_items::product(kCompany, QStringLiteral("p-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Product %1").arg(i),
+                                               QStringLiteral("u-box"), QDateTime::currentDateTimeUtc());
         item.serialNo = QStringLiteral("SKU-%1").arg(i);
-        item.unitId = QStringLiteral("u-box");
-        item.createdAt = QDateTime::currentDateTimeUtc();
         repo<ItemRepository>()->insertItem(item);
-        StockTransactionModel st;
-        st.id = QStringLiteral("open-%1").arg(i);
-        st.warehouseId = QStringLiteral("wh-1");
-        st.itemId = item.id;
-        st.quantity = i + 1;
-        st.type = QStringLiteral("in");
-        st.pricePerUnit = 2;
-        st.transactionType = QStringLiteral("opening_stock");
-        st.unitId = QStringLiteral("u-box");
-        st.transactionDate = st.createdAt = st.updatedAt = QDateTime::currentDateTime();
-        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+        repo<StockTransactionRepository>()->upsertStockTransaction(
+            movement(QStringLiteral("open-%1").arg(i), item.id, QStringLiteral("in"), i + 1, 2, QStringLiteral("opening_stock"), QDateTime::currentDateTime()));
     }
     StockSummaryReportCubit cubit(repo<StockSummaryReportRepository>());
     waitForTask(cubit.fetchStockSummaryReport(startOfMonth(), std::nullopt, endOfToday()));
@@ -358,241 +275,6 @@ TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
     EXPECT_EQ(doc.from, std::optional<QDateTime>(startOfMonth()));
     EXPECT_EQ(doc.to, std::optional<QDateTime>(endOfToday()));
     EXPECT_EQ(host.successes, QStringList{QStringLiteral("PDF generated successfully")});
-}
-
-// Every load and every export needs the inventory section or all reports; refused, the holder
-// shows the refusal and reads nothing, and an export writes nothing.
-TEST_F(StockReportsTest, LoadsAndExportsNeedTheInventoryRight)
-{
-    writeTheDay();
-    struct Holder {
-        const char* name;
-        std::function<QString()> loadAndFailure; // the failure text published, empty when loaded
-        std::function<void()> exportIt;
-    };
-    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>());
-    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
-    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
-    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
-    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>());
-    auto days = std::make_shared<ItemDetailReportRowsCubit>(repo<StockTransactionRepository>());
-    auto text = [](const auto& state, auto failure) -> QString {
-        using F = decltype(failure);
-        return std::holds_alternative<F>(state) ? std::get<F>(state).message : QString();
-    };
-    const std::vector<Holder> holders = {
-        {"stock summary", [&] { waitForTask(summary->fetchStockSummaryReport()); return text(summary->state(), StockSummaryReportFailure{}); },
-         [&] { waitForTask(summary->generateExport({})); }},
-        {"stock detail", [&] { waitForTask(detail->fetchStockDetailReport(std::nullopt, std::nullopt)); return text(detail->state(), StockDetailReportFailure{}); },
-         [&] { waitForTask(detail->generatePdf({})); }},
-        {"today's stock", [&] { waitForTask(today->fetchTodaysStockReport()); return text(today->state(), TodaysStockReportFailure{}); },
-         [&] { waitForTask(today->generateExport({})); }},
-        {"low stock", [&] { waitForTask(low->fetchReport(std::nullopt, std::nullopt)); return text(low->state(), LowStockReportFailure{}); },
-         [&] { waitForTask(low->generateExport({})); }},
-        {"profit and loss", [&] { waitForTask(pl->fetchReports(std::nullopt, std::nullopt, std::nullopt)); return text(pl->state(), ProductPLReportError{}); },
-         [&] { waitForTask(pl->generateExport({})); }},
-        {"item detail",
-         [&] {
-             waitForTask(days->load({QStringLiteral("item-a"), {startOfMonth(), endOfToday()}, false}));
-             return text(days->state(), ItemDetailReportRowsFailure{});
-         },
-         [&] { waitForTask(days->generateExport({})); }},
-    };
-    struct Right {
-        const char* what;
-        QStringList keys;
-        bool allowed;
-    };
-    const std::vector<Right> rights = {
-        {"sales reports only", {QStringLiteral("sales_report")}, false},
-        {"inventory valuation", {QStringLiteral("inventory_valuation")}, true},
-        {"all reports", {QStringLiteral("reports")}, true},
-    };
-    for (const auto& r : rights) {
-        SCOPED_TRACE(r.what);
-        becomeStaff(r.keys);
-        for (const auto& h : holders) {
-            SCOPED_TRACE(h.name);
-            host.errors.clear();
-            writer->written.clear();
-            EXPECT_EQ(h.loadAndFailure(), r.allowed ? QString() : holder_permissions::refusedText());
-            h.exportIt();
-            EXPECT_EQ(writer->written.size(), r.allowed ? 1u : 0u);
-            EXPECT_EQ(host.errors, r.allowed ? QStringList() : QStringList{holder_permissions::refusedText()});
-        }
-        database->customStatement(QStringLiteral("DELETE FROM role_permissions"));
-        database->customStatement(QStringLiteral("DELETE FROM modules"));
-        database->customStatement(QStringLiteral("DELETE FROM module_groups"));
-        database->customStatement(QStringLiteral("DELETE FROM roles"));
-        database->customStatement(QStringLiteral("DELETE FROM staffs"));
-    }
-}
-
-// What each export says once its file is saved, by format: the stock detail and today's stock
-// name the saved file (a stock detail spreadsheet and a today's stock CSV say nothing), the low
-// stock report says nothing, the others say what they made; a failed write shows the failure.
-TEST_F(StockReportsTest, EachExportSaysWhatItSavedAndWhere)
-{
-    writeTheDay();
-    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>());
-    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
-    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
-    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
-    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>());
-    waitForTask(summary->fetchStockSummaryReport());
-    waitForTask(detail->fetchStockDetailReport(std::nullopt, std::nullopt));
-    waitForTask(today->fetchTodaysStockReport());
-    waitForTask(low->fetchReport(std::nullopt, std::nullopt));
-    waitForTask(pl->fetchReports(std::nullopt, std::nullopt, std::nullopt));
-    const reports::ExportFlags xlsx{false, false, true};
-    const reports::ExportFlags csv{true, false, false};
-    const reports::ExportFlags pdf{};
-    struct Case {
-        const char* what;
-        std::function<void(reports::ExportFlags)> exportIt;
-        QString xlsx, csv, pdf, failurePrefix; // empty: no toast
-    };
-    const QString at = QStringLiteral(" generated successfully at /tmp/saved");
-    const std::vector<Case> cases = {
-        {"stock summary", [&](reports::ExportFlags f) { waitForTask(summary->generateExport(f)); }, QStringLiteral("Excel generated successfully"),
-         QStringLiteral("CSV generated successfully"), QStringLiteral("PDF generated successfully"), QStringLiteral("Failed to generate report export: ")},
-        {"stock detail", [&](reports::ExportFlags f) { waitForTask(detail->generatePdf(f)); }, QString(), QString(), QStringLiteral("PDF") + at,
-         QStringLiteral("Failed to generate PDF: ")},
-        {"today's stock", [&](reports::ExportFlags f) { waitForTask(today->generateExport(f)); }, QStringLiteral("XLSX") + at, QString(),
-         QStringLiteral("PDF") + at, QStringLiteral("Failed to generate PDF: ")},
-        {"low stock", [&](reports::ExportFlags f) { waitForTask(low->generateExport(f)); }, QString(), QString(), QString(),
-         QStringLiteral("Failed to generate export: ")},
-        {"profit and loss", [&](reports::ExportFlags f) { waitForTask(pl->generateExport(f)); }, QStringLiteral("Excel generated successfully"),
-         QStringLiteral("CSV generated successfully"), QStringLiteral("PDF generated successfully"), QStringLiteral("Failed to export: ")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const auto& [flags, expected] : {std::pair{xlsx, c.xlsx}, std::pair{csv, c.csv}, std::pair{pdf, c.pdf}}) {
-            host.successes.clear();
-            host.errors.clear();
-            writer->written.clear();
-            c.exportIt(flags);
-            EXPECT_EQ(writer->written.size(), 1u) << host.errors.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(host.successes, expected.isEmpty() ? QStringList() : QStringList{expected});
-            EXPECT_TRUE(host.errors.isEmpty());
-        }
-        writer->failWith = QStringLiteral("disk full");
-        host.successes.clear();
-        host.errors.clear();
-        c.exportIt(pdf);
-        EXPECT_EQ(host.errors, QStringList{c.failurePrefix + QStringLiteral("disk full")});
-        EXPECT_TRUE(host.successes.isEmpty());
-        writer->failWith.clear();
-    }
-}
-
-// Bad input is refused with a clear message before anything is read: no company, a period that
-// ends before it starts, a category or an item of another company, no item, an open period.
-TEST_F(StockReportsTest, BadInputIsRefusedWithAMessage)
-{
-    writeTheDay();
-    database->customStatement(QStringLiteral("INSERT INTO categories (id, company_id, name, created_at, updated_at) VALUES ('cat-x', 'company-2', 'Other', 0, 0)"));
-    database->customStatement(QStringLiteral("INSERT INTO items (id, company_id, item_type, name, selling_price, created_at, updated_at) "
-                                             "VALUES ('item-x', 'company-2', 1, 'Other', 1, 0, 0)"));
-    const QDateTime later = endOfToday();
-    const QDateTime earlier = startOfMonth().addDays(-1);
-    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
-    StockDetailReportCubit detail(repo<StockTransactionRepository>());
-    LowStockReportCubit low(repo<LowStockReportRepository>());
-    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
-    ItemDetailReportRowsCubit days(repo<StockTransactionRepository>());
-    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
-    struct Case {
-        const char* what;
-        std::function<QString()> run;
-        QString message;
-    };
-    auto failure = [](const auto& state, auto kind) -> QString {
-        using F = decltype(kind);
-        return std::holds_alternative<F>(state) ? std::get<F>(state).message : QStringLiteral("<not refused>");
-    };
-    const std::vector<Case> cases = {
-        {"summary, reversed period", [&] { waitForTask(summary.fetchStockSummaryReport(later, std::nullopt, earlier)); return failure(summary.state(), StockSummaryReportFailure{}); },
-         reports::periodRefusedText()},
-        {"detail, reversed period", [&] { waitForTask(detail.fetchStockDetailReport(later, earlier)); return failure(detail.state(), StockDetailReportFailure{}); },
-         reports::periodRefusedText()},
-        {"low stock, reversed period", [&] { waitForTask(low.fetchReport(later, earlier)); return failure(low.state(), LowStockReportFailure{}); },
-         reports::periodRefusedText()},
-        {"profit and loss, reversed period", [&] { waitForTask(pl.fetchReports(std::nullopt, later, earlier)); return failure(pl.state(), ProductPLReportError{}); },
-         reports::periodRefusedText()},
-        {"profit and loss, a category of another company",
-         [&] { waitForTask(pl.fetchReports(QStringLiteral("cat-x"), earlier, later)); return failure(pl.state(), ProductPLReportError{}); },
-         reports::notOfCompanyText()},
-        {"item detail, an item of another company",
-         [&] { waitForTask(days.load({QStringLiteral("item-x"), {earlier, later}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
-         reports::notOfCompanyText()},
-        {"item detail, no item", [&] { waitForTask(days.load({QString(), {earlier, later}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
-         loc("stockReportChooseItem")},
-        {"item detail, no end", [&] { waitForTask(days.load({QStringLiteral("item-a"), {earlier, std::nullopt}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
-         loc("stockReportNeedsPeriod")},
-        {"item detail, reversed period",
-         [&] { waitForTask(days.load({QStringLiteral("item-a"), {later, earlier}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
-         reports::periodRefusedText()},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.run(), c.message) << c.what;
-}
-
-// The latest load wins: a load overtaken by a later one publishes nothing after its loading
-// state; a failing read is an error state, never an empty report.
-TEST_F(StockReportsTest, TheLatestLoadWinsAndFailuresAreShown)
-{
-    writeTheDay();
-    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
-    std::vector<std::string> seen;
-    QObject::connect(&summary, &CubitBase::changed, [&] {
-        const auto& s = summary.state();
-        if (const auto* l = std::get_if<StockSummaryReportLoaded>(&s))
-            seen.push_back("loaded " + std::to_string(l->totalCount) + (l->searchQuery ? " " + l->searchQuery->toStdString() : std::string()));
-        else
-            seen.push_back(std::holds_alternative<StockSummaryReportLoading>(s) ? "loading" : "other");
-    });
-    auto stale = summary.fetchStockSummaryReport(std::nullopt, QStringLiteral("item-a"), std::nullopt);
-    auto latest = summary.fetchStockSummaryReport(std::nullopt, QStringLiteral("item"), std::nullopt);
-    waitForTask(std::move(stale));
-    waitForTask(std::move(latest));
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), "loaded 2 item") << "the later request decides what is shown";
-
-    // A broken movement store: the summary, the detail and the low stock show the error.
-    database->customStatement(QStringLiteral("ALTER TABLE stock_movement_totals RENAME TO stock_movement_totals_away"));
-    waitForTask(summary.fetchStockSummaryReport());
-    ASSERT_TRUE(std::holds_alternative<StockSummaryReportFailure>(summary.state()));
-    EXPECT_TRUE(std::get<StockSummaryReportFailure>(summary.state()).message.startsWith(QStringLiteral("Failed to fetch stock summary report: ")));
-    StockDetailReportCubit detail(repo<StockTransactionRepository>());
-    waitForTask(detail.fetchStockDetailReport(std::nullopt, std::nullopt));
-    EXPECT_TRUE(std::holds_alternative<StockDetailReportFailure>(detail.state()));
-    LowStockReportCubit low(repo<LowStockReportRepository>());
-    waitForTask(low.fetchReport(std::nullopt, std::nullopt));
-    EXPECT_TRUE(std::holds_alternative<LowStockReportFailure>(low.state()));
-}
-
-// Without a company in the session each holder shows its own message and reads nothing.
-class StockReportsWithoutCompanyTest : public StockReportsTest {
-protected:
-    bool withPermissionService() const override { return false; }
-};
-
-TEST_F(StockReportsWithoutCompanyTest, EachHolderNamesTheMissingCompany)
-{
-    SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
-    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
-    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
-    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
-    LowStockReportCubit low(repo<LowStockReportRepository>());
-    waitForTask(summary.fetchStockSummaryReport());
-    waitForTask(today.fetchTodaysStockReport());
-    waitForTask(pl.fetchReports(std::nullopt, std::nullopt, std::nullopt));
-    waitForTask(low.fetchReport(std::nullopt, std::nullopt));
-    EXPECT_EQ(std::get<StockSummaryReportFailure>(summary.state()).message, QStringLiteral("Company information not found"));
-    EXPECT_EQ(std::get<TodaysStockReportFailure>(today.state()).message, QStringLiteral("Company information not found"));
-    EXPECT_EQ(std::get<ProductPLReportError>(pl.state()).message, QStringLiteral("Company ID not found"));
-    EXPECT_EQ(std::get<LowStockReportFailure>(low.state()).message, QStringLiteral("Company information not found"));
 }
 
 // Every listed product gets the rate and date of its own latest purchase line; a product that is
@@ -637,17 +319,9 @@ TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)
     int n = 0;
     auto move = [&](const QString& item, const QDateTime& when, const char* type, double quantity, const char* kind,
                     const QString& unit = QStringLiteral("u-box")) {
-        StockTransactionModel st;
-        st.id = QStringLiteral("mv-%1").arg(++n);
-        st.warehouseId = QStringLiteral("wh-1");
-        st.itemId = item;
-        st.quantity = quantity;
-        st.type = QString::fromLatin1(type);
-        st.pricePerUnit = 1;
-        st.transactionType = QString::fromLatin1(kind);
-        st.unitId = unit;
-        st.transactionDate = st.createdAt = st.updatedAt = when;
-        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+        ++n;
+        repo<StockTransactionRepository>()->upsertStockTransaction(
+            movement(QStringLiteral("mv-%1").arg(n), item, QString::fromLatin1(type), quantity, 1, QString::fromLatin1(kind), when, unit));
     };
     const QString a = QStringLiteral("item-a");
     const QString b = QStringLiteral("item-b");

@@ -72,16 +72,8 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
          }},
         {"a movement pulled from the server, then its deletion",
          [&] {
-             StockTransactionModel m;
-             m.id = QStringLiteral("mv-pulled");
-             m.warehouseId = QStringLiteral("wh-1");
-             m.itemId = QStringLiteral("item-b");
-             m.quantity = 5;
-             m.type = QStringLiteral("in");
-             m.pricePerUnit = 7;
-             m.transactionType = QStringLiteral("stock_adjustment");
-             m.unitId = QStringLiteral("u-box");
-             m.transactionDate = m.createdAt = m.updatedAt = QDateTime::currentDateTimeUtc().addMonths(-2);
+             StockTransactionModel m = movement(QStringLiteral("mv-pulled"), QStringLiteral("item-b"), QStringLiteral("in"), 5, 7,
+                                                QStringLiteral("stock_adjustment"), QDateTime::currentDateTimeUtc().addMonths(-2));
              repo<StockTransactionRepository>()->upsertStockTransaction(m);
              expectBothMatch("pulled");
              m.quantity = 8;
@@ -91,16 +83,9 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
              repo<StockTransactionRepository>()->applyServerDeletion(m.id, QDateTime::currentDateTimeUtc());
          }},
         {"an undated movement", [&] {
-             StockTransactionModel m;
-             m.id = QStringLiteral("mv-undated");
-             m.warehouseId = QStringLiteral("wh-1");
-             m.itemId = QStringLiteral("item-a");
-             m.quantity = 1;
-             m.type = QStringLiteral("in");
-             m.pricePerUnit = 9;
-             m.transactionType = QStringLiteral("stock_adjustment");
-             m.unitId = QStringLiteral("u-box");
-             m.createdAt = m.updatedAt = QDateTime::currentDateTimeUtc();
+             StockTransactionModel m = movement(QStringLiteral("mv-undated"), QStringLiteral("item-a"), QStringLiteral("in"), 1, 9,
+                                                QStringLiteral("stock_adjustment"), QDateTime::currentDateTimeUtc());
+             m.transactionDate.reset();
              repo<StockTransactionRepository>()->insertTransaction(m);
              database->customStatement(QStringLiteral("UPDATE stock_transaction SET transaction_date = NULL WHERE id = 'mv-undated'"));
          }},
@@ -447,17 +432,9 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
                      line.createdAt = QDateTime::currentDateTimeUtc();
                      line.updatedAt = line.createdAt;
                      repo<SaleItemRepository>()->insert(line);
-                     StockTransactionModel m;
-                     m.id = QStringLiteral("turn-move-%1").arg(i);
-                     m.warehouseId = QStringLiteral("wh-1");
-                     m.itemId = item;
-                     m.quantity = 1 + i;
-                     m.type = QStringLiteral("out");
-                     m.pricePerUnit = 10;
-                     m.transactionType = QStringLiteral("sale");
-                     m.unitId = QStringLiteral("u-box");
+                     StockTransactionModel m = movement(QStringLiteral("turn-move-%1").arg(i), item, QStringLiteral("out"), 1 + i, 10,
+                                                        QStringLiteral("sale"), QDateTime::currentDateTimeUtc());
                      m.saleId = bill;
-                     m.transactionDate = m.createdAt = m.updatedAt = QDateTime::currentDateTimeUtc();
                      repo<StockTransactionRepository>()->insertTransaction(m);
                  }
                  return 0;
