@@ -101,13 +101,7 @@ protected:
         server->store().putRecord(r);
     }
 
-    int requestsTo(const QString& method, const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.method == method.toLatin1() && r.path == QStringLiteral("/api") + path ? 1 : 0;
-        return n;
-    }
+    int requestsTo(const QString& method, const QString& path) const { return test_support::requestsTo(*server, path, method.toLatin1()); }
 
     // The permission service and the repositories it reads (the sign-in registrations would
     // register the financial years a second time).
