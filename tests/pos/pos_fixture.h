@@ -109,16 +109,8 @@ protected:
 
     void seedOwner()
     {
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("admin");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        repo<UserRepository>()->upsertUser(u);
-        auto service = repo<StaffPermissionService>();
-        service->clear();
-        waitForTask(service->initialize());
+        test_support::storeUser(kCompany, kUser, QStringLiteral("admin"));
+        test_support::reloadPermissions();
     }
 
     // Makes the signed-in user a staff member whose role grants only `keys`.
