@@ -110,32 +110,18 @@ protected:
     }
     void addRole(const QString& id, const QString& name, std::optional<QString> company)
     {
-        RoleModel r;
-        r.roleId = id;
-        r.name = name;
-        r.companyId = company;
-        r.isActive = true;
-        r.createdAt = r.updatedAt = QDateTime::currentDateTimeUtc();
-        repo<RoleRepository>()->insertRoleAndReturn(r);
+        test_support::storeRole(id, name, company, QDateTime::currentDateTimeUtc());
     }
     void addStaff(const QString& id, const QString& user, const QString& name, const QString& phone, const QString& role)
     {
-        StaffModel s;
-        s.staffId = id;
-        s.userId = user;
-        s.name = name;
-        s.phone = phone;
-        s.roleId = role;
-        s.companyId = kCompany;
-        s.isActive = true;
-        s.createdAt = s.updatedAt = QDateTime::currentDateTimeUtc();
-        repo<StaffRepository>()->insertStaffAndReturn(s);
+        const QDateTime made = QDateTime::currentDateTimeUtc();
+        test_support::storeStaff({id, user, name, phone, role, kCompany}, made);
         StaffCompanyModel link;
         link.id = id + QStringLiteral("-link");
         link.staffId = id;
         link.companyId = kCompany;
         link.isActive = true;
-        link.createdAt = link.updatedAt = s.createdAt;
+        link.createdAt = link.updatedAt = made;
         repo<StaffCompanyRepository>()->insertStaffCompany(link);
     }
     // The signed-in user becomes a staff member whose role ("Clerk") grants only `keys`.
