@@ -50,11 +50,7 @@ protected:
     {
         if (!getIt().isRegistered<StaffPermissionService>())
             registerAuthServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<CompanyRepository>()->insertCompany(c);
+        test_support::seedCompany({.id = kCompany, .businessName = QStringLiteral("Shree Traders"), .updatedAt = QDateTime::currentDateTimeUtc()});
     }
 
     void SetUp() override

@@ -25,6 +25,7 @@
 #include "api/api_client.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"
+#include "support/shop_seed.h"
 #include "support/staff_seed.h"
 
 // A signed-in device with the document fixture's shop (items, units, warehouses, accounts,
@@ -54,11 +55,7 @@ protected:
         test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
 
         for (const QString& id : {kCompany, QStringLiteral("company-2")}) {
-            CompanyModel c;
-            c.id = id;
-            c.businessName = QStringLiteral("Shree Traders");
-            c.updatedAt = QDateTime::currentDateTimeUtc();
-            repo<CompanyRepository>()->insertCompany(c);
+            test_support::seedCompany({.id = id, .businessName = QStringLiteral("Shree Traders"), .updatedAt = QDateTime::currentDateTimeUtc()});
         }
         seedOwner();
         PosTerminalModel t;

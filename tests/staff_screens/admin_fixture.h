@@ -52,18 +52,9 @@ protected:
         window.resize(1366, 768);
         CommonSnackbar::setHost(&window);
         const QDateTime t0 = QDateTime::currentDateTimeUtc();
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.createdAt = c.updatedAt = t0;
-        repo<CompanyRepository>()->insertCompany(c);
-        CompanyModel f;
-        f.id = kFirm;
-        f.businessName = QStringLiteral("Shree Traders Annexe");
-        f.parentCompanyId = kCompany;
-        f.stateId = QStringLiteral("24");
-        f.createdAt = f.updatedAt = t0;
-        repo<CompanyRepository>()->insertCompany(f);
+        test_support::seedCompany({.id = kCompany, .businessName = QStringLiteral("Shree Traders"), .createdAt = t0, .updatedAt = t0});
+        test_support::seedCompany({.id = kFirm, .businessName = QStringLiteral("Shree Traders Annexe"), .stateId = QStringLiteral("24"),
+                                   .parentCompanyId = kCompany, .createdAt = t0, .updatedAt = t0});
         setUserType(QStringLiteral("admin"));
 
         repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("mg-staff"), QStringLiteral("Staff"), true, true, t0, t0, std::nullopt});
