@@ -72,17 +72,9 @@ protected:
     {
         SaleEditorTest::SetUp();
         test_support::seedTaxGroup({.id = QStringLiteral("g-18"), .name = QStringLiteral("GST@18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
-        ItemModel tea;
-        tea.id = QStringLiteral("tea");
-        tea.companyId = kCompany;
-        tea.itemType = 1;
-        tea.name = QStringLiteral("Tea");
-        tea.serialNo = QStringLiteral("TEA-118");
-        tea.sellingPrice = 118;
-        tea.unitId = QStringLiteral("u-box");
-        tea.taxGroupId = QStringLiteral("g-18");
-        tea.createdAt = QDateTime::currentDateTimeUtc().addDays(-1);
-        repo<ItemRepository>()->insertItem(tea);
+        test_support::seedItem({.id = QStringLiteral("tea"), .companyId = kCompany, .itemType = 1, .name = QStringLiteral("Tea"),
+                                .serialNo = QStringLiteral("TEA-118"), .sellingPrice = 118, .unitId = QStringLiteral("u-box"),
+                                .taxGroupId = QStringLiteral("g-18"), .createdAt = QDateTime::currentDateTimeUtc().addDays(-1)});
         LayoutMode::instance().setPhoneBuildForTesting(true);
         sale_editor_mobile::install();
         stack = std::make_unique<QStackedWidget>();

@@ -63,6 +63,9 @@ inline void seedWarehouse(WarehouseModel w)
 
 inline void seedUnit(const UnitModel& u) { seedRecord(&UnitRepository::insertUnit, u); }
 
+// An item as a pull from the server stores it: the row alone, without stock or batches.
+inline void seedItem(const ItemModel& i) { seedRecord(&ItemRepository::insertItem, i); }
+
 // So many (conversationRate) of the secondary unit make one of the primary; last changed when made.
 inline void seedUnitConversion(UnitConversationModel c)
 {
