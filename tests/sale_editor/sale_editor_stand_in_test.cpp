@@ -121,14 +121,8 @@ protected:
         milk.name = QStringLiteral("Milk");
         milk.sellingPrice = 30;
         milk.openingQuantity = 0;
-        for (auto [id, qty] : {std::pair{"MB-1", 20.0}, std::pair{"MB-2", 10.0}}) {
-            BatchModel b;
-            b.id = QString::fromLatin1(id);
-            b.batchNumber = QString::fromLatin1(id);
-            b.quantity = qty;
-            b.sellingPrice = 30;
-            milk.batches.push_back(b);
-        }
+        for (auto [id, qty] : {std::pair{"MB-1", 20.0}, std::pair{"MB-2", 10.0}})
+            milk.batches.push_back(test_support::numberedBatch(QString::fromLatin1(id), qty, 30));
         milkId = save(milk);
         startSignedIn();
         EXPECT_TRUE(waitFor([] { return getIt().get<StaffPermissionService>()->isInitialized(); }));

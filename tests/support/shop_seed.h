@@ -175,6 +175,18 @@ inline BatchModel formBatch(const QString& id, const QString& number, double qua
     return b;
 }
 
+// A batch the item form lists under the number `number` (its id too): `quantity` of the item,
+// sold at `sellingPrice`.
+inline BatchModel numberedBatch(const QString& number, double quantity, double sellingPrice)
+{
+    BatchModel b;
+    b.id = number;
+    b.batchNumber = number;
+    b.quantity = quantity;
+    b.sellingPrice = sellingPrice;
+    return b;
+}
+
 // The item screens' shop: the godowns "Main Godown Surat" (default) and "Ring Road Shop" (or the
 // first alone) and the units Box and Pieces, the unit holder reading them afresh.
 inline void seedItemShop(const QDateTime& at, bool oneWarehouse = false)
