@@ -3,6 +3,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"
+#include "support/document_lines.h"
 #include "support/shop_seed.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/batch_repository.h"
@@ -171,17 +172,11 @@ protected:
         line.unitId = QStringLiteral("");
         line.pricePerUnit = 50;
         line.subTotal = line.taxableAmount = line.totalAmount = sugarQty * 50;
-        SaleModel s;
-        s.companyId = kCompanyId;
-        s.type = 1;
+        auto s = test_support::documentHeader<SaleModel>({kCompanyId, 1, number, QDateTime::currentDateTimeUtc(), QStringLiteral("wh-1"), kUserId});
         s.status = 1;
-        s.orderNo = number;
-        s.orderDate = QDateTime::currentDateTimeUtc();
         s.customerId = QStringLiteral("cust-asha");
-        s.warehouseId = QStringLiteral("wh-1");
         s.totalAmount = s.totalAmountWithTax = s.balanceAmount = sugarQty * 50;
         s.financialYearId = QStringLiteral("fy-1");
-        s.createdBy = kUserId;
         waitForTask(writer.createSaleOrder({line}, nlohmann::ordered_json::array(), {}, s));
         EXPECT_TRUE(writer.lastSavedId().has_value());
         return writer.lastSavedId().value_or(QString());
