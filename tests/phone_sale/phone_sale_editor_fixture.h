@@ -120,6 +120,14 @@ protected:
         r.type = type;
         return open(r);
     }
+    // The request that opens the stored document `id` of `type` for editing.
+    static DocumentEditorRequest editing(qint64 type, const QString& id)
+    {
+        DocumentEditorRequest r;
+        r.type = type;
+        r.documentId = id;
+        return r;
+    }
     static LineItemCardMobile* card(CreateSaleOrderScreenMobile* s, int i) { return s->itemsHost()->section()->card(i); }
     static MobilePage* pageOf(QWidget* w)
     {
