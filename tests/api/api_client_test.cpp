@@ -59,14 +59,7 @@ protected:
         return ApiResponse::fromBody(response.body).data;
     }
 
-    QString writeFile(const QString& name, const QByteArray& content)
-    {
-        const QString path = folders.temp() + QLatin1Char('/') + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
-    }
+    QString writeFile(const QString& name, const QByteArray& content) { return test_support::writeFileIn(folders.temp(), name, content); }
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
 #include "support/qstring_print.h"
+#include "support/shop_seed.h"
 #include "support/staff_seed.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
@@ -63,10 +64,7 @@ protected:
     // is given.
     void signInAsha(const QString& token, const std::optional<QString>& pin = std::nullopt)
     {
-        CompanyModel c;
-        c.id = QStringLiteral("c1");
-        c.businessName = QStringLiteral("Main");
-        getIt().get<CompanyRepository>()->insertCompany(c);
+        test_support::seedCompany({.id = QStringLiteral("c1"), .businessName = QStringLiteral("Main")});
         test_support::storeUser(QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("admin"), QStringLiteral("Asha"),
                                 QStringLiteral("9876543210"));
         if (pin)

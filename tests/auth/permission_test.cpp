@@ -37,11 +37,7 @@ protected:
     {
         AuthTest::SetUp();
         for (const char* id : {"c1", "c2"}) {
-            CompanyModel c;
-            c.id = QString::fromLatin1(id);
-            c.businessName = QStringLiteral("Company ") + QString::fromLatin1(id);
-            c.updatedAt = kT0;
-            getIt().get<CompanyRepository>()->insertCompany(c);
+            test_support::seedCompany({.id = QString::fromLatin1(id), .businessName = QStringLiteral("Company ") + QString::fromLatin1(id), .updatedAt = kT0});
         }
         getIt().get<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, kT0, kT0, std::nullopt});
         auto module = [](const char* id, const char* name, const char* key, bool active) {

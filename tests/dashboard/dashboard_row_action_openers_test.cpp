@@ -197,16 +197,9 @@ TEST_F(DashboardRowActionOpenersTest, PreviewShowsThePdfAndEditOpensTheBill)
 // adjustment changes the stock and refreshes the dashboard, a closed form changes nothing.
 TEST_F(DashboardRowActionOpenersTest, ItemActionsOpenTheItemScreensAndASavedAdjustmentRefreshes)
 {
-    ItemModel item;
-    item.id = QStringLiteral("item-rice");
-    item.companyId = kCompanyId;
-    item.itemType = 1;
-    item.name = QStringLiteral("Basmati Rice 5 kg");
-    item.serialNo = QStringLiteral("RICE5");
-    item.sellingPrice = 540;
-    item.minStock = 10;
-    item.createdAt = item.updatedAt = kT0;
-    getIt().get<ItemRepository>()->insertItem(item);
+    const ItemModel item{.id = QStringLiteral("item-rice"), .companyId = kCompanyId, .itemType = 1, .name = QStringLiteral("Basmati Rice 5 kg"),
+                         .serialNo = QStringLiteral("RICE5"), .sellingPrice = 540, .minStock = 10, .createdAt = kT0, .updatedAt = kT0};
+    test_support::seedItem(item);
     DesktopDashboard* d = dashboard();
     ASSERT_NE(d, nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"
 #include "test_server/server_store.h"
 #include "test_server/test_server.h"
@@ -139,13 +140,7 @@ protected:
     Json partiesOf(const Device& device) { return ok(device, {QStringLiteral("list-parties")})["parties"]; }
     Json itemsOf(const Device& device) { return ok(device, {QStringLiteral("list-items")})["items"]; }
 
-    int requestsTo(const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
-        return n;
-    }
+    int requestsTo(const QString& path) const { return test_support::requestsTo(*server, path); }
 
     static QString idOf(const Json& record) { return QString::fromStdString(record.at("id").get<std::string>()); }
 

@@ -63,12 +63,7 @@ protected:
         seedCompanies();
         for (auto [id, name] : {std::pair{kFirm, QStringLiteral("Shree Traders Branch")},
                                 std::pair{QStringLiteral("firm-2"), QStringLiteral("Shree Traders Depot")}}) {
-            CompanyModel firm;
-            firm.id = id;
-            firm.businessName = name;
-            firm.parentCompanyId = kCompanyId;
-            firm.updatedAt = kT0;
-            getIt().get<CompanyRepository>()->insertCompany(firm);
+            test_support::seedCompany({.id = id, .businessName = name, .parentCompanyId = kCompanyId, .updatedAt = kT0});
         }
         seedUser(true);
         signIn();

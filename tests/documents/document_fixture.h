@@ -201,32 +201,20 @@ protected:
     SaleModel saleHeader(qint64 type, double total, const QString& number, const QString& customer = QStringLiteral("cust-1"),
                          const QString& warehouse = QStringLiteral("wh-1"))
     {
-        SaleModel s;
-        s.companyId = kCompany;
-        s.type = type;
+        auto s = test_support::documentHeader<SaleModel>({kCompany, type, number, QDateTime::currentDateTimeUtc(), warehouse, kUser});
         s.status = type == 4 ? 3 : 1;
-        s.orderNo = number;
-        s.orderDate = QDateTime::currentDateTimeUtc();
         s.customerId = customer;
-        s.warehouseId = warehouse;
         s.totalAmount = s.totalAmountWithTax = total;
         s.financialYearId = kYear;
-        s.createdBy = kUser;
         return s;
     }
     PurchaseModel purchaseHeader(qint64 type, double total, const QString& number, const QString& vendor = QStringLiteral("supp-1"),
                                  const QString& warehouse = QStringLiteral("wh-1"))
     {
-        PurchaseModel p;
-        p.companyId = kCompany;
-        p.type = type;
-        p.orderNo = number;
-        p.orderDate = QDateTime::currentDateTimeUtc();
+        auto p = test_support::documentHeader<PurchaseModel>({kCompany, type, number, QDateTime::currentDateTimeUtc(), warehouse, kUser});
         p.vendorId = vendor;
-        p.warehouseId = warehouse;
         p.totalAmount = p.totalAmountWithTax = total;
         p.financialYearId = kYear;
-        p.createdBy = kUser;
         return p;
     }
 

@@ -5,6 +5,7 @@
 #include "widgets/common/plain_pick_lists.h"
 
 #include "support/temp_app_folders.h"
+#include "support/texts_of.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -71,12 +72,7 @@ TEST(BusinessCategories, SearchMatchesNamesAndExampleTrades)
         {"c2", "Dairy Products", {"Milk booth"}, false},
         {"c3", "Pharmacy", {"Chemist"}, false},
     };
-    auto ids = [](const std::vector<BusinessCategoryModel>& v) {
-        QStringList out;
-        for (const auto& c : v)
-            out << c.id;
-        return out;
-    };
+    auto ids = [](const std::vector<BusinessCategoryModel>& v) { return test_support::textsOf(v, &BusinessCategoryModel::id); };
     EXPECT_EQ(ids(BusinessCategoryDropdown::filter(all, QStringLiteral("KIRANA"))), (QStringList{"c1"}));
     EXPECT_EQ(ids(BusinessCategoryDropdown::filter(all, QStringLiteral("mi"))), (QStringList{"c2", "c3"}));
     EXPECT_TRUE(BusinessCategoryDropdown::filter(all, QStringLiteral("zzz")).empty());

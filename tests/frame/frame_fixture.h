@@ -12,6 +12,7 @@
 #include "db/repositories/user_repository.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
+#include "support/shop_seed.h"
 #include "support/staff_seed.h"
 
 #include <QDir>
@@ -36,11 +37,7 @@ protected:
     {
         for (auto [id, name] : {std::pair{kCompanyId, QStringLiteral("Shree Traders")},
                                 std::pair{QStringLiteral("company-2"), QStringLiteral("Ganesh Kirana Stores")}}) {
-            CompanyModel c;
-            c.id = id;
-            c.businessName = name;
-            c.updatedAt = kT0;
-            getIt().get<CompanyRepository>()->insertCompany(c);
+            test_support::seedCompany({.id = id, .businessName = name, .updatedAt = kT0});
         }
     }
 

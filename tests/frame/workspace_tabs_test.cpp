@@ -1,4 +1,5 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "support/texts_of.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ struct Published {
     int count = 0;
 };
 
-QStringList titles(const std::vector<WorkspaceTab>& tabs)
-{
-    QStringList out;
-    for (const auto& t : tabs)
-        out << t.title;
-    return out;
-}
+QStringList titles(const std::vector<WorkspaceTab>& tabs) { return test_support::textsOf(tabs, &WorkspaceTab::title); }
 
 } // namespace
 

@@ -20,11 +20,8 @@ protected:
         HolderTest::SetUp();
         getIt().registerLazySingleton<CompanyRepository>([db = database] { return std::make_shared<CompanyRepository>(db); });
         getIt().registerLazySingleton<FirmRepository>([db = database] { return std::make_shared<FirmRepository>(db); });
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Test Co");
-        c.createdAt = c.updatedAt = QDateTime::currentDateTime();
-        repo<CompanyRepository>()->insertCompany(c);
+        const QDateTime now = QDateTime::currentDateTime();
+        test_support::seedCompany({.id = kCompany, .businessName = QStringLiteral("Test Co"), .createdAt = now, .updatedAt = now});
     }
 };
 

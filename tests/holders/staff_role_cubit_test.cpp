@@ -29,11 +29,8 @@ protected:
         getIt().registerLazySingleton<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db); });
         getIt().registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db); });
         for (const QString& id : {kCompany, QStringLiteral("company-2")}) {
-            CompanyModel c;
-            c.id = id;
-            c.businessName = id;
-            c.createdAt = c.updatedAt = QDateTime::currentDateTime();
-            repo<CompanyRepository>()->insertCompany(c);
+            const QDateTime now = QDateTime::currentDateTime();
+            test_support::seedCompany({.id = id, .businessName = id, .createdAt = now, .updatedAt = now});
         }
         ModuleGroupModel g;
         g.moduleGroupId = QStringLiteral("g-1");

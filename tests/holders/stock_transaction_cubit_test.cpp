@@ -19,14 +19,9 @@ protected:
                                     .shortName = QString::fromLatin1(id), .createdAt = QDateTime::currentDateTime()});
         test_support::seedUnitConversion({.id = QStringLiteral("conv-1"), .primaryUnitId = QStringLiteral("box"), .secondaryUnitId = QStringLiteral("pcs"),
                                           .conversationRate = 12, .createdAt = QDateTime::currentDateTime()});
-        ItemModel item;
-        item.id = QStringLiteral("item-1");
-        item.companyId = kCompany;
-        item.name = QStringLiteral("Soap");
-        item.unitId = QStringLiteral("box");
-        item.unitConversationId = QStringLiteral("conv-1");
-        item.createdAt = item.updatedAt = QDateTime::currentDateTime();
-        repo<ItemRepository>()->insertItem(item);
+        const QDateTime now = QDateTime::currentDateTime();
+        test_support::seedItem({.id = QStringLiteral("item-1"), .companyId = kCompany, .name = QStringLiteral("Soap"), .unitId = QStringLiteral("box"),
+                                .unitConversationId = QStringLiteral("conv-1"), .createdAt = now, .updatedAt = now});
         BatchModel b;
         b.id = QStringLiteral("batch-1");
         b.itemId = QStringLiteral("item-1");

@@ -25,13 +25,9 @@ protected:
             repo<WarehouseRepository>()->insertWarehouse(w);
             warehouses.push_back(w);
         }
-        ItemModel item;
-        item.id = QStringLiteral("item-1");
-        item.companyId = kCompany;
-        item.name = QStringLiteral("Soap");
-        item.serialNo = QStringLiteral("SKU1");
-        item.createdAt = item.updatedAt = QDateTime::currentDateTime();
-        repo<ItemRepository>()->insertItem(item);
+        const QDateTime now = QDateTime::currentDateTime();
+        test_support::seedItem({.id = QStringLiteral("item-1"), .companyId = kCompany, .name = QStringLiteral("Soap"), .serialNo = QStringLiteral("SKU1"),
+                                .createdAt = now, .updatedAt = now});
         setStock("wh-a", 10);
         setStock("wh-b", 4);
         // The movements behind that stock; the newest value it: 5 at 100, then 5 at 130.

@@ -75,13 +75,9 @@ protected:
         c.name = QStringLiteral("Grocery");
         c.createdAt = c.updatedAt = QDateTime::currentDateTime();
         getIt().get<CategoryRepository>()->insertCategory(c);
-        ItemModel sugar;
-        sugar.id = QStringLiteral("item-sugar");
-        sugar.companyId = kCompanyId;
-        sugar.name = QStringLiteral("Sugar 1 kg");
-        sugar.serialNo = QStringLiteral("890100000001");
-        sugar.createdAt = sugar.updatedAt = QDateTime::currentDateTime();
-        getIt().get<ItemRepository>()->insertItem(sugar);
+        const QDateTime now = QDateTime::currentDateTime();
+        test_support::seedItem({.id = QStringLiteral("item-sugar"), .companyId = kCompanyId, .name = QStringLiteral("Sugar 1 kg"),
+                                .serialNo = QStringLiteral("890100000001"), .createdAt = now, .updatedAt = now});
         return a;
     }
 

@@ -29,14 +29,7 @@ protected:
         test_support::seedTaxGroup({.id = id, .name = name, .rate = rate});
     }
 
-    QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folders.root() + QLatin1Char('/') + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString writeFile(const QString& name, const QByteArray& bytes) { return test_support::writeFileIn(folders.root(), name, bytes); }
 
     ItemScreenDesktop* itemsPage()
     {

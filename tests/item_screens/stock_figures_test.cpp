@@ -111,17 +111,11 @@ protected:
     template <typename Header, typename Line>
     Header headerOf(qint64 type, const QString& number, const std::vector<Line>& lines) const
     {
-        Header h;
-        h.companyId = kCompanyId;
-        h.type = type;
-        h.orderNo = number;
-        h.orderDate = QDateTime::currentDateTimeUtc();
-        h.warehouseId = kMain;
+        auto h = test_support::documentHeader<Header>({kCompanyId, type, number, QDateTime::currentDateTimeUtc(), kMain, kUserId});
         double total = 0;
         for (const auto& l : lines)
             total += l.totalAmount;
         h.totalAmount = h.totalAmountWithTax = total;
-        h.createdBy = kUserId;
         return h;
     }
     QString sale(qint64 type, const QString& number, std::vector<SaleItemModel> lines, BatchSelections picks)

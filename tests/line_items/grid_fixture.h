@@ -39,14 +39,8 @@ protected:
         bulkId = save(bulk);
         ItemForm batched = form("Milk", 60, 45, 0);
         batched.taxGroupId.reset();
-        for (auto [id, qty] : {std::pair{"B1", 5.0}, std::pair{"B2", 3.0}, std::pair{"B3", 2.0}, std::pair{"B0", 0.0}}) {
-            BatchModel b;
-            b.id = QString::fromLatin1(id);
-            b.batchNumber = QString::fromLatin1(id);
-            b.quantity = qty;
-            b.sellingPrice = 55;
-            batched.batches.push_back(b);
-        }
+        for (auto [id, qty] : {std::pair{"B1", 5.0}, std::pair{"B2", 3.0}, std::pair{"B3", 2.0}, std::pair{"B0", 0.0}})
+            batched.batches.push_back(test_support::numberedBatch(QString::fromLatin1(id), qty, 55));
         batchedId = save(batched);
     }
     void TearDown() override

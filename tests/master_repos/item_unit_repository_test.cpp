@@ -7,15 +7,13 @@
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
+#include "support/texts_of.h"
 
 namespace {
 
 QStringList names(const std::vector<ItemWithRelational>& rows)
 {
-    QStringList out;
-    for (const auto& r : rows)
-        out << r.item.name;
-    return out;
+    return test_support::textsOf(rows, [](const ItemWithRelational& r) { return r.item.name; });
 }
 
 } // namespace

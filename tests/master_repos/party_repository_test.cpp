@@ -4,6 +4,7 @@
 #include "db/repositories/party_group_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/tables/parties_table.h"
+#include "support/texts_of.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ PartyGroupModel group(const QString& id, const QString& company, const QString& 
     return g;
 }
 
-QStringList names(const std::vector<PartyModel>& parties)
-{
-    QStringList out;
-    for (const auto& p : parties)
-        out << p.name;
-    return out;
-}
+QStringList names(const std::vector<PartyModel>& parties) { return test_support::textsOf(parties, &PartyModel::name); }
 
 } // namespace
 

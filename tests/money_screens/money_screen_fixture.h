@@ -22,6 +22,7 @@
 #include "screens/payments/shared/payment_link.h"
 #include "services/staff_permission_service.h"
 #include "composition/holder_registrations.h"
+#include "support/document_lines.h"
 #include "support/shop_toasts.h"
 #include "support/staff_seed.h"
 #include "widgets/common/common_snackbar.h"
@@ -50,11 +51,7 @@ protected:
     {
         if (!getIt().isRegistered<StaffPermissionService>())
             registerAuthServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<CompanyRepository>()->insertCompany(c);
+        test_support::seedCompany({.id = kCompany, .businessName = QStringLiteral("Shree Traders"), .updatedAt = QDateTime::currentDateTimeUtc()});
     }
 
     void SetUp() override
@@ -126,18 +123,13 @@ protected:
     TransactionModel addSale(const QString& id, double total, double due, const QString& type = QStringLiteral("t-sale"),
                              const QString& partyId = QStringLiteral("p-1"))
     {
-        SaleModel s;
+        auto s = test_support::documentHeader<SaleModel>(
+            {kCompany, type == QStringLiteral("t-sale") ? 2 : 3, id, QDateTime::currentDateTimeUtc(), QStringLiteral("w-1"), kUser});
         s.id = id;
-        s.companyId = kCompany;
-        s.type = type == QStringLiteral("t-sale") ? 2 : 3;
-        s.orderNo = id;
-        s.orderDate = QDateTime::currentDateTimeUtc();
         s.customerId = partyId;
-        s.warehouseId = QStringLiteral("w-1");
         s.totalAmount = total;
         s.balanceAmount = due;
         s.financialYearId = QStringLiteral("fy-1");
-        s.createdBy = kUser;
         s.createdAt = s.orderDate;
         repo<SaleRepository>()->insert(s);
         return addBill(QStringLiteral("txn-") + id, total, due, type, id, partyId);

@@ -26,8 +26,6 @@ const AnswerCase kAnswers[] = {
     {"one byte every half second", Answer::Drip}, {"no answer at all", Answer::Silent},
 };
 
-constexpr int kSilenceMs = 1000;
-constexpr int kDeadlineMs = 1500;
 // Slack for a loaded test machine on top of the deadline.
 constexpr int kSlackMs = 2500;
 

@@ -10,6 +10,11 @@
 
 #include <memory>
 
+// The short waits the tests of a broken or slow server give the program's client: how long the
+// server may stay silent, and the deadline of one whole request.
+inline constexpr int kSilenceMs = 1000;
+inline constexpr int kDeadlineMs = 1500;
+
 // A local HTTP server that answers every request with the same kind of garbage, for tests of
 // how the program copes with a broken or hostile server. It reads each request whole (headers
 // and Content-Length body) before answering.

@@ -14,8 +14,6 @@ using testserver::ServerRequest;
 
 namespace {
 
-constexpr int kSilenceMs = 1000;
-constexpr int kDeadlineMs = 1500;
 // Slack for a loaded test machine.
 constexpr int kSlackMs = 2000;
 

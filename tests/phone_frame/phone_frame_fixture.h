@@ -9,6 +9,7 @@
 #include "db/repositories/warehouse_repository.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
+#include "support/shop_seed.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/on_screen_keyboard.h"
 #include "widgets/layouts/mobile/mobile_appbar.h"
@@ -91,48 +92,24 @@ protected:
     };
     void seedBagShop(std::initializer_list<ShopItem> items, std::initializer_list<ShopParty> parties)
     {
-        WarehouseModel w;
-        w.id = QStringLiteral("wh-main");
-        w.companyId = kCompanyId;
-        w.name = QStringLiteral("Main Godown");
-        w.createdAt = w.updatedAt = kT0;
-        getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        FinancialYearModel y;
-        y.id = QStringLiteral("fy-1");
-        y.year = QStringLiteral("2026-27");
-        y.isCurrentYear = true;
-        y.createdAt = kT0;
-        getIt().get<FinancialYearRepository>()->insert(y);
-        UnitModel u;
-        u.id = QStringLiteral("u-bag");
-        u.companyId = kCompanyId;
-        u.name = QStringLiteral("Bag");
-        u.shortName = QStringLiteral("BAG");
-        u.createdAt = kT0;
-        getIt().get<UnitRepository>()->insertUnit(u);
+        test_support::seedWarehouse({.id = QStringLiteral("wh-main"), .companyId = kCompanyId, .name = QStringLiteral("Main Godown"), .createdAt = kT0});
+        test_support::seedFinancialYear(kT0);
+        test_support::seedUnit({.id = QStringLiteral("u-bag"), .companyId = kCompanyId, .name = QStringLiteral("Bag"), .shortName = QStringLiteral("BAG"),
+                                .createdAt = kT0});
         int n = 0;
         for (const ShopItem& s : items) {
-            ItemModel i;
-            i.id = QString::fromLatin1(s.id);
-            i.companyId = kCompanyId;
-            i.itemType = 1;
-            i.name = QString::fromLatin1(s.name);
-            i.serialNo = QString::fromLatin1(s.barcode);
-            i.sellingPrice = s.price;
-            i.purchasePrice = s.price * 0.8;
-            i.unitId = QStringLiteral("u-bag");
-            i.createdAt = kT0.addSecs(++n);
-            getIt().get<ItemRepository>()->insertItem(i);
+            test_support::seedItem({.id = QString::fromLatin1(s.id), .companyId = kCompanyId, .itemType = 1, .name = QString::fromLatin1(s.name),
+                                    .serialNo = QString::fromLatin1(s.barcode), .purchasePrice = s.price * 0.8, .sellingPrice = s.price,
+                                    .unitId = QStringLiteral("u-bag"), .createdAt = kT0.addSecs(++n)});
         }
         for (const ShopParty& s : parties) {
             PartyModel p;
             p.id = QString::fromLatin1(s.id);
             p.companyId = kCompanyId;
-            p.partyGroupId = QStringLiteral("g");
             p.name = QString::fromLatin1(s.name);
             p.type = s.type;
             p.createdAt = kT0;
-            getIt().get<PartyRepository>()->insert(p);
+            test_support::seedParty(p);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "widgets/common/share_bottom_sheet.h"
 #include "composition/pdf_registrations.h"
 #include "services/pdf/pdf_repository.h"
+#include "support/staff_seed.h"
 #include "platform/platform_launcher.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/document_editor/document_editor_hooks.h"
@@ -322,14 +323,9 @@ TEST_F(PhonePurchaseTest, ShareSavesAndOffersThePdf)
 TEST_F(PhonePurchaseTest, SaveWithoutTheCreateRightIsRefused)
 {
     showNew(2);
-    UserModel clerk;
-    clerk.id = QStringLiteral("u-clerk");
-    clerk.userType = QStringLiteral("staff");
-    clerk.name = QStringLiteral("Clerk");
-    clerk.phone = QStringLiteral("9000000001");
-    clerk.companyId = kCompany;
-    repo<UserRepository>()->insertUser(clerk);
-    SessionManager::saveSession(QStringLiteral("token"), kCompany, clerk.id, QStringLiteral("Test Co"));
+    const QString clerk = QStringLiteral("u-clerk");
+    test_support::storeUser(kCompany, clerk, QStringLiteral("staff"), QStringLiteral("Clerk"), QStringLiteral("9000000001"));
+    SessionManager::saveSession(QStringLiteral("token"), kCompany, clerk, QStringLiteral("Test Co"));
     getIt().get<StaffPermissionService>()->clear();
     screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
     fillBill(*this, *screen, QStringLiteral("SUP-300"), QStringLiteral("1"), QStringLiteral("100"));

@@ -173,16 +173,9 @@ TEST_F(PhonePurchaseTest, AddNewItemPutsTheSavedItemOnTheCard)
     EXPECT_FALSE(grid().hasItem(0));
 
     screen->itemsSection()->setNewItemOpenerForTesting([this](QWidget*) -> QCoro::Task<std::optional<QString>> {
-        ItemModel i;
-        i.id = QStringLiteral("item-new");
-        i.companyId = kCompany;
-        i.itemType = 1;
-        i.name = QStringLiteral("Jaggery 1kg");
-        i.purchasePrice = 64;
-        i.sellingPrice = 80;
-        i.unitId = QStringLiteral("u-box");
-        i.createdAt = QDateTime::currentDateTimeUtc();
-        repo<ItemRepository>()->insertItem(i);
+        const ItemModel i{.id = QStringLiteral("item-new"), .companyId = kCompany, .itemType = 1, .name = QStringLiteral("Jaggery 1kg"),
+                          .purchasePrice = 64, .sellingPrice = 80, .unitId = QStringLiteral("u-box"), .createdAt = QDateTime::currentDateTimeUtc()};
+        test_support::seedItem(i);
         co_return i.id;
     });
     tapAddNew(0);

@@ -72,17 +72,9 @@ protected:
     {
         SaleEditorTest::SetUp();
         test_support::seedTaxGroup({.id = QStringLiteral("g-18"), .name = QStringLiteral("GST@18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
-        ItemModel tea;
-        tea.id = QStringLiteral("tea");
-        tea.companyId = kCompany;
-        tea.itemType = 1;
-        tea.name = QStringLiteral("Tea");
-        tea.serialNo = QStringLiteral("TEA-118");
-        tea.sellingPrice = 118;
-        tea.unitId = QStringLiteral("u-box");
-        tea.taxGroupId = QStringLiteral("g-18");
-        tea.createdAt = QDateTime::currentDateTimeUtc().addDays(-1);
-        repo<ItemRepository>()->insertItem(tea);
+        test_support::seedItem({.id = QStringLiteral("tea"), .companyId = kCompany, .itemType = 1, .name = QStringLiteral("Tea"),
+                                .serialNo = QStringLiteral("TEA-118"), .sellingPrice = 118, .unitId = QStringLiteral("u-box"),
+                                .taxGroupId = QStringLiteral("g-18"), .createdAt = QDateTime::currentDateTimeUtc().addDays(-1)});
         LayoutMode::instance().setPhoneBuildForTesting(true);
         sale_editor_mobile::install();
         stack = std::make_unique<QStackedWidget>();
@@ -127,6 +119,14 @@ protected:
         DocumentEditorRequest r;
         r.type = type;
         return open(r);
+    }
+    // The request that opens the stored document `id` of `type` for editing.
+    static DocumentEditorRequest editing(qint64 type, const QString& id)
+    {
+        DocumentEditorRequest r;
+        r.type = type;
+        r.documentId = id;
+        return r;
     }
     static LineItemCardMobile* card(CreateSaleOrderScreenMobile* s, int i) { return s->itemsHost()->section()->card(i); }
     static MobilePage* pageOf(QWidget* w)

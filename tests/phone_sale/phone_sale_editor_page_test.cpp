@@ -62,9 +62,7 @@ TEST_F(PhoneSaleEditorTest, SixtyLineBillOpensWithACardPerLine)
     waitForTask(writer.createSaleOrder(lines, Json::array(), {}, saleHeader(2, 18300, QStringLiteral("B-60"))));
     const QString id = writer.lastSavedId().value_or(QString());
     ASSERT_FALSE(id.isEmpty());
-    DocumentEditorRequest r;
-    r.type = 2;
-    r.documentId = id;
+    const DocumentEditorRequest r = editing(2, id);
     // How quickly it opens is the benchmark's "phone editor: a stored 60-line bill opens".
     pending = std::make_unique<QCoro::Task<bool>>(DocumentEditorPages::open(base, r));
     auto* page = qobject_cast<MobilePage*>(nav->currentPage());
@@ -195,10 +193,7 @@ TEST_F(PhoneSaleEditorTest, TheEditorOpensWithTheFocusInItsFirstField)
     QTest::qWait(20);
 
     const QString stored = storeBill(2, QStringLiteral("B-7"));
-    DocumentEditorRequest edit;
-    edit.type = 2;
-    edit.documentId = stored;
-    s = open(edit);
+    s = open(editing(2, stored));
     ASSERT_TRUE(s);
     EXPECT_TRUE(waitUntil([&] { return s->window()->focusWidget() == s->itemsHost()->section()->barcodeField(); }));
 }

@@ -96,10 +96,7 @@ TEST_F(PhoneSaleEditorTest, LineCasesThroughTheCard)
 TEST_F(PhoneSaleEditorTest, AStoredBillsCardsShowItsAmountsWithTwoDecimals)
 {
     const QString stored = storeBill(2, QStringLiteral("B-8"));
-    DocumentEditorRequest edit;
-    edit.type = 2;
-    edit.documentId = stored;
-    CreateSaleOrderScreenMobile* s = open(edit);
+    CreateSaleOrderScreenMobile* s = open(editing(2, stored));
     ASSERT_TRUE(s);
     ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->section()->cardCount() >= 2 && !card(s, 1)->priceField()->text().isEmpty(); }));
     EXPECT_EQ(card(s, 0)->priceField()->text(), QStringLiteral("100.00"));
@@ -127,9 +124,7 @@ TEST_F(PhoneSaleEditorTest, EveryModeSavesAndReadsBack)
 
     // edit: the stored quantity raised by a scan of the same item
     const QString stored = storeBill(2, QStringLiteral("B-9"));
-    DocumentEditorRequest edit;
-    edit.type = 2;
-    edit.documentId = stored;
+    const DocumentEditorRequest edit = editing(2, stored);
     s = open(edit);
     ASSERT_TRUE(s);
     EXPECT_EQ(pageOf(s)->innerBar()->titleLabel()->text(), QStringLiteral("Edit Sale Bill"));
@@ -156,9 +151,7 @@ TEST_F(PhoneSaleEditorTest, EveryModeSavesAndReadsBack)
 
     // convert an order
     const QString order = storeBill(1, QStringLiteral("SO-1"));
-    DocumentEditorRequest convert;
-    convert.type = 2;
-    convert.documentId = order;
+    DocumentEditorRequest convert = editing(2, order);
     convert.routeArguments = {{QStringLiteral("convertFromSaleOrder"), true}};
     s = open(convert);
     ASSERT_TRUE(s);
@@ -176,9 +169,7 @@ TEST_F(PhoneSaleEditorTest, EveryModeSavesAndReadsBack)
     expectBooksConsistent("converted order");
 
     // a return from a bill
-    DocumentEditorRequest ret;
-    ret.type = 3;
-    ret.documentId = stored;
+    DocumentEditorRequest ret = editing(3, stored);
     ret.routeArguments = {{QStringLiteral("convertFromSaleBill"), true}, {QStringLiteral("originalSaleId"), stored}};
     s = open(ret);
     ASSERT_TRUE(s);

@@ -25,6 +25,7 @@
 #include "api/api_client.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"
+#include "support/shop_seed.h"
 #include "support/staff_seed.h"
 
 // A signed-in device with the document fixture's shop (items, units, warehouses, accounts,
@@ -54,11 +55,7 @@ protected:
         test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
 
         for (const QString& id : {kCompany, QStringLiteral("company-2")}) {
-            CompanyModel c;
-            c.id = id;
-            c.businessName = QStringLiteral("Shree Traders");
-            c.updatedAt = QDateTime::currentDateTimeUtc();
-            repo<CompanyRepository>()->insertCompany(c);
+            test_support::seedCompany({.id = id, .businessName = QStringLiteral("Shree Traders"), .updatedAt = QDateTime::currentDateTimeUtc()});
         }
         seedOwner();
         PosTerminalModel t;
@@ -101,13 +98,7 @@ protected:
         server->store().putRecord(r);
     }
 
-    int requestsTo(const QString& method, const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.method == method.toLatin1() && r.path == QStringLiteral("/api") + path ? 1 : 0;
-        return n;
-    }
+    int requestsTo(const QString& method, const QString& path) const { return test_support::requestsTo(*server, path, method.toLatin1()); }
 
     // The permission service and the repositories it reads (the sign-in registrations would
     // register the financial years a second time).
@@ -115,16 +106,8 @@ protected:
 
     void seedOwner()
     {
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("admin");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        repo<UserRepository>()->upsertUser(u);
-        auto service = repo<StaffPermissionService>();
-        service->clear();
-        waitForTask(service->initialize());
+        test_support::storeUser(kCompany, kUser, QStringLiteral("admin"));
+        test_support::reloadPermissions();
     }
 
     // Makes the signed-in user a staff member whose role grants only `keys`.

@@ -371,12 +371,7 @@ TEST_F(PosScreensTest, TheCounterSpeaksTheUsersLanguage)
 
 TEST_F(PosScreensTest, TheCounterSellsFromItsTerminalsWarehouse)
 {
-    WarehouseModel shop;
-    shop.id = QStringLiteral("wh-shop");
-    shop.companyId = kCompanyId;
-    shop.name = QStringLiteral("Shop Floor");
-    shop.createdAt = shop.updatedAt = kT0;
-    getIt().get<WarehouseRepository>()->insertWarehouse(shop);
+    test_support::seedWarehouse({.id = QStringLiteral("wh-shop"), .companyId = kCompanyId, .name = QStringLiteral("Shop Floor"), .createdAt = kT0});
     auto terminals = getIt().get<PosTerminalRepository>();
     PosTerminalModel t = *terminals->getById(kTerminal);
     t.warehouseId = QStringLiteral("wh-shop");

@@ -84,17 +84,8 @@ protected:
         party("supp-gstin-mh", 2, "", "27AAACS2222B1Z2");
 
         test_support::insertGst18(*repo<TaxRateRepository>(), *repo<TaxGroupRepository>(), QStringLiteral("g-gst18"), QStringLiteral("g-igst18"), t0);
-        ItemModel tea;
-        tea.id = QStringLiteral("tea");
-        tea.companyId = kCompany;
-        tea.itemType = 1;
-        tea.name = QStringLiteral("Tea");
-        tea.sellingPrice = 100;
-        tea.purchasePrice = 80;
-        tea.unitId = QStringLiteral("u-box");
-        tea.taxGroupId = QStringLiteral("g-gst18");
-        tea.createdAt = t0;
-        repo<ItemRepository>()->insertItem(tea);
+        test_support::seedItem({.id = QStringLiteral("tea"), .companyId = kCompany, .itemType = 1, .name = QStringLiteral("Tea"), .purchasePrice = 80,
+                                .sellingPrice = 100, .unitId = QStringLiteral("u-box"), .taxGroupId = QStringLiteral("g-gst18"), .createdAt = t0});
     }
 
     template <typename Editor>

@@ -3,6 +3,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"
+#include "support/document_lines.h"
 #include "support/shop_seed.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/batch_repository.h"
@@ -121,14 +122,8 @@ protected:
         milk.name = QStringLiteral("Milk");
         milk.sellingPrice = 30;
         milk.openingQuantity = 0;
-        for (auto [id, qty] : {std::pair{"MB-1", 20.0}, std::pair{"MB-2", 10.0}}) {
-            BatchModel b;
-            b.id = QString::fromLatin1(id);
-            b.batchNumber = QString::fromLatin1(id);
-            b.quantity = qty;
-            b.sellingPrice = 30;
-            milk.batches.push_back(b);
-        }
+        for (auto [id, qty] : {std::pair{"MB-1", 20.0}, std::pair{"MB-2", 10.0}})
+            milk.batches.push_back(test_support::numberedBatch(QString::fromLatin1(id), qty, 30));
         milkId = save(milk);
         startSignedIn();
         EXPECT_TRUE(waitFor([] { return getIt().get<StaffPermissionService>()->isInitialized(); }));
@@ -177,17 +172,11 @@ protected:
         line.unitId = QStringLiteral("");
         line.pricePerUnit = 50;
         line.subTotal = line.taxableAmount = line.totalAmount = sugarQty * 50;
-        SaleModel s;
-        s.companyId = kCompanyId;
-        s.type = 1;
+        auto s = test_support::documentHeader<SaleModel>({kCompanyId, 1, number, QDateTime::currentDateTimeUtc(), QStringLiteral("wh-1"), kUserId});
         s.status = 1;
-        s.orderNo = number;
-        s.orderDate = QDateTime::currentDateTimeUtc();
         s.customerId = QStringLiteral("cust-asha");
-        s.warehouseId = QStringLiteral("wh-1");
         s.totalAmount = s.totalAmountWithTax = s.balanceAmount = sugarQty * 50;
         s.financialYearId = QStringLiteral("fy-1");
-        s.createdBy = kUserId;
         waitForTask(writer.createSaleOrder({line}, nlohmann::ordered_json::array(), {}, s));
         EXPECT_TRUE(writer.lastSavedId().has_value());
         return writer.lastSavedId().value_or(QString());

@@ -52,18 +52,9 @@ protected:
         window.resize(1366, 768);
         CommonSnackbar::setHost(&window);
         const QDateTime t0 = QDateTime::currentDateTimeUtc();
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.createdAt = c.updatedAt = t0;
-        repo<CompanyRepository>()->insertCompany(c);
-        CompanyModel f;
-        f.id = kFirm;
-        f.businessName = QStringLiteral("Shree Traders Annexe");
-        f.parentCompanyId = kCompany;
-        f.stateId = QStringLiteral("24");
-        f.createdAt = f.updatedAt = t0;
-        repo<CompanyRepository>()->insertCompany(f);
+        test_support::seedCompany({.id = kCompany, .businessName = QStringLiteral("Shree Traders"), .createdAt = t0, .updatedAt = t0});
+        test_support::seedCompany({.id = kFirm, .businessName = QStringLiteral("Shree Traders Annexe"), .stateId = QStringLiteral("24"),
+                                   .parentCompanyId = kCompany, .createdAt = t0, .updatedAt = t0});
         setUserType(QStringLiteral("admin"));
 
         repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("mg-staff"), QStringLiteral("Staff"), true, true, t0, t0, std::nullopt});
@@ -110,32 +101,18 @@ protected:
     }
     void addRole(const QString& id, const QString& name, std::optional<QString> company)
     {
-        RoleModel r;
-        r.roleId = id;
-        r.name = name;
-        r.companyId = company;
-        r.isActive = true;
-        r.createdAt = r.updatedAt = QDateTime::currentDateTimeUtc();
-        repo<RoleRepository>()->insertRoleAndReturn(r);
+        test_support::storeRole(id, name, company, QDateTime::currentDateTimeUtc());
     }
     void addStaff(const QString& id, const QString& user, const QString& name, const QString& phone, const QString& role)
     {
-        StaffModel s;
-        s.staffId = id;
-        s.userId = user;
-        s.name = name;
-        s.phone = phone;
-        s.roleId = role;
-        s.companyId = kCompany;
-        s.isActive = true;
-        s.createdAt = s.updatedAt = QDateTime::currentDateTimeUtc();
-        repo<StaffRepository>()->insertStaffAndReturn(s);
+        const QDateTime made = QDateTime::currentDateTimeUtc();
+        test_support::storeStaff({id, user, name, phone, role, kCompany}, made);
         StaffCompanyModel link;
         link.id = id + QStringLiteral("-link");
         link.staffId = id;
         link.companyId = kCompany;
         link.isActive = true;
-        link.createdAt = link.updatedAt = s.createdAt;
+        link.createdAt = link.updatedAt = made;
         repo<StaffCompanyRepository>()->insertStaffCompany(link);
     }
     // The signed-in user becomes a staff member whose role ("Clerk") grants only `keys`.

@@ -1,9 +1,10 @@
 #pragma once
 
 // The master records a test's shop is made of, written one at a time through the repositories
-// the program writes them with: godowns, units, the financial year, the document kinds, bank and
-// cash accounts, parties, and items saved as the item form saves them. Each seed names only what
-// differs from shop to shop; the company is "company-1" unless a seed says otherwise.
+// the program writes them with: companies and their firms, godowns, units, the financial year,
+// the document kinds, bank and cash accounts, parties, and items (a bare row, or saved as the
+// item form saves them). Each seed names only what differs from shop to shop; the company is
+// "company-1" unless a seed says otherwise.
 
 #include "app_startup/startup_wait.h"
 #include "cubit/item/item_cubit.h"
@@ -11,8 +12,10 @@
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/category_repository.h"
+#include "db/repositories/company_repository.h"
 #include "db/repositories/expense_category_repository.h"
 #include "db/repositories/financial_year_repository.h"
+#include "db/repositories/item_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
@@ -48,6 +51,9 @@ void seedRecord(void (Repository::*insert)(const Model&), Model record)
     ((*getIt().get<Repository>()).*insert)(record);
 }
 
+// A company, or a firm of the company its parentCompanyId names.
+inline void seedCompany(const CompanyModel& c) { getIt().get<CompanyRepository>()->insertCompany(c); }
+
 // A godown, last changed when it was made.
 inline void seedWarehouse(WarehouseModel w)
 {
@@ -56,6 +62,9 @@ inline void seedWarehouse(WarehouseModel w)
 }
 
 inline void seedUnit(const UnitModel& u) { seedRecord(&UnitRepository::insertUnit, u); }
+
+// An item as a pull from the server stores it: the row alone, without stock or batches.
+inline void seedItem(const ItemModel& i) { seedRecord(&ItemRepository::insertItem, i); }
 
 // So many (conversationRate) of the secondary unit make one of the primary; last changed when made.
 inline void seedUnitConversion(UnitConversationModel c)
@@ -163,6 +172,18 @@ inline BatchModel formBatch(const QString& id, const QString& number, double qua
     b.sellingPrice = sellingPrice;
     b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
     b.expiryDate = QDateTime(expires, QTime(0, 0));
+    return b;
+}
+
+// A batch the item form lists under the number `number` (its id too): `quantity` of the item,
+// sold at `sellingPrice`.
+inline BatchModel numberedBatch(const QString& number, double quantity, double sellingPrice)
+{
+    BatchModel b;
+    b.id = number;
+    b.batchNumber = number;
+    b.quantity = quantity;
+    b.sellingPrice = sellingPrice;
     return b;
 }
 

@@ -89,18 +89,50 @@ inline void storeUser(const QString& company, const QString& user, const QString
     getIt().get<UserRepository>()->upsertUser(u);
 }
 
+// An active role of `company` (none: one every company shares), made and last changed `at`.
+inline void storeRole(const QString& id, const QString& name, const std::optional<QString>& company, const QDateTime& at)
+{
+    RoleModel r;
+    r.roleId = id;
+    r.name = name;
+    r.companyId = company;
+    r.isActive = true;
+    r.createdAt = at;
+    r.updatedAt = at;
+    getIt().get<RoleRepository>()->insertRoleAndReturn(r);
+}
+
+// Who a staff row is: its id, the user it signs in as, name, phone, role and company.
+struct StaffMember {
+    QString id;
+    QString user;
+    QString name;
+    QString phone;
+    QString role;
+    QString company;
+};
+
+// The active staff row of `m`, made and last changed `at`.
+inline void storeStaff(const StaffMember& m, const QDateTime& at)
+{
+    StaffModel s;
+    s.staffId = m.id;
+    s.userId = m.user;
+    s.name = m.name;
+    s.phone = m.phone;
+    s.roleId = m.role;
+    s.companyId = m.company;
+    s.isActive = true;
+    s.createdAt = at;
+    s.updatedAt = at;
+    getIt().get<StaffRepository>()->insertStaffAndReturn(s);
+}
+
 // The group, the role granting only `keys` (each key a module of its own) and the staff row.
 inline void grantOnly(const StaffGrant& g, const QStringList& keys)
 {
     getIt().get<ModuleGroupRepository>()->insertModuleGroup({g.group, g.groupName, true, true, g.at, g.at, std::nullopt});
-    RoleModel r;
-    r.roleId = g.role;
-    r.name = g.roleName;
-    r.companyId = g.company;
-    r.isActive = true;
-    r.createdAt = g.at;
-    r.updatedAt = g.at;
-    getIt().get<RoleRepository>()->insertRoleAndReturn(r);
+    storeRole(g.role, g.roleName, g.company, g.at);
     int n = g.firstKey;
     for (const QString& key : keys) {
         const QString module = g.moduleId.arg(n);
@@ -112,17 +144,7 @@ inline void grantOnly(const StaffGrant& g, const QStringList& keys)
         return;
     if (g.replacesStaff)
         getIt().get<AppDatabase>()->customStatement(QStringLiteral("DELETE FROM staffs"), {}, {QStringLiteral("staffs")});
-    StaffModel s;
-    s.staffId = g.staff;
-    s.userId = g.user;
-    s.name = g.name;
-    s.phone = g.phone;
-    s.roleId = g.role;
-    s.companyId = g.company;
-    s.isActive = true;
-    s.createdAt = g.at;
-    s.updatedAt = g.at;
-    getIt().get<StaffRepository>()->insertStaffAndReturn(s);
+    storeStaff({g.staff, g.user, g.name, g.phone, g.role, g.company}, g.at);
 }
 
 // The permissions read again from the stored rows, as a new sign-in does.

@@ -39,13 +39,7 @@ protected:
     }
 
     // How many requests the stand-in has had to `path` (below "/api").
-    int requestsTo(const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
-        return n;
-    }
+    int requestsTo(const QString& path) const { return test_support::requestsTo(*server, path); }
 
     void TearDown() override
     {

@@ -40,4 +40,14 @@ inline std::shared_ptr<ApiClient> standInApi(const testserver::TestServer& serve
     return api;
 }
 
+// How many requests the stand-in has had to `path` (below "/api"), of any method or of `method`
+// alone.
+inline int requestsTo(const testserver::TestServer& server, const QString& path, const QByteArray& method = {})
+{
+    int n = 0;
+    for (const auto& r : server.requests())
+        n += r.path == QStringLiteral("/api") + path && (method.isEmpty() || r.method == method) ? 1 : 0;
+    return n;
+}
+
 } // namespace test_support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,3 +29,17 @@ class AppFoldersTest : public ::testing::Test {
 protected:
     TempAppFolders folders;
 };
+
+namespace test_support {
+
+// Writes `bytes` to the file `name` in `folder`; the file's path.
+inline QString writeFileIn(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+} // namespace test_support

@@ -11,6 +11,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/accounts_table.h"
 #include "db/tables/transactions_table.h"
+#include "support/texts_of.h"
 
 namespace {
 
@@ -140,9 +141,7 @@ TEST_F(MoneyRecordsTest, PartyLedgerLeavesOutConvertedOrdersAndTheLinkListKeepsT
     EXPECT_EQ(tr->getOpeningBalanceByParty(QStringLiteral("p1"))->id, QStringLiteral("t-open"));
 
     auto idsOf = [](const std::vector<TransactionModel>& rows) {
-        QStringList out;
-        for (const auto& t : rows)
-            out << *t.id;
+        QStringList out = test_support::textsOf(rows, [](const TransactionModel& t) { return *t.id; });
         out.sort();
         return out;
     };

@@ -7,6 +7,7 @@
 #include "db/tables/companies_table.h"
 #include "db/tables/sale_item_batches_table.h"
 #include "db/tables/sales_table.h"
+#include "support/texts_of.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ protected:
 
     QStringList ids(const std::vector<SaleOrderListItem>& rows)
     {
-        QStringList out;
-        for (const auto& r : rows)
-            out << *r.sale.id;
-        return out;
+        return test_support::textsOf(rows, [](const SaleOrderListItem& r) { return *r.sale.id; });
     }
 };
 

@@ -15,6 +15,7 @@
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
 #include "services/transaction_registrations.h"
+#include "support/document_lines.h"
 #include "support/fresh_state.h"
 #include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
@@ -64,15 +65,9 @@ protected:
     template <typename Document>
     static Document documentOf(const QString& id, qint64 type, const QDateTime& created)
     {
-        Document d;
+        auto d = test_support::documentHeader<Document>({kCompany, type, id, created, QStringLiteral("w1"), kUser});
         d.id = id;
-        d.companyId = kCompany;
-        d.type = type;
-        d.orderNo = id;
-        d.orderDate = created;
-        d.warehouseId = QStringLiteral("w1");
         d.financialYearId = kYear;
-        d.createdBy = kUser;
         d.createdAt = created;
         return d;
     }

@@ -15,6 +15,7 @@
 #include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
 #include "support/fresh_state.h"
+#include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"
 #include "support/wait_and_shots.h"
 #include "test_server/server_store.h"
@@ -96,13 +97,7 @@ protected:
         SessionManager::saveSession(token, kCompanyId, kUserId, QStringLiteral("Shree Traders"));
     }
 
-    int requestsTo(const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
-        return n;
-    }
+    int requestsTo(const QString& path) const { return test_support::requestsTo(*server, path); }
 
     static bool waitFor(const std::function<bool()>& cond, int ms = 8000) { return test_support::waitFor(cond, ms); }
 
