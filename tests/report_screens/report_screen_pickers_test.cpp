@@ -237,8 +237,7 @@ TEST_F(ReportScreens, TheItemPickerReadsItsItemsWhenFirstUsed)
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         frame.partyPicker()->lineEdit()->setFocus();
-        QTest::qWait(20);
-        EXPECT_TRUE(frame.partyPicker()->shownLabels().contains(QStringLiteral("Renamed after opening")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.partyPicker()->shownLabels().contains(QStringLiteral("Renamed after opening")); }, 5000));
         EXPECT_EQ(shownName(frame, QStringLiteral("item-a")), QStringLiteral("Renamed after opening"));
     }
 
@@ -252,7 +251,7 @@ TEST_F(ReportScreens, TheItemPickerReadsItsItemsWhenFirstUsed)
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     frame.partyPicker()->lineEdit()->setFocus();
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return !failure->isHidden(); }, 5000);
     SessionManager::setCompanyId(kCompany);
     EXPECT_FALSE(failure->isHidden());
     EXPECT_EQ(failure->text(), loc("reportScreensItemsFailed"));

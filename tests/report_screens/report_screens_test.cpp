@@ -388,8 +388,8 @@ TEST_F(ReportScreens, AnEmptyGstr1TabShowsItsMessageInsteadOfAGrid)
         frame.chooseMonths(c.month, c.month);
         ASSERT_TRUE(settled(frame));
         frame.tabs()->setCurrentIndex(c.tab);
-        QTest::qWait(10);
         ASSERT_TRUE(frame.tabEmptyMessage());
+        (void)QTest::qWaitFor([&] { return frame.tabEmptyMessage()->isVisible() == !c.message.isEmpty(); }, 5000);
         EXPECT_EQ(frame.tabEmptyMessage()->isVisible(), !c.message.isEmpty());
         EXPECT_EQ(frame.findChild<QTableView*>(QStringLiteral("reportTable"))->isVisible(), c.message.isEmpty());
         if (!c.message.isEmpty()) {
