@@ -62,14 +62,8 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     , m_asOf(m_logic->start().asOfDate)
 {
     auto* root = formPage(this, QStringLiteral("addBankForm"), m_logic->account() ? loc("msEditBankAccount") : loc("msAddBankAccount"), m_saveButton);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(24, 8, 24, 24);
-    scroll->setWidget(body);
-    root->addWidget(scroll, 1);
+    QWidget* body = nullptr;
+    auto* col = money_ui::scrolledForm(this, root, QMargins(24, 8, 24, 24), body);
 
     BankFormFields& f = m_fields;
     col->addWidget(money_ui::sectionHeader(loc("msAccountInformation"), body));

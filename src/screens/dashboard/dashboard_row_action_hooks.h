@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 struct ItemWithAvailableQuantity;
@@ -38,4 +39,11 @@ public:
         ItemPanel adjustStock;
     };
     static Openers& openers();
+
+    // The item rows' actions, each opening its panel.
+    enum class ItemAction { detail, edit, adjustStock };
+    // Finds the item and opens the panel of `action` on it over `context`. Completes with nothing
+    // when that panel is not installed, else with whether the panel changed data. Throws what
+    // finding the item or the panel throws.
+    static QCoro::Task<std::optional<bool>> openItemPanel(QWidget* context, ItemAction action, QString itemId);
 };

@@ -181,18 +181,17 @@ void DashboardRowActionOpeners::installDefault()
 {
     auto& current = DashboardRowActionHooks::openers();
     const auto mine = openers();
+    using Openers = DashboardRowActionHooks::Openers;
+    const auto fill = [&current, &mine](auto Openers::*opener) {
+        if (!(current.*opener))
+            current.*opener = mine.*opener;
+    };
     if (getIt().isRegistered<PdfRepository>()) {
-        if (!current.preview)
-            current.preview = mine.preview;
-        if (!current.print)
-            current.print = mine.print;
-        if (!current.download)
-            current.download = mine.download;
+        fill(&Openers::preview);
+        fill(&Openers::print);
+        fill(&Openers::download);
     }
-    if (!current.itemDetail)
-        current.itemDetail = mine.itemDetail;
-    if (!current.editItem)
-        current.editItem = mine.editItem;
-    if (!current.adjustStock)
-        current.adjustStock = mine.adjustStock;
+    fill(&Openers::itemDetail);
+    fill(&Openers::editItem);
+    fill(&Openers::adjustStock);
 }

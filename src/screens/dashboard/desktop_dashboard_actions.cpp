@@ -131,16 +131,13 @@ QCoro::Task<void> DesktopDashboard::itemAction(ItemAction action, QString itemId
                           : action == ItemAction::edit ? "[DesktopDashboard] Error opening item edit: "
                                                        : "[DesktopDashboard] Error opening adjust stock dialog: ";
     try {
-        ItemWithAvailableQuantity item = DashboardCore::findItem(itemId);
-        const auto& openers = DashboardRowActionHooks::openers();
-        const auto& panel = action == ItemAction::detail ? openers.itemDetail : action == ItemAction::edit ? openers.editItem : openers.adjustStock;
-        if (!panel) {
+        QCoro::Task<std::optional<bool>> opening = DashboardRowActionHooks::openItemPanel(this, action, std::move(itemId));
+        const std::optional<bool> changed = co_await std::move(opening);
+        if (!changed) {
             CommonSnackbar::showError(loc(failureKey) + QStringLiteral(": ") + loc("dashScreenNotAvailable"));
             co_return;
         }
-        QCoro::Task<bool> opened = panel(this, std::move(item));
-        const bool changed = co_await std::move(opened);
-        if (changed && self)
+        if (*changed && self)
             self->refreshDashboard();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QString::fromLatin1(logText) + QString::fromUtf8(e.what()));

@@ -78,8 +78,7 @@ ItemFormDesktop::ItemFormDesktop(ItemHolders holders, std::optional<ItemWithRela
             m_unitButton->setText(loc("itemsEditUnit"));
         QTimer::singleShot(0, this, [this] { loadStored(); });
     }
-    m_unitSummary->setText(unitSummary());
-    m_unitSummary->setVisible(!unitSummary().isEmpty());
+    showItemUnitSummary(m_form, m_unitSummary);
     renderType();
     renderCategories();
     renderTaxGroups();
@@ -133,11 +132,7 @@ void ItemFormDesktop::renderCategories()
 
 void ItemFormDesktop::renderTaxGroups()
 {
-    const auto choices = m_form.taxGroups();
-    if (choices.status == ItemEditForm::ListStatus::initial)
-        m_form.requestTaxGroups();
-    else
-        setIdPickEntries(m_taxGroup, choices.entries, m_form.taxGroupId());
+    showItemTaxGroups(m_form, m_taxGroup);
 }
 
 void ItemFormDesktop::renderWarehouses()
@@ -178,8 +173,7 @@ QString ItemFormDesktop::unitSummary() const { return m_form.unitSummary(); }
 void ItemFormDesktop::applyUnitResult(const QVariantMap& r)
 {
     m_unitButton->setText(m_form.applyUnitResult(r) ? loc("itemsEditUnit") : loc("itemsSelectUnit"));
-    m_unitSummary->setText(unitSummary());
-    m_unitSummary->setVisible(!unitSummary().isEmpty());
+    showItemUnitSummary(m_form, m_unitSummary);
 }
 
 QCoro::Task<void> ItemFormDesktop::openUnitDialog()

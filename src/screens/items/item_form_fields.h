@@ -100,6 +100,26 @@ void listenToItemHolders(Face* face, const ItemHolders& h, void (Face::*categori
 // The spinner over `over` while the item holder saves.
 ModalOverlay* openItemSavingOverlay(QWidget* over);
 
+// Shows the form's unit line under the unit button (hidden while there is none).
+inline void showItemUnitSummary(const ItemEditForm& form, QLabel* summary)
+{
+    const QString text = form.unitSummary();
+    summary->setText(text);
+    summary->setVisible(!text.isEmpty());
+}
+
+// Shows the form's tax groups in `list`, the item's stored group kept while they still load;
+// asks the holder for them the first time.
+template <typename PickList>
+void showItemTaxGroups(ItemEditForm& form, PickList* list)
+{
+    const auto choices = form.taxGroups();
+    if (choices.status == ItemEditForm::ListStatus::initial)
+        form.requestTaxGroups();
+    else
+        setIdPickEntries(list, choices.entries, form.taxGroupId());
+}
+
 // Shows the form's warehouses: several in `list`, one as the fixed text `fixed`, a failed read in
 // `status`; asks the holder for them the first time. True when the batch rows shown must follow
 // the form's warehouse.

@@ -303,6 +303,25 @@ std::function<std::optional<QString>(const QString&)> invRequired(const char* ke
     };
 }
 
+const WarehouseLoaded* invLoadedWarehouses(WarehouseCubit& holder, QLabel* status, const std::function<void()>& unshown)
+{
+    const auto& st = holder.state();
+    if (std::holds_alternative<WarehouseInitial>(st)) {
+        if (unshown)
+            unshown();
+        holder.getWarehouses();
+        return nullptr;
+    }
+    if (std::holds_alternative<WarehouseFailure>(st)) {
+        if (unshown)
+            unshown();
+        status->setText(loc("itemsFailedToLoadWarehouses"));
+        status->show();
+        return nullptr;
+    }
+    return std::get_if<WarehouseLoaded>(&st);
+}
+
 QLabel* invFailureLine(QWidget* parent)
 {
     auto* l = new QLabel(parent);

@@ -18,6 +18,8 @@
 class QLabel;
 class QToolButton;
 class QWidget;
+class WarehouseCubit;
+struct WarehouseLoaded;
 
 // Small drawn icons of the inventory screens.
 enum class InvIcon { bin, pencil, info, sliders, print, filter, swap, ruler, dots, download, plus, store, calendar, layers, arrowRight, code };
@@ -59,6 +61,9 @@ CommonTextField* invTextField(const QString& label, const QString& value, std::f
 std::function<std::optional<QString>(const QString&)> invRequired(const char* key);
 // A hidden red line for a failure told inside a dialog.
 QLabel* invFailureLine(QWidget* parent);
+// The warehouses loaded into `holder`, or null until they are: in its first state it is asked for
+// them and after a failed read `status` says so; `unshown` runs in both cases.
+const WarehouseLoaded* invLoadedWarehouses(WarehouseCubit& holder, QLabel* status, const std::function<void()>& unshown = {});
 // Makes `page` a white page and gives it a column without margins.
 QVBoxLayout* invWhitePage(QWidget* page);
 // Pages of a content stack: a centred progress indicator; the empty message with its icon.

@@ -64,15 +64,8 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     hl->addWidget(m_saveButton);
     root->addWidget(header);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(24, 8, 24, 24);
-    col->setSpacing(8);
-    scroll->setWidget(body);
-    root->addWidget(scroll, 1);
+    QWidget* body = nullptr;
+    auto* col = money_ui::scrolledForm(this, root, QMargins(24, 8, 24, 24), body, 8);
 
     // Basic information.
     col->addWidget(money_ui::sectionHeader(loc("msBasicInformation"), body));

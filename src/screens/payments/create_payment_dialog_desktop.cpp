@@ -57,15 +57,8 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.name()));
     root->addWidget(rule);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(24, 16, 24, 16);
-    col->setSpacing(10);
-    scroll->setWidget(body);
-    root->addWidget(scroll, 1);
+    QWidget* body = nullptr;
+    auto* col = money_ui::scrolledForm(this, root, QMargins(24, 16, 24, 16), body, 10);
 
     // Party information.
     col->addWidget(money_ui::sectionHeader(loc("msPayPartyInformation"), body));

@@ -214,13 +214,8 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     lc->addLayout(split);
 
     m_templateArea = new QStackedWidget;
-    m_templateArea->addWidget(new CircularProgressIndicator(nullptr, 32)); // 0
-    m_error = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::errorOutline, 48, AppColors::errorRed), loc("error"));
-    m_templateArea->addWidget(m_error); // 1
-    m_templateArea->addWidget(new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 48, AppColors::textGrey),
-                                                    loc("printingNoTemplates"), loc("printingNoTemplatesFound"))); // 2
     m_panels = new QStackedWidget;
-    m_templateArea->addWidget(m_panels); // 3
+    m_error = addTemplateStatePages(m_templateArea, new CircularProgressIndicator(nullptr, 32), m_panels);
     lc->addWidget(m_templateArea);
     lc->addStretch();
     row->addWidget(leftScroll, 1);
@@ -247,21 +242,9 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
 
 void RegularPrinterTab::render()
 {
-    const PdfTemplateState& state = m_cubit->state();
-    if (std::holds_alternative<PdfTemplateLoading>(state)) {
-        m_templateArea->setCurrentIndex(0);
+    const auto* l = showTemplateState<PdfTemplateLoading, PdfTemplateError, PdfTemplateSettingsLoaded>(m_cubit->state(), m_templateArea, m_error);
+    if (!l)
         return;
-    }
-    if (const auto* e = std::get_if<PdfTemplateError>(&state)) {
-        m_error->setSubtitle(e->message);
-        m_templateArea->setCurrentIndex(1);
-        return;
-    }
-    const auto* l = std::get_if<PdfTemplateSettingsLoaded>(&state);
-    if (!l) {
-        m_templateArea->setCurrentIndex(2);
-        return;
-    }
     m_invoiceSize->setValue(m_cubit->getInvoiceTextSize());
     m_nameSize->setValue(m_cubit->getCompanyNameSize());
     const QString kind = l->selectedTemplateId.value_or(QStringLiteral("purchase_order"));

@@ -4,6 +4,7 @@
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/app_icons.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
@@ -224,6 +225,18 @@ QPushButton* saveSettingsButton(const QString& objectName, QVBoxLayout* into)
     row->addWidget(save);
     into->addLayout(row);
     return save;
+}
+
+EmptyStateMessage* addTemplateStatePages(QStackedWidget* pages, QWidget* loading, QWidget* content)
+{
+    auto* error = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::errorOutline, 48, AppColors::errorRed), loc("error"));
+    auto* none = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 48, AppColors::textGrey), loc("printingNoTemplates"),
+                                       loc("printingNoTemplatesFound"));
+    pages->addWidget(loading); // 0
+    pages->addWidget(error);   // 1
+    pages->addWidget(none);    // 2
+    pages->addWidget(content); // 3
+    return error;
 }
 
 } // namespace printer_settings

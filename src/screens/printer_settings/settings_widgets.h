@@ -1,11 +1,15 @@
 #pragma once
 
+#include "widgets/empty_state_message.h"
+
 #include <QFrame>
+#include <QStackedWidget>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class QCheckBox;
@@ -86,5 +90,29 @@ QCheckBox* settingCheckBox(const QString& label, const QString& objectName);
 CommonTextField* settingTextField(const QString& label, const QString& objectName, int lines, QTimer* debounce);
 // The "Save Settings" button under a kind's sections (150 wide, at the right of its row).
 QPushButton* saveSettingsButton(const QString& objectName, QVBoxLayout* into);
+
+// The pages of a tab's template settings in `pages`: 0 `loading`, 1 the error (returned), 2 "no
+// templates", 3 `content`.
+EmptyStateMessage* addTemplateStatePages(QStackedWidget* pages, QWidget* loading, QWidget* content);
+// Turns `pages` (as addTemplateStatePages made them) to the page of `state` and returns the
+// loaded settings; null while loading, after an error (its text on `error`) or with none loaded.
+// The caller shows the loaded settings and the content page.
+template <class Loading, class Error, class Loaded, class State>
+const Loaded* showTemplateState(const State& state, QStackedWidget* pages, EmptyStateMessage* error)
+{
+    if (std::holds_alternative<Loading>(state)) {
+        pages->setCurrentIndex(0);
+        return nullptr;
+    }
+    if (const auto* e = std::get_if<Error>(&state)) {
+        error->setSubtitle(e->message);
+        pages->setCurrentIndex(1);
+        return nullptr;
+    }
+    const auto* loaded = std::get_if<Loaded>(&state);
+    if (!loaded)
+        pages->setCurrentIndex(2);
+    return loaded;
+}
 
 } // namespace printer_settings

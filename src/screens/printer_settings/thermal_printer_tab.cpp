@@ -53,9 +53,6 @@ ThermalPrinterTab::ThermalPrinterTab(ThermalPrinterSettingsCubit* cubit, std::fu
     auto* loading = new QWidget;
     auto* lc = new QVBoxLayout(loading);
     lc->addWidget(new CircularProgressIndicator(nullptr, 36), 0, Qt::AlignCenter);
-    m_error = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::errorOutline, 48, AppColors::errorRed), loc("error"));
-    auto* none = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 48, AppColors::textGrey), loc("printingNoTemplates"),
-                                       loc("printingNoTemplatesFound"));
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -95,10 +92,7 @@ ThermalPrinterTab::ThermalPrinterTab(ThermalPrinterSettingsCubit* cubit, std::fu
     cc->addStretch();
     scroll->setWidget(m_content);
 
-    m_pages->addWidget(loading); // 0
-    m_pages->addWidget(m_error); // 1
-    m_pages->addWidget(none);    // 2
-    m_pages->addWidget(scroll);  // 3
+    m_error = addTemplateStatePages(m_pages, loading, scroll);
 
     connect(m_cubit, &CubitBase::changed, this, [this] { render(m_cubit->state()); });
     render(m_cubit->state());
@@ -120,20 +114,9 @@ QString ThermalPrinterTab::shownKind() const
 
 void ThermalPrinterTab::render(const ThermalPrinterSettingsState& state)
 {
-    if (std::holds_alternative<ThermalPrinterSettingsLoading>(state)) {
-        m_pages->setCurrentIndex(0);
+    const auto* l = showTemplateState<ThermalPrinterSettingsLoading, ThermalPrinterSettingsError, ThermalPrinterSettingsLoaded>(state, m_pages, m_error);
+    if (!l)
         return;
-    }
-    if (const auto* e = std::get_if<ThermalPrinterSettingsError>(&state)) {
-        m_error->setSubtitle(e->message);
-        m_pages->setCurrentIndex(1);
-        return;
-    }
-    const auto* l = std::get_if<ThermalPrinterSettingsLoaded>(&state);
-    if (!l) {
-        m_pages->setCurrentIndex(2);
-        return;
-    }
     m_paper->setValue(readPreference(&SessionManager::getThermalPaperSize).value_or(QStringLiteral("2inch")));
     const QString kind = l->selectedTemplateId.value_or(QStringLiteral("purchase_order"));
     m_template->setValue(kind);

@@ -4,6 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_editor_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_phone_pages.h"
+#include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/purchase_grid_bridge.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
@@ -59,17 +60,13 @@ QCoro::Task<void> PurchaseEditorSide::printSaved(QWidget*, PurchaseEditorCubit& 
 {
     try {
         const auto id = cubit.savedPurchaseId();
-        const auto purchase = id ? getIt().get<PurchaseRepository>()->getById(*id) : std::nullopt;
-        if (!purchase)
+        if (!id)
             throw std::runtime_error("the saved document was not found");
-        const PdfDocumentData data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase, *id);
-        const PurchaseTypeEnum kind = purchase_type::fromPurchaseType(purchase->type).value_or(PurchaseTypeEnum::purchaseBill);
-        auto repository = getIt().get<PdfRepository>();
-        QCoro::Task<PdfOutput> making = repository->generatePurchaseOrderPdf(data, std::nullopt, kind, true);
-        const PdfOutput out = co_await std::move(making);
-        if (!out.saved() || out.path.isEmpty())
+        QCoro::Task<std::optional<PurchaseEditorShare::SavedPdf>> making = PurchaseEditorShare::makeSavedPdf(*id);
+        const std::optional<PurchaseEditorShare::SavedPdf> pdf = co_await std::move(making);
+        if (!pdf)
             co_return;
-        QCoro::Task<void> printing = repository->printPdf(out.path);
+        QCoro::Task<void> printing = getIt().get<PdfRepository>()->printPdf(pdf->path);
         co_await std::move(printing);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error generating PDF: ") + QString::fromUtf8(e.what()));

@@ -3,9 +3,11 @@
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,4 +55,47 @@ void showBatchTotals(const BatchPickTally& tally, QLabel* selected, const QStrin
         QStringLiteral("font-weight:600;color:%1;").arg(tally.isSelectionValid() ? QStringLiteral("#43A047") : QStringLiteral("#D32F2F")));
     available->setText(availableText);
     available->setStyleSheet(QStringLiteral("font-weight:600;color:#43A047;"));
+}
+
+QVBoxLayout* addBatchList(const BatchPickTally& tally, QWidget* list, int spacing, const QString& emptyText, bool centreEmpty)
+{
+    auto* lv = new QVBoxLayout(list);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(spacing);
+    if (tally.offered().empty()) {
+        auto* empty = new QLabel(emptyText, list);
+        empty->setObjectName(QStringLiteral("batchEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(QStringLiteral("color:#8F9BB3;"));
+        if (centreEmpty)
+            lv->addStretch(1);
+        lv->addWidget(empty);
+    }
+    return lv;
+}
+
+BatchRowLayouts startBatchRow(BatchRowControls& row, const QString& id, QWidget* list, const QMargins& margins)
+{
+    row.id = id;
+    row.frame = new QFrame(list);
+    row.frame->setObjectName(QStringLiteral("batchRow"));
+    BatchRowLayouts layouts;
+    layouts.row = new QHBoxLayout(row.frame);
+    layouts.row->setContentsMargins(margins);
+    layouts.texts = new QVBoxLayout;
+    layouts.texts->setSpacing(0);
+    return layouts;
+}
+
+void endBatchRowTexts(BatchRowControls& row, QVBoxLayout* texts, const QString& expiry, bool wrapStatus)
+{
+    if (!expiry.isEmpty()) {
+        auto* label = new QLabel(expiry, row.frame);
+        label->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:11px;"));
+        texts->addWidget(label);
+    }
+    row.status = new QLabel(row.frame);
+    row.status->setObjectName(QStringLiteral("batchStatus"));
+    row.status->setWordWrap(wrapStatus);
+    texts->addWidget(row.status);
 }

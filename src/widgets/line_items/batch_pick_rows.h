@@ -4,8 +4,10 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMargins;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -30,3 +32,17 @@ void addBatchTotals(QVBoxLayout* column, QWidget* parent, QLabel*& selected, QLa
 // Fills the totals line: the selected total green while the selection is valid, else red.
 void showBatchTotals(const BatchPickTally& tally, QLabel* selected, const QString& selectedText, QLabel* available,
                      const QString& availableText);
+
+// The column of the offered batches' rows in `list`, rows `spacing` apart. With no batch offered
+// it says `emptyText` instead, in the middle of the list when `centreEmpty`, else at its top.
+QVBoxLayout* addBatchList(const BatchPickTally& tally, QWidget* list, int spacing, const QString& emptyText, bool centreEmpty);
+// The layouts of a batch's row: the frame's, and the text column at its left.
+struct BatchRowLayouts {
+    QHBoxLayout* row = nullptr;
+    QVBoxLayout* texts = nullptr;
+};
+// Starts the row of batch `id` in `list`: its frame (inner margins `margins`) and the text column
+// the caller fills from the top, not yet in the frame's layout.
+BatchRowLayouts startBatchRow(BatchRowControls& row, const QString& id, QWidget* list, const QMargins& margins);
+// Ends the text column of a batch's row: `expiry` (when not empty) and the status line under it.
+void endBatchRowTexts(BatchRowControls& row, QVBoxLayout* texts, const QString& expiry, bool wrapStatus);

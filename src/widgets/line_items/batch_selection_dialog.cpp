@@ -52,26 +52,10 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
     // the field that has the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
-    auto* lv = new QVBoxLayout(list);
-    lv->setContentsMargins(0, 0, 0, 0);
-    lv->setSpacing(6);
-    if (m_tally.offered().empty()) {
-        auto* empty = new QLabel(QStringLiteral("No batches available for this item"), list);
-        empty->setObjectName(QStringLiteral("batchEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("color:#8F9BB3;"));
-        lv->addStretch(1);
-        lv->addWidget(empty);
-    }
+    auto* lv = addBatchList(m_tally, list, 6, QStringLiteral("No batches available for this item"), true);
     for (const auto& b : m_tally.offered()) {
         Row row;
-        row.id = b.id;
-        row.frame = new QFrame(list);
-        row.frame->setObjectName(QStringLiteral("batchRow"));
-        auto* h = new QHBoxLayout(row.frame);
-        h->setContentsMargins(10, 6, 10, 6);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(0);
+        const auto [h, texts] = startBatchRow(row, b.id, list, QMargins(10, 6, 10, 6));
         auto* top = new QHBoxLayout;
         row.number = new QLabel(b.batchNumber, row.frame);
         row.check = new QLabel(QStringLiteral("✔"), row.frame);
@@ -80,14 +64,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
         top->addWidget(row.check);
         top->addStretch(1);
         texts->addLayout(top);
-        if (b.expiryDate) {
-            auto* expiry = new QLabel(QStringLiteral("Expiry: ") + ShownDates::format(*b.expiryDate), row.frame);
-            expiry->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:11px;"));
-            texts->addWidget(expiry);
-        }
-        row.status = new QLabel(row.frame);
-        row.status->setObjectName(QStringLiteral("batchStatus"));
-        texts->addWidget(row.status);
+        endBatchRowTexts(row, texts, b.expiryDate ? QStringLiteral("Expiry: ") + ShownDates::format(*b.expiryDate) : QString(), false);
         h->addLayout(texts, 1);
         auto* stepper = new QFrame(row.frame);
         stepper->setFixedHeight(28);

@@ -13,6 +13,7 @@
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/line_items/batch_creation_dialog.h"
+#include "widgets/line_items/batch_pick_flow.h"
 #include "widgets/line_items/batch_selection_dialog.h"
 #include "widgets/line_items/grid_row_widget.h"
 #include "widgets/line_items/item_table_input_field.h"
@@ -545,28 +546,17 @@ void OrderItemTable::retranslateUi()
 QCoro::Task<void> OrderItemTable::showBatchSelectionDialog(int row)
 {
     QPointer<OrderItemTable> self(this);
-    BatchPickOffer offer;
-    try {
-        offer = co_await m_state->prepareBatchPick(row);
-    } catch (const std::exception& e) {
-        CommonSnackbar::showError(QStringLiteral("Error loading batches: ") + QString::fromUtf8(e.what()));
+    QCoro::Task<std::optional<BatchPickOffer>> loading =
+        batch_pick_flow::loadOffer(this, m_state.get(), row, [](const QString& text) { CommonSnackbar::showError(text); });
+    const std::optional<BatchPickOffer> offer = co_await std::move(loading);
+    if (!offer)
         co_return;
-    }
-    if (!self)
-        co_return;
-    if (offer.error) {
-        CommonSnackbar::showError(*offer.error);
-        co_return;
-    }
     QPointer<QWidget> focused = QApplication::focusWidget();
-    const auto picks = BatchSelectionDialog::pick(this, offer.available, offer.preselected, offer.allowExceedAvailable);
+    const auto picks = BatchSelectionDialog::pick(this, offer->available, offer->preselected, offer->allowExceedAvailable);
     if (!self)
         co_return;
     returnFocusAfterDialog(focused, row);
-    if (!picks || picks->empty())
-        co_return;
-    if (const auto message = m_state->applyBatchPicks(row, *picks))
-        CommonSnackbar::showSuccess(*message);
+    batch_pick_flow::applyPicks(m_state.get(), row, picks);
 }
 
 QCoro::Task<void> OrderItemTable::showBatchCreationDialog(int row)

@@ -207,12 +207,20 @@ QCoro::Task<bool> CompanyScreenMobile::pick(CompanyModel company)
     co_return ok;
 }
 
-QCoro::Task<void> CompanyScreenMobile::addCompany()
+QCoro::Task<bool> CompanyScreenMobile::mayChangeNow()
 {
     if (m_busy)
-        co_return;
+        co_return false;
     QPointer<CompanyScreenMobile> self(this);
     auto check = mayChangeCompanies(QPointer<QWidget>(this));
+    const bool allowed = co_await std::move(check);
+    co_return allowed && self;
+}
+
+QCoro::Task<void> CompanyScreenMobile::addCompany()
+{
+    QPointer<CompanyScreenMobile> self(this);
+    auto check = mayChangeNow();
     const bool allowed = co_await std::move(check);
     if (!allowed || !self)
         co_return;
@@ -231,10 +239,8 @@ QCoro::Task<void> CompanyScreenMobile::addCompany()
 
 QCoro::Task<void> CompanyScreenMobile::editCompany(CompanyModel company)
 {
-    if (m_busy)
-        co_return;
     QPointer<CompanyScreenMobile> self(this);
-    auto check = mayChangeCompanies(QPointer<QWidget>(this));
+    auto check = mayChangeNow();
     const bool allowed = co_await std::move(check);
     if (!allowed || !self)
         co_return;

@@ -30,6 +30,9 @@ public:
 
 private:
     void render();
+    // Whether a company may be added or edited now: not while one is being switched to, and only
+    // with the right to; false also when the screen went meanwhile.
+    QCoro::Task<bool> mayChangeNow();
 
     std::shared_ptr<CompanySwitchCubit> m_cubit;
     QVBoxLayout* m_list;

@@ -231,16 +231,13 @@ QCoro::Task<void> MobileDashboard::itemAction(ItemAction action, QString itemId)
             co_return;
         if (action == ItemAction::adjustStock && !granted("stock_adjustment"))
             co_return;
-        ItemWithAvailableQuantity item = DashboardCore::findItem(itemId);
-        const auto& openers = DashboardRowActionHooks::openers();
-        const auto& panel = action == ItemAction::detail ? openers.itemDetail : action == ItemAction::edit ? openers.editItem : openers.adjustStock;
-        if (!panel) {
+        QCoro::Task<std::optional<bool>> opening = DashboardRowActionHooks::openItemPanel(this, action, std::move(itemId));
+        const std::optional<bool> changed = co_await std::move(opening);
+        if (!changed) {
             CommonSnackbar::showError(failure + loc("dashScreenNotAvailable"));
             co_return;
         }
-        QCoro::Task<bool> opened = panel(this, std::move(item));
-        const bool changed = co_await std::move(opened);
-        if (changed && self)
+        if (*changed && self)
             self->refreshDashboard();
     } catch (const std::exception& e) {
         CommonSnackbar::showError(failure + QString::fromUtf8(e.what()));

@@ -2,6 +2,7 @@
 
 #include "mixins/permission_mixin.h"
 #include "screens/dashboard/dashboard_face.h"
+#include "screens/dashboard/dashboard_row_action_hooks.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -37,7 +38,7 @@ public:
     QCoro::Task<void> openBill(bool sale, QString id, bool duplicate);
     QCoro::Task<void> printBill(bool sale, QString id);
     QCoro::Task<void> downloadBill(bool sale, QString id);
-    enum class ItemAction { detail, edit, adjustStock };
+    using ItemAction = DashboardRowActionHooks::ItemAction;
     QCoro::Task<void> itemAction(ItemAction action, QString itemId);
     // The "Exit App" question; a yes closes the window, which ends the program.
     QCoro::Task<void> askToExit();

@@ -75,14 +75,7 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
     col->addWidget(m_title);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
-    m_today = new DashboardFigureCard(FrameIcons::Icon::calendar, AppColors::primaryBlue, this);
-    m_today->setObjectName(QStringLiteral("todayRevenueCard"));
-    m_month = new DashboardFigureCard(FrameIcons::Icon::dateRange, kGreen, this);
-    m_month->setObjectName(QStringLiteral("monthlyRevenueCard"));
-    m_average = new DashboardFigureCard(FrameIcons::Icon::assessment, AppColors::accentOrange, this);
-    m_average->setObjectName(QStringLiteral("averageSalesCard"));
-    m_invoices = new DashboardFigureCard(FrameIcons::Icon::receipt, AppColors::accentOrange, this);
-    m_invoices->setObjectName(QStringLiteral("invoiceAverageCard"));
+    m_cards = RevenueFigureCards::make(this, QStringLiteral("averageSalesCard"));
     m_chip = new QPushButton(this);
     m_chip->setObjectName(QStringLiteral("periodChip"));
     m_chip->setCursor(Qt::PointingHandCursor);
@@ -95,16 +88,12 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
                               .arg(accent.green())
                               .arg(accent.blue()));
     connect(m_chip, &QPushButton::clicked, this, [this] { showPeriodSelector(); });
-    m_invoices->setCorner(m_chip);
-    m_receivable = new DashboardFigureCard(FrameIcons::Icon::arrowDown, kGreen, this);
-    m_receivable->setObjectName(QStringLiteral("receivableCard"));
+    m_cards.invoices->setCorner(m_chip);
     m_inBadge = badge(kGreen, this);
-    m_receivable->setCorner(m_inBadge);
-    m_payable = new DashboardFigureCard(FrameIcons::Icon::arrowUp, kRed, this);
-    m_payable->setObjectName(QStringLiteral("payableCard"));
+    m_cards.receivable->setCorner(m_inBadge);
     m_outBadge = badge(kRed, this);
-    m_payable->setCorner(m_outBadge);
-    DashboardFigureCard* cards[6] = {m_today, m_month, m_average, m_invoices, m_receivable, m_payable};
+    m_cards.payable->setCorner(m_outBadge);
+    DashboardFigureCard* cards[6] = {m_cards.today, m_cards.month, m_cards.average, m_cards.invoices, m_cards.receivable, m_cards.payable};
     for (int i = 0; i < 6; ++i) {
         cards[i]->valueLabel()->setFont(AppTheme::baseFont(16, QFont::Bold));
         cards[i]->valueLabel()->setWordWrap(true);
@@ -188,7 +177,7 @@ void MobileRevenueOverviewCards::retranslateUi()
     const QDate today = QDate::currentDate();
     m_title->setText(loc("dashRevenueOverviewTitle"));
     // The period word stays English inside the translated frame.
-    RevenueFigureCards{m_today, m_month, m_average, m_invoices, m_receivable, m_payable}.show(
+    m_cards.show(
         m_analytics, Utils::formatDate(QDateTime(today, QTime(0, 0))), monthYearText(today), periodLabel(m_period));
     m_inBadge->setText(QStringLiteral("↗ ") + loc("phlIn"));
     m_outBadge->setText(QStringLiteral("↘ ") + loc("phlOut"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/dashboard/widgets/dashboard_card.h"
 #include "services/dashboard/dashboard_models.h"
 
 #include <QWidget>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-class DashboardFigureCard;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -32,7 +32,7 @@ public:
     QPushButton* periodChip() const { return m_chip; }
     // Opens the "Select Period" sheet.
     QWidget* showPeriodSelector();
-    DashboardFigureCard* invoiceCard() const { return m_invoices; }
+    DashboardFigureCard* invoiceCard() const { return m_cards.invoices; }
 
 signals:
     void periodChanged(RevenueFilterPeriod period);
@@ -41,12 +41,7 @@ private:
     void retranslateUi();
 
     QLabel* m_title;
-    DashboardFigureCard* m_today;
-    DashboardFigureCard* m_month;
-    DashboardFigureCard* m_average;
-    DashboardFigureCard* m_invoices;
-    DashboardFigureCard* m_receivable;
-    DashboardFigureCard* m_payable;
+    RevenueFigureCards m_cards;
     QLabel* m_inBadge;
     QLabel* m_outBadge;
     QPushButton* m_chip;

@@ -94,6 +94,25 @@ void DashboardFigureCard::setCorner(QWidget* widget)
     m_iconRow->addWidget(widget);
 }
 
+RevenueFigureCards RevenueFigureCards::make(QWidget* parent, const QString& averageName)
+{
+    const QColor green = QColor::fromRgb(0x43A047);
+    RevenueFigureCards c;
+    c.today = new DashboardFigureCard(FrameIcons::Icon::calendar, AppColors::primaryBlue, parent);
+    c.today->setObjectName(QStringLiteral("todayRevenueCard"));
+    c.month = new DashboardFigureCard(FrameIcons::Icon::dateRange, green, parent);
+    c.month->setObjectName(QStringLiteral("monthlyRevenueCard"));
+    c.average = new DashboardFigureCard(FrameIcons::Icon::assessment, AppColors::accentOrange, parent);
+    c.average->setObjectName(averageName);
+    c.invoices = new DashboardFigureCard(FrameIcons::Icon::receipt, AppColors::accentOrange, parent);
+    c.invoices->setObjectName(QStringLiteral("invoiceAverageCard"));
+    c.receivable = new DashboardFigureCard(FrameIcons::Icon::arrowDown, green, parent);
+    c.receivable->setObjectName(QStringLiteral("receivableCard"));
+    c.payable = new DashboardFigureCard(FrameIcons::Icon::arrowUp, QColor::fromRgb(0xD32F2F), parent);
+    c.payable->setObjectName(QStringLiteral("payableCard"));
+    return c;
+}
+
 void RevenueFigureCards::show(const RevenueAnalytics& a, const QString& todayCaption, const QString& monthCaption, const QString& periodWord) const
 {
     today->setValue(Utils::formatAmount(a.todayRevenue));

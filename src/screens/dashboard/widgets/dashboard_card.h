@@ -50,6 +50,9 @@ struct RevenueFigureCards {
     DashboardFigureCard *today = nullptr, *month = nullptr, *average = nullptr;
     DashboardFigureCard *invoices = nullptr, *receivable = nullptr, *payable = nullptr;
 
+    // The six cards under `parent`, each with its icon, colour and object name; `averageName`
+    // names the six-month average's card.
+    static RevenueFigureCards make(QWidget* parent, const QString& averageName);
     // Writes the figures with their labels and captions; each face words today's and this
     // month's captions and the period its own way.
     void show(const RevenueAnalytics& analytics, const QString& todayCaption, const QString& monthCaption, const QString& periodWord) const;

@@ -75,15 +75,8 @@ RevenueOverviewCards::RevenueOverviewCards(QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
-    m_today = new DashboardFigureCard(FrameIcons::Icon::calendar, AppColors::primaryBlue, this);
-    m_today->setObjectName(QStringLiteral("todayRevenueCard"));
-    m_month = new DashboardFigureCard(FrameIcons::Icon::dateRange, kGreen, this);
-    m_month->setObjectName(QStringLiteral("monthlyRevenueCard"));
-    m_average = new DashboardFigureCard(FrameIcons::Icon::assessment, AppColors::accentOrange, this);
-    m_average->setObjectName(QStringLiteral("averageMonthlySalesCard"));
-    m_invoices = new DashboardFigureCard(FrameIcons::Icon::receipt, AppColors::accentOrange, this);
-    m_invoices->setObjectName(QStringLiteral("invoiceAverageCard"));
-    m_periodBox = new QComboBox(m_invoices);
+    m_cards = RevenueFigureCards::make(this, QStringLiteral("averageMonthlySalesCard"));
+    m_periodBox = new QComboBox(m_cards.invoices);
     m_periodBox->setObjectName(QStringLiteral("revenuePeriodBox"));
     m_periodBox->setFont(AppTheme::baseFont(12, QFont::Medium));
     m_periodBox->setMinimumWidth(84);
@@ -94,27 +87,23 @@ RevenueOverviewCards::RevenueOverviewCards(QWidget* parent)
     for (RevenueFilterPeriod p : {RevenueFilterPeriod::day, RevenueFilterPeriod::month, RevenueFilterPeriod::year})
         m_periodBox->addItem(periodText(p), int(p));
     m_periodBox->setCurrentIndex(int(m_period));
-    m_invoices->setCorner(m_periodBox);
+    m_cards.invoices->setCorner(m_periodBox);
     connect(m_periodBox, &QComboBox::activated, this, [this](int index) {
         const QVariant v = m_periodBox->itemData(index);
         if (v.isValid())
             emit periodChanged(static_cast<RevenueFilterPeriod>(v.toInt()));
     });
-    m_receivable = new DashboardFigureCard(FrameIcons::Icon::arrowDown, kGreen, this);
-    m_receivable->setObjectName(QStringLiteral("receivableCard"));
-    m_inBadge = makeBadge(true, m_receivable);
-    m_receivable->setCorner(m_inBadge);
-    m_payable = new DashboardFigureCard(FrameIcons::Icon::arrowUp, kRed, this);
-    m_payable->setObjectName(QStringLiteral("payableCard"));
-    m_outBadge = makeBadge(false, m_payable);
-    m_payable->setCorner(m_outBadge);
+    m_inBadge = makeBadge(true, m_cards.receivable);
+    m_cards.receivable->setCorner(m_inBadge);
+    m_outBadge = makeBadge(false, m_cards.payable);
+    m_cards.payable->setCorner(m_outBadge);
 
-    grid->addWidget(m_today, 0, 0, 1, 3);
-    grid->addWidget(m_month, 0, 3, 1, 3);
-    grid->addWidget(m_average, 0, 6, 1, 3);
-    grid->addWidget(m_invoices, 0, 9, 1, 3);
-    grid->addWidget(m_receivable, 1, 0, 1, 6);
-    grid->addWidget(m_payable, 1, 6, 1, 6);
+    grid->addWidget(m_cards.today, 0, 0, 1, 3);
+    grid->addWidget(m_cards.month, 0, 3, 1, 3);
+    grid->addWidget(m_cards.average, 0, 6, 1, 3);
+    grid->addWidget(m_cards.invoices, 0, 9, 1, 3);
+    grid->addWidget(m_cards.receivable, 1, 0, 1, 6);
+    grid->addWidget(m_cards.payable, 1, 6, 1, 6);
     for (int c = 0; c < 12; ++c)
         grid->setColumnStretch(c, 1);
     col->addLayout(grid);
@@ -137,7 +126,7 @@ void RevenueOverviewCards::retranslateUi()
 {
     const QDate today = QDate::currentDate();
     m_title->setText(loc("dashRevenueOverviewTitle"));
-    RevenueFigureCards{m_today, m_month, m_average, m_invoices, m_receivable, m_payable}.show(
+    m_cards.show(
         m_analytics, ShownDates::format(today), monthYearText(today), periodText(m_period));
     m_inBadge->setText(QStringLiteral("↗ ") + loc("dashIncoming"));
     m_outBadge->setText(QStringLiteral("↘ ") + loc("dashOutgoing"));

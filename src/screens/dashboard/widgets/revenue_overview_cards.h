@@ -1,10 +1,10 @@
 #pragma once
 
+#include "screens/dashboard/widgets/dashboard_card.h"
 #include "services/dashboard/dashboard_models.h"
 
 #include <QWidget>
 
-class DashboardFigureCard;
 class QComboBox;
 class QLabel;
 
@@ -32,12 +32,7 @@ private:
     QWidget* badge(bool incoming);
 
     QLabel* m_title;
-    DashboardFigureCard* m_today;
-    DashboardFigureCard* m_month;
-    DashboardFigureCard* m_average;
-    DashboardFigureCard* m_invoices;
-    DashboardFigureCard* m_receivable;
-    DashboardFigureCard* m_payable;
+    RevenueFigureCards m_cards;
     QLabel* m_inBadge;
     QLabel* m_outBadge;
     QComboBox* m_periodBox;

@@ -233,19 +233,9 @@ void AdjustStockForm::render()
 
 void AdjustStockForm::renderWarehouses()
 {
-    const auto& st = m_warehouses->state();
     m_warehouseStatus->hide();
     m_warehousePick->hide();
-    if (std::holds_alternative<WarehouseInitial>(st)) {
-        m_warehouses->getWarehouses();
-        return;
-    }
-    if (std::holds_alternative<WarehouseFailure>(st)) {
-        m_warehouseStatus->setText(loc("itemsFailedToLoadWarehouses"));
-        m_warehouseStatus->show();
-        return;
-    }
-    const auto* loaded = std::get_if<WarehouseLoaded>(&st);
+    const WarehouseLoaded* loaded = invLoadedWarehouses(*m_warehouses, m_warehouseStatus);
     if (!loaded)
         return;
     if (!m_warehouseAuto) {

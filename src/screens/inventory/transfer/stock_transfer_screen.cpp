@@ -245,22 +245,11 @@ std::optional<WarehouseModel> StockTransferScreenDesktop::warehouse(const QStrin
 
 void StockTransferScreenDesktop::renderWarehouses()
 {
-    const auto& st = m_warehouses->state();
     m_warehouseStatus->hide();
-    if (std::holds_alternative<WarehouseInitial>(st)) {
+    const WarehouseLoaded* loaded = invLoadedWarehouses(*m_warehouses, m_warehouseStatus, [this] {
         m_fromPick->hide();
         m_toPick->hide();
-        m_warehouses->getWarehouses();
-        return;
-    }
-    if (std::holds_alternative<WarehouseFailure>(st)) {
-        m_fromPick->hide();
-        m_toPick->hide();
-        m_warehouseStatus->setText(loc("itemsFailedToLoadWarehouses"));
-        m_warehouseStatus->show();
-        return;
-    }
-    const auto* loaded = std::get_if<WarehouseLoaded>(&st);
+    });
     if (!loaded)
         return;
     const bool any = !loaded->warehouses.empty();

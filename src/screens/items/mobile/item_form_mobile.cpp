@@ -76,8 +76,7 @@ ItemFormMobile::ItemFormMobile(ItemHolders holders, std::optional<ItemWithRelati
             m_unitButton->setText(kEditUnitEnglish);
         QTimer::singleShot(0, this, [this] { loadStored(); });
     }
-    m_unitSummary->setText(unitSummary());
-    m_unitSummary->setVisible(!unitSummary().isEmpty());
+    showItemUnitSummary(m_form, m_unitSummary);
     renderCode();
     renderType();
     renderCategories();
@@ -183,11 +182,7 @@ void ItemFormMobile::selectCategory(const std::optional<QString>& id)
 
 void ItemFormMobile::renderTaxGroups()
 {
-    const auto choices = m_form.taxGroups();
-    if (choices.status == ItemEditForm::ListStatus::initial)
-        m_form.requestTaxGroups();
-    else // the item's stored group is kept while the groups are still loading
-        setIdPickEntries(m_taxGroup, choices.entries, m_form.taxGroupId());
+    showItemTaxGroups(m_form, m_taxGroup);
 }
 
 void ItemFormMobile::selectTaxGroup(const std::optional<QString>& id)
@@ -232,8 +227,7 @@ void ItemFormMobile::applyUnitResult(const QVariantMap& r)
     // A result without a primary unit leaves the label as the page's closing set it.
     if (m_form.applyUnitResult(r))
         m_unitButton->setText(kEditUnitEnglish);
-    m_unitSummary->setText(unitSummary());
-    m_unitSummary->setVisible(!unitSummary().isEmpty());
+    showItemUnitSummary(m_form, m_unitSummary);
 }
 
 QCoro::Task<void> ItemFormMobile::openUnitPage()

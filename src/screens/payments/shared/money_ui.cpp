@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace money_ui {
@@ -116,6 +117,21 @@ QColor balanceColor(std::optional<qint64> direction, double amount)
     if (direction == 2)
         return AppColors::errorRed;
     return AppColors::textGrey;
+}
+
+QVBoxLayout* scrolledForm(QWidget* owner, QVBoxLayout* root, const QMargins& margins, QWidget*& body, std::optional<int> spacing)
+{
+    auto* scroll = new QScrollArea(owner);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    body = new QWidget(scroll);
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(margins);
+    if (spacing)
+        col->setSpacing(*spacing);
+    scroll->setWidget(body);
+    root->addWidget(scroll, 1);
+    return col;
 }
 
 } // namespace money_ui

@@ -8,7 +8,9 @@
 
 class QFrame;
 class QLabel;
+class QMargins;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // Small building blocks the money screens share: buttons, headings and chips in the theme.
@@ -29,5 +31,9 @@ QLabel* chip(const QString& text, const QColor& color, QWidget* parent = nullptr
 QFrame* card(QWidget* parent = nullptr, const QString& objectName = QStringLiteral("moneyCard"));
 // Green for an amount to receive, red to pay, grey when balanced.
 QColor balanceColor(std::optional<qint64> direction, double amount);
+// A desktop form's scrolling body, filling the rest of `root` under `owner`'s header: returns
+// its column (inner margins `margins`, rows `spacing` apart when given) and sets `body`, the
+// parent of the column's fields.
+QVBoxLayout* scrolledForm(QWidget* owner, QVBoxLayout* root, const QMargins& margins, QWidget*& body, std::optional<int> spacing = std::nullopt);
 
 } // namespace money_ui

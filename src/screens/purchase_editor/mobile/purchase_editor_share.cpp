@@ -11,24 +11,33 @@
 
 #include <QPointer>
 
+QCoro::Task<std::optional<PurchaseEditorShare::SavedPdf>> PurchaseEditorShare::makeSavedPdf(QString purchaseId)
+{
+    const auto purchase = getIt().get<PurchaseRepository>()->getById(purchaseId);
+    if (!purchase)
+        throw std::runtime_error("the saved document was not found");
+    const PdfDocumentData data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);
+    const PurchaseTypeEnum kind = purchase_type::fromPurchaseType(purchase->type).value_or(PurchaseTypeEnum::purchaseBill);
+    auto repository = getIt().get<PdfRepository>();
+    QCoro::Task<PdfOutput> making = repository->generatePurchaseOrderPdf(data, std::nullopt, kind, true);
+    const PdfOutput out = co_await std::move(making);
+    if (!out.saved() || out.path.isEmpty())
+        co_return std::nullopt;
+    co_return SavedPdf{out.path, purchase->orderNo.value_or(QString())};
+}
+
 QCoro::Task<void> PurchaseEditorShare::shareSaved(QWidget* context, QString purchaseId)
 {
     QPointer<QWidget> alive(context);
     QString file;
     QString message;
     try {
-        const auto purchase = getIt().get<PurchaseRepository>()->getById(purchaseId);
-        if (!purchase)
-            throw std::runtime_error("the saved document was not found");
-        const PdfDocumentData data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);
-        const PurchaseTypeEnum kind = purchase_type::fromPurchaseType(purchase->type).value_or(PurchaseTypeEnum::purchaseBill);
-        auto repository = getIt().get<PdfRepository>();
-        QCoro::Task<PdfOutput> making = repository->generatePurchaseOrderPdf(data, std::nullopt, kind, true);
-        const PdfOutput out = co_await std::move(making);
-        if (!out.saved() || out.path.isEmpty())
+        QCoro::Task<std::optional<SavedPdf>> making = makeSavedPdf(purchaseId);
+        const std::optional<SavedPdf> pdf = co_await std::move(making);
+        if (!pdf)
             co_return;
-        file = out.path;
-        message = purchase->orderNo.value_or(QString());
+        file = pdf->path;
+        message = pdf->orderNo;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Purchase Mobile] Error generating PDF: ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(loc("purchaseEditorPdfError"));

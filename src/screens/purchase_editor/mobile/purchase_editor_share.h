@@ -3,6 +3,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // Sharing a saved purchase document from the phone editor: its invoice PDF is made in the
@@ -12,4 +14,13 @@ class QWidget;
 class PurchaseEditorShare {
 public:
     static QCoro::Task<void> shareSaved(QWidget* context, QString purchaseId);
+
+    // The invoice PDF of the saved purchase document `purchaseId` (the printer's and the share
+    // sheet's alike): its file and the document's number; nothing when no file was kept. Throws
+    // when the document is not found or the PDF cannot be made.
+    struct SavedPdf {
+        QString path;
+        QString orderNo;
+    };
+    static QCoro::Task<std::optional<SavedPdf>> makeSavedPdf(QString purchaseId);
 };

@@ -6,6 +6,7 @@
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/line_items/batch_pick_flow.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/new_item_for_row.h"
 #include "widgets/line_items/order_item_table.h"
@@ -304,30 +305,17 @@ QCoro::Task<void> PurchaseOrderItemsSection::pickBatches(int row)
 {
     QPointer<PurchaseOrderItemsSection> self(this);
     QPointer<OrderItemTableState> state(m_state.get());
-    BatchPickOffer offer;
-    try {
-        QCoro::Task<BatchPickOffer> preparing = m_state->prepareBatchPick(row);
-        offer = co_await std::move(preparing);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[PurchaseMobile] Error loading batches: ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(QStringLiteral("Error loading batches: ") + QString::fromUtf8(e.what()));
+    QCoro::Task<std::optional<BatchPickOffer>> loading =
+        batch_pick_flow::loadOffer(this, state, row, batch_pick_flow::logAndSay(this, QStringLiteral("[PurchaseMobile] ")));
+    const std::optional<BatchPickOffer> offer = co_await std::move(loading);
+    if (!offer)
         co_return;
-    }
-    if (!self)
-        co_return;
-    if (offer.error) {
-        CommonSnackbar::showError(*offer.error);
-        co_return;
-    }
     QCoro::Task<std::optional<std::vector<BatchModel>>> picking =
-        BatchSelectionSheet::pick(this, offer.available, offer.preselected, offer.allowExceedAvailable);
+        BatchSelectionSheet::pick(this, offer->available, offer->preselected, offer->allowExceedAvailable);
     const auto picks = co_await std::move(picking);
     // The lines may have been replaced while the sheet was open (Save & New).
-    if (!self || !state || !picks || picks->empty())
-        co_return;
-    if (const auto message = state->applyBatchPicks(row, *picks))
-        CommonSnackbar::showSuccess(*message);
+    if (self)
+        batch_pick_flow::applyPicks(state, row, picks);
 }
 
 QCoro::Task<void> PurchaseOrderItemsSection::draftBatch(int row)

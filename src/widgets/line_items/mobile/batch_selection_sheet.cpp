@@ -73,40 +73,17 @@ BatchSelectionSheet::BatchSelectionSheet(std::vector<BatchModel> available, std:
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
     auto* list = new QWidget;
-    auto* lv = new QVBoxLayout(list);
-    lv->setContentsMargins(0, 0, 0, 0);
-    lv->setSpacing(8);
-    if (m_tally.offered().empty()) {
-        auto* empty = new QLabel(loc("phBatchNone"), list);
-        empty->setObjectName(QStringLiteral("batchEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("color:#8F9BB3;"));
-        lv->addWidget(empty);
-    }
+    auto* lv = addBatchList(m_tally, list, 8, loc("phBatchNone"), false);
     for (const auto& b : m_tally.offered()) {
         Row row;
-        row.id = b.id;
-        row.frame = new QFrame(list);
-        row.frame->setObjectName(QStringLiteral("batchRow"));
-        auto* h = new QHBoxLayout(row.frame);
-        h->setContentsMargins(10, 6, 6, 6);
+        const auto [h, texts] = startBatchRow(row, b.id, list, QMargins(10, 6, 6, 6));
         h->setSpacing(6);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(0);
         auto* number = new QLabel(b.batchNumber, row.frame);
         number->setObjectName(QStringLiteral("batchNumber"));
         number->setStyleSheet(QStringLiteral("font-weight:600;color:#222B45;"));
         number->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(number);
-        if (b.expiryDate) {
-            auto* expiry = new QLabel(locFormat("phBatchExpiry", {ShownDates::format(*b.expiryDate)}), row.frame);
-            expiry->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:11px;"));
-            texts->addWidget(expiry);
-        }
-        row.status = new QLabel(row.frame);
-        row.status->setObjectName(QStringLiteral("batchStatus"));
-        row.status->setWordWrap(true);
-        texts->addWidget(row.status);
+        endBatchRowTexts(row, texts, b.expiryDate ? locFormat("phBatchExpiry", {ShownDates::format(*b.expiryDate)}) : QString(), true);
         h->addLayout(texts, 1);
         row.minus = stepButton(QStringLiteral("−"), QStringLiteral("batchMinus"), row.frame);
         row.field = new QLineEdit(row.frame);

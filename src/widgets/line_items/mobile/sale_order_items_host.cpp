@@ -3,6 +3,7 @@
 #include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/line_items/batch_pick_flow.h"
 #include "widgets/line_items/order_item_table.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
@@ -134,34 +135,21 @@ QCoro::Task<void> SaleOrderItemsHost::pickBatches(int row)
 {
     QPointer<SaleOrderItemsHost> self(this);
     QPointer<OrderItemTableState> state(m_state.get());
-    BatchPickOffer offer;
-    try {
-        QCoro::Task<BatchPickOffer> preparing = state->prepareBatchPick(row);
-        offer = co_await std::move(preparing);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[SaleMobile] Error loading batches: ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(QStringLiteral("Error loading batches: ") + QString::fromUtf8(e.what()));
+    QCoro::Task<std::optional<BatchPickOffer>> loading =
+        batch_pick_flow::loadOffer(this, state, row, batch_pick_flow::logAndSay(this, QStringLiteral("[SaleMobile] ")));
+    const std::optional<BatchPickOffer> offer = co_await std::move(loading);
+    if (!offer)
         co_return;
-    }
-    if (!self || !state)
-        co_return;
-    if (offer.error) {
-        CommonSnackbar::showError(*offer.error);
-        co_return;
-    }
     std::optional<std::vector<BatchModel>> picks;
     if (m_picker) {
-        picks = m_picker(this, offer);
+        picks = m_picker(this, *offer);
     } else {
         QCoro::Task<std::optional<std::vector<BatchModel>>> picking =
-            BatchSelectionSheet::pick(this, offer.available, offer.preselected, offer.allowExceedAvailable);
+            BatchSelectionSheet::pick(this, offer->available, offer->preselected, offer->allowExceedAvailable);
         picks = co_await std::move(picking);
     }
-    if (!self || !state || !picks || picks->empty())
-        co_return;
-    if (const auto message = state->applyBatchPicks(row, *picks))
-        CommonSnackbar::showSuccess(*message);
+    if (self)
+        batch_pick_flow::applyPicks(state, row, picks);
 }
 
 void SaleOrderItemsHost::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds)
