@@ -9,13 +9,18 @@ namespace {
 
 SaleModel sampleSale()
 {
-    return SaleModel{
-        .id = "s-1", .companyId = "c", .type = 2, .saleOrderId = "so-1", .orderNo = "42",
-        .orderDate = localAt(2024, 3, 5), .customerId = "party", .warehouseId = "w", .dueDate = utcAt(2024, 4, 5),
-        .totalAmount = 1000.0, .totalTax = 180.0, .totalAmountWithTax = 1180.0, .advanceAmount = 100.0,
-        .balanceAmount = 1080.0, .termsAndConditions = "Net 30", .financialYearId = "fy", .prefixId = "px",
-        .status = 1, .priceTaxType = 2, .createdBy = "u", .createdAt = localAt(2024, 3, 5, 10, 15, 30, 999),
-        .version = 3, .isSynced = true, .isPosEntry = true, .terminalId = "term-1"};
+    SaleModel s;
+    static_cast<DocumentHeader&>(s) = {
+        .id = "s-1", .companyId = "c", .type = 2, .orderNo = "42", .orderDate = localAt(2024, 3, 5),
+        .warehouseId = "w", .dueDate = utcAt(2024, 4, 5), .totalAmount = 1000.0, .totalTax = 180.0,
+        .totalAmountWithTax = 1180.0, .advanceAmount = 100.0, .balanceAmount = 1080.0, .termsAndConditions = "Net 30",
+        .financialYearId = "fy", .prefixId = "px", .status = 1, .priceTaxType = 2, .createdBy = "u",
+        .createdAt = localAt(2024, 3, 5, 10, 15, 30, 999), .version = 3, .isSynced = true};
+    s.saleOrderId = "so-1";
+    s.customerId = "party";
+    s.isPosEntry = true;
+    s.terminalId = "term-1";
+    return s;
 }
 
 PrefixSettingsLookup lookupOf(std::optional<QString> prefix)
@@ -150,11 +155,14 @@ TEST(SaleModel, CopyKeepsOtherFields)
 
 TEST(SaleItemModel, RoundTripAndTaxRateText)
 {
-    const SaleItemModel line{.id = "l", .saleId = "s", .productId = "i", .quantity = 2.0, .unitId = "u",
-                             .pricePerUnit = 50.0, .priceTaxType = 1, .subTotal = 100.0, .taxableAmount = 100.0,
-                             .taxGroupId = "g", .taxRate = R"({"igst":{"rate":18.0,"amount":18.0}})",
-                             .totalTax = 18.0, .additionalCess = 1.5, .totalAmount = 118.0, .taxPercentage = 18.0,
-                             .groupDate = "05 Mar", .createdAt = localAt(2024, 3, 5)};
+    SaleItemModel line;
+    static_cast<DocumentLine&>(line) = {
+        .id = "l", .productId = "i", .quantity = 2.0, .unitId = "u", .pricePerUnit = 50.0, .priceTaxType = 1,
+        .subTotal = 100.0, .taxableAmount = 100.0, .taxGroupId = "g",
+        .taxRate = R"({"igst":{"rate":18.0,"amount":18.0}})", .totalTax = 18.0, .additionalCess = 1.5,
+        .totalAmount = 118.0, .taxPercentage = 18.0, .createdAt = localAt(2024, 3, 5)};
+    line.saleId = "s";
+    line.groupDate = "05 Mar";
     expectRoundTrip(line, "id sale_id product_id quantity unit_id price_per_unit price_tax_type discount_percentage "
                           "sub_total total_discount taxable_amount tax_group_id tax_rate total_tax additional_cess "
                           "total_amount tax_percentage description group_date created_at updated_at deleted_at");
@@ -204,10 +212,13 @@ TEST(SaleItemBatchModel, LenientReadingAndNarrowEquality)
 
 TEST(PurchaseModel, RoundTripsAndStrictFlags)
 {
-    PurchaseModel purchase{.id = "p", .companyId = "c", .type = 3, .purchaseBillId = "pb", .orderNo = "7",
-                           .orderDate = localAt(2024, 3, 5), .vendorId = "v", .warehouseId = "w",
-                           .totalAmount = 10.5, .referenceNotes = "r", .termsAndConditions = "t",
-                           .financialYearId = "fy", .createdAt = localAt(2024, 3, 5), .hasConflict = true};
+    PurchaseModel purchase;
+    static_cast<DocumentHeader&>(purchase) = {
+        .id = "p", .companyId = "c", .type = 3, .orderNo = "7", .orderDate = localAt(2024, 3, 5), .warehouseId = "w",
+        .totalAmount = 10.5, .referenceNotes = "r", .termsAndConditions = "t", .financialYearId = "fy",
+        .createdAt = localAt(2024, 3, 5), .hasConflict = true};
+    purchase.purchaseBillId = "pb";
+    purchase.vendorId = "v";
     expectRoundTrip(purchase,
                     "id company_id type purchase_order_id purchase_bill_id order_no order_date reference_no "
                     "reference_date vendor_id warehouse_id due_date total_amount total_tax total_discount "
@@ -221,8 +232,11 @@ TEST(PurchaseModel, RoundTripsAndStrictFlags)
 
     EXPECT_THROW(PurchaseItemModel::fromJson(js(R"({"is_synced":1})")), JsonReadError);
     EXPECT_FALSE(PurchaseItemModel::fromJson(OrderedJson::object()).isSynced);
-    const PurchaseItemModel line{.id = "l", .purchaseId = "p", .productId = "i", .quantity = 1.0, .unitId = "u",
-                                 .taxRate = "{}", .createdAt = localAt(2024, 3, 5), .isSynced = true};
+    PurchaseItemModel line;
+    static_cast<DocumentLine&>(line) = {.id = "l", .productId = "i", .quantity = 1.0, .unitId = "u", .taxRate = "{}",
+                                        .createdAt = localAt(2024, 3, 5)};
+    line.purchaseId = "p";
+    line.isSynced = true;
     expectRoundTrip(line, "id purchase_id product_id quantity unit_id price_per_unit price_tax_type "
                           "discount_percentage sub_total total_discount taxable_amount tax_group_id tax_rate "
                           "total_tax additional_cess total_amount tax_percentage description created_at "

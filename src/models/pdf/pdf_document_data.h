@@ -24,8 +24,21 @@ bool isSale(PurchaseTypeEnum kind);
 const std::vector<PurchaseTypeEnum>& all();
 } // namespace purchase_type
 
+// The GST a printable line or the whole document carries: the taxable amount and each component's
+// rate and amount.
+struct PdfGstAmounts {
+    double taxableAmount = 0.0;
+    double cgstRate = 0.0;
+    double cgstAmount = 0.0;
+    double sgstRate = 0.0;
+    double sgstAmount = 0.0;
+    double igstRate = 0.0;
+    double igstAmount = 0.0;
+    bool operator==(const PdfGstAmounts&) const = default;
+};
+
 // One printable document line. Equality covers srNo to totalAmount only.
-struct PdfOrderItem {
+struct PdfOrderItem : PdfGstAmounts {
     int srNo = 0;
     QString itemName;
     QString description;
@@ -36,13 +49,6 @@ struct PdfOrderItem {
     double taxPercentage = 0.0;
     double totalTax = 0.0;
     double totalAmount = 0.0;
-    double taxableAmount = 0.0;
-    double cgstRate = 0.0;
-    double cgstAmount = 0.0;
-    double sgstRate = 0.0;
-    double sgstAmount = 0.0;
-    double igstRate = 0.0;
-    double igstAmount = 0.0;
     double discountPercentage = 0.0;
     double discountAmount = 0.0;
     std::optional<QString> itemCode;
@@ -63,14 +69,7 @@ struct PdfOrderItem {
 };
 
 // The document's GST totals; the rates are those of the last line carrying each component.
-struct PdfTaxSummary {
-    double taxableAmount = 0.0;
-    double cgstRate = 0.0;
-    double cgstAmount = 0.0;
-    double sgstRate = 0.0;
-    double sgstAmount = 0.0;
-    double igstRate = 0.0;
-    double igstAmount = 0.0;
+struct PdfTaxSummary : PdfGstAmounts {
     double totalTax = 0.0;
     double subTotal = 0.0;
     double totalAmount = 0.0;
