@@ -125,33 +125,36 @@ QString lineCreateSql(const Documents& d, const QString& l)
              listingOfLineSql(d, l));
 }
 
-// The line `l` starts (sign 1) or stops (sign -1) counting under its document's listing: its
-// figures move in the running totals of its month, found by its whole key in one look-up of the
-// listing (so that the update touches one row in place). Runs only when `guard` holds.
-QString lineMonthSql(const Documents& d, const QString& l, int sign, const QString& guard)
+// The SET list that moves the running totals by the figures of the line `l`: up (sign 1) or down
+// (sign -1).
+QString movedFiguresSql(const QString& l, int sign)
 {
     const QStringList figures = lineFigures(l);
     QStringList sets;
     for (int i = 0; i < kFigures.size(); ++i)
         sets << QStringLiteral("cum_%1 = cum_%1 %2 %3").arg(kFigures[i], sign > 0 ? QStringLiteral("+") : QStringLiteral("-"), figures[i]);
+    return sets.join(QStringLiteral(", "));
+}
+
+// The line `l` starts (sign 1) or stops (sign -1) counting under its document's listing: its
+// figures move in the running totals of its month, found by its whole key in one look-up of the
+// listing (so that the update touches one row in place). Runs only when `guard` holds.
+QString lineMonthSql(const Documents& d, const QString& l, int sign, const QString& guard)
+{
     return QStringLiteral(
                "UPDATE document_line_totals SET %1 WHERE (side, company_id, kind, product_id, unit_id, month_start) = ("
                "SELECT %2, c.company_id, c.kind, %3.product_id, %3.unit_id, c.month_start %4) AND (%5); ")
-        .arg(sets.join(QStringLiteral(", ")), QString::number(d.side), l, listingOfLineSql(d, l), guard);
+        .arg(movedFiguresSql(l, sign), QString::number(d.side), l, listingOfLineSql(d, l), guard);
 }
 
 // The same for the running totals of the months after the line's (a line dated back before
 // later months of its product). Runs only when `guard` holds.
 QString lineLaterSql(const Documents& d, const QString& l, int sign, const QString& guard)
 {
-    const QStringList figures = lineFigures(l);
-    QStringList sets;
-    for (int i = 0; i < kFigures.size(); ++i)
-        sets << QStringLiteral("cum_%1 = cum_%1 %2 %3").arg(kFigures[i], sign > 0 ? QStringLiteral("+") : QStringLiteral("-"), figures[i]);
     return QStringLiteral(
                "UPDATE document_line_totals SET %1 WHERE (side, company_id, kind, product_id, unit_id) = ("
                "SELECT %2, c.company_id, c.kind, %3.product_id, %3.unit_id %4) AND month_start > (SELECT c.month_start %4) AND (%5); ")
-        .arg(sets.join(QStringLiteral(", ")), QString::number(d.side), l, listingOfLineSql(d, l), guard);
+        .arg(movedFiguresSql(l, sign), QString::number(d.side), l, listingOfLineSql(d, l), guard);
 }
 
 // Whether the line `l` counts and its product has months after the line's.

@@ -1,4 +1,6 @@
 #include "cubit/pos/pos_cubit.h"
+
+#include "cubit/holder_support.h"
 #include "utils/search_text.h"
 
 #include "cubit/pdf/pdf_cubit.h"
@@ -34,20 +36,12 @@
 
 #include <cmath>
 
+using holder_support::errorText;
+using holder_support::repo;
+
 namespace {
 
 constexpr int kPage = ItemRepositoryPosExtension::kPageSize;
-
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 Logger& log()
 {

@@ -1,6 +1,7 @@
 // The checkout of a POS bill and the closing and sending of terminal sessions.
 #include "cubit/pos/pos_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "cubit/pdf/pdf_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
@@ -29,21 +30,13 @@
 #include <cmath>
 #include <stdexcept>
 
+using holder_support::errorText;
+using holder_support::repo;
+
 namespace {
 
 const QString kNoInternet = QStringLiteral("No internet connection");
 constexpr int kNumberAttempts = 5;
-
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 Logger& log()
 {
@@ -411,17 +404,9 @@ QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, do
     auto alive = m_alive;
     CloseResult result;
     QString rowId;
-    auto allowed = holder_permissions::allows(ModuleKey::pos);
-    if (!co_await allowed) {
-        result.message = holder_permissions::refusedText();
-        co_return result;
-    }
-    if (!NetworkHelper::isOnline()) {
-        result.message = kNoInternet;
-        co_return result;
-    }
-    if (!std::isfinite(closingCash) || closingCash < 0) {
-        result.message = QStringLiteral("Closing cash must be a number of 0 or more");
+    auto checked = pos_session_sync::tillRefusal(closingCash, QStringLiteral("Closing cash"));
+    if (auto refusal = co_await checked) {
+        result.message = *refusal;
         co_return result;
     }
     try {

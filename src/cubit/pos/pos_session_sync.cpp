@@ -8,11 +8,14 @@
 #include "db/repositories/sync_queue_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
+#include "services/money/holder_permissions.h"
 #include "services/sync/sync_helper.h"
 #include "services/sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QDeadlineTimer>
+
+#include <cmath>
 
 namespace pos_session_sync {
 
@@ -30,6 +33,18 @@ SyncJson bodyOf(const PosTerminalSessionModel& session)
 }
 
 } // namespace
+
+QCoro::Task<std::optional<QString>> tillRefusal(double cash, QString cashName)
+{
+    auto allowed = holder_permissions::allows(ModuleKey::pos);
+    if (!co_await allowed)
+        co_return holder_permissions::refusedText();
+    if (!NetworkHelper::isOnline())
+        co_return QStringLiteral("No internet connection");
+    if (!std::isfinite(cash) || cash < 0)
+        co_return cashName + QStringLiteral(" must be a number of 0 or more");
+    co_return std::nullopt;
+}
 
 QString stage(const PosTerminalSessionModel& session)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // What became of a session sent to the server.
 enum class SessionSyncOutcome {
@@ -20,6 +21,11 @@ struct SessionSyncResult {
 };
 
 namespace pos_session_sync {
+
+// The checks before a till is opened or closed: the right `pos`, a connection, and a cash count
+// that is a number of 0 or more (`cashName` starts its refusal, "Opening cash" or "Closing cash").
+// The text of the first check that fails, none when all pass.
+QCoro::Task<std::optional<QString>> tillRefusal(double cash, QString cashName);
 
 // Call inside the transaction that writes the session: queues its body (its JSON without
 // "is_synced", under "pos_terminal_session") as a "terminal_session" row in place of its older

@@ -306,17 +306,9 @@ QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QStrin
 {
     auto alive = m_alive;
     StartResult result;
-    auto allowed = holder_permissions::allows(ModuleKey::pos);
-    if (!co_await allowed) {
-        result.message = holder_permissions::refusedText();
-        co_return result;
-    }
-    if (!NetworkHelper::isOnline()) {
-        result.message = kNoInternet;
-        co_return result;
-    }
-    if (!std::isfinite(openingCash) || openingCash < 0) {
-        result.message = QStringLiteral("Opening cash must be a number of 0 or more");
+    auto checked = pos_session_sync::tillRefusal(openingCash, QStringLiteral("Opening cash"));
+    if (auto refusal = co_await checked) {
+        result.message = *refusal;
         co_return result;
     }
     PosTerminalSessionModel session;

@@ -11,36 +11,15 @@
 #include <optional>
 #include <variant>
 
-struct InvoiceReportInitial {
-    bool operator==(const InvoiceReportInitial&) const = default;
-};
-struct InvoiceReportLoading {
-    bool operator==(const InvoiceReportLoading&) const = default;
-};
-// One page of the invoice report, with the count and totals over the whole filter and
-// the filter it was loaded with.
-struct InvoiceReportLoaded {
-    std::vector<InvoiceReportRow> rows;
-    std::int64_t totalCount = 0;
-    InvoiceReportTotals totals;
-    int page = 0;
-    reports::ReportPeriod period;
-    bool operator==(const InvoiceReportLoaded&) const = default;
-};
-struct InvoiceReportError {
-    QString message;
-    bool operator==(const InvoiceReportError&) const = default;
-};
-using InvoiceReportState = std::variant<InvoiceReportInitial, InvoiceReportLoading, InvoiceReportLoaded, InvoiceReportError>;
+using InvoiceReportStates = reports::PagedReportStates<InvoiceReportRow, InvoiceReportTotals, reports::ByPeriod>;
+using InvoiceReportInitial = InvoiceReportStates::Initial;
+using InvoiceReportLoading = InvoiceReportStates::Loading;
+using InvoiceReportLoaded = InvoiceReportStates::Loaded;
+using InvoiceReportError = InvoiceReportStates::Error;
+using InvoiceReportState = InvoiceReportStates::State;
 
 // What the paged report holder needs to know of this report.
-struct InvoiceReportSide : reports::ByPeriod {
-    using State = InvoiceReportState;
-    using Loading = InvoiceReportLoading;
-    using Loaded = InvoiceReportLoaded;
-    using Error = InvoiceReportError;
-    using Row = InvoiceReportRow;
-    using Totals = InvoiceReportTotals;
+struct InvoiceReportSide : InvoiceReportStates {
     using Repository = InvoiceReportRepository;
     static constexpr ModuleKey section = ModuleKey::salesReport;
     static constexpr const char* fetchTag = "[Report] InvoiceReportCubit fetchInvoiceReports";

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 // The filter of a report read by period and payment mode (1 cash, 2 cheque, 3 bank, 4 internal,
 // none for all).
@@ -26,6 +27,13 @@ ExportTexts pdfExportTexts(const QString& logTag);
 // A report read by period alone; its loaded state carries `period`.
 struct ByPeriod {
     using Filter = ReportPeriod;
+    // One page of the report, with the count and totals over the whole filter and the filter it
+    // was loaded with.
+    template <typename Row, typename Totals>
+    struct LoadedOf : ReportPage<Row, Totals> {
+        ReportPeriod period;
+        bool operator==(const LoadedOf&) const = default;
+    };
     static void check(const Filter& period);
     static QString logText(const Filter& period);
     template <typename Loaded>
@@ -36,7 +44,7 @@ struct ByPeriod {
     template <typename Loaded, typename Page>
     static Loaded loaded(const Page& read, const Filter& period)
     {
-        return Loaded{read.rows, read.totalCount, read.totals, read.page, period};
+        return Loaded{read, period};
     }
     template <typename Side, typename... Rest>
     static auto read(typename Side::Repository& repository, const QString& companyId, const Filter& period, Rest... rest)
@@ -54,6 +62,11 @@ struct ByPeriod {
 // `period` and `paymentMode`.
 struct ByPeriodAndPaymentMode {
     using Filter = PeriodAndPaymentMode;
+    template <typename Row, typename Totals>
+    struct LoadedOf : ByPeriod::LoadedOf<Row, Totals> {
+        std::optional<qint64> paymentMode;
+        bool operator==(const LoadedOf&) const = default;
+    };
     static void check(const Filter& filter);
     static QString logText(const Filter& filter);
     template <typename Loaded>
@@ -64,7 +77,7 @@ struct ByPeriodAndPaymentMode {
     template <typename Loaded, typename Page>
     static Loaded loaded(const Page& read, const Filter& filter)
     {
-        return Loaded{read.rows, read.totalCount, read.totals, read.page, filter.period, filter.paymentMode};
+        return Loaded{{read, filter.period}, filter.paymentMode};
     }
     template <typename Side, typename... Rest>
     static auto read(typename Side::Repository& repository, const QString& companyId, const Filter& filter, Rest... rest)
@@ -76,6 +89,27 @@ struct ByPeriodAndPaymentMode {
     {
         return Side::makeDocument(rows, totals, filter.period, filter.paymentMode);
     }
+};
+
+// The states of a paged report of `R` rows with `T` totals read by the filter `By` (ByPeriod or
+// ByPeriodAndPaymentMode), and the types the holder needs of them: a report's side derives from
+// it and adds what is its own.
+template <typename R, typename T, typename By>
+struct PagedReportStates : By {
+    using Row = R;
+    using Totals = T;
+    struct Initial {
+        bool operator==(const Initial&) const = default;
+    };
+    struct Loading {
+        bool operator==(const Loading&) const = default;
+    };
+    using Loaded = typename By::template LoadedOf<R, T>;
+    struct Error {
+        QString message;
+        bool operator==(const Error&) const = default;
+    };
+    using State = std::variant<Initial, Loading, Loaded, Error>;
 };
 
 } // namespace reports

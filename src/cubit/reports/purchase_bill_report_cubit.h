@@ -11,36 +11,15 @@
 #include <optional>
 #include <variant>
 
-struct PurchaseBillReportInitial {
-    bool operator==(const PurchaseBillReportInitial&) const = default;
-};
-struct PurchaseBillReportLoading {
-    bool operator==(const PurchaseBillReportLoading&) const = default;
-};
-// One page of the purchase-bill report, with the count and totals over the whole filter and
-// the filter it was loaded with.
-struct PurchaseBillReportLoaded {
-    std::vector<PurchaseBillReportRow> rows;
-    std::int64_t totalCount = 0;
-    PurchaseBillReportTotals totals;
-    int page = 0;
-    reports::ReportPeriod period;
-    bool operator==(const PurchaseBillReportLoaded&) const = default;
-};
-struct PurchaseBillReportError {
-    QString message;
-    bool operator==(const PurchaseBillReportError&) const = default;
-};
-using PurchaseBillReportState = std::variant<PurchaseBillReportInitial, PurchaseBillReportLoading, PurchaseBillReportLoaded, PurchaseBillReportError>;
+using PurchaseBillReportStates = reports::PagedReportStates<PurchaseBillReportRow, PurchaseBillReportTotals, reports::ByPeriod>;
+using PurchaseBillReportInitial = PurchaseBillReportStates::Initial;
+using PurchaseBillReportLoading = PurchaseBillReportStates::Loading;
+using PurchaseBillReportLoaded = PurchaseBillReportStates::Loaded;
+using PurchaseBillReportError = PurchaseBillReportStates::Error;
+using PurchaseBillReportState = PurchaseBillReportStates::State;
 
 // What the paged report holder needs to know of this report.
-struct PurchaseBillReportSide : reports::ByPeriod {
-    using State = PurchaseBillReportState;
-    using Loading = PurchaseBillReportLoading;
-    using Loaded = PurchaseBillReportLoaded;
-    using Error = PurchaseBillReportError;
-    using Row = PurchaseBillReportRow;
-    using Totals = PurchaseBillReportTotals;
+struct PurchaseBillReportSide : PurchaseBillReportStates {
     using Repository = PurchaseBillReportRepository;
     static constexpr ModuleKey section = ModuleKey::purchaseReport;
     static constexpr const char* fetchTag = "[Report] PurchaseBillReportCubit fetchPurchaseBillReports";

@@ -11,37 +11,15 @@
 #include <optional>
 #include <variant>
 
-struct PurchaseReportInitial {
-    bool operator==(const PurchaseReportInitial&) const = default;
-};
-struct PurchaseReportLoading {
-    bool operator==(const PurchaseReportLoading&) const = default;
-};
-// One page of the item-wise purchase report, with the count and totals over the whole filter and
-// the filter it was loaded with.
-struct PurchaseReportLoaded {
-    std::vector<PurchaseReportRow> rows;
-    std::int64_t totalCount = 0;
-    PurchaseReportTotals totals;
-    int page = 0;
-    reports::ReportPeriod period;
-    std::optional<qint64> paymentMode;
-    bool operator==(const PurchaseReportLoaded&) const = default;
-};
-struct PurchaseReportFailure {
-    QString message;
-    bool operator==(const PurchaseReportFailure&) const = default;
-};
-using PurchaseReportState = std::variant<PurchaseReportInitial, PurchaseReportLoading, PurchaseReportLoaded, PurchaseReportFailure>;
+using PurchaseReportStates = reports::PagedReportStates<PurchaseReportRow, PurchaseReportTotals, reports::ByPeriodAndPaymentMode>;
+using PurchaseReportInitial = PurchaseReportStates::Initial;
+using PurchaseReportLoading = PurchaseReportStates::Loading;
+using PurchaseReportLoaded = PurchaseReportStates::Loaded;
+using PurchaseReportFailure = PurchaseReportStates::Error;
+using PurchaseReportState = PurchaseReportStates::State;
 
 // What the paged report holder needs to know of this report.
-struct PurchaseReportSide : reports::ByPeriodAndPaymentMode {
-    using State = PurchaseReportState;
-    using Loading = PurchaseReportLoading;
-    using Loaded = PurchaseReportLoaded;
-    using Error = PurchaseReportFailure;
-    using Row = PurchaseReportRow;
-    using Totals = PurchaseReportTotals;
+struct PurchaseReportSide : PurchaseReportStates {
     using Repository = PurchaseReportRepository;
     static constexpr ModuleKey section = ModuleKey::purchaseReport;
     static constexpr const char* fetchTag = "[Report] PurchaseReportCubit fetchReport";

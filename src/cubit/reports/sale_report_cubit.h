@@ -11,37 +11,15 @@
 #include <optional>
 #include <variant>
 
-struct SaleReportInitial {
-    bool operator==(const SaleReportInitial&) const = default;
-};
-struct SaleReportLoading {
-    bool operator==(const SaleReportLoading&) const = default;
-};
-// One page of the item-wise sales report, with the count and totals over the whole filter and
-// the filter it was loaded with.
-struct SaleReportLoaded {
-    std::vector<SaleReportRow> rows;
-    std::int64_t totalCount = 0;
-    SaleReportTotals totals;
-    int page = 0;
-    reports::ReportPeriod period;
-    std::optional<qint64> paymentMode;
-    bool operator==(const SaleReportLoaded&) const = default;
-};
-struct SaleReportError {
-    QString message;
-    bool operator==(const SaleReportError&) const = default;
-};
-using SaleReportState = std::variant<SaleReportInitial, SaleReportLoading, SaleReportLoaded, SaleReportError>;
+using SaleReportStates = reports::PagedReportStates<SaleReportRow, SaleReportTotals, reports::ByPeriodAndPaymentMode>;
+using SaleReportInitial = SaleReportStates::Initial;
+using SaleReportLoading = SaleReportStates::Loading;
+using SaleReportLoaded = SaleReportStates::Loaded;
+using SaleReportError = SaleReportStates::Error;
+using SaleReportState = SaleReportStates::State;
 
 // What the paged report holder needs to know of this report.
-struct SaleReportSide : reports::ByPeriodAndPaymentMode {
-    using State = SaleReportState;
-    using Loading = SaleReportLoading;
-    using Loaded = SaleReportLoaded;
-    using Error = SaleReportError;
-    using Row = SaleReportRow;
-    using Totals = SaleReportTotals;
+struct SaleReportSide : SaleReportStates {
     using Repository = SaleReportRepository;
     static constexpr ModuleKey section = ModuleKey::salesReport;
     static constexpr const char* fetchTag = "[Report] SaleReportCubit fetchSaleReports";

@@ -7,6 +7,7 @@
 #include "db/tables/prefix_settings_table.h"
 #include "db/tables/transactions_table.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -32,6 +33,31 @@ void setBalanceAmount(AppDatabase& db, const Table& d, const QString& id, double
     Companion c;
     c.balanceAmount = balance;
     db.update(d, c, d.id().equals(id));
+}
+
+// Writes an edited document over its stored row: the row keeps its id and its creation time, takes
+// the higher of the stored and the edited version and is stamped as updated now. Returns false,
+// having written nothing, when no row has the id (the caller inserts it then).
+template <class Companion, class Table>
+bool updateStored(AppDatabase& db, const Table& d, const QString& id, Companion c, qint64 version)
+{
+    const auto stored = db.select(d).where(d.id().equals(id)).getSingleOrNull();
+    c.id = db::Value<QString>();
+    c.createdAt = db::Value<QDateTime>();
+    c.version = stored ? std::max(stored->version, version) : version;
+    c.updatedAt = std::optional<QDateTime>(txn_support::now());
+    return db.update(d, c, d.id().equals(id)) > 0;
+}
+
+// Whether a live document of the number series `series` has the number `orderNo`, the document
+// `excludeId` (the one being edited) aside.
+template <class Table>
+bool numberTaken(AppDatabase& db, const Table& d, db::Expr series, const QString& orderNo, const std::optional<QString>& excludeId)
+{
+    db::Expr e = std::move(series) && d.orderNo().equals(orderNo);
+    if (excludeId)
+        e = e && d.id().notEquals(*excludeId);
+    return db.select(d).where(e).getSingleOrNull().has_value();
 }
 
 // The company (or the given firm), live documents of the filter's type, then its status, warehouse,

@@ -16,14 +16,21 @@ using namespace txn_support;
 
 namespace {
 
+// The columns only a purchase has, and its sync mark, either way between its model and its row.
+template <class To, class From>
+void copyPurchaseColumns(To& to, const From& from)
+{
+    to.purchaseOrderId = from.purchaseOrderId;
+    to.purchaseBillId = from.purchaseBillId;
+    to.vendorId = from.vendorId;
+    to.isSynced = from.isSynced;
+}
+
 PurchasesCompanion rowOf(const PurchaseModel& m)
 {
     PurchasesCompanion c;
     document_columns::copySharedHeader(c, m);
-    c.purchaseOrderId = m.purchaseOrderId;
-    c.purchaseBillId = m.purchaseBillId;
-    c.vendorId = m.vendorId;
-    c.isSynced = m.isSynced;
+    copyPurchaseColumns(c, m);
     return c;
 }
 
@@ -54,10 +61,7 @@ PurchaseModel PurchaseRepository::map(const Purchase& r)
 {
     PurchaseModel m;
     document_columns::copySharedHeader(m, r);
-    m.purchaseOrderId = r.purchaseOrderId;
-    m.purchaseBillId = r.purchaseBillId;
-    m.vendorId = r.vendorId;
-    m.isSynced = r.isSynced;
+    copyPurchaseColumns(m, r);
     return m;
 }
 
@@ -81,15 +85,10 @@ void PurchaseRepository::insert(const PurchaseModel& model)
 void PurchaseRepository::upsert(const PurchaseModel& model)
 {
     const QString id = requireId(model.id, "PurchaseModel");
-    auto& p = m_db->purchases();
-    const auto stored = m_db->select(p).where(p.id().equals(id)).getSingleOrNull();
+    // A purchase also keeps the user who created it.
     PurchasesCompanion c = rowOf(model);
-    c.id = db::Value<QString>();
-    c.createdAt = db::Value<QDateTime>();
     c.createdBy = db::Value<QString>();
-    c.version = stored ? std::max(stored->version, model.version) : model.version;
-    c.updatedAt = std::optional<QDateTime>(now());
-    if (m_db->update(p, c, p.id().equals(id)) == 0)
+    if (!document_list_query::updateStored(*m_db, m_db->purchases(), id, std::move(c), model.version))
         insert(model);
 }
 
@@ -127,11 +126,8 @@ bool PurchaseRepository::isOrderNumberExists(const QString& companyId, const std
                                              const QString& financialYearId, const QString& orderNo,
                                              const std::optional<QString>& prefixId)
 {
-    auto& p = m_db->purchases();
-    db::Expr e = orderSeries({companyId}, financialYearId, prefixId) && p.orderNo().equals(orderNo);
-    if (excludeId)
-        e = e && p.id().notEquals(*excludeId);
-    return m_db->select(p).where(e).getSingleOrNull().has_value();
+    return document_list_query::numberTaken(*m_db, m_db->purchases(), orderSeries({companyId}, financialYearId, prefixId), orderNo,
+                                            excludeId);
 }
 
 db::Expr PurchaseRepository::listCondition(const PurchaseListFilter& f, bool withSearch) const

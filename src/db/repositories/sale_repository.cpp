@@ -9,16 +9,23 @@ using namespace txn_support;
 
 namespace {
 
+// The columns only a sale has, either way between its model and its row.
+template <class To, class From>
+void copySaleColumns(To& to, const From& from)
+{
+    to.saleOrderId = from.saleOrderId;
+    to.saleBillId = from.saleBillId;
+    to.customerId = from.customerId;
+    to.advancePaymentNote = from.advancePaymentNote;
+    to.isPosEntry = from.isPosEntry;
+    to.terminalId = from.terminalId;
+}
+
 SalesCompanion fullRow(const SaleModel& m)
 {
     SalesCompanion c;
     document_columns::copySharedHeader(c, m);
-    c.saleOrderId = m.saleOrderId;
-    c.saleBillId = m.saleBillId;
-    c.customerId = m.customerId;
-    c.advancePaymentNote = m.advancePaymentNote;
-    c.isPosEntry = m.isPosEntry;
-    c.terminalId = m.terminalId;
+    copySaleColumns(c, m);
     return c;
 }
 
@@ -34,12 +41,7 @@ SaleModel SaleRepository::map(const Sale& r)
 {
     SaleModel m;
     document_columns::copySharedHeader(m, r);
-    m.saleOrderId = r.saleOrderId;
-    m.saleBillId = r.saleBillId;
-    m.customerId = r.customerId;
-    m.advancePaymentNote = r.advancePaymentNote;
-    m.isPosEntry = r.isPosEntry;
-    m.terminalId = r.terminalId;
+    copySaleColumns(m, r);
     m.isSynced = false;
     return m;
 }
@@ -66,14 +68,7 @@ QString SaleRepository::insert(const SaleModel& model)
 void SaleRepository::upsert(const SaleModel& model)
 {
     const QString id = requireId(model.id, "SaleModel");
-    auto& s = m_db->sales();
-    auto stored = m_db->select(s).where(s.id().equals(id)).getSingleOrNull();
-    SalesCompanion c = fullRow(model);
-    c.id = db::Value<QString>();
-    c.createdAt = db::Value<QDateTime>();
-    c.version = stored ? std::max(stored->version, model.version) : model.version;
-    c.updatedAt = std::optional<QDateTime>(now());
-    if (m_db->update(s, c, s.id().equals(id)) == 0)
+    if (!document_list_query::updateStored(*m_db, m_db->sales(), id, fullRow(model), model.version))
         insert(model);
 }
 
@@ -138,11 +133,8 @@ bool SaleRepository::isOrderNumberExists(const QString& companyId, const std::op
                                          const QString& financialYearId, const QString& orderNo,
                                          const std::optional<QString>& prefixId, qint64 type)
 {
-    auto& s = m_db->sales();
-    db::Expr e = seriesCondition({companyId}, financialYearId, prefixId, type) && s.orderNo().equals(orderNo);
-    if (excludeId)
-        e = e && s.id().notEquals(*excludeId);
-    return m_db->select(s).where(e).getSingleOrNull().has_value();
+    return document_list_query::numberTaken(*m_db, m_db->sales(), seriesCondition({companyId}, financialYearId, prefixId, type),
+                                            orderNo, excludeId);
 }
 
 std::optional<QDateTime> SaleRepository::getMaxCreatedAt(const std::optional<QString>& excludeId)

@@ -23,6 +23,16 @@ QString textOf(const OrderedJson& j)
     return QString::fromStdString(j.dump());
 }
 
+// The parts of a printed document that the full-page template (`prefix` "") and the thermal one
+// ("th_") both show by default; the bank QR code by `bankQr`.
+void putShownParts(OrderedJson& j, const std::string& prefix, const std::string& bankQr)
+{
+    for (const char* part : {"show_company_logo", "show_company_address", "show_contact_info", "show_terms_conditions",
+                             "show_signature_section"})
+        j[prefix + part] = "true";
+    j[prefix + "show_bank_qr_code"] = bankQr;
+}
+
 } // namespace
 
 const std::vector<TemplateDocumentType>& TemplateDocumentType::all()
@@ -60,12 +70,7 @@ OrderedJson TemplateSettingsRepository::createDefaultTemplateSettings(int typeCo
 {
     const std::string bankQr = typeCode == 5 ? "true" : "false";
     OrderedJson j = OrderedJson::object();
-    j["show_company_logo"] = "true";
-    j["show_company_address"] = "true";
-    j["show_contact_info"] = "true";
-    j["show_terms_conditions"] = "true";
-    j["show_signature_section"] = "true";
-    j["show_bank_qr_code"] = bankQr;
+    putShownParts(j, "", bankQr);
     j["terms_and_conditions"] = "";
     j["show_reference_notes"] = "true";
     j["reference_notes"] = "";
@@ -78,12 +83,7 @@ OrderedJson TemplateSettingsRepository::createDefaultTemplateSettings(int typeCo
     j["special_cash_discount_type"] = "fixed";
     j["special_cash_discount_value"] = "0";
     j["th_thank_you_message"] = "";
-    j["th_show_company_logo"] = "true";
-    j["th_show_company_address"] = "true";
-    j["th_show_contact_info"] = "true";
-    j["th_show_terms_conditions"] = "true";
-    j["th_show_signature_section"] = "true";
-    j["th_show_bank_qr_code"] = bankQr;
+    putShownParts(j, "th_", bankQr);
     j["th_show_previous_balance"] = "true";
     j["th_terms_and_conditions"] = "";
     j["invoice_text_size"] = "8";

@@ -1,33 +1,13 @@
 #pragma once
 
+#include "models/reports_model/document_report_line.h"
 #include "models/reports_model/line_report_totals.h"
 
-#include <QDateTime>
 #include <QString>
 
-#include <cstdint>
-#include <optional>
-
 // One line of a purchase bill in the item-wise purchase report.
-struct PurchaseReportRow {
-    std::int64_t srNo = 0;
+struct PurchaseReportRow : ItemReportLine {
     QString billNo; // the bill's number, without prefix
-    QDateTime date;
-    QString partyName;
-    std::optional<QString> businessName;
-    QString itemName;
-    QString description;
-    double quantity = 0.0;
-    double rate = 0.0;
-    double discount = 0.0;
-    double taxableAmount = 0.0;
-    double gstPercent = 0.0;
-    double cgst = 0.0;
-    double sgst = 0.0;
-    double igst = 0.0;
-    double cess = 0.0;
-    double totalAmount = 0.0;
-    QString paymentMode;
     bool operator==(const PurchaseReportRow&) const = default;
 };
 

@@ -111,6 +111,16 @@ std::optional<QString> optionalText(const db::ResultRow& r, const QString& name)
     return r.readText(name);
 }
 
+// The number, date and party of a line's or a bill's row.
+template <class Read>
+void readHeading(const db::ResultRow& r, Read& read)
+{
+    read.number = r.readText(QStringLiteral("number"));
+    read.date = r.readDateTime(QStringLiteral("order_date"));
+    read.partyName = r.readText(QStringLiteral("party_name"));
+    read.businessName = optionalText(r, QStringLiteral("business_name"));
+}
+
 double paiseSum(const db::ResultRow& r, const QString& name)
 {
     return double(r.readInt(name)) / 100.0;
@@ -258,10 +268,7 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
         + order.arg(QStringLiteral("x."));
     for (const auto& r : db.customSelect(sql, pageArgs)) {
         ItemLine line;
-        line.number = r.readText(QStringLiteral("number"));
-        line.date = r.readDateTime(QStringLiteral("order_date"));
-        line.partyName = r.readText(QStringLiteral("party_name"));
-        line.businessName = optionalText(r, QStringLiteral("business_name"));
+        readHeading(r, line);
         line.itemName = r.readText(QStringLiteral("item_name"));
         line.description = r.readText(QStringLiteral("description"));
         line.quantity = r.readReal(QStringLiteral("quantity"));
@@ -274,11 +281,12 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
         line.igst = paiseSum(r, QStringLiteral("igst_p"));
         line.cess = paiseSum(r, QStringLiteral("cess_p"));
         line.totalAmount = r.readReal(QStringLiteral("total_amount"));
-        if (query.paymentType)
-            line.paymentType = query.paymentType;
-        else if (!r.isNull(QStringLiteral("payment_type")))
-            line.paymentType = r.readInt(QStringLiteral("payment_type"));
-        page.lines.push_back(std::move(line));
+        // The first live payment line of the bill, or the type filtered on; none without one.
+        std::optional<qint64> paymentType = query.paymentType;
+        if (!paymentType && !r.isNull(QStringLiteral("payment_type")))
+            paymentType = r.readInt(QStringLiteral("payment_type"));
+        line.paymentMode = report_sql::paymentLineTypeText(paymentType);
+        page.rows.push_back(std::move(line));
     }
     return page;
 }
@@ -401,12 +409,9 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
         + order.arg(QStringLiteral("page."));
     for (const auto& r : db.customSelect(sql, args)) {
         BillSums bill;
-        bill.number = r.readText(QStringLiteral("number"));
-        bill.date = r.readDateTime(QStringLiteral("order_date"));
-        bill.partyName = r.readText(QStringLiteral("party_name"));
-        bill.businessName = optionalText(r, QStringLiteral("business_name"));
-        readSums(r, bill.figures);
-        page.bills.push_back(std::move(bill));
+        readHeading(r, bill);
+        readSums(r, bill);
+        page.rows.push_back(std::move(bill));
     }
     return page;
 }

@@ -4,6 +4,7 @@
 #include "db/app_database.h"
 #include "db/repositories/reports/report_sql.h"
 #include "models/reports_model/bill_report_totals.h"
+#include "models/reports_model/document_report_line.h"
 #include "models/reports_model/line_report_totals.h"
 #include "models/reports_model/report_page.h"
 
@@ -23,26 +24,19 @@ namespace document_report {
 
 enum class Side { sale, purchase };
 
-// One line as the item-wise reports show it.
-struct ItemLine {
+// One line as the item-wise reports show it, with its bill's number (its serial number is the
+// page's to give).
+struct ItemLine : ItemReportLine {
+    using Shown = ItemReportLine;
     QString number;
-    QDateTime date;
-    QString partyName;
-    std::optional<QString> businessName;
-    QString itemName;
-    QString description;
-    double quantity = 0.0;
-    double rate = 0.0;
-    double discount = 0.0;
-    double taxableAmount = 0.0;
-    double gstPercent = 0.0;
-    double cgst = 0.0;
-    double sgst = 0.0;
-    double igst = 0.0;
-    double cess = 0.0;
-    double totalAmount = 0.0;
-    // The first live payment line of the bill, or the type filtered on; none without one.
-    std::optional<qint64> paymentType;
+};
+
+// One page as read: its lines or bills, with the count and totals over the whole filter.
+template <typename Line, typename Totals>
+struct ReadPage {
+    std::vector<Line> rows;
+    std::int64_t totalCount = 0;
+    Totals totals;
 };
 
 struct ItemLinesQuery {
@@ -57,22 +51,16 @@ struct ItemLinesQuery {
     std::optional<reports::KnownSummary<LineReportTotals>> known;
 };
 
-struct ItemLinePage {
-    std::vector<ItemLine> lines;
-    std::int64_t totalCount = 0;
-    LineReportTotals totals;
-};
+using ItemLinePage = ReadPage<ItemLine, LineReportTotals>;
 
 // Oldest first (date, number). Throws DatabaseException.
 ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query);
 
-// One bill with its sums, rounded to the paisa.
-struct BillSums {
+// One bill with its sums, rounded to the paisa, and its number (its serial number is the page's
+// to give).
+struct BillSums : BillReportLine {
+    using Shown = BillReportLine;
     QString number;
-    QDateTime date;
-    QString partyName;
-    std::optional<QString> businessName;
-    BillReportTotals figures;
 };
 
 struct BillsQuery {
@@ -83,11 +71,7 @@ struct BillsQuery {
     std::optional<reports::KnownSummary<BillReportTotals>> known;
 };
 
-struct BillPage {
-    std::vector<BillSums> bills;
-    std::int64_t totalCount = 0;
-    BillReportTotals totals;
-};
+using BillPage = ReadPage<BillSums, BillReportTotals>;
 
 // Newest first (date, number). Throws DatabaseException.
 BillPage bills(AppDatabase& db, Side side, const BillsQuery& query);
@@ -97,81 +81,40 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query);
 // value, and the round-off up to `grandTotal`.
 void completeFigures(BillReportTotals& f);
 
-// The page of lines as the row type of one side's item-wise report (`number` names its number
-// field); serial numbers run on across pages.
-template <typename Row>
-reports::ReportPage<Row, LineReportTotals> itemPage(AppDatabase& db, Side side, QString Row::*number,
-                                                    const ItemLinesQuery& query)
+// A page as read, as the row type of one side's report (`number` names its number field); serial
+// numbers run on across pages.
+template <typename Row, typename Line, typename Totals>
+reports::ReportPage<Row, Totals> numberedPage(const ReadPage<Line, Totals>& read, reports::PageRequest request,
+                                              QString Row::*number)
 {
-    const ItemLinePage read = itemLines(db, side, query);
-    reports::ReportPage<Row, LineReportTotals> page;
+    reports::ReportPage<Row, Totals> page;
     page.totalCount = read.totalCount;
     page.totals = read.totals;
-    page.page = query.page.page;
-    std::int64_t serial = query.page.pageSize > 0 ? std::int64_t(query.page.pageSize) * query.page.page : 0;
-    for (const auto& l : read.lines) {
+    page.page = request.page;
+    std::int64_t serial = request.pageSize > 0 ? std::int64_t(request.pageSize) * request.page : 0;
+    for (const Line& l : read.rows) {
         Row row;
+        static_cast<typename Line::Shown&>(row) = l;
         row.srNo = ++serial;
         row.*number = l.number;
-        row.date = l.date;
-        row.partyName = l.partyName;
-        row.businessName = l.businessName;
-        row.itemName = l.itemName;
-        row.description = l.description;
-        row.quantity = l.quantity;
-        row.rate = l.rate;
-        row.discount = l.discount;
-        row.taxableAmount = l.taxableAmount;
-        row.gstPercent = l.gstPercent;
-        row.cgst = l.cgst;
-        row.sgst = l.sgst;
-        row.igst = l.igst;
-        row.cess = l.cess;
-        row.totalAmount = l.totalAmount;
-        row.paymentMode = report_sql::paymentLineTypeText(l.paymentType);
         page.rows.push_back(std::move(row));
     }
     return page;
 }
 
+// The page of lines as the row type of one side's item-wise report.
+template <typename Row>
+reports::ReportPage<Row, LineReportTotals> itemPage(AppDatabase& db, Side side, QString Row::*number,
+                                                    const ItemLinesQuery& query)
+{
+    return numberedPage(itemLines(db, side, query), query.page, number);
+}
 
-// The page of bills as the row type of one side's bill report (`number` names its number field).
+// The page of bills as the row type of one side's bill report.
 template <typename Row>
 reports::ReportPage<Row, BillReportTotals> billPage(AppDatabase& db, Side side, QString Row::*number, const BillsQuery& query)
 {
-    const BillPage read = bills(db, side, query);
-    reports::ReportPage<Row, BillReportTotals> page;
-    page.totalCount = read.totalCount;
-    page.totals = read.totals;
-    page.page = query.page.page;
-    std::int64_t serial = query.page.pageSize > 0 ? std::int64_t(query.page.pageSize) * query.page.page : 0;
-    for (const auto& b : read.bills) {
-        const BillReportTotals& f = b.figures;
-        Row row;
-        row.srNo = ++serial;
-        row.*number = b.number;
-        row.date = b.date;
-        row.partyName = b.partyName;
-        row.businessName = b.businessName;
-        row.quantity = f.quantity;
-        row.subtotal = f.subtotal;
-        row.cgst = f.cgst;
-        row.sgst = f.sgst;
-        row.igst = f.igst;
-        row.cess = f.cess;
-        row.additionalCharges = f.additionalCharges;
-        row.chargesCgst = f.chargesCgst;
-        row.chargesSgst = f.chargesSgst;
-        row.chargesIgst = f.chargesIgst;
-        row.discount = f.discount;
-        row.taxableValue = f.taxableValue;
-        row.totalTax = f.totalTax;
-        row.totalValue = f.totalValue;
-        row.roundOff = f.roundOff;
-        row.grandTotal = f.grandTotal;
-        page.rows.push_back(std::move(row));
-    }
-    return page;
+    return numberedPage(bills(db, side, query), query.page, number);
 }
 
 } // namespace document_report

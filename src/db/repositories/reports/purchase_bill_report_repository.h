@@ -1,29 +1,24 @@
 #pragma once
 
-#include "db/repositories/reports/report_support.h"
-#include "db/app_database.h"
+#include "db/repositories/reports/document_report_repository.h"
 #include "models/reports_model/purchase_bill_report_row.h"
-#include "models/reports_model/report_page.h"
 
-#include <memory>
-#include <vector>
-
-// The purchase-bill report: one row per purchase bill of a company in a period, newest first, with the sums
-// of its live lines and charges, its GST parts, its taxable value and the round-off up to its
-// stored total. A few set-based statements per page; database errors propagate.
-class PurchaseBillReportRepository {
+// The purchase-bill report: one row per purchase bill, with its GST parts, its taxable value and
+// the round-off up to its stored total.
+class PurchaseBillReportRepository : public document_report::ReportRepository<PurchaseBillReportRow, document_report::Side::purchase,
+                                                                              &PurchaseBillReportRow::billNo> {
 public:
-    explicit PurchaseBillReportRepository(std::shared_ptr<AppDatabase> database);
+    using ReportRepository::ReportRepository;
 
-    // One page, with the count and totals over every bill the filter selects (`known`: those of
-    // the same filter from an earlier page, reused, not summed again).
-    reports::ReportPage<PurchaseBillReportRow, PurchaseBillReportTotals> getPurchaseBillReportPage(const QString& companyId,
-                                                                                    const reports::ReportPeriod& period,
-                                                                                    reports::PageRequest page,
-        std::optional<reports::KnownSummary<PurchaseBillReportTotals>> known = std::nullopt);
+    reports::ReportPage<PurchaseBillReportRow, PurchaseBillReportTotals> getPurchaseBillReportPage(
+        const QString& companyId, const reports::ReportPeriod& period, reports::PageRequest page,
+        std::optional<reports::KnownSummary<PurchaseBillReportTotals>> known = std::nullopt)
+    {
+        return billsPage(companyId, period, page, known);
+    }
     // Every row of the filter.
-    std::vector<PurchaseBillReportRow> getPurchaseBillReport(const QString& companyId, const reports::ReportPeriod& period);
-
-private:
-    std::shared_ptr<AppDatabase> m_db;
+    std::vector<PurchaseBillReportRow> getPurchaseBillReport(const QString& companyId, const reports::ReportPeriod& period)
+    {
+        return billsPage(companyId, period, reports::PageRequest::all(), std::nullopt).rows;
+    }
 };
