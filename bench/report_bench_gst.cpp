@@ -15,10 +15,27 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <exception>
+#include <functional>
+#include <set>
+#include <string>
 
 namespace {
 
 using bench_memory::withPeak;
+
+// Runs `work`; a file the program refuses (a worksheet cannot hold a full shop's year) is said
+// once, as the program says it, instead of ending the run.
+void refusedOnce(const std::string& name, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        static std::set<std::string> said;
+        if (said.insert(name).second)
+            std::fprintf(stderr, "%s: refused: %s\n", name.c_str(), e.what());
+    }
+}
 
 // The year's GSTR-1 file, the whole report laid out at once (as before streaming) and written a
 // page of documents at a time, each against the statements it ran, replayed plainly.
@@ -35,7 +52,7 @@ void addGstr1ExportPaths(report_bench::Context& c, const std::shared_ptr<Gstr1Re
         const std::string kind = format == reports::ReportFileFormat::csv ? "CSV" : "XLSX";
         const std::string whole = "GSTR-1 export, the year, " + kind + " (whole report)";
         benchpaths::addReadPath(*c.db, c.plain, whole, 1, [=] {
-            withPeak(whole, [&] {
+            refusedOnce(whole, [&] { withPeak(whole, [&] {
                 Gstr1ReportLoaded loaded;
                 loaded.report = gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, year.fromMonth, year.fromYear, year.toMonth, year.toYear);
                 const reports::ReportDocument document = Gstr1ReportCubit::documentOf(loaded);
@@ -44,28 +61,30 @@ void addGstr1ExportPaths(report_bench::Context& c, const std::shared_ptr<Gstr1Re
                 QFile out(dir->filePath(QStringLiteral("whole")));
                 if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
                     std::fprintf(stderr, "%s: the file could not be written\n", whole.c_str());
-            });
+            }); });
         });
         const std::string streamed = "GSTR-1 export, the year, " + kind + " (streamed)";
         benchpaths::addReadPath(*c.db, c.plain, streamed, 1, [=] {
-            withPeak(streamed, [&] {
+            refusedOnce(streamed, [&] { withPeak(streamed, [&] {
                 auto stream = reports::openGstr1Stream(*gstr1, shop::kCompany, year, company, format);
                 QFile out(dir->filePath(QStringLiteral("streamed")));
                 if (!out.open(QIODevice::WriteOnly))
                     return;
                 while (stream->writeNext(out)) {
                 }
-            });
+            }); });
         });
     }
     // What the screen waits for before its bar moves: the documents read and the first page written.
     benchpaths::addReadPath(*c.db, c.plain, "GSTR-1 export, the year: first page", 5, [=] {
-        auto stream = reports::openGstr1Stream(*gstr1, shop::kCompany, year, company, reports::ReportFileFormat::xlsx);
-        QFile out(dir->filePath(QStringLiteral("first")));
-        if (!out.open(QIODevice::WriteOnly))
-            return;
-        stream->writeNext(out); // the head
-        stream->writeNext(out); // the first page of bills
+        refusedOnce("GSTR-1 export, the year: first page", [&] {
+            auto stream = reports::openGstr1Stream(*gstr1, shop::kCompany, year, company, reports::ReportFileFormat::xlsx);
+            QFile out(dir->filePath(QStringLiteral("first")));
+            if (!out.open(QIODevice::WriteOnly))
+                return;
+            stream->writeNext(out); // the head
+            stream->writeNext(out); // the first page of bills
+        });
     });
 }
 
