@@ -81,7 +81,10 @@ protected:
     // A point-of-sale bill of today of `qty` x 100 at 18 %, paid in full.
     void posBill(const QString& number, double qty)
     {
-        const QString id = saveSale(2, number, QDateTime::currentDateTime().addSecs(-60), QStringLiteral("cust-1"), 118.0 * qty,
+        // A minute ago, unless that was yesterday (the day screens open on today).
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime at = now.addSecs(-60).date() == now.date() ? now.addSecs(-60) : now;
+        const QString id = saveSale(2, number, at, QStringLiteral("cust-1"), 118.0 * qty,
                                     {taxed(saleLine(QStringLiteral("item-a"), qty, 100), 100 * qty, 18 * qty, 18, false)});
         database->customStatement(QStringLiteral("UPDATE sales SET is_pos_entry = 1 WHERE id = ?"), {db::toSql(id)}, {QStringLiteral("sales")});
     }

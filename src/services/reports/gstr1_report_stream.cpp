@@ -328,6 +328,9 @@ std::unique_ptr<ReportFileStream> openGstr1Stream(Gstr1ReportRepository& reposit
                                                 entry ? entry->csvByteOrderMark : false);
     }
     case ReportFileFormat::xlsx:
+        // A period with more rows than a worksheet holds is refused before anything is written
+        // (the tabs' rows are counted from the GST sums), not when the sheet runs over.
+        ReportSheetWriter::refuseOverflow(pages->saleRows() + pages->returnRows());
         return std::make_unique<Gstr1XlsxStream>(std::move(pages), documentsPerPage,
                                                  ReportSheetWriter::contextOf(company, heading, QDateTime::currentMSecsSinceEpoch()));
     case ReportFileFormat::pdf: {

@@ -372,11 +372,16 @@ sheets::Sheet ReportSheetWriter::sheet(const ReportSheetEntry& entry, const shee
     const std::optional<qint64> rows = entry.rows(document);
     if (!rows)
         throw std::runtime_error(loc("rshNoRows").toStdString());
-    if (*rows + kSheetFrameRows > sheets::kMaxRows)
-        throw std::runtime_error(sheets::tooManyRowsText(*rows).toStdString());
+    refuseOverflow(*rows);
     sheets::Sheet s;
     entry.xlsx(context, document, s);
     return s;
+}
+
+void ReportSheetWriter::refuseOverflow(qint64 rows)
+{
+    if (rows + kSheetFrameRows > sheets::kMaxRows)
+        throw std::runtime_error(sheets::tooManyRowsText(rows).toStdString());
 }
 
 QByteArray ReportSheetWriter::build(const ReportSheetEntry& entry, const sheets::SheetContext& context, const ReportDocument& document,

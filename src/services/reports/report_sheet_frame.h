@@ -72,6 +72,9 @@ public:
                             ReportFileFormat format);
     // The worksheet of a designed report (tests read it).
     static sheets::Sheet sheet(const ReportSheetEntry& entry, const sheets::SheetContext& context, const ReportDocument& document);
+    // Throws the refusal of a report of `rows` rows that one worksheet cannot hold with its
+    // heading and totals ("The report has 1,050,047 rows; ...").
+    static void refuseOverflow(qint64 rows);
     static QString fileName(const ReportSheetEntry& entry, const ReportDocument& document, ReportFileFormat format, qint64 epochMs);
     // What a design reads besides the report: the company and its state, the period, the time of
     // the file (`epochMs`) and the theme's colours.

@@ -446,4 +446,37 @@ TEST_F(Gstr1StreamTest, AFileOfTheYearFromALaterPageHoldsEveryRow)
     QFile::remove(old);
 }
 
+// A period with more rows than a worksheet holds: its XLSX is refused when the file is opened,
+// before a row is read or written (the rows are counted from the GST sums), and the screen's
+// export says why and leaves no file. CSV has no such limit.
+TEST_F(Gstr1StreamTest, AYearTooLongForAWorksheetIsRefusedBeforeItIsWritten)
+{
+    writeGoldenBills();
+    const auto repository = getIt().get<Gstr1ReportRepository>();
+    ASSERT_EQ(repository->openRowPages(kCompany, std::nullopt, 4, 2026, 3, 2027)->saleRows(), 5);
+    // SB/1's one line counted as 1,048,600: the year's tabs hold 1,048,605 rows.
+    database->customStatement(QStringLiteral("UPDATE gst_sum_document_rates SET lines = lines + 1048599 WHERE document_id = ? AND lines > 0"),
+                              {db::toSql(sb1)}, {QStringLiteral("gst_sum_document_rates")});
+    const QString refusal = QStringLiteral("The report has 1,048,605 rows; a worksheet holds at most 1,048,576. Choose a shorter period.");
+    const CompanyModel company = *getIt().get<CompanyRepository>()->getCompanyById(kCompany);
+    const reports::Gstr1Period year{std::nullopt, 4, 2026, 3, 2027};
+    try {
+        reports::openGstr1Stream(*repository, kCompany, year, company, ReportFileFormat::xlsx);
+        ADD_FAILURE() << "the XLSX of the year was opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(), refusal.toStdString());
+    }
+    EXPECT_NO_THROW(reports::openGstr1Stream(*repository, kCompany, year, company, ReportFileFormat::csv));
+
+    auto frame = openYear();
+    reports::ExportFlags flags;
+    flags.isXlsx = true;
+    frame->exportAs(flags);
+    ASSERT_TRUE(waitFor([&] { return !frame->exporting() && !toasts.errors.isEmpty(); }, 60000));
+    ASSERT_EQ(toasts.errors.size(), 1) << toasts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(toasts.errors[0].endsWith(QStringLiteral("GSTR1 Report XLSX: ") + refusal)) << toasts.errors[0].toStdString();
+    EXPECT_TRUE(QDir(folders.downloads()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(frame->exportProgress()->isVisible());
+}
+
 } // namespace
