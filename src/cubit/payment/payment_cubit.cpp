@@ -30,6 +30,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::stageRecord;
 
 QString jsonText(const OrderedJson& object, const char* key)
 {
@@ -588,12 +589,11 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                 body["deleted_linked_payments"] = list;
             }
             loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete payload:") + SyncHelper::logText(body));
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/payments/sync-delete");
-            r.queueType = QStringLiteral("payment_delete");
-            r.recordId = paymentId;
-            r.onAccepted = [](std::optional<qint64>) { loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced")); };
-            staged.insert(staged.begin(), RecordHandoff::stage(body, r));
+            const auto synced = [](std::optional<qint64>) {
+                loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced"));
+            };
+            staged.insert(staged.begin(),
+                          stageRecord(body, QStringLiteral("/payments/sync-delete"), QStringLiteral("payment_delete"), paymentId, synced));
 
             OrderedJson newData = payment->toJson();
             newData["deleted_at"] = deletedAt.toString(Qt::ISODateWithMs).toStdString();
