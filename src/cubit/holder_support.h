@@ -114,6 +114,36 @@ inline QCoro::Task<bool> writeAndSend(QString doing, std::function<bool(std::vec
     co_return true;
 }
 
+// Writes the queue row of `body`, to go to `endpoint` as `queueType` for the record `recordId`;
+// `onAccepted` runs when the server took it. Runs inside the caller's open transaction and throws
+// what RecordHandoff::stage throws.
+inline StagedRecord stageRecord(const SyncJson& body, QString endpoint, QString queueType, QString recordId,
+                                std::function<void(std::optional<qint64>)> onAccepted = {})
+{
+    StagedRecord r;
+    r.endpoint = std::move(endpoint);
+    r.queueType = std::move(queueType);
+    r.recordId = std::move(recordId);
+    r.onAccepted = std::move(onAccepted);
+    return RecordHandoff::stage(body, r);
+}
+
+// The queue row of a record of a versioned table, queued and told apart in conflicts as `kind`:
+// the server's answer sets the record's stored version or its conflict mark through `repository`.
+template <typename Repository>
+StagedRecord stageVersioned(std::shared_ptr<Repository> repository, const SyncJson& body, QString endpoint, QString kind,
+                            QString recordId)
+{
+    StagedRecord r;
+    r.endpoint = std::move(endpoint);
+    r.queueType = kind;
+    r.conflictType = std::move(kind);
+    r.recordId = recordId;
+    r.onAccepted = [repository, recordId](std::optional<qint64> version) { repository->applySyncSuccess(recordId, version); };
+    r.setConflictState = [repository, recordId](bool flag) { repository->setConflictState(recordId, flag); };
+    return RecordHandoff::stage(body, r);
+}
+
 // Logs "[<holder>] Error <doing>: <text>" and returns the failure's text.
 inline QString logFailure(const QString& holder, const QString& doing, const std::exception& e)
 {

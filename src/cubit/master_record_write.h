@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
@@ -23,15 +24,8 @@ QCoro::Task<void> writeMasterRecord(std::shared_ptr<Repository> repository, QStr
     std::vector<StagedRecord> staged;
     getIt().get<AppDatabase>()->transaction([&] {
         store();
-        StagedRecord r;
-        r.endpoint = endpoint;
-        r.queueType = kind;
-        r.conflictType = kind;
-        const QString id = record.id.value_or(QString());
-        r.recordId = id;
-        r.onAccepted = [repository, id](std::optional<qint64> version) { repository->applySyncSuccess(id, version); };
-        r.setConflictState = [repository, id](bool flag) { repository->setConflictState(id, flag); };
-        staged.push_back(RecordHandoff::stage(SyncConflictSupport::versionedPayload(kind, record.toJson()), r));
+        staged.push_back(holder_support::stageVersioned(repository, SyncConflictSupport::versionedPayload(kind, record.toJson()),
+                                                        endpoint, kind, record.id.value_or(QString())));
         ActivityLogger::log(action, record.id, kind, record.toJson(), old ? std::optional(old->toJson()) : std::nullopt);
     });
     co_await RecordHandoff::send(std::move(staged));

@@ -23,6 +23,7 @@ struct Refused : std::runtime_error {
 };
 
 using holder_support::errorText;
+using holder_support::stageRecord;
 
 const QStringList& actionPrefixes()
 {
@@ -242,21 +243,18 @@ QCoro::Task<void> CreateRoleCubit::saveRole()
                     removed.push_back(p);
                 }
             loggerDavuveZaz().info(QStringLiteral("[CreateRole] Syncing role: ") + *result.roleId);
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/roles/sync");
-            r.queueType = QStringLiteral("role");
-            r.recordId = *result.roleId;
             const QString id = *result.roleId;
             std::vector<QString> permissionIds;
             for (const auto& p : current)
                 permissionIds.push_back(p.rolePermissionId);
-            r.onAccepted = [id, permissionIds](std::optional<qint64>) {
+            const auto synced = [id, permissionIds](std::optional<qint64>) {
                 getIt().get<RoleRepository>()->markRoleSynced(id);
                 for (const auto& p : permissionIds)
                     getIt().get<RolePermissionRepository>()->markRolePermissionSynced(p);
                 loggerDavuveZaz().info(QStringLiteral("[CreateRole] Role and permissions marked as synced"));
             };
-            staged.push_back(RecordHandoff::stage(RoleSyncRequest::buildPayload(*saved, current, removed), r));
+            staged.push_back(stageRecord(RoleSyncRequest::buildPayload(*saved, current, removed), QStringLiteral("/roles/sync"),
+                                         QStringLiteral("role"), id, synced));
         });
     } catch (const Refused& e) {
         emitState(CreateRoleError{errorText(e)}, true);

@@ -29,27 +29,26 @@ using BatchSelections = std::map<QString, std::vector<BatchModel>>;
 
 // The shared half of the sale and purchase document holders: the store of the side, the item
 // cache of the saves, the outcome states of a write, the lines made ready for storing and the
-// amounts paid and open, and the paged list of the side's documents with its refresh. `Side` names the side's types and the few steps that differ only in
-// which table or field they touch:
-//   State, Model, Line, Repository, Loading, Failure, Success, ListItem, ListFilter, ListLoading,
-//   ListLoaded; watchRecent (the store's watch of the newest rows), rowId(row), paymentsOf (the
-//   payment lines' query by document), logPage(page, rows, count), Log (the log texts of failed
-//   reads), clearsItemsOnClose;
-//   LineRepository (the table of the lines), storedLines (its query of a document's lines),
+// amounts paid and open, and the paged list of the side's documents with its refresh. `Side`
+// names the side's types and the few steps that differ only in which table or field they touch:
+//   States (the side's DocumentStates), Model, Line, Repository, LineRepository (the table of the
+//   lines), ListItem, ListFilter; watchRecent (the store's watch of the newest rows), rowId(row),
+//   paymentsOf (the payment lines' query by document), logPage(page, rows, count), Log (the log
+//   texts of failed reads), clearsItemsOnClose; storedLines (the query of a document's lines),
 //   movementsOf (the stock step that drafts the lines' movements), softDeletePayments,
 //   softDeleteLedger and softDeleteLines (the soft deletions by document),
 //   ledgerOf (the ledger transaction's query by document);
 //   sale (true on the sale side), logTag ("[Sale]"), module ("sale"), typeNotFound (the failure text),
 //   notFound(id) (the failure text of an edit of nothing), own(line or charge, documentId).
 template <typename Side>
-class DocumentCubit : public Cubit<typename Side::State> {
+class DocumentCubit : public Cubit<typename Side::States::State> {
 public:
     using Model = typename Side::Model;
     using Line = typename Side::Line;
     using Repository = typename Side::Repository;
     using ListItem = typename Side::ListItem;
     using ListFilter = typename Side::ListFilter;
-    using ListLoaded = typename Side::ListLoaded;
+    using ListLoaded = typename Side::States::ListLoaded;
 
     ~DocumentCubit() override { *m_alive = false; }
 
@@ -82,9 +81,9 @@ public:
                                                       const std::vector<TransactionPaymentModel>& payments, const Model& document);
 
 protected:
-    DocumentCubit(typename Side::State initial, std::shared_ptr<Repository> repository, QObject* parent);
+    DocumentCubit(typename Side::States::State initial, std::shared_ptr<Repository> repository, QObject* parent);
 
-    using Cubit<typename Side::State>::emitState;
+    using Cubit<typename Side::States::State>::emitState;
 
     // The bodies a write staged in its transaction, sent after the commit.
     struct Written {

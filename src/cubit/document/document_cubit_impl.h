@@ -77,7 +77,7 @@ QCoro::Task<void> DocumentCubit<Side>::finishAndSucceed(std::shared_ptr<Written>
     co_await finishWrite(written);
     if (!*alive)
         co_return;
-    emitState(typename Side::Success{});
+    emitState(typename Side::States::Success{});
 }
 
 template <typename Side>
@@ -85,16 +85,16 @@ void DocumentCubit<Side>::fail(const QString& logText, const std::exception& e)
 {
     const QString text = QString::fromUtf8(e.what());
     loggerDavuveZaz().error(logText + text);
-    emitState(typename Side::Failure{text});
+    emitState(typename Side::States::Failure{text});
 }
 
 template <typename Side>
 bool DocumentCubit<Side>::startWrite(const std::vector<Line>& lines)
 {
-    emitState(typename Side::Loading{});
+    emitState(typename Side::States::Loading{});
     if (document_write::hasItemLine(lines))
         return true;
-    emitState(typename Side::Failure{loc("saleEdSelectItem")});
+    emitState(typename Side::States::Failure{loc("saleEdSelectItem")});
     return false;
 }
 
@@ -147,7 +147,7 @@ std::optional<TransactionTypeModel> DocumentCubit<Side>::transactionTypeOf(qint6
 {
     auto type = getIt().get<TransactionTypeRepository>()->getTransactionType(documentType, QString::fromLatin1(Side::module));
     if (!type)
-        emitState(typename Side::Failure{QString::fromLatin1(Side::typeNotFound)});
+        emitState(typename Side::States::Failure{QString::fromLatin1(Side::typeNotFound)});
     return type;
 }
 
@@ -156,11 +156,11 @@ std::optional<typename DocumentCubit<Side>::EditStart> DocumentCubit<Side>::star
 {
     const auto userId = SessionManager::getUserId();
     if (!userId) {
-        emitState(typename Side::Failure{QStringLiteral("No user ID in session")});
+        emitState(typename Side::States::Failure{QStringLiteral("No user ID in session")});
         return std::nullopt;
     }
     if (!edited.id || edited.id->isEmpty()) {
-        emitState(typename Side::Failure{QString::fromLatin1(missingIdText)});
+        emitState(typename Side::States::Failure{QString::fromLatin1(missingIdText)});
         return std::nullopt;
     }
     const QString id = *edited.id;

@@ -14,8 +14,8 @@
 #include <QHash>
 
 template <typename Side>
-DocumentCubit<Side>::DocumentCubit(typename Side::State initial, std::shared_ptr<Repository> repository, QObject* parent)
-    : Cubit<typename Side::State>(std::move(initial), parent)
+DocumentCubit<Side>::DocumentCubit(typename Side::States::State initial, std::shared_ptr<Repository> repository, QObject* parent)
+    : Cubit<typename Side::States::State>(std::move(initial), parent)
     , m_store(std::move(repository))
     , m_items(QString::fromLatin1(Side::logTag))
 {
@@ -51,11 +51,11 @@ QCoro::Task<void> DocumentCubit<Side>::loadList(int page, int pageSize, std::opt
                                                 std::optional<QString> warehouseFilter)
 {
     if (page == 0)
-        emitState(typename Side::ListLoading{});
+        emitState(typename Side::States::ListLoading{});
     try {
         const auto companyId = SessionManager::getCompanyId();
         if (!companyId) {
-            emitState(typename Side::Failure{QStringLiteral("No company ID in session")});
+            emitState(typename Side::States::Failure{QStringLiteral("No company ID in session")});
             co_return;
         }
         ListFilter filter;

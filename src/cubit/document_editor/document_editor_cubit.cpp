@@ -25,6 +25,7 @@
 #include "services/line_items/place_of_supply.h"
 #include "services/order_number_generator.h"
 #include "services/session_manager.h"
+#include "services/staff_permission_service.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -74,6 +75,18 @@ QString DocumentEditorCubitBase::settingText(const OrderedJson& s, const char* k
     if (v.is_number())
         return QString::fromStdString(v.dump());
     return fallback;
+}
+
+QCoro::Task<std::shared_ptr<StaffPermissionService>> DocumentEditorCubitBase::staffRights()
+{
+    if (!getIt().isRegistered<StaffPermissionService>())
+        co_return std::shared_ptr<StaffPermissionService>();
+    auto service = getIt().get<StaffPermissionService>();
+    if (!service->isInitialized() && !service->isOwner()) {
+        QCoro::Task<void> loading = service->initialize();
+        co_await std::move(loading);
+    }
+    co_return service;
 }
 
 template <typename State, typename Grid>

@@ -21,6 +21,7 @@ class WarehouseCubit;
 class PartyCubit;
 class AccountCubit;
 class FirmCubit;
+class StaffPermissionService;
 struct ItemWithAvailableQuantity;
 
 // The signals and the save outcome of every document editor (moc cannot handle templates).
@@ -35,6 +36,9 @@ public:
     // from a string or a number.
     static bool settingFlag(const OrderedJson& settings, const char* key);
     static QString settingText(const OrderedJson& settings, const char* key, const QString& fallback = QString());
+    // The staff permission service with the user's rights read (read first when the session has
+    // not read them and the user is not the owner); none in a program without the service.
+    static QCoro::Task<std::shared_ptr<StaffPermissionService>> staffRights();
 
 signals:
     void errorShown(const QString& message);

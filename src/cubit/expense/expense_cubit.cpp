@@ -30,6 +30,8 @@ namespace {
 
 using holder_support::errorText;
 using holder_support::nonEmpty;
+using holder_support::stageRecord;
+using holder_support::stageVersioned;
 using namespace expense_parts;
 
 // The members of `all` named by `keys`, in that order, without the ones holding null.
@@ -259,25 +261,18 @@ StagedRecord ExpenseCubit::stageExpense(const ExpenseModel& expense, const std::
 
 StagedRecord ExpenseCubit::stageRecurring(const ExpenseModel& model, bool deletion)
 {
-    StagedRecord r;
-    r.recordId = model.id;
     const QString id = model.id;
     if (deletion) {
-        r.endpoint = QStringLiteral("/recurring-expenses/sync-delete");
-        r.queueType = QStringLiteral("recurring_expense_delete");
-        r.onAccepted = [id](std::optional<qint64>) {
-            loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] markSynced recurring expense deletion id: ") + id);
-        };
         OrderedJson body = OrderedJson::object();
         body["recurring_expense"] = buildRecurringExpensePayload(model);
-        return RecordHandoff::stage(body, r);
+        const auto synced = [id](std::optional<qint64>) {
+            loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] markSynced recurring expense deletion id: ") + id);
+        };
+        return stageRecord(body, QStringLiteral("/recurring-expenses/sync-delete"), QStringLiteral("recurring_expense_delete"), id,
+                           synced);
     }
-    r.endpoint = QStringLiteral("/recurring-expenses/sync");
-    r.queueType = QStringLiteral("recurring_expense");
-    r.conflictType = QStringLiteral("recurring_expense");
-    r.onAccepted = [id](std::optional<qint64> version) { getIt().get<RecurringExpenseRepository>()->applySyncSuccess(id, version); };
-    r.setConflictState = [id](bool flag) { getIt().get<RecurringExpenseRepository>()->setConflictState(id, flag); };
-    return RecordHandoff::stage(RecurringExpenseRepository::buildSyncPayload(model), r);
+    return stageVersioned(getIt().get<RecurringExpenseRepository>(), RecurringExpenseRepository::buildSyncPayload(model),
+                          QStringLiteral("/recurring-expenses/sync"), QStringLiteral("recurring_expense"), id);
 }
 
 void ExpenseCubit::validate(const ExpenseForm& form)
@@ -427,14 +422,11 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
                         e.erase(key);
                 body["account_transactions"] = OrderedJson::array({e});
             }
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/expenses/sync-delete");
-            r.queueType = QStringLiteral("expense_delete");
-            r.recordId = expenseId;
-            r.onAccepted = [expenseId](std::optional<qint64>) {
+            const auto synced = [expenseId](std::optional<qint64>) {
                 loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] markSynced expense deletion id: ") + expenseId);
             };
-            staged.push_back(RecordHandoff::stage(body, r));
+            staged.push_back(
+                stageRecord(body, QStringLiteral("/expenses/sync-delete"), QStringLiteral("expense_delete"), expenseId, synced));
             ActivityLogger::log(QStringLiteral("delete"), expenseId, QStringLiteral("expense"), gone.toJson(), stored->toJson());
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Expense deleted successfully: ") + expenseId);

@@ -18,6 +18,7 @@ namespace {
 
 using holder_support::errorText;
 using holder_support::nonEmpty;
+using holder_support::stageRecord;
 
 } // namespace
 
@@ -55,19 +56,16 @@ StagedRecord ExpenseCategoryCubit::stage(const ExpenseCategoryModel& category, b
 {
     OrderedJson body = OrderedJson::object();
     body["expense_category"] = buildCategoryPayload(category);
-    StagedRecord r;
-    r.endpoint = deletion ? QStringLiteral("/expense-categories/sync-delete") : QStringLiteral("/expense-categories/sync");
-    r.queueType = deletion ? QStringLiteral("expense_category_delete") : QStringLiteral("expense_category");
-    r.recordId = category.id;
     const QString id = category.id;
-    r.onAccepted = [id, deletion](std::optional<qint64>) {
+    const auto synced = [id, deletion](std::optional<qint64>) {
         loggerDavuveZaz().info((deletion ? QStringLiteral("[ExpenseCategoryCubit] markSynced category deletion id: ")
                                          : QStringLiteral("[ExpenseCategoryCubit] markSynced category id: "))
                                + id);
         if (!deletion)
             getIt().get<ExpenseCategoryRepository>()->markExpenseCategorySynced(id);
     };
-    return RecordHandoff::stage(body, r);
+    return stageRecord(body, deletion ? QStringLiteral("/expense-categories/sync-delete") : QStringLiteral("/expense-categories/sync"),
+                       deletion ? QStringLiteral("expense_category_delete") : QStringLiteral("expense_category"), id, synced);
 }
 
 // A name is required; a parent must be a live top-level category of the company (the tree has two

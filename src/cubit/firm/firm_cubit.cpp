@@ -18,6 +18,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::stageRecord;
 
 bool isFirmOf(FirmRepository& firms, const QString& firmId, const QString& companyId)
 {
@@ -126,14 +127,11 @@ QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)
             m_firms->softDelete(firmId);
             const SyncJson body = CompanySyncRequest::buildDeletionPayload(firmId);
             loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit syncCompanyDeletion payload:") + QString::fromStdString(body.dump()));
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/companies/sync-delete");
-            r.queueType = QStringLiteral("company_delete");
-            r.recordId = firmId;
-            r.onAccepted = [](std::optional<qint64>) {
+            const auto synced = [](std::optional<qint64>) {
                 loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit syncCompanyDeletion markSynced"));
             };
-            staged.push_back(RecordHandoff::stage(body, r));
+            staged.push_back(
+                stageRecord(body, QStringLiteral("/companies/sync-delete"), QStringLiteral("company_delete"), firmId, synced));
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Company] FirmCubit deleteFirm e:") + errorText(e));

@@ -26,6 +26,7 @@
 
 using holder_support::errorText;
 using holder_support::repo;
+using holder_support::stageRecord;
 
 namespace {
 
@@ -481,11 +482,7 @@ QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
             repo<StockTransactionRepository>()->deleteByItemId(itemId);
             OrderedJson body = OrderedJson::object();
             body["id"] = itemId.toStdString();
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/products/sync-delete");
-            r.queueType = QStringLiteral("item_delete");
-            r.recordId = itemId;
-            staged.push_back(RecordHandoff::stage(body, r));
+            staged.push_back(stageRecord(body, QStringLiteral("/products/sync-delete"), QStringLiteral("item_delete"), itemId));
             if (stored) {
                 ItemModel gone = *stored;
                 gone.deletedAt = gone.updatedAt = QDateTime::currentDateTime();

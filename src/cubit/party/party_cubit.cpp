@@ -23,6 +23,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::stageVersioned;
 
 bool present(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
 
@@ -186,15 +187,8 @@ StagedRecord PartyCubit::stageParty(const PartyModel& party)
     const QString id = party.id.value_or(QString());
     const auto addresses = m_addresses->getByParty(id, true);
     const auto opening = m_transactions->getOpeningBalanceByParty(id, true);
-    StagedRecord r;
-    r.endpoint = QStringLiteral("/parties/sync");
-    r.queueType = QStringLiteral("party");
-    r.conflictType = QStringLiteral("party");
-    r.recordId = id;
-    r.onAccepted = [id](std::optional<qint64> version) { getIt().get<PartyRepository>()->applySyncSuccess(id, version); };
-    r.setConflictState = [id](bool flag) { getIt().get<PartyRepository>()->setConflictState(id, flag); };
     const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("party"), PartyApiRequest::buildPayload(addresses, opening, party));
-    return RecordHandoff::stage(body, r);
+    return stageVersioned(getIt().get<PartyRepository>(), body, QStringLiteral("/parties/sync"), QStringLiteral("party"), id);
 }
 
 OrderedJson PartyCubit::logData(const PartyModel& party)

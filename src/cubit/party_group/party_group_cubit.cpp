@@ -57,16 +57,9 @@ QCoro::Task<void> PartyGroupCubit::addGroup(QString name, qint64 partyType)
         g.version = 1;
         getIt().get<AppDatabase>()->transaction([&] {
             m_groups->insert(g);
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/party-groups/sync");
-            r.queueType = QStringLiteral("party_group");
-            r.conflictType = QStringLiteral("party_group");
-            r.recordId = *g.id;
-            const QString id = *g.id;
-            auto repo = m_groups;
-            r.onAccepted = [repo, id](std::optional<qint64> version) { repo->applySyncSuccess(id, version); };
-            r.setConflictState = [repo, id](bool flag) { repo->setConflictState(id, flag); };
-            staged.push_back(RecordHandoff::stage(SyncConflictSupport::versionedPayload(QStringLiteral("group"), g.toJson()), r));
+            const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("group"), g.toJson());
+            staged.push_back(holder_support::stageVersioned(m_groups, body, QStringLiteral("/party-groups/sync"),
+                                                            QStringLiteral("party_group"), *g.id));
             ActivityLogger::log(QStringLiteral("create"), g.id, QStringLiteral("party_group"), g.toJson(), std::nullopt);
         });
     } catch (const std::exception& e) {

@@ -30,6 +30,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::stageRecord;
 
 QString jsonText(const OrderedJson& object, const char* key)
 {
@@ -134,6 +135,26 @@ void PaymentCubit::fail(const QString& method, const QString& action, const std:
 {
     loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error %1 e:%2").arg(method, errorText(e)));
     emitState(PaymentError{QStringLiteral("Failed to %1 payment: %2").arg(action, errorText(e))}, true);
+}
+
+QCoro::Task<void> PaymentCubit::saveChange(QString method, QString action, ChangeWrite write)
+{
+    const ChangeScope saving(*this, m_saving);
+    if (!saving)
+        co_return;
+    const auto company = startChange();
+    if (!company)
+        co_return;
+    std::vector<StagedRecord> staged;
+    try {
+        if (!write(*company, staged))
+            co_return;
+    } catch (const std::exception& e) {
+        fail(method, action, e);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(PaymentSuccess{}, true);
 }
 
 PaymentCubit::PaymentCubit()
@@ -265,19 +286,12 @@ void PaymentCubit::restoreDocument(const QString& documentId, double amount, con
 
 QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 {
-    const ChangeScope saving(*this, m_saving);
-    if (!saving)
-        co_return;
-    const auto company = startChange();
-    if (!company)
-        co_return;
-    std::vector<StagedRecord> staged;
-    try {
+    const PaymentCubit::ChangeWrite write = [&](const QString& company, std::vector<StagedRecord>& staged) {
         validateForm(form);
         const auto type = m_types->getTransactionType(form.paymentType, QStringLiteral("payment"));
         if (!type || !type->id) {
             emitState(PaymentError{QStringLiteral("Payment transaction type not found")}, true);
-            co_return;
+            return false;
         }
         tidy(form);
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -286,7 +300,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 
         TransactionModel payment;
         payment.id = db::newUuidV4();
-        payment.companyId = *company;
+        payment.companyId = company;
         payment.transactionTypeId = *type->id;
         payment.prefixId = form.prefixId;
         payment.receiptNo = form.receiptNo;
@@ -316,7 +330,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 
             if (lineType == 2) {
                 if (form.chequeNo && !form.chequeNo->isEmpty()) {
-                    const ChequeModel cheque = newCheque(*company, *main.id, form, date, now);
+                    const ChequeModel cheque = newCheque(company, *main.id, form, date, now);
                     m_cheques->insert(cheque);
                     if (auto r = money_handoff::stageCheque(cheque))
                         staged.push_back(std::move(*r));
@@ -333,30 +347,23 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
             ActivityLogger::log(QStringLiteral("create"), payment.id, QStringLiteral("payment"), payment.toJson(), std::nullopt);
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success createPayment"));
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("createPayment"), QStringLiteral("create"), e);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(PaymentSuccess{}, true);
+        return true;
+    };
+    const QString method = QStringLiteral("createPayment");
+    const QString action = QStringLiteral("create");
+    auto change = saveChange(method, action, write);
+    co_await std::move(change);
 }
 
 // --- update -------------------------------------------------------------------------------------
 
 QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm form)
 {
-    const ChangeScope saving(*this, m_saving);
-    if (!saving)
-        co_return;
-    const auto company = startChange();
-    if (!company)
-        co_return;
-    std::vector<StagedRecord> staged;
-    try {
+    const PaymentCubit::ChangeWrite write = [&](const QString& company, std::vector<StagedRecord>& staged) {
         const auto stored = m_transactions->getById(paymentId);
         if (!stored) {
             emitState(PaymentError{QStringLiteral("Payment not found")}, true);
-            co_return;
+            return false;
         }
         validateForm(form);
         tidy(form);
@@ -432,7 +439,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                         next.isSynced = false;
                         m_cheques->upsert(next);
                     } else {
-                        next = newCheque(*company, *main->id, form, date, now);
+                        next = newCheque(company, *main->id, form, date, now);
                         m_cheques->insert(next);
                     }
                     if (auto r = money_handoff::stageCheque(next))
@@ -496,12 +503,12 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             ActivityLogger::log(QStringLiteral("update"), paymentId, QStringLiteral("payment"), updated.toJson(), stored->toJson());
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success updatePayment"));
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("updatePayment"), QStringLiteral("update"), e);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(PaymentSuccess{}, true);
+        return true;
+    };
+    const QString method = QStringLiteral("updatePayment");
+    const QString action = QStringLiteral("update");
+    auto change = saveChange(method, action, write);
+    co_await std::move(change);
 }
 
 // --- delete -------------------------------------------------------------------------------------
@@ -588,12 +595,11 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                 body["deleted_linked_payments"] = list;
             }
             loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete payload:") + SyncHelper::logText(body));
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/payments/sync-delete");
-            r.queueType = QStringLiteral("payment_delete");
-            r.recordId = paymentId;
-            r.onAccepted = [](std::optional<qint64>) { loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced")); };
-            staged.insert(staged.begin(), RecordHandoff::stage(body, r));
+            const auto synced = [](std::optional<qint64>) {
+                loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced"));
+            };
+            staged.insert(staged.begin(),
+                          stageRecord(body, QStringLiteral("/payments/sync-delete"), QStringLiteral("payment_delete"), paymentId, synced));
 
             OrderedJson newData = payment->toJson();
             newData["deleted_at"] = deletedAt.toString(Qt::ISODateWithMs).toStdString();

@@ -11,8 +11,10 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AccountRepository;
 class AccountTransactionRepository;
@@ -85,6 +87,11 @@ private:
     std::optional<QString> startChange();
     // Logs the failure of `method` and publishes "Failed to <action> payment: <text>".
     void fail(const QString& method, const QString& action, const std::exception& e);
+    // Saves one change: the busy mark, the loading and the company (startChange), then `write` in
+    // the company (false: it published why it refused; what it throws goes to fail with `method`
+    // and `action`), the send of the records it staged and PaymentSuccess.
+    using ChangeWrite = std::function<bool(const QString& company, std::vector<StagedRecord>& staged)>;
+    QCoro::Task<void> saveChange(QString method, QString action, ChangeWrite write);
 
     std::shared_ptr<TransactionRepository> m_transactions;
     std::shared_ptr<TransactionTypeRepository> m_types;

@@ -1,5 +1,6 @@
 #include "cubit/pdf_template/pdf_template_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/template_settings_repository.h"
 #include "db/tables/template_settings_table.h"
@@ -426,20 +427,15 @@ QCoro::Task<void> PdfTemplateCubit::saveTemplateSettingsToStorage(QString kindId
             const OrderedJson stored = mergeInvoiceFields(m_repository->getTemplateSettings(*company, kind->type), record);
             record = PdfTemplateSettingsData::fromJson(stored);
             const TemplateSetting row = m_repository->saveTemplateSettings(*company, kindId, stored);
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/settings/sync");
-            r.queueType = QStringLiteral("settings");
-            r.recordId = row.id;
-            auto repository = m_repository;
             const int type = kind->type;
-            r.onAccepted = [repository, type](std::optional<qint64>) {
+            const auto synced = [repository = m_repository, type](std::optional<qint64>) {
                 loggerDavuveZaz().info(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings markSynced"));
                 repository->markSettingsSynced(type);
             };
             const OrderedJson body = syncPayload(record, kind->type, *company, row);
             loggerDavuveZaz().info(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings syncOrQueue"));
             loggerDavuveZaz().debug(QStringLiteral("[Settings] Payload: ") + QString::fromStdString(body.dump()));
-            staged.push_back(RecordHandoff::stage(body, r));
+            staged.push_back(holder_support::stageRecord(body, QStringLiteral("/settings/sync"), QStringLiteral("settings"), row.id, synced));
         });
         TemplateSettingsMap settings = before.templateSettings;
         settings.set(kindId, record);

@@ -13,6 +13,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::stageRecord;
 
 // The session's company and the current financial year; throws with the user's text when either
 // is missing.
@@ -78,14 +79,10 @@ QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QStri
             m_repository->insertPrefixSettings(p);
             OrderedJson body = OrderedJson::object();
             body["prefix_settings"] = p.toJson();
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/prefix-settings/sync");
-            r.queueType = QStringLiteral("prefix_settings");
-            r.recordId = *p.id;
-            auto repo = m_repository;
             const QString id = *p.id;
-            r.onAccepted = [repo, id](std::optional<qint64>) { repo->markPrefixSettingsSynced(id); };
-            staged.push_back(RecordHandoff::stage(body, r));
+            const auto synced = [repo = m_repository, id](std::optional<qint64>) { repo->markPrefixSettingsSynced(id); };
+            staged.push_back(
+                stageRecord(body, QStringLiteral("/prefix-settings/sync"), QStringLiteral("prefix_settings"), id, synced));
         });
     } catch (const std::exception& e) {
         emitState(PrefixSettingsFailure{errorText(e)}, true);

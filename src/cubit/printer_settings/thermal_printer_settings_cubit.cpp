@@ -1,5 +1,6 @@
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/template_settings_repository.h"
 #include "db/repositories/thermal_printer_settings_repository.h"
@@ -227,15 +228,11 @@ QCoro::Task<bool> ThermalPrinterSettingsCubit::saveThermalPrinterSettings(const 
             }
             const TemplateSetting row = m_repository->saveThermalPrinterSettings(*companyId, templateId, stored);
             loggerDavuveZaz().debug(QStringLiteral("updatedModel: ") + QString::fromStdString(stored.dump()));
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/settings/sync");
-            r.queueType = QStringLiteral("settings");
-            r.recordId = row.id;
-            r.onAccepted = [](std::optional<qint64>) { loggerDavuveZaz().info(QStringLiteral("[Settings] Thermal settings synced")); };
             const OrderedJson body = settingsPayload(stored, row, templateId, *companyId);
             loggerDavuveZaz().info(QStringLiteral("[Settings] Syncing thermal settings of ") + templateId);
             loggerDavuveZaz().debug(QStringLiteral("[Settings] Payload: ") + QString::fromStdString(body.dump()));
-            staged.push_back(RecordHandoff::stage(body, r));
+            const auto synced = [](std::optional<qint64>) { loggerDavuveZaz().info(QStringLiteral("[Settings] Thermal settings synced")); };
+            staged.push_back(holder_support::stageRecord(body, QStringLiteral("/settings/sync"), QStringLiteral("settings"), row.id, synced));
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Failed to save thermal printer settings: ") + QString::fromUtf8(e.what()));

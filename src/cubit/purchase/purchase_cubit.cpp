@@ -143,7 +143,7 @@ DocumentSend stagePurchase(const PurchaseParts& p, const QString& type, const QS
 } // namespace
 
 PurchaseCubit::PurchaseCubit(std::shared_ptr<PurchaseRepository> repository, QObject* parent)
-    : DocumentCubit<PurchaseSide>(PurchaseInitial{}, std::move(repository), parent)
+    : DocumentCubit<PurchaseSide>(PurchaseSide::States::Initial{}, std::move(repository), parent)
 {
 }
 

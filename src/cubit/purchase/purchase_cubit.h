@@ -1,9 +1,10 @@
 #pragma once
 
 #include "cubit/document/document_cubit.h"
-#include "cubit/purchase/purchase_state.h"
+#include "cubit/document/document_state.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/purchase_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "models/additional_charge_model.h"
@@ -18,21 +19,15 @@
 #include <optional>
 #include <vector>
 
-class PurchaseRepository;
-
 // What the shared document holder needs to know of the purchase side.
 struct PurchaseSide {
-    using State = PurchaseState;
+    using States = DocumentStates<PurchaseOrderListItem>;
     using Model = PurchaseModel;
     using Line = PurchaseItemModel;
     using Repository = PurchaseRepository;
-    using Loading = PurchaseLoading;
-    using Failure = PurchaseFailure;
-    using Success = PurchaseSuccess;
+    using LineRepository = PurchaseItemRepository;
     using ListItem = PurchaseOrderListItem;
     using ListFilter = PurchaseListFilter;
-    using ListLoading = PurchaseListLoading;
-    using ListLoaded = PurchaseListLoaded;
     static constexpr bool sale = false;
     static constexpr const char* logTag = "[Purchase]";
     static constexpr const char* module = "purchase";
@@ -40,7 +35,6 @@ struct PurchaseSide {
     static QString notFound(const QString&) { return QStringLiteral("Purchase order not found"); }
     static void own(PurchaseItemModel& line, const QString& purchaseId) { line.purchaseId = purchaseId; }
     static void own(AdditionalChargeModel& charge, const QString& purchaseId) { charge.purchaseId = purchaseId; }
-    using LineRepository = PurchaseItemRepository;
     static constexpr auto watchRecent = &PurchaseRepository::watchRecentPurchases;
     static constexpr auto paymentsOf = &TransactionPaymentRepository::getByPurchaseId;
     static const std::optional<QString>& rowId(const PurchaseOrderListItem& row) { return row.purchase.id; }
@@ -60,6 +54,11 @@ struct PurchaseSide {
     static constexpr auto softDeleteLines = &PurchaseItemRepository::softDeleteByPurchaseId;
     static constexpr auto storedLines = &PurchaseItemRepository::getByPurchaseId;
 };
+
+// States of PurchaseCubit.
+using PurchaseState = PurchaseSide::States::State;
+using PurchaseSuccess = PurchaseSide::States::Success;
+using PurchaseFailure = PurchaseSide::States::Failure;
 
 // The service of purchase documents (1 order, 2 bill, 3 return) and the state holder of their
 // paged lists; the supplier-side twin of SaleCubit with the same one-transaction rule. The batch

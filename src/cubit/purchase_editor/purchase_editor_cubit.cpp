@@ -29,16 +29,11 @@ void PurchaseEditorCubit::closeSide()
 // The batch rights decide whether the grid offers drafting and changing batches.
 QCoro::Task<void> PurchaseEditorCubit::loadSideSettings()
 {
-    if (!getIt().isRegistered<StaffPermissionService>())
-        co_return;
     auto alive = m_alive;
-    auto service = getIt().get<StaffPermissionService>();
-    if (!service->isInitialized() && !service->isOwner()) {
-        QCoro::Task<void> loading = service->initialize();
-        co_await std::move(loading);
-        if (!*alive)
-            co_return;
-    }
+    auto rights = staffRights();
+    const auto service = co_await std::move(rights);
+    if (!service || !*alive)
+        co_return;
     const bool create = service->hasModulePermissionByKey(QStringLiteral("create_batch"));
     const bool edit = service->hasModulePermissionByKey(QStringLiteral("edit_batch"));
     update([&](PurchaseEditorState& s) {

@@ -46,18 +46,12 @@ QString purchaseRightKey(qint64 type, bool edit)
 
 QCoro::Task<bool> PurchaseEditorCubit::mayWrite(bool isUpdate)
 {
-    bool allowed = false;
-    if (getIt().isRegistered<StaffPermissionService>()) {
-        auto alive = m_alive;
-        auto service = getIt().get<StaffPermissionService>();
-        if (!service->isInitialized() && !service->isOwner()) {
-            QCoro::Task<void> loading = service->initialize();
-            co_await std::move(loading);
-            if (!*alive)
-                co_return false;
-        }
-        allowed = service->hasModulePermissionByKey(purchaseRightKey(state().opening.type, isUpdate));
-    }
+    auto alive = m_alive;
+    auto rights = staffRights();
+    const auto service = co_await std::move(rights);
+    if (!*alive)
+        co_return false;
+    const bool allowed = service && service->hasModulePermissionByKey(purchaseRightKey(state().opening.type, isUpdate));
     if (!allowed)
         showError(loc(isUpdate ? "phPurNoEditRight" : "phPurNoCreateRight"));
     co_return allowed;

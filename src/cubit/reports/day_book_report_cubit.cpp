@@ -1,5 +1,6 @@
 #include "cubit/reports/day_book_report_cubit.h"
 
+#include "cubit/reports/report_support.h"
 #include "db/repositories/day_book_report_repository.h"
 #include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
@@ -63,12 +64,9 @@ reports::ReportDocument DayBookReportCubit::document(const DayBookReportLoaded& 
 {
     using reports::ColumnKind;
     const DayBookReport report = DayBookReportRepository::narrowed(loaded.report, loaded.searchQuery);
-    reports::ReportDocument doc;
-    doc.type = ReportType::dayBook;
-    doc.title = QStringLiteral("Day Book");
-    doc.stem = QStringLiteral("day_book_report_");
-    doc.from = QDateTime(report.date.date(), QTime(0, 0));
-    doc.to = QDateTime(report.date.date(), QTime(23, 59, 59));
+    reports::ReportDocument doc =
+        reports::documentHead(ReportType::dayBook, QStringLiteral("Day Book"), QStringLiteral("day_book_report_"), false,
+                              QDateTime(report.date.date(), QTime(0, 0)), QDateTime(report.date.date(), QTime(23, 59, 59)));
     if (!loaded.searchQuery.isEmpty())
         doc.subtitleLines << QStringLiteral("Search: ") + loaded.searchQuery;
     reports::ReportTable table;

@@ -1,5 +1,6 @@
 #include "cubit/reports/gst_rate_report_cubit.h"
 
+#include "cubit/reports/report_support.h"
 #include "generated/app_localizations.h"
 #include "models/report_models/report_type.h"
 
@@ -60,13 +61,8 @@ std::optional<reports::ReportDocument> GstRateReportCubit::exportDocument() cons
 reports::ReportDocument GstRateReportCubit::documentOf(const GstRateReportLoaded& loaded)
 {
     const GstRateReport& r = loaded.report;
-    reports::ReportDocument doc;
-    doc.type = ReportType::gstrRateReport;
-    doc.title = loc("gstRateReportTitle");
-    doc.stem = QStringLiteral("gst_rate_report_");
-    doc.landscape = true;
-    doc.from = loaded.fromDate;
-    doc.to = loaded.toDate;
+    reports::ReportDocument doc = reports::documentHead(ReportType::gstrRateReport, loc("gstRateReportTitle"),
+                                                        QStringLiteral("gst_rate_report_"), true, loaded.fromDate, loaded.toDate);
     doc.subtitleLines << r.warnings;
 
     // The column headings stay in English, as on the screen.

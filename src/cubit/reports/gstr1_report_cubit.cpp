@@ -1,5 +1,6 @@
 #include "cubit/reports/gstr1_report_cubit.h"
 
+#include "cubit/reports/report_support.h"
 #include "generated/app_localizations.h"
 #include "models/report_models/report_type.h"
 #include "models/reports_model/report_page.h"
@@ -164,13 +165,8 @@ std::optional<reports::ReportDocument> Gstr1ReportCubit::exportDocument() const
 reports::ReportDocument Gstr1ReportCubit::documentOf(const Gstr1ReportLoaded& loaded)
 {
     const Gstr1Report& r = loaded.report;
-    reports::ReportDocument doc;
-    doc.type = ReportType::gstr1;
-    doc.title = loc("gstr1ReportTitle");
-    doc.stem = QStringLiteral("gstr1_report_");
-    doc.landscape = true;
-    doc.from = r.periodStart();
-    doc.to = r.periodEnd().addSecs(-1);
+    reports::ReportDocument doc = reports::documentHead(ReportType::gstr1, loc("gstr1ReportTitle"), QStringLiteral("gstr1_report_"), true,
+                                                        r.periodStart(), r.periodEnd().addSecs(-1));
     if (!r.gstin.isEmpty())
         doc.subtitleLines << locFormat("gstr1CompanyGstin", {r.gstin});
     if (loaded.customerName)

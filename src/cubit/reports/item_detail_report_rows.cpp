@@ -1,5 +1,6 @@
 #include "cubit/reports/item_detail_report_rows.h"
 
+#include "cubit/reports/report_support.h"
 #include "pdf_designs/report/stock_report_pdf_designs.h"
 
 #include "cubit/reports/stock_report_cubits.h"
@@ -90,12 +91,9 @@ std::optional<reports::ReportDocument> ItemDetailReportRowsCubit::document() con
     const auto* loaded = std::get_if<ItemDetailReportRowsLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    reports::ReportDocument d;
-    d.type = ReportType::itemDetail;
-    d.title = QStringLiteral("Item Detail Report");
-    d.stem = QStringLiteral("item_detail_report_");
-    d.from = loaded->request.period.from;
-    d.to = loaded->request.period.to;
+    reports::ReportDocument d = reports::documentHead(ReportType::itemDetail, QStringLiteral("Item Detail Report"),
+                                                      QStringLiteral("item_detail_report_"), false, loaded->request.period.from,
+                                                      loaded->request.period.to);
     d.subtitleLines << QStringLiteral("Item: ") + loaded->itemName
             + (loaded->itemCode.isEmpty() ? QString() : QStringLiteral(" (") + loaded->itemCode + QLatin1Char(')'));
     reports::ReportTable t;

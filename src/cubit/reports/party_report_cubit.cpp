@@ -1,6 +1,7 @@
 #include "cubit/reports/party_report_cubit.h"
 #include "utils/search_text.h"
 
+#include "cubit/reports/report_support.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 
 #include "db/repositories/report_amounts.h"
@@ -89,10 +90,8 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
                                                    const std::optional<qint64>& partyType)
 {
     using reports::ColumnKind;
-    reports::ReportDocument doc;
-    doc.type = ReportType::allPartyReport;
-    doc.title = QStringLiteral("Party Report");
-    doc.stem = QStringLiteral("party_report_");
+    reports::ReportDocument doc =
+        reports::documentHead(ReportType::allPartyReport, QStringLiteral("Party Report"), QStringLiteral("party_report_"), false);
     if (partyType)
         doc.subtitleLines << (*partyType == 1 ? QStringLiteral("Customers") : QStringLiteral("Suppliers"));
     reports::ReportTable table;

@@ -1,5 +1,6 @@
 #include "cubit/reports/party_statement_report_cubit.h"
 
+#include "cubit/reports/report_support.h"
 #include "db/repositories/party_statement_report_repository.h"
 #include "db/repositories/report_amounts.h"
 #include "generated/app_localizations.h"
@@ -45,13 +46,10 @@ void PartyStatementReportCubit::clearReport()
 reports::ReportDocument PartyStatementReportCubit::document(const PartyStatementReportLoaded& loaded, const QString& partyName)
 {
     using reports::ColumnKind;
-    reports::ReportDocument doc;
-    doc.type = ReportType::partyStatementReport;
-    doc.title = QStringLiteral("Party Statement");
-    doc.stem = QStringLiteral("party_statement_") + PdfRepository::safeFileComponent(partyName).replace(QLatin1Char(' '), QLatin1Char('_'))
-               + QLatin1Char('_');
-    doc.from = loaded.from;
-    doc.to = loaded.to;
+    const QString stem = QStringLiteral("party_statement_")
+                         + PdfRepository::safeFileComponent(partyName).replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('_');
+    reports::ReportDocument doc =
+        reports::documentHead(ReportType::partyStatementReport, QStringLiteral("Party Statement"), stem, false, loaded.from, loaded.to);
     doc.subtitleLines << QStringLiteral("Party: ") + partyName;
     if (!loaded.rows.empty() && loaded.rows.front().gstNo)
         doc.subtitleLines << QStringLiteral("GSTIN: ") + *loaded.rows.front().gstNo;

@@ -19,14 +19,8 @@ reports::ReportPeriod periodOf(const QDate& day)
 
 reports::ReportDocument documentFor(ReportType type, const QString& title, const QString& stem, const QDate& day)
 {
-    reports::ReportDocument d;
-    d.type = type;
-    d.title = title;
-    d.stem = stem;
     const reports::ReportPeriod period = periodOf(day);
-    d.from = period.from;
-    d.to = period.to;
-    return d;
+    return reports::documentHead(type, title, stem, false, period.from, period.to);
 }
 
 void checkDay(const QDateTime& selected)

@@ -43,6 +43,19 @@ QCoro::Task<void> runLoad(QObject* owner, LoadSequence* sequence, LoadSteps step
     }
 }
 
+ReportDocument documentHead(ReportType type, QString title, QString stem, bool landscape, std::optional<QDateTime> from,
+                            std::optional<QDateTime> to)
+{
+    ReportDocument d;
+    d.type = type;
+    d.title = std::move(title);
+    d.stem = std::move(stem);
+    d.landscape = landscape;
+    d.from = std::move(from);
+    d.to = std::move(to);
+    return d;
+}
+
 ExportTexts gstExportTexts(QString logTag)
 {
     ExportTexts texts;

@@ -52,6 +52,11 @@ struct LoadSteps {
 // Never throws.
 QCoro::Task<void> runLoad(QObject* owner, LoadSequence* sequence, LoadSteps steps);
 
+// A report's document with its head: the kind, the title, the file-name stem, the orientation and
+// the period it covers (either end may be open).
+ReportDocument documentHead(ReportType type, QString title, QString stem, bool landscape, std::optional<QDateTime> from = std::nullopt,
+                            std::optional<QDateTime> to = std::nullopt);
+
 // The texts of an export of the GST reports (the GST rate report and GSTR-1), logged under `logTag`.
 ExportTexts gstExportTexts(QString logTag);
 // The texts of an export of the party report and the day book, logged under `logTag`.

@@ -1,5 +1,6 @@
 #include "cubit/reports/sales_report_documents.h"
 
+#include "cubit/reports/report_support.h"
 #include "db/repositories/reports/report_sql.h"
 #include "generated/app_localizations.h"
 
@@ -26,14 +27,7 @@ QString shownParty(const QString& name, const std::optional<QString>& business)
 
 ReportDocument base(ReportType type, const char* titleKey, const char* stem, bool landscape, const reports::ReportPeriod& period)
 {
-    ReportDocument d;
-    d.type = type;
-    d.title = loc(titleKey);
-    d.stem = QString::fromLatin1(stem);
-    d.landscape = landscape;
-    d.from = period.from;
-    d.to = period.to;
-    return d;
+    return reports::documentHead(type, loc(titleKey), QString::fromLatin1(stem), landscape, period.from, period.to);
 }
 
 // `d` with one table over `rows`: the columns, the cells of each row as `cells` gives them and the

@@ -1,5 +1,6 @@
 #include "cubit/reports/stock_report_cubits.h"
 
+#include "cubit/reports/report_support.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
@@ -103,12 +104,9 @@ std::optional<reports::ReportDocument> StockSummaryReportCubit::document() const
     const auto* loaded = std::get_if<StockSummaryReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    reports::ReportDocument d;
-    d.type = ReportType::stockSummary;
-    d.title = QStringLiteral("Stock Summary Report");
-    d.stem = QStringLiteral("stock_summary_report_");
-    d.from = loaded->period.from;
-    d.to = loaded->period.to;
+    reports::ReportDocument d = reports::documentHead(ReportType::stockSummary, QStringLiteral("Stock Summary Report"),
+                                                      QStringLiteral("stock_summary_report_"), false, loaded->period.from,
+                                                      loaded->period.to);
     if (loaded->searchQuery && !loaded->searchQuery->trimmed().isEmpty())
         d.subtitleLines << QStringLiteral("Search: ") + loaded->searchQuery->trimmed();
     reports::ReportTable t;
@@ -178,13 +176,9 @@ std::optional<reports::ReportDocument> StockDetailReportCubit::document() const
     const auto* loaded = std::get_if<StockDetailReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    reports::ReportDocument d;
-    d.type = ReportType::stockDetail;
-    d.title = QStringLiteral("Stock Detail Report");
-    d.stem = QStringLiteral("stock_detail_report_");
-    d.landscape = true;
-    d.from = loaded->period.from;
-    d.to = loaded->period.to;
+    reports::ReportDocument d = reports::documentHead(ReportType::stockDetail, QStringLiteral("Stock Detail Report"),
+                                                      QStringLiteral("stock_detail_report_"), true, loaded->period.from,
+                                                      loaded->period.to);
     reports::ReportTable t;
     t.columns = {{QStringLiteral("Item Name"), ColumnKind::text},         {QStringLiteral("Item Code"), ColumnKind::text},
                  {QStringLiteral("Beginning Qty"), ColumnKind::quantity}, {QStringLiteral("Qty In"), ColumnKind::quantity},
@@ -291,14 +285,10 @@ std::optional<reports::ReportDocument> TodaysStockReportCubit::document() const
     const auto* loaded = std::get_if<TodaysStockReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    reports::ReportDocument d;
-    d.type = ReportType::todaysStockReport;
-    d.title = QStringLiteral("Today's Stock Report");
-    d.stem = QStringLiteral("todays_stock_report_");
-    d.landscape = true;
     const QDate day = loaded->reportDate.toLocalTime().date();
-    d.from = QDateTime(day, QTime(0, 0));
-    d.to = QDateTime(day, QTime(23, 59, 59));
+    reports::ReportDocument d = reports::documentHead(ReportType::todaysStockReport, QStringLiteral("Today's Stock Report"),
+                                                      QStringLiteral("todays_stock_report_"), true, QDateTime(day, QTime(0, 0)),
+                                                      QDateTime(day, QTime(23, 59, 59)));
     d.subtitleLines << QStringLiteral("Date: ") + day.toString(QStringLiteral("dd MMM yyyy"));
     reports::ReportTable t;
     t.columns = {{QStringLiteral("Sr No"), ColumnKind::number},         {QStringLiteral("Item Name"), ColumnKind::text},
@@ -366,13 +356,8 @@ std::optional<reports::ReportDocument> LowStockReportCubit::document() const
     const auto* loaded = std::get_if<LowStockReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    reports::ReportDocument d;
-    d.type = ReportType::lowStock;
-    d.title = QStringLiteral("Low Stock Report");
-    d.stem = QStringLiteral("low_stock_report_");
-    d.landscape = true;
-    d.from = loaded->period.from;
-    d.to = loaded->period.to;
+    reports::ReportDocument d = reports::documentHead(ReportType::lowStock, QStringLiteral("Low Stock Report"),
+                                                      QStringLiteral("low_stock_report_"), true, loaded->period.from, loaded->period.to);
     reports::ReportTable t;
     t.columns = {{QStringLiteral("Sr No"), ColumnKind::number},           {QStringLiteral("Item Name"), ColumnKind::text},
                  {QStringLiteral("Description"), ColumnKind::text},       {QStringLiteral("Category"), ColumnKind::text},
@@ -447,13 +432,9 @@ std::optional<reports::ReportDocument> ProductPLReportCubit::document() const
     const auto* loaded = std::get_if<ProductPLReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    reports::ReportDocument d;
-    d.type = ReportType::productPLReport;
-    d.title = QStringLiteral("Product Wise Profit & Loss Report");
-    d.stem = QStringLiteral("product_pl_report_");
-    d.landscape = true;
-    d.from = loaded->period.from;
-    d.to = loaded->period.to;
+    reports::ReportDocument d = reports::documentHead(ReportType::productPLReport, QStringLiteral("Product Wise Profit & Loss Report"),
+                                                      QStringLiteral("product_pl_report_"), true, loaded->period.from,
+                                                      loaded->period.to);
     reports::ReportTable t;
     t.columns = {{QStringLiteral("Item Name"), ColumnKind::text},       {QStringLiteral("Qty"), ColumnKind::quantity},
                  {QStringLiteral("Sale Qty"), ColumnKind::quantity},     {QStringLiteral("Sale Amount"), ColumnKind::amount},

@@ -53,7 +53,7 @@ std::function<void(std::optional<qint64>)> saleAccepted(QString saleId, std::vec
 } // namespace
 
 SaleCubit::SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)
-    : DocumentCubit<SaleSide>(SaleInitial{}, std::move(repository), parent)
+    : DocumentCubit<SaleSide>(SaleSide::States::Initial{}, std::move(repository), parent)
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "cubit/document/document_cubit.h"
-#include "cubit/sale/sale_state.h"
+#include "cubit/document/document_state.h"
 #include "db/repositories/sale_item_repository.h"
+#include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "models/additional_charge_model.h"
@@ -19,21 +20,15 @@
 #include <optional>
 #include <vector>
 
-class SaleRepository;
-
 // What the shared document holder needs to know of the sale side.
 struct SaleSide {
-    using State = SaleState;
+    using States = DocumentStates<SaleOrderListItem>;
     using Model = SaleModel;
     using Line = SaleItemModel;
     using Repository = SaleRepository;
-    using Loading = SaleLoading;
-    using Failure = SaleFailure;
-    using Success = SaleSuccess;
+    using LineRepository = SaleItemRepository;
     using ListItem = SaleOrderListItem;
     using ListFilter = SaleListFilter;
-    using ListLoading = SaleListLoading;
-    using ListLoaded = SaleListLoaded;
     static constexpr bool sale = true;
     static constexpr const char* logTag = "[Sale]";
     static constexpr const char* module = "sale";
@@ -41,7 +36,6 @@ struct SaleSide {
     static QString notFound(const QString& id) { return QStringLiteral("Sale %1 not found").arg(id); }
     static void own(SaleItemModel& line, const QString& saleId) { line.saleId = saleId; }
     static void own(AdditionalChargeModel& charge, const QString& saleId) { charge.saleId = saleId; }
-    using LineRepository = SaleItemRepository;
     static constexpr auto watchRecent = &SaleRepository::watchRecentSales;
     static constexpr auto paymentsOf = &TransactionPaymentRepository::getBySaleId;
     static const std::optional<QString>& rowId(const SaleOrderListItem& row) { return row.sale.id; }
@@ -61,6 +55,12 @@ struct SaleSide {
     static constexpr auto softDeleteLines = &SaleItemRepository::softDeleteBySaleId;
     static constexpr auto storedLines = &SaleItemRepository::getBySaleId;
 };
+
+// States of SaleCubit.
+using SaleState = SaleSide::States::State;
+using SaleSuccess = SaleSide::States::Success;
+using SaleFailure = SaleSide::States::Failure;
+using SaleListLoaded = SaleSide::States::ListLoaded;
 
 // The service of sale documents (1 order, 2 bill, 3 return, 4 quotation) and the state holder of
 // their paged lists. Every change of a document (creation, edit, conversion, deletion) writes all

@@ -46,15 +46,9 @@ qint64 SaleEditorCubit::determineQuotationStatus(bool isEditMode) const
 
 QCoro::Task<bool> SaleEditorCubit::mayWrite(bool isUpdate)
 {
-    bool allowed = false;
-    if (getIt().isRegistered<StaffPermissionService>()) {
-        auto service = getIt().get<StaffPermissionService>();
-        if (!service->isInitialized() && !service->isOwner()) {
-            QCoro::Task<void> loading = service->initialize();
-            co_await std::move(loading);
-        }
-        allowed = service->hasModulePermissionByKey(rightKey(state().opening.type, isUpdate));
-    }
+    auto rights = staffRights();
+    const auto service = co_await std::move(rights);
+    const bool allowed = service && service->hasModulePermissionByKey(rightKey(state().opening.type, isUpdate));
     if (!allowed)
         showError(loc(isUpdate ? "saleEdNoEditRight" : "saleEdNoCreateRight"));
     co_return allowed;

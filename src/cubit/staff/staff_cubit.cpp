@@ -18,6 +18,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::stageRecord;
 
 // Carries a refusal out of the write transaction (so nothing of it stays).
 struct Refused : std::runtime_error {
@@ -161,16 +162,13 @@ QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
                     m_links->insertStaffCompany(link);
                 }
             loggerDavuveZaz().info(QStringLiteral("[StaffCubit] Syncing staff: ") + *saved.staffId);
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/staffs/sync");
-            r.queueType = QStringLiteral("staff");
-            r.recordId = *saved.staffId;
             const QString id = *saved.staffId;
-            r.onAccepted = [id](std::optional<qint64>) {
+            const auto synced = [id](std::optional<qint64>) {
                 getIt().get<StaffRepository>()->markStaffSynced(id);
                 loggerDavuveZaz().info(QStringLiteral("[StaffCubit] Staff marked as synced"));
             };
-            staged.push_back(RecordHandoff::stage(StaffSyncRequest::buildPayload(saved, form.companyIds), r));
+            staged.push_back(stageRecord(StaffSyncRequest::buildPayload(saved, form.companyIds), QStringLiteral("/staffs/sync"),
+                                         QStringLiteral("staff"), id, synced));
         });
     } catch (const Refused& e) {
         emitState(StaffError{errorText(e)}, true);

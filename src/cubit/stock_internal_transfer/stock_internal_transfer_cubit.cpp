@@ -22,6 +22,7 @@
 namespace {
 
 using holder_support::repo;
+using holder_support::stageRecord;
 
 } // namespace
 
@@ -197,15 +198,11 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
             const auto body = StockInternalTransferSyncRequest::buildPayload(
                 header, repo<StockInternalTransferItemRepository>()->getItemsByTransfer(header.id),
                 movements->getTransactionsByInternalTransferId(header.id), rows, batches);
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/stock-internal-transfers/sync");
-            r.queueType = QStringLiteral("stock_internal_transfer");
-            r.recordId = header.id;
             const QString id = header.id;
             std::vector<QString> batchIds;
             for (const auto& b : batches)
                 batchIds.push_back(b.id);
-            r.onAccepted = [id, batchIds](std::optional<qint64>) {
+            const auto synced = [id, batchIds](std::optional<qint64>) {
                 auto transfers = repo<StockInternalTransferRepository>();
                 if (auto t = transfers->getTransferById(id)) {
                     t->isSynced = true;
@@ -217,7 +214,8 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
                 for (const auto& b : batchIds)
                     repo<BatchRepository>()->markBatchSynced(b);
             };
-            staged.push_back(RecordHandoff::stage(body, r));
+            staged.push_back(stageRecord(body, QStringLiteral("/stock-internal-transfers/sync"),
+                                         QStringLiteral("stock_internal_transfer"), id, synced));
 
             OrderedJson data = header.toJson();
             data["from_warehouse_name"] = from->name.toStdString();

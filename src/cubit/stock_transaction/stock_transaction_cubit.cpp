@@ -20,6 +20,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::stageRecord;
 
 bool hasBatch(const std::optional<QString>& id) { return id && !id->isEmpty(); }
 
@@ -92,10 +93,6 @@ StagedRecord StockTransactionCubit::stageMovement(const StockTransactionModel& m
     if (hasBatch(movement.batchId))
         if (auto batch = m_batches->getById(*movement.batchId))
             payload.batches.push_back(*batch);
-    StagedRecord r;
-    r.endpoint = QStringLiteral("/stock-transaction/sync");
-    r.queueType = QStringLiteral("stock_transaction");
-    r.recordId = movement.id;
     auto repo = m_movements;
     auto batches = m_batches;
     const QString id = movement.id;
@@ -104,12 +101,12 @@ StagedRecord StockTransactionCubit::stageMovement(const StockTransactionModel& m
         batchIds.push_back(b.id);
     // The batch went out with the movement: the server holds it as it stands, so a later pull
     // may bring another device's change of it.
-    r.onAccepted = [repo, batches, id, batchIds](std::optional<qint64>) {
+    const auto synced = [repo, batches, id, batchIds](std::optional<qint64>) {
         repo->markStockTransactionAsSynced(id);
         for (const auto& b : batchIds)
             batches->markBatchSynced(b);
     };
-    return RecordHandoff::stage(payload.toJson(), r);
+    return stageRecord(payload.toJson(), QStringLiteral("/stock-transaction/sync"), QStringLiteral("stock_transaction"), id, synced);
 }
 
 void StockTransactionCubit::validate(const StockAdjustmentForm& form)

@@ -23,6 +23,7 @@
 namespace {
 
 using holder_support::repo;
+using holder_support::stageRecord;
 
 QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
@@ -221,20 +222,17 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
                 l.updatedAt = now;
                 l.isSynced = false;
             }
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/stock-internal-transfers/sync");
-            r.queueType = QStringLiteral("stock_internal_transfer");
-            r.recordId = transferId;
             std::vector<QString> batchIds;
             for (const auto& b : touched)
                 batchIds.push_back(b.id);
-            r.onAccepted = [transferId, batchIds](std::optional<qint64>) {
+            const auto synced = [transferId, batchIds](std::optional<qint64>) {
                 repo<StockInternalTransferRepository>()->markTransferSynced(transferId);
                 for (const auto& b : batchIds)
                     repo<BatchRepository>()->markBatchSynced(b);
             };
-            staged.push_back(
-                RecordHandoff::stage(StockInternalTransferSyncRequest::buildPayload(gone, goneLines, moved, rows, touched), r));
+            staged.push_back(stageRecord(StockInternalTransferSyncRequest::buildPayload(gone, goneLines, moved, rows, touched),
+                                         QStringLiteral("/stock-internal-transfers/sync"), QStringLiteral("stock_internal_transfer"),
+                                         transferId, synced));
             ActivityLogger::log(QStringLiteral("delete"), transferId, QStringLiteral("stock_internal_transfer"), gone.toJson(),
                                 transfer->toJson());
         });

@@ -12,6 +12,7 @@
 
 namespace {
 using holder_support::errorText;
+using holder_support::stageRecord;
 } // namespace
 
 UnitConversationCubit::UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository)
@@ -75,14 +76,10 @@ QCoro::Task<void> UnitConversationCubit::addConversation(UnitConversationModel c
             m_repository->insertConversation(conversion);
             OrderedJson body = OrderedJson::object();
             body["unit_conversation"] = conversion.toJson();
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/unit-conversations/sync");
-            r.queueType = QStringLiteral("unit_conversation");
-            r.recordId = conversion.id;
-            auto repo = m_repository;
             const QString id = conversion.id;
-            r.onAccepted = [repo, id](std::optional<qint64>) { repo->markConversationSynced(id); };
-            staged.push_back(RecordHandoff::stage(body, r));
+            const auto synced = [repo = m_repository, id](std::optional<qint64>) { repo->markConversationSynced(id); };
+            staged.push_back(
+                stageRecord(body, QStringLiteral("/unit-conversations/sync"), QStringLiteral("unit_conversation"), id, synced));
         });
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitConversationCubit addConversation try success"));
     } catch (const std::exception& e) {

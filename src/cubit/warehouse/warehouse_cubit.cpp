@@ -61,16 +61,9 @@ QString WarehouseCubit::typeName(qint64 type)
 
 StagedRecord WarehouseCubit::stage(const WarehouseModel& warehouse)
 {
-    StagedRecord r;
-    r.endpoint = QStringLiteral("/warehouses/sync");
-    r.queueType = QStringLiteral("warehouse");
-    r.conflictType = QStringLiteral("warehouse");
-    r.recordId = warehouse.id;
-    const QString id = warehouse.id;
-    auto repo = m_repository;
-    r.onAccepted = [repo, id](std::optional<qint64> version) { repo->applySyncSuccess(id, version); };
-    r.setConflictState = [repo, id](bool flag) { repo->setConflictState(id, flag); };
-    return RecordHandoff::stage(SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), warehouse.toJson()), r);
+    const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), warehouse.toJson());
+    return holder_support::stageVersioned(m_repository, body, QStringLiteral("/warehouses/sync"), QStringLiteral("warehouse"),
+                                          warehouse.id);
 }
 
 void WarehouseCubit::clearPreviousDefault(const QString& companyId, const std::optional<QString>& keepId,

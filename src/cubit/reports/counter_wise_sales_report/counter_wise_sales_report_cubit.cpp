@@ -6,38 +6,23 @@
 #include "generated/app_localizations.h"
 
 CounterWiseSalesReportCubit::CounterWiseSalesReportCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)
-    : Cubit(CounterWiseSalesReportInitial{}, parent)
-    , m_repository(std::move(repository))
-    , m_selectedDate(QDateTime::currentDateTime())
+    : PosDayReportCubit(std::move(repository), parent)
 {
 }
 
 QCoro::Task<void> CounterWiseSalesReportCubit::fetchCounterWiseSalesReport()
 {
-    // The day and terminal of this request, whatever later requests choose.
-    const QDateTime date = m_selectedDate;
+    // The terminal of this request (as its day), whatever later requests choose.
     const std::optional<QString> terminal = m_selectedTerminalId;
-    pos_reports::DayLoad day;
-    day.loading = [this] { emitState(CounterWiseSalesReportLoading{}, true); };
-    day.failed = [this](const QString& message) { emitState(CounterWiseSalesReportError{message}); };
-    day.companyMissing = loc("posRptCompanyIdNotFound");
-    day.read = [this, date, terminal](const QString& company) {
+    DayTexts texts{loc("posRptCompanyIdNotFound"), QStringLiteral("[Report] CounterWiseSalesReportCubit fetchCounterWiseSalesReport"),
+                   loc("posRptCounterWiseFailed") + QStringLiteral(": ")};
+    const ReadDay read = [this, terminal](const QString& company, const QDateTime& date) {
         if (terminal && !m_repository->isTerminalOfCompany(*terminal, company))
             throw reports::ReportRefusal(reports::notOfCompanyText());
         std::vector<QVariantMap> rows = m_repository->getCounterWiseSalesReport(company, date, terminal);
-        emitState(CounterWiseSalesReportLoaded{std::move(rows), pos_reports::dayOf(date), terminal});
+        return CounterWiseSalesReportLoaded{std::move(rows), pos_reports::dayOf(date), terminal};
     };
-    day.logTag = QStringLiteral("[Report] CounterWiseSalesReportCubit fetchCounterWiseSalesReport");
-    day.errorPrefix = loc("posRptCounterWiseFailed") + QStringLiteral(": ");
-    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
-    auto load = reports::runLoad(this, &m_loads, std::move(steps));
-    co_await std::move(load);
-}
-
-QCoro::Task<void> CounterWiseSalesReportCubit::updateDate(QDateTime date)
-{
-    m_selectedDate = std::move(date);
-    auto load = fetchCounterWiseSalesReport();
+    auto load = loadDay(std::move(texts), read);
     co_await std::move(load);
 }
 
@@ -97,15 +82,6 @@ std::optional<reports::ReportDocument> CounterWiseSalesReportCubit::document() c
 
 QCoro::Task<void> CounterWiseSalesReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    // The report as it stands when the export starts.
-    const CounterWiseSalesReportState taken = state();
-    auto document = [taken]() -> std::optional<reports::ReportDocument> {
-        const auto* loaded = std::get_if<CounterWiseSalesReportLoaded>(&taken);
-        if (!loaded || loaded->data.empty())
-            return std::nullopt;
-        return documentOf(*loaded);
-    };
-    auto run = reports::runExport(this, ModuleKey::posReports, document, flags,
-                                  pos_reports::exportTexts(QStringLiteral("[CounterWiseSalesReport]")), screen);
+    auto run = exportLoaded(flags, screen, QStringLiteral("[CounterWiseSalesReport]"), true, &documentOf);
     co_await std::move(run);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cubit/cubit.h"
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_state.h"
+#include "cubit/reports/pos_day_report_cubit.h"
 #include "cubit/reports/report_support.h"
 #include "services/reports/report_export.h"
 
@@ -16,12 +16,9 @@ class SaleRepository;
 // The point-of-sale sales of one day per terminal (counter): bills, sales, discounts, tax and
 // refunds, for every terminal or the chosen one. Loads and exports need the right to the
 // point-of-sale reports; nothing throws out of an operation.
-class CounterWiseSalesReportCubit : public Cubit<CounterWiseSalesReportState> {
+class CounterWiseSalesReportCubit : public PosDayReportCubit<CounterWiseSalesReportState, SaleRepository> {
 public:
     explicit CounterWiseSalesReportCubit(std::shared_ptr<SaleRepository> repository, QObject* parent = nullptr);
-
-    // The report day (only its local calendar day counts); now at construction.
-    const QDateTime& selectedDate() const { return m_selectedDate; }
     // The terminal reported on; none: every terminal.
     const std::optional<QString>& selectedTerminalId() const { return m_selectedTerminalId; }
 
@@ -29,7 +26,6 @@ public:
     // company, the not-of-company text for another company's terminal, the refusal without the
     // right). A load overtaken by a later one publishes nothing more.
     QCoro::Task<void> fetchCounterWiseSalesReport();
-    QCoro::Task<void> updateDate(QDateTime date);
     // An empty id means every terminal.
     QCoro::Task<void> updateTerminal(std::optional<QString> terminalId);
     // Exports the report as loaded when the export starts (an empty list: "No data available to
@@ -41,9 +37,9 @@ public:
     // The document of the current state; none unless it is loaded.
     std::optional<reports::ReportDocument> document() const;
 
+protected:
+    QCoro::Task<void> fetchDay() override { return fetchCounterWiseSalesReport(); }
+
 private:
-    std::shared_ptr<SaleRepository> m_repository;
-    QDateTime m_selectedDate;
     std::optional<QString> m_selectedTerminalId;
-    reports::LoadSequence m_loads;
 };

@@ -6,34 +6,19 @@
 #include "generated/app_localizations.h"
 
 DailySalesReportCubit::DailySalesReportCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)
-    : Cubit(DailySalesReportInitial{}, parent)
-    , m_repository(std::move(repository))
-    , m_selectedDate(QDateTime::currentDateTime())
+    : PosDayReportCubit(std::move(repository), parent)
 {
 }
 
 QCoro::Task<void> DailySalesReportCubit::fetchDailySalesReport()
 {
-    const QDateTime date = m_selectedDate;
-    pos_reports::DayLoad day;
-    day.loading = [this] { emitState(DailySalesReportLoading{}, true); };
-    day.failed = [this](const QString& message) { emitState(DailySalesReportError{message}); };
-    day.companyMissing = loc("posRptCompanyInfoNotFound");
-    day.read = [this, date](const QString& company) {
+    DayTexts texts{loc("posRptCompanyInfoNotFound"), QStringLiteral("[DailySalesReportCubit] Error fetching daily sales report"),
+                   loc("posRptDailyFailed") + QStringLiteral(": ")};
+    const ReadDay read = [this](const QString& company, const QDateTime& date) {
         QVariantMap summary = m_repository->getPosSalesDataForDate(company, date);
-        emitState(DailySalesReportLoaded{std::move(summary), pos_reports::dayOf(date)});
+        return DailySalesReportLoaded{std::move(summary), pos_reports::dayOf(date)};
     };
-    day.logTag = QStringLiteral("[DailySalesReportCubit] Error fetching daily sales report");
-    day.errorPrefix = loc("posRptDailyFailed") + QStringLiteral(": ");
-    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
-    auto load = reports::runLoad(this, &m_loads, std::move(steps));
-    co_await std::move(load);
-}
-
-QCoro::Task<void> DailySalesReportCubit::updateDate(QDateTime date)
-{
-    m_selectedDate = std::move(date);
-    auto load = fetchDailySalesReport();
+    auto load = loadDay(std::move(texts), read);
     co_await std::move(load);
 }
 
@@ -75,15 +60,8 @@ std::optional<reports::ReportDocument> DailySalesReportCubit::document(reports::
 
 QCoro::Task<void> DailySalesReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    const DailySalesReportState taken = state();
     const reports::ReportFileFormat format = flags.format();
-    auto document = [taken, format]() -> std::optional<reports::ReportDocument> {
-        const auto* loaded = std::get_if<DailySalesReportLoaded>(&taken);
-        if (!loaded)
-            return std::nullopt;
-        return documentOf(*loaded, format);
-    };
-    auto run = reports::runExport(this, ModuleKey::posReports, document, flags,
-                                  pos_reports::exportTexts(QStringLiteral("[DailySalesReport]")), screen);
+    const MakeDocument make = [format](const DailySalesReportLoaded& loaded) { return documentOf(loaded, format); };
+    auto run = exportLoaded(flags, screen, QStringLiteral("[DailySalesReport]"), false, make);
     co_await std::move(run);
 }

@@ -7,34 +7,19 @@
 #include "utils/amounts/amount_text.h"
 
 PaymentModeReportCubit::PaymentModeReportCubit(std::shared_ptr<AccountTransactionRepository> repository, QObject* parent)
-    : Cubit(PaymentModeReportInitial{}, parent)
-    , m_repository(std::move(repository))
-    , m_selectedDate(QDateTime::currentDateTime())
+    : PosDayReportCubit(std::move(repository), parent)
 {
 }
 
 QCoro::Task<void> PaymentModeReportCubit::fetchPaymentModeReport()
 {
-    const QDateTime date = m_selectedDate;
-    pos_reports::DayLoad day;
-    day.loading = [this] { emitState(PaymentModeReportLoading{}, true); };
-    day.failed = [this](const QString& message) { emitState(PaymentModeReportError{message}); };
-    day.companyMissing = loc("posRptCompanyNotFound");
-    day.read = [this, date](const QString& company) {
+    DayTexts texts{loc("posRptCompanyNotFound"), QStringLiteral("[PaymentModeReportCubit] Error fetching payment mode report"),
+                   loc("posRptPaymentModeFailed") + QStringLiteral(": ")};
+    const ReadDay read = [this](const QString& company, const QDateTime& date) {
         std::vector<QVariantMap> rows = m_repository->getPaymentModeReport(company, date);
-        emitState(PaymentModeReportLoaded{std::move(rows), pos_reports::dayOf(date)});
+        return PaymentModeReportLoaded{std::move(rows), pos_reports::dayOf(date)};
     };
-    day.logTag = QStringLiteral("[PaymentModeReportCubit] Error fetching payment mode report");
-    day.errorPrefix = loc("posRptPaymentModeFailed") + QStringLiteral(": ");
-    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
-    auto load = reports::runLoad(this, &m_loads, std::move(steps));
-    co_await std::move(load);
-}
-
-QCoro::Task<void> PaymentModeReportCubit::updateDate(QDateTime date)
-{
-    m_selectedDate = std::move(date);
-    auto load = fetchPaymentModeReport();
+    auto load = loadDay(std::move(texts), read);
     co_await std::move(load);
 }
 
@@ -98,14 +83,6 @@ std::optional<reports::ReportDocument> PaymentModeReportCubit::document() const
 
 QCoro::Task<void> PaymentModeReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    const PaymentModeReportState taken = state();
-    auto document = [taken]() -> std::optional<reports::ReportDocument> {
-        const auto* loaded = std::get_if<PaymentModeReportLoaded>(&taken);
-        if (!loaded || loaded->data.empty())
-            return std::nullopt;
-        return documentOf(*loaded);
-    };
-    auto run = reports::runExport(this, ModuleKey::posReports, document, flags,
-                                  pos_reports::exportTexts(QStringLiteral("[PaymentModeReport]")), screen);
+    auto run = exportLoaded(flags, screen, QStringLiteral("[PaymentModeReport]"), true, &documentOf);
     co_await std::move(run);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cubit/cubit.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_state.h"
+#include "cubit/reports/pos_day_report_cubit.h"
 #include "cubit/reports/report_support.h"
 #include "services/reports/report_export.h"
 
@@ -16,26 +16,20 @@ class AccountTransactionRepository;
 // The account entries of one day that belong to point-of-sale bills or to no document, with the
 // way the money moved (cash, UPI, cheque), the amount collected or refunded and the reference.
 // Loads and exports need the right to the point-of-sale reports; nothing throws out of an operation.
-class PaymentModeReportCubit : public Cubit<PaymentModeReportState> {
+class PaymentModeReportCubit : public PosDayReportCubit<PaymentModeReportState, AccountTransactionRepository> {
 public:
     explicit PaymentModeReportCubit(std::shared_ptr<AccountTransactionRepository> repository, QObject* parent = nullptr);
-
-    // The report day (only its local calendar day counts); now at construction.
-    const QDateTime& selectedDate() const { return m_selectedDate; }
 
     // Loading, then Loaded or Error ("Company not found" without a company, nothing read; a failed
     // read: "Failed to load payment mode report: " and the error). An overtaken load publishes
     // nothing more.
     QCoro::Task<void> fetchPaymentModeReport();
-    QCoro::Task<void> updateDate(QDateTime date);
     // Exports the rows as loaded when the export starts (none: "No data available to generate report").
     QCoro::Task<void> generateExport(reports::ExportFlags flags = {}, reports::ExportScreen screen = {});
 
     static reports::ReportDocument documentOf(const PaymentModeReportLoaded& loaded);
     std::optional<reports::ReportDocument> document() const;
 
-private:
-    std::shared_ptr<AccountTransactionRepository> m_repository;
-    QDateTime m_selectedDate;
-    reports::LoadSequence m_loads;
+protected:
+    QCoro::Task<void> fetchDay() override { return fetchPaymentModeReport(); }
 };

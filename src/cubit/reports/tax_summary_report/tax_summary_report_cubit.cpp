@@ -6,34 +6,19 @@
 #include "generated/app_localizations.h"
 
 TaxSummaryReportCubit::TaxSummaryReportCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)
-    : Cubit(TaxSummaryReportInitial{}, parent)
-    , m_repository(std::move(repository))
-    , m_selectedDate(QDateTime::currentDateTime())
+    : PosDayReportCubit(std::move(repository), parent)
 {
 }
 
 QCoro::Task<void> TaxSummaryReportCubit::fetchTaxSummaryReport()
 {
-    const QDateTime date = m_selectedDate;
-    pos_reports::DayLoad day;
-    day.loading = [this] { emitState(TaxSummaryReportLoading{}, true); };
-    day.failed = [this](const QString& message) { emitState(TaxSummaryReportError{message}); };
-    day.companyMissing = loc("posRptCompanyIdNotFound");
-    day.read = [this, date](const QString& company) {
+    DayTexts texts{loc("posRptCompanyIdNotFound"), QStringLiteral("[Report] TaxSummaryReportCubit fetchTaxSummaryReport"),
+                   loc("posRptTaxSummaryFailed") + QStringLiteral(": ")};
+    const ReadDay read = [this](const QString& company, const QDateTime& date) {
         std::vector<QVariantMap> rows = m_repository->getTaxSummaryReport(company, date);
-        emitState(TaxSummaryReportLoaded{std::move(rows), pos_reports::dayOf(date)});
+        return TaxSummaryReportLoaded{std::move(rows), pos_reports::dayOf(date)};
     };
-    day.logTag = QStringLiteral("[Report] TaxSummaryReportCubit fetchTaxSummaryReport");
-    day.errorPrefix = loc("posRptTaxSummaryFailed") + QStringLiteral(": ");
-    reports::LoadSteps steps = pos_reports::dayLoadSteps(date, std::move(day));
-    auto load = reports::runLoad(this, &m_loads, std::move(steps));
-    co_await std::move(load);
-}
-
-QCoro::Task<void> TaxSummaryReportCubit::updateDate(QDateTime date)
-{
-    m_selectedDate = std::move(date);
-    auto load = fetchTaxSummaryReport();
+    auto load = loadDay(std::move(texts), read);
     co_await std::move(load);
 }
 
@@ -78,14 +63,6 @@ std::optional<reports::ReportDocument> TaxSummaryReportCubit::document() const
 
 QCoro::Task<void> TaxSummaryReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    const TaxSummaryReportState taken = state();
-    auto document = [taken]() -> std::optional<reports::ReportDocument> {
-        const auto* loaded = std::get_if<TaxSummaryReportLoaded>(&taken);
-        if (!loaded || loaded->data.empty())
-            return std::nullopt;
-        return documentOf(*loaded);
-    };
-    auto run = reports::runExport(this, ModuleKey::posReports, document, flags,
-                                  pos_reports::exportTexts(QStringLiteral("[TaxSummaryReport]")), screen);
+    auto run = exportLoaded(flags, screen, QStringLiteral("[TaxSummaryReport]"), true, &documentOf);
     co_await std::move(run);
 }
