@@ -3,6 +3,7 @@
 #include "screens/activity_log/activity_log_format.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"
 
@@ -29,9 +30,7 @@ QLabel* smallLabel(const QString& text, QWidget* parent, bool bold = false, cons
 QWidget* iconText(FrameIcons::Icon icon, QLabel* text, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* row = bareLayout<QHBoxLayout>(box, 4);
     auto* pic = new QLabel(box);
     pic->setPixmap(FrameIcons::pixmap(icon, 14, QColor::fromRgba(0xFF8F9BB3)));
     row->addWidget(pic);

@@ -5,6 +5,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/one_line_field.h"
@@ -97,7 +98,8 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
 
     m_detailsHeader = money_ui::sectionHeader(loc("msBankDetails"), body);
     col->addWidget(m_detailsHeader);
-    auto* bankRow = money_ui::bareBox<QHBoxLayout>(body, m_bankRow, 16);
+    m_bankRow = new QWidget(body);
+    auto* bankRow = bareLayout<QHBoxLayout>(m_bankRow, 16);
     f.holder = oneLineField(loc("msAccountHolderName"), m_bankRow);
     f.accountNumber = oneLineField(loc("msAccountNumber"), m_bankRow, f.accountNumberCheck());
     f.accountNumber->setObjectName(QStringLiteral("bankAccountNumber"));
@@ -107,7 +109,8 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     bankRow->addWidget(f.accountNumber, 1, Qt::AlignTop);
     bankRow->addWidget(f.ifsc, 1, Qt::AlignTop);
     col->addWidget(m_bankRow);
-    auto* branchRow = money_ui::bareBox<QHBoxLayout>(body, m_branchRow, 16);
+    m_branchRow = new QWidget(body);
+    auto* branchRow = bareLayout<QHBoxLayout>(m_branchRow, 16);
     f.branch = oneLineField(loc("msBranchName"), m_branchRow);
     f.upi = oneLineField(loc("msUpiId"), m_branchRow, f.upiCheck());
     f.upi->setObjectName(QStringLiteral("bankUpi"));

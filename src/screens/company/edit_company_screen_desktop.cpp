@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/business_category_dropdown.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
@@ -54,9 +55,7 @@ EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget
     setObjectName(QStringLiteral("editCompanyScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#editCompanyScreen{background:white;}"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("editCompanyBar"));

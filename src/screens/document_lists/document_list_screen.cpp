@@ -9,6 +9,7 @@
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/horizontal_strip.h"
 #include "widgets/common/party_rows.h"
@@ -341,14 +342,10 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     m_content->addWidget(new EmptyStateMessage(docListPixmap(empty.icon, 64, AppColors::textGrey), empty.title, empty.subtitle));
 
     auto* tablePage = new QWidget;
-    auto* tc = new QVBoxLayout(tablePage);
-    tc->setContentsMargins(0, 0, 0, 0);
-    tc->setSpacing(12);
+    auto* tc = bareLayout<QVBoxLayout>(tablePage, 12);
     if (profile.hasSummary) {
         m_summaryRow = new QWidget;
-        auto* cards = new QHBoxLayout(m_summaryRow);
-        cards->setContentsMargins(0, 0, 0, 0);
-        cards->setSpacing(12);
+        auto* cards = bareLayout<QHBoxLayout>(m_summaryRow, 12);
         const std::vector<std::pair<QColor, DocIcon>> looks = {
             {QColor(0x38, 0x8E, 0x3C), DocIcon::check}, {QColor(0xD3, 0x2F, 0x2F), DocIcon::error}, {AppColors::primaryBlue, DocIcon::receipt}};
         for (const auto& [color, icon] : looks) {

@@ -10,6 +10,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -74,9 +75,7 @@ std::shared_ptr<FirmCubit> newFirmCubit()
 QWidget* headingRow(const QString& text, FrameIcons::Icon icon, QWidget* parent)
 {
     auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    auto* h = bareLayout<QHBoxLayout>(w, 8);
     auto* glyph = new QLabel(w);
     glyph->setPixmap(FrameIcons::pixmap(icon, 20, AppColors::primaryBlue));
     h->addWidget(glyph);
@@ -357,9 +356,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     setObjectName(QStringLiteral("addFirmScreenDesktop"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#addFirmScreenDesktop { background: white; }"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("addFirmBar"));

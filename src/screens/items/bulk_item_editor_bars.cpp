@@ -11,6 +11,7 @@
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/right_side_modal.h"
@@ -155,9 +156,7 @@ QCoro::Task<void> BulkItemEditor::openColumnSettings()
         panel->setObjectName(QStringLiteral("bulkColumnPanel"));
         panel->setAttribute(Qt::WA_StyledBackground, true);
         panel->setStyleSheet(QStringLiteral("#bulkColumnPanel { background: white; }"));
-        auto* col = new QVBoxLayout(panel);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
+        auto* col = bareLayout<QVBoxLayout>(panel, 0);
         auto* bar = new QHBoxLayout;
         bar->setContentsMargins(12, 8, 16, 8);
         auto* back = new QToolButton(panel);

@@ -12,6 +12,7 @@
 #include "theme/app_colors.h"
 #include "utils/file_download_helper.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/right_side_modal.h"
 
@@ -133,9 +134,7 @@ QWidget* ItemImportWizard::buildErrorPage()
 QWidget* ItemImportWizard::buildEditorPage()
 {
     auto* page = new QWidget(this);
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
 
     auto* toolbarBox = new QFrame(page);
     toolbarBox->setObjectName(QStringLiteral("importToolbar"));
@@ -275,9 +274,7 @@ void ItemImportWizard::buildMappingControls()
     const QStringList& headers = m_table.headers;
     for (qsizetype c = 0; c < headers.size(); ++c) {
         auto* cell = new QWidget(m_mappingGrid->parentWidget());
-        auto* v = new QVBoxLayout(cell);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(4);
+        auto* v = bareLayout<QVBoxLayout>(cell, 4);
         auto* name = new QLabel(cell);
         name->setText(name->fontMetrics().elidedText(headers[c].isEmpty() ? QStringLiteral("-") : headers[c], Qt::ElideRight, 220));
         name->setToolTip(headers[c]);

@@ -11,6 +11,7 @@
 #include "mixins/permission_mixin.h"
 #include "services/staff_permission_service.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -376,9 +377,7 @@ void invStyleTable(QTableWidget* table, int headerHeight)
 InvMasterDetail invMasterDetail(QWidget* screen, const QString& name, const QString& title, const QString& editTip)
 {
     InvMasterDetail md;
-    auto* row = new QHBoxLayout(screen);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(screen, 0);
     md.left = new QWidget(screen);
     md.left->setObjectName(name + QStringLiteral("Left"));
     md.left->setFixedWidth(320);

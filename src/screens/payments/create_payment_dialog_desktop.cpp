@@ -10,6 +10,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
@@ -46,9 +47,7 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState initState"));
     const bool in = m_logic->args().paymentType == 1;
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QVBoxLayout>(this, 0);
     auto* back = new BackButtonRow([this] { closeDialog(); }, nullptr, std::nullopt, this);
     back->backButton()->setToolTip(loc("back"));
     root->addWidget(back);

@@ -11,6 +11,7 @@
 #include "screens/pos_terminal/create_terminal_dialog.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
@@ -55,9 +56,7 @@ PosTerminalSelectionScreen::PosTerminalSelectionScreen(QWidget* parent)
     m_mayAdd = itemsHasRight(QStringLiteral("add_terminal"));
     m_mayEdit = itemsHasRight(QStringLiteral("edit_terminal"));
     m_mayDelete = itemsHasRight(QStringLiteral("delete_terminal"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     std::vector<QWidget*> actions;
     if (m_mayAdd) {
         auto* add = new QToolButton;

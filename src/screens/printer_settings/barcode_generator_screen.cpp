@@ -16,6 +16,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
@@ -76,9 +77,7 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
         m_itemCubit = getIt().get<ItemCubit>();
     loggerDavuveZaz().debug(QStringLiteral("[BarcodeGenerator] BarcodeGeneratorScreenDesktop initState"));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     auto* topBar = new QWidget;
     topBar->setObjectName(QStringLiteral("barcodeTopBar"));
     auto* bar = new QHBoxLayout(topBar);

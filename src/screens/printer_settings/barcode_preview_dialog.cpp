@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/modal_overlay.h"
@@ -151,9 +152,7 @@ BarcodePreviewDialog::BarcodePreviewDialog(std::vector<BarcodeGeneratorItem> ite
     buttons->addStretch();
     auto* box = new QWidget;
     box->setFixedWidth(300);
-    auto* bl = new QHBoxLayout(box);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->setSpacing(16);
+    auto* bl = bareLayout<QHBoxLayout>(box, 16);
     auto* cancel = new SecondaryButton(loc("cancel"), [this] { emit done(); }, nullptr, 4, 50);
     cancel->setObjectName(QStringLiteral("barcodePreviewCancel"));
     auto* print = new CustomButton(loc("txnActionPrint"), [this] { printBarcodes(); }, nullptr, 50);

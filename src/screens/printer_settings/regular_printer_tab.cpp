@@ -17,6 +17,7 @@
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -118,9 +119,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     setObjectName(QStringLiteral("regularPrinterTab"));
     m_pdfTheme = readPreference(&SessionManager::getRegularPdfTheme).value_or(QStringLiteral("theme1"));
     m_isDairyIndustry = readDairyIndustry();
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    auto* row = bareLayout<QHBoxLayout>(this, 16);
 
     if (getIt().isRegistered<PdfTemplateCubit>())
         m_cubit = getIt().get<PdfTemplateCubit>();

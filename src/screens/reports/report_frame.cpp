@@ -8,6 +8,7 @@
 #include "screens/reports/report_table_model.h"
 #include "theme/app_colors.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"
@@ -159,9 +160,7 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     m_stack->addWidget(m_message);
 
     auto* tableHolder = new QWidget(m_stack);
-    auto* tc = new QVBoxLayout(tableHolder);
-    tc->setContentsMargins(0, 0, 0, 0);
-    tc->setSpacing(0);
+    auto* tc = bareLayout<QVBoxLayout>(tableHolder, 0);
     if (m_d.tabs) {
         m_tabs = new QTabBar(tableHolder);
         m_tabs->setObjectName(QStringLiteral("reportTabs"));

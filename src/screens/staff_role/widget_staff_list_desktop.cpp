@@ -16,6 +16,7 @@
 #include "utils/utills.h"
 #include "utils/utils_texts.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -86,9 +87,7 @@ WidgetStaffListDesktop::WidgetStaffListDesktop(QWidget* parent)
     setObjectName(QStringLiteral("staffListDesktop"));
     m_mayEdit = mayUse("edit_user");
     m_mayAdd = mayUse("create_user");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     auto* left = new QWidget(this);
     left->setObjectName(QStringLiteral("staffLeft"));
     left->setAttribute(Qt::WA_StyledBackground);

@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
@@ -260,9 +261,7 @@ BusinessCategoryDropdown::BusinessCategoryDropdown(Options options, QWidget* par
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("businessCategoryDropdown"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     m_caption = new QLabel(m_o.label, this);
     m_caption->setFont(AppTheme::baseFont(12, QFont::Medium));
     m_caption->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));

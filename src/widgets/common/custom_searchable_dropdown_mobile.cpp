@@ -1,5 +1,6 @@
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/searchable_dropdown_rules.h"
 
 #include "theme/app_colors.h"
@@ -87,9 +88,7 @@ SearchableDropdownMobileCore::SearchableDropdownMobileCore(Config config, QWidge
     , m_c(std::move(config))
 {
     setObjectName(QStringLiteral("searchableDropdownMobile"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     m_caption = new QLabel(m_c.labelText, this);
     m_caption->setFont(AppTheme::baseFont(12, QFont::Medium));
     m_caption->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));

@@ -3,11 +3,11 @@
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/mobile/money_phone_page.h"
-#include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
@@ -84,7 +84,8 @@ AddBankScreenMobile::AddBankScreenMobile(std::optional<AccountModel> account, QW
         c->setStyleSheet(switchStyle());
         print->addWidget(c);
     }
-    auto* fields = money_ui::bareBox<QVBoxLayout>(printBox, m_bankFields, 10);
+    m_bankFields = new QWidget(printBox);
+    auto* fields = bareLayout<QVBoxLayout>(m_bankFields, 10);
     f.holder = textField(loc("msAccountHolderName"), m_bankFields);
     f.holder->setObjectName(QStringLiteral("bankHolder"));
     f.accountNumber = textField(loc("pmnAccountNumberStar"), m_bankFields, f.accountNumberCheck(), CommonTextField::KeyboardType::number);

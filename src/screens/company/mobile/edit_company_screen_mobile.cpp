@@ -7,6 +7,7 @@
 #include "theme/app_colors.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/business_category_dropdown.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
@@ -34,9 +35,7 @@ EditCompanyScreenMobile::EditCompanyScreenMobile(CompanyModel company, QWidget* 
     root->setSpacing(12);
 
     auto* business = new QWidget(this);
-    auto* col = new QVBoxLayout(business);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(business, 10);
 
     m_fields.makeDetails(m_form, 120, true, business);
     m_statePick = makeCompanyStatePick<CustomSearchableDropdownMobile<StateModel>>(m_form, business);

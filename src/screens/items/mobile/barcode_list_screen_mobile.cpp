@@ -10,6 +10,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/plain_pick_lists.h"
@@ -47,9 +48,7 @@ BarcodeListScreenMobile::BarcodeListScreenMobile(QWidget* parent)
 {
     setObjectName(QStringLiteral("barcodeListScreenMobile"));
     m_cubit = getIt().isRegistered<BarcodeGeneratorCubit>() ? getIt().get<BarcodeGeneratorCubit>() : std::make_shared<BarcodeGeneratorCubit>();
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     auto* paperBox = new QWidget(this);
     auto* pcol = new QVBoxLayout(paperBox);

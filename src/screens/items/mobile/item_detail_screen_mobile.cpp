@@ -11,6 +11,7 @@
 #include "utils/share_helper.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/tap_frame.h"
@@ -73,9 +74,7 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     setObjectName(QStringLiteral("itemDetailScreenMobile"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#itemDetailScreenMobile { background: white; }"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     auto* xls = new QToolButton;
     xls->setObjectName(QStringLiteral("itemDetailXlsx"));
     xls->setText(QStringLiteral("XLS"));
@@ -113,9 +112,7 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
 
     m_body = new QStackedWidget(this);
     auto* tablePage = new QWidget(m_body);
-    auto* tcol = new QVBoxLayout(tablePage);
-    tcol->setContentsMargins(0, 0, 0, 0);
-    tcol->setSpacing(0);
+    auto* tcol = bareLayout<QVBoxLayout>(tablePage, 0);
     auto* head = new QFrame(tablePage);
     head->setObjectName(QStringLiteral("movementHead"));
     head->setStyleSheet(QStringLiteral("#movementHead { background: #E8F0FE; }"));
@@ -133,9 +130,7 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* host = new QWidget(m_scroll);
-    auto* hostCol = new QVBoxLayout(host);
-    hostCol->setContentsMargins(0, 0, 0, 0);
-    hostCol->setSpacing(0);
+    auto* hostCol = bareLayout<QVBoxLayout>(host, 0);
     m_rows = new QVBoxLayout();
     m_rows->setSpacing(0);
     hostCol->addLayout(m_rows);

@@ -9,6 +9,7 @@
 #include "screens/items/unit_selection_parts.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/pushed_page.h"
@@ -33,9 +34,7 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     setStyleSheet(QStringLiteral("#unitSelectionScreenMobile { background: #F6F8FA; }"));
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitSelectionScreen initState"));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     col->addWidget(new InternalPageAppBar(loc("itemsSelectUnits"), {}, true, std::nullopt, this));
     auto* inner = new QVBoxLayout();
     inner->setContentsMargins(12, 12, 12, 12);

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -12,6 +11,7 @@ class QLabel;
 class QMargins;
 class QPushButton;
 class QVBoxLayout;
+class QWidget;
 
 // Small building blocks the money screens share: buttons, headings and chips in the theme.
 namespace money_ui {
@@ -35,17 +35,5 @@ QColor balanceColor(std::optional<qint64> direction, double amount);
 // its column (inner margins `margins`, rows `spacing` apart when given) and sets `body`, the
 // parent of the column's fields.
 QVBoxLayout* scrolledForm(QWidget* owner, QVBoxLayout* root, const QMargins& margins, QWidget*& body, std::optional<int> spacing = std::nullopt);
-
-// A plain widget `box` under `parent` and its layout of type `Layout`, without margins and with
-// `spacing` between its entries.
-template <typename Layout>
-Layout* bareBox(QWidget* parent, QWidget*& box, int spacing)
-{
-    box = new QWidget(parent);
-    auto* layout = new Layout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 } // namespace money_ui

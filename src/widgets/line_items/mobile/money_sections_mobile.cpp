@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
@@ -163,9 +164,7 @@ void PaymentDetailsSectionMobile::rebuild()
         const QVariantMap& r = m_rows[i];
         auto* block = new QWidget(this);
         block->setObjectName(QStringLiteral("phonePaymentRow"));
-        auto* col = new QVBoxLayout(block);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(6);
+        auto* col = bareLayout<QVBoxLayout>(block, 6);
         CustomSearchableDropdownMobile<QString>::Options o;
         o.items = modes;
         const QString shown = shownMode(text(r, "mode"), m_accounts);
@@ -301,9 +300,7 @@ void AdditionalChargesSectionMobile::rebuild()
         const bool locked = c.isSystemGenerated;
         auto* block = new QWidget(this);
         block->setObjectName(QStringLiteral("phoneChargeRow"));
-        auto* col = new QVBoxLayout(block);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(6);
+        auto* col = bareLayout<QVBoxLayout>(block, 6);
 
         auto* first = new QHBoxLayout;
         auto* name = new QLineEdit(c.name, block);

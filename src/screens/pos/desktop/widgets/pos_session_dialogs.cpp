@@ -6,6 +6,7 @@
 #include "screens/pos/desktop/widgets/pos_ui.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/right_side_modal.h"
@@ -140,9 +141,7 @@ PosSessionCloseDialog::PosSessionCloseDialog(PosTerminalSessionModel session, co
 {
     setObjectName(QStringLiteral("posSessionCloseDialog"));
     setAutoFillBackground(true);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto* outer = bareLayout<QVBoxLayout>(this, 0);
     auto* confirm = invFilledButton(loc("posUiCloseSession"), nullptr, AppColors::primaryBlue.name(), 38);
     confirm->setObjectName(QStringLiteral("posCloseConfirm"));
     confirm->setToolTip(pos_ui::withKey(loc("posUiCloseSession"), QStringLiteral("Enter")));
