@@ -356,15 +356,11 @@ QCoro::Task<void> ExpanseScreenDesktop::showAddCategoryDialog(std::optional<Expe
 QCoro::Task<void> ExpanseScreenDesktop::showCategoryDeleteConfirmation(ExpenseCategoryModel category)
 {
     QPointer<ExpanseScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("itemsDeleteCategory");
-    o.message = loc("itemsDeleteCategoryMessage");
-    o.confirmText = loc("delete");
-    o.confirmColor = AppColors::primaryBlue;
-    o.cancelText = loc("cancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || !answer || !*answer)
+    const DeleteAlertDialog::Options o{.title = loc("itemsDeleteCategory"), .message = loc("itemsDeleteCategoryMessage"),
+                                       .confirmText = loc("delete"), .cancelText = loc("cancel"), .confirmColor = AppColors::primaryBlue};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(asking);
+    if (!self || !answer)
         co_return;
     QCoro::Task<bool> checking = expense_rights::allowsHere(ModuleKey::deleteExpensesCategory, this);
     if (!co_await std::move(checking))
@@ -466,14 +462,10 @@ QCoro::Task<void> ExpanseScreenDesktop::confirmDeleteRecurring(ExpenseModel tmpl
 QCoro::Task<void> ExpanseScreenDesktop::deleteAfterConfirmation(QString title, QString message, std::function<QCoro::Task<void>()> deletion)
 {
     QPointer<ExpanseScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = title;
-    o.message = message;
-    o.confirmText = loc("delete");
-    o.cancelText = loc("cancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || !answer || !*answer)
+    const DeleteAlertDialog::Options o{.title = title, .message = message, .confirmText = loc("delete"), .cancelText = loc("cancel")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(asking);
+    if (!self || !answer)
         co_return;
     std::shared_ptr<ExpenseCubit> cubit = m_expenseCubit;
     if (cubit->isBusy()) {

@@ -321,12 +321,10 @@ QCoro::Task<void> FirmScreenDesktop::openForm(std::optional<CompanyModel> firm)
 QCoro::Task<void> FirmScreenDesktop::deleteFirm(QString firmId)
 {
     QPointer<FirmScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("firmDeleteTitle");
-    o.message = loc("firmDeleteMessage");
-    auto asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || confirmed != true)
+    const DeleteAlertDialog::Options o{.title = loc("firmDeleteTitle"), .message = loc("firmDeleteMessage")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
         co_return;
     auto gate = PasscodeGate::isPasscodeEnabled(this);
     const bool passed = co_await std::move(gate);

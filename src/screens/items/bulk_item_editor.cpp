@@ -273,13 +273,11 @@ QCoro::Task<void> BulkItemEditor::confirmDeleteRow(int row)
 QCoro::Task<void> BulkItemEditor::confirmClearAll()
 {
     QPointer<BulkItemEditor> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("clearAllRows");
-    o.message = loc("bulkEdClearAllQuestion");
-    o.confirmText = loc("clearAllRows");
-    auto asked = DeleteAlertDialog::show(this, std::move(o));
-    const std::optional<bool> answer = co_await std::move(asked);
-    if (self && answer && *answer)
+    const DeleteAlertDialog::Options o{.title = loc("clearAllRows"), .message = loc("bulkEdClearAllQuestion"),
+                                       .confirmText = loc("clearAllRows")};
+    QCoro::Task<bool> asked = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(asked);
+    if (self && answer)
         self->clearAll();
 }
 

@@ -402,11 +402,8 @@ InvMasterDetail invMasterDetail(QWidget* screen, const QString& name, const QStr
 
 QCoro::Task<bool> invConfirmDelete(QWidget* context, QString title, QString message, bool barrierDismissible)
 {
-    DeleteAlertDialog::Options o;
-    o.title = std::move(title);
-    o.message = std::move(message);
-    o.barrierDismissible = barrierDismissible;
-    QCoro::Task<std::optional<bool>> asked = DeleteAlertDialog::show(context, std::move(o));
-    const std::optional<bool> answer = co_await std::move(asked);
-    co_return answer && *answer;
+    const DeleteAlertDialog::Options o{.title = std::move(title), .message = std::move(message), .barrierDismissible = barrierDismissible};
+    QCoro::Task<bool> asked = DeleteAlertDialog::confirmed(context, o);
+    const bool answer = co_await std::move(asked);
+    co_return answer;
 }

@@ -372,14 +372,11 @@ QCoro::Task<void> PosTerminalSelectionScreen::retrySession(QString sessionId, QS
 QCoro::Task<void> PosTerminalSelectionScreen::discardSession(QString sessionId)
 {
     QPointer<PosTerminalSelectionScreen> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("posUiDiscardSessionTitle");
-    o.message = loc("posUiDiscardSessionMessage");
-    o.confirmText = loc("posUiDiscard");
-    o.cancelText = loc("posUiCancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> yes = co_await std::move(asking);
-    if (!self || !yes || !*yes)
+    const DeleteAlertDialog::Options o{.title = loc("posUiDiscardSessionTitle"), .message = loc("posUiDiscardSessionMessage"),
+                                       .confirmText = loc("posUiDiscard"), .cancelText = loc("posUiCancel")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
         co_return;
     std::shared_ptr<PosTerminalCubit> cubit = m_cubit;
     QCoro::Task<void> discarding = cubit->discardSession(sessionId);
@@ -393,14 +390,12 @@ QCoro::Task<void> PosTerminalSelectionScreen::deleteTerminal(PosTerminalModel te
         co_return;
     }
     QPointer<PosTerminalSelectionScreen> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("posUiDelete");
-    o.message = loc("posUiDeleteMessage") + QStringLiteral(" ") + terminal.name + QStringLiteral(" ?");
-    o.confirmText = loc("posUiDelete");
-    o.cancelText = loc("posUiCancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> yes = co_await std::move(asking);
-    if (!self || !yes || !*yes || !terminal.id)
+    const DeleteAlertDialog::Options o{.title = loc("posUiDelete"),
+                                       .message = loc("posUiDeleteMessage") + QStringLiteral(" ") + terminal.name + QStringLiteral(" ?"),
+                                       .confirmText = loc("posUiDelete"), .cancelText = loc("posUiCancel")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes || !terminal.id)
         co_return;
     std::shared_ptr<PosTerminalCubit> cubit = m_cubit;
     QCoro::Task<void> deleting = cubit->deleteTerminal(*terminal.id);

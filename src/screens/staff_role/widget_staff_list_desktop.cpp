@@ -377,13 +377,12 @@ QCoro::Task<void> WidgetStaffListDesktop::loadDevices(QString staffId)
 QCoro::Task<void> WidgetStaffListDesktop::removeDevice(QString staffId, QString deviceRecordId)
 {
     QPointer<WidgetStaffListDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = QStringLiteral("Remove Device");
-    o.message = QStringLiteral("Are you sure you want to remove this device?");
-    o.confirmText = QStringLiteral("Remove");
-    auto asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> yes = co_await std::move(asking);
-    if (!self || yes != true)
+    const DeleteAlertDialog::Options o{.title = QStringLiteral("Remove Device"),
+                                       .message = QStringLiteral("Are you sure you want to remove this device?"),
+                                       .confirmText = QStringLiteral("Remove")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
         co_return;
     auto cubit = m_cubit;
     auto task = cubit->removeDevice(staffId, deviceRecordId);

@@ -472,18 +472,16 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     if (!selfCounted && loaded && !loaded->cartItems.empty())
         ++dirty;
     if (dirty > 0) {
-        DeleteAlertDialog::Options o;
-        o.title = QStringLiteral("Unsaved Bills");
-        o.message = dirty == 1 ? QStringLiteral("You have 1 bill with unsaved items. Closing the session will discard it. Continue?")
-                               : QStringLiteral("You have ") + QString::number(dirty)
-                                     + QStringLiteral(" bills with unsaved items. Closing the session will discard them. Continue?");
-        o.confirmText = QStringLiteral("Discard & Close Session");
-        o.cancelText = QStringLiteral("Cancel");
-        QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-        const std::optional<bool> yes = co_await std::move(asking);
+        const QString message = dirty == 1 ? QStringLiteral("You have 1 bill with unsaved items. Closing the session will discard it. Continue?")
+                                           : QStringLiteral("You have ") + QString::number(dirty)
+                                                 + QStringLiteral(" bills with unsaved items. Closing the session will discard them. Continue?");
+        const DeleteAlertDialog::Options o{.title = QStringLiteral("Unsaved Bills"), .message = message,
+                                           .confirmText = QStringLiteral("Discard & Close Session"), .cancelText = QStringLiteral("Cancel")};
+        QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+        const bool yes = co_await std::move(asking);
         if (!self)
             co_return;
-        if (!yes || !*yes) {
+        if (!yes) {
             focusScan();
             co_return;
         }
