@@ -5,6 +5,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
@@ -182,6 +183,28 @@ QWidget* titledPicker(const QString& title, AppDropdown* picker, int width)
     col->addWidget(titleLabel(title));
     col->addWidget(picker);
     return box;
+}
+
+QVBoxLayout* TemplateKindPanel::start(const QString& objectName)
+{
+    widget = new QWidget;
+    widget->setObjectName(objectName);
+    return bareLayout<QVBoxLayout>(widget, 12);
+}
+
+SettingSection* templateHeaderSection(const SettingBoxAdder& box)
+{
+    auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
+    box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
+    box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
+    box(header->rows(), loc("printingShowContactInfo"), QStringLiteral("showContactInfo"));
+    return header;
+}
+
+void addSaleBillBalanceBoxes(QVBoxLayout* rows, const SettingBoxAdder& box)
+{
+    box(rows, loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
+    box(rows, loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
 }
 
 QTimer* debounceTimer(QObject* owner, std::function<void()> onFire)
