@@ -6,6 +6,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -204,9 +205,8 @@ QWidget* ActivityLogCard::buildSection(const QString& title, QWidget* content, c
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(smallLabel(title, section, true));
-    auto* frame = new QFrame(section);
-    frame->setObjectName(QStringLiteral("sectionBox"));
-    frame->setStyleSheet(QStringLiteral("#sectionBox { background: #F7F9FC; border: 1px solid #E4E9F2; border-radius: 6px; }"));
+    auto* frame = styledFrame(section, QStringLiteral("sectionBox"),
+                              QStringLiteral("#sectionBox { background: #F7F9FC; border: 1px solid #E4E9F2; border-radius: 6px; }"));
     auto* inner = new QVBoxLayout(frame);
     content->setParent(frame);
     inner->addWidget(content);

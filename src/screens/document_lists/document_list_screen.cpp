@@ -13,6 +13,7 @@
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/horizontal_strip.h"
 #include "widgets/common/party_rows.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
@@ -349,9 +350,8 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
         const std::vector<std::pair<QColor, DocIcon>> looks = {
             {QColor(0x38, 0x8E, 0x3C), DocIcon::check}, {QColor(0xD3, 0x2F, 0x2F), DocIcon::error}, {AppColors::primaryBlue, DocIcon::receipt}};
         for (const auto& [color, icon] : looks) {
-            auto* card = new QFrame;
-            card->setObjectName(QStringLiteral("documentListCard"));
-            card->setStyleSheet(QStringLiteral("#documentListCard { background: white; border: 1px solid #E3E8F0; border-radius: 10px; }"));
+            auto* card = styledFrame(nullptr, QStringLiteral("documentListCard"),
+                                     QStringLiteral("#documentListCard { background: white; border: 1px solid #E3E8F0; border-radius: 10px; }"));
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(16, 12, 16, 12);
             auto* texts = new QVBoxLayout;

@@ -22,6 +22,7 @@
 #include "widgets/common/required_field.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/search_field.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -383,9 +384,8 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     auto* page = new QWidget(scroll);
     auto* pcol = new QVBoxLayout(page);
     pcol->setContentsMargins(24, 20, 24, 20);
-    auto* card = new QFrame(page);
-    card->setObjectName(QStringLiteral("addFirmCard"));
-    card->setStyleSheet(QStringLiteral("#addFirmCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
+    auto* card = styledFrame(page, QStringLiteral("addFirmCard"),
+                             QStringLiteral("#addFirmCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(20, 18, 20, 18);
     form->setSpacing(14);

@@ -15,6 +15,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -48,9 +49,7 @@ QString chipStyle(const QString& color)
 
 QWidget* BulkItemEditor::buildToolbar()
 {
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkToolbar"));
-    box->setStyleSheet(QStringLiteral("#bulkToolbar { background: #F6F8FA; }"));
+    auto* box = styledFrame(this, QStringLiteral("bulkToolbar"), QStringLiteral("#bulkToolbar { background: #F6F8FA; }"));
     auto* tb = new QHBoxLayout(box);
     tb->setContentsMargins(16, 8, 16, 8);
     tb->setSpacing(8);
@@ -102,9 +101,8 @@ QWidget* BulkItemEditor::buildToolbar()
 
 QWidget* BulkItemEditor::buildAddRowBar()
 {
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkAddRowBar"));
-    box->setStyleSheet(QStringLiteral("#bulkAddRowBar { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* box = styledFrame(this, QStringLiteral("bulkAddRowBar"),
+                            QStringLiteral("#bulkAddRowBar { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* b = new QHBoxLayout(box);
     b->setContentsMargins(16, 8, 16, 8);
     b->setSpacing(12);
@@ -125,9 +123,8 @@ QWidget* BulkItemEditor::buildAddRowBar()
 
 QWidget* BulkItemEditor::buildFooter()
 {
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkFooter"));
-    box->setStyleSheet(QStringLiteral("#bulkFooter { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* box = styledFrame(this, QStringLiteral("bulkFooter"),
+                            QStringLiteral("#bulkFooter { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* f = new QHBoxLayout(box);
     f->setContentsMargins(16, 6, 16, 6);
     f->setSpacing(10);

@@ -24,6 +24,7 @@
 #include "widgets/common/narrow_layout_switch.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QComboBox>
@@ -117,9 +118,8 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
 
     auto* form = new QBoxLayout(QBoxLayout::LeftToRight);
     form->setSpacing(20);
-    auto* preview = new QFrame;
-    preview->setObjectName(QStringLiteral("labelPreviewPanel"));
-    preview->setStyleSheet(QStringLiteral("#labelPreviewPanel{background:#F5F8FF;border:1px solid #E3E8F0;border-radius:8px;}"));
+    auto* preview = styledFrame(nullptr, QStringLiteral("labelPreviewPanel"),
+                                QStringLiteral("#labelPreviewPanel{background:#F5F8FF;border:1px solid #E3E8F0;border-radius:8px;}"));
     auto* pc = new QVBoxLayout(preview);
     pc->addStretch();
     m_previewHeader = centred(14, true);

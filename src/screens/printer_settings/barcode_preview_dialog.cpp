@@ -12,6 +12,7 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/secondary_button.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -82,9 +83,7 @@ QLabel* cardText(const QString& text, int size, int lines = 1)
 
 QWidget* card(const BarcodeGeneratorItem& line, const LabelLayoutConfig& cfg)
 {
-    auto* c = new QFrame;
-    c->setObjectName(QStringLiteral("labelCard"));
-    c->setStyleSheet(QStringLiteral("#labelCard{border:1px dashed #E3E8F0;background:white;}"));
+    auto* c = styledFrame(nullptr, QStringLiteral("labelCard"), QStringLiteral("#labelCard{border:1px dashed #E3E8F0;background:white;}"));
     c->setFixedHeight(std::max(cfg.height, 40) + 20);
     auto* col = new QVBoxLayout(c);
     col->setContentsMargins(cfg.innerMargin, cfg.innerMargin, cfg.innerMargin, cfg.innerMargin);

@@ -10,6 +10,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "theme/app_theme.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -107,9 +108,7 @@ QFrame* tintedBox(const QString& objectName, const QString& background, const QS
 
 QFrame* settingsCard(QWidget* parent)
 {
-    auto* card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("settingsCard"));
-    card->setStyleSheet(QStringLiteral("#settingsCard{background:white;border-radius:10px;}"));
+    auto* card = styledFrame(parent, QStringLiteral("settingsCard"), QStringLiteral("#settingsCard{background:white;border-radius:10px;}"));
     return card;
 }
 

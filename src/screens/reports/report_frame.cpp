@@ -14,6 +14,7 @@
 #include "widgets/common/date_fields.h"
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
@@ -527,9 +528,8 @@ void ReportFrame::renderCards(const reports::ReportDocument& doc)
             if (english == label)
                 label = shown;
         const QVariant& value = doc.summary[i].second;
-        auto* card = new QFrame(m_cards);
-        card->setObjectName(QStringLiteral("reportCard"));
-        card->setStyleSheet(QStringLiteral("QFrame#reportCard { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; }"));
+        auto* card = styledFrame(m_cards, QStringLiteral("reportCard"),
+                                 QStringLiteral("QFrame#reportCard { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; }"));
         auto* lines = new QVBoxLayout(card);
         lines->setContentsMargins(14, 8, 14, 8);
         lines->setSpacing(2);

@@ -9,6 +9,7 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/on_screen_keyboard.h"
 #include "platform/layout_mode.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -397,9 +398,8 @@ void BusinessCategoryDropdown::showPanel()
     const int maxHeight = std::max(std::min(std::max(m_upward ? spaceAbove : spaceBelow, 150), H / 2), std::min(150, H - 32));
     m_backdrop = new CategoryBackdrop(win, [this] { removePanel(); });
     m_backdrop->show();
-    auto* panel = new QFrame(win);
-    panel->setObjectName(QStringLiteral("businessCategoryPanel"));
-    panel->setStyleSheet(QStringLiteral("#businessCategoryPanel{background:white;border:1px solid #DDDDDD;border-radius:4px;}"));
+    auto* panel = styledFrame(win, QStringLiteral("businessCategoryPanel"),
+                              QStringLiteral("#businessCategoryPanel{background:white;border:1px solid #DDDDDD;border-radius:4px;}"));
     addDropShadow(panel, 16, QPointF(0, 4), 60);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(8, 8, 8, 8);

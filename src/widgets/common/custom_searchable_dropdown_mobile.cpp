@@ -8,6 +8,7 @@
 #include "widgets/common/app_icons.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/on_screen_keyboard.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -330,9 +331,8 @@ void SearchableDropdownMobileCore::openDropdown()
             return;
         self->closeDropdown();
     });
-    auto* panel = new QFrame(win);
-    panel->setObjectName(QStringLiteral("searchableDropdownMobilePanel"));
-    panel->setStyleSheet(QStringLiteral("#searchableDropdownMobilePanel{background:white;border-radius:8px;}"));
+    auto* panel = styledFrame(win, QStringLiteral("searchableDropdownMobilePanel"),
+                              QStringLiteral("#searchableDropdownMobilePanel{background:white;border-radius:8px;}"));
     addDropShadow(panel, 12, QPointF(0, 2), 70);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 2, 0, 2);

@@ -7,6 +7,7 @@
 #include "theme/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -35,9 +36,8 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
         label->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:12px;"));
         v->addWidget(label);
     }
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("prefixBox"));
-    box->setStyleSheet(QStringLiteral("#prefixBox{background:white;border:1px solid #E3E8F0;border-radius:6px;}"));
+    auto* box = styledFrame(this, QStringLiteral("prefixBox"),
+                            QStringLiteral("#prefixBox{background:white;border:1px solid #E3E8F0;border-radius:6px;}"));
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 6, 0);
     h->setSpacing(0);

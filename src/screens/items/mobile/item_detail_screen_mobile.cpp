@@ -14,6 +14,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/tap_frame.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 
@@ -84,9 +85,8 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     connect(xls, &QToolButton::clicked, this, [this] { exportXlsx(); });
     col->addWidget(new InternalPageAppBar(m_item.item.name, {xls}, true, std::nullopt, this));
 
-    auto* summary = new QFrame(this);
-    summary->setObjectName(QStringLiteral("itemDetailSummary"));
-    summary->setStyleSheet(QStringLiteral("#itemDetailSummary { background: white; border-radius: 12px; border: 1px solid #E3E8F0; }"));
+    auto* summary = styledFrame(this, QStringLiteral("itemDetailSummary"),
+                                QStringLiteral("#itemDetailSummary { background: white; border-radius: 12px; border: 1px solid #E3E8F0; }"));
     auto* grid = new QGridLayout(summary);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setSpacing(8);
@@ -113,9 +113,7 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     m_body = new QStackedWidget(this);
     auto* tablePage = new QWidget(m_body);
     auto* tcol = bareLayout<QVBoxLayout>(tablePage, 0);
-    auto* head = new QFrame(tablePage);
-    head->setObjectName(QStringLiteral("movementHead"));
-    head->setStyleSheet(QStringLiteral("#movementHead { background: #E8F0FE; }"));
+    auto* head = styledFrame(tablePage, QStringLiteral("movementHead"), QStringLiteral("#movementHead { background: #E8F0FE; }"));
     auto* hrow = new QHBoxLayout(head);
     hrow->setContentsMargins(12, 10, 12, 10);
     hrow->addWidget(cell(loc("type"), head, true), 3);

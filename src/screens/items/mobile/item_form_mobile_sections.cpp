@@ -7,6 +7,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/section_card.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -156,9 +157,8 @@ QWidget* ItemFormMobile::buildBasic()
 {
     auto* box = new QWidget;
     auto* col = bareLayout<QVBoxLayout>(box, 10);
-    auto* toggle = new QFrame(box);
-    toggle->setObjectName(QStringLiteral("itemTypeToggle"));
-    toggle->setStyleSheet(QStringLiteral("#itemTypeToggle { background: #EEF3FC; border-radius: 8px; }"));
+    auto* toggle = styledFrame(box, QStringLiteral("itemTypeToggle"),
+                               QStringLiteral("#itemTypeToggle { background: #EEF3FC; border-radius: 8px; }"));
     auto* trow = new QHBoxLayout(toggle);
     trow->setContentsMargins(4, 4, 4, 4);
     trow->setSpacing(4);

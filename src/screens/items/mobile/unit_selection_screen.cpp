@@ -11,6 +11,7 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/pushed_page.h"
 
@@ -41,9 +42,7 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     inner->setSpacing(12);
     col->addLayout(inner, 1);
 
-    auto* unitCard = new QFrame(this);
-    unitCard->setObjectName(QStringLiteral("unitCard"));
-    unitCard->setStyleSheet(QStringLiteral("#unitCard { background: white; border-radius: 12px; }"));
+    auto* unitCard = styledFrame(this, QStringLiteral("unitCard"), QStringLiteral("#unitCard { background: white; border-radius: 12px; }"));
     auto* cardCol = new QVBoxLayout(unitCard);
     auto addRow = [&](InvIcon icon, MobileIdPickList*& pick, QWidget*& status, const QString& label, bool primary) {
         pick = new MobileIdPickList(label, QString(), [this, primary](std::optional<QString> id) { primary ? onPrimary(id) : onSecondary(id); },
@@ -59,9 +58,8 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     inner->addWidget(m_card, 1);
     inner->addStretch(0);
 
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("unitButtons"));
-    bar->setStyleSheet(QStringLiteral("#unitButtons { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* bar = styledFrame(this, QStringLiteral("unitButtons"),
+                            QStringLiteral("#unitButtons { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(12, 10, 12, 10);
     addUnitButtons(buttons, bar, m_form.choice(), 48, 8, m_delete, m_save);

@@ -10,6 +10,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/layouts/desktop/internal_app_bar.h"
 
 #include <QFrame>
@@ -157,9 +158,8 @@ PosSessionCloseDialog::PosSessionCloseDialog(PosTerminalSessionModel session, co
     col->setSpacing(6);
     body->setMaximumWidth(720);
 
-    auto* summary = new QFrame(body);
-    summary->setObjectName(QStringLiteral("posCloseSummary"));
-    summary->setStyleSheet(QStringLiteral("#posCloseSummary { background: #F5F8FF; border-radius: 8px; }"));
+    auto* summary = styledFrame(body, QStringLiteral("posCloseSummary"),
+                                QStringLiteral("#posCloseSummary { background: #F5F8FF; border-radius: 8px; }"));
     auto* s = new QVBoxLayout(summary);
     s->setContentsMargins(16, 10, 16, 10);
     const qint64 seconds = m_session.startedAt.secsTo(QDateTime::currentDateTime());
