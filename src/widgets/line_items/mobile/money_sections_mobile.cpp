@@ -239,13 +239,9 @@ AdditionalChargesSectionMobile::AdditionalChargesSectionMobile(ChargesChanged on
     m_body->setSpacing(10);
     col->addLayout(m_body);
     connect(m_add, &QToolButton::clicked, this, [this] {
-        if (int(m_charges.size()) >= kMaxCharges)
-            return;
-        std::vector<AdditionalChargeModel> charges;
-        charges.push_back(AdditionalChargeModel::create(QString(), 0));
-        charges.insert(charges.end(), m_charges.begin(), m_charges.end());
-        if (m_onChanged)
-            m_onChanged(charges);
+        auto charges = charge_list::withNewCharge(m_charges);
+        if (charges && m_onChanged)
+            m_onChanged(*charges);
     });
     rebuild();
 }
@@ -273,12 +269,9 @@ void AdditionalChargesSectionMobile::setCharges(const std::vector<AdditionalChar
 
 void AdditionalChargesSectionMobile::change(int index, const AdditionalChargeModel& charge)
 {
-    if (index < 0 || index >= int(m_charges.size()))
-        return;
-    std::vector<AdditionalChargeModel> charges = m_charges;
-    charges[size_t(index)] = charge;
-    if (m_onChanged)
-        m_onChanged(charges);
+    auto charges = charge_list::withChargeAt(m_charges, index, charge);
+    if (charges && m_onChanged)
+        m_onChanged(*charges);
 }
 
 void AdditionalChargesSectionMobile::rebuild()
@@ -286,7 +279,7 @@ void AdditionalChargesSectionMobile::rebuild()
     clearLayout(m_body);
     m_badge->setText(QString::number(m_charges.size()));
     m_badge->setVisible(!m_charges.empty());
-    m_add->setEnabled(int(m_charges.size()) < kMaxCharges);
+    m_add->setEnabled(!charge_list::isFull(m_charges));
     if (m_charges.empty()) {
         auto* empty = new QLabel(loc("phSaleChargesHint"), this);
         empty->setObjectName(QStringLiteral("phoneNoCharges"));
