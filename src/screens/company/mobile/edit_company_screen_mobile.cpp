@@ -23,7 +23,7 @@
 
 EditCompanyScreenMobile::EditCompanyScreenMobile(CompanyModel company, QWidget* parent)
     : QWidget(parent)
-    , m_form(std::move(company))
+    , CompanyEditFace(std::move(company))
 {
     setObjectName(QStringLiteral("editCompanyScreenMobile"));
     m_saveButton = new AppBarSaveButton([this] { save(); }, loc("msSave"), this);
@@ -78,33 +78,14 @@ void EditCompanyScreenMobile::loadLists()
     // The categories are read once the states are: a failed states read leaves both lists empty.
     if (!m_form.loadStates())
         return;
-    m_statePick->setItems(m_form.states());
-    if (m_form.state())
-        m_statePick->setSelectedItem(m_form.state());
-    if (m_form.loadCategories())
-        m_fields.category = replaceCategoryPick(m_form, m_fields.category);
-}
-
-CompanyEditForm::Texts EditCompanyScreenMobile::texts() const
-{
-    return m_fields.texts();
+    showStates();
+    showCategories();
 }
 
 QCoro::Task<void> EditCompanyScreenMobile::save()
 {
-    if (m_saving)
-        co_return;
-    if (!m_fields.validate())
-        co_return;
-    m_saving = true;
-    QPointer<EditCompanyScreenMobile> self(this);
-    auto task = m_form.save(texts(), true);
-    const bool saved = co_await std::move(task);
-    if (!self)
-        co_return;
-    m_saving = false;
-    if (saved)
-        money_phone::closePage(this, true);
+    auto saving = saveEdits(this, true, [this] { money_phone::closePage(this, true); });
+    co_await std::move(saving);
 }
 
 QCoro::Task<bool> EditCompanyScreenMobile::open(QWidget* context, CompanyModel company)
