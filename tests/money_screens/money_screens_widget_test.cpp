@@ -10,6 +10,7 @@
 #include "screens/bank/bank_screen_desktop.h"
 #include "screens/parties/party_card_desktop.h"
 #include "screens/parties/party_details_desktop.h"
+#include "screens/parties/party_filter_modal.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/create_payment_dialog_desktop.h"
@@ -20,6 +21,7 @@
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "widgets/common/common_text_field.h"
+#include "widgets/common/modal_overlay.h"
 #include "db/repositories/user_repository.h"
 #include "db/repositories/company_repository.h"
 #include "composition/auth_registrations.h"
@@ -112,6 +114,49 @@ TEST_F(MoneyScreensWidgetTest, PartyTabsListTheCustomersWithTheirBalancesAndTheD
     // Route argument 14 opens the suppliers.
     PartyTabScreen suppliers(14);
     EXPECT_EQ(suppliers.selectedTab(), 1);
+}
+
+// The party filter opens centred over the list and hands back what its button chose: "Apply" the
+// choice it shows (the list's own, here a descending sort by balance), "Clear" the starting values;
+// closed with Escape it hands back nothing. Each time the dialog is gone afterwards.
+TEST_F(MoneyScreensWidgetTest, ThePartyFilterHandsBackItsButtonsChoiceAndNothingWhenClosed)
+{
+    PartyFilterResult shown = PartyFilterModal::cleared();
+    shown.sortField = PartySortField::balance;
+    shown.direction = SortDirection::descending;
+    struct Case {
+        const char* what;
+        const char* button; // none: Escape
+        std::optional<PartyFilterResult> handed;
+    };
+    const std::vector<Case> cases = {
+        {"apply", "filterApply", shown},
+        {"clear", "filterClear", PartyFilterModal::cleared()},
+        {"escape", nullptr, std::nullopt},
+    };
+    QWidget list;
+    show(&list, QStringLiteral("party_filter_host"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<std::optional<PartyFilterResult>> answer;
+        auto ask = [&]() -> QCoro::Task<void> {
+            auto showing = showPartyFilterModal(&list, shown, 1);
+            answer = co_await std::move(showing);
+        };
+        auto asking = ask();
+        ASSERT_TRUE(test_support::waitFor([&] { return !ModalOverlay::openOverlays(&list).isEmpty(); }));
+        ModalOverlay* dialog = ModalOverlay::openOverlays(&list).first();
+        if (c.button) {
+            auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(c.button));
+            ASSERT_TRUE(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(test_support::waitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, c.handed);
+        EXPECT_TRUE(test_support::waitFor([&] { return ModalOverlay::openOverlays(&list).isEmpty(); }));
+    }
 }
 
 // A payment that turns a party's balance round (or settles it) changes the card's and the header's

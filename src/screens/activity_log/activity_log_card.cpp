@@ -3,8 +3,10 @@
 #include "screens/activity_log/activity_log_format.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -29,9 +31,7 @@ QLabel* smallLabel(const QString& text, QWidget* parent, bool bold = false, cons
 QWidget* iconText(FrameIcons::Icon icon, QLabel* text, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* row = bareLayout<QHBoxLayout>(box, 4);
     auto* pic = new QLabel(box);
     pic->setPixmap(FrameIcons::pixmap(icon, 14, QColor::fromRgba(0xFF8F9BB3)));
     row->addWidget(pic);
@@ -205,9 +205,8 @@ QWidget* ActivityLogCard::buildSection(const QString& title, QWidget* content, c
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(smallLabel(title, section, true));
-    auto* frame = new QFrame(section);
-    frame->setObjectName(QStringLiteral("sectionBox"));
-    frame->setStyleSheet(QStringLiteral("#sectionBox { background: #F7F9FC; border: 1px solid #E4E9F2; border-radius: 6px; }"));
+    auto* frame = styledFrame(section, QStringLiteral("sectionBox"),
+                              QStringLiteral("#sectionBox { background: #F7F9FC; border: 1px solid #E4E9F2; border-radius: 6px; }"));
     auto* inner = new QVBoxLayout(frame);
     content->setParent(frame);
     inner->addWidget(content);

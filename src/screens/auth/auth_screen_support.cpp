@@ -60,13 +60,10 @@ AuthCubitPtr createAuthCubit(QWidget* context)
     cubit->setConfirmWipe([ctx]() -> QCoro::Task<bool> {
         if (!ctx)
             co_return false;
-        DeleteAlertDialog::Options o;
-        o.title = loc("authWipeTitle");
-        o.message = loc("authWipeMessage");
-        o.confirmText = loc("authWipeContinue");
-        o.cancelText = loc("authWipeCancel");
-        const std::optional<bool> answer = co_await DeleteAlertDialog::show(ctx, o);
-        co_return answer.value_or(false);
+        const DeleteAlertDialog::Options o{.title = loc("authWipeTitle"), .message = loc("authWipeMessage"),
+                                           .confirmText = loc("authWipeContinue"), .cancelText = loc("authWipeCancel")};
+        const bool answer = co_await DeleteAlertDialog::confirmed(ctx, o);
+        co_return answer;
     });
     return cubit;
 }

@@ -8,6 +8,7 @@
 #include "screens/auth/mobile/otp_login_screen.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
 
@@ -22,9 +23,7 @@ LoginScreenDesktop::LoginScreenDesktop(QWidget* parent)
     , m_cubit(AuthScreens::createAuthCubit(this))
 {
     setObjectName(QStringLiteral("loginScreenDesktop"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     row->addWidget(new LeftBar(this), 1);
 
     auto* right = new QWidget(this);
@@ -32,9 +31,7 @@ LoginScreenDesktop::LoginScreenDesktop(QWidget* parent)
     outer->addStretch(1);
     auto* form = new QWidget(right);
     form->setFixedWidth(400);
-    auto* col = new QVBoxLayout(form);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    auto* col = bareLayout<QVBoxLayout>(form, 12);
     m_title = new QLabel(form);
     m_title->setObjectName(QStringLiteral("loginTitle"));
     m_title->setStyleSheet(QStringLiteral("font-size:28px; font-weight:700;"));

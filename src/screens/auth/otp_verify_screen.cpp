@@ -9,6 +9,7 @@
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/dialog_card.h"
@@ -33,9 +34,7 @@ OTPViewForm::OTPViewForm(AuthCubit* cubit, QString mobile, bool isForgotPasscode
 {
     setObjectName(QStringLiteral("otpViewForm"));
     setFixedWidth(400);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("otpField"));
     m_code->setMaxLength(6);
@@ -238,9 +237,7 @@ OtpVerifyScreenDesktop::OtpVerifyScreenDesktop(AuthCubit* cubit, const std::opti
                                                bool isSignup, QWidget* parent)
     : QWidget(parent)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     row->addWidget(new LeftBar(this), 1);
     auto* right = new QWidget(this);
     auto* col = new QVBoxLayout(right);

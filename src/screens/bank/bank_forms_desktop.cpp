@@ -5,6 +5,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/one_line_field.h"
@@ -98,13 +99,9 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     m_detailsHeader = money_ui::sectionHeader(loc("msBankDetails"), body);
     col->addWidget(m_detailsHeader);
     m_bankRow = new QWidget(body);
-    auto* bankRow = new QHBoxLayout(m_bankRow);
-    bankRow->setContentsMargins(0, 0, 0, 0);
-    bankRow->setSpacing(16);
+    auto* bankRow = bareLayout<QHBoxLayout>(m_bankRow, 16);
     f.holder = oneLineField(loc("msAccountHolderName"), m_bankRow);
-    f.accountNumber = oneLineField(loc("msAccountNumber"), m_bankRow, [this](const QString& t) {
-        return AccountFormLogic::accountNumberRule(m_fields.printBank->isChecked(), t);
-    });
+    f.accountNumber = oneLineField(loc("msAccountNumber"), m_bankRow, f.accountNumberCheck());
     f.accountNumber->setObjectName(QStringLiteral("bankAccountNumber"));
     f.ifsc = oneLineField(loc("msIfscCode"), m_bankRow, m_logic->ifscRule());
     f.ifsc->setObjectName(QStringLiteral("bankIfsc"));
@@ -113,11 +110,9 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     bankRow->addWidget(f.ifsc, 1, Qt::AlignTop);
     col->addWidget(m_bankRow);
     m_branchRow = new QWidget(body);
-    auto* branchRow = new QHBoxLayout(m_branchRow);
-    branchRow->setContentsMargins(0, 0, 0, 0);
-    branchRow->setSpacing(16);
+    auto* branchRow = bareLayout<QHBoxLayout>(m_branchRow, 16);
     f.branch = oneLineField(loc("msBranchName"), m_branchRow);
-    f.upi = oneLineField(loc("msUpiId"), m_branchRow, [this](const QString& t) { return AccountFormLogic::upiRule(m_fields.printUpi->isChecked(), t); });
+    f.upi = oneLineField(loc("msUpiId"), m_branchRow, f.upiCheck());
     f.upi->setObjectName(QStringLiteral("bankUpi"));
     branchRow->addWidget(f.branch, 1, Qt::AlignTop);
     branchRow->addWidget(f.upi, 1, Qt::AlignTop);
@@ -170,8 +165,7 @@ QCoro::Task<void> AddBankScreenDesktop::save()
 
 EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* parent)
     : QWidget(parent)
-    , m_logic(new AccountFormLogic(std::move(account), AccountFormLogic::desktopFace, nullptr, this))
-    , m_asOf(m_logic->start().asOfDate)
+    , CashFormCore(new AccountFormLogic(std::move(account), AccountFormLogic::desktopFace, nullptr, this))
 {
     auto* root = formPage(this, QStringLiteral("editCashForm"), loc("bankEditCashAccount"), m_saveButton);
     auto* body = new QWidget(this);
@@ -181,11 +175,8 @@ EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* pare
     auto* row = new QHBoxLayout();
     row->setSpacing(16);
     m_opening = oneLineField(loc("openingBalance"), body, &AccountFormLogic::openingRule, CommonTextField::KeyboardType::decimal);
-    m_opening->setObjectName(QStringLiteral("cashOpening"));
-    m_opening->setText(m_logic->start().openingBalance);
     m_date = asOnField(m_asOf, body);
-    row->addWidget(m_opening, 1, Qt::AlignTop);
-    row->addWidget(m_date, 1, Qt::AlignTop);
+    placeOpening(row);
     col->addLayout(row);
     col->addStretch(1);
     root->addWidget(body, 1);
@@ -196,8 +187,8 @@ EditCashScreenDesktop::~EditCashScreenDesktop() = default;
 
 QCoro::Task<void> EditCashScreenDesktop::save()
 {
-    if (m_logic->isSaving() || !m_opening->validate())
+    if (!maySave())
         co_return;
-    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveCash(m_asOf, m_opening->text()); }, [this] { closeForm(this, true); });
+    auto saving = saveCash(this, m_saveButton, [this] { closeForm(this, true); });
     co_await std::move(saving);
 }

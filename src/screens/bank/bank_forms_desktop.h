@@ -50,20 +50,14 @@ private:
 };
 
 // The cash account form: its opening balance and the date it applies to.
-class EditCashScreenDesktop : public QWidget {
+class EditCashScreenDesktop : public QWidget, public CashFormCore {
     Q_OBJECT
 public:
     explicit EditCashScreenDesktop(AccountModel account, QWidget* parent = nullptr);
     ~EditCashScreenDesktop() override;
 
-    CommonTextField* openingField() const { return m_opening; }
-    void setAsOfDate(const QDateTime& date) { m_asOf = date; }
     QCoro::Task<void> save();
 
 private:
-    AccountFormLogic* m_logic;
-    QDateTime m_asOf;
-    CommonTextField* m_opening;
-    CommonDatePickerField* m_date;
     QPushButton* m_saveButton;
 };

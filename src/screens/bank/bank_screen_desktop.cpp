@@ -15,6 +15,7 @@
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_fields.h"
@@ -286,9 +287,7 @@ void BankScreenDesktop::render()
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* items = new QWidget(scroll);
-        auto* icol = new QVBoxLayout(items);
-        icol->setContentsMargins(0, 0, 0, 0);
-        icol->setSpacing(8);
+        auto* icol = bareLayout<QVBoxLayout>(items, 8);
         for (const auto& a : loaded->accounts) {
             const bool selected = loaded->selected && loaded->selected->id == a.id;
             icol->addWidget(new BankListItem(a, selected, [this, a] { selectAccount(a); }, items));

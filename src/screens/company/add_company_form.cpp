@@ -6,6 +6,7 @@
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/dialog_card.h"
@@ -31,9 +32,7 @@ AddCompanyForm::AddCompanyForm(std::function<void(const QString&, QWidget*)> onS
     , m_onSubmit(std::move(onSubmit))
 {
     setObjectName(QStringLiteral("addCompanyForm"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    auto* col = bareLayout<QVBoxLayout>(this, 14);
     CommonTextField::Options o;
     o.maxLines = 1;
     o.autofocus = true;

@@ -2,14 +2,19 @@
 
 #include "cubit/company/company_edit_form.h"
 #include "generated/app_localizations.h"
+#include "screens/company/company_category_pick.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
 class BusinessCategoryDropdown;
 class CommonTextField;
 class ImageSelectorWidget;
-class QWidget;
 
 // The fields of the company form, shared by the desktop panel and the phone page; each face lays
 // them out its own way. `touch` gives the text fields the phone's touch height.
@@ -50,3 +55,54 @@ Pick* makeCompanyStatePick(CompanyEditForm& form, QWidget* parent)
     (*pick)->setObjectName(QStringLiteral("editCompanyState"));
     return *pick;
 }
+
+// What the desktop panel and the phone page of the company form hold and do alike: the form, its
+// fields and state pick (`StatePick`, the face's searchable dropdown of states), the lists shown
+// once read, and the save. Each face names the fields its callers reach.
+template <class StatePick>
+class CompanyEditFace {
+protected:
+    explicit CompanyEditFace(CompanyModel company)
+        : m_form(std::move(company))
+    {
+    }
+
+    CompanyEditForm::Texts texts() const { return m_fields.texts(); }
+    // The states read, with the company's own chosen.
+    void showStates()
+    {
+        m_statePick->setItems(m_form.states());
+        if (m_form.state())
+            m_statePick->setSelectedItem(m_form.state());
+    }
+    // Reads the business categories and, when they are read, shows them in a new pick.
+    void showCategories()
+    {
+        if (m_form.loadCategories())
+            m_fields.category = replaceCategoryPick(m_form, m_fields.category);
+    }
+    // Once the fields' checks pass and no save runs, hands the edits to the form; `close` runs
+    // after a save while `face` is still shown.
+    QCoro::Task<void> saveEdits(QWidget* face, bool sendLogoRemoval, std::function<void()> close)
+    {
+        if (m_saving)
+            co_return;
+        if (!m_fields.validate())
+            co_return;
+        m_saving = true;
+        QPointer<QWidget> self(face);
+        auto task = m_form.save(texts(), sendLogoRemoval);
+        const bool saved = co_await std::move(task);
+        if (!self)
+            co_return;
+        m_saving = false;
+        if (saved)
+            close();
+    }
+
+    CompanyEditForm m_form;
+    bool m_loaded = false;
+    bool m_saving = false;
+    CompanyEditFields m_fields;
+    StatePick* m_statePick = nullptr;
+};

@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/business_category_dropdown.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
@@ -49,14 +50,12 @@ std::optional<QString> EditCompanyScreenDesktop::checkGstin(const QString& text)
 
 EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget* parent)
     : QWidget(parent)
-    , m_form(std::move(company))
+    , CompanyEditFace(std::move(company))
 {
     setObjectName(QStringLiteral("editCompanyScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#editCompanyScreen{background:white;}"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("editCompanyBar"));
@@ -142,18 +141,9 @@ void EditCompanyScreenDesktop::loadLists()
 {
     m_loaded = true;
     // The two reads start together; a failed one leaves its pick list empty.
-    if (m_form.loadStates()) {
-        m_statePick->setItems(m_form.states());
-        if (m_form.state())
-            m_statePick->setSelectedItem(m_form.state());
-    }
-    if (m_form.loadCategories())
-        m_fields.category = replaceCategoryPick(m_form, m_fields.category);
-}
-
-CompanyEditForm::Texts EditCompanyScreenDesktop::texts() const
-{
-    return m_fields.texts();
+    if (m_form.loadStates())
+        showStates();
+    showCategories();
 }
 
 CompanyModel EditCompanyScreenDesktop::editedCompany() const
@@ -163,19 +153,8 @@ CompanyModel EditCompanyScreenDesktop::editedCompany() const
 
 QCoro::Task<void> EditCompanyScreenDesktop::save()
 {
-    if (m_saving)
-        co_return;
-    if (!m_fields.validate())
-        co_return;
-    m_saving = true;
-    QPointer<EditCompanyScreenDesktop> self(this);
-    auto task = m_form.save(texts(), false);
-    const bool saved = co_await std::move(task);
-    if (!self)
-        co_return;
-    m_saving = false;
-    if (saved)
-        closeRightSideModal(this, true);
+    auto saving = saveEdits(this, false, [this] { closeRightSideModal(this, true); });
+    co_await std::move(saving);
 }
 
 QCoro::Task<bool> EditCompanyScreenDesktop::showPanel(QWidget* context, const CompanyModel& company)

@@ -10,15 +10,13 @@
 #include <optional>
 #include <vector>
 
-class BusinessCategoryDropdown;
-class CommonTextField;
 template <typename T>
 class CustomSearchableDropdownDesktop;
 
 // The edit form of one top-level company in the side panel of the desktop frame: logo, name,
 // e-mail, phone (shown only), industry type, address, state and GSTIN. Saving goes through the
 // company holder; the panel closes with true once the company is stored.
-class EditCompanyScreenDesktop : public QWidget {
+class EditCompanyScreenDesktop : public QWidget, public CompanyEditFace<CustomSearchableDropdownDesktop<StateModel>> {
     Q_OBJECT
 public:
     explicit EditCompanyScreenDesktop(CompanyModel company, QWidget* parent = nullptr);
@@ -45,13 +43,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    CompanyEditForm::Texts texts() const;
-
-    CompanyEditForm m_form;
-    bool m_loaded = false;
-    bool m_saving = false;
-    CompanyEditFields m_fields;
-    CustomSearchableDropdownDesktop<StateModel>* m_statePick;
 };

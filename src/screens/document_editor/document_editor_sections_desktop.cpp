@@ -12,6 +12,7 @@
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"
@@ -78,9 +79,7 @@ void DocumentEditorScreenDesktop<Side>::buildPickers()
 {
     auto picker = [this](QComboBox*& combo, const QString& text, const QString& name) {
         auto* box = new QWidget(m_frame);
-        auto* c = new QVBoxLayout(box);
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(2);
+        auto* c = bareLayout<QVBoxLayout>(box, 2);
         auto* label = new QLabel(text, box);
         label->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(AppColors::textGrey.name()));
         combo = new QComboBox(box);

@@ -4,6 +4,7 @@
 #include "screens/document_lists/document_list_menus.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/desktop_search_field.h"
@@ -96,9 +97,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
 
     if (profile.hasDates) {
         m_dates = new QWidget;
-        auto* d = new QHBoxLayout(m_dates);
-        d->setContentsMargins(0, 0, 0, 0);
-        d->setSpacing(8);
+        auto* d = bareLayout<QHBoxLayout>(m_dates, 8);
         m_row->addWidget(m_dates, kind == K::quotations ? 1 : 2);
         rebuildDates();
     }

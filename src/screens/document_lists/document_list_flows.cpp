@@ -324,11 +324,9 @@ QCoro::Task<void> DocumentListFlows::remove(DocumentListRow row)
     }
     if (m_kind == K::quotations && !DocumentListMenus::quotationDeletable(row.status()))
         co_return;
-    DeleteAlertDialog::Options o;
-    o.title = deleteTitle(m_kind);
-    o.message = deleteMessage(m_kind, row);
-    const auto confirmed = co_await DeleteAlertDialog::show(m_screen, o);
-    if (!confirmed || !*confirmed || !m_controller)
+    const DeleteAlertDialog::Options o{.title = deleteTitle(m_kind), .message = deleteMessage(m_kind, row)};
+    const bool confirmed = co_await DeleteAlertDialog::confirmed(m_screen, o);
+    if (!confirmed || !m_controller)
         co_return;
     QPointer<QWidget> screen = m_screen;
     const QString id = row.id();

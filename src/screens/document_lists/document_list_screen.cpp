@@ -9,9 +9,11 @@
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/horizontal_strip.h"
 #include "widgets/common/party_rows.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
@@ -341,20 +343,15 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     m_content->addWidget(new EmptyStateMessage(docListPixmap(empty.icon, 64, AppColors::textGrey), empty.title, empty.subtitle));
 
     auto* tablePage = new QWidget;
-    auto* tc = new QVBoxLayout(tablePage);
-    tc->setContentsMargins(0, 0, 0, 0);
-    tc->setSpacing(12);
+    auto* tc = bareLayout<QVBoxLayout>(tablePage, 12);
     if (profile.hasSummary) {
         m_summaryRow = new QWidget;
-        auto* cards = new QHBoxLayout(m_summaryRow);
-        cards->setContentsMargins(0, 0, 0, 0);
-        cards->setSpacing(12);
+        auto* cards = bareLayout<QHBoxLayout>(m_summaryRow, 12);
         const std::vector<std::pair<QColor, DocIcon>> looks = {
             {QColor(0x38, 0x8E, 0x3C), DocIcon::check}, {QColor(0xD3, 0x2F, 0x2F), DocIcon::error}, {AppColors::primaryBlue, DocIcon::receipt}};
         for (const auto& [color, icon] : looks) {
-            auto* card = new QFrame;
-            card->setObjectName(QStringLiteral("documentListCard"));
-            card->setStyleSheet(QStringLiteral("#documentListCard { background: white; border: 1px solid #E3E8F0; border-radius: 10px; }"));
+            auto* card = styledFrame(nullptr, QStringLiteral("documentListCard"),
+                                     QStringLiteral("#documentListCard { background: white; border: 1px solid #E3E8F0; border-radius: 10px; }"));
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(16, 12, 16, 12);
             auto* texts = new QVBoxLayout;

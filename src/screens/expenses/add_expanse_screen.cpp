@@ -12,6 +12,7 @@
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
@@ -75,9 +76,7 @@ AddExpanseScreen::AddExpanseScreen(std::optional<QString> categoryId, std::optio
             m_paymentSource = kCheque;
     }
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QVBoxLayout>(this, 0);
     const QString heading = m_expense ? loc("expenseEditExpense") : loc("expenseAddExpense");
     expense_form_parts::Bar bar = expense_form_parts::formBar(this, heading, !m_expense, [this] { close(false); });
     m_save = bar.save;

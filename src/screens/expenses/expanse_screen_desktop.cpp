@@ -18,6 +18,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_button_with_icon.h"
@@ -70,9 +71,7 @@ ExpanseScreenDesktop::ExpanseScreenDesktop(QWidget* parent)
     setObjectName(QStringLiteral("expanseScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#expanseScreen { background: white; }"));
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QHBoxLayout>(this, 0);
 
     ExpenseCategoryPane::Callbacks c;
     c.onAll = [this] { onAll(); };
@@ -93,9 +92,7 @@ ExpanseScreenDesktop::ExpanseScreenDesktop(QWidget* parent)
 
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("expensePane"));
-    auto* col = new QVBoxLayout(pane);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(pane, 0);
     m_headerHost = new QVBoxLayout();
     col->addLayout(m_headerHost);
     m_empty = new EmptyStateMessage(expense_icons::pixmap(expense_icons::Glyph::receipt, 56, AppColors::primaryBlue), loc("expenseNoCategorySelected"),
@@ -103,9 +100,7 @@ ExpanseScreenDesktop::ExpanseScreenDesktop(QWidget* parent)
     m_empty->setObjectName(QStringLiteral("expenseNoCategorySelected"));
     col->addWidget(m_empty, 1);
     m_tabsArea = new QWidget(pane);
-    auto* tcol = new QVBoxLayout(m_tabsArea);
-    tcol->setContentsMargins(0, 0, 0, 0);
-    tcol->setSpacing(0);
+    auto* tcol = bareLayout<QVBoxLayout>(m_tabsArea, 0);
     m_tabs = new TabSwitcher({loc("menuExpenses"), loc("expenseTabRecurring")}, 0, [this](int i) { selectTab(i); }, m_tabsArea);
     m_tabs->setObjectName(QStringLiteral("expenseTabs"));
     m_tabs->setFixedHeight(45);
@@ -361,15 +356,11 @@ QCoro::Task<void> ExpanseScreenDesktop::showAddCategoryDialog(std::optional<Expe
 QCoro::Task<void> ExpanseScreenDesktop::showCategoryDeleteConfirmation(ExpenseCategoryModel category)
 {
     QPointer<ExpanseScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("itemsDeleteCategory");
-    o.message = loc("itemsDeleteCategoryMessage");
-    o.confirmText = loc("delete");
-    o.confirmColor = AppColors::primaryBlue;
-    o.cancelText = loc("cancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || !answer || !*answer)
+    const DeleteAlertDialog::Options o{.title = loc("itemsDeleteCategory"), .message = loc("itemsDeleteCategoryMessage"),
+                                       .confirmText = loc("delete"), .cancelText = loc("cancel"), .confirmColor = AppColors::primaryBlue};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(asking);
+    if (!self || !answer)
         co_return;
     QCoro::Task<bool> checking = expense_rights::allowsHere(ModuleKey::deleteExpensesCategory, this);
     if (!co_await std::move(checking))
@@ -471,14 +462,10 @@ QCoro::Task<void> ExpanseScreenDesktop::confirmDeleteRecurring(ExpenseModel tmpl
 QCoro::Task<void> ExpanseScreenDesktop::deleteAfterConfirmation(QString title, QString message, std::function<QCoro::Task<void>()> deletion)
 {
     QPointer<ExpanseScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = title;
-    o.message = message;
-    o.confirmText = loc("delete");
-    o.cancelText = loc("cancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || !answer || !*answer)
+    const DeleteAlertDialog::Options o{.title = title, .message = message, .confirmText = loc("delete"), .cancelText = loc("cancel")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(asking);
+    if (!self || !answer)
         co_return;
     std::shared_ptr<ExpenseCubit> cubit = m_expenseCubit;
     if (cubit->isBusy()) {

@@ -8,6 +8,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
 
@@ -105,9 +106,7 @@ ExpenseAttachmentBox::ExpenseAttachmentBox(std::optional<QString> initialPath, b
     , m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("expenseAttachmentBox"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
+    auto* col = bareLayout<QVBoxLayout>(this, 6);
     auto* title = new QLabel(loc("expenseBillAttachment"), this);
     title->setStyleSheet(QStringLiteral("font-weight: 500; color: %1;").arg(cssColor(AppColors::textDark)));
     col->addWidget(title);

@@ -8,6 +8,7 @@
 #include "theme/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 
 #include <QFrame>
@@ -23,9 +24,7 @@ ExpenseListView::ExpenseListView(Options options, QWidget* parent)
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("expenseListView"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QVBoxLayout>(this, 0);
     double total = 0;
     for (const auto& e : m_o.expenses)
         total += e.totalAmount;

@@ -17,15 +17,11 @@ QCoro::Task<void> RecurringExpenseActionDialog::show(QString action, QWidget* co
     QCoro::Task<bool> checking = expense_rights::allowsHere(ModuleKey::editExpenses, context);
     if (!co_await std::move(checking))
         co_return;
-    DeleteAlertDialog::Options o;
-    o.title = action + QStringLiteral(" Recurring Expense");
-    o.message = message;
-    o.confirmText = action;
-    o.confirmColor = AppColors::primaryBlue;
-    o.cancelText = loc("cancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(context, o);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!answer || !*answer || !cubit)
+    const DeleteAlertDialog::Options o{.title = action + QStringLiteral(" Recurring Expense"), .message = message, .confirmText = action,
+                                       .cancelText = loc("cancel"), .confirmColor = AppColors::primaryBlue};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(context, o);
+    const bool answer = co_await std::move(asking);
+    if (!answer || !cubit)
         co_return;
     // A failure is published as ExpenseError while the change runs; a busy holder changes nothing.
     bool failed = cubit->isBusy();

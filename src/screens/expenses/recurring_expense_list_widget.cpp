@@ -8,6 +8,7 @@
 #include "theme/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 
 #include <QFrame>
@@ -73,9 +74,7 @@ void RecurringExpenseListWidget::choose(int index, const QString& value)
 QWidget* RecurringExpenseListWidget::buildInfoItem(const QString& label, const QString& value, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    auto* row = bareLayout<QHBoxLayout>(box, 6);
     auto* icon = new QLabel(box);
     icon->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::calendar, 16, AppColors::textGrey));
     row->addWidget(icon);

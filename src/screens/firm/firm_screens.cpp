@@ -10,6 +10,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -21,6 +22,7 @@
 #include "widgets/common/required_field.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/search_field.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -74,9 +76,7 @@ std::shared_ptr<FirmCubit> newFirmCubit()
 QWidget* headingRow(const QString& text, FrameIcons::Icon icon, QWidget* parent)
 {
     auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    auto* h = bareLayout<QHBoxLayout>(w, 8);
     auto* glyph = new QLabel(w);
     glyph->setPixmap(FrameIcons::pixmap(icon, 20, AppColors::primaryBlue));
     h->addWidget(glyph);
@@ -322,12 +322,10 @@ QCoro::Task<void> FirmScreenDesktop::openForm(std::optional<CompanyModel> firm)
 QCoro::Task<void> FirmScreenDesktop::deleteFirm(QString firmId)
 {
     QPointer<FirmScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("firmDeleteTitle");
-    o.message = loc("firmDeleteMessage");
-    auto asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || confirmed != true)
+    const DeleteAlertDialog::Options o{.title = loc("firmDeleteTitle"), .message = loc("firmDeleteMessage")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
         co_return;
     auto gate = PasscodeGate::isPasscodeEnabled(this);
     const bool passed = co_await std::move(gate);
@@ -357,9 +355,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     setObjectName(QStringLiteral("addFirmScreenDesktop"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#addFirmScreenDesktop { background: white; }"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("addFirmBar"));
@@ -388,9 +384,8 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     auto* page = new QWidget(scroll);
     auto* pcol = new QVBoxLayout(page);
     pcol->setContentsMargins(24, 20, 24, 20);
-    auto* card = new QFrame(page);
-    card->setObjectName(QStringLiteral("addFirmCard"));
-    card->setStyleSheet(QStringLiteral("#addFirmCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
+    auto* card = styledFrame(page, QStringLiteral("addFirmCard"),
+                             QStringLiteral("#addFirmCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(20, 18, 20, 18);
     form->setSpacing(14);

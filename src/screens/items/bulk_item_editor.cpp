@@ -10,6 +10,7 @@
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/right_side_modal.h"
@@ -86,9 +87,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
     setObjectName(QStringLiteral("bulkItemEditor"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#bulkItemEditor { background: white; }"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     // Header bar: back, title, save.
     auto* bar = new QHBoxLayout;
@@ -115,9 +114,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
 
     // The grid, and beside it the delete buttons, which stay in view while the grid scrolls sideways.
     m_model = new BulkItemEditorModel(*this);
-    auto* gridRow = new QHBoxLayout;
-    gridRow->setContentsMargins(0, 0, 0, 0);
-    gridRow->setSpacing(0);
+    auto* gridRow = bareLayout<QHBoxLayout>(nullptr, 0);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("bulkGrid"));
     m_grid->setModel(m_model);
@@ -276,13 +273,11 @@ QCoro::Task<void> BulkItemEditor::confirmDeleteRow(int row)
 QCoro::Task<void> BulkItemEditor::confirmClearAll()
 {
     QPointer<BulkItemEditor> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("clearAllRows");
-    o.message = loc("bulkEdClearAllQuestion");
-    o.confirmText = loc("clearAllRows");
-    auto asked = DeleteAlertDialog::show(this, std::move(o));
-    const std::optional<bool> answer = co_await std::move(asked);
-    if (self && answer && *answer)
+    const DeleteAlertDialog::Options o{.title = loc("clearAllRows"), .message = loc("bulkEdClearAllQuestion"),
+                                       .confirmText = loc("clearAllRows")};
+    QCoro::Task<bool> asked = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(asked);
+    if (self && answer)
         self->clearAll();
 }
 

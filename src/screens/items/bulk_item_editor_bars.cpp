@@ -11,9 +11,11 @@
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -47,9 +49,7 @@ QString chipStyle(const QString& color)
 
 QWidget* BulkItemEditor::buildToolbar()
 {
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkToolbar"));
-    box->setStyleSheet(QStringLiteral("#bulkToolbar { background: #F6F8FA; }"));
+    auto* box = styledFrame(this, QStringLiteral("bulkToolbar"), QStringLiteral("#bulkToolbar { background: #F6F8FA; }"));
     auto* tb = new QHBoxLayout(box);
     tb->setContentsMargins(16, 8, 16, 8);
     tb->setSpacing(8);
@@ -101,9 +101,8 @@ QWidget* BulkItemEditor::buildToolbar()
 
 QWidget* BulkItemEditor::buildAddRowBar()
 {
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkAddRowBar"));
-    box->setStyleSheet(QStringLiteral("#bulkAddRowBar { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* box = styledFrame(this, QStringLiteral("bulkAddRowBar"),
+                            QStringLiteral("#bulkAddRowBar { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* b = new QHBoxLayout(box);
     b->setContentsMargins(16, 8, 16, 8);
     b->setSpacing(12);
@@ -124,9 +123,8 @@ QWidget* BulkItemEditor::buildAddRowBar()
 
 QWidget* BulkItemEditor::buildFooter()
 {
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkFooter"));
-    box->setStyleSheet(QStringLiteral("#bulkFooter { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* box = styledFrame(this, QStringLiteral("bulkFooter"),
+                            QStringLiteral("#bulkFooter { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* f = new QHBoxLayout(box);
     f->setContentsMargins(16, 6, 16, 6);
     f->setSpacing(10);
@@ -155,9 +153,7 @@ QCoro::Task<void> BulkItemEditor::openColumnSettings()
         panel->setObjectName(QStringLiteral("bulkColumnPanel"));
         panel->setAttribute(Qt::WA_StyledBackground, true);
         panel->setStyleSheet(QStringLiteral("#bulkColumnPanel { background: white; }"));
-        auto* col = new QVBoxLayout(panel);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
+        auto* col = bareLayout<QVBoxLayout>(panel, 0);
         auto* bar = new QHBoxLayout;
         bar->setContentsMargins(12, 8, 16, 8);
         auto* back = new QToolButton(panel);

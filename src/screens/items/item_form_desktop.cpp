@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
@@ -34,9 +35,7 @@ ItemFormDesktop::ItemFormDesktop(ItemHolders holders, std::optional<ItemWithRela
     loggerDavuveZaz().info(isEdit() ? QStringLiteral("[Item] EditItemScreenDesktop initState") : QStringLiteral("[Item] AddItemScreenDesktop initState"));
     m_form.holders().categories->resetCategoryState();
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     auto* header = new QWidget(this);
     header->setFixedHeight(60);
     header->setObjectName(QStringLiteral("itemFormHeader"));

@@ -11,6 +11,7 @@
 #include "theme/app_colors.h"
 #include "utils/file_download_helper.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/right_side_modal.h"
 
@@ -145,9 +146,7 @@ ItemImportWizard::ItemImportWizard(QWidget* parent)
     setObjectName(QStringLiteral("itemImportWizard"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#itemImportWizard { background: white; }"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 16, 8);

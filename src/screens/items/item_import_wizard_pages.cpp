@@ -12,8 +12,10 @@
 #include "theme/app_colors.h"
 #include "utils/file_download_helper.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,9 +44,8 @@ QWidget* ItemImportWizard::buildPickPage()
     auto* page = new QWidget(this);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(40, 32, 40, 32);
-    auto* card = new QFrame(page);
-    card->setObjectName(QStringLiteral("importPickCard"));
-    card->setStyleSheet(QStringLiteral("#importPickCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
+    auto* card = styledFrame(page, QStringLiteral("importPickCard"),
+                             QStringLiteral("#importPickCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
     auto* c = new QVBoxLayout(card);
     c->setContentsMargins(32, 28, 32, 28);
     c->setSpacing(12);
@@ -69,9 +70,8 @@ QWidget* ItemImportWizard::buildPickPage()
     buttons->addStretch(1);
     c->addLayout(buttons);
 
-    auto* panel = new QFrame(card);
-    panel->setObjectName(QStringLiteral("importFormatPanel"));
-    panel->setStyleSheet(QStringLiteral("#importFormatPanel { background: #F5F8FF; border: 1px solid #C9D7F5; border-radius: 8px; }"));
+    auto* panel = styledFrame(card, QStringLiteral("importFormatPanel"),
+                              QStringLiteral("#importFormatPanel { background: #F5F8FF; border: 1px solid #C9D7F5; border-radius: 8px; }"));
     auto* p = new QVBoxLayout(panel);
     p->setContentsMargins(16, 12, 16, 12);
     p->addWidget(invTitle(loc("expectedCsvFormat"), 11, AppColors::primaryBlue, panel));
@@ -133,13 +133,9 @@ QWidget* ItemImportWizard::buildErrorPage()
 QWidget* ItemImportWizard::buildEditorPage()
 {
     auto* page = new QWidget(this);
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
 
-    auto* toolbarBox = new QFrame(page);
-    toolbarBox->setObjectName(QStringLiteral("importToolbar"));
-    toolbarBox->setStyleSheet(QStringLiteral("#importToolbar { background: #F6F8FA; }"));
+    auto* toolbarBox = styledFrame(page, QStringLiteral("importToolbar"), QStringLiteral("#importToolbar { background: #F6F8FA; }"));
     auto* tb = new QHBoxLayout(toolbarBox);
     tb->setContentsMargins(16, 8, 16, 8);
     tb->setSpacing(12);
@@ -185,9 +181,8 @@ QWidget* ItemImportWizard::buildEditorPage()
     auto* md = new QLabel(loc("mapColumnsDescription"), mapping);
     md->setStyleSheet(QStringLiteral("color: #6B7280;"));
     m->addWidget(md);
-    auto* gridBox = new QFrame(mapping);
-    gridBox->setObjectName(QStringLiteral("importMappingPanel"));
-    gridBox->setStyleSheet(QStringLiteral("#importMappingPanel { border: 1px solid #E3E8F0; border-radius: 8px; }"));
+    auto* gridBox = styledFrame(mapping, QStringLiteral("importMappingPanel"),
+                                QStringLiteral("#importMappingPanel { border: 1px solid #E3E8F0; border-radius: 8px; }"));
     m_mappingGrid = new QGridLayout(gridBox);
     m_mappingGrid->setContentsMargins(16, 16, 16, 16);
     m_mappingGrid->setHorizontalSpacing(20);
@@ -242,9 +237,8 @@ QWidget* ItemImportWizard::buildEditorPage()
     m_steps->addWidget(preview);
     col->addWidget(m_steps, 1);
 
-    auto* footer = new QFrame(page);
-    footer->setObjectName(QStringLiteral("importFooter"));
-    footer->setStyleSheet(QStringLiteral("#importFooter { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* footer = styledFrame(page, QStringLiteral("importFooter"),
+                               QStringLiteral("#importFooter { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* fb = new QHBoxLayout(footer);
     fb->setContentsMargins(16, 8, 16, 8);
     m_stepLabels[0] = new QLabel(footer);
@@ -275,9 +269,7 @@ void ItemImportWizard::buildMappingControls()
     const QStringList& headers = m_table.headers;
     for (qsizetype c = 0; c < headers.size(); ++c) {
         auto* cell = new QWidget(m_mappingGrid->parentWidget());
-        auto* v = new QVBoxLayout(cell);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(4);
+        auto* v = bareLayout<QVBoxLayout>(cell, 4);
         auto* name = new QLabel(cell);
         name->setText(name->fontMetrics().elidedText(headers[c].isEmpty() ? QStringLiteral("-") : headers[c], Qt::ElideRight, 220));
         name->setToolTip(headers[c]);

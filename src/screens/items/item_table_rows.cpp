@@ -18,6 +18,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/right_side_modal.h"
@@ -115,9 +116,7 @@ std::vector<QWidget*> ItemTableDataSource::buildCellsForItem(QWidget* context, c
     std::vector<QWidget*> cells;
 
     auto* name = new QWidget;
-    auto* ncol = new QVBoxLayout(name);
-    ncol->setContentsMargins(0, 0, 0, 0);
-    ncol->setSpacing(1);
+    auto* ncol = bareLayout<QVBoxLayout>(name, 1);
     auto* nrow = new QHBoxLayout();
     auto* title = plain(item.name);
     title->setObjectName(QStringLiteral("itemRowName"));
@@ -142,9 +141,7 @@ std::vector<QWidget*> ItemTableDataSource::buildCellsForItem(QWidget* context, c
     cells.push_back(plain(row.category ? row.category->name : QStringLiteral("-")));
 
     auto* units = new QWidget;
-    auto* urow = new QHBoxLayout(units);
-    urow->setContentsMargins(0, 0, 0, 0);
-    urow->setSpacing(6);
+    auto* urow = bareLayout<QHBoxLayout>(units, 6);
     std::optional<UnitConversationWithUnit> conversion;
     if (!row.unit) {
         urow->addWidget(plain(QStringLiteral("-")));
@@ -173,9 +170,7 @@ std::vector<QWidget*> ItemTableDataSource::buildCellsForItem(QWidget* context, c
 
     auto* actions = new QWidget;
     actions->setObjectName(QStringLiteral("itemRowActions"));
-    auto* arow = new QHBoxLayout(actions);
-    arow->setContentsMargins(0, 0, 0, 0);
-    arow->setSpacing(2);
+    auto* arow = bareLayout<QHBoxLayout>(actions, 2);
     QPointer<QWidget> ctx(context);
     auto* detail = invIconButton(InvIcon::info, AppColors::primaryBlue, loc("itemsDetail"), actions);
     detail->setObjectName(QStringLiteral("itemDetailButton"));

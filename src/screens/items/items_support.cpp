@@ -11,6 +11,7 @@
 #include "mixins/permission_mixin.h"
 #include "services/staff_permission_service.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -376,9 +377,7 @@ void invStyleTable(QTableWidget* table, int headerHeight)
 InvMasterDetail invMasterDetail(QWidget* screen, const QString& name, const QString& title, const QString& editTip)
 {
     InvMasterDetail md;
-    auto* row = new QHBoxLayout(screen);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(screen, 0);
     md.left = new QWidget(screen);
     md.left->setObjectName(name + QStringLiteral("Left"));
     md.left->setFixedWidth(320);
@@ -403,11 +402,8 @@ InvMasterDetail invMasterDetail(QWidget* screen, const QString& name, const QStr
 
 QCoro::Task<bool> invConfirmDelete(QWidget* context, QString title, QString message, bool barrierDismissible)
 {
-    DeleteAlertDialog::Options o;
-    o.title = std::move(title);
-    o.message = std::move(message);
-    o.barrierDismissible = barrierDismissible;
-    QCoro::Task<std::optional<bool>> asked = DeleteAlertDialog::show(context, std::move(o));
-    const std::optional<bool> answer = co_await std::move(asked);
-    co_return answer && *answer;
+    const DeleteAlertDialog::Options o{.title = std::move(title), .message = std::move(message), .barrierDismissible = barrierDismissible};
+    QCoro::Task<bool> asked = DeleteAlertDialog::confirmed(context, o);
+    const bool answer = co_await std::move(asked);
+    co_return answer;
 }

@@ -9,6 +9,7 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -46,9 +47,8 @@ UnitSelectionScreenDesktop::UnitSelectionScreenDesktop(UnitChoice given, std::sh
     rule->setStyleSheet(QStringLiteral("color: #E3E8F0;"));
     col->addWidget(rule);
 
-    auto* unitCard = new QFrame(this);
-    unitCard->setObjectName(QStringLiteral("unitCard"));
-    unitCard->setStyleSheet(QStringLiteral("#unitCard { background: #F5F8FF; border-radius: 8px; }"));
+    auto* unitCard = styledFrame(this, QStringLiteral("unitCard"),
+                                 QStringLiteral("#unitCard { background: #F5F8FF; border-radius: 8px; }"));
     auto* cardCol = new QVBoxLayout(unitCard);
     auto addRow = [&](InvIcon icon, IdPickList*& pick, QWidget*& status, const QString& label, bool primary) {
         pick = new IdPickList(label, QString(), [this, primary](std::optional<QString> id) {

@@ -9,6 +9,7 @@
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/custom_button.h"
 
 #include <QFrame>
@@ -85,9 +86,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(const QStringList& languages, Q
     pal.setColor(QPalette::Window, AppColors::scafflodBackground);
     setPalette(pal);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto* outer = bareLayout<QVBoxLayout>(this, 0);
 
     // The page's app bar: title, and the back arrow only when a user is signed in.
     auto* appBar = new QFrame(this);

@@ -3,8 +3,8 @@
 #include "cubit/party_group/party_group_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/money_ui.h"
+#include "widgets/common/centred_dialog.h"
 #include "widgets/common/common_text_field.h"
-#include "widgets/common/modal_overlay.h"
 #include "widgets/common/required_field.h"
 
 #include <QHBoxLayout>
@@ -59,18 +59,7 @@ void AddGroupDialog::onSave()
 QCoro::Task<std::optional<QString>> showAddGroupDialog(QWidget* context, qint64 partyType, PartyGroupCubit* groups)
 {
     auto* dialog = new AddGroupDialog(partyType, groups);
-    ModalOverlay::Options o;
-    o.placement = ModalOverlay::Placement::center;
-    o.maxWidth = 520;
-    auto* overlay = new ModalOverlay(context, dialog, o);
-    auto result = std::make_shared<std::optional<QString>>();
-    QPointer<ModalOverlay> guard(overlay);
-    QObject::connect(dialog, &AddGroupDialog::finished, overlay, [result, guard](const std::optional<QString>& name) {
-        *result = name;
-        if (guard)
-            guard->closeWith(name ? QVariant(*name) : QVariant());
-    });
-    overlay->open();
-    co_await overlay->result();
-    co_return *result;
+    const auto closeValue = [](const std::optional<QString>& name) { return name ? QVariant(*name) : QVariant(); };
+    auto showing = showCentredUntilFinished<std::optional<QString>>(context, dialog, 520, &AddGroupDialog::finished, closeValue);
+    co_return co_await std::move(showing);
 }

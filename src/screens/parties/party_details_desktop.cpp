@@ -441,11 +441,9 @@ QCoro::Task<void> PartyDetailsDesktop::onDelete()
     auto allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
     if (!co_await std::move(allowed))
         co_return;
-    DeleteAlertDialog::Options o;
-    o.title = loc("msDeleteParty");
-    o.message = loc("msDeletePartyMessage");
-    const auto confirmed = co_await DeleteAlertDialog::show(this, o);
-    if (!self || !confirmed || !*confirmed)
+    const DeleteAlertDialog::Options o{.title = loc("msDeleteParty"), .message = loc("msDeletePartyMessage")};
+    const bool confirmed = co_await DeleteAlertDialog::confirmed(this, o);
+    if (!self || !confirmed)
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete onDelete"));
     m_deleting = true;

@@ -6,7 +6,7 @@
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
-#include "widgets/common/modal_overlay.h"
+#include "widgets/common/centred_dialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -176,18 +176,7 @@ PartyFilterResult PartyFilterModal::applied() const
 QCoro::Task<std::optional<PartyFilterResult>> showPartyFilterModal(QWidget* context, PartyFilterResult current, qint64 partyType)
 {
     auto* modal = new PartyFilterModal(std::move(current), partyType);
-    ModalOverlay::Options o;
-    o.placement = ModalOverlay::Placement::center;
-    o.maxWidth = 420;
-    auto* overlay = new ModalOverlay(context, modal, o);
-    auto result = std::make_shared<std::optional<PartyFilterResult>>();
-    QPointer<ModalOverlay> guard(overlay);
-    QObject::connect(modal, &PartyFilterModal::finished, overlay, [result, guard](const PartyFilterResult& r) {
-        *result = r;
-        if (guard)
-            guard->closeWith(true);
-    });
-    overlay->open();
-    co_await overlay->result();
-    co_return *result;
+    const auto closeValue = [](const PartyFilterResult&) { return QVariant(true); };
+    auto showing = showCentredUntilFinished<std::optional<PartyFilterResult>>(context, modal, 420, &PartyFilterModal::finished, closeValue);
+    co_return co_await std::move(showing);
 }

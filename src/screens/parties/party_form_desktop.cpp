@@ -13,6 +13,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
@@ -42,9 +43,7 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     setObjectName(QStringLiteral("partyForm"));
     setStyleSheet(QStringLiteral("#partyForm { background: white; }"));
     loggerDavuveZaz().info(m_form.logTag() + QStringLiteral(" initState"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QVBoxLayout>(this, 0);
     auto* header = new QWidget(this);
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(8, 6, 20, 6);

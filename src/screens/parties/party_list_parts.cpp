@@ -7,6 +7,7 @@
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
@@ -193,9 +194,7 @@ PartyTabsView::PartyTabsView(std::optional<int> menuIndex, const Look& look, std
                              QWidget* parent)
     : QWidget(parent)
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QVBoxLayout>(this, 0);
     m_types = PartyListCore::allowedTypes();
     if (m_types.empty()) {
         root->addWidget(new AccessDeniedPage(this));

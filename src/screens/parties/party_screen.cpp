@@ -7,6 +7,7 @@
 #include "screens/parties/party_form_desktop.h"
 #include "screens/payments/shared/money_ui.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -31,9 +32,7 @@ PartyScreen::PartyScreen(qint64 partyType, QWidget* parent)
     m_frame.buildStack(this);
     QWidget* page = m_frame.page;
 
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(page, 0);
     auto* pane = new QWidget(page);
     pane->setObjectName(QStringLiteral("partyListPane"));
     pane->setFixedWidth(380);

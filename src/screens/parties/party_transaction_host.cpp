@@ -60,12 +60,10 @@ QCoro::Task<void> PartyTransactionHost::showPaymentHistoryDialog(QString title, 
 
 QCoro::Task<bool> PartyTransactionHost::confirmDelete(QString title, QString message)
 {
-    DeleteAlertDialog::Options o;
-    o.title = title;
-    o.message = message;
-    auto asking = DeleteAlertDialog::show(m_screen, o);
-    const auto confirmed = co_await std::move(asking);
-    co_return confirmed && *confirmed;
+    const DeleteAlertDialog::Options o{.title = title, .message = message};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(m_screen, o);
+    const bool confirmed = co_await std::move(asking);
+    co_return confirmed;
 }
 
 QCoro::Task<void> PartyTransactionHost::downloadPaymentPdf(TransactionModel payment, qint64 direction, bool print)

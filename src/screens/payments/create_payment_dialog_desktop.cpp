@@ -10,6 +10,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
@@ -38,7 +39,7 @@ const QString kAddPrefix = QStringLiteral("__ADD_PREFIX__");
 
 CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWidget* parent)
     : QWidget(parent)
-    , m_logic(new PaymentFormLogic(std::move(args), this))
+    , Face(new PaymentFormLogic(std::move(args), this))
 {
     setObjectName(QStringLiteral("createPaymentDialog"));
     setFocusPolicy(Qt::StrongFocus);
@@ -46,9 +47,7 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState initState"));
     const bool in = m_logic->args().paymentType == 1;
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QVBoxLayout>(this, 0);
     auto* back = new BackButtonRow([this] { closeDialog(); }, nullptr, std::nullopt, this);
     back->backButton()->setToolTip(loc("back"));
     root->addWidget(back);
@@ -122,9 +121,9 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
         o.firstDate = QDate(2000, 1, 1);
         o.lastDate = QDate(2100, 1, 1);
         o.onDateSelected = [this](const QDateTime& d) { m_logic->setPaymentDate(d); };
-        m_date = new CommonDatePickerField(o, body);
-        m_date->setObjectName(QStringLiteral("paymentDate"));
-        partyRow->addWidget(m_date, 1, Qt::AlignTop);
+        m_shown.date = new CommonDatePickerField(o, body);
+        m_shown.date->setObjectName(QStringLiteral("paymentDate"));
+        partyRow->addWidget(m_shown.date, 1, Qt::AlignTop);
     }
     col->addLayout(partyRow);
 
@@ -141,27 +140,27 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
         m_account->setObjectName(QStringLiteral("paymentAccountPick"));
         detailRow->addWidget(m_account, 1, Qt::AlignTop);
     }
-    m_reference = view::inputField(loc("referenceNo"), body, m_rendering, [this](const QString& t) { m_logic->setReference(t); });
-    m_reference->setObjectName(QStringLiteral("paymentReference"));
-    m_chequeNo = view::inputField(loc("chequeNo"), body, m_rendering, [this](const QString& t) { m_logic->setChequeNo(t); });
-    m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
-    detailRow->addWidget(m_reference, 1, Qt::AlignTop);
-    detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
+    m_shown.reference = view::inputField(loc("referenceNo"), body, m_rendering, [this](const QString& t) { m_logic->setReference(t); });
+    m_shown.reference->setObjectName(QStringLiteral("paymentReference"));
+    m_shown.chequeNo = view::inputField(loc("chequeNo"), body, m_rendering, [this](const QString& t) { m_logic->setChequeNo(t); });
+    m_shown.chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
+    detailRow->addWidget(m_shown.reference, 1, Qt::AlignTop);
+    detailRow->addWidget(m_shown.chequeNo, 1, Qt::AlignTop);
     col->addLayout(detailRow);
 
     // Amount information.
     col->addWidget(money_ui::sectionHeader(loc("msPayAmountInformation"), body));
     auto* amountRow = new QHBoxLayout();
     amountRow->setSpacing(12);
-    m_balanceDue = view::readOnlyField(loc("msPayBalanceDue"), body);
-    m_balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
-    m_balanceDue->setVisible(m_logic->isBillMode());
-    m_amount = view::amountField(m_logic, body, m_rendering, in ? loc("msPayReceived") : loc("msPayPaid"));
-    m_balance = view::readOnlyField(loc("msPayBalance"), body);
-    m_balance->setObjectName(QStringLiteral("paymentBalance"));
-    m_total = view::readOnlyField(loc("totalAmount"), body);
-    m_total->setObjectName(QStringLiteral("paymentTotal"));
-    for (auto* f : {m_balanceDue, m_amount, m_balance, m_total})
+    m_shown.balanceDue = view::readOnlyField(loc("msPayBalanceDue"), body);
+    m_shown.balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
+    m_shown.balanceDue->setVisible(m_logic->isBillMode());
+    m_shown.amount = view::amountField(m_logic, body, m_rendering, in ? loc("msPayReceived") : loc("msPayPaid"));
+    m_shown.balance = view::readOnlyField(loc("msPayBalance"), body);
+    m_shown.balance->setObjectName(QStringLiteral("paymentBalance"));
+    m_shown.total = view::readOnlyField(loc("totalAmount"), body);
+    m_shown.total->setObjectName(QStringLiteral("paymentTotal"));
+    for (auto* f : {m_shown.balanceDue, m_shown.amount, m_shown.balance, m_shown.total})
         amountRow->addWidget(f, 1, Qt::AlignTop);
     col->addLayout(amountRow);
     m_linkedNote = new QLabel(body);
@@ -176,10 +175,10 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     footer->setStyleSheet(QStringLiteral("#paymentFooter { border-top: 1px solid %1; }").arg(AppColors::border.name()));
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(24, 10, 24, 10);
-    m_linkButton = money_ui::outlineButton(loc("msPayLinkPayment"), footer);
-    m_linkButton->setObjectName(QStringLiteral("paymentLinkButton"));
-    m_historyButton = money_ui::outlineButton(loc("msPayPaymentHistory"), footer);
-    m_historyButton->setObjectName(QStringLiteral("paymentHistoryButton"));
+    m_shown.linkButton = money_ui::outlineButton(loc("msPayLinkPayment"), footer);
+    m_shown.linkButton->setObjectName(QStringLiteral("paymentLinkButton"));
+    m_shown.historyButton = money_ui::outlineButton(loc("msPayPaymentHistory"), footer);
+    m_shown.historyButton->setObjectName(QStringLiteral("paymentHistoryButton"));
     auto* note = new QLabel(loc("msShortcuts") + QStringLiteral(" ") + loc("msPayShortcutKeys"), footer);
     note->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 4px 8px;")
                             .arg(AppColors::textGrey.name(), AppColors::lightBlue.name()));
@@ -187,16 +186,17 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     cancel->setObjectName(QStringLiteral("paymentCancel"));
     m_saveButton = money_ui::primaryButton(loc("msSave"), footer);
     m_saveButton->setObjectName(QStringLiteral("paymentSave"));
-    row->addWidget(m_linkButton);
-    row->addWidget(m_historyButton);
+    m_shown.saveButton = m_saveButton;
+    row->addWidget(m_shown.linkButton);
+    row->addWidget(m_shown.historyButton);
     row->addStretch(1);
     row->addWidget(note);
     row->addWidget(cancel);
     row->addWidget(m_saveButton);
     root->addWidget(footer);
 
-    connect(m_linkButton, &QPushButton::clicked, this, [this] { onLinkPayment(); });
-    connect(m_historyButton, &QPushButton::clicked, this, [this] { onPaymentHistory(); });
+    connect(m_shown.linkButton, &QPushButton::clicked, this, [this] { onLinkPayment(); });
+    connect(m_shown.historyButton, &QPushButton::clicked, this, [this] { onPaymentHistory(); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeDialog(); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::META | Qt::Key_S)}) {
@@ -271,7 +271,7 @@ void CreatePaymentDialogDesktop::render()
     if (m_receiptIn && m_receiptIn->text() != m_logic->receiptNo())
         m_receiptIn->setText(m_logic->receiptNo());
     view::setIfDifferent(m_receiptOut, m_logic->receiptNo());
-    view::show(*m_logic, {m_date, m_reference, m_chequeNo, m_balanceDue, m_amount, m_balance, m_total, m_linkButton, m_historyButton, m_saveButton});
+    view::show(*m_logic, m_shown);
     const auto& links = m_logic->linkedTransactions();
     m_linkedNote->setVisible(!links.empty());
     m_linkedNote->setText(locFormat("msPayLinkedTo", {QString::number(links.size())}));
@@ -312,8 +312,8 @@ QCoro::Task<void> CreatePaymentDialogDesktop::save()
     m_partyError->setVisible(!m_partyError->text().isEmpty());
     m_receiptError->setText(message(PaymentFormLogic::Field::receiptNo));
     m_receiptError->setVisible(!m_receiptError->text().isEmpty());
-    m_chequeNo->setHelperText(message(PaymentFormLogic::Field::chequeNo));
-    m_amount->setHelperText(message(PaymentFormLogic::Field::amount));
+    m_shown.chequeNo->setHelperText(message(PaymentFormLogic::Field::chequeNo));
+    m_shown.amount->setHelperText(message(PaymentFormLogic::Field::amount));
     const auto outcome = co_await m_logic->savePayment();
     if (self && outcome == PaymentFormLogic::SaveOutcome::saved)
         closeDialog(true);

@@ -414,11 +414,10 @@ QCoro::Task<void> PaymentListingScreenDesktop::handleMenuAction(QString key, Tra
 QCoro::Task<void> PaymentListingScreenDesktop::onDeletePayment(TransactionModel payment)
 {
     QPointer<PaymentListingScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("msPayDeleteTitle");
-    o.message = locFormat("msPayDeleteMessage", {payment.receiptNo.value_or(QStringLiteral("N/A"))});
-    const auto confirmed = co_await DeleteAlertDialog::show(this, o);
-    if (!self || !confirmed || !*confirmed)
+    const DeleteAlertDialog::Options o{.title = loc("msPayDeleteTitle"),
+                                       .message = locFormat("msPayDeleteMessage", {payment.receiptNo.value_or(QStringLiteral("N/A"))})};
+    const bool confirmed = co_await DeleteAlertDialog::confirmed(this, o);
+    if (!self || !confirmed)
         co_return;
     QCoro::Task<void> deleting = m_cubit->deletePayment(payment.id.value_or(QString()));
     co_await std::move(deleting);

@@ -11,6 +11,7 @@
 #include "screens/pos_terminal/create_terminal_dialog.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
@@ -55,9 +56,7 @@ PosTerminalSelectionScreen::PosTerminalSelectionScreen(QWidget* parent)
     m_mayAdd = itemsHasRight(QStringLiteral("add_terminal"));
     m_mayEdit = itemsHasRight(QStringLiteral("edit_terminal"));
     m_mayDelete = itemsHasRight(QStringLiteral("delete_terminal"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     std::vector<QWidget*> actions;
     if (m_mayAdd) {
         auto* add = new QToolButton;
@@ -373,14 +372,11 @@ QCoro::Task<void> PosTerminalSelectionScreen::retrySession(QString sessionId, QS
 QCoro::Task<void> PosTerminalSelectionScreen::discardSession(QString sessionId)
 {
     QPointer<PosTerminalSelectionScreen> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("posUiDiscardSessionTitle");
-    o.message = loc("posUiDiscardSessionMessage");
-    o.confirmText = loc("posUiDiscard");
-    o.cancelText = loc("posUiCancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> yes = co_await std::move(asking);
-    if (!self || !yes || !*yes)
+    const DeleteAlertDialog::Options o{.title = loc("posUiDiscardSessionTitle"), .message = loc("posUiDiscardSessionMessage"),
+                                       .confirmText = loc("posUiDiscard"), .cancelText = loc("posUiCancel")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
         co_return;
     std::shared_ptr<PosTerminalCubit> cubit = m_cubit;
     QCoro::Task<void> discarding = cubit->discardSession(sessionId);
@@ -394,14 +390,12 @@ QCoro::Task<void> PosTerminalSelectionScreen::deleteTerminal(PosTerminalModel te
         co_return;
     }
     QPointer<PosTerminalSelectionScreen> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("posUiDelete");
-    o.message = loc("posUiDeleteMessage") + QStringLiteral(" ") + terminal.name + QStringLiteral(" ?");
-    o.confirmText = loc("posUiDelete");
-    o.cancelText = loc("posUiCancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> yes = co_await std::move(asking);
-    if (!self || !yes || !*yes || !terminal.id)
+    const DeleteAlertDialog::Options o{.title = loc("posUiDelete"),
+                                       .message = loc("posUiDeleteMessage") + QStringLiteral(" ") + terminal.name + QStringLiteral(" ?"),
+                                       .confirmText = loc("posUiDelete"), .cancelText = loc("posUiCancel")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes || !terminal.id)
         co_return;
     std::shared_ptr<PosTerminalCubit> cubit = m_cubit;
     QCoro::Task<void> deleting = cubit->deleteTerminal(*terminal.id);

@@ -16,6 +16,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
@@ -23,6 +24,7 @@
 #include "widgets/common/narrow_layout_switch.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QComboBox>
@@ -76,9 +78,7 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
         m_itemCubit = getIt().get<ItemCubit>();
     loggerDavuveZaz().debug(QStringLiteral("[BarcodeGenerator] BarcodeGeneratorScreenDesktop initState"));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     auto* topBar = new QWidget;
     topBar->setObjectName(QStringLiteral("barcodeTopBar"));
     auto* bar = new QHBoxLayout(topBar);
@@ -118,9 +118,8 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
 
     auto* form = new QBoxLayout(QBoxLayout::LeftToRight);
     form->setSpacing(20);
-    auto* preview = new QFrame;
-    preview->setObjectName(QStringLiteral("labelPreviewPanel"));
-    preview->setStyleSheet(QStringLiteral("#labelPreviewPanel{background:#F5F8FF;border:1px solid #E3E8F0;border-radius:8px;}"));
+    auto* preview = styledFrame(nullptr, QStringLiteral("labelPreviewPanel"),
+                                QStringLiteral("#labelPreviewPanel{background:#F5F8FF;border:1px solid #E3E8F0;border-radius:8px;}"));
     auto* pc = new QVBoxLayout(preview);
     pc->addStretch();
     m_previewHeader = centred(14, true);

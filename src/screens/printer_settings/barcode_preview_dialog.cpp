@@ -7,10 +7,12 @@
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/secondary_button.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,9 +83,7 @@ QLabel* cardText(const QString& text, int size, int lines = 1)
 
 QWidget* card(const BarcodeGeneratorItem& line, const LabelLayoutConfig& cfg)
 {
-    auto* c = new QFrame;
-    c->setObjectName(QStringLiteral("labelCard"));
-    c->setStyleSheet(QStringLiteral("#labelCard{border:1px dashed #E3E8F0;background:white;}"));
+    auto* c = styledFrame(nullptr, QStringLiteral("labelCard"), QStringLiteral("#labelCard{border:1px dashed #E3E8F0;background:white;}"));
     c->setFixedHeight(std::max(cfg.height, 40) + 20);
     auto* col = new QVBoxLayout(c);
     col->setContentsMargins(cfg.innerMargin, cfg.innerMargin, cfg.innerMargin, cfg.innerMargin);
@@ -151,9 +151,7 @@ BarcodePreviewDialog::BarcodePreviewDialog(std::vector<BarcodeGeneratorItem> ite
     buttons->addStretch();
     auto* box = new QWidget;
     box->setFixedWidth(300);
-    auto* bl = new QHBoxLayout(box);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->setSpacing(16);
+    auto* bl = bareLayout<QHBoxLayout>(box, 16);
     auto* cancel = new SecondaryButton(loc("cancel"), [this] { emit done(); }, nullptr, 4, 50);
     cancel->setObjectName(QStringLiteral("barcodePreviewCancel"));
     auto* print = new CustomButton(loc("txnActionPrint"), [this] { printBarcodes(); }, nullptr, 50);

@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QApplication>
@@ -36,9 +37,7 @@ QWidget* previewCell(const ItemTableColumnEditor::PreviewItem& item, int index)
     cell->setFixedSize(ItemTableColumnEditor::widthForLabel(item.header), 76);
     cell->setCursor(Qt::OpenHandCursor);
     cell->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border:1px solid #D5DDEA;border-radius:4px;}").arg(cell->objectName()));
-    auto* col = new QVBoxLayout(cell);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(cell, 0);
     auto* head = new QLabel(QStringLiteral("\u2807 ") + item.header);
     head->setFixedHeight(40);
     head->setFont(AppTheme::baseFont(12, QFont::DemiBold));
@@ -145,9 +144,7 @@ QWidget* ItemTableCustomizationDialog::buildLayout(bool narrow)
 {
     m_boxes.clear();
     auto* page = new QWidget;
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
 
     QPushButton* reset = actionButton(QStringLiteral("itemTableReset"), narrow ? QStringLiteral("Reset") : QStringLiteral("Reset to Default"),
                                       QStyle::SP_BrowserReload, false);
@@ -170,9 +167,7 @@ QWidget* ItemTableCustomizationDialog::buildLayout(bool narrow)
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* stacked = new QWidget;
-        auto* sc = new QVBoxLayout(stacked);
-        sc->setContentsMargins(0, 0, 0, 0);
-        sc->setSpacing(12);
+        auto* sc = bareLayout<QVBoxLayout>(stacked, 12);
         sc->addWidget(panel(QStringLiteral("Mandatory"), QStyle::SP_DialogApplyButton, QStringLiteral("core")));
         sc->addWidget(panel(QStringLiteral("Additional Item Columns"), QStyle::SP_FileDialogListView, QStringLiteral("item")));
         sc->addWidget(panel(QStringLiteral("Amounts, Totals & Taxes"), QStyle::SP_FileDialogDetailedView, QStringLiteral("pricing")));

@@ -4,6 +4,7 @@
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/desktop_search_field.h"
@@ -71,9 +72,7 @@ void MilkCollectionItemsDialog::toggle(const QString& itemId)
 QWidget* MilkCollectionItemsDialog::buildLayout(bool narrow)
 {
     auto* page = new QWidget;
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
     QPushButton* save = actionButton(QStringLiteral("milkItemsSave"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton, true);
     connect(save, &QPushButton::clicked, this, [this] { finish(QVariant(m_selected)); });
     const QString title = QStringLiteral("Dairy Card Items");

@@ -17,6 +17,7 @@
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -118,9 +119,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     setObjectName(QStringLiteral("regularPrinterTab"));
     m_pdfTheme = readPreference(&SessionManager::getRegularPdfTheme).value_or(QStringLiteral("theme1"));
     m_isDairyIndustry = readDairyIndustry();
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    auto* row = bareLayout<QHBoxLayout>(this, 16);
 
     if (getIt().isRegistered<PdfTemplateCubit>())
         m_cubit = getIt().get<PdfTemplateCubit>();
@@ -366,11 +365,7 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
     if (found != m_kindPanels.end())
         return found->second;
     KindPanel& p = m_kindPanels[kindId];
-    p.widget = new QWidget;
-    p.widget->setObjectName(QStringLiteral("regularPanel_") + kindId);
-    auto* col = new QVBoxLayout(p.widget);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    QVBoxLayout* col = p.start(QStringLiteral("regularPanel_") + kindId);
     p.timer = debounceTimer(this, [this, kindId] { checkForChanges(kindId); });
     auto box = [this, &p, kindId](QVBoxLayout* rows, const QString& label, const QString& key) {
         QCheckBox* b = settingCheckBox(label, QStringLiteral("regular_%1_%2").arg(kindId, key));
@@ -386,11 +381,7 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
         rows->addWidget(p.texts[key]);
     };
     col->addWidget(itemTableBox(kindId));
-    auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
-    box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
-    box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
-    box(header->rows(), loc("printingShowContactInfo"), QStringLiteral("showContactInfo"));
-    col->addWidget(header);
+    col->addWidget(templateHeaderSection(box));
     auto* party = new SettingSection(QString(), loc("printingPartySettings"));
     box(party->rows(), loc("printingShowBusinessName"), QStringLiteral("showBusinessName"));
     box(party->rows(), loc("printingShowEmail"), QStringLiteral("showEmailAddress"));
@@ -408,8 +399,7 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
     }
     box(footer->rows(), loc("printingShowSignature"), QStringLiteral("showSignatureSection"));
     if (kindId == QLatin1String("sale_bill")) {
-        box(footer->rows(), loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
-        box(footer->rows(), loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
+        addSaleBillBalanceBoxes(footer->rows(), box);
         box(footer->rows(), loc("printSpecialCashDiscount"), QStringLiteral("showSpecialCashDiscount"));
         p.cashBlock = new QWidget;
         auto* cash = new QHBoxLayout(p.cashBlock);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/printer_settings/settings_widgets.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -48,16 +50,12 @@ public:
     const QStringList& milkItemNames() const { return m_milkItemNames; }
 
 private:
-    struct KindPanel {
-        QWidget* widget = nullptr;
-        std::map<QString, QCheckBox*> boxes;
+    struct KindPanel : printer_settings::TemplateKindPanel {
         std::map<QString, CommonTextField*> texts; // "terms", "refNotes", "advPayNote", "cashDiscount"
         QTimer* timer = nullptr;
         QTimer* cashTimer = nullptr;
         QWidget* cashBlock = nullptr;
         AppDropdown* cashType = nullptr;
-        QPushButton* save = nullptr;
-        bool filled = false;
     };
     void showSample();
     void render();

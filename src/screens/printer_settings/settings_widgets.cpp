@@ -5,10 +5,12 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "theme/app_theme.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -106,9 +108,7 @@ QFrame* tintedBox(const QString& objectName, const QString& background, const QS
 
 QFrame* settingsCard(QWidget* parent)
 {
-    auto* card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("settingsCard"));
-    card->setStyleSheet(QStringLiteral("#settingsCard{background:white;border-radius:10px;}"));
+    auto* card = styledFrame(parent, QStringLiteral("settingsCard"), QStringLiteral("#settingsCard{background:white;border-radius:10px;}"));
     return card;
 }
 
@@ -182,6 +182,28 @@ QWidget* titledPicker(const QString& title, AppDropdown* picker, int width)
     col->addWidget(titleLabel(title));
     col->addWidget(picker);
     return box;
+}
+
+QVBoxLayout* TemplateKindPanel::start(const QString& objectName)
+{
+    widget = new QWidget;
+    widget->setObjectName(objectName);
+    return bareLayout<QVBoxLayout>(widget, 12);
+}
+
+SettingSection* templateHeaderSection(const SettingBoxAdder& box)
+{
+    auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
+    box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
+    box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
+    box(header->rows(), loc("printingShowContactInfo"), QStringLiteral("showContactInfo"));
+    return header;
+}
+
+void addSaleBillBalanceBoxes(QVBoxLayout* rows, const SettingBoxAdder& box)
+{
+    box(rows, loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
+    box(rows, loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
 }
 
 QTimer* debounceTimer(QObject* owner, std::function<void()> onFire)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -90,6 +91,25 @@ QCheckBox* settingCheckBox(const QString& label, const QString& objectName);
 CommonTextField* settingTextField(const QString& label, const QString& objectName, int lines, QTimer* debounce);
 // The "Save Settings" button under a kind's sections (150 wide, at the right of its row).
 QPushButton* saveSettingsButton(const QString& objectName, QVBoxLayout* into);
+
+// What a document kind's settings panel of either tab holds: the panel, its check boxes by
+// setting key, its "Save Settings" button and whether the stored record has filled it.
+struct TemplateKindPanel {
+    QWidget* widget = nullptr;
+    std::map<QString, QCheckBox*> boxes; // by setting key
+    QPushButton* save = nullptr;
+    bool filled = false;
+
+    // Makes the panel's widget, named `objectName`, and returns its column (sections 12 apart).
+    QVBoxLayout* start(const QString& objectName);
+};
+
+// Adds the check box of a setting key to a section's rows: (rows, label, key).
+using SettingBoxAdder = std::function<void(QVBoxLayout*, const QString&, const QString&)>;
+// The header settings every template has (company logo, address and contact info), added by `box`.
+SettingSection* templateHeaderSection(const SettingBoxAdder& box);
+// The footer settings only a sale bill has: its bank QR code and the party's previous balance.
+void addSaleBillBalanceBoxes(QVBoxLayout* rows, const SettingBoxAdder& box);
 
 // The pages of a tab's template settings in `pages`: 0 `loading`, 1 the error (returned), 2 "no
 // templates", 3 `content`.

@@ -134,22 +134,14 @@ ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
     if (found != m_kindPanels.end())
         return found->second;
     KindPanel& p = m_kindPanels[kindId];
-    p.widget = new QWidget;
-    p.widget->setObjectName(QStringLiteral("thermalPanel_") + kindId);
-    auto* col = new QVBoxLayout(p.widget);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    QVBoxLayout* col = p.start(QStringLiteral("thermalPanel_") + kindId);
     auto box = [&p, this, kindId](QVBoxLayout* rows, const QString& label, const QString& key) {
         QCheckBox* b = settingCheckBox(label, QStringLiteral("thermal_%1_%2").arg(kindId, key));
         connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) { m_cubit->updateTemplateSettingValue(kindId, key, on); });
         rows->addWidget(b);
         p.boxes[key] = b;
     };
-    auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
-    box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
-    box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
-    box(header->rows(), loc("printingShowContactInfo"), QStringLiteral("showContactInfo"));
-    col->addWidget(header);
+    col->addWidget(templateHeaderSection(box));
 
     auto* footer = new SettingSection(QString(), loc("printingFooterSettings"));
     box(footer->rows(), loc("printingShowTerms"), QStringLiteral("showTermsConditions"));
@@ -163,10 +155,8 @@ ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
         p.thankYou = settingTextField(loc("printingThankYouMessage"), QStringLiteral("thermalThankYou_") + kindId, 3, p.thankYouTimer);
         footer->rows()->addWidget(p.thankYou);
     }
-    if (kindId == QLatin1String("sale_bill")) {
-        box(footer->rows(), loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
-        box(footer->rows(), loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
-    }
+    if (kindId == QLatin1String("sale_bill"))
+        addSaleBillBalanceBoxes(footer->rows(), box);
     col->addWidget(footer);
     p.save = saveSettingsButton(QStringLiteral("thermalSave_") + kindId, col);
     connect(p.save, &QPushButton::clicked, this, [this, kindId] { saveThermalTemplateSettings(kindId); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
+#include "screens/printer_settings/settings_widgets.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -33,15 +34,11 @@ public:
     QString shownKind() const;
 
 private:
-    struct KindPanel {
-        QWidget* widget = nullptr;
-        std::map<QString, QCheckBox*> boxes; // by setting key
+    struct KindPanel : printer_settings::TemplateKindPanel {
         CommonTextField* terms = nullptr;
         CommonTextField* thankYou = nullptr;
-        QPushButton* save = nullptr;
         QTimer* termsTimer = nullptr;
         QTimer* thankYouTimer = nullptr;
-        bool filled = false;
     };
     KindPanel& panelFor(const QString& kindId);
     void fillPanel(KindPanel& panel, const QString& kindId, const OrderedJson& record, bool hasUnsaved);

@@ -2,6 +2,7 @@
 
 #include "db/repositories/business_category_repository.h"
 #include "generated/app_localizations.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/touch_check_box.h"
 #include "platform/env_file.h"
 #include "platform/layout_mode.h"
@@ -179,9 +180,7 @@ RegistrationScreen::RegistrationScreen(QWidget* parent)
     formCol->addWidget(m_register);
     col->addStretch(1);
 
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QHBoxLayout>(this, 0);
     if (phone) {
         root->addWidget(new PhoneAuthBackdrop(body, this));
     } else {

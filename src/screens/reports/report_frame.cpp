@@ -8,11 +8,13 @@
 #include "screens/reports/report_table_model.h"
 #include "theme/app_colors.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
@@ -159,9 +161,7 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     m_stack->addWidget(m_message);
 
     auto* tableHolder = new QWidget(m_stack);
-    auto* tc = new QVBoxLayout(tableHolder);
-    tc->setContentsMargins(0, 0, 0, 0);
-    tc->setSpacing(0);
+    auto* tc = bareLayout<QVBoxLayout>(tableHolder, 0);
     if (m_d.tabs) {
         m_tabs = new QTabBar(tableHolder);
         m_tabs->setObjectName(QStringLiteral("reportTabs"));
@@ -528,9 +528,8 @@ void ReportFrame::renderCards(const reports::ReportDocument& doc)
             if (english == label)
                 label = shown;
         const QVariant& value = doc.summary[i].second;
-        auto* card = new QFrame(m_cards);
-        card->setObjectName(QStringLiteral("reportCard"));
-        card->setStyleSheet(QStringLiteral("QFrame#reportCard { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; }"));
+        auto* card = styledFrame(m_cards, QStringLiteral("reportCard"),
+                                 QStringLiteral("QFrame#reportCard { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; }"));
         auto* lines = new QVBoxLayout(card);
         lines->setContentsMargins(14, 8, 14, 8);
         lines->setSpacing(2);

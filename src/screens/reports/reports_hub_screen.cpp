@@ -7,6 +7,7 @@
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -23,9 +24,7 @@ ReportsHubScreen::ReportsHubScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("reportsHub"));
     m_cubit = getIt().isRegistered<ReportsCubit>() ? getIt().create<ReportsCubit>() : std::make_unique<ReportsCubit>();
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     m_menu = new QTreeWidget(this);
     m_menu->setObjectName(QStringLiteral("reportsMenu"));
     m_menu->setHeaderHidden(true);

@@ -5,6 +5,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 
 #include <QFrame>
@@ -46,9 +47,7 @@ ShortcutKeyChip::ShortcutKeyChip(const QString& keyText, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shortcutKeyChip"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* row = bareLayout<QHBoxLayout>(this, 4);
     const QStringList parts = keyText.split(QStringLiteral(" + "));
     for (int i = 0; i < parts.size(); ++i) {
         auto* box = new QLabel(parts[i], this);

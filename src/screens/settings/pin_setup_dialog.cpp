@@ -9,6 +9,7 @@
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/passcode_panel.h"
@@ -28,9 +29,7 @@
 CodeBoxesField::CodeBoxesField(int length, QWidget* parent)
     : QWidget(parent)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = bareLayout<QHBoxLayout>(this, 12);
     row->addStretch(1);
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
     for (int i = 0; i < length; ++i) {

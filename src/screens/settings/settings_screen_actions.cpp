@@ -148,15 +148,12 @@ QCoro::Task<void> SettingsScreen::togglePasscode(bool on)
 QCoro::Task<void> SettingsScreen::logout()
 {
     QPointer<SettingsScreen> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("settingsLogout");
-    o.message = loc("settingsLogoutConfirm");
-    o.confirmText = loc("settingsLogout");
-    o.cancelText = loc("cancel");
-    o.confirmColor = AppColors::primaryBlue;
-    auto dialog = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(dialog);
-    if (!self || answer != true)
+    const DeleteAlertDialog::Options o{.title = loc("settingsLogout"), .message = loc("settingsLogoutConfirm"),
+                                       .confirmText = loc("settingsLogout"), .cancelText = loc("cancel"),
+                                       .confirmColor = AppColors::primaryBlue};
+    QCoro::Task<bool> dialog = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(dialog);
+    if (!self || !answer)
         co_return;
     try {
         SessionManager::clearSession(false);
@@ -185,15 +182,11 @@ QCoro::Task<void> SettingsScreen::deleteAccount()
     };
     auto* field = new CommonTextField(QStringLiteral("DELETE"), fo);
     field->setObjectName(QStringLiteral("settingsDeleteField"));
-    DeleteAlertDialog::Options o;
-    o.title = loc("settingsDeleteAccount");
-    o.message = loc("settingsDeleteAccountConfirm");
-    o.confirmText = loc("settingsDeleteAccount");
-    o.cancelText = loc("cancel");
-    o.extraContent = field;
-    auto dialog = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(dialog);
-    if (!self || answer != true || checkDeleteConfirmation(*typed))
+    const DeleteAlertDialog::Options o{.title = loc("settingsDeleteAccount"), .message = loc("settingsDeleteAccountConfirm"),
+                                       .confirmText = loc("settingsDeleteAccount"), .cancelText = loc("cancel"), .extraContent = field};
+    QCoro::Task<bool> dialog = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(dialog);
+    if (!self || !answer || checkDeleteConfirmation(*typed))
         co_return;
     if (!NetworkHelper::isOnline()) {
         CommonSnackbar::showError(loc("settingsDeleteNeedsInternet"));

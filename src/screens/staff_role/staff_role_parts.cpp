@@ -5,6 +5,7 @@
 #include "theme/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,9 +43,8 @@ QLabel* avatar(const QString& letter, bool active, int size, QWidget* parent)
 
 QFrame* card(QWidget* parent)
 {
-    auto* c = new QFrame(parent);
-    c->setObjectName(QStringLiteral("adminCard"));
-    c->setStyleSheet(QStringLiteral("#adminCard { background: white; border: 1px solid #E3E8F0; border-radius: 10px; }"));
+    auto* c = styledFrame(parent, QStringLiteral("adminCard"),
+                          QStringLiteral("#adminCard { background: white; border: 1px solid #E3E8F0; border-radius: 10px; }"));
     return c;
 }
 

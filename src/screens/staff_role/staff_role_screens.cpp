@@ -16,6 +16,7 @@
 #include "utils/utills.h"
 #include "utils/utils_texts.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -57,9 +58,7 @@ RoleStaffScreenDesktop::RoleStaffScreenDesktop(QWidget* parent)
     setObjectName(QStringLiteral("roleStaffScreenDesktop"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#roleStaffScreenDesktop { background: #F6F8FA; }"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     m_strip = new WidgetInternetWarning(this);
     col->addWidget(m_strip);
     QStringList labels;

@@ -16,6 +16,7 @@
 #include "utils/utills.h"
 #include "utils/utils_texts.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -196,9 +197,7 @@ ModalOverlay* showAllPermissionsDialog(QWidget* context, const QStringList& modu
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* list = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    auto* rows = bareLayout<QVBoxLayout>(list, 6);
     for (const QString& name : moduleNames) {
         auto* row = new QHBoxLayout();
         row->setSpacing(8);

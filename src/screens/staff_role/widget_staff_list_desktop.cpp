@@ -16,6 +16,7 @@
 #include "utils/utills.h"
 #include "utils/utils_texts.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -86,9 +87,7 @@ WidgetStaffListDesktop::WidgetStaffListDesktop(QWidget* parent)
     setObjectName(QStringLiteral("staffListDesktop"));
     m_mayEdit = mayUse("edit_user");
     m_mayAdd = mayUse("create_user");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     auto* left = new QWidget(this);
     left->setObjectName(QStringLiteral("staffLeft"));
     left->setAttribute(Qt::WA_StyledBackground);
@@ -378,13 +377,12 @@ QCoro::Task<void> WidgetStaffListDesktop::loadDevices(QString staffId)
 QCoro::Task<void> WidgetStaffListDesktop::removeDevice(QString staffId, QString deviceRecordId)
 {
     QPointer<WidgetStaffListDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = QStringLiteral("Remove Device");
-    o.message = QStringLiteral("Are you sure you want to remove this device?");
-    o.confirmText = QStringLiteral("Remove");
-    auto asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> yes = co_await std::move(asking);
-    if (!self || yes != true)
+    const DeleteAlertDialog::Options o{.title = QStringLiteral("Remove Device"),
+                                       .message = QStringLiteral("Are you sure you want to remove this device?"),
+                                       .confirmText = QStringLiteral("Remove")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
         co_return;
     auto cubit = m_cubit;
     auto task = cubit->removeDevice(staffId, deviceRecordId);

@@ -1,5 +1,6 @@
 #include "screens/workspace/workspace_screen.h"
 
+#include "widgets/common/bare_layout.h"
 #include "widgets/workspace/workspace_launcher.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
@@ -27,9 +28,7 @@ WorkspaceScreen::WorkspaceScreen(WorkspaceTabType type, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(0xFFF6F8FA));
     setPalette(pal);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     m_bar = new WorkspaceTabBar(type, m_cubit, [this] { onAddTab(); }, this);
     col->addWidget(m_bar);
     m_stack = new QStackedWidget(this);

@@ -3,6 +3,7 @@
 #include "routes/navigator.h"
 #include "theme/app_colors.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,9 +12,7 @@ BackButtonRow::BackButtonRow(std::function<void()> onBack, QWidget* content, std
     : QWidget(parent)
     , m_back(new QPushButton(this))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = bareLayout<QHBoxLayout>(this, 8);
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setProperty("variant", QStringLiteral("icon"));
     m_back->setIcon(AppIcons::icon(AppIcons::Icon::back, 22, color.value_or(AppColors::textDark)));

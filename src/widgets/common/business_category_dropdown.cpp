@@ -3,11 +3,13 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/on_screen_keyboard.h"
 #include "platform/layout_mode.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -260,9 +262,7 @@ BusinessCategoryDropdown::BusinessCategoryDropdown(Options options, QWidget* par
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("businessCategoryDropdown"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     m_caption = new QLabel(m_o.label, this);
     m_caption->setFont(AppTheme::baseFont(12, QFont::Medium));
     m_caption->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
@@ -398,9 +398,8 @@ void BusinessCategoryDropdown::showPanel()
     const int maxHeight = std::max(std::min(std::max(m_upward ? spaceAbove : spaceBelow, 150), H / 2), std::min(150, H - 32));
     m_backdrop = new CategoryBackdrop(win, [this] { removePanel(); });
     m_backdrop->show();
-    auto* panel = new QFrame(win);
-    panel->setObjectName(QStringLiteral("businessCategoryPanel"));
-    panel->setStyleSheet(QStringLiteral("#businessCategoryPanel{background:white;border:1px solid #DDDDDD;border-radius:4px;}"));
+    auto* panel = styledFrame(win, QStringLiteral("businessCategoryPanel"),
+                              QStringLiteral("#businessCategoryPanel{background:white;border:1px solid #DDDDDD;border-radius:4px;}"));
     addDropShadow(panel, 16, QPointF(0, 4), 60);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(8, 8, 8, 8);

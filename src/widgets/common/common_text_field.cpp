@@ -3,6 +3,7 @@
 #include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -30,9 +31,7 @@ CommonTextField::CommonTextField(const QString& label, Options options, QWidget*
 
 void CommonTextField::build(const QString& label)
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    auto* col = bareLayout<QVBoxLayout>(this, 4);
     m_label = new QLabel(label, this);
     m_label->setObjectName(QStringLiteral("fieldLabel"));
     m_label->setFont(AppTheme::baseFont(12, QFont::DemiBold));

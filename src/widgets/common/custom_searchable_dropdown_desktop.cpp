@@ -1,5 +1,6 @@
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/searchable_dropdown_rules.h"
 
 #include "theme/app_colors.h"
@@ -53,9 +54,7 @@ SearchableDropdownCore::SearchableDropdownCore(Config config, QWidget* parent)
     , m_c(std::move(config))
 {
     setObjectName(QStringLiteral("searchableDropdown"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     m_label = new QLabel(m_c.labelText, this);
     m_label->setObjectName(QStringLiteral("searchableDropdownLabel"));
     m_label->setFont(AppTheme::baseFont(12, QFont::Medium));

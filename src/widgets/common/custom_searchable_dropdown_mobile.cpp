@@ -1,5 +1,6 @@
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/searchable_dropdown_rules.h"
 
 #include "theme/app_colors.h"
@@ -7,6 +8,7 @@
 #include "widgets/common/app_icons.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/on_screen_keyboard.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -87,9 +89,7 @@ SearchableDropdownMobileCore::SearchableDropdownMobileCore(Config config, QWidge
     , m_c(std::move(config))
 {
     setObjectName(QStringLiteral("searchableDropdownMobile"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     m_caption = new QLabel(m_c.labelText, this);
     m_caption->setFont(AppTheme::baseFont(12, QFont::Medium));
     m_caption->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
@@ -331,9 +331,8 @@ void SearchableDropdownMobileCore::openDropdown()
             return;
         self->closeDropdown();
     });
-    auto* panel = new QFrame(win);
-    panel->setObjectName(QStringLiteral("searchableDropdownMobilePanel"));
-    panel->setStyleSheet(QStringLiteral("#searchableDropdownMobilePanel{background:white;border-radius:8px;}"));
+    auto* panel = styledFrame(win, QStringLiteral("searchableDropdownMobilePanel"),
+                              QStringLiteral("#searchableDropdownMobilePanel{background:white;border-radius:8px;}"));
     addDropShadow(panel, 12, QPointF(0, 2), 70);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 2, 0, 2);

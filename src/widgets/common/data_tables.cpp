@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -110,9 +111,7 @@ StickyHeaderTable::StickyHeaderTable(QWidget* header, int itemCount, std::functi
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("stickyHeaderTable"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("stickyHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
@@ -137,9 +136,7 @@ StickyHeaderTable::StickyHeaderTable(QWidget* header, int itemCount, std::functi
     QPalette pal = inner->palette();
     pal.setColor(QPalette::Window, rowColor.value_or(QColor(Qt::white)));
     inner->setPalette(pal);
-    auto* rows = new QVBoxLayout(inner);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto* rows = bareLayout<QVBoxLayout>(inner, 0);
     for (int i = 0; i < itemCount; ++i) {
         if (QWidget* w = itemBuilder(i))
             rows->addWidget(w);

@@ -5,6 +5,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/shown_dates.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/date_picker_helper.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/frame_icons.h"
@@ -61,9 +62,7 @@ CommonDatePickerField::CommonDatePickerField(Options options, QWidget* parent)
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("commonDatePickerField"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     if (!m_o.label.isEmpty())
         col->addWidget(smallCaption(m_o.label, this));
     m_edit = new QLineEdit(this);
@@ -213,9 +212,7 @@ DateFilterDropdown::DateFilterDropdown(QString selectedFilter, std::function<voi
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dateFilterDropdown"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    auto* col = bareLayout<QVBoxLayout>(this, 4);
     m_caption = smallCaption(loc("frameDateFilter"), this);
     col->addWidget(m_caption);
     m_combo = new QComboBox(this);
@@ -500,9 +497,7 @@ MonthYearPickerField::MonthYearPickerField(QString label, QDate selectedMonth, s
 {
     setObjectName(QStringLiteral("monthYearPickerField"));
     setCursor(Qt::PointingHandCursor);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    auto* col = bareLayout<QVBoxLayout>(this, 8);
     col->addWidget(smallCaption(label, this));
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("monthYearBox"));
@@ -629,9 +624,7 @@ ExpiryQuickSelectField::ExpiryQuickSelectField(std::optional<QDateTime> manufact
     , m_onChanged(std::move(onExpiryChanged))
 {
     setObjectName(QStringLiteral("expiryQuickSelect"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     col->addWidget(smallCaption(label, this));
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("expiryQuickSelectCombo"));

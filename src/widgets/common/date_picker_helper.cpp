@@ -4,6 +4,7 @@
 #include "platform/layout_mode.h"
 #include "utils/shown_dates.h"
 #include "widgets/common/popup_placement.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QCalendarWidget>
 #include <QTableView>
@@ -123,9 +124,8 @@ QCoro::Task<std::optional<QDate>> DatePickerHelper::showCustomDatePicker(QWidget
     // A framed card, so that the picker stands out from the page under it.
     auto* outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QFrame(dialog);
-    card->setObjectName(QStringLiteral("datePickerCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#datePickerCard{background:white;border:1px solid #C5CEE0;border-radius:6px;}"));
+    auto* card = styledFrame(dialog, QStringLiteral("datePickerCard"),
+                             QStringLiteral("QFrame#datePickerCard{background:white;border:1px solid #C5CEE0;border-radius:6px;}"));
     outer->addWidget(card);
     auto* layout = new QVBoxLayout(card);
     layout->addWidget(calendar);

@@ -91,3 +91,10 @@ QCoro::Task<std::optional<bool>> DeleteAlertDialog::show(QWidget* context, Optio
         co_return result.toBool();
     co_return std::nullopt;
 }
+
+QCoro::Task<bool> DeleteAlertDialog::confirmed(QWidget* context, Options options)
+{
+    auto asking = show(context, std::move(options));
+    const std::optional<bool> answer = co_await std::move(asking);
+    co_return answer.value_or(false);
+}

@@ -37,6 +37,9 @@ public:
     // Shows the dialog over the window of `context`; completes with true (confirm), false (cancel)
     // or none (closed from outside).
     static QCoro::Task<std::optional<bool>> show(QWidget* context, Options options);
+    // Shows the dialog as show() does; true only when the user confirmed (a cancel, or closing it
+    // from outside, is false).
+    static QCoro::Task<bool> confirmed(QWidget* context, Options options);
 
     void confirm();
     void cancel();

@@ -6,6 +6,7 @@
 #include "utils/image_selection_service.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/secondary_button.h"
 
@@ -27,9 +28,7 @@ ImageSelectorWidget::ImageSelectorWidget(Options options, QWidget* parent)
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("imageSelector"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    auto* col = bareLayout<QVBoxLayout>(this, 8);
     m_title = new QLabel(m_o.title, this);
     m_title->setFont(AppTheme::baseFont(14, QFont::Medium));
     m_title->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textDark)));

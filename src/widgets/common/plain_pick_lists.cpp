@@ -3,6 +3,7 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 
 #include <QAbstractItemView>
@@ -15,9 +16,7 @@ AppDropdown::AppDropdown(Options options, QWidget* parent)
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("appDropdown"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    auto* col = bareLayout<QVBoxLayout>(this, 3);
     if (!m_o.label.isEmpty()) {
         auto* l = new QLabel(m_o.label, this);
         l->setFont(AppTheme::baseFont(12, QFont::Medium));

@@ -7,6 +7,7 @@
 #include "platform/layout_mode.h"
 #include "platform/platform_launcher.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
@@ -234,9 +235,7 @@ AppModalBottomSheet::AppModalBottomSheet(QWidget* child, const QString& title, i
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("appModalBottomSheet"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     if (!title.isEmpty()) {
         col->addSpacing(20);
         auto* t = new QLabel(title, this);

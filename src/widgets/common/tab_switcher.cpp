@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,9 +12,7 @@ TabSwitcher::TabSwitcher(const QStringList& tabs, int selectedIndex, std::functi
     : QWidget(parent)
     , m_selected(selectedIndex)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     for (int i = 0; i < tabs.size(); ++i) {
         auto* b = new QPushButton(tabs.at(i), this);
         b->setObjectName(QStringLiteral("tab_%1").arg(i));

@@ -3,6 +3,7 @@
 #include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 
 #include "generated/app_localizations.h"
@@ -76,9 +77,7 @@ TablePaginationFooter::TablePaginationFooter(Options options, QWidget* parent)
     });
     row->addWidget(m_prev);
     m_numbers = new QWidget(this);
-    auto* nums = new QHBoxLayout(m_numbers);
-    nums->setContentsMargins(0, 0, 0, 0);
-    nums->setSpacing(0);
+    auto* nums = bareLayout<QHBoxLayout>(m_numbers, 0);
     row->addWidget(m_numbers);
     row->addWidget(m_next);
     render();

@@ -4,6 +4,7 @@
 
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/party_rows.h"
 #include "widgets/document_editor/editor_tab_order.h"
@@ -26,9 +27,7 @@ QString shownName(const PartyModel& p)
 QWidget* labelled(const QString& label, QWidget* field, QWidget* parent, int width)
 {
     auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    auto* col = bareLayout<QVBoxLayout>(box, 4);
     auto* l = new QLabel(label, box);
     l->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(AppColors::textGrey.name()));
     col->addWidget(l);

@@ -232,7 +232,7 @@ AdditionalChargesSection::AdditionalChargesSection(std::vector<AdditionalChargeM
     m_card->addButton()->setObjectName(QStringLiteral("chargeAdd"));
     v->addWidget(m_card);
     connect(m_card->addButton(), &QToolButton::clicked, this, [this] {
-        if (int(m_charges.size()) >= kMaxCharges)
+        if (charge_list::isFull(m_charges))
             return;
         m_card->setExpanded(true);
         addNewCharge();
@@ -253,7 +253,7 @@ std::vector<AdditionalChargeItem*> AdditionalChargesSection::items() const
 void AdditionalChargesSection::refreshHead()
 {
     m_card->setBadge(int(m_charges.size()));
-    const bool active = int(m_charges.size()) < kMaxCharges;
+    const bool active = !charge_list::isFull(m_charges);
     m_card->addButton()->setEnabled(active);
     m_card->addButton()->setStyleSheet(QStringLiteral("font-size:18px;color:%1;").arg(active ? AppColors::primaryBlue.name() : QStringLiteral("#8F9BB3")));
 }
@@ -267,27 +267,24 @@ void AdditionalChargesSection::setCharges(std::vector<AdditionalChargeModel> cha
 
 void AdditionalChargesSection::addNewCharge()
 {
-    if (int(m_charges.size()) >= kMaxCharges)
+    auto next = charge_list::withNewCharge(m_charges);
+    if (!next)
         return;
-    std::vector<AdditionalChargeModel> next;
-    next.push_back(AdditionalChargeModel::create(QString(), 0));
-    next.insert(next.end(), m_charges.begin(), m_charges.end());
-    m_charges = next;
+    m_charges = *next;
     refreshHead();
     rebuildBody();
     if (m_onChanged)
-        m_onChanged(next);
+        m_onChanged(*next);
 }
 
 void AdditionalChargesSection::updateCharge(int position, const AdditionalChargeModel& charge)
 {
-    if (position < 0 || position >= int(m_charges.size()))
+    auto next = charge_list::withChargeAt(m_charges, position, charge);
+    if (!next)
         return;
-    std::vector<AdditionalChargeModel> next = m_charges;
-    next[size_t(position)] = charge;
-    m_charges = next;
+    m_charges = *next;
     if (m_onChanged)
-        m_onChanged(next);
+        m_onChanged(*next);
 }
 
 void AdditionalChargesSection::removeCharge(int position)

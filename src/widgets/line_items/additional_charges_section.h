@@ -2,6 +2,7 @@
 
 #include "models/additional_charge_model.h"
 #include "models/tax_model.h"
+#include "widgets/line_items/additional_charge_list.h"
 
 #include <QWidget>
 
@@ -62,7 +63,7 @@ private:
 class AdditionalChargesSection : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMaxCharges = 5;
+    static constexpr int kMaxCharges = charge_list::kMaxCharges;
 
     AdditionalChargesSection(std::vector<AdditionalChargeModel> charges,
                              std::function<void(const std::vector<AdditionalChargeModel>&)> onChargesChanged, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "utils/amounts/amount_text.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -69,9 +70,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
         auto* stepper = new QFrame(row.frame);
         stepper->setFixedHeight(28);
         stepper->setStyleSheet(QStringLiteral("QFrame{background:white;border:1px solid #E3E8F0;border-radius:4px;}"));
-        auto* sh = new QHBoxLayout(stepper);
-        sh->setContentsMargins(0, 0, 0, 0);
-        sh->setSpacing(0);
+        auto* sh = bareLayout<QHBoxLayout>(stepper, 0);
         row.minus = new QToolButton(stepper);
         row.minus->setText(QStringLiteral("−"));
         row.minus->setObjectName(QStringLiteral("batchMinus"));

@@ -1,6 +1,7 @@
 #include "widgets/line_items/collapsible_card.h"
 
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,9 +17,7 @@ CollapsibleCard::CollapsibleCard(bool withAddButton, QWidget* parent)
     setObjectName(QStringLiteral("collapsibleCard"));
     setStyleSheet(QStringLiteral("#collapsibleCard{background:white;border:1px solid #E3E8F0;border-radius:8px;}"
                                  "#cardHead:focus{background:#F5F8FF;border-radius:8px;}"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
+    auto* v = bareLayout<QVBoxLayout>(this, 0);
     m_head = new QWidget(this);
     m_head->setObjectName(QStringLiteral("cardHead"));
     m_head->setCursor(Qt::PointingHandCursor);

@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/line_items/item_table_input_field.h"
 #include "widgets/line_items/order_item_table.h"
 
@@ -29,9 +30,7 @@ QWidget* itemMenuRow(const ItemChoice& c, bool isSale)
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(8, 4, 8, 4);
     auto* left = new QWidget(w);
-    auto* lv = new QVBoxLayout(left);
-    lv->setContentsMargins(0, 0, 0, 0);
-    lv->setSpacing(0);
+    auto* lv = bareLayout<QVBoxLayout>(left, 0);
     auto* name = new QLabel(c.item.item.name, left);
     name->setStyleSheet(QStringLiteral("font-weight:600;color:#222B45;"));
     const QString serial = c.item.item.serialNo.value_or(QString());
@@ -108,9 +107,7 @@ QWidget* GridRowWidget::makeCell(const QString& key)
 {
     if (key == QStringLiteral("sr_no")) {
         auto* w = new QWidget(this);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
+        auto* h = bareLayout<QHBoxLayout>(w, 0);
         m_number = new QLabel(QString::number(m_index + 1), w);
         m_number->setObjectName(QStringLiteral("gridRowNumber"));
         m_delete = new QToolButton(w);
@@ -252,9 +249,7 @@ QWidget* GridRowWidget::makeItemCell()
     refreshChoices();
 
     auto* host = new QWidget(this);
-    auto* h = new QHBoxLayout(host);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(2);
+    auto* h = bareLayout<QHBoxLayout>(host, 2);
     h->addWidget(m_item, 1);
     m_deletedMark = new QToolButton(host);
     m_deletedMark->setObjectName(QStringLiteral("gridDeletedMark"));

@@ -1,6 +1,7 @@
 #include "widgets/line_items/item_table_input_field.h"
 
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,12 +13,8 @@ ItemTableInputField::ItemTableInputField(QWidget* parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
+    auto* column = bareLayout<QVBoxLayout>(this, 0);
+    auto* line = bareLayout<QHBoxLayout>(nullptr, 2);
     line->addWidget(m_edit, 1);
     column->addLayout(line);
     m_edit->setFrame(false);

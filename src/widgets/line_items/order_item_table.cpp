@@ -7,6 +7,7 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/shown_dates.h"
@@ -105,9 +106,7 @@ OrderItemTable::OrderItemTable(OrderItemTableParams params, std::vector<QString>
     outer->addWidget(m_scroll);
     outer->addStretch(1);
     m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareLayout<QVBoxLayout>(m_content, 0);
     m_header = new QWidget(m_content);
     column->addWidget(m_header);
     m_rowsHost = new QWidget(m_content);
@@ -209,9 +208,7 @@ void OrderItemTable::buildHeader()
     delete m_header->layout();
     for (QWidget* w : m_header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         delete w;
-    auto* grid = new QVBoxLayout(m_header);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
+    auto* grid = bareLayout<QVBoxLayout>(m_header, 0);
     auto* top = new QHBoxLayout;
     auto* bottom = new QHBoxLayout;
     for (auto* l : {top, bottom}) {

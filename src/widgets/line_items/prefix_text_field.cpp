@@ -5,7 +5,9 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -28,17 +30,14 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     , m_selected(m_o.selectedPrefixId.value_or(QStringLiteral("NONE")))
 {
     setObjectName(QStringLiteral("prefixTextField"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
+    auto* v = bareLayout<QVBoxLayout>(this, 2);
     if (!m_o.label.isEmpty()) {
         auto* label = new QLabel(m_o.label, this);
         label->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:12px;"));
         v->addWidget(label);
     }
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("prefixBox"));
-    box->setStyleSheet(QStringLiteral("#prefixBox{background:white;border:1px solid #E3E8F0;border-radius:6px;}"));
+    auto* box = styledFrame(this, QStringLiteral("prefixBox"),
+                            QStringLiteral("#prefixBox{background:white;border:1px solid #E3E8F0;border-radius:6px;}"));
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 6, 0);
     h->setSpacing(0);

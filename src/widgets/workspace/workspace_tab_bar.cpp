@@ -45,14 +45,13 @@ QString addTooltipOf(WorkspaceTabType type)
 QCoro::Task<void> confirmCloseTask(QPointer<WorkspaceTabBar> bar, std::shared_ptr<WorkspaceTabsCubit> cubit, WorkspaceTab tab)
 {
     if (tab.isDirty) {
-        DeleteAlertDialog::Options o;
-        o.title = loc("workspaceCloseTabTitle");
-        o.message = locFormat("workspaceCloseTabMessage", {tab.displayTitle()});
-        o.confirmText = loc("workspaceDiscardAndClose"); // "&&": a plain "&" would mark a shortcut letter
-        o.cancelText = loc("cancel");
-        o.confirmColor = AppColors::errorRed;
-        const std::optional<bool> answer = co_await DeleteAlertDialog::show(bar, o);
-        if (answer != true)
+        // "&&" in the confirm text: a plain "&" would mark a shortcut letter.
+        const DeleteAlertDialog::Options o{.title = loc("workspaceCloseTabTitle"),
+                                           .message = locFormat("workspaceCloseTabMessage", {tab.displayTitle()}),
+                                           .confirmText = loc("workspaceDiscardAndClose"), .cancelText = loc("cancel"),
+                                           .confirmColor = AppColors::errorRed};
+        const bool answer = co_await DeleteAlertDialog::confirmed(bar, o);
+        if (!answer)
             co_return;
     }
     if (bar)

@@ -7,6 +7,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
@@ -84,14 +85,10 @@ AddBankScreenMobile::AddBankScreenMobile(std::optional<AccountModel> account, QW
         print->addWidget(c);
     }
     m_bankFields = new QWidget(printBox);
-    auto* fields = new QVBoxLayout(m_bankFields);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(10);
+    auto* fields = bareLayout<QVBoxLayout>(m_bankFields, 10);
     f.holder = textField(loc("msAccountHolderName"), m_bankFields);
     f.holder->setObjectName(QStringLiteral("bankHolder"));
-    f.accountNumber = textField(loc("pmnAccountNumberStar"), m_bankFields, [this](const QString& t) {
-        return AccountFormLogic::accountNumberRule(m_fields.printBank->isChecked(), t);
-    }, CommonTextField::KeyboardType::number);
+    f.accountNumber = textField(loc("pmnAccountNumberStar"), m_bankFields, f.accountNumberCheck(), CommonTextField::KeyboardType::number);
     f.accountNumber->setObjectName(QStringLiteral("bankAccountNumber"));
     f.ifsc = textField(loc("msIfscCode"), m_bankFields, m_logic->ifscRule());
     f.ifsc->setObjectName(QStringLiteral("bankIfsc"));
@@ -100,7 +97,7 @@ AddBankScreenMobile::AddBankScreenMobile(std::optional<AccountModel> account, QW
     for (auto* field : {f.holder, f.accountNumber, f.ifsc, f.branch})
         fields->addWidget(field);
     print->addWidget(m_bankFields);
-    f.upi = textField(loc("pmnUpiIdStar"), printBox, [this](const QString& t) { return AccountFormLogic::upiRule(m_fields.printUpi->isChecked(), t); });
+    f.upi = textField(loc("pmnUpiIdStar"), printBox, f.upiCheck());
     f.upi->setObjectName(QStringLiteral("bankUpi"));
     print->addWidget(f.upi);
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::description, 20, AppColors::primaryBlue), loc("msPrintSettings"), printBox, this));
@@ -150,8 +147,7 @@ QCoro::Task<void> AddBankScreenMobile::save()
 
 EditCashScreenMobile::EditCashScreenMobile(AccountModel account, std::shared_ptr<AddBankAccountCubit> cubit, QWidget* parent)
     : QWidget(parent)
-    , m_logic(new AccountFormLogic(std::move(account), AccountFormLogic::phoneFace, std::move(cubit), this))
-    , m_asOf(m_logic->start().asOfDate)
+    , CashFormCore(new AccountFormLogic(std::move(account), AccountFormLogic::phoneFace, std::move(cubit), this))
 {
     setObjectName(QStringLiteral("editCashScreenMobile"));
     loggerDavuveZaz().info(QStringLiteral("[Cash] EditCashScreenMobile initState"));
@@ -165,11 +161,8 @@ EditCashScreenMobile::EditCashScreenMobile(AccountModel account, std::shared_ptr
     auto* row = new QHBoxLayout();
     row->setSpacing(10);
     m_opening = textField(loc("openingBalance"), box, &AccountFormLogic::openingRule, CommonTextField::KeyboardType::decimal);
-    m_opening->setObjectName(QStringLiteral("cashOpening"));
-    m_opening->setText(m_logic->start().openingBalance);
     m_date = dateField(m_asOf, box);
-    row->addWidget(m_opening, 1, Qt::AlignTop);
-    row->addWidget(m_date, 1, Qt::AlignTop);
+    placeOpening(row);
     col->addLayout(row);
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::accountBalance, 20, AppColors::primaryBlue), loc("msAccountInformation"), box, this));
     root->addStretch(1);
@@ -180,10 +173,10 @@ EditCashScreenMobile::~EditCashScreenMobile() = default;
 QCoro::Task<void> EditCashScreenMobile::save()
 {
     loggerDavuveZaz().info(QStringLiteral("[Cash] EditCashScreenMobile save button pressed"));
-    if (m_logic->isSaving() || !m_opening->validate())
+    if (!maySave())
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Cash] EditCashScreenMobile formKey validated"));
-    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveCash(m_asOf, m_opening->text()); }, [this] {
+    auto saving = saveCash(this, m_saveButton, [this] {
         loggerDavuveZaz().info(QStringLiteral("[Cash] EditCashScreenMobile AddBankAccountSaved"));
         money_phone::closePage(this, true);
     });

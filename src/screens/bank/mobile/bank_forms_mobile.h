@@ -50,23 +50,17 @@ private:
 // The phone cash account form: its opening balance and the date it applies to, saved through
 // the caller's holder. The check button stays disabled while a save runs; the page closes with
 // true after a save.
-class EditCashScreenMobile : public QWidget {
+class EditCashScreenMobile : public QWidget, public CashFormCore {
     Q_OBJECT
 public:
     EditCashScreenMobile(AccountModel account, std::shared_ptr<AddBankAccountCubit> cubit, QWidget* parent = nullptr);
     ~EditCashScreenMobile() override;
 
     AppBarSaveButton* saveButton() const { return m_saveButton; }
-    CommonTextField* openingField() const { return m_opening; }
-    void setAsOfDate(const QDateTime& date) { m_asOf = date; }
     QCoro::Task<void> save();
 
 private:
-    AccountFormLogic* m_logic;
-    QDateTime m_asOf;
     AppBarSaveButton* m_saveButton;
-    CommonTextField* m_opening;
-    CommonDatePickerField* m_date;
 };
 
 // Pushes the phone bank form over `context` (a new account when none is given); true after a

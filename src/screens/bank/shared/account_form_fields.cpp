@@ -5,6 +5,7 @@
 #include "widgets/common/date_fields.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPointer>
 
 #include <memory>
@@ -37,6 +38,16 @@ BankFormInput BankFormFields::input(const QDateTime& asOfDate, bool isDefault) c
             .branchName = branch->text(), .printUpiQrCode = printUpi->isChecked(), .upiId = upi->text(), .isDefault = isDefault};
 }
 
+std::function<std::optional<QString>(const QString&)> BankFormFields::accountNumberCheck() const
+{
+    return [this](const QString& t) { return AccountFormLogic::accountNumberRule(printBank->isChecked(), t); };
+}
+
+std::function<std::optional<QString>(const QString&)> BankFormFields::upiCheck() const
+{
+    return [this](const QString& t) { return AccountFormLogic::upiRule(printUpi->isChecked(), t); };
+}
+
 void BankFormFields::emptyUnderSwitches(QObject* context, std::function<void()> redraw) const
 {
     const BankFormFields f = *this;
@@ -65,6 +76,28 @@ QCoro::Task<void> saveAccountForm(QWidget* form, QWidget* button, std::function<
     button->setEnabled(true);
     if (saved)
         close();
+}
+
+CashFormCore::CashFormCore(AccountFormLogic* logic)
+    : m_logic(logic)
+    , m_asOf(logic->start().asOfDate)
+{
+}
+
+void CashFormCore::placeOpening(QHBoxLayout* row) const
+{
+    m_opening->setObjectName(QStringLiteral("cashOpening"));
+    m_opening->setText(m_logic->start().openingBalance);
+    row->addWidget(m_opening, 1, Qt::AlignTop);
+    row->addWidget(m_date, 1, Qt::AlignTop);
+}
+
+bool CashFormCore::maySave() const { return !m_logic->isSaving() && m_opening->validate(); }
+
+QCoro::Task<void> CashFormCore::saveCash(QWidget* form, QWidget* button, std::function<void()> close)
+{
+    auto saving = saveAccountForm(form, button, [this] { return m_logic->saveCash(m_asOf, m_opening->text()); }, std::move(close));
+    co_await std::move(saving);
 }
 
 CommonDatePickerField* asOnField(QDateTime& asOf, QWidget* parent)

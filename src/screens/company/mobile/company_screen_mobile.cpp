@@ -10,6 +10,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/elided_label.h"
@@ -74,9 +75,7 @@ CompanyScreenMobile::CompanyScreenMobile(QWidget* parent)
     , m_cubit(getIt().create<CompanySwitchCubit>())
 {
     setObjectName(QStringLiteral("companyScreenMobile"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    auto* col = bareLayout<QVBoxLayout>(this, 8);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(loc("phoneCompanyTitle"), this);
     title->setFont(AppTheme::baseFont(18, QFont::Bold));

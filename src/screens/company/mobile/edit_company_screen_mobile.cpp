@@ -7,6 +7,7 @@
 #include "theme/app_colors.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/business_category_dropdown.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
@@ -22,7 +23,7 @@
 
 EditCompanyScreenMobile::EditCompanyScreenMobile(CompanyModel company, QWidget* parent)
     : QWidget(parent)
-    , m_form(std::move(company))
+    , CompanyEditFace(std::move(company))
 {
     setObjectName(QStringLiteral("editCompanyScreenMobile"));
     m_saveButton = new AppBarSaveButton([this] { save(); }, loc("msSave"), this);
@@ -34,9 +35,7 @@ EditCompanyScreenMobile::EditCompanyScreenMobile(CompanyModel company, QWidget* 
     root->setSpacing(12);
 
     auto* business = new QWidget(this);
-    auto* col = new QVBoxLayout(business);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(business, 10);
 
     m_fields.makeDetails(m_form, 120, true, business);
     m_statePick = makeCompanyStatePick<CustomSearchableDropdownMobile<StateModel>>(m_form, business);
@@ -79,33 +78,14 @@ void EditCompanyScreenMobile::loadLists()
     // The categories are read once the states are: a failed states read leaves both lists empty.
     if (!m_form.loadStates())
         return;
-    m_statePick->setItems(m_form.states());
-    if (m_form.state())
-        m_statePick->setSelectedItem(m_form.state());
-    if (m_form.loadCategories())
-        m_fields.category = replaceCategoryPick(m_form, m_fields.category);
-}
-
-CompanyEditForm::Texts EditCompanyScreenMobile::texts() const
-{
-    return m_fields.texts();
+    showStates();
+    showCategories();
 }
 
 QCoro::Task<void> EditCompanyScreenMobile::save()
 {
-    if (m_saving)
-        co_return;
-    if (!m_fields.validate())
-        co_return;
-    m_saving = true;
-    QPointer<EditCompanyScreenMobile> self(this);
-    auto task = m_form.save(texts(), true);
-    const bool saved = co_await std::move(task);
-    if (!self)
-        co_return;
-    m_saving = false;
-    if (saved)
-        money_phone::closePage(this, true);
+    auto saving = saveEdits(this, true, [this] { money_phone::closePage(this, true); });
+    co_await std::move(saving);
 }
 
 QCoro::Task<bool> EditCompanyScreenMobile::open(QWidget* context, CompanyModel company)

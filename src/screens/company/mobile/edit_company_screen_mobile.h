@@ -18,7 +18,7 @@ class CustomSearchableDropdownMobile;
 // Save in the page bar. It keeps the desktop panel's rules (the shared company form); it also
 // checks the GSTIN and tells the server when the logo was removed. The page closes with true once
 // the company is stored; a failed save keeps it open with the edits.
-class EditCompanyScreenMobile : public QWidget {
+class EditCompanyScreenMobile : public QWidget, public CompanyEditFace<CustomSearchableDropdownMobile<StateModel>> {
     Q_OBJECT
 public:
     explicit EditCompanyScreenMobile(CompanyModel company, QWidget* parent = nullptr);
@@ -47,12 +47,6 @@ protected:
 
 private:
     void loadLists();
-    CompanyEditForm::Texts texts() const;
 
-    CompanyEditForm m_form;
-    bool m_loaded = false;
-    bool m_saving = false;
     AppBarSaveButton* m_saveButton;
-    CompanyEditFields m_fields;
-    CustomSearchableDropdownMobile<StateModel>* m_statePick;
 };

@@ -250,19 +250,16 @@ QCoro::Task<void> MobileDashboard::askToExit()
         co_return;
     m_asking = true;
     QPointer<MobileDashboard> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("phlExitApp");
-    o.message = loc("phlExitQuestion");
-    o.confirmText = loc("phlExit");
-    o.cancelText = loc("cancel");
-    auto asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(asking);
+    const DeleteAlertDialog::Options o{.title = loc("phlExitApp"), .message = loc("phlExitQuestion"), .confirmText = loc("phlExit"),
+                                       .cancelText = loc("cancel")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool answer = co_await std::move(asking);
     if (!self)
         co_return;
     self->m_asking = false;
     // The window closes as when the user closes it: pages are asked to go, the database and the
     // stores are closed by the program's own end, not cut off.
-    if (answer && *answer) {
+    if (answer) {
         if (QWidget* w = self->window())
             w->close();
     }

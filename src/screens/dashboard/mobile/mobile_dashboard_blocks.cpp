@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
@@ -67,9 +68,7 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("mobileRevenueOverviewCards"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
     m_title = dashboardHeading(this);
     m_title->setFont(AppTheme::baseFont(17, QFont::Bold));
     col->addWidget(m_title);
@@ -191,9 +190,7 @@ MobileTabbedDashboardTables::MobileTabbedDashboardTables(Handlers handlers, QWid
     , m_handlers(std::move(handlers))
 {
     setObjectName(QStringLiteral("mobileTabbedDashboardTables"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     // Phone tabs: the three share the whole width, each a touch-sized target, the chosen one
     // underlined in the theme colour.
     m_tabs = new QTabBar(this);

@@ -15,6 +15,7 @@
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 #include "widgets/app_header_sync.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/new_feature_indicator.h"
 #include "widgets/common/stream_count_badge.h"
@@ -97,9 +98,7 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("moreActionsScreen"));
     // The list scrolls on its own; the update banner stays under it, outside the scrolling part.
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareLayout<QVBoxLayout>(this, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("moreScroll"));
     scroll->setWidgetResizable(true);

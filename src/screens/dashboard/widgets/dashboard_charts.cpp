@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -131,9 +132,7 @@ DashboardCharts::DashboardCharts(QWidget* parent, bool compact)
     , m_compact(compact)
 {
     setObjectName(QStringLiteral("dashboardCharts"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
     m_title = dashboardHeading(this);
     col->addWidget(m_title);
     QBoxLayout* row = compact ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "utils/utills.h"
 
 #include "utils/shown_dates.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/tap_frame.h"
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -182,9 +183,7 @@ DashboardTablesSection::DashboardTablesSection(Handlers handlers, QWidget* paren
     , m_handlers(std::move(handlers))
 {
     setObjectName(QStringLiteral("dashboardTablesSection"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
     m_title = dashboardHeading(this);
     col->addWidget(m_title);
     auto* row = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -67,9 +68,7 @@ RevenueOverviewCards::RevenueOverviewCards(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("revenueOverviewCards"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
     m_title = dashboardHeading(this);
     col->addWidget(m_title);
 

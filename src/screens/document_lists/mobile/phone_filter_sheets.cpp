@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/date_picker_helper.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
@@ -122,9 +123,7 @@ QuotationFilterSheet::QuotationFilterSheet(QuotationFilterResult initial, std::v
     , m_onApply(std::move(onApply))
 {
     setObjectName(QStringLiteral("quotationFilterSheet"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
     col->addWidget(sheetHeader(loc("phlFilterQuotations"), loc("phlClearAll"), this, [this] { clearAll(); }));
 
     col->addWidget(fieldLabel(loc("status"), this));
@@ -174,9 +173,7 @@ QuotationFilterSheet::QuotationFilterSheet(QuotationFilterResult initial, std::v
     days->setSpacing(10);
     auto dayBlock = [this, days](const char* labelKey, QPushButton*& button, const char* name, bool from) {
         auto* b = new QWidget(this);
-        auto* bc = new QVBoxLayout(b);
-        bc->setContentsMargins(0, 0, 0, 0);
-        bc->setSpacing(4);
+        auto* bc = bareLayout<QVBoxLayout>(b, 4);
         auto* l = new QLabel(loc(labelKey), b);
         l->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
         bc->addWidget(l);
@@ -267,9 +264,7 @@ SaleFilterSheet::SaleFilterSheet(SaleFilterResult initial, std::vector<CompanyMo
     , m_onApply(std::move(onApply))
 {
     setObjectName(QStringLiteral("saleFilterSheet"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
     col->addWidget(sheetHeader(QStringLiteral("Filter Sales"), QStringLiteral("Clear All"), this, [this] { clearAll(); }));
 
     col->addWidget(fieldLabel(QStringLiteral("Time Period"), this));

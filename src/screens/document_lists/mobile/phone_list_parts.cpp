@@ -5,6 +5,7 @@
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/popup_placement.h"
@@ -36,9 +37,7 @@ QWidget* phoneLabelOverValue(const QString& label, const QString& value, const Q
                              QWidget* parent, const QString& valueObjectName)
 {
     auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
+    auto* col = bareLayout<QVBoxLayout>(box, 2);
     auto* l = new QLabel(label, box);
     l->setFont(AppTheme::baseFont(11));
     l->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
@@ -121,9 +120,7 @@ PhoneListPage startPhoneListPage(QWidget* page, DocumentListController* controll
     auto flows = std::make_unique<DocumentListFlows>(page, controller, true);
     controller->start();
 
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
     std::function<void()> onAdd;
     if (canCreate())
         onAdd = [f = flows.get()] { f->createNew(); };
@@ -495,9 +492,7 @@ PhoneSummaryBar::PhoneSummaryBar(QWidget* parent)
     row->setContentsMargins(16, 10, 16, 10);
     auto pair = [this](QLabel*& label, QLabel*& value, bool right, const char* name) {
         auto* box = new QWidget(this);
-        auto* col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(2);
+        auto* col = bareLayout<QVBoxLayout>(box, 2);
         label = new QLabel(box);
         label->setFont(AppTheme::baseFont(11));
         label->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));

@@ -10,6 +10,7 @@
 #include "screens/items/items_support.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -61,9 +62,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
     m_unit = m_d.unit;
     m_batchId = m_d.batchId;
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    auto* col = bareLayout<QVBoxLayout>(this, 14);
     auto* dir = new QHBoxLayout();
     dir->setSpacing(0);
     m_in = new QPushButton(loc("itemsIn"), this);

@@ -13,6 +13,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
@@ -91,9 +92,8 @@ TransferPreviewDialog::TransferPreviewDialog(StockInternalTransferModel transfer
             l->setAlignment(Qt::AlignCenter);
             col->addWidget(l, 1);
         } else {
-            auto* meta = new QFrame(this);
-            meta->setObjectName(QStringLiteral("previewMeta"));
-            meta->setStyleSheet(QStringLiteral("#previewMeta { background: #F7F9FC; border: 1px solid #E3E8F0; border-radius: 12px; }"));
+            auto* meta = styledFrame(this, QStringLiteral("previewMeta"),
+                                     QStringLiteral("#previewMeta { background: #F7F9FC; border: 1px solid #E3E8F0; border-radius: 12px; }"));
             auto* mgrid = new QVBoxLayout(meta);
             auto tile = [meta](InvIcon icon, const QString& caption, const QString& value) {
                 auto* w = new QWidget(meta);

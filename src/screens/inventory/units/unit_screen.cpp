@@ -13,6 +13,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/desktop_alert_dialogs.h"
 #include "widgets/common/desktop_search_field.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QComboBox>
@@ -361,9 +362,8 @@ UnitScreen::UnitScreen(QWidget* parent)
     m_body = new QStackedWidget(right);
     m_body->addWidget(invEmptyPage(InvIcon::info, loc("itemsSelectUnitForConversions"), loc("itemsChooseUnitHint"), m_body));
     m_body->addWidget(invSpinnerPage(m_body));
-    auto* card = new QFrame(m_body);
-    card->setObjectName(QStringLiteral("conversationTable"));
-    card->setStyleSheet(QStringLiteral("#conversationTable { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
+    auto* card = styledFrame(m_body, QStringLiteral("conversationTable"),
+                             QStringLiteral("#conversationTable { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
     auto* ccol = new QVBoxLayout(card);
     ccol->addWidget(invTitle(loc("itemsUnits"), 11, AppColors::textDark, card));
     auto* stack = new QStackedWidget(card);

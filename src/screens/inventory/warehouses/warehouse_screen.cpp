@@ -12,6 +12,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/desktop_alert_dialogs.h"
 #include "widgets/common/desktop_search_field.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QCheckBox>
@@ -94,9 +95,8 @@ WarehouseDialogDesktop::WarehouseDialogDesktop(std::shared_ptr<WarehouseCubit> c
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     col->addLayout(grid);
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("defaultCard"));
-    card->setStyleSheet(QStringLiteral("#defaultCard { background: #F5F8FF; border-radius: 8px; }"));
+    auto* card = styledFrame(this, QStringLiteral("defaultCard"),
+                             QStringLiteral("#defaultCard { background: #F5F8FF; border-radius: 8px; }"));
     auto* crow = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout();
     texts->addWidget(invTitle(loc("itemsSetAsDefault"), 10, AppColors::textDark, card));

@@ -10,9 +10,11 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QComboBox>
@@ -47,9 +49,7 @@ BarcodeListScreenMobile::BarcodeListScreenMobile(QWidget* parent)
 {
     setObjectName(QStringLiteral("barcodeListScreenMobile"));
     m_cubit = getIt().isRegistered<BarcodeGeneratorCubit>() ? getIt().get<BarcodeGeneratorCubit>() : std::make_shared<BarcodeGeneratorCubit>();
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
 
     auto* paperBox = new QWidget(this);
     auto* pcol = new QVBoxLayout(paperBox);
@@ -82,9 +82,8 @@ BarcodeListScreenMobile::BarcodeListScreenMobile(QWidget* parent)
     m_list->setAlignment(Qt::AlignTop);
     col->addWidget(m_listHost, 1);
 
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("barcodeListBar"));
-    bar->setStyleSheet(QStringLiteral("#barcodeListBar { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* bar = styledFrame(this, QStringLiteral("barcodeListBar"),
+                            QStringLiteral("#barcodeListBar { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* brow = new QHBoxLayout(bar);
     brow->setContentsMargins(16, 10, 16, 10);
     brow->setSpacing(16);
@@ -163,9 +162,8 @@ void BarcodeListScreenMobile::render()
     if (!config)
         return;
     for (const auto& line : config->items) {
-        auto* card = new QFrame(m_listHost);
-        card->setObjectName(QStringLiteral("barcodeLineCard"));
-        card->setStyleSheet(QStringLiteral("#barcodeLineCard { background: white; border-radius: 10px; }"));
+        auto* card = styledFrame(m_listHost, QStringLiteral("barcodeLineCard"),
+                                 QStringLiteral("#barcodeLineCard { background: white; border-radius: 10px; }"));
         addDropShadow(card, 6, QPointF(0, 1), 40);
         auto* c = new QVBoxLayout(card);
         c->setContentsMargins(16, 16, 16, 16);

@@ -11,8 +11,10 @@
 #include "utils/share_helper.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/tap_frame.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 
@@ -73,9 +75,7 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     setObjectName(QStringLiteral("itemDetailScreenMobile"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#itemDetailScreenMobile { background: white; }"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     auto* xls = new QToolButton;
     xls->setObjectName(QStringLiteral("itemDetailXlsx"));
     xls->setText(QStringLiteral("XLS"));
@@ -85,9 +85,8 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     connect(xls, &QToolButton::clicked, this, [this] { exportXlsx(); });
     col->addWidget(new InternalPageAppBar(m_item.item.name, {xls}, true, std::nullopt, this));
 
-    auto* summary = new QFrame(this);
-    summary->setObjectName(QStringLiteral("itemDetailSummary"));
-    summary->setStyleSheet(QStringLiteral("#itemDetailSummary { background: white; border-radius: 12px; border: 1px solid #E3E8F0; }"));
+    auto* summary = styledFrame(this, QStringLiteral("itemDetailSummary"),
+                                QStringLiteral("#itemDetailSummary { background: white; border-radius: 12px; border: 1px solid #E3E8F0; }"));
     auto* grid = new QGridLayout(summary);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setSpacing(8);
@@ -113,12 +112,8 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
 
     m_body = new QStackedWidget(this);
     auto* tablePage = new QWidget(m_body);
-    auto* tcol = new QVBoxLayout(tablePage);
-    tcol->setContentsMargins(0, 0, 0, 0);
-    tcol->setSpacing(0);
-    auto* head = new QFrame(tablePage);
-    head->setObjectName(QStringLiteral("movementHead"));
-    head->setStyleSheet(QStringLiteral("#movementHead { background: #E8F0FE; }"));
+    auto* tcol = bareLayout<QVBoxLayout>(tablePage, 0);
+    auto* head = styledFrame(tablePage, QStringLiteral("movementHead"), QStringLiteral("#movementHead { background: #E8F0FE; }"));
     auto* hrow = new QHBoxLayout(head);
     hrow->setContentsMargins(12, 10, 12, 10);
     hrow->addWidget(cell(loc("type"), head, true), 3);
@@ -133,9 +128,7 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* host = new QWidget(m_scroll);
-    auto* hostCol = new QVBoxLayout(host);
-    hostCol->setContentsMargins(0, 0, 0, 0);
-    hostCol->setSpacing(0);
+    auto* hostCol = bareLayout<QVBoxLayout>(host, 0);
     m_rows = new QVBoxLayout();
     m_rows->setSpacing(0);
     hostCol->addLayout(m_rows);

@@ -13,6 +13,7 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/barcode_scan_sheet.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -51,9 +52,7 @@ ItemFormMobile::ItemFormMobile(ItemHolders holders, std::optional<ItemWithRelati
     setStyleSheet(QStringLiteral("#%1 { background: #F6F8FA; }").arg(objectName()));
     loggerDavuveZaz().info(isEdit() ? QStringLiteral("[Item] EditItemScreenMobile initState") : QStringLiteral("[Item] AddItemScreenMobile initState"));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     m_saveButton = new AppBarSaveButton([this] { save(); });
     m_saveButton->setObjectName(QStringLiteral("itemFormSave"));
     m_bar = new InternalPageAppBar(isEdit() ? loc("itemsEditItem") : loc("gridAddNewItem"), {m_saveButton}, true, std::nullopt, this);

@@ -3,9 +3,11 @@
 #include "generated/app_localizations.h"
 #include "screens/items/item_batch_row.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/section_card.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -127,9 +129,7 @@ QComboBox* choice(QWidget* parent, std::vector<std::pair<QString, QString>> opti
 QWidget* besideBoxes(QWidget* parent, std::vector<CommonTextField*> fields, QWidget* side)
 {
     auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    auto* h = bareLayout<QHBoxLayout>(w, 8);
     for (auto* f : fields)
         h->addWidget(f, 1);
     auto* column = new QVBoxLayout;
@@ -156,12 +156,9 @@ QPixmap cardIcon(InvIcon icon) { return invIcon(icon, AppColors::primaryBlue, 22
 QWidget* ItemFormMobile::buildBasic()
 {
     auto* box = new QWidget;
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    auto* toggle = new QFrame(box);
-    toggle->setObjectName(QStringLiteral("itemTypeToggle"));
-    toggle->setStyleSheet(QStringLiteral("#itemTypeToggle { background: #EEF3FC; border-radius: 8px; }"));
+    auto* col = bareLayout<QVBoxLayout>(box, 10);
+    auto* toggle = styledFrame(box, QStringLiteral("itemTypeToggle"),
+                               QStringLiteral("#itemTypeToggle { background: #EEF3FC; border-radius: 8px; }"));
     auto* trow = new QHBoxLayout(toggle);
     trow->setContentsMargins(4, 4, 4, 4);
     trow->setSpacing(4);
@@ -238,9 +235,7 @@ QWidget* ItemFormMobile::buildBasic()
 QWidget* ItemFormMobile::buildPricing()
 {
     auto* box = new QWidget;
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(box, 10);
     m_f.salePrice = textField(loc("itemsSalePriceRequired"), KB::decimal, box, ItemFormState::requiredSalePrice);
     m_f.salePrice->setObjectName(QStringLiteral("itemSalePrice"));
     auto* saleTaxType = choice(box, {{loc("itemFormWithoutTax"), QStringLiteral("without_tax")}});

@@ -9,7 +9,9 @@
 #include "screens/items/unit_selection_parts.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/pushed_page.h"
 
@@ -33,18 +35,14 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     setStyleSheet(QStringLiteral("#unitSelectionScreenMobile { background: #F6F8FA; }"));
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitSelectionScreen initState"));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     col->addWidget(new InternalPageAppBar(loc("itemsSelectUnits"), {}, true, std::nullopt, this));
     auto* inner = new QVBoxLayout();
     inner->setContentsMargins(12, 12, 12, 12);
     inner->setSpacing(12);
     col->addLayout(inner, 1);
 
-    auto* unitCard = new QFrame(this);
-    unitCard->setObjectName(QStringLiteral("unitCard"));
-    unitCard->setStyleSheet(QStringLiteral("#unitCard { background: white; border-radius: 12px; }"));
+    auto* unitCard = styledFrame(this, QStringLiteral("unitCard"), QStringLiteral("#unitCard { background: white; border-radius: 12px; }"));
     auto* cardCol = new QVBoxLayout(unitCard);
     auto addRow = [&](InvIcon icon, MobileIdPickList*& pick, QWidget*& status, const QString& label, bool primary) {
         pick = new MobileIdPickList(label, QString(), [this, primary](std::optional<QString> id) { primary ? onPrimary(id) : onSecondary(id); },
@@ -60,9 +58,8 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     inner->addWidget(m_card, 1);
     inner->addStretch(0);
 
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("unitButtons"));
-    bar->setStyleSheet(QStringLiteral("#unitButtons { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* bar = styledFrame(this, QStringLiteral("unitButtons"),
+                            QStringLiteral("#unitButtons { background: white; border-top: 1px solid #E3E8F0; }"));
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(12, 10, 12, 10);
     addUnitButtons(buttons, bar, m_form.choice(), 48, 8, m_delete, m_save);

@@ -552,12 +552,11 @@ QCoro::Task<void> PartyDetailsMobile::confirmDeleteParty()
     QCoro::Task<bool> allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
     if (!co_await std::move(allowed))
         co_return;
-    DeleteAlertDialog::Options o;
-    o.title = QStringLiteral("Delete Party");
-    o.message = QStringLiteral("Are you sure you want to delete this party?");
-    auto asking = DeleteAlertDialog::show(this, o);
-    const auto confirmed = co_await std::move(asking);
-    if (!self || !confirmed || !*confirmed)
+    const DeleteAlertDialog::Options o{.title = QStringLiteral("Delete Party"),
+                                       .message = QStringLiteral("Are you sure you want to delete this party?")};
+    QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsMobile _PartyDetailsBody _confirmDelete onDelete"));
     auto cubit = std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release());

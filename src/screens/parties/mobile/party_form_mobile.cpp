@@ -13,6 +13,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
@@ -184,9 +185,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     m_f.same->setChecked(true);
     address->addWidget(m_f.same);
     m_shippingBox = new QWidget(addressBox);
-    auto* shipping = new QVBoxLayout(m_shippingBox);
-    shipping->setContentsMargins(0, 0, 0, 0);
-    shipping->setSpacing(10);
+    auto* shipping = bareLayout<QVBoxLayout>(m_shippingBox, 10);
     auto* shippingTitle = new QLabel(loc("msShippingAddress"), m_shippingBox);
     shippingTitle->setStyleSheet(QStringLiteral("font-weight:bold;"));
     shipping->addWidget(shippingTitle);

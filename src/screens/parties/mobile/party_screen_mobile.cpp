@@ -7,6 +7,7 @@
 #include "screens/parties/party_card_desktop.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/drop_shadow.h"
@@ -113,9 +114,7 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     m_frame.buildStack(this);
     QWidget* page = m_frame.page;
 
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
     PartyListFrame::Look look;
     // Narrow margins and gaps: beside the filter, download and add buttons (a finger's size
     // each) the search field keeps room for its whole hint on a 360 px phone in every language.

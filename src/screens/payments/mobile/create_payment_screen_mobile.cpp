@@ -60,12 +60,13 @@ QString CreatePaymentScreenMobile::amountMessage(const QString& text, qint64 pay
 
 CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidget* parent)
     : QWidget(parent)
-    , m_logic(new PaymentFormLogic(std::move(args), this))
+    , Face(new PaymentFormLogic(std::move(args), this))
 {
     setObjectName(QStringLiteral("createPaymentScreenMobile"));
     const bool in = m_logic->args().paymentType == 1;
     m_saveButton = new AppBarSaveButton([this] { save(); }, m_logic->isEditMode() ? loc("pmnUpdate") : loc("msSave"), this);
     m_saveButton->setObjectName(QStringLiteral("paymentSave"));
+    m_shown.saveButton = m_saveButton;
     m_saveButton->hide();
 
     auto* root = new QVBoxLayout(this);
@@ -119,11 +120,11 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         o.label = loc("date");
         o.selectedDate = m_logic->paymentDate();
         o.onDateSelected = [this](const QDateTime& d) { m_logic->setPaymentDate(d); };
-        m_date = new CommonDatePickerField(o, partyBox);
-        m_date->setObjectName(QStringLiteral("paymentDate"));
-        m_date->setMinimumWidth(0);
-        money_phone::touchHeight(m_date);
-        receiptRow->addWidget(m_date, 1, Qt::AlignTop);
+        m_shown.date = new CommonDatePickerField(o, partyBox);
+        m_shown.date->setObjectName(QStringLiteral("paymentDate"));
+        m_shown.date->setMinimumWidth(0);
+        money_phone::touchHeight(m_shown.date);
+        receiptRow->addWidget(m_shown.date, 1, Qt::AlignTop);
     }
     partyCol->addLayout(receiptRow);
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::person, 20, AppColors::primaryBlue), loc("msPayPartyInformation"), partyBox, this));
@@ -142,44 +143,44 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         m_account->setObjectName(QStringLiteral("paymentAccountPick"));
         detailRow->addWidget(m_account, 1, Qt::AlignTop);
     }
-    m_reference = view::inputField(loc("referenceNo"), detailBox, m_rendering, [this](const QString& t) { m_logic->setReference(t); });
-    m_reference->setObjectName(QStringLiteral("paymentReference"));
-    m_chequeNo = view::inputField(loc("chequeNo"), detailBox, m_rendering, [this](const QString& t) { m_logic->setChequeNo(t); });
-    m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
-    money_phone::touchHeight(m_reference);
-    money_phone::touchHeight(m_chequeNo);
-    detailRow->addWidget(m_reference, 1, Qt::AlignTop);
-    detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
+    m_shown.reference = view::inputField(loc("referenceNo"), detailBox, m_rendering, [this](const QString& t) { m_logic->setReference(t); });
+    m_shown.reference->setObjectName(QStringLiteral("paymentReference"));
+    m_shown.chequeNo = view::inputField(loc("chequeNo"), detailBox, m_rendering, [this](const QString& t) { m_logic->setChequeNo(t); });
+    m_shown.chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
+    money_phone::touchHeight(m_shown.reference);
+    money_phone::touchHeight(m_shown.chequeNo);
+    detailRow->addWidget(m_shown.reference, 1, Qt::AlignTop);
+    detailRow->addWidget(m_shown.chequeNo, 1, Qt::AlignTop);
     detailCol->addLayout(detailRow);
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::payment, 20, AppColors::primaryBlue), loc("msPayPaymentDetails"), detailBox, this));
 
     // Amount information.
     QVBoxLayout* amountCol = nullptr;
     QWidget* amountBox = money_phone::column(this, amountCol);
-    m_balanceDue = readOnlyField(loc("msPayBalanceDue"), amountBox);
-    m_balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
-    m_balanceDue->setVisible(m_logic->isBillMode());
+    m_shown.balanceDue = readOnlyField(loc("msPayBalanceDue"), amountBox);
+    m_shown.balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
+    m_shown.balanceDue->setVisible(m_logic->isBillMode());
     {
         const qint64 type = m_logic->args().paymentType;
         auto check = [type](const QString& t) -> std::optional<QString> {
             const QString m = amountMessage(t, type);
             return m.isEmpty() ? std::nullopt : std::optional<QString>(m);
         };
-        m_amount = view::amountField(m_logic, amountBox, m_rendering, in ? loc("pmwReceivedAmount") : loc("pmwPaidAmount"), check);
-        money_phone::touchHeight(m_amount);
+        m_shown.amount = view::amountField(m_logic, amountBox, m_rendering, in ? loc("pmwReceivedAmount") : loc("pmwPaidAmount"), check);
+        money_phone::touchHeight(m_shown.amount);
     }
-    m_balance = readOnlyField(loc("balanceAmount"), amountBox);
-    m_balance->setObjectName(QStringLiteral("paymentBalance"));
+    m_shown.balance = readOnlyField(loc("balanceAmount"), amountBox);
+    m_shown.balance->setObjectName(QStringLiteral("paymentBalance"));
     {
         CommonTextField::Options o;
         o.maxLines = 1;
         o.enabled = false;
         o.validator = required_field::notBlank([] { return loc("pmnEnterTotalAmount"); });
-        m_total = new CommonTextField(loc("totalAmount"), o, amountBox);
-        m_total->setObjectName(QStringLiteral("paymentTotal"));
-        money_phone::touchHeight(m_total);
+        m_shown.total = new CommonTextField(loc("totalAmount"), o, amountBox);
+        m_shown.total->setObjectName(QStringLiteral("paymentTotal"));
+        money_phone::touchHeight(m_shown.total);
     }
-    for (auto* f : {m_balanceDue, m_amount, m_balance, m_total})
+    for (auto* f : {m_shown.balanceDue, m_shown.amount, m_shown.balance, m_shown.total})
         amountCol->addWidget(f);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(12);
@@ -193,10 +194,10 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
                              .arg(AppColors::primaryBlue.name()));
         return b;
     };
-    m_linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"), FrameIcons::Icon::link);
-    m_historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"), FrameIcons::Icon::history);
-    buttons->addWidget(m_linkButton, 1);
-    buttons->addWidget(m_historyButton, 1);
+    m_shown.linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"), FrameIcons::Icon::link);
+    m_shown.historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"), FrameIcons::Icon::history);
+    buttons->addWidget(m_shown.linkButton, 1);
+    buttons->addWidget(m_shown.historyButton, 1);
     amountCol->addLayout(buttons);
     m_linksBox = new QFrame(amountBox);
     m_linksBox->setObjectName(QStringLiteral("paymentLinksBox"));
@@ -214,8 +215,8 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::payments, 20, AppColors::primaryBlue), loc("msPayAmountInformation"), amountBox, this));
     root->addStretch(1);
 
-    connect(m_linkButton, &QPushButton::clicked, this, [this] { onLinkPayment(); });
-    connect(m_historyButton, &QPushButton::clicked, this, [this] { onPaymentHistory(); });
+    connect(m_shown.linkButton, &QPushButton::clicked, this, [this] { onLinkPayment(); });
+    connect(m_shown.historyButton, &QPushButton::clicked, this, [this] { onPaymentHistory(); });
     connect(m_logic, &PaymentFormLogic::changed, this, &CreatePaymentScreenMobile::render);
     connect(m_logic, &PaymentFormLogic::listsChanged, this, &CreatePaymentScreenMobile::renderLists);
     m_logic->initialize();
@@ -248,7 +249,7 @@ void CreatePaymentScreenMobile::render()
         m_receiptNumber->setText(m_logic->receiptNo());
     if (m_prefix)
         m_prefix->setSelectedPrefixId(m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")));
-    view::show(*m_logic, {m_date, m_reference, m_chequeNo, m_balanceDue, m_amount, m_balance, m_total, m_linkButton, m_historyButton, m_saveButton});
+    view::show(*m_logic, m_shown);
     const auto& links = m_logic->linkedTransactions();
     m_linksBox->setVisible(!links.empty());
     m_linksTitle->setText(loc("pmnLinkedPayments") + QStringLiteral(" (%1)").arg(links.size()));
@@ -260,8 +261,8 @@ void CreatePaymentScreenMobile::render()
 bool CreatePaymentScreenMobile::validateFields()
 {
     bool ok = true;
-    ok = m_amount->validate() && ok;
-    ok = m_total->validate() && ok;
+    ok = m_shown.amount->validate() && ok;
+    ok = m_shown.total->validate() && ok;
     const auto errors = m_logic->validateFields();
     if (m_logic->args().paymentType != 1) {
         const bool missing = errors.count(PaymentFormLogic::Field::receiptNo) > 0;
@@ -270,7 +271,7 @@ bool CreatePaymentScreenMobile::validateFields()
     }
     if (m_logic->isCheque()) {
         const auto it = errors.find(PaymentFormLogic::Field::chequeNo);
-        m_chequeNo->setHelperText(it == errors.end() ? QString() : it->second);
+        m_shown.chequeNo->setHelperText(it == errors.end() ? QString() : it->second);
         ok = ok && it == errors.end();
     }
     return ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/payments/shared/payment_form_logic.h"
+#include "screens/payments/shared/payment_form_view.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
 #include <QCoro/QCoroTask>
@@ -21,13 +22,12 @@ class QPushButton;
 // The same form state and rules as the desktop panel (PaymentFormLogic); the amount is read by
 // the one rule the save uses (readAmount), so what the field passes the save takes. The page
 // closes with true after a save.
-class CreatePaymentScreenMobile : public QWidget {
+class CreatePaymentScreenMobile : public QWidget, public payment_form_view::Face<CustomSearchableDropdownMobile> {
     Q_OBJECT
 public:
     explicit CreatePaymentScreenMobile(PaymentFormArgs args, QWidget* parent = nullptr);
     ~CreatePaymentScreenMobile() override;
 
-    PaymentFormLogic* logic() const { return m_logic; }
     QString title() const;
     AppBarSaveButton* saveButton() const { return m_saveButton; }
     // The field checks of this layout: shows their messages; true when all pass.
@@ -36,8 +36,6 @@ public:
     QCoro::Task<void> onLinkPayment();
     QCoro::Task<void> onPaymentHistory();
 
-    CustomSearchableDropdownMobile<PartyModel>* partyPick() const { return m_party; }
-    CustomSearchableDropdownMobile<QString>* accountPick() const { return m_account; }
     // The plain receipt number field of a payment out (none for a payment in).
     CommonTextField* receiptField() const { return m_receipt; }
     // The series pick and number field of a payment in (none for a payment out).
@@ -48,10 +46,9 @@ public:
     // Adds a prefix for payments in and, once the holder takes it, picks it and proposes the
     // first number of its series. A refused prefix changes nothing; an error is logged and told.
     QCoro::Task<void> addPrefix(QString text);
-    CommonTextField* amountField() const { return m_amount; }
-    CommonTextField* totalField() const { return m_total; }
-    QPushButton* linkButton() const { return m_linkButton; }
-    QPushButton* historyButton() const { return m_historyButton; }
+    CommonTextField* totalField() const { return m_shown.total; }
+    QPushButton* linkButton() const { return m_shown.linkButton; }
+    QPushButton* historyButton() const { return m_shown.historyButton; }
     QLabel* linksTitle() const { return m_linksTitle; }
     QLabel* linksTotal() const { return m_linksTotal; }
 
@@ -62,27 +59,14 @@ private:
     void render();
     void renderLists();
 
-    PaymentFormLogic* m_logic;
     AppBarSaveButton* m_saveButton;
-    CustomSearchableDropdownMobile<PartyModel>* m_party = nullptr;
-    CustomSearchableDropdownMobile<QString>* m_account = nullptr;
     CommonTextField* m_receipt = nullptr;
     PrefixTextField* m_prefix = nullptr;
     PrefixSettingsCubit* m_prefixSettings = nullptr; // owned by m_prefix
     QLineEdit* m_receiptNumber = nullptr;
-    CommonDatePickerField* m_date = nullptr;
-    CommonTextField* m_reference = nullptr;
-    CommonTextField* m_chequeNo = nullptr;
-    CommonTextField* m_balanceDue = nullptr;
-    CommonTextField* m_amount = nullptr;
-    CommonTextField* m_balance = nullptr;
-    CommonTextField* m_total = nullptr;
-    QPushButton* m_linkButton = nullptr;
-    QPushButton* m_historyButton = nullptr;
     QWidget* m_linksBox = nullptr;
     QLabel* m_linksTitle = nullptr;
     QLabel* m_linksTotal = nullptr;
-    bool m_rendering = false;
 };
 
 // Pushes the phone payment entry as a full page; true after a save. Without a party it looks up

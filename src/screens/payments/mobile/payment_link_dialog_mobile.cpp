@@ -12,6 +12,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/line_edit_release.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/touch_check_box.h"
 #include "widgets/empty_state_message.h"
 
@@ -62,9 +63,8 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     root->setContentsMargins(12, 12, 12, 12);
     root->setSpacing(12);
 
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("linkHeaderCard"));
-    header->setStyleSheet(QStringLiteral("#linkHeaderCard{background:white;border-radius:8px;}"));
+    auto* header = styledFrame(this, QStringLiteral("linkHeaderCard"),
+                               QStringLiteral("#linkHeaderCard{background:white;border-radius:8px;}"));
     auto* hcol = new QVBoxLayout(header);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
@@ -111,9 +111,7 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     m_body->addWidget(scroll);
     root->addWidget(m_body, 1);
 
-    auto* footer = new QFrame(this);
-    footer->setObjectName(QStringLiteral("linkFooter"));
-    footer->setStyleSheet(QStringLiteral("#linkFooter{background:white;border-radius:8px;}"));
+    auto* footer = styledFrame(this, QStringLiteral("linkFooter"), QStringLiteral("#linkFooter{background:white;border-radius:8px;}"));
     auto* fcol = new QVBoxLayout(footer);
     auto* unusedRow = new QHBoxLayout();
     m_unusedCaption = new QLabel(loc("msLinkUnusedBalance") + QStringLiteral(":"), footer);

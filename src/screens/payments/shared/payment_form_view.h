@@ -87,6 +87,30 @@ struct Controls {
     QPushButton *linkButton = nullptr, *historyButton = nullptr;
     QWidget* saveButton = nullptr;
 };
+// What either payment layout holds of the form: the form itself, its party and account picks in
+// the layout's dropdown, the controls that show its values and the flag set while the layout
+// writes them.
+template <template <typename> class Dropdown>
+class Face {
+public:
+    PaymentFormLogic* logic() const { return m_logic; }
+    Dropdown<PartyModel>* partyPick() const { return m_party; }
+    Dropdown<QString>* accountPick() const { return m_account; }
+    CommonTextField* amountField() const { return m_shown.amount; }
+
+protected:
+    explicit Face(PaymentFormLogic* logic)
+        : m_logic(logic)
+    {
+    }
+
+    PaymentFormLogic* m_logic;
+    Dropdown<PartyModel>* m_party = nullptr;
+    Dropdown<QString>* m_account = nullptr;
+    Controls m_shown;
+    bool m_rendering = false;
+};
+
 // Writes the form's values into the controls: the date, the reference or the cheque number, the
 // amount boxes, which buttons show, and Save disabled while a save runs.
 void show(const PaymentFormLogic& logic, const Controls& c);

@@ -20,6 +20,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/frame_icons.h"
@@ -52,14 +53,10 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::scafflodBackground);
     setPalette(pal);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
 
     auto* left = new QWidget(this);
-    auto* lc = new QVBoxLayout(left);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->setSpacing(0);
+    auto* lc = bareLayout<QVBoxLayout>(left, 0);
     auto* bar = new QWidget(left);
     bar->setObjectName(QStringLiteral("posTopBar"));
     bar->setAttribute(Qt::WA_StyledBackground, true);
@@ -81,9 +78,7 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
     b->addWidget(m_terminalName);
     m_sessionBlock = new QWidget(bar);
     m_sessionBlock->setObjectName(QStringLiteral("posSessionBlock"));
-    auto* sb = new QHBoxLayout(m_sessionBlock);
-    sb->setContentsMargins(0, 0, 0, 0);
-    sb->setSpacing(4);
+    auto* sb = bareLayout<QHBoxLayout>(m_sessionBlock, 4);
     auto* active = pos_ui::badge(QStringLiteral("● Session Active"), AppColors::successGreen, false, m_sessionBlock);
     active->setObjectName(QStringLiteral("posSessionActive"));
     sb->addWidget(active);
@@ -128,9 +123,7 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
     right->setObjectName(QStringLiteral("posRightColumn"));
     right->setAttribute(Qt::WA_StyledBackground, true);
     right->setStyleSheet(QStringLiteral("#posRightColumn { background: white; border-left: 1px solid #E3E8F0; }"));
-    auto* rc = new QVBoxLayout(right);
-    rc->setContentsMargins(0, 0, 0, 0);
-    rc->setSpacing(0);
+    auto* rc = bareLayout<QVBoxLayout>(right, 0);
     m_customer = new PosCustomerSelector(m_cubit, right);
     rc->addWidget(m_customer);
     m_cart = new PosCartPanel(m_cubit, right);
@@ -479,18 +472,16 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     if (!selfCounted && loaded && !loaded->cartItems.empty())
         ++dirty;
     if (dirty > 0) {
-        DeleteAlertDialog::Options o;
-        o.title = QStringLiteral("Unsaved Bills");
-        o.message = dirty == 1 ? QStringLiteral("You have 1 bill with unsaved items. Closing the session will discard it. Continue?")
-                               : QStringLiteral("You have ") + QString::number(dirty)
-                                     + QStringLiteral(" bills with unsaved items. Closing the session will discard them. Continue?");
-        o.confirmText = QStringLiteral("Discard & Close Session");
-        o.cancelText = QStringLiteral("Cancel");
-        QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-        const std::optional<bool> yes = co_await std::move(asking);
+        const QString message = dirty == 1 ? QStringLiteral("You have 1 bill with unsaved items. Closing the session will discard it. Continue?")
+                                           : QStringLiteral("You have ") + QString::number(dirty)
+                                                 + QStringLiteral(" bills with unsaved items. Closing the session will discard them. Continue?");
+        const DeleteAlertDialog::Options o{.title = QStringLiteral("Unsaved Bills"), .message = message,
+                                           .confirmText = QStringLiteral("Discard & Close Session"), .cancelText = QStringLiteral("Cancel")};
+        QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
+        const bool yes = co_await std::move(asking);
         if (!self)
             co_return;
-        if (!yes || !*yes) {
+        if (!yes) {
             focusScan();
             co_return;
         }

@@ -7,6 +7,7 @@
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 #include "theme/app_colors.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/common/frame_icons.h"
 #include "utils/logger/logger.h"
@@ -75,9 +76,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     const qint64 type = m_cubit->state().opening.type;
     loggerDavuveZaz().info(QStringLiteral("[Purchase Mobile] Create purchase order/bill: ") + kindName(type));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto* outer = bareLayout<QVBoxLayout>(this, 0);
     makeScrollArea(QStringLiteral("purchaseEditorScroll"));
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("purchaseEditorBody"));
@@ -307,9 +306,7 @@ QWidget* CreatePurchaseOrderScreenMobile::buildNotesCard(const QString& title, Q
 QWidget* CreatePurchaseOrderScreenMobile::buildSummaryCard()
 {
     auto* box = new QWidget(this);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    auto* col = bareLayout<QVBoxLayout>(box, 8);
     m_summary = new DocumentSummaryCard(box);
     m_summary->setTitle(loc("phPurSummary"));
     connect(m_summary, &DocumentSummaryCard::roundOffToggled, this, [this](bool on) { m_cubit->setRoundOffEnabled(on); });

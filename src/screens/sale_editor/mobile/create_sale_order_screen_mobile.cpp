@@ -5,6 +5,7 @@
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/sale_editor/sale_editor_services.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "service_locator.h"
@@ -152,9 +153,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
 {
     setObjectName(QStringLiteral("createSaleOrderScreenMobile"));
     setStyleSheet(QStringLiteral("#createSaleOrderScreenMobile{background:%1;}").arg(AppColors::scafflodBackground.name()));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto* outer = bareLayout<QVBoxLayout>(this, 0);
 
     makeScrollArea(QStringLiteral("saleEditorMobileBody"));
     auto* content = new QWidget(m_scroll);
@@ -329,9 +328,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     c->addWidget(m_toggle);
 
     m_details = new QWidget(card);
-    auto* d = new QVBoxLayout(m_details);
-    d->setContentsMargins(0, 0, 0, 0);
-    d->setSpacing(8);
+    auto* d = bareLayout<QVBoxLayout>(m_details, 8);
     d->addWidget(makeWarehousePicker(m_details));
     d->addWidget(makeFirmPicker(m_details));
 
@@ -364,9 +361,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     // The reference number and date are stored on bills and returns (a bill converted from an
     // order carries the order's); the other kinds do not keep them, so they are not offered.
     m_referenceRow = new QWidget(m_details);
-    auto* r = new QHBoxLayout(m_referenceRow);
-    r->setContentsMargins(0, 0, 0, 0);
-    r->setSpacing(8);
+    auto* r = bareLayout<QHBoxLayout>(m_referenceRow, 8);
     m_referenceNo = new QLineEdit(m_referenceRow);
     m_referenceNo->setObjectName(QStringLiteral("phoneReferenceNo"));
     connect(m_referenceNo, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setReferenceNo(t); });

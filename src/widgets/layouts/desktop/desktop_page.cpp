@@ -1,5 +1,6 @@
 #include "widgets/layouts/desktop/desktop_page.h"
 
+#include "widgets/common/bare_layout.h"
 #include "widgets/layouts/desktop/desktop_sidebar.h"
 
 #include <QHBoxLayout>
@@ -9,9 +10,7 @@ DesktopPage::DesktopPage(int menuIndex, QWidget* content, QWidget* parent)
     , m_content(content)
 {
     setObjectName(QStringLiteral("desktopPage"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     m_sidebar = new DesktopSidebar(menuIndex, this);
     row->addWidget(m_sidebar);
     content->setParent(this);

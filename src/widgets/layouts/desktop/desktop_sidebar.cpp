@@ -11,6 +11,7 @@
 #include "screens/company/add_company_form.h"
 #include "screens/company/edit_company_screen_desktop.h"
 #include "services/money/holder_permissions.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/common/frame_icons.h"
@@ -99,9 +100,7 @@ DesktopSidebar::DesktopSidebar(int selectedIndex, QWidget* parent)
 {
     setObjectName(QStringLiteral("desktopSidebar"));
     setFixedWidth(245);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("desktopSidebarHeader"));
     m_header->setFixedHeight(60);

@@ -2,8 +2,6 @@
 
 #include "routes/navigator.h"
 #include "theme/app_colors.h"
-#include "theme/app_theme.h"
-#include "widgets/common/app_icons.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QHBoxLayout>
@@ -12,21 +10,11 @@
 #include <QToolButton>
 
 InternalAppBar::InternalAppBar(const QString& title, std::vector<QWidget*> actions, bool showBottomBorder, QWidget* parent)
-    : QWidget(parent)
+    : HeaderBarBase(parent)
     , m_showBottomBorder(showBottomBorder)
 {
-    setObjectName(QStringLiteral("internalAppBar"));
-    setFixedHeight(56);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 0, 12, 0);
-    row->setSpacing(8);
-    m_back = new QToolButton(this);
-    m_back->setObjectName(QStringLiteral("internalAppBarBack"));
-    m_back->setIcon(AppIcons::icon(AppIcons::Icon::back, 22, AppColors::primaryBlue));
-    m_back->setIconSize(QSize(22, 22));
-    m_back->setAutoRaise(true);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->hide();
+    auto* row = startRow(QStringLiteral("internalAppBar"), 56, QMargins(8, 0, 12, 0), 8);
+    makeBack(QStringLiteral("internalAppBarBack"), 22, AppColors::primaryBlue);
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (ModalOverlay* overlay = ModalOverlay::of(this)) {
             overlay->closeWith();
@@ -36,15 +24,8 @@ InternalAppBar::InternalAppBar(const QString& title, std::vector<QWidget*> actio
             nav->maybePop();
     });
     row->addWidget(m_back);
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("internalAppBarTitle"));
-    m_title->setFont(AppTheme::baseFont(18, QFont::DemiBold));
-    m_title->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::primaryBlue)));
-    row->addWidget(m_title, 1);
-    for (QWidget* a : actions) {
-        a->setParent(this);
-        row->addWidget(a);
-    }
+    placeTitle(row, new QLabel(title, this), QStringLiteral("internalAppBarTitle"), cssColor(AppColors::primaryBlue));
+    placeActions(row, actions);
 }
 
 void InternalAppBar::showEvent(QShowEvent* event)

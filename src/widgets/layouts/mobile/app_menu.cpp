@@ -7,6 +7,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/layouts/mobile/mobile_bottom_nav.h"
 
@@ -127,9 +128,7 @@ AppMenu::AppMenu(int currentIndex, std::function<void(int)> onTap, QWidget* pare
 {
     setObjectName(QStringLiteral("appMenu"));
     setFixedHeight(kHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareLayout<QHBoxLayout>(this, 0);
     const auto& all = items();
     for (size_t i = 0; i < all.size(); ++i) {
         const AppMenuEntry& e = all[i];

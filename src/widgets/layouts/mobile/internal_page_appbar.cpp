@@ -2,11 +2,8 @@
 
 #include "routes/navigator.h"
 #include "theme/app_colors.h"
-#include "theme/app_theme.h"
-#include "widgets/common/app_icons.h"
 #include "widgets/common/modal_overlay.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -46,41 +43,23 @@ protected:
 
 InternalPageAppBar::InternalPageAppBar(const QString& title, std::vector<QWidget*> actions, bool showBack,
                                        std::optional<QColor> backgroundColor, QWidget* parent)
-    : QWidget(parent)
+    : HeaderBarBase(parent)
     , m_showBack(showBack)
     , m_background(backgroundColor.value_or(AppColors::sidebarDark))
 {
-    setObjectName(QStringLiteral("internalPageAppBar"));
-    setFixedHeight(kHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 8, 0);
-    row->setSpacing(4);
-    m_back = new QToolButton(this);
-    m_back->setObjectName(QStringLiteral("internalPageAppBarBack"));
-    m_back->setIcon(AppIcons::icon(AppIcons::Icon::back, 24, Qt::white));
-    m_back->setIconSize(QSize(24, 24));
+    auto* row = startRow(QStringLiteral("internalPageAppBar"), kHeight, QMargins(4, 0, 8, 0), 4);
+    makeBack(QStringLiteral("internalPageAppBarBack"), 24, Qt::white);
     m_back->setFixedSize(48, 48);
-    m_back->setAutoRaise(true);
-    m_back->setCursor(Qt::PointingHandCursor);
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
-    m_back->hide();
     connect(m_back, &QToolButton::clicked, this, [this] { goBack(this); });
     row->addWidget(m_back);
     if (!m_showBack)
         row->addSpacing(12);
-    m_title = new BarTitleLabel(title, this);
-    m_title->setObjectName(QStringLiteral("internalPageAppBarTitle"));
-    m_title->setFont(AppTheme::baseFont(18, QFont::DemiBold));
-    m_title->setStyleSheet(QStringLiteral("color:white;"));
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_title, 1);
-    for (QWidget* a : actions) {
-        a->setParent(this);
-        if (qobject_cast<QAbstractButton*>(a))
-            a->setMinimumSize(a->minimumSize().expandedTo(QSize(48, 48)));
-        row->addWidget(a);
-    }
+    auto* label = new BarTitleLabel(title, this);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    placeTitle(row, label, QStringLiteral("internalPageAppBarTitle"), QStringLiteral("white"));
+    placeActions(row, actions, QSize(48, 48));
 }
 
 void InternalPageAppBar::setTitle(const QString& title)

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "widgets/layouts/header_bar_base.h"
+
 #include <QColor>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QToolButton;
-
 // The dark top bar of every inner phone page: a back arrow (when `showBack` and there is a way
 // back), the title in white at the left and the caller's actions at the end. Buttons are at
 // least 48 x 48.
-class InternalPageAppBar : public QWidget {
+class InternalPageAppBar : public HeaderBarBase {
     Q_OBJECT
 public:
     static constexpr int kHeight = 56;
@@ -20,8 +18,6 @@ public:
     InternalPageAppBar(const QString& title, std::vector<QWidget*> actions = {}, bool showBack = true,
                        std::optional<QColor> backgroundColor = std::nullopt, QWidget* parent = nullptr);
 
-    QLabel* titleLabel() const { return m_title; }
-    QToolButton* backButton() const { return m_back; }
     void setTitle(const QString& title);
 
     // The phone layout's back step from `from`: an open sheet or panel around it closes; else
@@ -37,8 +33,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_title;
-    QToolButton* m_back;
     bool m_showBack;
     QColor m_background;
 };

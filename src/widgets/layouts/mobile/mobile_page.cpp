@@ -1,4 +1,5 @@
 #include "widgets/layouts/mobile/mobile_page.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/layouts/mobile/phone_touch_popups.h"
 
 #include "routes/route_guard.h"
@@ -55,9 +56,7 @@ MobilePage::MobilePage(QWidget* content)
 MobilePage* MobilePage::mainPage(int menuIndex, QWidget* content)
 {
     auto* page = new MobilePage(content);
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
     page->m_appBar = new MobileAppBar(page);
     col->addWidget(page->m_appBar);
     col->addWidget(page->m_scroll, 1);
@@ -69,9 +68,7 @@ MobilePage* MobilePage::mainPage(int menuIndex, QWidget* content)
 MobilePage* MobilePage::innerPage(const QString& title, QWidget* content)
 {
     auto* page = new MobilePage(content);
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(page, 0);
     page->m_innerBar = new InternalPageAppBar(title, {}, true, std::nullopt, page);
     col->addWidget(page->m_innerBar);
     col->addWidget(page->m_scroll, 1);

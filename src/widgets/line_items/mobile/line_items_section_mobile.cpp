@@ -4,6 +4,7 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,9 +37,7 @@ LineItemsSectionMobile::LineItemsSectionMobile(OrderItemTableState* state, Optio
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("lineItemsSectionMobile"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto* col = bareLayout<QVBoxLayout>(this, 10);
 
     auto* head = new QFrame(this);
     head->setObjectName(QStringLiteral("lineItemsHead"));

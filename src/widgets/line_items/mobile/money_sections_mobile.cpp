@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
@@ -163,9 +164,7 @@ void PaymentDetailsSectionMobile::rebuild()
         const QVariantMap& r = m_rows[i];
         auto* block = new QWidget(this);
         block->setObjectName(QStringLiteral("phonePaymentRow"));
-        auto* col = new QVBoxLayout(block);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(6);
+        auto* col = bareLayout<QVBoxLayout>(block, 6);
         CustomSearchableDropdownMobile<QString>::Options o;
         o.items = modes;
         const QString shown = shownMode(text(r, "mode"), m_accounts);
@@ -240,13 +239,9 @@ AdditionalChargesSectionMobile::AdditionalChargesSectionMobile(ChargesChanged on
     m_body->setSpacing(10);
     col->addLayout(m_body);
     connect(m_add, &QToolButton::clicked, this, [this] {
-        if (int(m_charges.size()) >= kMaxCharges)
-            return;
-        std::vector<AdditionalChargeModel> charges;
-        charges.push_back(AdditionalChargeModel::create(QString(), 0));
-        charges.insert(charges.end(), m_charges.begin(), m_charges.end());
-        if (m_onChanged)
-            m_onChanged(charges);
+        auto charges = charge_list::withNewCharge(m_charges);
+        if (charges && m_onChanged)
+            m_onChanged(*charges);
     });
     rebuild();
 }
@@ -274,12 +269,9 @@ void AdditionalChargesSectionMobile::setCharges(const std::vector<AdditionalChar
 
 void AdditionalChargesSectionMobile::change(int index, const AdditionalChargeModel& charge)
 {
-    if (index < 0 || index >= int(m_charges.size()))
-        return;
-    std::vector<AdditionalChargeModel> charges = m_charges;
-    charges[size_t(index)] = charge;
-    if (m_onChanged)
-        m_onChanged(charges);
+    auto charges = charge_list::withChargeAt(m_charges, index, charge);
+    if (charges && m_onChanged)
+        m_onChanged(*charges);
 }
 
 void AdditionalChargesSectionMobile::rebuild()
@@ -287,7 +279,7 @@ void AdditionalChargesSectionMobile::rebuild()
     clearLayout(m_body);
     m_badge->setText(QString::number(m_charges.size()));
     m_badge->setVisible(!m_charges.empty());
-    m_add->setEnabled(int(m_charges.size()) < kMaxCharges);
+    m_add->setEnabled(!charge_list::isFull(m_charges));
     if (m_charges.empty()) {
         auto* empty = new QLabel(loc("phSaleChargesHint"), this);
         empty->setObjectName(QStringLiteral("phoneNoCharges"));
@@ -301,9 +293,7 @@ void AdditionalChargesSectionMobile::rebuild()
         const bool locked = c.isSystemGenerated;
         auto* block = new QWidget(this);
         block->setObjectName(QStringLiteral("phoneChargeRow"));
-        auto* col = new QVBoxLayout(block);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(6);
+        auto* col = bareLayout<QVBoxLayout>(block, 6);
 
         auto* first = new QHBoxLayout;
         auto* name = new QLineEdit(c.name, block);

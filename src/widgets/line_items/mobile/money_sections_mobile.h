@@ -2,6 +2,7 @@
 
 #include "models/account_model.h"
 #include "models/additional_charge_model.h"
+#include "widgets/line_items/additional_charge_list.h"
 #include "models/tax_model.h"
 
 #include <QFrame>
@@ -58,7 +59,7 @@ class AdditionalChargesSectionMobile : public QFrame {
     Q_OBJECT
 public:
     using ChargesChanged = std::function<void(std::vector<AdditionalChargeModel>)>;
-    static constexpr int kMaxCharges = 5;
+    static constexpr int kMaxCharges = charge_list::kMaxCharges;
 
     explicit AdditionalChargesSectionMobile(ChargesChanged onChanged, QWidget* parent = nullptr);
 

@@ -11,6 +11,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QComboBox>
@@ -370,9 +371,7 @@ PosCartPanel::PosCartPanel(std::shared_ptr<PosCubit> cubit, QWidget* parent)
     m_lines->addWidget(m_scroll);
     col->addWidget(m_lines, 1);
 
-    auto* footer = new QFrame(page);
-    footer->setObjectName(QStringLiteral("posCartFooter"));
-    footer->setStyleSheet(QStringLiteral("#posCartFooter { border-top: 1px solid #E3E8F0; }"));
+    auto* footer = styledFrame(page, QStringLiteral("posCartFooter"), QStringLiteral("#posCartFooter { border-top: 1px solid #E3E8F0; }"));
     auto* f = new QVBoxLayout(footer);
     f->setContentsMargins(0, 6, 0, 0);
     f->setSpacing(2);

@@ -5,6 +5,7 @@
 #include "screens/pos/desktop/widgets/pos_ui.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"
 
@@ -34,9 +35,7 @@ PosProductCard::PosProductCard(ItemWithRelational item, double availableQuantity
     setFixedHeight(150);
     setCursor(Qt::PointingHandCursor);
     setToolTip(m_item.item.name);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     auto* picture = new QWidget(this);
     picture->setObjectName(QStringLiteral("posCardPicture"));
     picture->setStyleSheet(QStringLiteral("#posCardPicture { background: rgba(34,87,191,0.08); border-top-left-radius: 8px; border-top-right-radius: 8px; }"));
@@ -127,9 +126,7 @@ PosProductGrid::PosProductGrid(std::shared_ptr<PosCubit> cubit, QWidget* parent)
     , m_cubit(std::move(cubit))
 {
     setObjectName(QStringLiteral("posProductGrid"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = bareLayout<QVBoxLayout>(this, 0);
     auto* busy = new QProgressBar(this);
     busy->setObjectName(QStringLiteral("posGridBusy"));
     busy->setRange(0, 0);

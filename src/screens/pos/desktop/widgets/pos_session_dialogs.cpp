@@ -6,9 +6,11 @@
 #include "screens/pos/desktop/widgets/pos_ui.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
+#include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/layouts/desktop/internal_app_bar.h"
 
 #include <QFrame>
@@ -140,9 +142,7 @@ PosSessionCloseDialog::PosSessionCloseDialog(PosTerminalSessionModel session, co
 {
     setObjectName(QStringLiteral("posSessionCloseDialog"));
     setAutoFillBackground(true);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto* outer = bareLayout<QVBoxLayout>(this, 0);
     auto* confirm = invFilledButton(loc("posUiCloseSession"), nullptr, AppColors::primaryBlue.name(), 38);
     confirm->setObjectName(QStringLiteral("posCloseConfirm"));
     confirm->setToolTip(pos_ui::withKey(loc("posUiCloseSession"), QStringLiteral("Enter")));
@@ -158,9 +158,8 @@ PosSessionCloseDialog::PosSessionCloseDialog(PosTerminalSessionModel session, co
     col->setSpacing(6);
     body->setMaximumWidth(720);
 
-    auto* summary = new QFrame(body);
-    summary->setObjectName(QStringLiteral("posCloseSummary"));
-    summary->setStyleSheet(QStringLiteral("#posCloseSummary { background: #F5F8FF; border-radius: 8px; }"));
+    auto* summary = styledFrame(body, QStringLiteral("posCloseSummary"),
+                                QStringLiteral("#posCloseSummary { background: #F5F8FF; border-radius: 8px; }"));
     auto* s = new QVBoxLayout(summary);
     s->setContentsMargins(16, 10, 16, 10);
     const qint64 seconds = m_session.startedAt.secsTo(QDateTime::currentDateTime());
