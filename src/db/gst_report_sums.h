@@ -113,11 +113,6 @@ struct DocumentRow {
 std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
                                        bool unreadableOnly, const std::optional<QString>& partyId = std::nullopt);
 
-// The live lines of each counted document of `side` and `kind` within [first, last] (optionally of
-// one party), by document key; a document without lines is not listed.
-std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
-                                                    qint64 last, const std::optional<QString>& partyId = std::nullopt);
-
 // The rows GSTR-1 shows of documents (each live line, one row for a document without any, then
 // each live charge), counted when the documents are written.
 //

@@ -215,31 +215,6 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     return out;
 }
 
-std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
-                                                    qint64 last, const std::optional<QString>& partyId)
-{
-    std::vector<std::pair<qint64, qint64>> out;
-    if (first > last)
-        return out;
-    if (!derived_store::storedOffset(database, store()))
-        ensure(database);
-    // Added up here: a document's rates come one after another in the date order of the index,
-    // where a grouping in the statement would sort them all again.
-    const QString sql = QStringLiteral("SELECT d.doc_key, r.lines FROM %1 d INDEXED BY %2 "
-                                       "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
-                                       "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? AND d.order_date >= ? AND d.order_date <= ?%4 "
-                                       "AND r.lines > 0")
-                            .arg(kDocuments, kByDate, kRates, partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
-    database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) {
-        const qint64 key = r.integer(0);
-        if (!out.empty() && out.back().first == key)
-            out.back().second += r.integer(1);
-        else
-            out.emplace_back(key, r.integer(1));
-    });
-    return out;
-}
-
 std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
                                      const std::optional<QString>& partyId)
 {
