@@ -131,6 +131,11 @@ void addGstPaths(report_bench::Context& c)
              [=] { gstr1->fetchGstr1Totals(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year()); });
     readPath("GST rates, a month", 10, [=] { rates->fetchGstRateReport(shop::kCompany, monthFrom, monthTo); });
     readPath("GST rates, the year", 3, [=] { rates->fetchGstRateReport(shop::kCompany, yearFrom, yearTo); });
+    // The period the report screen is set to: from the year's first day to the moment before today
+    // (part-months at the ends, where the row above takes whole months).
+    const QDateTime screenFrom = c.start;
+    const QDateTime screenTo = c.today.addSecs(-1);
+    readPath("GST rates, the screen's year", 3, [=] { rates->fetchGstRateReport(shop::kCompany, screenFrom, screenTo); });
     addGstr1ExportPaths(c, gstr1, first, last);
 }
 

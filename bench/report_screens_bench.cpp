@@ -252,6 +252,12 @@ void addScreenPaths(report_bench::Context& c)
         const report_screens::ReportDeclaration d = report_screens::declarationFor(type);
         if (!d.source)
             continue;
+        const std::string name = reportTypeName(type).toStdString();
+        const std::string opened = "report screen " + name + ": opened, first page of the year";
+        const std::string nextPage = "report screen " + name + ": next page";
+        // A screen none of whose rows is asked for is not opened on the year at all.
+        if (!benchpaths::selected(opened) && !benchpaths::selected(nextPage))
+            continue;
         const auto steps = yearSteps(d, c, busiest, party);
         // Once, untimed: the screen set to the year, for its filter and its page count.
         FilterValues filter;
@@ -266,9 +272,8 @@ void addScreenPaths(report_bench::Context& c)
             filter = probe->filter();
             shown = probe->source()->shown();
         }
-        const std::string name = reportTypeName(type).toStdString();
         benchpaths::addPath(
-            "report screen " + name + ": opened, first page of the year", 5,
+            opened, 5,
             [d, steps] {
                 return benchpaths::timed([&] {
                     auto frame = openFrame(d, steps);
@@ -279,7 +284,7 @@ void addScreenPaths(report_bench::Context& c)
         if (shown.pageSize <= 0 || shown.totalCount <= shown.pageSize)
             continue;
         benchpaths::addPath(
-            "report screen " + name + ": next page", 10,
+            nextPage, 10,
             [d, steps] {
                 auto frame = openFrame(d, steps);
                 settleAfter(*frame, [] {}, 0);

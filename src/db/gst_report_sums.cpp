@@ -63,9 +63,11 @@ QStringList createSql()
     return {
         QStringLiteral("CREATE TABLE %1 (side INTEGER NOT NULL, document_id TEXT NOT NULL, company_id TEXT NOT NULL, kind INTEGER NOT NULL, "
                        "order_date INTEGER NOT NULL, month_start INTEGER NOT NULL, party_id TEXT NOT NULL, doc_key INTEGER NOT NULL, "
-                       "order_no TEXT, prefix_id TEXT, value_p INTEGER NOT NULL, %2, PRIMARY KEY (side, document_id)) WITHOUT ROWID")
+                       "order_no TEXT, prefix_id TEXT, value_p INTEGER NOT NULL, %2, shown_rows INTEGER NOT NULL DEFAULT 0, "
+                       "PRIMARY KEY (side, document_id)) WITHOUT ROWID")
             .arg(kDocuments, billColumnDefinitions()),
-        QStringLiteral("CREATE INDEX %1 ON %2 (side, company_id, kind, order_date, doc_key)").arg(kByDate, kDocuments),
+        // In date order with what a page of GSTR-1 rows is found by (its party and rows), without the table.
+        QStringLiteral("CREATE INDEX %1 ON %2 (side, company_id, kind, order_date, doc_key, party_id, shown_rows)").arg(kByDate, kDocuments),
         QStringLiteral("CREATE INDEX %1 ON %2 (side, doc_key)").arg(kByKey, kDocuments),
         QStringLiteral("CREATE TABLE %1 (side INTEGER NOT NULL, document_id TEXT NOT NULL, rate_key INTEGER NOT NULL, %2, "
                        "PRIMARY KEY (side, document_id, rate_key)) WITHOUT ROWID")
@@ -75,7 +77,7 @@ QStringList createSql()
                        "PRIMARY KEY (side, company_id, kind, month_start, party_id, rate_key)) WITHOUT ROWID")
             .arg(kMonths, figures),
         QStringLiteral("CREATE TABLE %1 (side INTEGER NOT NULL, company_id TEXT NOT NULL, kind INTEGER NOT NULL, month_start INTEGER NOT NULL, "
-                       "party_id TEXT NOT NULL, documents INTEGER NOT NULL DEFAULT 0, %2, "
+                       "party_id TEXT NOT NULL, documents INTEGER NOT NULL DEFAULT 0, %2, shown_rows INTEGER NOT NULL DEFAULT 0, "
                        "PRIMARY KEY (side, company_id, kind, month_start, party_id)) WITHOUT ROWID")
             .arg(kBillMonths, billColumnDefinitions()),
         QStringLiteral("CREATE TABLE %1 (bucket_offset INTEGER NOT NULL, layout TEXT NOT NULL)").arg(kMeta),
@@ -131,14 +133,24 @@ QString billMonthsSql(const Books& b, int sign, bool one)
 {
     const QString minus = sign < 0 ? QStringLiteral("-") : QString();
     QStringList updates{QStringLiteral("documents = documents + excluded.documents")};
-    for (const QString& c : billFigures())
+    for (const QString& c : billFigures() + QStringList{QStringLiteral("shown_rows")})
         updates << QStringLiteral("%1 = %1 + excluded.%1").arg(c);
-    return QStringLiteral("INSERT INTO %1 (side, company_id, kind, month_start, party_id, documents, %2) "
-                          "SELECT side, company_id, kind, month_start, party_id, %3COUNT(*), %4 FROM %5 WHERE side = %6%7 "
+    return QStringLiteral("INSERT INTO %1 (side, company_id, kind, month_start, party_id, documents, %2, shown_rows) "
+                          "SELECT side, company_id, kind, month_start, party_id, %3COUNT(*), %4, %3SUM(shown_rows) FROM %5 WHERE side = %6%7 "
                           "GROUP BY side, company_id, kind, month_start, party_id "
                           "ON CONFLICT (side, company_id, kind, month_start, party_id) DO UPDATE SET %8")
         .arg(kBillMonths, billColumns(), minus, billColumns(QString(), minus + QStringLiteral("SUM(%1)")), kDocuments,
              QString::number(int(b.side)), one ? QStringLiteral(" AND document_id = ?") : QString(), updates.join(QStringLiteral(", ")));
+}
+
+// The GSTR-1 rows of the documents of `b` (one when `one`), once their rate rows are written: each
+// live line, one row for a document without any, then each live charge.
+QString shownRowsSql(const Books& b, bool one)
+{
+    return QStringLiteral("UPDATE %1 SET shown_rows = MAX(1, COALESCE((SELECT SUM(r.lines) FROM %2 r WHERE r.side = %1.side "
+                          "AND r.document_id = %1.document_id), 0)) + (SELECT COUNT(*) FROM additional_charges c WHERE c.%3 = %1.document_id "
+                          "AND c.deleted_at IS NULL) WHERE side = %4%5")
+        .arg(kDocuments, kRates, QLatin1String(b.link), QString::number(int(b.side)), one ? QStringLiteral(" AND document_id = ?") : QString());
 }
 
 // Each distinct stored split is parsed once.
@@ -268,7 +280,7 @@ QString layout()
     static const QString text = [] {
         QStringList all = createSql();
         for (const Books* b : {&kSales, &kPurchases})
-            all << listSql(*b, 0, false) << monthsSql(*b, 1, false) << billMonthsSql(*b, 1, false);
+            all << listSql(*b, 0, false) << monthsSql(*b, 1, false) << shownRowsSql(*b, false) << billMonthsSql(*b, 1, false);
         all << QStringLiteral("figures v1: lines by tax_split_sql::resolveParsed, charges by tax_split_sql::fallback");
         return derived_store::digest(all);
     }();
@@ -292,6 +304,7 @@ void fill(AppDatabase& db, int offset)
                         .arg(kDocuments, QLatin1String(b->link), side),
                     {}, figures);
         writeRates(db, b->side, figures);
+        db.customStatement(shownRowsSql(*b, false));
         db.customStatement(monthsSql(*b, 1, false));
         db.customStatement(billMonthsSql(*b, 1, false));
     }
@@ -514,6 +527,7 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
                         QStringLiteral("FROM additional_charges c WHERE c.%1 = ? AND c.deleted_at IS NULL").arg(QLatin1String(b.link)), {idValue},
                         figures);
             writeRates(database, side, figures);
+            database.customStatement(shownRowsSql(b, true), {idValue});
             database.customStatement(monthsSql(b, 1, true), {idValue});
             database.customStatement(billMonthsSql(b, 1, true), {idValue});
         }

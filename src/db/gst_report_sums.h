@@ -17,12 +17,12 @@ class AppDatabase;
 // a year's GST figures are a few hundred rows instead of every line of the year.
 //
 // Four tables. `gst_sum_documents`: each counted document (live, a bill or a return, dated) with
-// its company, kind, date, month, party, number and value, and the bill reports' figures: its
-// stored total and a copy of its document_line_sums row. `gst_sum_document_rates`: per document
+// its company, kind, date, month, party, number and value, the bill reports' figures (its stored
+// total and a copy of its document_line_sums row) and the rows GSTR-1 shows of it. `gst_sum_document_rates`: per document
 // and rate, what its lines and charges add (one more row per document, of rate key kDocumentRow,
 // carries the document itself: one document and its value). `gst_sum_months`: the same added up
 // per company, side, kind, month, party and rate. `gst_sum_bill_months`: the bill reports'
-// figures added up per company, side, kind, month and party.
+// figures and the GSTR-1 rows added up per company, side, kind, month and party.
 //
 // Taxes are kept as the reports show them before the supply is known: the stored parts of the
 // lines whose split can be read, and apart from them the tax of the lines whose split cannot be
@@ -107,15 +107,35 @@ struct DocumentRow {
     qint64 rateKey = 0;
     qint64 unreadableLines = 0;
 };
-// The company's counted documents of `side` and `kind` within [first, last], oldest first (then in
-// storage order), one row per rate they carry; `unreadableOnly`: only rates with unreadable lines.
+// The company's counted documents of `side` and `kind` within [first, last] (optionally of one
+// party), oldest first (then in storage order), one row per rate they carry; `unreadableOnly`:
+// only rates with unreadable lines.
 std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
-                                       bool unreadableOnly);
+                                       bool unreadableOnly, const std::optional<QString>& partyId = std::nullopt);
 
-// The live lines of each counted document of `side` and `kind` within [first, last] (optionally of
-// one party), by document key; a document without lines is not listed.
-std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
-                                                    qint64 last, const std::optional<QString>& partyId = std::nullopt);
+// The rows GSTR-1 shows of documents (each live line, one row for a document without any, then
+// each live charge), counted when the documents are written.
+//
+// A stretch of a period in document order: a whole month (from the month sums) or a part-month at
+// an end (from the documents' rows), with its documents and their rows; stretches without
+// documents are left out.
+struct RowStretch {
+    qint64 first = 0; // whole seconds, both included
+    qint64 last = 0;
+    qint64 documents = 0;
+    qint64 rows = 0;
+};
+// The stretches of the company's counted documents of `side` and `kind` within [first, last]
+// (optionally of one party), oldest first.
+std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
+                                     const std::optional<QString>& partyId = std::nullopt);
+// The same documents' keys (storage order) and rows, in document order (date, then key).
+struct DocumentRows {
+    qint64 documentKey = 0;
+    qint64 rows = 0;
+};
+std::vector<DocumentRows> documentRows(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
+                                       const std::optional<QString>& partyId = std::nullopt);
 
 // The bill reports' sums of the company's counted documents of `side` and `kind` dated within
 // [first, last] (whole seconds, both included), per party (empty when the documents name none):

@@ -59,6 +59,26 @@ Span spanOf(qint64 first, qint64 last, int offset)
     return span;
 }
 
+// The sums' month offset, the sums made first when the file lacks them; none when they cannot be
+// made (no documents' tables).
+std::optional<int> madeOffset(AppDatabase& database)
+{
+    if (const std::optional<int> stored = derived_store::storedOffset(database, store()))
+        return stored;
+    ensure(database);
+    return derived_store::storedOffset(database, store());
+}
+
+// The values of a statement over one side, company and kind of documents dated within [first,
+// last], then the party when one is asked for.
+std::vector<SqlValue> periodArgs(Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last, const std::optional<QString>& partyId)
+{
+    std::vector<SqlValue> args{qint64(int(side)), toSql(companyId), kind, first, last};
+    if (partyId)
+        args.push_back(toSql(*partyId));
+    return args;
+}
+
 } // namespace
 
 qint64 storedSeconds(const QDateTime& moment)
@@ -77,13 +97,9 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
             throw db::DatabaseException(QStringLiteral("no such table: ") + source);
     if (first > last)
         return out;
-    std::optional<int> stored = derived_store::storedOffset(database, store());
-    if (!stored) {
-        ensure(database);
-        stored = derived_store::storedOffset(database, store());
-        if (!stored)
-            return out; // no documents' tables in this file
-    }
+    const std::optional<int> stored = madeOffset(database);
+    if (!stored)
+        return out; // no documents' tables in this file
     const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
 
     const SqlValue sideValue = qint64(int(side));
@@ -165,7 +181,7 @@ std::vector<bool> interStates(AppDatabase& database, const std::vector<QString>&
 }
 
 std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
-                                       bool unreadableOnly)
+                                       bool unreadableOnly, const std::optional<QString>& partyId)
 {
     std::vector<DocumentRow> out;
     if (first > last)
@@ -175,10 +191,11 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     const QString sql = QStringLiteral("SELECT d.order_no, pf.prefix, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
                                        "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
                                        "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id WHERE d.side = ? AND d.company_id = ? AND d.kind = ? "
-                                       "AND d.order_date >= ? AND d.order_date <= ? AND r.rate_key <> %4%5 ORDER BY d.order_date, d.doc_key")
+                                       "AND d.order_date >= ? AND d.order_date <= ?%6 AND r.rate_key <> %4%5 ORDER BY d.order_date, d.doc_key")
                             .arg(kDocuments, kByDate, kRates, QString::number(kDocumentRow),
-                                 unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString());
-    database.customSelectEach(sql, {qint64(int(side)), toSql(companyId), kind, first, last}, [&](const db::RowView& r) {
+                                 unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString(),
+                                 partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
+    database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) {
         DocumentRow row;
         const QString orderNo = r.text(0);
         const QString prefix = r.text(1);
@@ -198,31 +215,63 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     return out;
 }
 
-std::vector<std::pair<qint64, qint64>> documentLines(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first,
-                                                    qint64 last, const std::optional<QString>& partyId)
+std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
+                                     const std::optional<QString>& partyId)
 {
-    std::vector<std::pair<qint64, qint64>> out;
+    std::vector<RowStretch> out;
+    if (first > last)
+        return out;
+    const std::optional<int> stored = madeOffset(database);
+    if (!stored)
+        return out; // no documents' tables in this file
+    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
+    const QString party = partyId ? QStringLiteral(" AND party_id = ?") : QString();
+    const auto argsOf = [&](qint64 from, qint64 to) { return periodArgs(side, companyId, kind, from, to, partyId); };
+    // Whole months: each party's sums of the month added up here.
+    std::map<qint64, RowStretch> months;
+    database.customSelectEach(QStringLiteral("SELECT month_start, documents, shown_rows FROM %1 WHERE side = ? AND company_id = ? AND kind = ? "
+                                             "AND month_start >= ? AND month_start <= ?%2")
+                                  .arg(kBillMonths, party),
+                              argsOf(wholeFrom, wholeTo), [&](const db::RowView& r) {
+                                  const qint64 month = r.integer(0);
+                                  RowStretch& s = months[month];
+                                  s.first = month;
+                                  s.last = stock_totals::nextBucketStart(month, *stored) - 1;
+                                  s.documents += r.integer(1);
+                                  s.rows += r.integer(2);
+                              });
+    for (const auto& [month, s] : months)
+        if (s.documents > 0)
+            out.push_back(s);
+    // The part-months at the ends from the documents' rows (the date index holds what they need).
+    for (const auto& [from, to] : parts) {
+        RowStretch s{from, to, 0, 0};
+        database.customSelectEach(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(shown_rows), 0) FROM %1 INDEXED BY %2 WHERE side = ? "
+                                                 "AND company_id = ? AND kind = ? AND order_date >= ? AND order_date <= ?%3")
+                                      .arg(kDocuments, kByDate, party),
+                                  argsOf(from, to), [&](const db::RowView& r) {
+                                      s.documents = r.integer(0);
+                                      s.rows = r.integer(1);
+                                  });
+        if (s.documents > 0)
+            out.push_back(s);
+    }
+    std::sort(out.begin(), out.end(), [](const RowStretch& a, const RowStretch& b) { return a.first < b.first; });
+    return out;
+}
+
+std::vector<DocumentRows> documentRows(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
+                                       const std::optional<QString>& partyId)
+{
+    std::vector<DocumentRows> out;
     if (first > last)
         return out;
     if (!derived_store::storedOffset(database, store()))
         ensure(database);
-    // Added up here: a document's rates come one after another in the date order of the index,
-    // where a grouping in the statement would sort them all again.
-    const QString sql = QStringLiteral("SELECT d.doc_key, r.lines FROM %1 d INDEXED BY %2 "
-                                       "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
-                                       "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? AND d.order_date >= ? AND d.order_date <= ?%4 "
-                                       "AND r.lines > 0")
-                            .arg(kDocuments, kByDate, kRates, partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
-    std::vector<SqlValue> args{qint64(int(side)), toSql(companyId), kind, first, last};
-    if (partyId)
-        args.push_back(toSql(*partyId));
-    database.customSelectEach(sql, args, [&](const db::RowView& r) {
-        const qint64 key = r.integer(0);
-        if (!out.empty() && out.back().first == key)
-            out.back().second += r.integer(1);
-        else
-            out.emplace_back(key, r.integer(1));
-    });
+    const QString sql = QStringLiteral("SELECT doc_key, shown_rows FROM %1 INDEXED BY %2 WHERE side = ? AND company_id = ? AND kind = ? "
+                                       "AND order_date >= ? AND order_date <= ?%3 ORDER BY order_date, doc_key")
+                            .arg(kDocuments, kByDate, partyId ? QStringLiteral(" AND party_id = ?") : QString());
+    database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) { out.push_back({r.integer(0), r.integer(1)}); });
     return out;
 }
 
@@ -234,13 +283,9 @@ std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side
     for (const QString& source : store().sources)
         if (!tables.contains(source))
             return std::nullopt;
-    std::optional<int> stored = derived_store::storedOffset(database, store());
-    if (!stored) {
-        ensure(database);
-        stored = derived_store::storedOffset(database, store());
-        if (!stored)
-            return std::nullopt;
-    }
+    const std::optional<int> stored = madeOffset(database);
+    if (!stored)
+        return std::nullopt;
     std::vector<PartyBills> out;
     if (first > last)
         return out;

@@ -22,6 +22,7 @@ using db::toSql;
 using gst_report_sql::Charge;
 using gst_report_sql::Line;
 using gst_report_sql::Party;
+using gst_report_sums::storedSeconds;
 
 constexpr qint64 kSaleBill = 2;
 constexpr qint64 kSaleReturn = 3;
@@ -39,9 +40,10 @@ double rupees(qint64 paise)
     return double(paise) / 100.0;
 }
 
-std::vector<Document> readDocuments(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QDateTime& from, const QDateTime& to)
+// The documents `condition` (over the documents' alias `s`) selects, in document order (date,
+// then storage order): numbers, dates, values and the key of each one's party.
+std::vector<Document> readDocuments(AppDatabase& db, bool returns, const QString& condition, const std::vector<SqlValue>& args)
 {
-    const bool returns = filter.type == kSaleReturn;
     const QString sql =
         QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key%2 "
                        "FROM sales s LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id%3 "
@@ -52,9 +54,9 @@ std::vector<Document> readDocuments(AppDatabase& db, const gst_report_sql::Docum
                          : QString(),
                  returns ? QStringLiteral(" LEFT JOIN sales o ON o.id = s.sale_bill_id LEFT JOIN prefix_settings opf ON opf.id = o.prefix_id")
                          : QString(),
-                 filter.sql());
+                 condition);
     std::vector<Document> out;
-    const auto rows = db.customSelect(sql, filter.args(from, to));
+    const auto rows = db.customSelect(sql, args);
     out.reserve(rows.size());
     for (const db::ResultRow& r : rows) {
         Document d;
@@ -107,9 +109,13 @@ struct Sums : gst_report_sql::TaxSum {
     Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
 };
 
-// One section (bills or returns) read a number of documents at a time: its documents, then the
-// lines of a page of them in document order (a document without lines gives one empty row), each
-// document's charges after its lines. Every page holds the rows of whole documents.
+// The rowid condition of the documents of a list of keys.
+const QString kDocumentKeys = QStringLiteral("s.rowid IN (SELECT value FROM json_each(?))");
+
+// One section (bills or returns): read a number of documents at a time from the section's list of
+// documents (read when first needed), or a range of its rows from only the documents holding them,
+// found by the rows the GST sums count of each document. A document's rows: its lines in document
+// order (one empty row without any), then its charges.
 template <typename Row>
 class Gstr1SectionPages {
 public:
@@ -120,22 +126,147 @@ public:
         : m_db(db)
         , m_side(filter.side)
         , m_filter(filter)
-        , m_from(from)
-        , m_to(to)
-        , m_documents(readDocuments(db, filter, from, to))
+        , m_companyState(companyState)
+        , m_from(storedSeconds(from))
+        , m_to(storedSeconds(to))
+        , m_fromMoment(from)
+        , m_toMoment(to)
         , m_unreadableLines(unreadableLines)
     {
-        // Receivers: names, numbers and billing states, and from those the kind of each supply.
+    }
+
+    qint64 documents() const { return qint64(listed().size()); }
+
+    // The rows the section shows, from the GST sums.
+    qint64 rows()
+    {
+        qint64 total = 0;
+        for (const gst_report_sums::RowStretch& s : stretches())
+            total += s.rows;
+        return total;
+    }
+
+    // The `count` rows from row `first` (from 0), fewer at the end: the documents holding them
+    // found by the rows the sums count of each, and only those documents read.
+    std::vector<Row> rowsAt(qint64 first, qint64 count)
+    {
+        std::vector<Row> out;
+        if (count <= 0 || first < 0)
+            return out;
+        const qint64 end = first + count;
+        qint64 at = 0;             // the first row of the document looked at
+        std::size_t passed = 0;    // the documents before those holding the rows
+        qint64 firstHeld = 0;      // the first row of the first document holding them
+        std::vector<qint64> keys;  // the documents holding them
+        for (const gst_report_sums::RowStretch& s : stretches()) {
+            if (at >= end)
+                break;
+            if (at + s.rows <= first) {
+                at += s.rows;
+                passed += std::size_t(s.documents);
+                continue;
+            }
+            for (const gst_report_sums::DocumentRows& d : gst_report_sums::documentRows(m_db, gst_report_sums::Side::sale, m_filter.companyId,
+                                                                                        m_filter.type, s.first, s.last, m_filter.partyId)) {
+                if (at >= end)
+                    break;
+                if (at + d.rows <= first) {
+                    at += d.rows;
+                    ++passed;
+                    continue;
+                }
+                if (keys.empty())
+                    firstHeld = at;
+                keys.push_back(d.documentKey);
+                at += d.rows;
+            }
+        }
+        if (keys.empty())
+            return out;
+        // The pages read with next() go on after these documents.
+        m_next = passed + keys.size();
+        std::vector<Document> held = readDocuments(m_db, m_filter.type == kSaleReturn, kDocumentKeys, {toSql(gst_report_sql::keyList(keys))});
+        describe(held);
+        std::vector<Row> read;
+        appendRows(held, 0, held.size(), read, nullptr);
+        const std::size_t skip = std::size_t(first - firstHeld);
+        if (skip >= read.size())
+            return out;
+        const std::size_t last = std::min(read.size(), skip + std::size_t(count));
+        out.assign(std::make_move_iterator(read.begin() + std::ptrdiff_t(skip)), std::make_move_iterator(read.begin() + std::ptrdiff_t(last)));
+        return out;
+    }
+
+    // The numbers of the section's documents with a line whose tax split cannot be read, in
+    // document order, from the GST sums.
+    QStringList unreadableFromSums()
+    {
+        if (m_unreadableLines == qint64(0))
+            return {};
+        std::vector<qint64> keys;
+        QSet<qint64> seen;
+        for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(m_db, gst_report_sums::Side::sale, m_filter.companyId,
+                                                                                    m_filter.type, m_from, m_to, true, m_filter.partyId))
+            if (!seen.contains(d.documentKey)) {
+                seen.insert(d.documentKey);
+                keys.push_back(d.documentKey);
+            }
+        QStringList out;
+        if (keys.empty())
+            return out;
+        for (const Document& d : readDocuments(m_db, m_filter.type == kSaleReturn, kDocumentKeys, {toSql(gst_report_sql::keyList(keys))}))
+            out << d.part->number;
+        return out;
+    }
+    qint64 documentsRead() const { return qint64(m_next); }
+    const QStringList& unreadable() const { return m_unreadable; }
+
+    // The rows of the next `count` documents appended to `rows`; false when none are left.
+    bool next(std::size_t count, std::vector<Row>& rows)
+    {
+        std::vector<Document>& all = listed();
+        if (m_next >= all.size())
+            return false;
+        const std::size_t first = m_next;
+        const std::size_t end = std::min(all.size(), first + std::max<std::size_t>(1, count));
+        m_next = end;
+        appendRows(all, first, end, rows, &m_unreadable);
+        return true;
+    }
+
+private:
+    // The section's documents, described, read when first asked.
+    std::vector<Document>& listed() const
+    {
+        if (!m_documents) {
+            m_documents = readDocuments(m_db, m_filter.type == kSaleReturn, m_filter.sql(), m_filter.args(m_fromMoment, m_toMoment));
+            describe(*m_documents);
+        }
+        return *m_documents;
+    }
+
+    // The section's stretches of documents with their rows, from the GST sums, read when first asked.
+    const std::vector<gst_report_sums::RowStretch>& stretches()
+    {
+        if (!m_stretches)
+            m_stretches = gst_report_sums::rowStretches(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type, m_from, m_to,
+                                                        m_filter.partyId);
+        return *m_stretches;
+    }
+
+    // Receivers: names, numbers and billing states, and from those the kind of each supply.
+    void describe(std::vector<Document>& documents) const
+    {
         std::vector<qint64> partyKeys;
         QSet<qint64> seenParties;
-        for (const Document& d : m_documents)
+        for (const Document& d : documents)
             if (d.partyKey && !seenParties.contains(*d.partyKey)) {
                 seenParties.insert(*d.partyKey);
                 partyKeys.push_back(*d.partyKey);
             }
-        const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(db, partyKeys);
-        m_inter.reserve(m_documents.size());
-        for (Document& d : m_documents) {
+        const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(m_db, partyKeys);
+        m_inter.reserve(m_inter.size() + documents.size());
+        for (Document& d : documents) {
             const Party* party = nullptr;
             if (d.partyKey)
                 if (const auto it = parties.find(*d.partyKey); it != parties.end())
@@ -146,80 +277,18 @@ public:
                 d.part->gstin = party->gstin;
                 d.part->placeOfSupply = party->stateName;
             }
-            m_inter.emplace(d.key, tax_split_sql::isInterState(party ? std::optional<QString>(party->stateId) : std::nullopt, companyState));
+            m_inter[d.key] = tax_split_sql::isInterState(party ? std::optional<QString>(party->stateId) : std::nullopt, m_companyState);
         }
     }
 
-    qint64 documents() const { return qint64(m_documents.size()); }
-
-    // The rows the section shows: each document's lines (one row without any) and its charges.
-    qint64 rows()
+    // The rows of documents[first, end) appended to `rows`; the numbers of those with an unreadable
+    // line to `unreadable`, when given.
+    void appendRows(const std::vector<Document>& documents, std::size_t first, std::size_t end, std::vector<Row>& rows, QStringList* unreadable)
     {
-        countRows();
-        return m_rowEnds.empty() ? 0 : m_rowEnds.back();
-    }
-
-    // The `count` rows from row `first` (from 0), fewer at the end: the lines of the documents
-    // that hold them, read again.
-    std::vector<Row> rowsAt(qint64 first, qint64 count)
-    {
-        std::vector<Row> out;
-        if (count <= 0 || first < 0 || first >= rows())
-            return out;
-        const auto holding = std::upper_bound(m_rowEnds.begin(), m_rowEnds.end(), first);
-        const std::size_t i = std::size_t(holding - m_rowEnds.begin());
-        const qint64 before = i == 0 ? 0 : m_rowEnds[i - 1];
-        const auto last = std::lower_bound(holding, m_rowEnds.end(), first + count);
-        const std::size_t j = std::min(m_rowEnds.size() - 1, std::size_t(last - m_rowEnds.begin()));
-        std::vector<Row> read;
-        m_next = i;
-        next(j - i + 1, read);
-        const std::size_t skip = std::size_t(first - before);
-        if (skip >= read.size())
-            return out;
-        const std::size_t end = std::min(read.size(), skip + std::size_t(count));
-        out.assign(std::make_move_iterator(read.begin() + std::ptrdiff_t(skip)), std::make_move_iterator(read.begin() + std::ptrdiff_t(end)));
-        return out;
-    }
-
-    // The numbers of the section's documents with a line whose tax split cannot be read, in
-    // document order, from the GST sums.
-    QStringList unreadableFromSums()
-    {
-        if (m_unreadableLines == qint64(0))
-            return {};
-        std::unordered_map<qint64, std::size_t> at;
-        at.reserve(m_documents.size());
-        for (std::size_t i = 0; i < m_documents.size(); ++i)
-            at.emplace(m_documents[i].key, i);
-        std::vector<std::size_t> found;
-        for (const gst_report_sums::DocumentRow& d :
-             gst_report_sums::documentRates(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type,
-                                            gst_report_sums::storedSeconds(m_from), gst_report_sums::storedSeconds(m_to), true))
-            if (const auto it = at.find(d.documentKey); it != at.end())
-                found.push_back(it->second);
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        QStringList out;
-        for (const std::size_t i : found)
-            out << m_documents[i].part->number;
-        return out;
-    }
-    qint64 documentsRead() const { return qint64(m_next); }
-    const QStringList& unreadable() const { return m_unreadable; }
-
-    // The rows of the next `count` documents appended to `rows`; false when none are left.
-    bool next(std::size_t count, std::vector<Row>& rows)
-    {
-        if (m_next >= m_documents.size())
-            return false;
-        const std::size_t first = m_next;
-        const std::size_t end = std::min(m_documents.size(), first + std::max<std::size_t>(1, count));
-        m_next = end;
         std::vector<qint64> keys;
         keys.reserve(end - first);
         for (std::size_t i = first; i < end; ++i)
-            keys.push_back(m_documents[i].key);
+            keys.push_back(documents[i].key);
 
         std::unordered_map<qint64, std::vector<Charge>> charges;
         for (Charge& c : gst_report_sql::readChargesOf(m_db, m_side, keys, m_inter))
@@ -227,13 +296,13 @@ public:
 
         std::vector<std::pair<std::size_t, qint64>> itemRows; // rows whose item is filled in afterwards
         std::size_t next = first; // the next document to open
-        bool open = false;        // whether m_documents[next - 1] is open
+        bool open = false;        // whether documents[next - 1] is open
         bool anyLine = false;
         bool warned = false;
         const auto closeDocument = [&] {
             if (!open)
                 return;
-            const Document& d = m_documents[next - 1];
+            const Document& d = documents[next - 1];
             Row base;
             base.document = d.part;
             base.item = m_noItem;
@@ -256,14 +325,14 @@ public:
         };
         // Opens the document of `key`, closing those before it (lines come in document order).
         const auto openDocument = [&](qint64 key) {
-            if (open && m_documents[next - 1].key == key)
+            if (open && documents[next - 1].key == key)
                 return true;
             while (next < end) {
                 closeDocument();
                 open = true;
                 anyLine = false;
                 warned = false;
-                if (m_documents[next++].key == key)
+                if (documents[next++].key == key)
                     return true;
             }
             closeDocument();
@@ -273,7 +342,7 @@ public:
             if (!openDocument(l.documentKey))
                 return;
             Row& row = rows.emplace_back();
-            row.document = m_documents[next - 1].part;
+            row.document = documents[next - 1].part;
             if (l.itemKey)
                 itemRows.emplace_back(rows.size() - 1, *l.itemKey); // its item is filled in below
             else
@@ -287,7 +356,8 @@ public:
             row.cess = rupees(l.cessP);
             anyLine = true;
             if (!l.readable && !warned) {
-                m_unreadable << m_documents[next - 1].part->number;
+                if (unreadable)
+                    *unreadable << documents[next - 1].part->number;
                 warned = true;
             }
         });
@@ -313,48 +383,20 @@ public:
             const auto it = m_items.find(key);
             rows[row].item = it != m_items.end() ? it->second : m_noItem;
         }
-        return true;
-    }
-
-private:
-    // Each document's last row (counted from 1) over the section: its lines from the GST sums,
-    // its charges from their table. Counted when first asked.
-    void countRows()
-    {
-        if (m_counted)
-            return;
-        m_counted = true;
-        std::unordered_map<qint64, qint64> lines;
-        for (const auto& [key, count] :
-             gst_report_sums::documentLines(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type,
-                                            gst_report_sums::storedSeconds(m_from), gst_report_sums::storedSeconds(m_to), m_filter.partyId))
-            lines[key] += count;
-        std::unordered_map<qint64, qint64> charges;
-        const QString sql = QStringLiteral("SELECT s.rowid AS doc_key, COUNT(*) AS n FROM %1 s JOIN additional_charges c ON c.%2 = s.id "
-                                           "AND c.deleted_at IS NULL WHERE %3 GROUP BY s.rowid")
-                                .arg(QLatin1String(m_side.documents), QLatin1String(m_side.link), m_filter.sql());
-        for (const db::ResultRow& r : m_db.customSelect(sql, m_filter.args(m_from, m_to)))
-            charges.emplace(r.readInt(QStringLiteral("doc_key")), r.readInt(QStringLiteral("n")));
-        m_rowEnds.reserve(m_documents.size());
-        qint64 total = 0;
-        for (const Document& d : m_documents) {
-            const auto l = lines.find(d.key);
-            const auto c = charges.find(d.key);
-            total += std::max<qint64>(1, l != lines.end() ? l->second : 0) + (c != charges.end() ? c->second : 0);
-            m_rowEnds.push_back(total);
-        }
     }
 
     AppDatabase& m_db;
     gst_report_sql::Side m_side;
     gst_report_sql::DocumentFilter m_filter;
-    QDateTime m_from;
-    QDateTime m_to;
-    std::vector<Document> m_documents;
+    QString m_companyState;
+    qint64 m_from; // the period in whole seconds, as the sums compare dates
+    qint64 m_to;
+    QDateTime m_fromMoment;
+    QDateTime m_toMoment;
     std::optional<qint64> m_unreadableLines;
-    bool m_counted = false;
-    std::vector<qint64> m_rowEnds;
-    gst_report_sql::InterStates m_inter;
+    mutable std::optional<std::vector<Document>> m_documents;
+    std::optional<std::vector<gst_report_sums::RowStretch>> m_stretches;
+    mutable gst_report_sql::InterStates m_inter;
     std::size_t m_next = 0;
     QStringList m_unreadable;
     std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> m_items;

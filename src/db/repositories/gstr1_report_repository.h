@@ -9,7 +9,8 @@
 
 // The rows of one GSTR-1 report read a number of documents at a time, in the order
 // fetchGstr1Report gives them (every sale row, then every return row); a page holds the rows of
-// whole documents. It keeps the period's documents (not their lines) while it lives.
+// whole documents. Read so, it keeps the period's documents (not their lines) while it lives; a
+// read from a row reads only the documents holding the rows, found by the GST sums.
 class Gstr1RowPages {
 public:
     struct Impl;
@@ -24,9 +25,9 @@ public:
     bool nextSales(std::size_t documents, std::vector<Gstr1SaleItem>& rows);
     bool nextReturns(std::size_t documents, std::vector<Gstr1SaleReturnItem>& rows);
     // The rows of each tab (a document's lines, one row without any, then its charges), counted
-    // from the GST sums, and the `count` rows of a tab from row `first` (from 0), read from the
-    // lines of the documents holding them; fewer at the end. A read from a row moves the pages
-    // read with next... to there.
+    // by the GST sums, and the `count` rows of a tab from row `first` (from 0), read from the
+    // documents holding them (found by each one's rows in the sums) and their lines; fewer at the
+    // end. A read from a row moves the pages read with next... to after those documents.
     qint64 saleRows();
     qint64 returnRows();
     std::vector<Gstr1SaleItem> saleRowsAt(qint64 first, qint64 count);

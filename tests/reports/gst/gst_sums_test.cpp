@@ -38,6 +38,20 @@ void add(std::vector<qint64>& into, const std::vector<qint64>& v)
         into[i] += v[i];
 }
 
+// The rows a pager reads from each row (one and a few at a time) are those of the whole report,
+// and it counts as many.
+template <typename Row, typename RowsAt>
+void expectRowsFromEachRow(const std::vector<Row>& whole, qint64 counted, RowsAt rowsAt)
+{
+    const qint64 n = qint64(whole.size());
+    EXPECT_EQ(counted, n);
+    for (const qint64 count : {1, 4})
+        for (qint64 first = 0; first <= n; ++first) {
+            const std::vector<Row> expected(whole.begin() + std::min(first, n), whole.begin() + std::min(first + count, n));
+            EXPECT_EQ(rowsAt(first, count), expected) << count << " rows from row " << first;
+        }
+}
+
 class GstSumsTest : public GstReportTest {
 protected:
     AppDatabase& dbOr(AppDatabase* other) { return other ? *other : *database; }
@@ -190,6 +204,11 @@ protected:
             };
             check(r.saleLines, r.totalInvoiceValue, r.totalTaxableValue, r.saleTax);
             check(r.saleReturnLines, r.totalReturnValue, r.totalReturnTaxableValue, r.returnTax);
+            // The screen's pages: each tab's rows counted by the sums, and read from any row.
+            const auto pages = repo<Gstr1ReportRepository>()->openRowPages(kCompany, customer, 3, 2026, 6, 2026);
+            expectRowsFromEachRow(r.saleLines, pages->saleRows(), [&](qint64 first, qint64 count) { return pages->saleRowsAt(first, count); });
+            expectRowsFromEachRow(r.saleReturnLines, pages->returnRows(),
+                                  [&](qint64 first, qint64 count) { return pages->returnRowsAt(first, count); });
         }
     }
 };
@@ -213,6 +232,8 @@ TEST_F(GstSumsTest, EverySumEqualsTheLinesItSumsAfterEachWrite)
              database->customStatement(QStringLiteral("UPDATE sales SET order_date = ? WHERE id = ?"), {db::toSql(at(6, 10)), db::toSql(shop.bill3)});
          }},
         {"a line deleted straight", [&] { database->customStatement(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ? AND product_id = 'tea'"), {db::toSql(shop.bill1)}); }},
+        {"every line of a bill deleted straight, its charges kept",
+         [&] { database->customStatement(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"), {db::toSql(shop.bill1)}); }},
         {"a bill deleted", [&] { waitForTask(sales().deleteSaleOrder(shop.bill2)); }},
         {"a bill removed from the file", [&] { database->customStatement(QStringLiteral("DELETE FROM sales WHERE id = ?"), {db::toSql(shop.bill3)}); }},
         {"the receiver's billing state moved",
@@ -381,6 +402,22 @@ TEST_F(GstSumsTest, PartMonthsAtTheEndsCountOnlyTheirOwnDays)
         for (const GstRateItem& item : r.rateItems)
             bills << item.invoiceNumbers;
         EXPECT_EQ(bills, c.bills);
+        // The GSTR-1 rows of the period's bills (one line each), stretch by stretch in date order.
+        qint64 documents = 0;
+        qint64 rows = 0;
+        qint64 after = gst_report_sums::storedSeconds(c.from) - 1;
+        for (const gst_report_sums::RowStretch& s :
+             gst_report_sums::rowStretches(*database, gst_report_sums::Side::sale, kCompany, 2, gst_report_sums::storedSeconds(c.from),
+                                           gst_report_sums::storedSeconds(c.to))) {
+            EXPECT_GT(s.first, after);
+            EXPECT_LE(s.first, s.last);
+            after = s.last;
+            documents += s.documents;
+            rows += s.rows;
+        }
+        EXPECT_LE(after, gst_report_sums::storedSeconds(c.to));
+        EXPECT_EQ(documents, c.bills.size());
+        EXPECT_EQ(rows, c.bills.size());
     }
 }
 
