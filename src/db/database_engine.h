@@ -317,31 +317,46 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
+// The clauses every select adds to its plan in the same way: conditions joined by AND, the order,
+// and a limit with an optional offset. Each returns the select itself, so clauses chain.
+template <class Select>
+class SelectClauses {
+public:
+    Select& where(const Expr& e)
+    {
+        m_plan.where = m_plan.where.empty() ? e : (m_plan.where && e);
+        return self();
+    }
+    Select& orderBy(std::vector<OrderTerm> terms)
+    {
+        m_plan.orderBy = std::move(terms);
+        return self();
+    }
+    Select& limit(qint64 n, std::optional<qint64> offset = std::nullopt)
+    {
+        m_plan.limit = n;
+        m_plan.offset = offset;
+        return self();
+    }
+
+protected:
+    SelectPlan m_plan;
+
+private:
+    Select& self() { return static_cast<Select&>(*this); }
+};
+
 // A select over one table, mapped into its row class.
 template <typename T>
-class SimpleSelect {
+class SimpleSelect : public SelectClauses<SimpleSelect<T>> {
+    using SelectClauses<SimpleSelect<T>>::m_plan;
+
 public:
     SimpleSelect(DatabaseEngine* engine, const T& table)
         : m_engine(engine)
         , m_table(table)
     {
         m_plan.from = std::make_shared<TableBase>(table);
-    }
-    SimpleSelect& where(const Expr& e)
-    {
-        m_plan.where = m_plan.where.empty() ? e : (m_plan.where && e);
-        return *this;
-    }
-    SimpleSelect& orderBy(std::vector<OrderTerm> terms)
-    {
-        m_plan.orderBy = std::move(terms);
-        return *this;
-    }
-    SimpleSelect& limit(qint64 n, std::optional<qint64> offset = std::nullopt)
-    {
-        m_plan.limit = n;
-        m_plan.offset = offset;
-        return *this;
     }
     std::vector<typename T::Row> get() const
     {
@@ -389,12 +404,11 @@ public:
 private:
     DatabaseEngine* m_engine;
     T m_table;
-    SelectPlan m_plan;
 };
 
 // A select over a table with joined tables (each under its effective name); rows come back as
 // JoinedRow, read with the same table objects (or equal alias copies).
-class JoinedSelect {
+class JoinedSelect : public SelectClauses<JoinedSelect> {
 public:
     JoinedSelect(DatabaseEngine* engine, const TableBase& from)
         : m_engine(engine)
@@ -414,25 +428,9 @@ public:
         m_plan.extraColumns.emplace_back(e, name);
         return *this;
     }
-    JoinedSelect& where(const Expr& e)
-    {
-        m_plan.where = m_plan.where.empty() ? e : (m_plan.where && e);
-        return *this;
-    }
     JoinedSelect& groupBy(std::vector<Expr> terms)
     {
         m_plan.groupBy = std::move(terms);
-        return *this;
-    }
-    JoinedSelect& orderBy(std::vector<OrderTerm> terms)
-    {
-        m_plan.orderBy = std::move(terms);
-        return *this;
-    }
-    JoinedSelect& limit(qint64 n, std::optional<qint64> offset = std::nullopt)
-    {
-        m_plan.limit = n;
-        m_plan.offset = offset;
         return *this;
     }
     std::vector<JoinedRow> get() const;
@@ -440,7 +438,6 @@ public:
 
 private:
     DatabaseEngine* m_engine;
-    SelectPlan m_plan;
 };
 
 template <typename T>

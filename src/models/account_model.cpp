@@ -88,11 +88,8 @@ OrderedJson AccountModel::toJson() const { return kAccountFields.write(*this); }
 AccountModel AccountModel::copyWith(const Patch& p) const
 {
     AccountModel m = *this;
-    applyPatch(m.hasConflict, p.hasConflict);
+    applyStampPatch(m, p);
     applyPatch(m.isDefault, p.isDefault);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.version, p.version);
-    applyPatch(m.isSynced, p.isSynced);
     return m;
 }
 
@@ -109,13 +106,11 @@ AccountTransactionModel AccountTransactionModel::copyWith(const Patch& p) const
     applyPatch(m.accountId, p.accountId);
     applyPatch(m.amount, p.amount);
     applyPatch(m.date, p.date);
-    applyPatch(m.deletedAt, p.deletedAt);
+    applyStampPatch(m, p);
     applyPatch(m.isOpeningBalance, p.isOpeningBalance);
-    applyPatch(m.isSynced, p.isSynced);
     applyPatch(m.narration, p.narration);
     applyPatch(m.transactionId, p.transactionId);
     applyPatch(m.type, p.type);
-    applyPatch(m.updatedAt, p.updatedAt);
     return m;
 }
 
@@ -130,10 +125,8 @@ ChequeModel ChequeModel::copyWith(const Patch& p) const
     applyPatch(m.amount, p.amount);
     applyPatch(m.chequeNo, p.chequeNo);
     applyPatch(m.chequeStatus, p.chequeStatus);
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.isSynced, p.isSynced);
+    applyStampPatch(m, p);
     applyPatch(m.issueDate, p.issueDate);
-    applyPatch(m.updatedAt, p.updatedAt);
     return m;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,7 @@
 
 // A bank (type 1) or cash (type 2) account with its opening balance, the cached current balance and the
 // bank-details object (account holder, number, IFSC, branch, UPI id, print switches).
-struct AccountModel {
+struct AccountModel : ServerRecord<AccountModel> {
     std::optional<QString> id;
     QString companyId;
     qint64 type = 1;
@@ -35,9 +36,6 @@ struct AccountModel {
         std::optional<bool> isSynced;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError on a missing required date-time, details that are not a JSON object (or its
     // text), or a value of the wrong JSON type.
     static AccountModel fromJson(const OrderedJson& json);
@@ -51,8 +49,6 @@ struct AccountModel {
                           detailsKey(), isDefault, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt),
                           version, hasConflict, isSynced);
     }
-    bool operator==(const AccountModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 
 private:
     // Key order does not matter when comparing details.
@@ -61,7 +57,7 @@ private:
 
 // One entry of an account's ledger: type 1 money in, 2 money out. Its two flags are integer codes:
 // isOpeningBalance 1 ordinary / 2 opening balance, isSynced 1 not yet accepted / 2 accepted.
-struct AccountTransactionModel {
+struct AccountTransactionModel : ServerRecord<AccountTransactionModel> {
     std::optional<QString> id;
     QString accountId;
     QDateTime date;
@@ -89,9 +85,6 @@ struct AccountTransactionModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError on a missing date or created_at, or a wrong JSON type (a boolean flag included).
     static AccountTransactionModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -102,12 +95,10 @@ struct AccountTransactionModel {
         return std::tuple(id, accountId, dateKey(date), type, amount, isOpeningBalance, narration, transactionId,
                           isSynced, createdBy, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const AccountTransactionModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // A cheque of a cheque payment line; status 1 pending, 2 deposited, 3 bounce.
-struct ChequeModel {
+struct ChequeModel : ServerRecord<ChequeModel> {
     std::optional<QString> id;
     QString companyId;
     QString transactionPaymentId;
@@ -132,9 +123,6 @@ struct ChequeModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError on a missing issue_date or created_at, or a wrong JSON type.
     static ChequeModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -145,8 +133,6 @@ struct ChequeModel {
         return std::tuple(id, companyId, transactionPaymentId, amount, chequeNo, dateKey(issueDate), accountId,
                           chequeStatus, isSynced, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const ChequeModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One line of an account statement: an account entry with the document, party and bill behind it.

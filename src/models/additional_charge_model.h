@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QString>
 
@@ -8,7 +9,7 @@
 
 // A named amount of a sale or purchase document outside its lines, optionally taxable.
 // isSystemGenerated lives only in memory (the editor's own lines); it is neither stored nor sent.
-struct AdditionalChargeModel {
+struct AdditionalChargeModel : ComparedByKey<AdditionalChargeModel> {
     QString id;
     std::optional<QString> saleId;
     std::optional<QString> purchaseId;
@@ -46,6 +47,4 @@ struct AdditionalChargeModel {
         return std::tuple(id, saleId, purchaseId, name, amount, isTaxable, taxRate, taxAmount, taxGroupId,
                           isSystemGenerated);
     }
-    bool operator==(const AdditionalChargeModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

@@ -54,12 +54,10 @@ BatchModel BatchModel::copyWith(const Patch& p) const
 {
     BatchModel m = *this;
     applyPatch(m.companyId, p.companyId);
-    applyPatch(m.createdAt, p.createdAt);
+    applyStampPatch(m, p);
     applyPatch(m.id, p.id);
-    applyPatch(m.isSynced, p.isSynced);
     applyPatch(m.itemId, p.itemId);
     applyPatch(m.quantity, p.quantity);
-    applyPatch(m.updatedAt, p.updatedAt);
     applyPatch(m.warehouseId, p.warehouseId);
     return m;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,7 +9,7 @@
 #include <optional>
 
 // A stock batch of an item: number, manufacturing and expiry dates, quantity left and its prices.
-struct BatchModel {
+struct BatchModel : ServerRecord<BatchModel> {
     QString id;
     QString companyId;
     QString itemId;
@@ -53,9 +54,6 @@ struct BatchModel {
 
     // A new unsynced batch with a new id and no timestamps.
     static BatchModel create(const NewBatch& fields);
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Lenient: dates that do not parse are none, numbers may be numeric texts. Throws JsonReadError for a
     // non-boolean is_synced, a number key that is neither a number nor a numeric text, or a non-text text key.
     static BatchModel fromJson(const OrderedJson& json);
@@ -69,6 +67,4 @@ struct BatchModel {
                           quantity, mrp, costPrice, sellingPrice, warehouseId, notes, isSynced, dateKey(createdAt),
                           dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const BatchModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

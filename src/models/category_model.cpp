@@ -26,11 +26,7 @@ OrderedJson CategoryModel::toJson() const { return kCategoryFields.write(*this);
 CategoryModel CategoryModel::copyWith(const Patch& p) const
 {
     CategoryModel m = *this;
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.hasConflict, p.hasConflict);
-    applyPatch(m.isSynced, p.isSynced);
+    applyStampPatch(m, p);
     applyPatch(m.name, p.name);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.version, p.version);
     return m;
 }

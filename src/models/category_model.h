@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,7 +9,7 @@
 #include <optional>
 
 // An item category of a company.
-struct CategoryModel {
+struct CategoryModel : ServerRecord<CategoryModel> {
     std::optional<QString> id;
     QString companyId;
     QString name;
@@ -28,9 +29,6 @@ struct CategoryModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // A missing id reads as the empty text; deleted_at that is not a date reads as none.
     // Throws JsonReadError on a missing or invalid created_at or updated_at, or a wrong JSON type.
     static CategoryModel fromJson(const OrderedJson& json);
@@ -42,6 +40,4 @@ struct CategoryModel {
         return std::tuple(id, companyId, name, version, hasConflict, isSynced, dateKey(createdAt),
                           dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const CategoryModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

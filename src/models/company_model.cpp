@@ -160,8 +160,7 @@ CompanyModel CompanyModel::copyWith(const Patch& p) const
     applyPatch(m.email, p.email);
     applyPatch(m.logo, p.logo);
     applyPatch(m.businessCategoryId, p.businessCategoryId);
-    applyPatch(m.isSynced, p.isSynced);
-    applyPatch(m.updatedAt, p.updatedAt);
+    applyStampPatch(m, p);
     return m;
 }
 

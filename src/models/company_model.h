@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -60,16 +61,13 @@ struct CompanyModel {
 };
 
 // One state of the country (reference data).
-struct StateModel {
+struct StateModel : ServerRecord<StateModel> {
     std::optional<QString> id;
     QString name;
     QDateTime createdAt;
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static StateModel fromJson(const OrderedJson& json);
@@ -79,12 +77,10 @@ struct StateModel {
     {
         return std::tuple(id, name, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt), isSynced);
     }
-    bool operator==(const StateModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One financial year (reference data); the current one scopes number series and new documents.
-struct FinancialYearModel {
+struct FinancialYearModel : ServerRecord<FinancialYearModel> {
     std::optional<QString> id;
     QString year;
     bool isCurrentYear = false;
@@ -92,9 +88,6 @@ struct FinancialYearModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static FinancialYearModel fromJson(const OrderedJson& json);
@@ -108,6 +101,4 @@ struct FinancialYearModel {
         return std::tuple(id, year, isCurrentYear, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt),
                           isSynced);
     }
-    bool operator==(const FinancialYearModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

@@ -2,6 +2,7 @@
 
 #include "models/json_fields.h"
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <tuple>
 
@@ -73,12 +74,7 @@ M patchedHeader(M m, const typename M::Patch& p)
     applyPatch(m.id, p.id);
     applyPatch(m.companyId, p.companyId);
     applyPatch(m.status, p.status);
-    applyPatch(m.createdAt, p.createdAt);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.version, p.version);
-    applyPatch(m.hasConflict, p.hasConflict);
-    applyPatch(m.isSynced, p.isSynced);
+    applyStampPatch(m, p);
     return m;
 }
 
@@ -124,9 +120,7 @@ M patchedLine(M m, const typename M::Patch& p, QString M::*documentId,
     applyPatch(m.*documentId, p.*documentIdPatch);
     applyPatch(m.taxRate, p.taxRate);
     applyPatch(m.taxPercentage, p.taxPercentage);
-    applyPatch(m.createdAt, p.createdAt);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
+    applyStampPatch(m, p);
     return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/json_rules.h"
 #include "models/prefix_settings_model.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,7 +17,7 @@
 
 // A document's header: type 1 order, 2 bill, 3 return (a sale also 4 quotation); status 1 active,
 // 2 completed.
-struct DocumentHeader {
+struct DocumentHeader : KeepsServerMicroseconds {
     std::optional<QString> id;
     QString companyId;
     qint64 type = 1;
@@ -62,9 +63,6 @@ struct DocumentHeader {
         std::optional<bool> isSynced;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // "# " + the series prefix (looked up by prefixId) + orderNo, "N/A" for a missing number.
     QString formattedPoNumber(const PrefixSettingsLookup& lookup) const
     {
@@ -86,7 +84,7 @@ protected:
 
 // One line of a document. taxRate holds the per-rate GST split text (see
 // PurchaseItemModel::buildTaxRateJson).
-struct DocumentLine {
+struct DocumentLine : KeepsServerMicroseconds {
     std::optional<QString> id;
     QString productId;
     double quantity = 0.0;
@@ -118,9 +116,6 @@ struct DocumentLine {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
 protected:
     auto lineKey() const
     {
@@ -131,7 +126,7 @@ protected:
 };
 
 // One batch pick of a line, with a copy of the batch's and item's details.
-struct DocumentBatchPick {
+struct DocumentBatchPick : KeepsServerMicroseconds {
     QString batchId;
     QString itemId;
     double quantity = 0.0;
@@ -147,7 +142,4 @@ struct DocumentBatchPick {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 };

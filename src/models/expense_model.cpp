@@ -83,10 +83,7 @@ ExpenseModel ExpenseModel::copyWith(const Patch& p) const
 {
     ExpenseModel m = *this;
     applyPatch(m.attachment, p.attachment);
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.hasConflict, p.hasConflict);
-    applyPatch(m.isSynced, p.isSynced);
-    applyPatch(m.version, p.version);
+    applyStampPatch(m, p);
     return m;
 }
 
@@ -99,8 +96,6 @@ ExpenseCategoryModel ExpenseCategoryModel::copyWith(const Patch& p) const
     applyPatch(m.description, p.description);
     applyPatch(m.parentCategoryId, p.parentCategoryId);
     applyPatch(m.isActive, p.isActive);
-    applyPatch(m.isSynced, p.isSynced);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
+    applyStampPatch(m, p);
     return m;
 }

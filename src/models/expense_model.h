@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,7 @@
 
 // An expense, and also a recurring-expense schedule (the schedule fields are absent on a plain
 // expense). Amounts are read from numbers or numeric texts; toJson leaves out every null value.
-struct ExpenseModel {
+struct ExpenseModel : ServerRecord<ExpenseModel> {
     QString id;
     QString companyId;
     QString financialYearId;
@@ -54,9 +55,6 @@ struct ExpenseModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Reads the attachment from attachment_path; a missing expense_date or created_at is now.
     // Throws JsonReadError without a text id, on an invalid date-time or a wrong JSON type (amounts never).
     static ExpenseModel fromJson(const OrderedJson& json);
@@ -73,13 +71,11 @@ struct ExpenseModel {
                           dateKey(deletedAt), frequency, dayOfMonth, dayOfWeek, dateKey(startDate),
                           dateKey(endDate), dateKey(lastExecutedDate), dateKey(nextExecutionDate), autoApprove);
     }
-    bool operator==(const ExpenseModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // An expense category; one with a parent is a sub-category. isSystem marks the two built-in ones.
 // Read from server JSON only: the category state holder builds the payload it sends.
-struct ExpenseCategoryModel {
+struct ExpenseCategoryModel : ComparedByKey<ExpenseCategoryModel> {
     QString id;
     QString companyId;
     QString name;
@@ -113,6 +109,4 @@ struct ExpenseCategoryModel {
         return std::tuple(id, companyId, name, description, icon, parentCategoryId, isSystem, isActive, isSynced,
                           createdBy, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const ExpenseCategoryModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

@@ -61,14 +61,12 @@ ItemModel ItemModel::copyWith(const Patch& p) const
     ItemModel m = *this;
     applyPatch(m.categoryId, p.categoryId);
     applyPatch(m.companyId, p.companyId);
-    applyPatch(m.deletedAt, p.deletedAt);
+    applyStampPatch(m, p);
     applyPatch(m.description, p.description);
     applyPatch(m.discountOnPrice, p.discountOnPrice);
     applyPatch(m.discountType, p.discountType);
-    applyPatch(m.hasConflict, p.hasConflict);
     applyPatch(m.hsnCode, p.hsnCode);
     applyPatch(m.isLineItem, p.isLineItem);
-    applyPatch(m.isSynced, p.isSynced);
     applyPatch(m.itemType, p.itemType);
     applyPatch(m.minStock, p.minStock);
     applyPatch(m.name, p.name);
@@ -80,8 +78,6 @@ ItemModel ItemModel::copyWith(const Patch& p) const
     applyPatch(m.taxGroupId, p.taxGroupId);
     applyPatch(m.unitConversationId, p.unitConversationId);
     applyPatch(m.unitId, p.unitId);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.version, p.version);
     return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/category_model.h"
 #include "models/json_rules.h"
+#include "models/server_record.h"
 #include "models/unit_model.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@
 
 // A product (itemType 1) or service (2) of a company with its prices, tax treatment, discount,
 // minimum stock, unit, unit conversion and tax group. No value equality.
-struct ItemModel {
+struct ItemModel : KeepsServerMicroseconds {
     QString id;
     QString companyId;
     std::optional<qint64> itemType;
@@ -64,9 +65,6 @@ struct ItemModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError when id, company_id, name, purchase_price, selling_price or updated_at is
     // missing, on a wrong JSON type (version 2.0 included) or a date-time text that is not ISO-8601.
     static ItemModel fromJson(const OrderedJson& json);
@@ -77,7 +75,7 @@ struct ItemModel {
 
 // A quantity price of an item: from minQuantity on, the item sells at price. A record read without
 // an id gets a new one; a missing item id stays missing.
-struct ItemWholesalePriceModel {
+struct ItemWholesalePriceModel : KeepsServerMicroseconds {
     QString id;
     std::optional<QString> itemId;
     double minQuantity = 0.0;
@@ -86,9 +84,6 @@ struct ItemWholesalePriceModel {
     std::optional<QDateTime> createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError when min_quantity, price or updated_at is missing, or on a wrong JSON type.
     static ItemWholesalePriceModel fromJson(const OrderedJson& json);

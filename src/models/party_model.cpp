@@ -75,11 +75,7 @@ PartyModel PartyModel::copyWith(const Patch& p) const
     PartyModel m = *this;
     applyPatch(m.totalBalance, p.totalBalance);
     applyPatch(m.typeOfBalance, p.typeOfBalance);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.version, p.version);
-    applyPatch(m.hasConflict, p.hasConflict);
-    applyPatch(m.isSynced, p.isSynced);
+    applyStampPatch(m, p);
     return m;
 }
 
@@ -122,8 +118,7 @@ PartyAddressModel PartyAddressModel::copyWith(const Patch& p) const
     applyPatch(m.city, p.city);
     applyPatch(m.pincode, p.pincode);
     applyPatch(m.stateId, p.stateId);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.isSynced, p.isSynced);
+    applyStampPatch(m, p);
     return m;
 }
 
@@ -143,8 +138,7 @@ OrderedJson PartyGroupModel::toJson() const { return kPartyGroupFields.write(*th
 PartyGroupModel PartyGroupModel::copyWith(const Patch& p) const
 {
     PartyGroupModel m = *this;
-    applyPatch(m.version, p.version);
-    applyPatch(m.hasConflict, p.hasConflict);
+    applyStampPatch(m, p);
     m.isSynced = true;
     return m;
 }

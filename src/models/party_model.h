@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,7 @@
 
 // A customer (type 1) or supplier (type 2). The balance is a non-negative totalBalance plus its
 // direction typeOfBalance: 1 take (the party owes the business), 2 give (the business owes the party).
-struct PartyModel {
+struct PartyModel : ServerRecord<PartyModel> {
     std::optional<QString> id;
     QString companyId;
     QString partyGroupId;
@@ -42,9 +43,6 @@ struct PartyModel {
         std::optional<bool> isSynced;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // walking_customer is true only for true, 1 or the text "true"; absent or null reads false.
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
     static PartyModel fromJson(const OrderedJson& json);
@@ -64,12 +62,10 @@ struct PartyModel {
                           totalBalance, typeOfBalance, gstin, gstType, dateKey(createdAt), dateKey(updatedAt),
                           dateKey(deletedAt), version, hasConflict, isSynced, walkingCustomer);
     }
-    bool operator==(const PartyModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // A billing (addressType 1) or shipping (2) address of a party; type copies the party's type.
-struct PartyAddressModel {
+struct PartyAddressModel : ServerRecord<PartyAddressModel> {
     std::optional<QString> id;
     QString companyId;
     QString partyId;
@@ -93,9 +89,6 @@ struct PartyAddressModel {
         std::optional<bool> isSynced;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     static PartyAddressModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
     PartyAddressModel copyWith(const Patch& patch) const;
@@ -107,12 +100,10 @@ struct PartyAddressModel {
         return std::tuple(id, companyId, partyId, addressType, type, address, pincode, city, stateId,
                           dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt), isSynced);
     }
-    bool operator==(const PartyAddressModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // A named group of customers (type 1) or suppliers (type 2).
-struct PartyGroupModel {
+struct PartyGroupModel : ServerRecord<PartyGroupModel> {
     std::optional<QString> id;
     QString companyId;
     QString name;
@@ -129,9 +120,6 @@ struct PartyGroupModel {
         std::optional<bool> hasConflict;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     static PartyGroupModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
     // The copy is always marked synced: it stores the server's copy of a group.
@@ -142,6 +130,4 @@ struct PartyGroupModel {
         return std::tuple(id, companyId, name, type, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt),
                           version, hasConflict, isSynced);
     }
-    bool operator==(const PartyGroupModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,7 @@
 
 // One document-number series: the prefix put before the numbers of one document kind (type is the
 // module code) for one company and financial year. A change builds a new value.
-struct PrefixSettingsModel {
+struct PrefixSettingsModel : ServerRecord<PrefixSettingsModel> {
     std::optional<QString> id;
     QString companyId;
     qint64 type = 0;
@@ -22,9 +23,6 @@ struct PrefixSettingsModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static PrefixSettingsModel fromJson(const OrderedJson& json);
     // Throws JsonWriteError when the series has no id.
@@ -35,8 +33,6 @@ struct PrefixSettingsModel {
         return std::tuple(id, companyId, type, financialYearId, prefix, lastNumber, isSynced, dateKey(createdAt),
                           dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const PrefixSettingsModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // Finds the live (not soft-deleted) prefix settings of an id; the document models take it so that they

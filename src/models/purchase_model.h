@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/document_model.h"
+#include "models/server_record.h"
 #include "models/tax_model.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@
 #include <vector>
 
 // A purchase document: type 1 order, 2 bill, 3 return; status 1 active, 2 completed.
-struct PurchaseModel : DocumentHeader {
+struct PurchaseModel : DocumentHeader, ComparedByKey<PurchaseModel> {
     std::optional<QString> purchaseOrderId;
     std::optional<QString> purchaseBillId;
     QString vendorId;
@@ -25,12 +26,10 @@ struct PurchaseModel : DocumentHeader {
     {
         return std::tuple_cat(headerKey(), std::tuple(purchaseOrderId, purchaseBillId, vendorId));
     }
-    bool operator==(const PurchaseModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One line of a purchase document.
-struct PurchaseItemModel : DocumentLine {
+struct PurchaseItemModel : DocumentLine, ComparedByKey<PurchaseItemModel> {
     QString purchaseId;
     bool isSynced = false;
 
@@ -55,8 +54,6 @@ struct PurchaseItemModel : DocumentLine {
     {
         return std::tuple_cat(lineKey(), std::tuple(purchaseId, isSynced));
     }
-    bool operator==(const PurchaseItemModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One batch that a purchase line brings in, with a copy of the batch's and item's details.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/document_model.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,7 @@
 
 // A sale document: type 1 order, 2 bill, 3 return, 4 quotation. Status: 1 active, 2 completed; a
 // quotation 3 draft, 4 sent, 5 accepted, 6 rejected, 7 expired, 8 converted.
-struct SaleModel : DocumentHeader {
+struct SaleModel : DocumentHeader, ComparedByKey<SaleModel> {
     std::optional<QString> saleOrderId;
     std::optional<QString> saleBillId;
     QString customerId;
@@ -38,12 +39,10 @@ struct SaleModel : DocumentHeader {
         return std::tuple_cat(headerKey(), std::tuple(saleOrderId, saleBillId, customerId, advancePaymentNote,
                                                       isPosEntry, terminalId));
     }
-    bool operator==(const SaleModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One line of a sale document.
-struct SaleItemModel : DocumentLine {
+struct SaleItemModel : DocumentLine, ComparedByKey<SaleItemModel> {
     QString saleId;
     std::optional<QString> groupDate;
 
@@ -57,8 +56,6 @@ struct SaleItemModel : DocumentLine {
     SaleItemModel copyWith(const Patch& patch) const;
 
     auto equalityKey() const { return std::tuple_cat(lineKey(), std::tuple(saleId, groupDate)); }
-    bool operator==(const SaleItemModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One batch pick of a sale line; saleItemId is also the pick's own id. Equal when line, sale, batch

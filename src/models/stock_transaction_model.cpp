@@ -76,8 +76,7 @@ StockTransactionModel StockTransactionModel::copyWith(const Patch& p) const
 {
     StockTransactionModel m = *this;
     applyPatch(m.batchId, p.batchId);
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.isSynced, p.isSynced);
+    applyStampPatch(m, p);
     applyPatch(m.itemId, p.itemId);
     applyPatch(m.pricePerUnit, p.pricePerUnit);
     applyPatch(m.purchaseId, p.purchaseId);
@@ -88,7 +87,6 @@ StockTransactionModel StockTransactionModel::copyWith(const Patch& p) const
     applyPatch(m.transactionType, p.transactionType);
     applyPatch(m.type, p.type);
     applyPatch(m.unitId, p.unitId);
-    applyPatch(m.updatedAt, p.updatedAt);
     applyPatch(m.warehouseId, p.warehouseId);
     m.unitConversationId = p.unitConversationId;
     return m;
@@ -123,9 +121,7 @@ OrderedJson StockInternalTransferModel::toJson() const { return kTransferFields.
 StockInternalTransferModel StockInternalTransferModel::copyWith(const Patch& p) const
 {
     StockInternalTransferModel m = *this;
-    applyPatch(m.hasConflict, p.hasConflict);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.version, p.version);
+    applyStampPatch(m, p);
     m.isSynced = true;
     return m;
 }

@@ -2,6 +2,7 @@
 
 #include "models/batch_model.h"
 #include "models/json_rules.h"
+#include "models/server_record.h"
 #include "models/unit_model.h"
 #include "models/warehouse_model.h"
 
@@ -13,7 +14,7 @@
 
 // One stock movement of one item in one warehouse: type "in" or "out", transactionType its kind
 // ("purchase", "sale", "opening_stock", "transfer_in", "stock_adjustment", ...). No value equality.
-struct StockTransactionModel {
+struct StockTransactionModel : KeepsServerMicroseconds {
     QString id;
     QString warehouseId;
     QString itemId;
@@ -54,9 +55,6 @@ struct StockTransactionModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError when a required key is missing, on a wrong JSON type or an invalid date-time.
     static StockTransactionModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -73,7 +71,7 @@ struct StockTransactionWithRelational {
 };
 
 // The head of a transfer of stock from one warehouse to another. No value equality.
-struct StockInternalTransferModel {
+struct StockInternalTransferModel : KeepsServerMicroseconds {
     QString id;
     QString fromWarehouseId;
     QString toWarehouseId;
@@ -95,9 +93,6 @@ struct StockInternalTransferModel {
         std::optional<QDateTime> updatedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // has_conflict counts only as the boolean true. Throws JsonReadError when a required key is missing,
     // on a wrong JSON type or an invalid date-time.
     static StockInternalTransferModel fromJson(const OrderedJson& json);
@@ -107,7 +102,7 @@ struct StockInternalTransferModel {
 };
 
 // One item line of a stock transfer; unit is the unit id of the quantity. No value equality.
-struct StockInternalTransferItemModel {
+struct StockInternalTransferItemModel : KeepsServerMicroseconds {
     QString id;
     QString stockInternalTransferId;
     QString itemId;
@@ -118,9 +113,6 @@ struct StockInternalTransferItemModel {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     static StockInternalTransferItemModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,7 @@
 #include <optional>
 
 // A GST tax group: its total rate in percent and the ids of its component rates, in order.
-struct TaxGroupModel {
+struct TaxGroupModel : ServerRecord<TaxGroupModel> {
     std::optional<QString> id;
     QString name;
     double rate = 0.0;
@@ -18,9 +19,6 @@ struct TaxGroupModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     // tax_rates must be an array when present; its elements become texts.
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
@@ -32,12 +30,10 @@ struct TaxGroupModel {
         return std::tuple(id, name, rate, taxRates, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt),
                           isSynced);
     }
-    bool operator==(const TaxGroupModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One component tax rate; type 1 IGST, 2 SGST, 3 CGST, 4 other.
-struct TaxRateModel {
+struct TaxRateModel : ServerRecord<TaxRateModel> {
     std::optional<QString> id;
     QString name;
     qint64 type = 4;
@@ -46,9 +42,6 @@ struct TaxRateModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
     static TaxRateModel fromJson(const OrderedJson& json);
@@ -59,6 +52,4 @@ struct TaxRateModel {
         return std::tuple(id, name, type, rate, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt),
                           isSynced);
     }
-    bool operator==(const TaxRateModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

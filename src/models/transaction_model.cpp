@@ -73,9 +73,7 @@ TransactionModel TransactionModel::copyWith(const Patch& p) const
     applyPatch(m.paymentStatus, p.paymentStatus);
     applyPatch(m.purchaseId, p.purchaseId);
     applyPatch(m.saleId, p.saleId);
-    applyPatch(m.isSynced, p.isSynced);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
+    applyStampPatch(m, p);
     return m;
 }
 
@@ -124,10 +122,7 @@ TransactionPaymentModel TransactionPaymentModel::copyWith(const Patch& p) const
     applyPatch(m.refNo, p.refNo);
     applyPatch(m.paymentDate, p.paymentDate);
     applyPatch(m.paymentStatus, p.paymentStatus);
-    applyPatch(m.isSynced, p.isSynced);
-    applyPatch(m.createdAt, p.createdAt);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
+    applyStampPatch(m, p);
     return m;
 }
 

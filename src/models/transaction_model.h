@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,7 @@
 // One ledger transaction: a sale or purchase document (other than a quotation), a payment in or out, or
 // a party opening balance, with its amount, the part still open and its payment status. The party
 // display fields, typeName and moduleType are filled by joined reads and take no part in equality.
-struct TransactionModel {
+struct TransactionModel : ServerRecord<TransactionModel> {
     std::optional<QString> id;
     QString companyId;
     QString transactionTypeId;
@@ -56,9 +57,6 @@ struct TransactionModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static TransactionModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -79,13 +77,11 @@ struct TransactionModel {
                           saleId, dateKey(transactionDate), isSynced, dateKey(createdAt), dateKey(updatedAt),
                           dateKey(deletedAt));
     }
-    bool operator==(const TransactionModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // One payment line of a ledger transaction: cash, cheque, bank, or an internal link (type 4) in which
 // paymentTransactionId names the payment whose money settles transactionId.
-struct TransactionPaymentModel {
+struct TransactionPaymentModel : ServerRecord<TransactionPaymentModel> {
     std::optional<QString> id;
     QString transactionId;
     qint64 paymentType = 1;
@@ -116,9 +112,6 @@ struct TransactionPaymentModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError on a missing or invalid payment_date or created_at, or a wrong JSON type.
     static TransactionPaymentModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -130,13 +123,11 @@ struct TransactionPaymentModel {
                           paymentStatus, paymentTransactionId, isSynced, dateKey(createdAt), dateKey(updatedAt),
                           dateKey(deletedAt));
     }
-    bool operator==(const TransactionPaymentModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // A transaction type: classifies ledger transactions by module code; `type` is the direction in which
 // a document of this type moves its party's balance (1 take, anything else give).
-struct TransactionTypeModel {
+struct TransactionTypeModel : ServerRecord<TransactionTypeModel> {
     std::optional<QString> id;
     QString name;
     qint64 type = 1;
@@ -145,9 +136,6 @@ struct TransactionTypeModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     static TransactionTypeModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -161,6 +149,4 @@ struct TransactionTypeModel {
         return std::tuple(id, name, type, moduleType, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt),
                           isSynced);
     }
-    bool operator==(const TransactionTypeModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

@@ -43,13 +43,9 @@ OrderedJson UnitModel::toJson() const
 UnitModel UnitModel::copyWith(const Patch& p) const
 {
     UnitModel m = *this;
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.hasConflict, p.hasConflict);
-    applyPatch(m.isSynced, p.isSynced);
+    applyStampPatch(m, p);
     applyPatch(m.name, p.name);
     applyPatch(m.shortName, p.shortName);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.version, p.version);
     return m;
 }
 

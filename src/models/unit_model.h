@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,7 +9,7 @@
 #include <optional>
 
 // A unit of measure of a company.
-struct UnitModel {
+struct UnitModel : ServerRecord<UnitModel> {
     std::optional<QString> id;
     QString companyId;
     QString name;
@@ -30,9 +31,6 @@ struct UnitModel {
         std::optional<bool> isSynced;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
     static UnitModel fromJson(const OrderedJson& json);
     // Throws JsonWriteError for a unit without id.
@@ -44,12 +42,10 @@ struct UnitModel {
         return std::tuple(id, companyId, name, shortName, version, hasConflict, dateKey(createdAt),
                           dateKey(updatedAt), dateKey(deletedAt), isSynced);
     }
-    bool operator==(const UnitModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // A conversion between a primary and a secondary unit: conversationRate secondary units make one primary.
-struct UnitConversationModel {
+struct UnitConversationModel : ServerRecord<UnitConversationModel> {
     QString id;
     QString primaryUnitId;
     QString secondaryUnitId;
@@ -58,9 +54,6 @@ struct UnitConversationModel {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError when id, a unit id, created_at or updated_at is missing, or on a wrong type.
     static UnitConversationModel fromJson(const OrderedJson& json);
@@ -71,8 +64,6 @@ struct UnitConversationModel {
         return std::tuple(id, primaryUnitId, secondaryUnitId, conversationRate, isSynced, dateKey(createdAt),
                           dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const UnitConversationModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };
 
 // A conversion with its secondary unit, as item forms receive it.

@@ -43,16 +43,12 @@ WarehouseModel WarehouseModel::copyWith(const Patch& p) const
 {
     WarehouseModel m = *this;
     applyPatch(m.address, p.address);
-    applyPatch(m.deletedAt, p.deletedAt);
+    applyStampPatch(m, p);
     applyPatch(m.emailId, p.emailId);
-    applyPatch(m.hasConflict, p.hasConflict);
     applyPatch(m.isDefault, p.isDefault);
-    applyPatch(m.isSynced, p.isSynced);
     applyPatch(m.name, p.name);
     applyPatch(m.phoneNo, p.phoneNo);
     applyPatch(m.type, p.type);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.version, p.version);
     return m;
 }
 
@@ -77,7 +73,6 @@ WarehousesItemsModel WarehousesItemsModel::copyWith(const Patch& p) const
 {
     WarehousesItemsModel m = *this;
     applyPatch(m.availableQuantity, p.availableQuantity);
-    applyPatch(m.isSynced, p.isSynced);
-    applyPatch(m.updatedAt, p.updatedAt);
+    applyStampPatch(m, p);
     return m;
 }

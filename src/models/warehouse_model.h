@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,7 +9,7 @@
 #include <optional>
 
 // A warehouse (godown) of a company. No value equality.
-struct WarehouseModel {
+struct WarehouseModel : KeepsServerMicroseconds {
     QString id;
     QString companyId;
     QString name;
@@ -38,9 +39,6 @@ struct WarehouseModel {
         Nullable<QDateTime> deletedAt;
     };
 
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
-
     // Throws JsonReadError when id, company_id, name, type, created_at or updated_at is missing, or on a
     // wrong JSON type or an invalid date-time.
     static WarehouseModel fromJson(const OrderedJson& json);
@@ -53,7 +51,7 @@ struct WarehouseModel {
 };
 
 // The available quantity of one item in one warehouse, in the item's primary unit. No value equality.
-struct WarehousesItemsModel {
+struct WarehousesItemsModel : KeepsServerMicroseconds {
     QString id;
     QString warehouseId;
     QString itemId;
@@ -68,9 +66,6 @@ struct WarehousesItemsModel {
         std::optional<bool> isSynced;
         std::optional<QDateTime> updatedAt;
     };
-
-    // The microseconds of the server's date-time texts the record was read from.
-    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError when a required key is missing, on a wrong JSON type or an invalid date-time.
     static WarehousesItemsModel fromJson(const OrderedJson& json);

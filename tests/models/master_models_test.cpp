@@ -4,6 +4,9 @@
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"
 #include "models/tax_model.h"
+#include "models/unit_model.h"
+
+#include <vector>
 
 TEST(CompanyModel, FromJsonReadsEmptyTextsAndLogoPath)
 {
@@ -342,4 +345,41 @@ TEST(TransferItem, JsonAndMerge)
     EXPECT_EQ(merged.transfer, 7);
     EXPECT_EQ(merged.balance, 3);
     EXPECT_EQ(merged.batches.size(), 1u);
+}
+
+// A record's patch sets each sync and stamp member it gives, clears a nullable one given as none
+// and leaves every member it does not give as it was; equality and the hash follow the result.
+TEST(RecordPatch, StampMembersAreSetClearedOrKept)
+{
+    const UnitModel unit{.id = "u", .companyId = "c", .name = "Piece", .shortName = "PCS", .version = 2,
+                         .createdAt = localAt(2024, 1, 1), .updatedAt = localAt(2024, 1, 2),
+                         .deletedAt = localAt(2024, 1, 3)};
+    struct Case {
+        const char* name;
+        UnitModel::Patch patch;
+        UnitModel expected;
+    };
+    const auto with = [&unit](auto change) {
+        UnitModel m = unit;
+        change(m);
+        return m;
+    };
+    const std::vector<Case> cases{
+        {"nothing given", {}, unit},
+        {"marks set", {.version = 5, .hasConflict = true, .isSynced = true},
+         with([](UnitModel& m) { m.version = 5; m.hasConflict = true; m.isSynced = true; })},
+        {"updated set", {.updatedAt = std::optional(utcAt(2024, 2, 1))},
+         with([](UnitModel& m) { m.updatedAt = utcAt(2024, 2, 1); })},
+        {"deleted cleared", {.deletedAt = std::optional<QDateTime>()},
+         with([](UnitModel& m) { m.deletedAt.reset(); })},
+        {"own member beside a stamp", {.name = "Box", .isSynced = true},
+         with([](UnitModel& m) { m.name = "Box"; m.isSynced = true; })},
+    };
+    for (const Case& c : cases) {
+        const UnitModel copy = unit.copyWith(c.patch);
+        EXPECT_EQ(copy, c.expected) << c.name;
+        EXPECT_EQ(copy.hash(), c.expected.hash()) << c.name;
+        EXPECT_EQ(copy.createdAt, unit.createdAt) << c.name;
+    }
+    EXPECT_NE(unit.copyWith({.version = 3}), unit);
 }

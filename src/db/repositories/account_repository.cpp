@@ -20,7 +20,7 @@ AccountsCompanion rowOf(const AccountModel& m)
         c.id = *m.id;
     c.details = m.details ? std::optional<QString>(QString::fromStdString(m.details->dump())) : std::nullopt;
     c.isDefault = m.isDefault;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;

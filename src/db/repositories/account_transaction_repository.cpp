@@ -24,7 +24,7 @@ AccountTransactionsCompanion rowOf(const AccountTransactionModel& m)
     c.narration = m.narration;
     c.transactionId = m.transactionId;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     return c;
 }
 

@@ -52,7 +52,7 @@ void CategoryRepository::upsertCategory(const CategoryModel& m)
     c.version = stored && stored->version >= m.version ? stored->version : m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(id)) == 0)
         insertCategory(m);
 }

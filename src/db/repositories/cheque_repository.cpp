@@ -16,7 +16,7 @@ ChequesCompanion rowOf(const ChequeModel& m)
     if (m.id)
         c.id = *m.id;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     return c;
 }
 

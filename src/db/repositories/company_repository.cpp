@@ -2,6 +2,7 @@
 #include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/business_categories_table.h"
 #include "db/tables/companies_table.h"
 #include "services/session_manager.h"
@@ -29,9 +30,7 @@ CompanyModel CompanyRepository::toModel(const Company& row)
     m.isDefault = row.isDefault;
     m.parentCompanyId = row.parentCompanyId;
     m.isSynced = row.isSynced;
-    m.createdAt = row.createdAt;
-    m.updatedAt = row.updatedAt;
-    m.deletedAt = row.deletedAt;
+    record_rows::copyStamps(row, m);
     return m;
 }
 

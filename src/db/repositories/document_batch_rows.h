@@ -48,7 +48,7 @@ void toCompanion(const Model& m, Companion& c)
         c.itemUnit = m.itemUnit.isEmpty() ? std::nullopt : std::optional<QString>(m.itemUnit);
     else
         c.itemUnit = m.itemUnit;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
 }
 
 template <class Row, class Model>

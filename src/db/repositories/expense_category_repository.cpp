@@ -67,7 +67,7 @@ void ExpenseCategoryRepository::insertCategory(const ExpenseCategoryModel& m)
     c.isSystem = m.isSystem;
     c.isActive = m.isActive;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     m_db->insert(m_db->expenseCategories(), c);
 }
 

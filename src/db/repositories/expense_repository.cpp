@@ -30,7 +30,7 @@ ExpensesCompanion rowOf(const ExpenseModel& m)
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     return c;
 }
 

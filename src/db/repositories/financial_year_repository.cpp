@@ -1,6 +1,7 @@
 #include "db/repositories/financial_year_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/financial_years_table.h"
 #include "utils/logger/logger.h"
 
@@ -28,9 +29,7 @@ std::optional<FinancialYearModel> FinancialYearRepository::getCurrentFinancialYe
     m.id = r.id;
     m.year = r.year;
     m.isCurrentYear = r.isCurrentYear;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::copyStamps(r, m);
     m.isSynced = r.isSynced;
     return m;
 }
@@ -43,9 +42,7 @@ void FinancialYearRepository::insert(const FinancialYearModel& year)
     c.year = year.year;
     c.isCurrentYear = year.isCurrentYear;
     c.isSynced = year.isSynced;
-    c.createdAt = year.createdAt;
-    c.updatedAt = year.updatedAt;
-    c.deletedAt = year.deletedAt;
+    record_rows::copyStamps(year, c);
     m_db->insert(m_db->financialYears(), c);
 }
 
@@ -56,9 +53,7 @@ void FinancialYearRepository::upsert(const FinancialYearModel& year)
     c.year = year.year;
     c.isCurrentYear = year.isCurrentYear;
     c.isSynced = true;
-    c.createdAt = year.createdAt;
-    c.updatedAt = year.updatedAt;
-    c.deletedAt = year.deletedAt;
+    record_rows::copyStamps(year, c);
     if (m_db->update(t, c, t.id().equals(year.id.value_or(QString()))) == 0)
         insert(year);
 }

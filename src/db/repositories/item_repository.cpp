@@ -8,6 +8,7 @@
 #include "db/item_search.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/item_wholesale_price_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
@@ -139,9 +140,7 @@ ItemModel ItemRepository::fromRow(const Item& r, bool withLineItem)
     m.hasConflict = r.hasConflict;
     if (withLineItem)
         m.isLineItem = r.isLineItem;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::copyStamps(r, m);
     return m;
 }
 

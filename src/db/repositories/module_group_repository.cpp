@@ -1,6 +1,7 @@
 #include "db/repositories/module_group_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/module_groups_table.h"
 
 namespace {
@@ -24,9 +25,7 @@ void ModuleGroupRepository::insertModuleGroup(const ModuleGroupModel& group)
     c.name = group.name;
     c.isActive = group.isActive;
     c.isSync = group.isSync;
-    c.createdAt = group.createdAt;
-    c.updatedAt = group.updatedAt;
-    c.deletedAt = group.deletedAt;
+    record_rows::copyStamps(group, c);
     m_db->insert(m_db->moduleGroups(), c);
 }
 

@@ -1,6 +1,7 @@
 #include "db/repositories/module_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/modules_table.h"
 
 namespace {
@@ -26,9 +27,7 @@ void ModuleRepository::insertModule(const ModuleModel& module)
     c.moduleKey = module.moduleKey;
     c.isActive = module.isActive;
     c.isSync = module.isSync;
-    c.createdAt = module.createdAt;
-    c.updatedAt = module.updatedAt;
-    c.deletedAt = module.deletedAt;
+    record_rows::copyStamps(module, c);
     m_db->insert(m_db->modules(), c);
 }
 

@@ -34,9 +34,7 @@ void PartyAddressRepository::insert(const PartyAddressModel& a)
     c.pincode = a.pincode;
     c.city = a.city;
     c.stateId = a.stateId;
-    c.createdAt = a.createdAt;
-    c.updatedAt = a.updatedAt;
-    c.deletedAt = a.deletedAt;
+    record_rows::copyStamps(a, c);
     c.isSynced = a.isSynced;
     m_db.insert(m_db.partyAddresses(), c);
 }

@@ -52,9 +52,7 @@ void PartyGroupRepository::upsert(const PartyGroupModel& g)
     c.companyId = g.companyId;
     c.name = g.name;
     c.type = g.type;
-    c.createdAt = g.createdAt;
-    c.updatedAt = g.updatedAt;
-    c.deletedAt = g.deletedAt;
+    record_rows::copyStamps(g, c);
     c.version = stored && stored->version >= g.version ? stored->version : g.version;
     c.hasConflict = g.hasConflict;
     c.isSynced = g.isSynced;

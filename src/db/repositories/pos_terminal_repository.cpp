@@ -38,7 +38,7 @@ PosTerminalsCompanion fullCompanion(const PosTerminalModel& m)
     c.isDefault = m.isDefault;
     c.description = m.description;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     return c;
 }
 

@@ -3,6 +3,7 @@
 
 #include "api/bounded_json.h"
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/tables/pos_terminal_sessions_table.h"
 #include "service_locator.h"
@@ -48,9 +49,7 @@ PosTerminalSessionModel mapToModel(const PosTerminalSessionData& r)
     m.closedBy = r.closedBy;
     m.notes = r.notes;
     m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::copyStamps(r, m);
     return m;
 }
 

@@ -47,7 +47,7 @@ void PrefixSettingsRepository::upsertPrefixSettings(const PrefixSettingsModel& m
     c.prefix = m.prefix;
     c.lastNumber = m.lastNumber;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insertPrefixSettings(m);
 }

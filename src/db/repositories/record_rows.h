@@ -5,27 +5,26 @@
 // whether it is in conflict. Each repository maps its own columns and leaves these to one place.
 namespace record_rows {
 
+// The three stamps as they are: a row's into its model, or a model's into a change set.
+template <class From, class To>
+void copyStamps(const From& from, To& to)
+{
+    to.createdAt = from.createdAt;
+    to.updatedAt = from.updatedAt;
+    to.deletedAt = from.deletedAt;
+}
+
+// A row's stamps and the marks its model keeps too.
 template <class Row, class Model>
 void marksToModel(const Row& r, Model& m)
 {
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    copyStamps(r, m);
     if constexpr (requires { m.isSynced = r.isSynced; })
         m.isSynced = r.isSynced;
     if constexpr (requires { m.version = r.version; })
         m.version = r.version;
     if constexpr (requires { m.hasConflict = r.hasConflict; })
         m.hasConflict = r.hasConflict;
-}
-
-// A change set that writes the model's three stamps as they are.
-template <class Model, class Companion>
-void stampsToCompanion(const Model& m, Companion& c)
-{
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
 }
 
 // An insert of a new model: the stamps it leaves unset keep their column defaults.

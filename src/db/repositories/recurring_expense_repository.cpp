@@ -106,7 +106,7 @@ void RecurringExpenseRepository::insertRecurringExpense(const ExpenseModel& m)
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.createdBy = m.createdBy;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     m_db->insert(m_db->recurringExpenses(), c);
 }
 

@@ -1,6 +1,7 @@
 #include "db/repositories/role_permission_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/modules_table.h"
 #include "db/tables/role_permissions_table.h"
 
@@ -26,9 +27,7 @@ void RolePermissionRepository::insertRolePermission(const RolePermissionModel& g
     c.moduleId = grant.moduleId;
     c.isActive = grant.isActive;
     c.isSync = grant.isSync;
-    c.createdAt = grant.createdAt;
-    c.updatedAt = grant.updatedAt;
-    c.deletedAt = grant.deletedAt;
+    record_rows::copyStamps(grant, c);
     m_db->insert(m_db->rolePermissions(), c);
 }
 

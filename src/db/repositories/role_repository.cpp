@@ -1,6 +1,7 @@
 #include "db/repositories/role_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/role_permissions_table.h"
 #include "db/tables/roles_table.h"
 
@@ -18,9 +19,7 @@ RoleModel toModel(const Role& r)
     m.isActive = r.isActive;
     m.isSync = r.isSync;
     m.isSystem = false;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::copyStamps(r, m);
     return m;
 }
 
@@ -41,9 +40,7 @@ RoleModel RoleRepository::insertRoleAndReturn(const RoleModel& role)
     c.createdUserId = role.createdUserId;
     c.isActive = role.isActive;
     c.isSync = role.isSync;
-    c.createdAt = role.createdAt;
-    c.updatedAt = role.updatedAt;
-    c.deletedAt = role.deletedAt;
+    record_rows::copyStamps(role, c);
     return toModel(m_db->insertReturning(m_db->roles(), c));
 }
 

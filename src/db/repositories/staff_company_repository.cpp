@@ -1,6 +1,7 @@
 #include "db/repositories/staff_company_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/staff_companies_table.h"
 
 namespace {
@@ -24,9 +25,7 @@ StaffCompanyModel StaffCompanyRepository::insertStaffCompany(const StaffCompanyM
     c.staffId = link.staffId;
     c.companyId = link.companyId;
     c.isActive = link.isActive;
-    c.createdAt = link.createdAt;
-    c.updatedAt = link.updatedAt;
-    c.deletedAt = link.deletedAt;
+    record_rows::copyStamps(link, c);
     return toModel(m_db->insertReturning(m_db->staffCompanies(), c));
 }
 

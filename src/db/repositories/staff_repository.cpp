@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/staff_companies_table.h"
 #include "db/tables/staffs_table.h"
 
@@ -21,9 +22,7 @@ StaffModel toModel(const Staff& r)
     m.companyId = r.companyId;
     m.isActive = r.isActive;
     m.isSync = r.isSync;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::copyStamps(r, m);
     return m;
 }
 
@@ -84,9 +83,7 @@ StaffModel StaffRepository::insertStaffAndReturn(const StaffModel& staff)
     c.companyId = staff.companyId;
     c.isActive = staff.isActive;
     c.isSync = staff.isSync;
-    c.createdAt = staff.createdAt;
-    c.updatedAt = staff.updatedAt;
-    c.deletedAt = staff.deletedAt;
+    record_rows::copyStamps(staff, c);
     return toModel(m_db->insertReturning(m_db->staffs(), c));
 }
 

@@ -1,6 +1,7 @@
 #include "db/repositories/state_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/states_table.h"
 
 namespace {
@@ -10,9 +11,7 @@ StateModel toModel(const State& row)
     StateModel m;
     m.id = row.id;
     m.name = row.name;
-    m.createdAt = row.createdAt;
-    m.updatedAt = row.updatedAt;
-    m.deletedAt = row.deletedAt;
+    record_rows::copyStamps(row, m);
     m.isSynced = row.isSynced;
     return m;
 }
@@ -30,9 +29,7 @@ void StateRepository::insert(const StateModel& state)
     if (state.id)
         c.id = *state.id;
     c.name = state.name;
-    c.createdAt = state.createdAt;
-    c.updatedAt = state.updatedAt;
-    c.deletedAt = state.deletedAt;
+    record_rows::copyStamps(state, c);
     c.isSynced = state.isSynced;
     m_db->insert(m_db->states(), c);
 }
@@ -43,9 +40,7 @@ void StateRepository::upsert(const StateModel& state)
     StatesCompanion c;
     c.name = state.name;
     c.isSynced = true;
-    c.createdAt = state.createdAt;
-    c.updatedAt = state.updatedAt;
-    c.deletedAt = state.deletedAt;
+    record_rows::copyStamps(state, c);
     if (m_db->update(t, c, t.id().equals(state.id.value_or(QString()))) == 0)
         insert(state);
 }

@@ -59,7 +59,7 @@ void TaxGroupRepository::upsert(const TaxGroupModel& m)
     c.name = m.name;
     c.rate = m.rate;
     c.taxRates = rateIdsText(m.taxRates);
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     c.isSynced = true;
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insert(m);

@@ -38,7 +38,7 @@ void TaxRateRepository::upsert(const TaxRateModel& m)
     c.name = m.name;
     c.type = m.type;
     c.rate = m.rate;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     c.isSynced = true;
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insert(m);

@@ -2,6 +2,7 @@
 
 #include "api/bounded_json.h"
 #include "db/app_database.h"
+#include "db/repositories/record_rows.h"
 #include "db/tables/template_settings_table.h"
 #include "utils/logger/logger.h"
 
@@ -215,9 +216,7 @@ void TemplateSettingsRepository::upsertFromSync(const TemplateSettingsSyncValues
         c.type = qint64(v.type);
         c.details = textOf(details);
         c.isSynced = true;
-        c.createdAt = v.createdAt;
-        c.updatedAt = v.updatedAt;
-        c.deletedAt = v.deletedAt;
+        record_rows::copyStamps(v, c);
         if (found)
             m_db.update(t, c, t.id().equals(found->id));
         else

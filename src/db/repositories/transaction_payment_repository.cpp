@@ -21,7 +21,7 @@ TransactionPaymentsCompanion rowOf(const TransactionPaymentModel& m)
     c.refNo = m.refNo;
     c.paymentTransactionId = m.paymentTransactionId;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     return c;
 }
 

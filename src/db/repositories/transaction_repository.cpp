@@ -32,7 +32,7 @@ TransactionsCompanion rowOf(const TransactionModel& m)
     c.saleId = m.saleId;
     c.transactionDate = m.transactionDate;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     return c;
 }
 

@@ -65,9 +65,7 @@ void TransactionTypeRepository::upsert(const TransactionTypeModel& model)
     c.name = model.name;
     c.type = model.type;
     c.moduleType = model.moduleType;
-    c.createdAt = model.createdAt;
-    c.updatedAt = model.updatedAt;
-    c.deletedAt = model.deletedAt;
+    record_rows::copyStamps(model, c);
     c.isSynced = true;
     if (m_db->update(tt, c, tt.id().equals(id)) == 0)
         insert(model);

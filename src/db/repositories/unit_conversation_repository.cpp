@@ -32,7 +32,7 @@ void UnitConversationRepository::insertConversation(const UnitConversationModel&
     c.secondaryUnitId = m.secondaryUnitId;
     c.conversationRate = m.conversationRate;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     m_db.insert(m_db.unitConversations(), c, db::InsertMode::InsertOrReplace);
 }
 
@@ -44,7 +44,7 @@ void UnitConversationRepository::upsertConversation(const UnitConversationModel&
     c.secondaryUnitId = m.secondaryUnitId;
     c.conversationRate = m.conversationRate;
     c.isSynced = m.isSynced;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
         insertConversation(m);
 }

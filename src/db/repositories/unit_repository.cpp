@@ -59,7 +59,7 @@ void UnitRepository::upsertUnit(const UnitModel& m)
     c.version = stored && stored->version >= m.version ? stored->version : m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = true;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(id)) == 0)
         insertUnit(m);
 }

@@ -78,7 +78,7 @@ void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
     c.companyId = m.companyId;
     c.version = stored && stored->version >= m.version ? stored->version : m.version;
     c.hasConflict = m.hasConflict;
-    record_rows::stampsToCompanion(m, c);
+    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
         insertWarehouse(m);
 }

@@ -70,7 +70,6 @@ PosTerminalModel PosTerminalModel::copyWith(const Patch& p) const
         m.description = p.description;
     applyPatch(m.isActive, p.isActive);
     applyPatch(m.isDefault, p.isDefault);
-    applyPatch(m.isSynced, p.isSynced);
-    applyPatch(m.updatedAt, p.updatedAt);
+    applyStampPatch(m, p);
     return m;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +12,7 @@ struct PosTerminal;
 
 // A point-of-sale terminal (a till) of a company. Compares by value over every field; date-times
 // are equal when they are the same instant and both local or both UTC.
-struct PosTerminalModel {
+struct PosTerminalModel : ComparedByKey<PosTerminalModel> {
     std::optional<QString> id;
     QString companyId;
     QString name;
@@ -53,6 +54,4 @@ struct PosTerminalModel {
         return std::tuple(id, companyId, name, location, warehouseId, cashAccountId, bankAccountId, isActive, isDefault,
                           description, isSynced, dateKey(createdAt), dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const PosTerminalModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/server_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,7 @@
 
 // One cash session of a POS terminal opened on one device: opening cash, running sale totals and,
 // once closed, the counted cash with the expected cash and the difference. Compares by value.
-struct PosTerminalSessionModel {
+struct PosTerminalSessionModel : ComparedByKey<PosTerminalSessionModel> {
     QString id;
     QString terminalId;
     QString companyId;
@@ -69,6 +70,4 @@ struct PosTerminalSessionModel {
                           totalUpiSales, totalTransactions, dateKey(closedAt), closedBy, notes, isSynced, dateKey(createdAt),
                           dateKey(updatedAt), dateKey(deletedAt));
     }
-    bool operator==(const PosTerminalSessionModel& other) const { return equalityKey() == other.equalityKey(); }
-    std::size_t hash() const { return model_hash::tuple(equalityKey()); }
 };

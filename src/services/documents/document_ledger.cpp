@@ -189,15 +189,7 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
     for (const auto& old : stored) {
         if (!old.id || kept.count(*old.id))
             continue;
-        payments->softDelete(*old.id);
-        TransactionPaymentModel copy = old;
-        copy.deletedAt = now;
-        copy.updatedAt = now;
-        copy.isSynced = false;
-        result.lines.push_back(copy);
-        if (old.paymentType == 2)
-            if (auto cheque = removeCheque(*old.id, now))
-                result.cheques.push_back(*cheque);
+        removePaymentLine(*payments, old, now, result);
     }
     result.accountEntries = fresh ? newAccountEntries(*txn.id, result.lines, direction, userId, now, narration)
                                   : syncAccountEntries(*txn.id, direction, userId, now, narration);
@@ -331,6 +323,20 @@ std::optional<ChequeModel> DocumentLedger::writeCheque(const QString& companyId,
         cheques->insert(c);
     }
     return c;
+}
+
+void DocumentLedger::removePaymentLine(TransactionPaymentRepository& payments, const TransactionPaymentModel& line,
+                                       const QDateTime& now, PaymentLinesResult& result)
+{
+    payments.softDelete(*line.id);
+    TransactionPaymentModel copy = line;
+    copy.deletedAt = now;
+    copy.updatedAt = now;
+    copy.isSynced = false;
+    result.lines.push_back(copy);
+    if (line.paymentType == 2)
+        if (auto cheque = removeCheque(*line.id, now))
+            result.cheques.push_back(*cheque);
 }
 
 std::optional<ChequeModel> DocumentLedger::removeCheque(const QString& lineId, const QDateTime& now)
@@ -559,15 +565,7 @@ PaymentLinesResult DocumentLedger::removePaymentLines(const QString& transaction
     for (const auto& l : payments->listByTransaction(transactionId)) {
         if (l.paymentType == 4 || !l.id)
             continue;
-        payments->softDelete(*l.id);
-        TransactionPaymentModel copy = l;
-        copy.deletedAt = now;
-        copy.updatedAt = now;
-        copy.isSynced = false;
-        result.lines.push_back(copy);
-        if (l.paymentType == 2)
-            if (auto cheque = removeCheque(*l.id, now))
-                result.cheques.push_back(*cheque);
+        removePaymentLine(*payments, l, now, result);
     }
     auto entries = getIt().get<AccountTransactionRepository>();
     for (auto e : entries->getByTransactionId(transactionId)) {

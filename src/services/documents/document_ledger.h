@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class TransactionPaymentRepository;
+
 // One link of a document to an earlier payment of its party, as the editor asks for it.
 struct LinkRequest {
     QString transactionId;
@@ -120,6 +122,10 @@ private:
     qint64 paymentTypeFor(const TransactionPaymentModel& line);
     std::optional<ChequeModel> writeCheque(const QString& companyId, const QDateTime& now, const TransactionPaymentModel& line);
     std::optional<ChequeModel> removeCheque(const QString& lineId, const QDateTime& now);
+    // Soft-deletes a stored payment line (it has an id) and its cheque, adding the deleted copy
+    // (unsynced, stamped `now`) and the cheque to `result`.
+    void removePaymentLine(TransactionPaymentRepository& payments, const TransactionPaymentModel& line,
+                           const QDateTime& now, PaymentLinesResult& result);
     // `stored` is the linked transaction as read in this step.
     TransactionModel moveBalance(const TransactionModel& stored, double amount, const QDateTime& now);
     // The entries of a transaction made in this save, whose live lines are `lines` as just
