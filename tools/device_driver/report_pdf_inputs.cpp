@@ -6,14 +6,18 @@
 #include "models/report_models/day_book_report.h"
 #include "models/report_models/gstr1_report.h"
 #include "models/report_models/stock_summary_report.h"
+#include "models/reports_model/expanse_category_report_row.h"
+#include "models/reports_model/expanse_transaction_report_row.h"
 #include "models/reports_model/invoice_report_row.h"
 #include "models/reports_model/item_daily_transaction_report.h"
 #include "models/reports_model/low_stock_report_row.h"
 #include "models/reports_model/party_report_row.h"
 #include "models/reports_model/party_statement_report_row.h"
+#include "models/reports_model/product_pl_report_row.h"
 #include "models/reports_model/purchase_bill_report_row.h"
 #include "models/reports_model/purchase_report_row.h"
 #include "models/reports_model/sale_report_row.h"
+#include "models/reports_model/sale_return_report_row.h"
 #include "models/reports_model/todays_stock_report_row.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
@@ -155,6 +159,58 @@ PurchaseReportRow purchaseRow(const Json& j)
     PurchaseReportRow r;
     lineFigures(r, j);
     TXT(billNo);
+    return r;
+}
+
+SaleReturnReportRow saleReturnRow(const Json& j)
+{
+    SaleReturnReportRow r;
+    r.srNo = qint64(number(j, "serialNo"));
+    r.returnDate = date(j, "returnDate").value_or(QDateTime());
+    r.partyName = text(j, "partyName");
+    r.businessName = optionalText(j, "businessName");
+    r.returnNo = text(j, "returnNo");
+    r.originalInvoiceNo = text(j, "originalInvoiceNo");
+    r.originalInvoiceDate = date(j, "originalInvoiceDate");
+    r.itemName = text(j, "itemName");
+    r.description = text(j, "description");
+    r.quantity = number(j, "quantity");
+    r.amount = number(j, "amount");
+    r.gstPercent = number(j, "gstPercent");
+    r.totalRefund = number(j, "refundAmount");
+    return r;
+}
+
+ProductPLReportRow productProfitRow(const Json& j)
+{
+    ProductPLReportRow r;
+    r.itemName = text(j, "itemName");
+    r.currentStock = number(j, "currentStock");
+    r.purchaseCost = number(j, "purchaseCost");
+    r.discount = number(j, "discount");
+    r.totalTax = number(j, "totalTax");
+    r.saleAmount = number(j, "saleAmount");
+    r.saleQuantity = number(j, "saleQuantity");
+    r.netProfit = j.contains("profit") ? number(j, "profit") : r.saleAmount - r.purchaseCost;
+    return r;
+}
+
+ExpanseCategoryReportRow expenseCategoryRow(const Json& j)
+{
+    return {text(j, "categoryName"), number(j, "amount")};
+}
+
+ExpanseTransactionReportRow expenseRow(const Json& j)
+{
+    ExpanseTransactionReportRow r;
+    r.date = date(j, "date").value_or(QDateTime());
+    r.refNo = text(j, "referenceNo");
+    r.partyName = text(j, "partyName");
+    r.categoryName = text(j, "category");
+    r.totalAmount = number(j, "totalAmount");
+    r.paymentType = text(j, "paymentType");
+    r.paidAmount = number(j, "paidAmount");
+    r.balanceAmount = j.contains("balanceAmount") ? number(j, "balanceAmount") : r.totalAmount - r.paidAmount;
     return r;
 }
 
@@ -473,6 +529,10 @@ void addReportReaders(std::map<ReportType, Reader>& readers)
     addRowsReader(readers, ReportType::purchaseBillReport, &purchaseBillRow);
     addRowsReader(readers, ReportType::salesReport, &saleRow);
     addRowsReader(readers, ReportType::purchaseReport, &purchaseRow);
+    addRowsReader(readers, ReportType::salesReturn, &saleReturnRow);
+    addRowsReader(readers, ReportType::productPLReport, &productProfitRow);
+    addRowsReader(readers, ReportType::expenseCategoryReport, &expenseCategoryRow);
+    addRowsReader(readers, ReportType::expenseTransactionReport, &expenseRow);
     addRowsReader(readers, ReportType::stockSummary, &stockSummaryRow);
     addRowsReader(readers, ReportType::stockDetail, &stockDetailRow);
     addRowsReader(readers, ReportType::lowStock, &lowStockRow);
