@@ -128,16 +128,8 @@ void ensurePurchaseRows(AppDatabase& db, const QDateTime& start, const ShopSize&
             header.createdAt = when;
             header.updatedAt = when;
             db.insert(p, header);
-            shop::LedgerEntry ledger;
-            ledger.id = newId();
-            ledger.typeId = kPurchaseBillType;
-            ledger.direction = 2;
-            ledger.amount = total;
-            ledger.party = supplier;
-            ledger.when = when;
-            ledger.number = QStringLiteral("SUP-%1").arg(n + 1);
-            ledger.purchaseId = id;
-            shop::writeLedger(db, ledger);
+            shop::writeLedger(db, {.id = newId(), .typeId = kPurchaseBillType, .direction = 2, .amount = total, .party = supplier, .when = when,
+                                   .number = QStringLiteral("SUP-%1").arg(n + 1), .purchaseId = id});
         }
     });
     std::fprintf(stderr, "  %d purchase bills written in %.1f s\n", size.bills / 10, secondsSince(t0));

@@ -91,8 +91,9 @@ struct Writer {
                 const QDateTime& when, const QString& number, std::optional<QString> saleId, std::optional<QString> purchaseId,
                 qint64 paymentType, const QString& account)
     {
-        shop::writeLedger(db, {id, typeId, direction, amount, 3, party, when, number, std::move(saleId), std::move(purchaseId), paymentType,
-                               account, number});
+        shop::writeLedger(db, {.id = id, .typeId = typeId, .direction = direction, .amount = amount, .paymentStatus = 3, .party = party,
+                               .when = when, .number = number, .saleId = std::move(saleId), .purchaseId = std::move(purchaseId),
+                               .paymentType = paymentType, .account = account, .narration = number});
     }
 
     void referenceRows()

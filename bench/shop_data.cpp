@@ -257,16 +257,9 @@ void ShopWriter::writeBill(int number, const QDateTime& when, bool withBatches)
         m_db.insert(m_db.stockTransaction(), move);
     }
 
-    shop::LedgerEntry ledger;
-    ledger.id = newId();
-    ledger.typeId = shop::kSaleType;
-    ledger.amount = total + tax;
-    ledger.party = party;
-    ledger.when = when;
-    ledger.number = QStringLiteral("INV-%1").arg(number + 1);
-    ledger.saleId = saleId;
-    ledger.narration = QStringLiteral("Sale INV-%1").arg(number + 1);
-    shop::writeLedger(m_db, ledger);
+    shop::writeLedger(m_db, {.id = newId(), .typeId = shop::kSaleType, .amount = total + tax, .party = party, .when = when,
+                             .number = QStringLiteral("INV-%1").arg(number + 1), .saleId = saleId,
+                             .narration = QStringLiteral("Sale INV-%1").arg(number + 1)});
 }
 
 void ShopWriter::writeBills()

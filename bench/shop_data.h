@@ -37,17 +37,16 @@ QString warehouseId(int i);
 QString batchId(int i);
 
 // A ledger transaction with its one payment and, with a narration, the account's entry of it.
+// `number` is the receipt number, `direction` 1 for money in and 2 for money out.
 struct LedgerEntry {
-    QString id;
-    QString typeId;
-    qint64 direction = 1; // 1 money in, 2 money out
+    QString id, typeId;
+    qint64 direction = 1;
     double amount = 0;
     qint64 paymentStatus = 1;
     QString party;
     QDateTime when;
     QString number;
-    std::optional<QString> saleId;
-    std::optional<QString> purchaseId;
+    std::optional<QString> saleId, purchaseId;
     qint64 paymentType = 1;
     QString account = kCash;
     std::optional<QString> narration;
