@@ -166,17 +166,17 @@ SaleReturnReportRow saleReturnRow(const Json& j)
 {
     SaleReturnReportRow r;
     r.srNo = qint64(number(j, "serialNo"));
-    r.returnDate = date(j, "returnDate").value_or(QDateTime());
-    r.partyName = text(j, "partyName");
-    r.businessName = optionalText(j, "businessName");
-    r.returnNo = text(j, "returnNo");
-    r.originalInvoiceNo = text(j, "originalInvoiceNo");
+    DAY(returnDate);
+    TXT(partyName);
+    OPT(businessName);
+    TXT(returnNo);
+    TXT(originalInvoiceNo);
     r.originalInvoiceDate = date(j, "originalInvoiceDate");
-    r.itemName = text(j, "itemName");
-    r.description = text(j, "description");
-    r.quantity = number(j, "quantity");
-    r.amount = number(j, "amount");
-    r.gstPercent = number(j, "gstPercent");
+    TXT(itemName);
+    TXT(description);
+    NUM(quantity);
+    NUM(amount);
+    NUM(gstPercent);
     r.totalRefund = number(j, "refundAmount");
     return r;
 }
@@ -184,13 +184,13 @@ SaleReturnReportRow saleReturnRow(const Json& j)
 ProductPLReportRow productProfitRow(const Json& j)
 {
     ProductPLReportRow r;
-    r.itemName = text(j, "itemName");
-    r.currentStock = number(j, "currentStock");
-    r.purchaseCost = number(j, "purchaseCost");
-    r.discount = number(j, "discount");
-    r.totalTax = number(j, "totalTax");
-    r.saleAmount = number(j, "saleAmount");
-    r.saleQuantity = number(j, "saleQuantity");
+    TXT(itemName);
+    NUM(currentStock);
+    NUM(purchaseCost);
+    NUM(discount);
+    NUM(totalTax);
+    NUM(saleAmount);
+    NUM(saleQuantity);
     r.netProfit = j.contains("profit") ? number(j, "profit") : r.saleAmount - r.purchaseCost;
     return r;
 }
@@ -203,13 +203,13 @@ ExpanseCategoryReportRow expenseCategoryRow(const Json& j)
 ExpanseTransactionReportRow expenseRow(const Json& j)
 {
     ExpanseTransactionReportRow r;
-    r.date = date(j, "date").value_or(QDateTime());
+    DAY(date);
     r.refNo = text(j, "referenceNo");
-    r.partyName = text(j, "partyName");
+    TXT(partyName);
     r.categoryName = text(j, "category");
-    r.totalAmount = number(j, "totalAmount");
-    r.paymentType = text(j, "paymentType");
-    r.paidAmount = number(j, "paidAmount");
+    NUM(totalAmount);
+    TXT(paymentType);
+    NUM(paidAmount);
     r.balanceAmount = j.contains("balanceAmount") ? number(j, "balanceAmount") : r.totalAmount - r.paidAmount;
     return r;
 }
