@@ -116,6 +116,18 @@ struct PhoneBill {
     }
 };
 
+// Opens a stored document in its phone editor at a phone's size and spins until `opened` says
+// the editor shows it; a document that does not open is told.
+template <typename Screen, typename Opening, typename Opened>
+void openOnPhone(const Opening& o, const char* failure, Opened opened)
+{
+    auto screen = std::make_unique<Screen>(o);
+    screen->resize(390, 844);
+    screen->show();
+    if (!benchpaths::spinUntil([&] { return opened(*screen); }))
+        std::fprintf(stderr, "%s\n", failure);
+}
+
 void addPhoneEditorPaths(report_bench::Context& c)
 {
     if (!benchpaths::selected(kSearchPath) && !benchpaths::selected(kBarcodePath) && !benchpaths::selected(kBillPath)
@@ -193,11 +205,9 @@ void addPhoneEditorPaths(report_bench::Context& c)
             SaleEditorOpening o;
             o.type = 2;
             o.saleId = stored;
-            auto page = std::make_unique<CreateSaleOrderScreenMobile>(o);
-            page->resize(390, 844);
-            page->show();
-            if (!benchpaths::spinUntil([&] { return page->isReady() && page->itemsHost()->section()->cardCount() >= 60 && page->cubit()->state().orderItems.size() >= 60; }))
-                std::fprintf(stderr, "the 60-line bill did not open\n");
+            openOnPhone<CreateSaleOrderScreenMobile>(o, "the 60-line bill did not open", [](CreateSaleOrderScreenMobile& page) {
+                return page.isReady() && page.itemsHost()->section()->cardCount() >= 60 && page.cubit()->state().orderItems.size() >= 60;
+            });
         });
     }
 
@@ -207,11 +217,8 @@ void addPhoneEditorPaths(report_bench::Context& c)
             PurchaseEditorOpening o;
             o.type = 2;
             o.purchaseId = stored;
-            auto screen = std::make_unique<CreatePurchaseOrderScreenMobile>(o);
-            screen->resize(390, 844);
-            screen->show();
-            if (!benchpaths::spinUntil([&] { return screen->itemsSection()->cardCount() >= 60; }))
-                std::fprintf(stderr, "the 60-line purchase bill did not open\n");
+            openOnPhone<CreatePurchaseOrderScreenMobile>(o, "the 60-line purchase bill did not open",
+                                                         [](CreatePurchaseOrderScreenMobile& screen) { return screen.itemsSection()->cardCount() >= 60; });
         });
     }
 

@@ -12,9 +12,7 @@
 #include "db/tables/purchase_items_table.h"
 #include "db/tables/purchases_table.h"
 #include "db/tables/stock_transaction_table.h"
-#include "db/tables/transaction_payments_table.h"
 #include "db/tables/transaction_types_table.h"
-#include "db/tables/transactions_table.h"
 #include "service_locator.h"
 
 #include <QUuid>
@@ -130,21 +128,8 @@ void ensurePurchaseRows(AppDatabase& db, const QDateTime& start, const ShopSize&
             header.createdAt = when;
             header.updatedAt = when;
             db.insert(p, header);
-            const QString txnId = newId();
-            auto ledger = TransactionsCompanion::insert(shop::kCompany, kPurchaseBillType, 2, total, 0.0, 1);
-            ledger.id = txnId;
-            ledger.partyId = supplier;
-            ledger.purchaseId = id;
-            ledger.receiptNo = QStringLiteral("SUP-%1").arg(n + 1);
-            ledger.financialYearId = shop::kYear;
-            ledger.transactionDate = when;
-            ledger.createdAt = when;
-            db.insert(db.transactions(), ledger);
-            auto payment = TransactionPaymentsCompanion::insert(txnId, 1, total, when, 1);
-            payment.id = newId();
-            payment.accountId = shop::kCash;
-            payment.createdAt = when;
-            db.insert(db.transactionPayments(), payment);
+            shop::writeLedger(db, {.id = newId(), .typeId = kPurchaseBillType, .direction = 2, .amount = total, .party = supplier, .when = when,
+                                   .number = QStringLiteral("SUP-%1").arg(n + 1), .purchaseId = id});
         }
     });
     std::fprintf(stderr, "  %d purchase bills written in %.1f s\n", size.bills / 10, secondsSince(t0));

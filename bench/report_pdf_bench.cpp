@@ -41,69 +41,63 @@ QStringList cellTexts(const InvoiceReportRow& r)
             amountText(r.totalValue)};
 }
 
-// The same texts drawn once each in a grid of fixed rows, page after page.
-QByteArray floorPdf(const std::vector<InvoiceReportRow>& rows)
+// The rows' cell texts drawn once each in a grid of `columns` fixed rows, page after page: the
+// floor a report's design and page flow are measured against.
+struct Grid {
+    QSizeF page;
+    double fontSize;
+    double rowHeight;
+    int columns;
+    double inset;
+};
+
+template <typename Rows, typename TextsOf>
+QByteArray gridPdf(const Grid& g, const Rows& rows, TextsOf textsOf)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(841.89, 595.28), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageSize(QPageSize(g.page, QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&writer);
     pdfkit::TextStyle style;
-    style.size = 7;
+    style.size = g.fontSize;
     p.setFont(style.font());
-    const double width = 841.89 - 40, rowH = 18, top = 20, bottom = 595.28 - 20;
-    const double cell = width / 17;
+    const double width = g.page.width() - 40, rowH = g.rowHeight, top = 20, bottom = g.page.height() - 20;
+    const double cell = width / g.columns;
     double y = top;
-    for (const InvoiceReportRow& r : rows) {
+    for (const auto& r : rows) {
         if (y + rowH > bottom) {
             writer.newPage();
             y = top;
         }
-        const QStringList texts = cellTexts(r);
+        const QStringList texts = textsOf(r);
         for (int c = 0; c < texts.size(); ++c)
-            p.drawText(QRectF(20 + c * cell + 6, y + 6, cell - 12, rowH - 12), Qt::AlignVCenter | Qt::AlignLeft, texts[c]);
+            p.drawText(QRectF(20 + c * cell + g.inset, y + g.inset, cell - 2 * g.inset, rowH - 2 * g.inset), Qt::AlignVCenter | Qt::AlignLeft,
+                       texts[c]);
         y += rowH;
     }
     p.end();
     return bytes;
 }
 
-// The day book's cell texts drawn once each in a grid of fixed rows on portrait pages.
+// The invoice register's texts on landscape pages.
+QByteArray floorPdf(const std::vector<InvoiceReportRow>& rows)
+{
+    return gridPdf(Grid{QSizeF(841.89, 595.28), 7, 18, 17, 6}, rows, [](const InvoiceReportRow& r) { return cellTexts(r); });
+}
+
+// The day book's cell texts on portrait pages.
 QByteArray dayBookFloorPdf(const DayBookReport& report)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(595.28, 841.89), QPageSize::Point, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    pdfkit::TextStyle style;
-    style.size = 8;
-    p.setFont(style.font());
-    const double width = 595.28 - 40, rowH = 25, top = 20, bottom = 841.89 - 20;
-    const double cell = width / 10;
-    double y = top;
-    for (const DayBookTransactionItem& e : report.entries) {
-        if (y + rowH > bottom) {
-            writer.newPage();
-            y = top;
-        }
+    return gridPdf(Grid{QSizeF(595.28, 841.89), 8, 25, 10, 5}, report.entries, [](const DayBookTransactionItem& e) {
         using namespace report_pdf;
-        const QStringList texts = {dateText(e.date), e.voucherType, e.voucherNo, dayBookPartyText(e), e.voucherType,
-                                   e.paymentMode.value_or(QStringLiteral("Cash")), amountText(e.billAmount), debitCreditText(e.moneyOut),
-                                   debitCreditText(e.moneyIn), amountText(e.totalAmount)};
-        for (int c = 0; c < texts.size(); ++c)
-            p.drawText(QRectF(20 + c * cell + 5, y + 5, cell - 10, rowH - 10), Qt::AlignVCenter | Qt::AlignLeft, texts[c]);
-        y += rowH;
-    }
-    p.end();
-    return bytes;
+        return QStringList{dateText(e.date), e.voucherType, e.voucherNo, dayBookPartyText(e), e.voucherType,
+                           e.paymentMode.value_or(QStringLiteral("Cash")), amountText(e.billAmount), debitCreditText(e.moneyOut),
+                           debitCreditText(e.moneyIn), amountText(e.totalAmount)};
+    });
 }
 
 // The day book of the shop's busiest day through its design, the page flow and the PDF writer.

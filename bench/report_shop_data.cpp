@@ -2,7 +2,6 @@
 
 #include "bench_paths.h"
 
-#include "db/tables/account_transactions_table.h"
 #include "db/tables/accounts_table.h"
 #include "db/tables/companies_table.h"
 #include "db/tables/expense_categories_table.h"
@@ -16,9 +15,7 @@
 #include "db/tables/states_table.h"
 #include "db/tables/stock_transaction_table.h"
 #include "db/tables/tax_groups_table.h"
-#include "db/tables/transaction_payments_table.h"
 #include "db/tables/transaction_types_table.h"
-#include "db/tables/transactions_table.h"
 
 #include <QUuid>
 
@@ -94,29 +91,9 @@ struct Writer {
                 const QDateTime& when, const QString& number, std::optional<QString> saleId, std::optional<QString> purchaseId,
                 qint64 paymentType, const QString& account)
     {
-        auto t = TransactionsCompanion::insert(shop::kCompany, typeId, direction, amount, 0.0, 3);
-        t.id = id;
-        t.partyId = party;
-        if (saleId)
-            t.saleId = *saleId;
-        if (purchaseId)
-            t.purchaseId = *purchaseId;
-        t.receiptNo = number;
-        t.financialYearId = shop::kYear;
-        t.transactionDate = when;
-        t.createdAt = when;
-        db.insert(db.transactions(), t);
-        auto p = TransactionPaymentsCompanion::insert(id, paymentType, amount, when, 1);
-        p.id = newId();
-        p.accountId = account;
-        p.createdAt = when;
-        db.insert(db.transactionPayments(), p);
-        auto e = AccountTransactionsCompanion::insert(account, when, direction == 1 ? 1 : 2, amount, shop::kUser);
-        e.id = newId();
-        e.transactionId = id;
-        e.narration = number;
-        e.createdAt = when;
-        db.insert(db.accountTransactions(), e);
+        shop::writeLedger(db, {.id = id, .typeId = typeId, .direction = direction, .amount = amount, .paymentStatus = 3, .party = party,
+                               .when = when, .number = number, .saleId = std::move(saleId), .purchaseId = std::move(purchaseId),
+                               .paymentType = paymentType, .account = account, .narration = number});
     }
 
     void referenceRows()
@@ -204,6 +181,60 @@ struct Writer {
         return !rows.empty() && rows.front().readText(QStringLiteral("state_id")) == kStateOther;
     }
 
+    // A document line's figures: its item, quantity, price, amount before tax and tax.
+    struct Line {
+        QString item;
+        double quantity;
+        double price;
+        double amount;
+        double tax;
+    };
+
+    // A sale's or a purchase's line as the program stores it (its id, tax group, tax split and
+    // time) and the stock it moves in or out of the warehouse.
+    template <typename Row, typename Table>
+    void writeLine(Table& lines, const QString& documentId, bool isSale, const Line& l, bool away, const QString& warehouse,
+                   const QString& direction, const QString& cause, const QDateTime& when)
+    {
+        const double rate = isSale ? 5 : 12;
+        auto row = Row::insert(documentId, l.item, l.quantity, shop::kUnit, l.price, 0, l.amount, 0, l.amount, l.tax, l.amount + l.tax, rate);
+        row.id = newId();
+        row.taxGroupId = isSale ? kTaxGroup5 : kTaxGroup12;
+        row.taxRate = splitText(l.tax, rate, away);
+        row.createdAt = when;
+        db.insert(lines, row);
+        auto move = StockTransactionCompanion::insert(newId(), warehouse, l.item, l.quantity, direction, l.amount, l.price, cause, when, when);
+        move.unitId = shop::kUnit;
+        move.transactionDate = when;
+        (isSale ? move.saleId : move.purchaseId) = documentId;
+        db.insert(db.stockTransaction(), move);
+    }
+
+    // A sale header of `type` paid in full when it was made.
+    SalesCompanion saleHeader(const QString& id, qint64 type, const QString& number, const QDateTime& when, const QString& party,
+                              const QString& warehouse, double total, double tax)
+    {
+        SalesCompanion sale;
+        sale.id = id;
+        sale.companyId = shop::kCompany;
+        sale.type = type;
+        sale.orderNo = number;
+        sale.orderDate = when;
+        sale.customerId = party;
+        sale.warehouseId = warehouse;
+        sale.totalAmount = total;
+        sale.totalTax = paise(tax);
+        sale.totalDiscount = 0.0;
+        sale.totalAmountWithTax = paise(total + tax);
+        sale.advanceAmount = paise(total + tax);
+        sale.balanceAmount = 0.0;
+        sale.financialYearId = shop::kYear;
+        sale.createdBy = shop::kUser;
+        sale.createdAt = when;
+        sale.updatedAt = when;
+        return sale;
+    }
+
     void saleReturns(int count)
     {
         // Every twentieth bill has a return of its first three lines, one piece each, a week later.
@@ -225,41 +256,13 @@ struct Writer {
             for (const auto& line : lines) {
                 const double price = line.readReal(QStringLiteral("price_per_unit"));
                 const double lineTax = paise(price * 0.05);
-                auto row = SaleItemsCompanion::insert(id, line.readText(QStringLiteral("product_id")), 1, shop::kUnit, price, 0, price, 0, price,
-                                                      lineTax, price + lineTax, 5);
-                row.id = newId();
-                row.taxGroupId = kTaxGroup5;
-                row.taxRate = splitText(lineTax, 5, away);
-                row.createdAt = when;
-                db.insert(db.saleItems(), row);
-                auto move = StockTransactionCompanion::insert(newId(), warehouse, line.readText(QStringLiteral("product_id")), 1,
-                                                              QStringLiteral("in"), price, price, QStringLiteral("sale_return"), when, when);
-                move.unitId = shop::kUnit;
-                move.transactionDate = when;
-                move.saleId = id;
-                db.insert(db.stockTransaction(), move);
+                writeLine<SaleItemsCompanion>(db.saleItems(), id, true, {line.readText(QStringLiteral("product_id")), 1, price, price, lineTax},
+                                              away, warehouse, QStringLiteral("in"), QStringLiteral("sale_return"), when);
                 total += price;
                 tax += lineTax;
             }
-            SalesCompanion sale;
-            sale.id = id;
-            sale.companyId = shop::kCompany;
-            sale.type = 3;
+            SalesCompanion sale = saleHeader(id, 3, QString::number(made + 1), when, party, warehouse, total, tax);
             sale.saleBillId = billId;
-            sale.orderNo = QString::number(made + 1);
-            sale.orderDate = when;
-            sale.customerId = party;
-            sale.warehouseId = warehouse;
-            sale.totalAmount = total;
-            sale.totalTax = paise(tax);
-            sale.totalDiscount = 0.0;
-            sale.totalAmountWithTax = paise(total + tax);
-            sale.advanceAmount = paise(total + tax);
-            sale.balanceAmount = 0.0;
-            sale.financialYearId = shop::kYear;
-            sale.createdBy = shop::kUser;
-            sale.createdAt = when;
-            sale.updatedAt = when;
             db.insert(db.sales(), sale);
             ledger(newId(), kTypeSaleReturn, 2, paise(total + tax), party, when, QStringLiteral("CN-%1").arg(made + 1), id, std::nullopt, 1,
                    shop::kCash);
@@ -285,20 +288,9 @@ struct Writer {
                 const double quantity = isReturn ? 2 : 12;
                 const double amount = price * quantity;
                 const double lineTax = paise(amount * 0.12);
-                auto row = PurchaseItemsCompanion::insert(id, shop::itemId(item), quantity, shop::kUnit, price, 0, amount, 0, amount, lineTax,
-                                                          amount + lineTax, 12);
-                row.id = newId();
-                row.taxGroupId = kTaxGroup12;
-                row.taxRate = splitText(lineTax, 12, away);
-                row.createdAt = when;
-                db.insert(db.purchaseItems(), row);
-                auto move = StockTransactionCompanion::insert(newId(), warehouse, shop::itemId(item), quantity,
-                                                              isReturn ? QStringLiteral("out") : QStringLiteral("in"), amount, price,
-                                                              isReturn ? QStringLiteral("purchase_return") : QStringLiteral("purchase"), when, when);
-                move.unitId = shop::kUnit;
-                move.transactionDate = when;
-                move.purchaseId = id;
-                db.insert(db.stockTransaction(), move);
+                writeLine<PurchaseItemsCompanion>(db.purchaseItems(), id, false, {shop::itemId(item), quantity, price, amount, lineTax}, away,
+                                                  warehouse, isReturn ? QStringLiteral("out") : QStringLiteral("in"),
+                                                  isReturn ? QStringLiteral("purchase_return") : QStringLiteral("purchase"), when);
                 total += amount;
                 tax += lineTax;
             }
@@ -348,43 +340,15 @@ struct Writer {
                 const double price = 10.0 + item % 90;
                 const double amount = price * quantity;
                 const double lineTax = paise(amount * 0.05);
-                auto row = SaleItemsCompanion::insert(id, shop::itemId(item), quantity, shop::kUnit, price, 0, amount, 0, amount, lineTax,
-                                                      amount + lineTax, 5);
-                row.id = newId();
-                row.taxGroupId = kTaxGroup5;
-                row.taxRate = splitText(lineTax, 5, false);
-                row.createdAt = when;
-                db.insert(db.saleItems(), row);
-                auto move = StockTransactionCompanion::insert(newId(), warehouse, shop::itemId(item), quantity, QStringLiteral("out"), amount,
-                                                              price, QStringLiteral("sale"), when, when);
-                move.unitId = shop::kUnit;
-                move.transactionDate = when;
-                move.saleId = id;
-                db.insert(db.stockTransaction(), move);
+                writeLine<SaleItemsCompanion>(db.saleItems(), id, true, {shop::itemId(item), quantity, price, amount, lineTax}, false,
+                                              warehouse, QStringLiteral("out"), QStringLiteral("sale"), when);
                 total += amount;
                 tax += lineTax;
             }
-            SalesCompanion sale;
-            sale.id = id;
-            sale.companyId = shop::kCompany;
-            sale.type = 2;
             const QString number = QStringLiteral("POS-%1").arg(n + 1);
-            sale.orderNo = number;
-            sale.orderDate = when;
-            sale.customerId = walkIn;
-            sale.warehouseId = warehouse;
-            sale.totalAmount = total;
-            sale.totalTax = paise(tax);
-            sale.totalDiscount = 0.0;
-            sale.totalAmountWithTax = paise(total + tax);
-            sale.advanceAmount = paise(total + tax);
-            sale.balanceAmount = 0.0;
-            sale.financialYearId = shop::kYear;
-            sale.createdBy = shop::kUser;
+            SalesCompanion sale = saleHeader(id, 2, number, when, walkIn, warehouse, total, tax);
             sale.isPosEntry = true;
             sale.terminalId = terminalId(terminal);
-            sale.createdAt = when;
-            sale.updatedAt = when;
             db.insert(db.sales(), sale);
             const bool upi = n % 3 == 1;
             ledger(newId(), shop::kSaleType, 1, paise(total + tax), walkIn, when, number, id, std::nullopt,

@@ -49,6 +49,39 @@ const QStringList kNames{QStringLiteral("Asha"), QStringLiteral("Ravi"), QString
 
 } // namespace
 
+namespace shop {
+
+void writeLedger(AppDatabase& db, const LedgerEntry& e)
+{
+    auto t = TransactionsCompanion::insert(kCompany, e.typeId, e.direction, e.amount, 0.0, e.paymentStatus);
+    t.id = e.id;
+    t.partyId = e.party;
+    if (e.saleId)
+        t.saleId = *e.saleId;
+    if (e.purchaseId)
+        t.purchaseId = *e.purchaseId;
+    t.receiptNo = e.number;
+    t.financialYearId = kYear;
+    t.transactionDate = e.when;
+    t.createdAt = e.when;
+    db.insert(db.transactions(), t);
+    auto p = TransactionPaymentsCompanion::insert(e.id, e.paymentType, e.amount, e.when, 1);
+    p.id = newId();
+    p.accountId = e.account;
+    p.createdAt = e.when;
+    db.insert(db.transactionPayments(), p);
+    if (!e.narration)
+        return;
+    auto entry = AccountTransactionsCompanion::insert(e.account, e.when, e.direction == 1 ? 1 : 2, e.amount, kUser);
+    entry.id = newId();
+    entry.transactionId = e.id;
+    entry.narration = *e.narration;
+    entry.createdAt = e.when;
+    db.insert(db.accountTransactions(), entry);
+}
+
+} // namespace shop
+
 ShopWriter::ShopWriter(AppDatabase& db, ShopSize size)
     : m_db(db)
     , m_size(size)
@@ -224,27 +257,9 @@ void ShopWriter::writeBill(int number, const QDateTime& when, bool withBatches)
         m_db.insert(m_db.stockTransaction(), move);
     }
 
-    const QString transactionId = newId();
-    auto ledger = TransactionsCompanion::insert(shop::kCompany, shop::kSaleType, 1, total + tax, 0.0, 1);
-    ledger.id = transactionId;
-    ledger.partyId = party;
-    ledger.saleId = saleId;
-    ledger.receiptNo = QStringLiteral("INV-%1").arg(number + 1);
-    ledger.financialYearId = shop::kYear;
-    ledger.transactionDate = when;
-    ledger.createdAt = when;
-    m_db.insert(m_db.transactions(), ledger);
-    auto payment = TransactionPaymentsCompanion::insert(transactionId, 1, total + tax, when, 1);
-    payment.id = newId();
-    payment.accountId = shop::kCash;
-    payment.createdAt = when;
-    m_db.insert(m_db.transactionPayments(), payment);
-    auto cash = AccountTransactionsCompanion::insert(shop::kCash, when, 1, total + tax, shop::kUser);
-    cash.id = newId();
-    cash.transactionId = transactionId;
-    cash.narration = QStringLiteral("Sale INV-%1").arg(number + 1);
-    cash.createdAt = when;
-    m_db.insert(m_db.accountTransactions(), cash);
+    shop::writeLedger(m_db, {.id = newId(), .typeId = shop::kSaleType, .amount = total + tax, .party = party, .when = when,
+                             .number = QStringLiteral("INV-%1").arg(number + 1), .saleId = saleId,
+                             .narration = QStringLiteral("Sale INV-%1").arg(number + 1)});
 }
 
 void ShopWriter::writeBills()

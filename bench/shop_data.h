@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <random>
 
 // The size of the busy shop the benchmark fills its file with.
@@ -34,6 +35,23 @@ QString itemId(int i);
 QString partyId(int i);
 QString warehouseId(int i);
 QString batchId(int i);
+
+// A ledger transaction with its one payment and, with a narration, the account's entry of it.
+// `number` is the receipt number, `direction` 1 for money in and 2 for money out.
+struct LedgerEntry {
+    QString id, typeId;
+    qint64 direction = 1;
+    double amount = 0;
+    qint64 paymentStatus = 1;
+    QString party;
+    QDateTime when;
+    QString number;
+    std::optional<QString> saleId, purchaseId;
+    qint64 paymentType = 1;
+    QString account = kCash;
+    std::optional<QString> narration;
+};
+void writeLedger(AppDatabase& db, const LedgerEntry& e);
 } // namespace shop
 
 // Writes the shop through the program's data layer: reference rows, items with stock, parties,

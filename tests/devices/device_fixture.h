@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/driver_run.h"
 #include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"
 #include "test_server/server_store.h"
@@ -78,40 +79,27 @@ protected:
     // Runs the driver of `device` with its session and the given network state.
     Run runRaw(const QStringList& arguments, const QProcessEnvironment& extraEnv = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_TEMP_DIR", "ORVANE_DOWNLOADS_DIR", "ORVANE_DOCUMENTS_DIR",
-                                 "ORVANE_DEVICE_NETWORK", "ORVANE_DEVICE_TOKEN"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("ORVANE_API_BASE_URL"), server->baseUrl());
-        env.insert(extraEnv);
-        process.setProcessEnvironment(env);
-
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("ORVANE_API_BASE_URL"), server->baseUrl());
+        extra.insert(extraEnv);
+        const test_support::EndedProcess ended = test_support::runToEnd(
+            driver, arguments,
+            test_support::driverEnvironment({"ORVANE_APP_SUPPORT_DIR", "ORVANE_TEMP_DIR", "ORVANE_DOWNLOADS_DIR", "ORVANE_DOCUMENTS_DIR",
+                                             "ORVANE_DEVICE_NETWORK", "ORVANE_DEVICE_TOKEN"},
+                                            extra));
         Run run;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        // Only a guard against a hung driver: a loaded machine may take long over a sanitized start.
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(driver, arguments);
-        loop.exec();
-        run.elapsedMs = clock.elapsed();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
+        run.elapsedMs = ended.elapsedMs;
+        if (!ended.finished) {
             ADD_FAILURE() << "the driver did not finish: " << arguments.join(QLatin1Char(' ')).toStdString();
             return run;
         }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errorOutput = QString::fromUtf8(process.readAllStandardError());
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "the driver crashed: " << arguments.join(QLatin1Char(' ')).toStdString()
-                                                              << "\n" << run.errorOutput.right(3000).toStdString();
+        run.exitCode = ended.exitCode;
+        run.errorOutput = ended.errors;
+        EXPECT_EQ(ended.status, QProcess::NormalExit) << "the driver crashed: " << arguments.join(QLatin1Char(' ')).toStdString()
+                                                      << "\n" << run.errorOutput.right(3000).toStdString();
         // The driver's own parser is set up once per option name.
         EXPECT_FALSE(run.errorOutput.contains(QStringLiteral("QCommandLineParser:"))) << run.errorOutput.left(2000).toStdString();
-        const QByteArray out = process.readAllStandardOutput().trimmed();
-        run.result = Json::parse(out.toStdString(), nullptr, false);
+        run.result = Json::parse(ended.output.trimmed().toStdString(), nullptr, false);
         if (run.result.is_discarded())
             run.result = Json();
         return run;

@@ -40,6 +40,7 @@
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 #include "support/fresh_state.h"
+#include "support/offline_shop.h"
 #include "support/shop_seed.h"
 #include "support/temp_app_folders.h"
 
@@ -53,24 +54,13 @@
 // A signed-in device with a real encrypted database, the master data a document needs (units
 // with a box of 12, a product, a service, two warehouses, batches, a cash and a bank account, a
 // customer and a supplier with earlier payments) and the document holders in the registry.
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public test_support::OfflineShopTest {
 protected:
-    using Json = nlohmann::ordered_json;
-    static inline const QString kCompany = QStringLiteral("company-1");
-    static inline const QString kUser = QStringLiteral("user-1");
     static inline const QString kYear = QStringLiteral("fy-1");
 
     void SetUp() override
     {
-        test_support::startFresh();
-        OrderNumberGenerator::clearReservationsForTests();
-        NetworkHelper::setOverrideForTests(false);
-        SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Test Co"));
-        database = std::make_shared<AppDatabase>();
-        getIt().registerLazySingleton<AppDatabase>([db = database] { return db; });
-        registerApiServices(getIt());
-        registerSyncServices(getIt());
-        registerMasterDataServices(getIt());
+        openShop(QStringLiteral("Test Co"));
         registerTransactionServices(getIt());
         if (!getIt().isRegistered<FinancialYearRepository>())
             getIt().registerLazySingleton<FinancialYearRepository>([db = database] { return std::make_shared<FinancialYearRepository>(db); });
@@ -82,13 +72,8 @@ protected:
     {
         m_sales.reset();
         m_purchases.reset();
-        test_support::endRegistrations();
-        database.reset();
-        test_support::forgetSession();
+        closeShop();
     }
-
-    template <typename T>
-    std::shared_ptr<T> repo() { return getIt().get<T>(); }
 
     void seed()
     {
@@ -394,7 +379,6 @@ protected:
         }
     }
 
-    std::shared_ptr<AppDatabase> database;
     TempAppFolders folders;
     std::map<QString, double> initialBatch;
 

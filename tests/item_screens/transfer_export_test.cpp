@@ -2,6 +2,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 
+#include "support/report_tool.h"
 #include "support/seed_transfer.h"
 #include "support/temp_app_folders.h"
 
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -31,10 +31,7 @@ QByteArray sheetOf(reports::ReportFileFormat format)
 
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(report_tool::runTool(program, args));
 }
 
 TEST(StockTransferExportTest, CsvHasTheBomTheBlockTheLinesAndATotal)
@@ -79,7 +76,7 @@ TEST(StockTransferExportTest, XlsxAndPdfReadBack)
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     p.write(pdf);
     p.close();
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    const QString text = report_tool::pdfText(pdfPath);
     EXPECT_TRUE(text.contains(QStringLiteral("Shree Traders"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Stock Transfer Detail")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ring Road Shop")));

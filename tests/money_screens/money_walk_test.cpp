@@ -1,5 +1,5 @@
 #include "money_screen_fixture.h"
-#include "support/pdf_text.h"
+#include "support/report_tool.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "cubit/party/party_cubit.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using test_support::pdfText;
+using report_tool::pdfText;
 
 // A shopkeeper's round through the party, payment, bank and cheque screens, as the owner.
 class MoneyWalkTest : public OwnerMoneyTest {

@@ -1,5 +1,5 @@
 #include "money_screen_fixture.h"
-#include "support/pdf_text.h"
+#include "support/report_tool.h"
 
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using test_support::pdfText;
+using report_tool::pdfText;
 
 // The customers screen and a party's details write their PDFs through the report PDF frame.
 class PartyPdfScreensTest : public OwnerMoneyTest {

@@ -1,5 +1,5 @@
 #include "money_screen_fixture.h"
-#include "support/pdf_text.h"
+#include "support/report_tool.h"
 
 #include "cubit/reports/report_support.h"
 #include "platform/ui_host.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using test_support::pdfText;
+using report_tool::pdfText;
 
 // The messages the writer hands the window.
 class RecordedMessages : public UiHost {

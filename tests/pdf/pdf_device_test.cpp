@@ -1,11 +1,11 @@
 #include "devices/device_fixture.h"
-#include "support/pdf_text.h"
+#include "support/report_tool.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-using test_support::pdfText;
+using report_tool::pdfText;
 
 class PdfDevices : public DevicesTest {
 protected:

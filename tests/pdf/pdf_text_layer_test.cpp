@@ -34,18 +34,14 @@ using report_tool::runTool;
 
 QString textOf(const QString& pdf, bool layout = false)
 {
-    QStringList args;
-    if (layout)
-        args << QStringLiteral("-layout");
-    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-")));
+    return report_tool::pdfText(pdf, 0, 0, layout ? report_tool::PdfLayout::page : report_tool::PdfLayout::reading);
 }
 
 // The font names pdffonts lists.
 QStringList fontsOf(const QString& pdf)
 {
     QStringList out;
-    const QStringList lines = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {pdf})).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-    for (const QString& l : lines)
+    for (const QString& l : report_tool::pdfFontLines(pdf))
         out << l.section(QLatin1Char(' '), 0, 0);
     return out;
 }

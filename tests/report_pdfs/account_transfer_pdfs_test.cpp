@@ -211,13 +211,10 @@ TEST_F(AccountTransferPdfs, TheAccountStatementReadsBackFromTheFile)
     s.account.currentBalance = 150000;
     s.rows = {entry(1, 150000, 150000)};
     const QString file = renderedPdf(company(), document(s), folders.temp(), QStringLiteral("account.pdf"), QStringLiteral("account_statement.pdf"));
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    const QString info = pdfInfo(file);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}));
+    const QString text = pdfText(file, 0, 0, PdfLayout::reading);
     for (const char* t : {"Bank Account Statement", "Account: SBI Current", "₹1,50,000.00", "Current Balance"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
-    const QStringList fontLines = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file})).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-    ASSERT_FALSE(fontLines.isEmpty());
-    for (const QString& line : fontLines)
-        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))) << line.toStdString();
+    expectFontsEmbedded(file);
 }

@@ -1,5 +1,5 @@
 #include "devices/device_fixture.h"
-#include "support/pdf_text.h"
+#include "support/report_tool.h"
 #include "printing/cups_scheduler.h"
 
 #include <QFile>
@@ -8,7 +8,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-using test_support::pdfText;
+using report_tool::pdfText;
 
 class ExportPdfDevices : public DevicesTest {};
 

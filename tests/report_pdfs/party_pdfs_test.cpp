@@ -359,14 +359,11 @@ TEST_F(PartyPdfs, ThePartyListReadsBackFromTheFile)
     report_pdf::PartyListPdfInput input = partyList(31, QStringLiteral("Receivable"));
     input.parties[0].name = QStringLiteral("રમેશભાઈ પટેલ");
     const QString file = renderedPdf(company(), document(input), folders.temp(), QStringLiteral("parties.pdf"), QStringLiteral("party_list.pdf"));
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    const QString info = pdfInfo(file);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595\\.\\d* x 841\\.\\d* pts|Page size:\\s+595 x 842 pts"))))
         << info.toStdString();
-    const auto page = [&](int n) {
-        return QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n), file, QStringLiteral("-")}));
-    };
+    const auto page = [&](int n) { return pdfText(file, n, n, PdfLayout::reading); };
     const QString first = page(1), second = page(2);
     for (const char* t : {"Shree Ganesh Traders", "Party List", "Filter: Receivable", "Business Name", "રમેશભાઈ પટેલ", "Party 30"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(t))) << t;

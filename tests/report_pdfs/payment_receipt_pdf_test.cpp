@@ -1,8 +1,8 @@
 #include "pdf_designs/report/payment_receipt_pdf_design.h"
 #include "services/reports/report_pdf_frame.h"
+#include "support/report_tool.h"
 #include "support/temp_app_folders.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -117,19 +117,13 @@ TEST(PaymentReceiptPdf, TheReceiptReadsBackFromItsFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const auto run = [](const QString& program, const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = report_tool::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]")))) << info.toStdString();
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = report_tool::pdfText(path);
     for (const char* t : {"Payment-Out", "Blue Hill Traders", "₹1,250.50", "Date: Jan 5, 2025", "Authorized Signatory"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
-    const QString fonts = run(QStringLiteral("pdffonts"), {path});
+    const QString fonts = QString::fromUtf8(report_tool::runTool(QStringLiteral("pdffonts"), {path}));
     EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral("\\bno\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"),
                                                    QRegularExpression::MultilineOption)))
         << fonts.toStdString();

@@ -248,15 +248,13 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
     const ReportDocument d = document(ReportType::invoiceReport, rows);
     const QString file = renderedPdf(company(), d, folders.temp(), QStringLiteral("invoices.pdf"));
     const pdfkit::PagedDocument doc = laid(d, QString());
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    const QString info = pdfInfo(file);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     ASSERT_TRUE(pages.hasMatch());
     EXPECT_EQ(pages.captured(1).toInt(), doc.pageCount);
     ASSERT_GE(doc.pageCount, 3);
-    const QString pageCount = QString::number(doc.pageCount);
-    const QString last = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), pageCount, QStringLiteral("-l"), pageCount,
-                                                                                 QStringLiteral("-layout"), file, QStringLiteral("-")}));
+    const QString last = pdfText(file, doc.pageCount, doc.pageCount);
     double subtotal = 0, value = 0;
     for (const auto& r : rows) {
         subtotal += r.subtotal;
@@ -265,19 +263,14 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
     for (const QString& t : {QStringLiteral("Total Summary"), QStringLiteral("150"), report_pdf::amountText(subtotal),
                              report_pdf::amountText(value)})
         EXPECT_TRUE(last.contains(t)) << t.toStdString() << "\n" << last.toStdString();
-    const QString first = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")}));
+    const QString first = pdfText(file, 0, 1, PdfLayout::reading);
     // A heading of the header row found only there (the customer's heading may wrap between its words).
     EXPECT_TRUE(first.contains(QStringLiteral("Subtotal")));
-    const QString whole = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}));
+    const QString whole = pdfText(file, 0, 0, PdfLayout::reading);
     for (int i = 1; i <= 150; ++i)
         EXPECT_TRUE(whole.contains(QStringLiteral("Customer %1\n").arg(i))) << "row " << i;
-    const QString second = QString::fromUtf8(
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), file, QStringLiteral("-")}));
+    const QString second = pdfText(file, 2, 2, PdfLayout::reading);
     EXPECT_FALSE(second.contains(QStringLiteral("Subtotal"))) << "the header row is printed once";
     EXPECT_TRUE(qpdfCheck(file).contains(QStringLiteral("No syntax or stream encoding errors")));
-    const QString fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file}));
-    const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-    ASSERT_FALSE(fontLines.isEmpty());
-    for (const QString& line : fontLines)
-        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))) << line.toStdString();
+    expectFontsEmbedded(file);
 }

@@ -17,10 +17,7 @@
 
 namespace {
 
-QString pdfText(const QString& file)
-{
-    return QString::fromUtf8(report_tool::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
-}
+using report_tool::pdfText;
 
 // The invoice register of April from the real encrypted database, exported through its state
 // holder and the registry's writer.

@@ -1,22 +1,17 @@
 // report-pdf of the device driver for every entry that reads JSON inputs: each family of reports
 // and documents laid out through its design, with its pages, rows and sums printed.
 #include "devices/device_fixture.h"
+#include "support/report_tool.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString pdfTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using report_tool::pdfInfo;
+using report_tool::pdfText;
 
 struct Case {
     const char* report;
@@ -54,9 +49,9 @@ protected:
             ASSERT_TRUE(r.is_object());
             EXPECT_EQ(r["rows"], c.rows);
             EXPECT_EQ(QString::fromStdString(r.value("file", std::string())), file);
-            const QString info = pdfTool(QStringLiteral("pdfinfo"), {file});
+            const QString info = pdfInfo(file);
             EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(r.value("pages", 0)))) << info.toStdString();
-            const QString text = pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            const QString text = pdfText(file);
             for (const QString& t : c.texts)
                 EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in\n" << text.toStdString();
             if (c.totals)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -187,16 +188,19 @@ inline QStringList figures(const pdfkit::BlockPtr& summary)
 
 using report_tool::runTool;
 
-// The text of a PDF file's pages (all of them, or firstPage to lastPage), in their layout.
-inline QString pdfText(const QString& file, int firstPage = 0, int lastPage = 0)
+using report_tool::PdfLayout;
+using report_tool::pdfFontLines;
+using report_tool::pdfInfo;
+using report_tool::pdfText;
+
+// Every font of the PDF file is embedded (pdffonts says "yes" under emb); a file without fonts
+// fails.
+inline void expectFontsEmbedded(const QString& file)
 {
-    QStringList args;
-    if (firstPage > 0)
-        args << QStringLiteral("-f") << QString::number(firstPage);
-    if (lastPage > 0)
-        args << QStringLiteral("-l") << QString::number(lastPage);
-    args << QStringLiteral("-layout") << file << QStringLiteral("-");
-    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args));
+    const QStringList fontLines = pdfFontLines(file);
+    ASSERT_FALSE(fontLines.isEmpty());
+    for (const QString& line : fontLines)
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))) << line.toStdString();
 }
 
 // What qpdf --check says of a PDF file.
@@ -254,7 +258,7 @@ inline void expectFilesReadBack(const CompanyModel& company, const std::vector<F
 
 inline int pdfPages(const QString& file)
 {
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    const QString info = pdfInfo(file);
     for (const QString& line : info.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();

@@ -378,9 +378,9 @@ TEST_F(StockReportPdfs, LowStockReadsBackFromTheFile)
 {
     const ReportDocument d = document(ReportType::lowStock, lowRows(26));
     const QString file = renderedPdf(company(), d, folders.temp(), QStringLiteral("low.pdf"), QStringLiteral("low_stock.pdf"));
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    const QString info = pdfInfo(file);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}));
+    const QString text = pdfText(file, 0, 0, PdfLayout::reading);
     EXPECT_EQ(text.count(QStringLiteral("Last Purchase\nRate")), 2) << "one header row per group";
     for (int i = 1; i <= 26; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("Item %1\n").arg(i))) << i;

@@ -114,15 +114,12 @@ TEST_F(TaxPosFiles, EveryDesignReadsBackFromItsFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = renderedFile(c.document, folders.temp(), QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
-        const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+        const QString info = pdfInfo(file);
         EXPECT_TRUE(info.contains(QRegularExpression(c.landscape ? QStringLiteral("Page size:\\s+842 x 595 pts") : QStringLiteral("Page size:\\s+595 x 842 pts"))))
             << info.toStdString();
         const QString text = pdfText(file);
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in\n" << text.toStdString();
-        const QStringList fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file})).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-        ASSERT_FALSE(fonts.isEmpty());
-        for (const QString& line : fonts)
-            EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))) << line.toStdString();
+        expectFontsEmbedded(file);
     }
 }

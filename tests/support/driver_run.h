@@ -7,12 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace test_support {
 
@@ -35,32 +38,69 @@ inline QStringList offlineSession(const QString& folder, const QString& token, c
             company,                    QStringLiteral("--user"), user,    QStringLiteral("--offline")};
 }
 
+// The system environment without the driver's variables `unset`, with `extra` added.
+inline QProcessEnvironment driverEnvironment(std::initializer_list<const char*> unset, const QProcessEnvironment& extra)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : unset)
+        env.remove(QString::fromLatin1(name));
+    env.insert(extra);
+    return env;
+}
+
+// A driver process run to its end in an event loop (the in-process stand-in answers on this
+// thread); `finished` false when the guard stopped it.
+struct EndedProcess {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int exitCode = -1; // -1 when it crashed
+    QByteArray output;
+    QString errors;
+    qint64 elapsedMs = 0;
+};
+
+inline EndedProcess runToEnd(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    EndedProcess ended;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    // Only a guard against a hung driver: a loaded machine may take long over a sanitized start.
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    loop.exec();
+    ended.elapsedMs = clock.elapsed();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(2000);
+        return ended;
+    }
+    ended.finished = true;
+    ended.status = process.exitStatus();
+    ended.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    ended.errors = QString::fromUtf8(process.readAllStandardError());
+    ended.output = process.readAllStandardOutput();
+    return ended;
+}
+
 inline DriverRun runDriver(const QStringList& arguments, const QProcessEnvironment& extra = {})
 {
     const QString driver = driverProgram();
     EXPECT_TRUE(QFileInfo(driver).isExecutable()) << driver.toStdString();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(extra);
-    process.setProcessEnvironment(env);
+    const EndedProcess ended =
+        runToEnd(driver, arguments, driverEnvironment({"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"}, extra));
     DriverRun run;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    process.start(driver, arguments);
-    loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(2000);
+    if (!ended.finished) {
         ADD_FAILURE() << "the driver did not finish";
         return run;
     }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    run.output = process.readAllStandardOutput();
+    run.exitCode = ended.exitCode;
+    run.errors = ended.errors;
+    run.output = ended.output;
     run.json = nlohmann::ordered_json::parse(run.output.trimmed().toStdString(), nullptr, false);
     return run;
 }

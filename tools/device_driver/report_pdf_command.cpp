@@ -4,10 +4,6 @@
 #include "cubit/reports/report_support.h"
 #include "db/repositories/company_repository.h"
 #include "models/report_models/gst_rate_report.h"
-#include "models/reports_model/expanse_category_report_row.h"
-#include "models/reports_model/expanse_transaction_report_row.h"
-#include "models/reports_model/product_pl_report_row.h"
-#include "models/reports_model/sale_return_report_row.h"
 #include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
@@ -48,93 +44,6 @@ const std::map<ReportType, Reader>& readers()
 {
     static const std::map<ReportType, Reader> table = [] {
     std::map<ReportType, Reader> table = {
-        {ReportType::salesReturn,
-         [](const Json& inputs) {
-             Built b;
-             b.document.type = ReportType::salesReturn;
-             period(b.document, inputs);
-             std::vector<SaleReturnReportRow> rows;
-             for (const Json& j : rowsOf(inputs)) {
-                 SaleReturnReportRow r;
-                 r.srNo = qint64(number(j, "serialNo"));
-                 r.returnDate = date(j, "returnDate").value_or(QDateTime());
-                 r.partyName = text(j, "partyName");
-                 r.businessName = optionalText(j, "businessName");
-                 r.returnNo = text(j, "returnNo");
-                 r.originalInvoiceNo = text(j, "originalInvoiceNo");
-                 r.originalInvoiceDate = date(j, "originalInvoiceDate");
-                 r.itemName = text(j, "itemName");
-                 r.description = text(j, "description");
-                 r.quantity = number(j, "quantity");
-                 r.amount = number(j, "amount");
-                 r.gstPercent = number(j, "gstPercent");
-                 r.totalRefund = number(j, "refundAmount");
-                 rows.push_back(std::move(r));
-             }
-             b.rows = int(rows.size());
-             b.totals = numberSums(rowsOf(inputs));
-             b.document.source = std::move(rows);
-             return b;
-         }},
-        {ReportType::productPLReport,
-         [](const Json& inputs) {
-             Built b;
-             b.document.type = ReportType::productPLReport;
-             period(b.document, inputs);
-             std::vector<ProductPLReportRow> rows;
-             for (const Json& j : rowsOf(inputs)) {
-                 ProductPLReportRow r;
-                 r.itemName = text(j, "itemName");
-                 r.currentStock = number(j, "currentStock");
-                 r.purchaseCost = number(j, "purchaseCost");
-                 r.discount = number(j, "discount");
-                 r.totalTax = number(j, "totalTax");
-                 r.saleAmount = number(j, "saleAmount");
-                 r.saleQuantity = number(j, "saleQuantity");
-                 r.netProfit = j.contains("profit") ? number(j, "profit") : r.saleAmount - r.purchaseCost;
-                 rows.push_back(std::move(r));
-             }
-             b.rows = int(rows.size());
-             b.totals = numberSums(rowsOf(inputs));
-             b.document.source = std::move(rows);
-             return b;
-         }},
-        {ReportType::expenseCategoryReport,
-         [](const Json& inputs) {
-             Built b;
-             b.document.type = ReportType::expenseCategoryReport;
-             period(b.document, inputs);
-             std::vector<ExpanseCategoryReportRow> rows;
-             for (const Json& j : rowsOf(inputs))
-                 rows.push_back({text(j, "categoryName"), number(j, "amount")});
-             b.rows = int(rows.size());
-             b.totals = numberSums(rowsOf(inputs));
-             b.document.source = std::move(rows);
-             return b;
-         }},
-        {ReportType::expenseTransactionReport,
-         [](const Json& inputs) {
-             Built b;
-             b.document.type = ReportType::expenseTransactionReport;
-             period(b.document, inputs);
-             std::vector<ExpanseTransactionReportRow> rows;
-             for (const Json& j : rowsOf(inputs)) {
-                 ExpanseTransactionReportRow r;
-                 r.date = date(j, "date").value_or(QDateTime());
-                 r.refNo = text(j, "referenceNo");
-                 r.partyName = text(j, "partyName");
-                 r.categoryName = text(j, "category");
-                 r.totalAmount = number(j, "totalAmount");
-                 r.paymentType = text(j, "paymentType");
-                 r.paidAmount = number(j, "paidAmount");
-                 r.balanceAmount = j.contains("balanceAmount") ? number(j, "balanceAmount") : r.totalAmount - r.paidAmount;
-                 rows.push_back(std::move(r));
-             }
-             b.rows = int(rows.size());
-             b.totals = numberSums(rowsOf(inputs));
-             b.document.source = std::move(rows);
-             return b;
-         }},
         {ReportType::gstrRateReport,
          [](const Json& inputs) {
              Built b;

@@ -6,14 +6,18 @@
 #include "models/report_models/day_book_report.h"
 #include "models/report_models/gstr1_report.h"
 #include "models/report_models/stock_summary_report.h"
+#include "models/reports_model/expanse_category_report_row.h"
+#include "models/reports_model/expanse_transaction_report_row.h"
 #include "models/reports_model/invoice_report_row.h"
 #include "models/reports_model/item_daily_transaction_report.h"
 #include "models/reports_model/low_stock_report_row.h"
 #include "models/reports_model/party_report_row.h"
 #include "models/reports_model/party_statement_report_row.h"
+#include "models/reports_model/product_pl_report_row.h"
 #include "models/reports_model/purchase_bill_report_row.h"
 #include "models/reports_model/purchase_report_row.h"
 #include "models/reports_model/sale_report_row.h"
+#include "models/reports_model/sale_return_report_row.h"
 #include "models/reports_model/todays_stock_report_row.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
@@ -155,6 +159,58 @@ PurchaseReportRow purchaseRow(const Json& j)
     PurchaseReportRow r;
     lineFigures(r, j);
     TXT(billNo);
+    return r;
+}
+
+SaleReturnReportRow saleReturnRow(const Json& j)
+{
+    SaleReturnReportRow r;
+    r.srNo = qint64(number(j, "serialNo"));
+    DAY(returnDate);
+    TXT(partyName);
+    OPT(businessName);
+    TXT(returnNo);
+    TXT(originalInvoiceNo);
+    r.originalInvoiceDate = date(j, "originalInvoiceDate");
+    TXT(itemName);
+    TXT(description);
+    NUM(quantity);
+    NUM(amount);
+    NUM(gstPercent);
+    r.totalRefund = number(j, "refundAmount");
+    return r;
+}
+
+ProductPLReportRow productProfitRow(const Json& j)
+{
+    ProductPLReportRow r;
+    TXT(itemName);
+    NUM(currentStock);
+    NUM(purchaseCost);
+    NUM(discount);
+    NUM(totalTax);
+    NUM(saleAmount);
+    NUM(saleQuantity);
+    r.netProfit = j.contains("profit") ? number(j, "profit") : r.saleAmount - r.purchaseCost;
+    return r;
+}
+
+ExpanseCategoryReportRow expenseCategoryRow(const Json& j)
+{
+    return {text(j, "categoryName"), number(j, "amount")};
+}
+
+ExpanseTransactionReportRow expenseRow(const Json& j)
+{
+    ExpanseTransactionReportRow r;
+    DAY(date);
+    r.refNo = text(j, "referenceNo");
+    TXT(partyName);
+    r.categoryName = text(j, "category");
+    NUM(totalAmount);
+    TXT(paymentType);
+    NUM(paidAmount);
+    r.balanceAmount = j.contains("balanceAmount") ? number(j, "balanceAmount") : r.totalAmount - r.paidAmount;
     return r;
 }
 
@@ -473,6 +529,10 @@ void addReportReaders(std::map<ReportType, Reader>& readers)
     addRowsReader(readers, ReportType::purchaseBillReport, &purchaseBillRow);
     addRowsReader(readers, ReportType::salesReport, &saleRow);
     addRowsReader(readers, ReportType::purchaseReport, &purchaseRow);
+    addRowsReader(readers, ReportType::salesReturn, &saleReturnRow);
+    addRowsReader(readers, ReportType::productPLReport, &productProfitRow);
+    addRowsReader(readers, ReportType::expenseCategoryReport, &expenseCategoryRow);
+    addRowsReader(readers, ReportType::expenseTransactionReport, &expenseRow);
     addRowsReader(readers, ReportType::stockSummary, &stockSummaryRow);
     addRowsReader(readers, ReportType::stockDetail, &stockDetailRow);
     addRowsReader(readers, ReportType::lowStock, &lowStockRow);

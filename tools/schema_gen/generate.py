@@ -226,6 +226,15 @@ def param_type(c):
     return t if t in ("qint64", "double", "bool") else f"const {t}&"
 
 
+def required_columns(cols):
+    return [c for c in cols if c["required"]]
+
+
+# The parameters of a companion's insert(): the required columns, in column order.
+def insert_params(cols):
+    return ", ".join(f"{param_type(c)} {c['member']}" for c in required_columns(cols))
+
+
 def gen_header(t, guard_prefix):
     row, comp, table = t["row_class"], t["companion_class"], t["table_class"]
     cols = t["columns"]
@@ -253,10 +262,8 @@ def gen_header(t, guard_prefix):
     o.append("    db::Value<qint64> rowid;")
     o.append("")
     if t["insert_constructor"]:
-        req = [c for c in cols if c["required"]]
-        args = ", ".join(f"{param_type(c)} {c['member']}" for c in req)
         o.append("    // The required columns present, every other absent.")
-        o.append(f"    static {comp} insert({args});")
+        o.append(f"    static {comp} insert({insert_params(cols)});")
     o.append("    // The present values keyed by column position, in column order (rowid last).")
     o.append("    db::ColumnMap toColumns() const;")
     o.append("    QString toString() const;")
@@ -340,12 +347,10 @@ def gen_source(t, include):
     o.append("}\n")
     # Companion
     if t["insert_constructor"]:
-        req = [c for c in cols if c["required"]]
-        args = ", ".join(f"{param_type(c)} {c['member']}" for c in req)
-        o.append(f"{comp} {comp}::insert({args})")
+        o.append(f"{comp} {comp}::insert({insert_params(cols)})")
         o.append("{")
         o.append(f"    {comp} c;")
-        for c in req:
+        for c in required_columns(cols):
             o.append(f"    c.{c['member']} = {c['member']};")
         o.append("    return c;")
         o.append("}\n")

@@ -32,6 +32,9 @@ namespace {
 
 const qint64 kMs = 1767225600123; // the time that names the files
 
+using report_tool::PdfLayout;
+using report_tool::pdfInfo;
+using report_tool::pdfText;
 using report_tool::runTool;
 
 QString writeTemp(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -203,13 +206,13 @@ TEST_F(ReportFileWriterTest, ThePdfCarriesEveryBlockOnLandscapeA4)
     GenericReportFileWriter writer([] { return kMs; });
     const QByteArray pdf = writer.render(company, sample(), ReportFileFormat::pdf);
     const QString file = writeTemp(folders.temp(), QStringLiteral("sample.pdf"), pdf);
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
+    const QString text = pdfText(file);
     for (const char* expected : {"Shree Ganesh Traders", "12 Station Road, Surat", "GSTIN: 24ABCDE1234F1Z5", "State: Gujarat",
                                  "Item Wise Sales Report", "Period: 01/04/2026 to 30/04/2026", "Payment mode: Cash", "Returns",
                                  "Basmati Rice, 5 kg", "1,23,456.50", "-250.00", "1,00,00,000.00", "1,01,23,206.80", "03/04/2026 14:05",
                                  "02/04/2026", "2.5", "0.333", "18%", "7.833", "No records", "Total Sales", "@shop"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    const QString info = pdfInfo(file);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Item Wise Sales Report"))) << "the document title";
 
@@ -223,7 +226,7 @@ TEST_F(ReportFileWriterTest, ThePdfCarriesEveryBlockOnLandscapeA4)
         const QByteArray localised = writer.render(company, sample(), ReportFileFormat::pdf);
         LocalizationX::instance().setLocale(QStringLiteral("en"));
         const QString path = writeTemp(folders.temp(), QStringLiteral("sample_%1.pdf").arg(QString::fromLatin1(c.language)), localised);
-        const QString words = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        const QString words = pdfText(path, 0, 0, PdfLayout::reading);
         EXPECT_TRUE(words.contains(QString::fromUtf8(c.noRows))) << c.language << "\n" << words.toStdString();
         EXPECT_TRUE(words.contains(QStringLiteral("24ABCDE1234F1Z5")));
     }
@@ -231,7 +234,7 @@ TEST_F(ReportFileWriterTest, ThePdfCarriesEveryBlockOnLandscapeA4)
     ReportDocument portrait = sample();
     portrait.landscape = false;
     const QString portraitFile = writeTemp(folders.temp(), QStringLiteral("portrait.pdf"), writer.render(company, portrait, ReportFileFormat::pdf));
-    EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {portraitFile})).contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))));
+    EXPECT_TRUE(pdfInfo(portraitFile).contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))));
 }
 
 TEST_F(ReportFileWriterTest, ALongTableRunsOverPagesWithItsHeaderOnEach)
@@ -247,7 +250,7 @@ TEST_F(ReportFileWriterTest, ALongTableRunsOverPagesWithItsHeaderOnEach)
     for (int page = 0; page < paged.pageCount; ++page)
         EXPECT_TRUE(paged.textsOnPage(page).contains(QStringLiteral("Amount"))) << "header on page " << page + 1;
     const QString file = writeTemp(folders.temp(), QStringLiteral("long.pdf"), writer.render(company, d, ReportFileFormat::pdf));
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
+    const QString text = pdfText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Item 1 ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Item 120")));
 }

@@ -22,7 +22,7 @@ QString contentOf(const QString& path, reports::ReportFileFormat format)
 {
     switch (format) {
     case reports::ReportFileFormat::pdf:
-        return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+        return report_tool::pdfText(path);
     case reports::ReportFileFormat::xlsx:
         return QString::fromUtf8(runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")})
                                  + runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")}));

@@ -49,6 +49,7 @@
 #include "services/transaction_registrations.h"
 #include "support/fixture_document_holders.h"
 #include "support/fresh_state.h"
+#include "support/offline_shop.h"
 #include "support/qstring_print.h"
 #include "support/report_items.h"
 #include "support/report_payments.h"
@@ -106,25 +107,14 @@ public:
 // registry, and the master data documents need: a unit, an item, a warehouse, a cash and a bank
 // account, an expense category, the current financial year and every ledger transaction type.
 // Documents, payments, parties and expenses are written through the program's own holders.
-class PartyReportsTest : public ::testing::Test, public test_support::DocumentHolders {
+class PartyReportsTest : public test_support::OfflineShopTest, public test_support::DocumentHolders {
 public:
-    using Json = nlohmann::ordered_json;
-    static inline const QString kCompany = QStringLiteral("company-1");
     static inline const QString kOtherCompany = QStringLiteral("company-2");
-    static inline const QString kUser = QStringLiteral("user-1");
 
     void SetUp() override
     {
-        test_support::startFresh();
-        OrderNumberGenerator::clearReservationsForTests();
-        NetworkHelper::setOverrideForTests(false);
-        SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Shree Traders"));
-        database = std::make_shared<AppDatabase>();
+        openShop(QStringLiteral("Shree Traders"));
         auto& locator = getIt();
-        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
-        registerApiServices(locator);
-        registerSyncServices(locator);
-        registerMasterDataServices(locator);
         registerAuthServices(locator);
         registerTransactionServices(locator);
         registerDocumentServices(locator);
@@ -141,15 +131,7 @@ public:
     {
         UiHost::install(nullptr);
         resetDocumentHolders();
-        test_support::endRegistrations();
-        database.reset();
-        test_support::forgetSession();
-    }
-
-    template <typename T>
-    std::shared_ptr<T> repo()
-    {
-        return getIt().get<T>();
+        closeShop();
     }
 
     static QDateTime at(int month, int day, int hour = 11, int minute = 0)
@@ -392,7 +374,6 @@ public:
         return seen;
     }
 
-    std::shared_ptr<AppDatabase> database;
     std::shared_ptr<party_reports_test::PartyRecordingWriter> writer;
     party_reports_test::PartyRecordingUiHost ui;
     TempAppFolders folders;

@@ -147,7 +147,7 @@ TEST_F(PosReportFilesTest, TheSavedFilesHoldTheReport)
         EXPECT_EQ(ui.errors, QStringList());
         EXPECT_EQ(ui.successes.size(), 2);
         ASSERT_TRUE(QFileInfo::exists(saved(QString::fromLatin1(c.pdfName)))) << suggestions.join(QLatin1Char(' ')).toStdString();
-        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), saved(QString::fromLatin1(c.pdfName)), QStringLiteral("-")}));
+        const QString text = report_tool::pdfText(saved(QString::fromLatin1(c.pdfName)));
         for (const QString& t : c.pdfTexts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in\n" << text.toStdString();
         QFile csv(saved(QString::fromLatin1(c.csvName)));
