@@ -454,9 +454,13 @@ TEST_F(Gstr1StreamTest, AYearTooLongForAWorksheetIsRefusedBeforeItIsWritten)
     writeGoldenBills();
     const auto repository = getIt().get<Gstr1ReportRepository>();
     ASSERT_EQ(repository->openRowPages(kCompany, std::nullopt, 4, 2026, 3, 2027)->saleRows(), 5);
-    // SB/1's one line counted as 1,048,600: the year's tabs hold 1,048,605 rows.
-    database->customStatement(QStringLiteral("UPDATE gst_sum_document_rates SET lines = lines + 1048599 WHERE document_id = ? AND lines > 0"),
-                              {db::toSql(sb1)}, {QStringLiteral("gst_sum_document_rates")});
+    // SB/1 counted as 1,048,599 rows more (in its own sums and its month's): the year's tabs hold
+    // 1,048,605 rows.
+    database->customStatement(QStringLiteral("UPDATE gst_sum_documents SET shown_rows = shown_rows + 1048599 WHERE document_id = ?"),
+                              {db::toSql(sb1)}, {QStringLiteral("gst_sum_documents")});
+    database->customStatement(QStringLiteral("UPDATE gst_sum_bill_months SET shown_rows = shown_rows + 1048599 WHERE party_id = 'cust-1' "
+                                             "AND (side, kind) = (SELECT side, kind FROM gst_sum_documents WHERE document_id = ?)"),
+                              {db::toSql(sb1)}, {QStringLiteral("gst_sum_bill_months")});
     const QString refusal = QStringLiteral("The report has 1,048,605 rows; a worksheet holds at most 1,048,576. Choose a shorter period.");
     const CompanyModel company = *getIt().get<CompanyRepository>()->getCompanyById(kCompany);
     const reports::Gstr1Period year{std::nullopt, 4, 2026, 3, 2027};
