@@ -33,6 +33,7 @@ struct Span {
     qint64 wholeFrom = 1;
     qint64 wholeTo = 0;
     std::vector<std::pair<qint64, qint64>> parts;
+    int offset = 0; // the sums' month offset the split was made with
 };
 
 Span spanOf(qint64 first, qint64 last, int offset)
@@ -42,6 +43,7 @@ Span spanOf(qint64 first, qint64 last, int offset)
     const bool headWhole = first == firstMonth;
     const bool tailWhole = last == stock_totals::nextBucketStart(lastMonth, offset) - 1;
     Span span;
+    span.offset = offset;
     span.wholeFrom = headWhole ? firstMonth : stock_totals::nextBucketStart(firstMonth, offset);
     span.wholeTo = tailWhole ? lastMonth : lastMonth - 1;
     if (firstMonth == lastMonth) {
@@ -67,6 +69,18 @@ std::optional<int> madeOffset(AppDatabase& database)
         return stored;
     ensure(database);
     return derived_store::storedOffset(database, store());
+}
+
+// The split of [first, last] over the sums (made first when the file lacks them); none when the
+// period is empty or the sums cannot be made (no documents' tables).
+std::optional<Span> madeSpan(AppDatabase& database, qint64 first, qint64 last)
+{
+    if (first > last)
+        return std::nullopt;
+    const std::optional<int> stored = madeOffset(database);
+    if (!stored)
+        return std::nullopt;
+    return spanOf(first, last, *stored);
 }
 
 // The values of a statement over one side, company and kind of documents dated within [first,
@@ -95,12 +109,10 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
     for (const QString& source : store().sources)
         if (!tables.contains(source))
             throw db::DatabaseException(QStringLiteral("no such table: ") + source);
-    if (first > last)
+    const std::optional<Span> span = madeSpan(database, first, last);
+    if (!span)
         return out;
-    const std::optional<int> stored = madeOffset(database);
-    if (!stored)
-        return out; // no documents' tables in this file
-    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
+    const auto& [wholeFrom, wholeTo, parts, offset] = *span;
 
     const SqlValue sideValue = qint64(int(side));
     // The one party's condition on the party column of `alias` (none for every party).
@@ -186,8 +198,7 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     std::vector<DocumentRow> out;
     if (first > last)
         return out;
-    if (!derived_store::storedOffset(database, store()))
-        ensure(database);
+    madeOffset(database);
     const QString sql = QStringLiteral("SELECT d.order_no, pf.prefix, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
                                        "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
                                        "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id WHERE d.side = ? AND d.company_id = ? AND d.kind = ? "
@@ -219,12 +230,10 @@ std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QSt
                                      const std::optional<QString>& partyId)
 {
     std::vector<RowStretch> out;
-    if (first > last)
+    const std::optional<Span> span = madeSpan(database, first, last);
+    if (!span)
         return out;
-    const std::optional<int> stored = madeOffset(database);
-    if (!stored)
-        return out; // no documents' tables in this file
-    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
+    const auto& [wholeFrom, wholeTo, parts, offset] = *span;
     const QString party = partyId ? QStringLiteral(" AND party_id = ?") : QString();
     const auto argsOf = [&](qint64 from, qint64 to) { return periodArgs(side, companyId, kind, from, to, partyId); };
     // Whole months: each party's sums of the month added up here.
@@ -236,7 +245,7 @@ std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QSt
                                   const qint64 month = r.integer(0);
                                   RowStretch& s = months[month];
                                   s.first = month;
-                                  s.last = stock_totals::nextBucketStart(month, *stored) - 1;
+                                  s.last = stock_totals::nextBucketStart(month, offset) - 1;
                                   s.documents += r.integer(1);
                                   s.rows += r.integer(2);
                               });
@@ -266,8 +275,7 @@ std::vector<DocumentRows> documentRows(AppDatabase& database, Side side, const Q
     std::vector<DocumentRows> out;
     if (first > last)
         return out;
-    if (!derived_store::storedOffset(database, store()))
-        ensure(database);
+    madeOffset(database);
     const QString sql = QStringLiteral("SELECT doc_key, shown_rows FROM %1 INDEXED BY %2 WHERE side = ? AND company_id = ? AND kind = ? "
                                        "AND order_date >= ? AND order_date <= ?%3 ORDER BY order_date, doc_key")
                             .arg(kDocuments, kByDate, partyId ? QStringLiteral(" AND party_id = ?") : QString());
@@ -289,7 +297,7 @@ std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side
     std::vector<PartyBills> out;
     if (first > last)
         return out;
-    const auto [wholeFrom, wholeTo, parts] = spanOf(first, last, *stored);
+    const auto [wholeFrom, wholeTo, parts, offset] = spanOf(first, last, *stored);
 
     const SqlValue sideValue = qint64(int(side));
     std::vector<SqlValue> args{sideValue, toSql(companyId), kind, wholeFrom, wholeTo};
