@@ -199,9 +199,13 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     if (first > last)
         return out;
     madeOffset(database);
-    const QString sql = QStringLiteral("SELECT d.order_no, pf.prefix, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
+    // The few number prefixes are read once rather than looked up for each of a year's documents.
+    std::unordered_map<QString, QString> prefixes;
+    database.customSelectEach(QStringLiteral("SELECT id, prefix FROM prefix_settings"), {},
+                              [&](const db::RowView& r) { prefixes.emplace(r.text(0), r.text(1)); });
+    const QString sql = QStringLiteral("SELECT d.order_no, d.prefix_id, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
                                        "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
-                                       "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id WHERE d.side = ? AND d.company_id = ? AND d.kind = ? "
+                                       "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? "
                                        "AND d.order_date >= ? AND d.order_date <= ?%6 AND r.rate_key <> %4%5 ORDER BY d.order_date, d.doc_key")
                             .arg(kDocuments, kByDate, kRates, QString::number(kDocumentRow),
                                  unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString(),
@@ -209,7 +213,8 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) {
         DocumentRow row;
         const QString orderNo = r.text(0);
-        const QString prefix = r.text(1);
+        const auto found = r.isNull(1) ? prefixes.end() : prefixes.find(r.text(1));
+        const QString prefix = found == prefixes.end() ? QString() : found->second;
         row.number = prefix.trimmed().isEmpty() ? orderNo : prefix + orderNo;
         row.rateKey = r.integer(2);
         row.unreadableLines = r.integer(3);

@@ -75,20 +75,24 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     std::map<qint64, RateRow> rates;
     const qint64 unreadableSales = addSide(*m_db, gst_report_sums::Side::sale, companyId, companyState, first, last, rates);
     const qint64 unreadablePurchases = addSide(*m_db, gst_report_sums::Side::purchase, companyId, companyState, first, last, rates);
+    // The bills whose split cannot be read, in date order: the sale side's from the one read of the
+    // sale documents above, the purchase side's looked through only when its sums count such lines.
+    QStringList unreadable;
+    std::optional<qint64> lastUnreadable;
     for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false)) {
+        if (unreadableSales > 0 && d.unreadableLines > 0 && lastUnreadable != d.documentKey) {
+            lastUnreadable = d.documentKey;
+            unreadable << d.number;
+        }
         const auto it = rates.find(d.rateKey);
         if (it == rates.end() || d.number.isEmpty() || it->second.seen.contains(d.number))
             continue;
         it->second.seen.insert(d.number);
         it->second.bills << d.number;
     }
-    QStringList unreadable;
-    for (const gst_report_sums::Side side : {gst_report_sums::Side::sale, gst_report_sums::Side::purchase}) {
-        // The documents are looked through only when the sums count such lines on their side.
-        if ((side == gst_report_sums::Side::sale ? unreadableSales : unreadablePurchases) == 0)
-            continue;
+    if (unreadablePurchases > 0) {
         std::optional<qint64> lastDocument;
-        for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, side, companyId, 2, first, last, true)) {
+        for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, gst_report_sums::Side::purchase, companyId, 2, first, last, true)) {
             if (lastDocument == d.documentKey)
                 continue;
             lastDocument = d.documentKey;
