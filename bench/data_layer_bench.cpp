@@ -3,6 +3,7 @@
 // same run, and prints median, 95th percentile and their ratio.
 #include "admin_staff_bench.h"
 #include "bench_paths.h"
+#include "dashboard_screen_bench.h"
 #include "document_paths.h"
 #include "item_import_bench.h"
 #include "phone_item_bench.h"
@@ -406,7 +407,7 @@ int main(int argc, char** argv)
     // Beside it the same start without the reads on loan (the dashboard on a cold cache). The
     // floors: the plain opening, the wait, and the dashboard's statements replayed (for the first
     // once beside the wait, then again on the cache that left).
-    if (benchpaths::selected("start to the dashboard, splash's wait")) {
+    if (benchpaths::selected("start to the dashboard, splash's wait") || benchpaths::selected("start to the painted dashboard, splash's wait")) {
         const auto dashboardStatements = capture(*db, [&] { openDashboard(db); });
         auto splashWait = [](AppDatabase& opened) -> QCoro::Task<void> {
             co_await QCoro::sleepFor(std::chrono::milliseconds(kSplashWaitMs));
@@ -439,6 +440,27 @@ int main(int argc, char** argv)
                     });
                     waitForTask(splashWait(*opened));
                     openDashboard(opened);
+                    return secondsSince(t0);
+                },
+                [plainStart] { return plainStart(true); });
+        // The same start to the dashboard screen itself: built on the opened file once the wait is
+        // over, its figures, charts and lists shown and the window drawn at 1366x768. Its floor is
+        // the plain start's (the drawing has no plain form).
+        addPath("start to the painted dashboard, splash's wait (reads on loan beside it)", 5,
+                [file, today, splashWait] {
+                    const auto t0 = Clock::now();
+                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+                    opened->select(opened->companies()).get();
+                    AppDatabase* raw = opened.get();
+                    db::lending::lend(*opened, [raw, today] {
+                        const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
+                        DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
+                                                      [] { return std::optional<QString>(shop::kCompany); })
+                            .readWhatTheDashboardOpensWith();
+                    });
+                    waitForTask(splashWait(*opened));
+                    if (!dashboard_bench::showPaintedDashboard(opened, today))
+                        std::fprintf(stderr, "start to the painted dashboard: its figures did not come\n");
                     return secondsSince(t0);
                 },
                 [plainStart] { return plainStart(true); });
