@@ -403,10 +403,10 @@ int main(int argc, char** argv)
     // A start as the program makes it, the splash's 2-second wait counted: the file opened by the
     // first read (the activity-log upload's, before the first screen), then the splash's wait,
     // beside which a thread with the open database on loan reads what the dashboard opens with;
-    // the decision waits for the wait and the hand-over, then the dashboard reads on this thread.
+    // the decision waits for the wait and the hand-over, then the dashboard takes what was read.
     // Beside it the same start without the reads on loan (the dashboard on a cold cache). The
-    // floors: the plain opening, the wait, and the dashboard's statements replayed (for the first
-    // once beside the wait, then again on the cache that left).
+    // floors: the plain opening, the wait, and the dashboard's statements replayed (beside the wait
+    // when they are read on loan: the dashboard is then handed what they read).
     if (benchpaths::selected("start to the dashboard, splash's wait") || benchpaths::selected("start to the painted dashboard, splash's wait")) {
         const auto dashboardStatements = capture(*db, [&] { openDashboard(db); });
         auto splashWait = [](AppDatabase& opened) -> QCoro::Task<void> {
@@ -424,7 +424,8 @@ int main(int argc, char** argv)
             const double cold = replay(p, dashboardStatements);
             if (!readsBeside)
                 return opening + kSplashWait + cold;
-            return opening + std::max(kSplashWait, cold) + replay(p, dashboardStatements);
+            // The dashboard then takes what was read beside the wait: nothing is read again.
+            return opening + std::max(kSplashWait, cold);
         };
         addPath("start to the dashboard, splash's wait (reads on loan beside it)", 5,
                 [file, today, splashWait, openDashboard] {

@@ -1,6 +1,7 @@
 #include "services/dashboard/dashboard_statistics_repository.h"
 
 #include "db/app_database.h"
+#include "services/dashboard/dashboard_opening.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -97,19 +98,41 @@ DashboardStatisticsRepository::DashboardStatisticsRepository(std::shared_ptr<App
 
 void DashboardStatisticsRepository::readWhatTheDashboardOpensWith()
 {
+    // Nothing kept from an earlier start answers these reads.
+    dashboard_opening::drop();
+    const auto company = companyId();
+    if (!company)
+        return;
+    dashboard_opening::Read read;
     try {
-        getDashboardStatistics();
-        getRevenueAnalytics(RevenueFilterPeriod::month);
-        getMonthlySalesData();
-        getMonthlyPurchaseData();
-        getRevenueByAccountType();
-        getRecentInvoices();
-        getLowStockItems();
-        getRecentPurchases();
-        getUpcomingDueBills();
+        read.database = m_db.get();
+        read.company = *company;
+        read.at = now();
+        read.changeMark = dashboard_opening::changeMark(*m_db);
+        read.statistics = getDashboardStatistics();
+        read.revenue = getRevenueAnalytics(read.revenuePeriod);
+        read.monthlySales = getMonthlySalesData();
+        read.monthlyPurchases = getMonthlyPurchaseData();
+        read.accounts = getRevenueByAccountType();
+        read.recentInvoices = getRecentInvoices();
+        read.lowStock = getLowStockItems();
+        read.recentPurchases = getRecentPurchases();
+        read.dueBills = getUpcomingDueBills();
     } catch (const std::exception&) {
         // The dashboard's own reads meet the same failure and report it.
+        return;
     }
+    // Kept only when nothing was written while it was read.
+    if (dashboard_opening::changeMark(*m_db) == read.changeMark)
+        dashboard_opening::keep(std::move(read));
+}
+
+template <class T>
+std::optional<T> DashboardStatisticsRepository::opened(std::optional<T> dashboard_opening::Read::*part)
+{
+    if (!dashboard_opening::kept())
+        return std::nullopt;
+    return dashboard_opening::take(part, *m_db, companyId(), now());
 }
 
 QDateTime DashboardStatisticsRepository::now() const
@@ -204,6 +227,8 @@ DashboardStatistics DashboardStatisticsRepository::countsFor(const QString& comp
 
 DashboardStatistics DashboardStatisticsRepository::getDashboardStatistics()
 {
+    if (auto kept = opened(&dashboard_opening::Read::statistics))
+        return std::move(*kept);
     const auto company = companyId();
     if (!company)
         return {};
@@ -223,7 +248,8 @@ db::WatchSubscription DashboardStatisticsRepository::watchDashboardStatistics(st
     auto run = [this, id = *company, onValue, onError] {
         DashboardStatistics s;
         try {
-            s = countsFor(id);
+            const auto kept = opened(&dashboard_opening::Read::statistics);
+            s = kept ? *kept : countsFor(id);
         } catch (const std::exception& e) {
             if (onError)
                 onError(QString::fromUtf8(e.what()));
@@ -306,6 +332,9 @@ DashboardStatisticsRepository::SaleFigures DashboardStatisticsRepository::saleFi
 
 RevenueAnalytics DashboardStatisticsRepository::getRevenueAnalytics(RevenueFilterPeriod period)
 {
+    if (period == RevenueFilterPeriod::month)
+        if (auto kept = opened(&dashboard_opening::Read::revenue))
+            return std::move(*kept);
     const auto company = companyId();
     if (!company)
         return RevenueAnalytics::empty();
@@ -405,16 +434,22 @@ std::vector<MonthlyChartRow> DashboardStatisticsRepository::monthlySeries(qint64
 
 std::vector<MonthlyChartRow> DashboardStatisticsRepository::getMonthlySalesData()
 {
+    if (auto kept = opened(&dashboard_opening::Read::monthlySales))
+        return std::move(*kept);
     return monthlySeries(kSaleBillModule);
 }
 
 std::vector<MonthlyChartRow> DashboardStatisticsRepository::getMonthlyPurchaseData()
 {
+    if (auto kept = opened(&dashboard_opening::Read::monthlyPurchases))
+        return std::move(*kept);
     return monthlySeries(kPurchaseBillModule);
 }
 
 std::vector<AccountRevenueRow> DashboardStatisticsRepository::getRevenueByAccountType()
 {
+    if (auto kept = opened(&dashboard_opening::Read::accounts))
+        return std::move(*kept);
     try {
         const auto company = companyId();
         if (!company)
@@ -491,6 +526,8 @@ std::vector<DashboardStatisticsRepository::RecentRow> DashboardStatisticsReposit
 
 std::vector<RecentInvoice> DashboardStatisticsRepository::getRecentInvoices()
 {
+    if (auto kept = opened(&dashboard_opening::Read::recentInvoices))
+        return std::move(*kept);
     std::vector<RecentInvoice> out;
     for (auto& r : recentBills(kSaleBillModule, true))
         out.push_back({r.id, r.number, r.date, r.amount});
@@ -499,6 +536,8 @@ std::vector<RecentInvoice> DashboardStatisticsRepository::getRecentInvoices()
 
 std::vector<RecentPurchase> DashboardStatisticsRepository::getRecentPurchases()
 {
+    if (auto kept = opened(&dashboard_opening::Read::recentPurchases))
+        return std::move(*kept);
     std::vector<RecentPurchase> out;
     for (auto& r : recentBills(kPurchaseBillModule, false))
         out.push_back({r.id, r.number, r.date, r.amount});
@@ -507,6 +546,8 @@ std::vector<RecentPurchase> DashboardStatisticsRepository::getRecentPurchases()
 
 std::vector<LowStockItem> DashboardStatisticsRepository::getLowStockItems()
 {
+    if (auto kept = opened(&dashboard_opening::Read::lowStock))
+        return std::move(*kept);
     const auto company = companyId();
     if (!company)
         return {};
@@ -558,6 +599,8 @@ std::vector<DueBill> DashboardStatisticsRepository::dueBills(bool sale, const st
 
 std::vector<DueBill> DashboardStatisticsRepository::getUpcomingDueBills()
 {
+    if (auto kept = opened(&dashboard_opening::Read::dueBills))
+        return std::move(*kept);
     const auto company = companyId();
     if (!company)
         return {};

@@ -12,6 +12,9 @@
 #include <vector>
 
 class AppDatabase;
+namespace dashboard_opening {
+struct Read;
+}
 
 // The read-only figures of the dashboard, straight from the local database. Every call reads the
 // session's company afresh; without one it answers the zero or empty result and touches nothing.
@@ -32,10 +35,11 @@ public:
     DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds, Clock clock = {},
                                   CompanyFn company = {});
 
-    // What the dashboard reads when it opens, its results dropped: the start-up runs it on a
-    // thread that has the database on loan while the splash screen waits, so that the
-    // connection's cache holds the pages the dashboard then reads. Failures are ignored (the
-    // dashboard's own reads meet them and report them).
+    // What the dashboard reads when it opens: the start-up runs it on a thread that has the
+    // database on loan while the splash screen waits. The results are kept for the dashboard that
+    // opens next (dashboard_opening.h), which takes each of them instead of reading it again while
+    // nothing has been written since; the connection's cache holds the pages of any it reads
+    // again. Failures are ignored (the dashboard's own reads meet them and report them).
     void readWhatTheDashboardOpensWith();
 
     static constexpr double kLowStockThreshold = 10.0;
@@ -75,6 +79,9 @@ public:
     static qint64 periodsBetween(RevenueFilterPeriod period, const QDate& first, const QDate& last);
 
 private:
+    // The part of what the start-up read, when it still holds for this read.
+    template <class T>
+    std::optional<T> opened(std::optional<T> dashboard_opening::Read::*part);
     QDateTime now() const;
     std::optional<QString> companyId() const;
     std::vector<QString> scope(const QString& companyId) const;
