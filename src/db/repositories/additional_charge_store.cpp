@@ -1,4 +1,5 @@
 #include "db/repositories/additional_charge_store.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/additional_charges_table.h"
@@ -49,10 +50,8 @@ AdditionalChargeModel AdditionalChargeStore::map(const AdditionalCharge& r) cons
 std::vector<AdditionalChargeModel> AdditionalChargeStore::getByDocumentId(const QString& documentId)
 {
     auto& ac = m_db->additionalCharges();
-    std::vector<AdditionalChargeModel> out;
-    for (const auto& r : m_db->select(ac).where(documentColumn().equals(documentId) && ac.deletedAt().isNull()).get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(ac).where(documentColumn().equals(documentId) && ac.deletedAt().isNull()),
+                             [this](const AdditionalCharge& r) { return map(r); });
 }
 
 void AdditionalChargeStore::insert(const AdditionalChargeModel& model, const QString& documentId)

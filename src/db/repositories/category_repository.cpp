@@ -1,4 +1,5 @@
 #include "db/repositories/category_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -60,19 +61,13 @@ void CategoryRepository::upsertCategory(const CategoryModel& m)
 std::optional<CategoryModel> CategoryRepository::getCategoryById(const QString& id)
 {
     auto& t = m_db.categories();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<CategoryModel> CategoryRepository::getCategoriesByCompany(const QString& companyId)
 {
-    std::vector<CategoryModel> out;
     auto& t = m_db.categories();
-    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<Category> CategoryRepository::getAllCategories(const QString& companyId)

@@ -1,4 +1,5 @@
 #include "db/repositories/party_address_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -64,10 +65,7 @@ std::vector<PartyAddressModel> PartyAddressRepository::getByParty(const QString&
     db::Expr where = t.partyId().equals(partyId);
     if (!includeDeleted)
         where = where && t.deletedAt().isNull();
-    std::vector<PartyAddressModel> out;
-    for (const auto& r : m_db.select(t).where(where).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(where), fromRow);
 }
 
 void PartyAddressRepository::softDelete(const QString& addressId)

@@ -1,4 +1,5 @@
 #include "db/repositories/party_group_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -66,21 +67,14 @@ std::vector<PartyGroupModel> PartyGroupRepository::getAll(qint64 partyType)
     if (!companyId)
         return {};
     auto& t = m_db.partyGroups();
-    std::vector<PartyGroupModel> out;
-    for (const auto& r : m_db.select(t)
-                             .where(t.deletedAt().isNull() && t.type().equals(partyType) && t.companyId().equals(*companyId))
-                             .get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t)
+                                 .where(t.deletedAt().isNull() && t.type().equals(partyType) && t.companyId().equals(*companyId)), fromRow);
 }
 
 std::optional<PartyGroupModel> PartyGroupRepository::getById(const QString& id)
 {
     auto& t = m_db.partyGroups();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 void PartyGroupRepository::markSynced(const QString& id)

@@ -1,4 +1,5 @@
 #include "db/repositories/party_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -75,10 +76,7 @@ PartyModel PartyRepository::fromRow(const Party& r)
 std::optional<PartyModel> PartyRepository::getById(const QString& id)
 {
     auto& t = m_db.parties();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<PartyModel> PartyRepository::getByTypePaginated(int limit, int offset, const PartyPageFilter& f)

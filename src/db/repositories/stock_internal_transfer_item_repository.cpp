@@ -1,4 +1,5 @@
 #include "db/repositories/stock_internal_transfer_item_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -47,10 +48,7 @@ void StockInternalTransferItemRepository::upsert(const StockInternalTransferItem
 std::vector<StockInternalTransferItemModel> StockInternalTransferItemRepository::getItemsByTransfer(const QString& transferId)
 {
     auto& t = m_db.stockInternalTransferItem();
-    std::vector<StockInternalTransferItemModel> out;
-    for (const auto& r : m_db.select(t).where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull()), fromRow);
 }
 
 void StockInternalTransferItemRepository::softDeleteStockInternalTransferItem(const QString& transferId)

@@ -1,4 +1,5 @@
 #include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -54,10 +55,7 @@ void StockInternalTransferRepository::upsert(const StockInternalTransferModel& m
 std::optional<StockInternalTransferModel> StockInternalTransferRepository::getTransferById(const QString& id)
 {
     auto& t = m_db.stockInternalTransfer();
-    auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id)), fromRow);
 }
 
 std::vector<StockInternalTransferModel> StockInternalTransferRepository::getTransfers(const std::optional<QDateTime>& end,

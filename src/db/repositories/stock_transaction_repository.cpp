@@ -1,4 +1,5 @@
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 #include "services/sync/sync_helper.h"
@@ -193,33 +194,23 @@ std::vector<StockTransactionModel> StockTransactionRepository::getByPurchaseId(c
 {
     logItem(QStringLiteral("getByPurchaseId"));
     auto& t = m_db.stockTransaction();
-    std::vector<StockTransactionModel> out;
-    for (const auto& r : m_db.select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()), fromRow);
 }
 
 std::optional<StockTransactionModel> StockTransactionRepository::getStockTransactionById(const QString& id)
 {
     logItem(QStringLiteral("getStockTransactionById"));
     auto& t = m_db.stockTransaction();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<StockTransactionModel> StockTransactionRepository::getTransactionsByInternalTransferId(const QString& transferId)
 {
     logItem(QStringLiteral("getTransactionsByInternalTransferId"));
     auto& t = m_db.stockTransaction();
-    std::vector<StockTransactionModel> out;
-    for (const auto& r : m_db.select(t)
-                             .where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull())
-                             .orderBy({t.createdAt().asc()})
-                             .get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t)
+                                 .where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull())
+                                 .orderBy({t.createdAt().asc()}), fromRow);
 }
 
 std::optional<StockTransactionWithRelational> StockTransactionRepository::getOpeningStockWithWarehouse(const QString& itemId)

@@ -1,4 +1,5 @@
 #include "db/repositories/unit_conversation_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -69,22 +70,15 @@ std::vector<UnitConversationModel> UnitConversationRepository::getConversationsF
                                                                                        const QString& secondaryUnitId)
 {
     auto& t = m_db.unitConversations();
-    std::vector<UnitConversationModel> out;
-    for (const auto& r : m_db.select(t)
-                             .where(t.primaryUnitId().equals(primaryUnitId) && t.secondaryUnitId().equals(secondaryUnitId)
-                                    && t.deletedAt().isNull())
-                             .get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t)
+                                 .where(t.primaryUnitId().equals(primaryUnitId) && t.secondaryUnitId().equals(secondaryUnitId)
+                                        && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<UnitConversationModel> UnitConversationRepository::getConversationsWherePrimary(const QString& unitId)
 {
     auto& t = m_db.unitConversations();
-    std::vector<UnitConversationModel> out;
-    for (const auto& r : m_db.select(t).where(t.primaryUnitId().equals(unitId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.primaryUnitId().equals(unitId) && t.deletedAt().isNull()), fromRow);
 }
 
 void UnitConversationRepository::markConversationSynced(const QString& id)

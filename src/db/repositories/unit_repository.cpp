@@ -1,4 +1,5 @@
 #include "db/repositories/unit_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -67,10 +68,7 @@ void UnitRepository::upsertUnit(const UnitModel& m)
 std::optional<UnitModel> UnitRepository::getUnitById(const QString& id)
 {
     auto& t = m_db.units();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<UnitModel> UnitRepository::getUnitsByCompany(const QString& companyId)

@@ -1,4 +1,5 @@
 #include "db/repositories/warehouse_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -50,10 +51,7 @@ WarehouseModel WarehouseRepository::fromRow(const Warehouse& r)
 std::vector<WarehouseModel> WarehouseRepository::getWarehousesByCompany(const QString& companyId)
 {
     auto& t = m_db.warehouses();
-    std::vector<WarehouseModel> out;
-    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()), fromRow);
 }
 
 void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
@@ -86,10 +84,7 @@ void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
 std::optional<WarehouseModel> WarehouseRepository::getWarehouseById(const QString& id)
 {
     auto& t = m_db.warehouses();
-    auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id)), fromRow);
 }
 
 void WarehouseRepository::updateWarehouse(const WarehouseModel& m)

@@ -1,4 +1,5 @@
 #include "db/repositories/warehouses_items_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -47,12 +48,8 @@ void WarehousesItemsRepository::insertWarehouseItem(const WarehousesItemsModel& 
 std::optional<WarehousesItemsModel> WarehousesItemsRepository::getWarehouseItem(const QString& itemId, const QString& warehouseId)
 {
     auto& t = m_db.warehousesItems();
-    auto row = m_db.select(t)
-                   .where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId) && t.deletedAt().isNull())
-                   .getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t)
+                                 .where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId) && t.deletedAt().isNull()), fromRow);
 }
 
 void WarehousesItemsRepository::updateStock(const QString& itemId, const QString& warehouseId, double change)
