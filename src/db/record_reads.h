@@ -1,5 +1,11 @@
 #pragma once
 
+#include "db/database_engine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -28,6 +34,21 @@ auto one(const Select& select, Map&& map)
     if (!row)
         return std::optional<Model>();
     return std::optional<Model>(map(*row));
+}
+
+// A count query's answer, its column "n": of the first row, 0 when the query gives no row.
+inline qint64 countOf(const std::vector<db::ResultRow>& rows)
+{
+    return rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"));
+}
+
+// A count query's answer now and again after every commit that touched one of `reads`.
+inline db::WatchSubscription watchCount(db::DatabaseEngine& db, const QString& sql, const std::vector<db::SqlValue>& args,
+                                        const QStringList& reads, std::function<void(qint64)> onCount)
+{
+    return db.watchCustom(sql, args, reads, [onCount = std::move(onCount)](const std::vector<db::ResultRow>& rows) {
+        onCount(countOf(rows));
+    });
 }
 
 }  // namespace record_reads

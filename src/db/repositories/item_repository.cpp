@@ -321,12 +321,7 @@ void ItemRepository::insertItemsBulk(const std::vector<ItemModel>& items)
 
 void ItemRepository::softDeleteItem(const QString& id)
 {
-    const QDateTime now = db::localNow();
-    ItemsCompanion c;
-    c.updatedAt = now;
-    c.deletedAt = std::optional<QDateTime>(now);
-    c.isSynced = false;
-    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+    sync_marks::markDeleted(m_db, m_db.items(), m_db.items().id().equals(id));
 }
 
 void ItemRepository::markItemSynced(const QString& id)

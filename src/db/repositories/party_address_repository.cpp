@@ -1,4 +1,5 @@
 #include "db/repositories/party_address_repository.h"
+#include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
@@ -71,10 +72,5 @@ std::vector<PartyAddressModel> PartyAddressRepository::getByParty(const QString&
 void PartyAddressRepository::softDelete(const QString& addressId)
 {
     auto& t = m_db.partyAddresses();
-    const QDateTime now = db::localNow();
-    PartyAddressesCompanion c;
-    c.isSynced = false;
-    c.updatedAt = std::optional<QDateTime>(now);
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db.update(t, c, t.id().equals(addressId));
+    sync_marks::markDeleted(m_db, t, t.id().equals(addressId));
 }

@@ -266,10 +266,9 @@ qint64 PartyRepository::getCountByType(const std::optional<QString>& companyId)
 {
     if (!companyId)
         return 0;
-    const auto rows = m_db.customSelect(
+    return record_reads::countOf(m_db.customSelect(
         QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = 1"),
-        {db::toSql(*companyId)});
-    return rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"));
+        {db::toSql(*companyId)}));
 }
 
 db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::function<void(qint64)> onValue)
@@ -279,10 +278,9 @@ db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::f
         onValue(0);
         return {};
     }
-    return m_db.watchCustom(
-        QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = ?"),
-        {db::toSql(*companyId), db::toSql(partyType)}, {QStringLiteral("parties")},
-        [onValue](const std::vector<db::ResultRow>& rows) { onValue(rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"))); });
+    return record_reads::watchCount(
+        m_db, QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = ?"),
+        {db::toSql(*companyId), db::toSql(partyType)}, {QStringLiteral("parties")}, std::move(onValue));
 }
 
 StagedSend PartyRepository::stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,

@@ -1,4 +1,5 @@
 #include "db/repositories/stock_internal_transfer_item_repository.h"
+#include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
@@ -53,12 +54,8 @@ std::vector<StockInternalTransferItemModel> StockInternalTransferItemRepository:
 
 void StockInternalTransferItemRepository::softDeleteStockInternalTransferItem(const QString& transferId)
 {
-    const QDateTime now = db::localNow();
-    StockInternalTransferItemCompanion c;
-    c.isSynced = false;
-    c.updatedAt = now;
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db.update(m_db.stockInternalTransferItem(), c, m_db.stockInternalTransferItem().stockInternalTransferId().equals(transferId));
+    auto& t = m_db.stockInternalTransferItem();
+    sync_marks::markDeleted(m_db, t, t.stockInternalTransferId().equals(transferId));
 }
 
 void StockInternalTransferItemRepository::markItemsSyncedByTransferId(const QString& transferId)

@@ -1,4 +1,5 @@
 #include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
@@ -86,12 +87,7 @@ std::vector<StockInternalTransferModel> StockInternalTransferRepository::getTran
 
 void StockInternalTransferRepository::softDeleteTransfer(const QString& id)
 {
-    const QDateTime now = db::localNow();
-    StockInternalTransferCompanion c;
-    c.isSynced = false;
-    c.updatedAt = now;
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db.update(m_db.stockInternalTransfer(), c, m_db.stockInternalTransfer().id().equals(id));
+    sync_marks::markDeleted(m_db, m_db.stockInternalTransfer(), m_db.stockInternalTransfer().id().equals(id));
 }
 
 void StockInternalTransferRepository::markTransferSynced(const QString& id)

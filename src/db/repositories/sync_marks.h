@@ -49,4 +49,17 @@ void setConflictState(db::DatabaseEngine& db, const Table& t, const QString& id,
     db.update(t, c, t.id().equals(id));
 }
 
+// The user deleted the records the condition picks: stamped deleted and changed now (local time),
+// and not synced, so that the deletion is sent.
+template <class Table>
+void markDeleted(db::DatabaseEngine& db, const Table& t, const db::Expr& where)
+{
+    const QDateTime now = db::localNow();
+    typename Table::Companion c;
+    c.isSynced = false;
+    c.updatedAt = now;
+    c.deletedAt = std::optional<QDateTime>(now);
+    db.update(t, c, where);
+}
+
 } // namespace sync_marks

@@ -1,4 +1,5 @@
 #include "db/repositories/warehouses_items_repository.h"
+#include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
@@ -183,10 +184,5 @@ void WarehousesItemsRepository::insertWarehouseItemsBulk(const std::vector<Wareh
 
 void WarehousesItemsRepository::deleteByItemId(const QString& itemId)
 {
-    const QDateTime now = db::localNow();
-    WarehousesItemsCompanion c;
-    c.deletedAt = std::optional<QDateTime>(now);
-    c.updatedAt = now;
-    c.isSynced = false;
-    m_db.update(m_db.warehousesItems(), c, m_db.warehousesItems().itemId().equals(itemId));
+    sync_marks::markDeleted(m_db, m_db.warehousesItems(), m_db.warehousesItems().itemId().equals(itemId));
 }
