@@ -16,6 +16,24 @@ double taxOf(const AdditionalChargeModel& m)
     return m.isTaxable ? m.amount * m.taxRate / 100.0 : 0.0;
 }
 
+// The columns a charge writes when it is stored for the document, new or again.
+AdditionalChargesCompanion chargeColumns(const AdditionalChargeModel& m, AdditionalChargeStore::Document document,
+                                         const QString& documentId)
+{
+    AdditionalChargesCompanion c;
+    if (document == AdditionalChargeStore::Document::Sale)
+        c.saleId = std::optional<QString>(documentId);
+    else
+        c.purchaseId = std::optional<QString>(documentId);
+    c.name = m.name;
+    c.amount = m.amount;
+    c.isTaxable = m.isTaxable;
+    c.taxRate = m.taxRate;
+    c.taxAmount = taxOf(m);
+    c.taxGroupId = m.taxGroupId;
+    return c;
+}
+
 }  // namespace
 
 AdditionalChargeStore::AdditionalChargeStore(std::shared_ptr<AppDatabase> database, Document document)
@@ -56,18 +74,8 @@ std::vector<AdditionalChargeModel> AdditionalChargeStore::getByDocumentId(const 
 
 void AdditionalChargeStore::insert(const AdditionalChargeModel& model, const QString& documentId)
 {
-    AdditionalChargesCompanion c;
+    AdditionalChargesCompanion c = chargeColumns(model, m_document, documentId);
     c.id = model.id;
-    if (m_document == Document::Sale)
-        c.saleId = std::optional<QString>(documentId);
-    else
-        c.purchaseId = std::optional<QString>(documentId);
-    c.name = model.name;
-    c.amount = model.amount;
-    c.isTaxable = model.isTaxable;
-    c.taxRate = model.taxRate;
-    c.taxAmount = taxOf(model);
-    c.taxGroupId = model.taxGroupId;
     c.createdAt = now();
     m_db->insert(m_db->additionalCharges(), c);
 }
@@ -101,17 +109,7 @@ void AdditionalChargeStore::saveAllForDocument(const QString& documentId, const 
             insert(m, documentId);
             continue;
         }
-        AdditionalChargesCompanion c;
-        if (m_document == Document::Sale)
-            c.saleId = std::optional<QString>(documentId);
-        else
-            c.purchaseId = std::optional<QString>(documentId);
-        c.name = m.name;
-        c.amount = m.amount;
-        c.isTaxable = m.isTaxable;
-        c.taxRate = m.taxRate;
-        c.taxGroupId = m.taxGroupId;
-        c.taxAmount = taxOf(m);
+        AdditionalChargesCompanion c = chargeColumns(m, m_document, documentId);
         c.updatedAt = std::optional<QDateTime>(now());
         c.deletedAt = std::optional<QDateTime>();
         m_db->update(ac, c, ac.id().equals(m.id));
