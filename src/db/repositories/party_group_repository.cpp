@@ -32,12 +32,7 @@ void PartyGroupRepository::insert(const PartyGroupModel& g)
     auto c = PartyGroupsCompanion::insert(g.companyId, g.name, g.type);
     if (g.id)
         c.id = *g.id;
-    if (g.createdAt.isValid())
-        c.createdAt = g.createdAt;
-    if (g.updatedAt)
-        c.updatedAt = g.updatedAt;
-    if (g.deletedAt)
-        c.deletedAt = g.deletedAt;
+    record_rows::givenStampsToCompanion(g, c);
     c.version = g.version;
     c.hasConflict = g.hasConflict;
     c.isSynced = g.isSynced;
