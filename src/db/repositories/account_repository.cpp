@@ -98,11 +98,10 @@ void AccountRepository::upsert(const AccountModel& model)
 {
     const QString id = requireId(model.id, "AccountModel");
     auto& a = m_db->accounts();
-    const auto stored = m_db->select(a).where(a.id().equals(id)).getSingleOrNull();
     AccountsCompanion c = rowOf(model);
     c.id = db::Value<QString>();
     c.createdAt = db::Value<QDateTime>();
-    c.version = stored ? std::max(stored->version, model.version) : model.version;
+    c.version = sync_marks::keptVersion(*m_db, a, id, model.version);
     c.updatedAt = std::optional<QDateTime>(now());
     if (m_db->update(a, c, a.id().equals(id)) == 0)
         insert(model);

@@ -46,11 +46,10 @@ void CategoryRepository::upsertCategory(const CategoryModel& m)
 {
     auto& t = m_db.categories();
     const QString id = m.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
     CategoriesCompanion c;
     c.companyId = m.companyId;
     c.name = m.name;
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, id, m.version);
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;
     record_rows::copyStamps(m, c);

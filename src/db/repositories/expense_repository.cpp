@@ -117,11 +117,10 @@ int ExpenseRepository::updateExpense(const ExpenseModel& model)
 {
     loggerDavuveZaz().info(QStringLiteral("[Expense] updateExpense"));
     auto& e = m_db->expenses();
-    const auto stored = m_db->select(e).where(e.id().equals(model.id)).getSingleOrNull();
     ExpensesCompanion c;
     c.expenseDate = model.expenseDate;
     setEditedColumns(c, model);
-    c.version = stored ? std::max(stored->version, model.version) : model.version;
+    c.version = sync_marks::keptVersion(*m_db, e, model.id, model.version);
     c.hasConflict = model.hasConflict;
     c.isSynced = model.isSynced;
     c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());

@@ -177,11 +177,10 @@ void ItemRepository::insertItem(const ItemModel& m)
 int ItemRepository::updateItem(const ItemModel& m)
 {
     auto& t = m_db.items();
-    const auto stored = m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull();
     ItemsCompanion c = companionOf(m);
     if (!m.serialNo)
         c.serialNo = std::optional<QString>(QString());
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, m.id, m.version);
     return m_db.update(t, c, t.id().equals(m.id));
 }
 

@@ -43,13 +43,12 @@ void PartyGroupRepository::upsert(const PartyGroupModel& g)
 {
     auto& t = m_db.partyGroups();
     const QString id = g.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
     PartyGroupsCompanion c;
     c.companyId = g.companyId;
     c.name = g.name;
     c.type = g.type;
     record_rows::copyStamps(g, c);
-    c.version = stored && stored->version >= g.version ? stored->version : g.version;
+    c.version = sync_marks::keptVersion(m_db, t, id, g.version);
     c.hasConflict = g.hasConflict;
     c.isSynced = g.isSynced;
     if (m_db.update(t, c, t.id().equals(id)) == 0)

@@ -133,8 +133,7 @@ void PartyRepository::upsert(const PartyModel& party)
 {
     auto& t = m_db.parties();
     const QString id = party.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-    const qint64 version = stored && stored->version >= party.version ? stored->version : party.version;
+    const qint64 version = sync_marks::keptVersion(m_db, t, id, party.version);
     PartiesCompanion c = companionOf(party);
     c.updatedAt = std::optional<QDateTime>(db::localNow());
     c.version = version;

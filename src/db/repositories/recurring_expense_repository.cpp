@@ -122,10 +122,9 @@ int RecurringExpenseRepository::updateRecurringExpense(const ExpenseModel& m)
 {
     loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] updateRecurringExpense"));
     auto& t = m_db->recurringExpenses();
-    const auto stored = m_db->select(t).where(t.id().equals(m.id)).getSingleOrNull();
     RecurringExpensesCompanion c;
     writeSchedule(c, m);
-    c.version = stored ? std::max(stored->version, m.version) : m.version;
+    c.version = sync_marks::keptVersion(*m_db, t, m.id, m.version);
     c.hasConflict = m.hasConflict;
     c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
     return m_db->update(t, c, t.id().equals(m.id));

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // The marks a push leaves on a stored record, written the same way for every table. The master
@@ -47,6 +48,15 @@ void setConflictState(db::DatabaseEngine& db, const Table& t, const QString& id,
     if constexpr (stamp == Stamp::Now)
         c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
     db.update(t, c, t.id().equals(id));
+}
+
+// The version a rewrite of the stored record `id` takes: never lower than the one stored, so a
+// copy that comes back older (or a row not stored yet) cannot take the record back.
+template <class Table>
+qint64 keptVersion(db::DatabaseEngine& db, const Table& t, const QString& id, qint64 incoming)
+{
+    const auto stored = db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    return stored ? std::max(stored->version, incoming) : incoming;
 }
 
 // The user deleted the records the condition picks: stamped deleted and changed now (local time),

@@ -52,12 +52,11 @@ void UnitRepository::upsertUnit(const UnitModel& m)
 {
     auto& t = m_db.units();
     const QString id = m.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
     UnitsCompanion c;
     c.companyId = m.companyId;
     c.name = m.name;
     c.shortName = m.shortName;
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, id, m.version);
     c.hasConflict = m.hasConflict;
     c.isSynced = true;
     record_rows::copyStamps(m, c);

@@ -71,10 +71,9 @@ void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
 void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
 {
     auto& t = m_db.warehouses();
-    const auto stored = m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull();
     WarehousesCompanion c = editedColumns(m);
     c.companyId = m.companyId;
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, m.id, m.version);
     c.hasConflict = m.hasConflict;
     record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
