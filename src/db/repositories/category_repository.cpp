@@ -4,7 +4,6 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -124,17 +123,9 @@ void CategoryRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend CategoryRepository::stageCategorySync(CategoryModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Category] CategoryRepository trySyncCategory");
-    push.endpoint = QStringLiteral("/categories/sync");
-    push.queueType = QStringLiteral("category");
-    push.conflictType = QStringLiteral("category");
-    push.recordId = record.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("category"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Category] CategoryRepository trySyncCategory"),
+                                QStringLiteral("/categories/sync"), QStringLiteral("category"), record.id.value_or(QString()),
+                                QStringLiteral("category"), record.toJson());
 }
 
 QCoro::Task<void> CategoryRepository::trySyncCategory(CategoryModel record)

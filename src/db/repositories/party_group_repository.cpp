@@ -4,7 +4,6 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -88,17 +87,9 @@ void PartyGroupRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend PartyGroupRepository::stagePartyGroupSync(PartyGroupModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Party] PartyGroupRepository trySyncPartyGroup");
-    push.endpoint = QStringLiteral("/party-groups/sync");
-    push.queueType = QStringLiteral("party_group");
-    push.conflictType = QStringLiteral("party_group");
-    push.recordId = record.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("group"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Party] PartyGroupRepository trySyncPartyGroup"),
+                                QStringLiteral("/party-groups/sync"), QStringLiteral("party_group"),
+                                record.id.value_or(QString()), QStringLiteral("group"), record.toJson());
 }
 
 QCoro::Task<void> PartyGroupRepository::trySyncPartyGroup(PartyGroupModel record)

@@ -6,7 +6,6 @@
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 #include "services/sync/pending_bodies.h"
 
@@ -285,17 +284,9 @@ db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::f
 StagedSend PartyRepository::stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
                                                 PartyModel party)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Party] PartyRepository trySyncParty");
-    push.endpoint = QStringLiteral("/parties/sync");
-    push.queueType = QStringLiteral("party");
-    push.conflictType = QStringLiteral("party");
-    push.recordId = party.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("party"), PartyApiRequest::buildPayload(addresses, opening, party));
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Party] PartyRepository trySyncParty"), QStringLiteral("/parties/sync"),
+                                QStringLiteral("party"), party.id.value_or(QString()), QStringLiteral("party"),
+                                PartyApiRequest::buildPayload(addresses, opening, party));
 }
 
 QCoro::Task<void> PartyRepository::trySyncParty(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,

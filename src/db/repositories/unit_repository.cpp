@@ -4,7 +4,6 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -128,17 +127,8 @@ void UnitRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend UnitRepository::stageUnitSync(UnitModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Unit] UnitRepository trySyncUnit");
-    push.endpoint = QStringLiteral("/units/sync");
-    push.queueType = QStringLiteral("unit");
-    push.conflictType = QStringLiteral("unit");
-    push.recordId = record.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("unit"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Unit] UnitRepository trySyncUnit"), QStringLiteral("/units/sync"),
+                                QStringLiteral("unit"), record.id.value_or(QString()), QStringLiteral("unit"), record.toJson());
 }
 
 QCoro::Task<void> UnitRepository::trySyncUnit(UnitModel record)

@@ -4,7 +4,6 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -137,17 +136,9 @@ void WarehouseRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend WarehouseRepository::stageWarehouseSync(WarehouseModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Warehouse] WarehouseRepository trySyncWarehouse");
-    push.endpoint = QStringLiteral("/warehouses/sync");
-    push.queueType = QStringLiteral("warehouse");
-    push.conflictType = QStringLiteral("warehouse");
-    push.recordId = record.id;
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Warehouse] WarehouseRepository trySyncWarehouse"),
+                                QStringLiteral("/warehouses/sync"), QStringLiteral("warehouse"), record.id,
+                                QStringLiteral("warehouse"), record.toJson());
 }
 
 QCoro::Task<void> WarehouseRepository::trySyncWarehouse(WarehouseModel record)
