@@ -79,14 +79,16 @@ std::optional<AccountModel> AccountRepository::getById(const QString& id)
 std::optional<AccountModel> AccountRepository::getCashAccount(const QString& companyId)
 {
     auto& a = m_db->accounts();
-    return record_reads::one(m_db->select(a).where(a.type().equals(2) && a.deletedAt().isNull() && a.companyId().equals(companyId)), map);
+    return record_reads::one(m_db->select(a).where(a.type().equals(2) && a.deletedAt().isNull() && a.companyId().equals(companyId)),
+                             map);
 }
 
 std::optional<AccountModel> AccountRepository::getDefaultBank(const QString& companyId)
 {
     auto& a = m_db->accounts();
     return record_reads::one(m_db->select(a)
-                                 .where(a.type().equals(1) && a.isDefault().equals(true) && a.deletedAt().isNull() && a.companyId().equals(companyId)), map);
+                                 .where(a.type().equals(1) && a.isDefault().equals(true) && a.deletedAt().isNull() && a.companyId().equals(companyId)),
+                             map);
 }
 
 void AccountRepository::insert(const AccountModel& model)

@@ -117,7 +117,8 @@ std::vector<BatchModel> BatchRepository::getByIds(const std::vector<QString>& id
 std::vector<BatchModel> BatchRepository::getByItemId(const QString& itemId)
 {
     auto& t = m_db.batches();
-    return record_reads::all(m_db.select(t).where(t.itemId().equals(itemId) && t.deletedAt().isNull()).orderBy({t.createdAt().desc()}), fromRow);
+    return record_reads::all(m_db.select(t).where(t.itemId().equals(itemId) && t.deletedAt().isNull()).orderBy({t.createdAt().desc()}),
+                             fromRow);
 }
 
 bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entries)

@@ -52,7 +52,8 @@ std::optional<ChequeModel> ChequeRepository::getById(const QString& id)
 std::optional<ChequeModel> ChequeRepository::getByTransactionPaymentId(const QString& transactionPaymentId)
 {
     auto& c = m_db->cheques();
-    return record_reads::one(m_db->select(c).where(c.transactionPaymentId().equals(transactionPaymentId) && c.deletedAt().isNull()), map);
+    return record_reads::one(m_db->select(c).where(c.transactionPaymentId().equals(transactionPaymentId) && c.deletedAt().isNull()),
+                             map);
 }
 
 std::vector<ChequeModel> ChequeRepository::listByCompany(const QString& companyId)

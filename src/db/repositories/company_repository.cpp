@@ -145,7 +145,8 @@ void CompanyRepository::updateCompany(const CompanyModel& company)
 std::vector<CompanyModel> CompanyRepository::getAllCompanies()
 {
     auto& t = m_db->companies();
-    return record_reads::all(m_db->select(t).where(t.parentCompanyId().isNull() || t.parentCompanyId().equals(QString())), toModel);
+    return record_reads::all(m_db->select(t).where(t.parentCompanyId().isNull() || t.parentCompanyId().equals(QString())),
+                             toModel);
 }
 
 void CompanyRepository::markCompanySynced(const QString& id)

@@ -54,5 +54,6 @@ std::optional<QString> ModuleGroupRepository::upsertModuleGroup(const ModuleGrou
 std::vector<ModuleGroupModel> ModuleGroupRepository::getAllModuleGroups()
 {
     auto& t = m_db->moduleGroups();
-    return record_reads::all(m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}), toModel);
+    return record_reads::all(m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}),
+                             toModel);
 }

@@ -36,7 +36,8 @@ std::optional<ModuleModel> ModuleRepository::getModuleByNameAndGroup(const QStri
 {
     auto& t = m_db->modules();
     return record_reads::one(m_db->select(t)
-                                 .where(t.name().equals(name) && t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull()), toModel);
+                                 .where(t.name().equals(name) && t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull()),
+                             toModel);
 }
 
 std::optional<QString> ModuleRepository::upsertModule(const ModuleModel& module)
@@ -59,12 +60,14 @@ std::optional<QString> ModuleRepository::upsertModule(const ModuleModel& module)
 std::vector<ModuleModel> ModuleRepository::getAllModules()
 {
     auto& t = m_db->modules();
-    return record_reads::all(m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}), toModel);
+    return record_reads::all(m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}),
+                             toModel);
 }
 
 std::vector<ModuleModel> ModuleRepository::getModulesByGroupId(const QString& moduleGroupId)
 {
     auto& t = m_db->modules();
     return record_reads::all(m_db->select(t)
-                                 .where(t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull() && t.isActive().equals(true)), toModel);
+                                 .where(t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull() && t.isActive().equals(true)),
+                             toModel);
 }

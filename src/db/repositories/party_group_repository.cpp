@@ -61,7 +61,8 @@ std::vector<PartyGroupModel> PartyGroupRepository::getAll(qint64 partyType)
         return {};
     auto& t = m_db.partyGroups();
     return record_reads::all(m_db.select(t)
-                                 .where(t.deletedAt().isNull() && t.type().equals(partyType) && t.companyId().equals(*companyId)), fromRow);
+                                 .where(t.deletedAt().isNull() && t.type().equals(partyType) && t.companyId().equals(*companyId)),
+                             fromRow);
 }
 
 std::optional<PartyGroupModel> PartyGroupRepository::getById(const QString& id)

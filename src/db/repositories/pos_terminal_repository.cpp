@@ -147,7 +147,8 @@ std::optional<PosTerminalModel> PosTerminalRepository::getDefaultTerminal(const 
         auto& t = m_db.posTerminals();
         return record_reads::one(m_db.select(t)
                                      .where(t.companyId().equals(companyId) && t.isDefault().equals(true) && t.isActive().equals(true)
-                                            && t.deletedAt().isNull()), PosTerminalModel::fromDbRow);
+                                            && t.deletedAt().isNull()),
+                                 PosTerminalModel::fromDbRow);
     });
 }
 

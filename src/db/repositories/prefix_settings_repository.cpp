@@ -70,7 +70,8 @@ std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsBy
     // = on text compares case-sensitively (BINARY collation), unlike LIKE.
     return record_reads::one(m_db.select(t)
                                  .where(t.companyId().equals(companyId) && t.type().equals(type) && t.financialYearId().equals(financialYearId)
-                                        && t.prefix().equals(prefix) && t.deletedAt().isNull()), fromRow);
+                                        && t.prefix().equals(prefix) && t.deletedAt().isNull()),
+                             fromRow);
 }
 
 std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsById(const QString& id)

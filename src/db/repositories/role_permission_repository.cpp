@@ -36,7 +36,8 @@ std::optional<RolePermissionModel> RolePermissionRepository::getPermissionByRole
 {
     auto& t = m_db->rolePermissions();
     return record_reads::one(m_db->select(t)
-                                 .where(t.roleId().equals(roleId) && t.moduleId().equals(moduleId) && t.deletedAt().isNull()), toModel);
+                                 .where(t.roleId().equals(roleId) && t.moduleId().equals(moduleId) && t.deletedAt().isNull()),
+                             toModel);
 }
 
 std::optional<QString> RolePermissionRepository::upsertRolePermission(const RolePermissionModel& grant)
@@ -58,7 +59,8 @@ std::optional<QString> RolePermissionRepository::upsertRolePermission(const Role
 std::vector<RolePermissionModel> RolePermissionRepository::getPermissionsByRoleId(const QString& roleId)
 {
     auto& t = m_db->rolePermissions();
-    return record_reads::all(m_db->select(t).where(t.roleId().equals(roleId) && t.deletedAt().isNull() && t.isActive().equals(true)), toModel);
+    return record_reads::all(m_db->select(t).where(t.roleId().equals(roleId) && t.deletedAt().isNull() && t.isActive().equals(true)),
+                             toModel);
 }
 
 QStringList RolePermissionRepository::getModuleKeysForRole(const QString& roleId)

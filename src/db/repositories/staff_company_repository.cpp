@@ -34,7 +34,8 @@ std::optional<StaffCompanyModel> StaffCompanyRepository::getByStaffAndCompany(co
 {
     auto& t = m_db->staffCompanies();
     return record_reads::one(m_db->select(t)
-                                 .where(t.staffId().equals(staffId) && t.companyId().equals(companyId) && t.deletedAt().isNull()), toModel);
+                                 .where(t.staffId().equals(staffId) && t.companyId().equals(companyId) && t.deletedAt().isNull()),
+                             toModel);
 }
 
 void StaffCompanyRepository::upsertStaffCompany(const StaffCompanyModel& link)

@@ -49,7 +49,8 @@ void StockInternalTransferItemRepository::upsert(const StockInternalTransferItem
 std::vector<StockInternalTransferItemModel> StockInternalTransferItemRepository::getItemsByTransfer(const QString& transferId)
 {
     auto& t = m_db.stockInternalTransferItem();
-    return record_reads::all(m_db.select(t).where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull()), fromRow);
+    return record_reads::all(m_db.select(t).where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull()),
+                             fromRow);
 }
 
 void StockInternalTransferItemRepository::softDeleteStockInternalTransferItem(const QString& transferId)

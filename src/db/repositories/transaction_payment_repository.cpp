@@ -59,7 +59,8 @@ std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByTransac
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByPaymentTransactionId(const QString& transactionId)
 {
     auto& tp = m_db->transactionPayments();
-    return record_reads::all(m_db->select(tp).where(tp.paymentTransactionId().equals(transactionId) && tp.deletedAt().isNull()), map);
+    return record_reads::all(m_db->select(tp).where(tp.paymentTransactionId().equals(transactionId) && tp.deletedAt().isNull()),
+                             map);
 }
 
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::byDocument(bool sale, const QString& documentId, bool notInternal,
@@ -101,7 +102,8 @@ std::optional<TransactionPaymentModel> TransactionPaymentRepository::getMainPaym
 {
     auto& tp = m_db->transactionPayments();
     return record_reads::one(m_db->select(tp)
-                                 .where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull() && tp.paymentType().notEquals(4)), map);
+                                 .where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull() && tp.paymentType().notEquals(4)),
+                             map);
 }
 
 QSet<QString> TransactionPaymentRepository::getPendingChequeTransactionIds(const std::vector<QString>& transactionIds)

@@ -50,7 +50,8 @@ std::optional<WarehousesItemsModel> WarehousesItemsRepository::getWarehouseItem(
 {
     auto& t = m_db.warehousesItems();
     return record_reads::one(m_db.select(t)
-                                 .where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId) && t.deletedAt().isNull()), fromRow);
+                                 .where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId) && t.deletedAt().isNull()),
+                             fromRow);
 }
 
 void WarehousesItemsRepository::updateStock(const QString& itemId, const QString& warehouseId, double change)
