@@ -9,6 +9,19 @@
 #include "db/tables/unit_conversations_table.h"
 #include "db/tables/units_table.h"
 
+namespace {
+
+// The columns a conversion's row and its model share, copied either way.
+template <class To, class From>
+void copyRateColumns(To& to, const From& from)
+{
+    to.primaryUnitId = from.primaryUnitId;
+    to.secondaryUnitId = from.secondaryUnitId;
+    to.conversationRate = from.conversationRate;
+}
+
+} // namespace
+
 UnitConversationRepository::UnitConversationRepository(AppDatabase& database)
     : m_db(database)
 {
@@ -18,9 +31,7 @@ UnitConversationModel UnitConversationRepository::fromRow(const UnitConversation
 {
     UnitConversationModel m;
     m.id = r.id;
-    m.primaryUnitId = r.primaryUnitId;
-    m.secondaryUnitId = r.secondaryUnitId;
-    m.conversationRate = r.conversationRate;
+    copyRateColumns(m, r);
     record_rows::marksToModel(r, m);
     return m;
 }
@@ -29,9 +40,7 @@ void UnitConversationRepository::insertConversation(const UnitConversationModel&
 {
     UnitConversationsCompanion c;
     c.id = m.id;
-    c.primaryUnitId = m.primaryUnitId;
-    c.secondaryUnitId = m.secondaryUnitId;
-    c.conversationRate = m.conversationRate;
+    copyRateColumns(c, m);
     c.isSynced = m.isSynced;
     record_rows::copyStamps(m, c);
     m_db.insert(m_db.unitConversations(), c, db::InsertMode::InsertOrReplace);
@@ -41,9 +50,7 @@ void UnitConversationRepository::upsertConversation(const UnitConversationModel&
 {
     auto& t = m_db.unitConversations();
     UnitConversationsCompanion c;
-    c.primaryUnitId = m.primaryUnitId;
-    c.secondaryUnitId = m.secondaryUnitId;
-    c.conversationRate = m.conversationRate;
+    copyRateColumns(c, m);
     c.isSynced = m.isSynced;
     record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)

@@ -11,16 +11,24 @@
 
 namespace {
 
-// The columns a warehouse's row takes from its model that both a sync upsert and an edit write.
+// The columns a warehouse's row and its model share, copied either way.
+template <class To, class From>
+void copyWarehouseColumns(To& to, const From& from)
+{
+    to.name = from.name;
+    to.type = from.type;
+    to.phoneNo = from.phoneNo;
+    to.emailId = from.emailId;
+    to.address = from.address;
+    to.isDefault = from.isDefault;
+}
+
+// The columns a warehouse's row takes from its model that an insert, a sync upsert and an edit
+// all write.
 WarehousesCompanion editedColumns(const WarehouseModel& m)
 {
     WarehousesCompanion c;
-    c.name = m.name;
-    c.type = m.type;
-    c.phoneNo = m.phoneNo;
-    c.emailId = m.emailId;
-    c.address = m.address;
-    c.isDefault = m.isDefault;
+    copyWarehouseColumns(c, m);
     c.isSynced = m.isSynced;
     return c;
 }
@@ -37,12 +45,7 @@ WarehouseModel WarehouseRepository::fromRow(const Warehouse& r)
     WarehouseModel m;
     m.id = r.id;
     m.companyId = r.companyId;
-    m.name = r.name;
-    m.type = r.type;
-    m.phoneNo = r.phoneNo;
-    m.emailId = r.emailId;
-    m.address = r.address;
-    m.isDefault = r.isDefault;
+    copyWarehouseColumns(m, r);
     record_rows::marksToModel(r, m);
     return m;
 }
@@ -55,12 +58,11 @@ std::vector<WarehouseModel> WarehouseRepository::getWarehousesByCompany(const QS
 
 void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
 {
-    auto c = WarehousesCompanion::insert(m.id, m.companyId, m.name, m.type, m.createdAt, m.updatedAt);
-    c.phoneNo = m.phoneNo;
-    c.emailId = m.emailId;
-    c.address = m.address;
-    c.isDefault = m.isDefault;
-    c.isSynced = m.isSynced;
+    WarehousesCompanion c = editedColumns(m);
+    c.id = m.id;
+    c.companyId = m.companyId;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.deletedAt = m.deletedAt;
