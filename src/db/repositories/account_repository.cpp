@@ -139,10 +139,7 @@ void AccountRepository::applySyncSuccess(const QString& id, std::optional<qint64
 void AccountRepository::markAccountSynced(const QString& id)
 {
     auto& a = m_db->accounts();
-    AccountsCompanion c;
-    c.isSynced = true;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(a, c, a.id().equals(id));
+    sync_marks::markSyncedNow(*m_db, a, a.id().equals(id));
 }
 
 void AccountRepository::setConflictState(const QString& id, bool hasConflict)

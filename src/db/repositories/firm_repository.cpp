@@ -135,8 +135,5 @@ void FirmRepository::softDelete(const QString& firmId)
 void FirmRepository::markCompanySynced(const QString& id)
 {
     auto& t = m_db->companies();
-    CompaniesCompanion c;
-    c.isSynced = true;
-    c.updatedAt = QDateTime::currentDateTime();
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSyncedNow(*m_db, t, t.id().equals(id));
 }

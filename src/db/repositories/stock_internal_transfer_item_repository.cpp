@@ -61,8 +61,6 @@ void StockInternalTransferItemRepository::softDeleteStockInternalTransferItem(co
 
 void StockInternalTransferItemRepository::markItemsSyncedByTransferId(const QString& transferId)
 {
-    StockInternalTransferItemCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockInternalTransferItem(), c, m_db.stockInternalTransferItem().stockInternalTransferId().equals(transferId));
+    auto& t = m_db.stockInternalTransferItem();
+    sync_marks::markSyncedNow(m_db, t, t.stockInternalTransferId().equals(transferId));
 }

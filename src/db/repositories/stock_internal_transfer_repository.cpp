@@ -92,18 +92,10 @@ void StockInternalTransferRepository::softDeleteTransfer(const QString& id)
 
 void StockInternalTransferRepository::markTransferSynced(const QString& id)
 {
-    StockInternalTransferCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockInternalTransfer(), c, m_db.stockInternalTransfer().id().equals(id));
+    sync_marks::markSyncedNow(m_db, m_db.stockInternalTransfer(), m_db.stockInternalTransfer().id().equals(id));
 }
 
 void StockInternalTransferRepository::applySyncSuccess(const QString& id, qint64 version)
 {
-    StockInternalTransferCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    c.version = version;
-    c.hasConflict = false;
-    m_db.update(m_db.stockInternalTransfer(), c, m_db.stockInternalTransfer().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Now>(m_db, m_db.stockInternalTransfer(), id, std::optional<qint64>(version));
 }

@@ -1,4 +1,5 @@
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
@@ -282,19 +283,13 @@ void StockTransactionRepository::softDeleteStockTransaction(const QString& trans
 
 void StockTransactionRepository::markStockTransactionAsSynced(const QString& id)
 {
-    StockTransactionCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockTransaction(), c, m_db.stockTransaction().id().equals(id));
+    sync_marks::markSyncedNow(m_db, m_db.stockTransaction(), m_db.stockTransaction().id().equals(id));
 }
 
 void StockTransactionRepository::markTransactionsSyncedByTransferId(const QString& transferId)
 {
     logItem(QStringLiteral("markTransactionsSyncedByTransferId"));
-    StockTransactionCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockTransaction(), c, m_db.stockTransaction().stockInternalTransferId().equals(transferId));
+    sync_marks::markSyncedNow(m_db, m_db.stockTransaction(), m_db.stockTransaction().stockInternalTransferId().equals(transferId));
 }
 
 StagedSend StockTransactionRepository::stageStockTransactionSync(StockTransactionModel movement,

@@ -27,7 +27,7 @@ void applySyncSuccess(db::DatabaseEngine& db, const Table& t, const QString& id,
         c.version = *version;
     c.hasConflict = false;
     if constexpr (stamp == Stamp::Now)
-        c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
+        c.updatedAt = QDateTime::currentDateTime();
     db.update(t, c, t.id().equals(id));
 }
 
@@ -40,13 +40,23 @@ void markSynced(db::DatabaseEngine& db, const Table& t, const QString& id)
     db.update(t, c, t.id().equals(id));
 }
 
+// The server has the records the condition picks: synced, and stamped as changed now.
+template <class Table>
+void markSyncedNow(db::DatabaseEngine& db, const Table& t, const db::Expr& where)
+{
+    typename Table::Companion c;
+    c.isSynced = true;
+    c.updatedAt = QDateTime::currentDateTime();
+    db.update(t, c, where);
+}
+
 template <Stamp stamp, class Table>
 void setConflictState(db::DatabaseEngine& db, const Table& t, const QString& id, bool hasConflict)
 {
     typename Table::Companion c;
     c.hasConflict = hasConflict;
     if constexpr (stamp == Stamp::Now)
-        c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
+        c.updatedAt = QDateTime::currentDateTime();
     db.update(t, c, t.id().equals(id));
 }
 
