@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/sync/sync_conflict_support.h"
 #include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // One master record on its way to the server: the payload is queued exactly as built under
 // `queueType` and posted as built.
@@ -27,6 +29,27 @@ struct MasterRecordPush {
 // Call inside the transaction that writes the record: queues the payload (SyncOutbox::stage) and
 // returns what the send after the commit needs (SyncOutbox::sendStaged). Throws on database failures.
 StagedSend stageMasterRecord(MasterRecordPush push);
+
+// The push of a master record whose repository marks the outcome on the record's row: accepted,
+// it takes the server's version (`repository->applySyncSuccess`); refused with a version clash, it
+// is flagged (`repository->setConflictState`). `type` names both its queue rows and its conflicts;
+// the record is sent under `payloadKey` with its next version (SyncConflictSupport::versionedPayload).
+template <class Repository>
+StagedSend stageVersionedRecord(Repository* repository, QString logTag, QString endpoint, const QString& type, QString recordId,
+                                const QString& payloadKey, const SyncJson& record)
+{
+    MasterRecordPush push;
+    push.logTag = std::move(logTag);
+    push.endpoint = std::move(endpoint);
+    push.queueType = type;
+    push.conflictType = type;
+    push.recordId = std::move(recordId);
+    push.payload = SyncConflictSupport::versionedPayload(payloadKey, record);
+    const QString id = push.recordId;
+    push.onAccepted = [repository, id](std::optional<qint64> version) { repository->applySyncSuccess(id, version); };
+    push.setConflictState = [repository, id](bool flag) { repository->setConflictState(id, flag); };
+    return stageMasterRecord(std::move(push));
+}
 
 // For a record already committed: stages its queue row in a transaction of its own, then sends it.
 // Ends in one local outcome: accepted (row removed, onAccepted), a pending conflict (409 with a data

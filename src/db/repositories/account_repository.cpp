@@ -1,4 +1,5 @@
 #include "db/repositories/account_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -61,10 +62,7 @@ std::vector<AccountModel> AccountRepository::getAll(const QString& companyId, bo
     db::Expr e = a.deletedAt().isNull() && a.companyId().equals(companyId);
     if (!includeCash)
         e = e && a.type().equals(1);
-    std::vector<AccountModel> out;
-    for (const Account& r : m_db->select(a).where(e).get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(a).where(e), map);
 }
 
 db::WatchSubscription AccountRepository::watchAccountsAndEntries(std::function<void()> onChange)
@@ -75,24 +73,22 @@ db::WatchSubscription AccountRepository::watchAccountsAndEntries(std::function<v
 std::optional<AccountModel> AccountRepository::getById(const QString& id)
 {
     auto& a = m_db->accounts();
-    auto row = m_db->select(a).where(a.id().equals(id) && a.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(a).where(a.id().equals(id) && a.deletedAt().isNull()), map);
 }
 
 std::optional<AccountModel> AccountRepository::getCashAccount(const QString& companyId)
 {
     auto& a = m_db->accounts();
-    auto row = m_db->select(a).where(a.type().equals(2) && a.deletedAt().isNull() && a.companyId().equals(companyId)).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(a).where(a.type().equals(2) && a.deletedAt().isNull() && a.companyId().equals(companyId)),
+                             map);
 }
 
 std::optional<AccountModel> AccountRepository::getDefaultBank(const QString& companyId)
 {
     auto& a = m_db->accounts();
-    auto row = m_db->select(a)
-                   .where(a.type().equals(1) && a.isDefault().equals(true) && a.deletedAt().isNull() && a.companyId().equals(companyId))
-                   .getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(a)
+                                 .where(a.type().equals(1) && a.isDefault().equals(true) && a.deletedAt().isNull() && a.companyId().equals(companyId)),
+                             map);
 }
 
 void AccountRepository::insert(const AccountModel& model)
@@ -104,11 +100,10 @@ void AccountRepository::upsert(const AccountModel& model)
 {
     const QString id = requireId(model.id, "AccountModel");
     auto& a = m_db->accounts();
-    const auto stored = m_db->select(a).where(a.id().equals(id)).getSingleOrNull();
     AccountsCompanion c = rowOf(model);
     c.id = db::Value<QString>();
     c.createdAt = db::Value<QDateTime>();
-    c.version = stored ? std::max(stored->version, model.version) : model.version;
+    c.version = sync_marks::keptVersion(*m_db, a, id, model.version);
     c.updatedAt = std::optional<QDateTime>(now());
     if (m_db->update(a, c, a.id().equals(id)) == 0)
         insert(model);
@@ -144,10 +139,7 @@ void AccountRepository::applySyncSuccess(const QString& id, std::optional<qint64
 void AccountRepository::markAccountSynced(const QString& id)
 {
     auto& a = m_db->accounts();
-    AccountsCompanion c;
-    c.isSynced = true;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(a, c, a.id().equals(id));
+    sync_marks::markSyncedNow(*m_db, a, a.id().equals(id));
 }
 
 void AccountRepository::setConflictState(const QString& id, bool hasConflict)

@@ -1,4 +1,5 @@
 #include "db/repositories/account_transaction_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/account_transactions_table.h"
@@ -98,8 +99,7 @@ qint64 AccountTransactionRepository::getTotalCountByAccountId(const QString& acc
                        "UNION ALL SELECT t.id FROM purchases p JOIN transactions t ON t.purchase_id = p.id WHERE p.type = 1 AND p.status = 2)) "
                        "ELSE 0 END AS n")
             .arg(live);
-    const auto rows = m_db->customSelect(sql, args);
-    return rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"));
+    return record_reads::countOf(m_db->customSelect(sql, args));
 }
 
 std::vector<AccountTransactionModel> AccountTransactionRepository::getByAccountId(const QString& accountId)

@@ -1,4 +1,5 @@
 #include "db/repositories/account_transaction_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -147,8 +148,7 @@ void AccountTransactionRepository::deleteByTransactionId(const QString& transact
 std::optional<AccountTransactionModel> AccountTransactionRepository::getById(const QString& id)
 {
     auto& at = m_db->accountTransactions();
-    auto row = m_db->select(at).where(at.id().equals(id) && at.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(at).where(at.id().equals(id) && at.deletedAt().isNull()), map);
 }
 
 std::vector<AccountTransactionModel> AccountTransactionRepository::getByTransactionId(const QString& transactionId)

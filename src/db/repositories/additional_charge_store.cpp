@@ -1,4 +1,5 @@
 #include "db/repositories/additional_charge_store.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/additional_charges_table.h"
@@ -13,6 +14,24 @@ namespace {
 double taxOf(const AdditionalChargeModel& m)
 {
     return m.isTaxable ? m.amount * m.taxRate / 100.0 : 0.0;
+}
+
+// The columns a charge writes when it is stored for the document, new or again.
+AdditionalChargesCompanion chargeColumns(const AdditionalChargeModel& m, AdditionalChargeStore::Document document,
+                                         const QString& documentId)
+{
+    AdditionalChargesCompanion c;
+    if (document == AdditionalChargeStore::Document::Sale)
+        c.saleId = std::optional<QString>(documentId);
+    else
+        c.purchaseId = std::optional<QString>(documentId);
+    c.name = m.name;
+    c.amount = m.amount;
+    c.isTaxable = m.isTaxable;
+    c.taxRate = m.taxRate;
+    c.taxAmount = taxOf(m);
+    c.taxGroupId = m.taxGroupId;
+    return c;
 }
 
 }  // namespace
@@ -49,26 +68,14 @@ AdditionalChargeModel AdditionalChargeStore::map(const AdditionalCharge& r) cons
 std::vector<AdditionalChargeModel> AdditionalChargeStore::getByDocumentId(const QString& documentId)
 {
     auto& ac = m_db->additionalCharges();
-    std::vector<AdditionalChargeModel> out;
-    for (const auto& r : m_db->select(ac).where(documentColumn().equals(documentId) && ac.deletedAt().isNull()).get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(ac).where(documentColumn().equals(documentId) && ac.deletedAt().isNull()),
+                             [this](const AdditionalCharge& r) { return map(r); });
 }
 
 void AdditionalChargeStore::insert(const AdditionalChargeModel& model, const QString& documentId)
 {
-    AdditionalChargesCompanion c;
+    AdditionalChargesCompanion c = chargeColumns(model, m_document, documentId);
     c.id = model.id;
-    if (m_document == Document::Sale)
-        c.saleId = std::optional<QString>(documentId);
-    else
-        c.purchaseId = std::optional<QString>(documentId);
-    c.name = model.name;
-    c.amount = model.amount;
-    c.isTaxable = model.isTaxable;
-    c.taxRate = model.taxRate;
-    c.taxAmount = taxOf(model);
-    c.taxGroupId = model.taxGroupId;
     c.createdAt = now();
     m_db->insert(m_db->additionalCharges(), c);
 }
@@ -102,17 +109,7 @@ void AdditionalChargeStore::saveAllForDocument(const QString& documentId, const 
             insert(m, documentId);
             continue;
         }
-        AdditionalChargesCompanion c;
-        if (m_document == Document::Sale)
-            c.saleId = std::optional<QString>(documentId);
-        else
-            c.purchaseId = std::optional<QString>(documentId);
-        c.name = m.name;
-        c.amount = m.amount;
-        c.isTaxable = m.isTaxable;
-        c.taxRate = m.taxRate;
-        c.taxGroupId = m.taxGroupId;
-        c.taxAmount = taxOf(m);
+        AdditionalChargesCompanion c = chargeColumns(m, m_document, documentId);
         c.updatedAt = std::optional<QDateTime>(now());
         c.deletedAt = std::optional<QDateTime>();
         m_db->update(ac, c, ac.id().equals(m.id));

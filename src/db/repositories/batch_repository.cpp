@@ -1,4 +1,5 @@
 #include "db/repositories/batch_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -89,10 +90,7 @@ void BatchRepository::upsert(const BatchModel& m)
 std::optional<BatchModel> BatchRepository::getById(const QString& id)
 {
     auto& t = m_db.batches();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<BatchModel> BatchRepository::getByIds(const std::vector<QString>& ids)
@@ -119,10 +117,8 @@ std::vector<BatchModel> BatchRepository::getByIds(const std::vector<QString>& id
 std::vector<BatchModel> BatchRepository::getByItemId(const QString& itemId)
 {
     auto& t = m_db.batches();
-    std::vector<BatchModel> out;
-    for (const auto& r : m_db.select(t).where(t.itemId().equals(itemId) && t.deletedAt().isNull()).orderBy({t.createdAt().desc()}).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.itemId().equals(itemId) && t.deletedAt().isNull()).orderBy({t.createdAt().desc()}),
+                             fromRow);
 }
 
 bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entries)

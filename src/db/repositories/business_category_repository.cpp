@@ -1,4 +1,5 @@
 #include "db/repositories/business_category_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/tables/business_categories_table.h"
@@ -58,17 +59,11 @@ void BusinessCategoryRepository::upsertBusinessCategory(const BusinessCategoryMo
 std::optional<BusinessCategoryModel> BusinessCategoryRepository::getBusinessCategoryById(const QString& id)
 {
     auto& t = m_db->businessCategories();
-    auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t).where(t.id().equals(id)), toModel);
 }
 
 std::vector<BusinessCategoryModel> BusinessCategoryRepository::getAllBusinessCategories()
 {
     auto& t = m_db->businessCategories();
-    std::vector<BusinessCategoryModel> out;
-    for (const BusinessCategory& row : m_db->select(t).orderBy({t.isPopular().desc(), t.name().asc()}).get())
-        out.push_back(toModel(row));
-    return out;
+    return record_reads::all(m_db->select(t).orderBy({t.isPopular().desc(), t.name().asc()}), toModel);
 }

@@ -1,9 +1,9 @@
 #include "db/repositories/category_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -45,11 +45,10 @@ void CategoryRepository::upsertCategory(const CategoryModel& m)
 {
     auto& t = m_db.categories();
     const QString id = m.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
     CategoriesCompanion c;
     c.companyId = m.companyId;
     c.name = m.name;
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, id, m.version);
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;
     record_rows::copyStamps(m, c);
@@ -60,19 +59,13 @@ void CategoryRepository::upsertCategory(const CategoryModel& m)
 std::optional<CategoryModel> CategoryRepository::getCategoryById(const QString& id)
 {
     auto& t = m_db.categories();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<CategoryModel> CategoryRepository::getCategoriesByCompany(const QString& companyId)
 {
-    std::vector<CategoryModel> out;
     auto& t = m_db.categories();
-    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<Category> CategoryRepository::getAllCategories(const QString& companyId)
@@ -130,17 +123,9 @@ void CategoryRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend CategoryRepository::stageCategorySync(CategoryModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Category] CategoryRepository trySyncCategory");
-    push.endpoint = QStringLiteral("/categories/sync");
-    push.queueType = QStringLiteral("category");
-    push.conflictType = QStringLiteral("category");
-    push.recordId = record.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("category"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Category] CategoryRepository trySyncCategory"),
+                                QStringLiteral("/categories/sync"), QStringLiteral("category"), record.id.value_or(QString()),
+                                QStringLiteral("category"), record.toJson());
 }
 
 QCoro::Task<void> CategoryRepository::trySyncCategory(CategoryModel record)

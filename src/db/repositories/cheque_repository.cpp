@@ -1,4 +1,5 @@
 #include "db/repositories/cheque_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -45,24 +46,20 @@ ChequeModel ChequeRepository::map(const Cheque& r)
 std::optional<ChequeModel> ChequeRepository::getById(const QString& id)
 {
     auto& c = m_db->cheques();
-    auto row = m_db->select(c).where(c.id().equals(id) && c.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(c).where(c.id().equals(id) && c.deletedAt().isNull()), map);
 }
 
 std::optional<ChequeModel> ChequeRepository::getByTransactionPaymentId(const QString& transactionPaymentId)
 {
     auto& c = m_db->cheques();
-    auto row = m_db->select(c).where(c.transactionPaymentId().equals(transactionPaymentId) && c.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(c).where(c.transactionPaymentId().equals(transactionPaymentId) && c.deletedAt().isNull()),
+                             map);
 }
 
 std::vector<ChequeModel> ChequeRepository::listByCompany(const QString& companyId)
 {
     auto& c = m_db->cheques();
-    std::vector<ChequeModel> out;
-    for (const auto& r : m_db->select(c).where(c.companyId().equals(companyId) && c.deletedAt().isNull()).get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(c).where(c.companyId().equals(companyId) && c.deletedAt().isNull()), map);
 }
 
 void ChequeRepository::insert(const ChequeModel& model)

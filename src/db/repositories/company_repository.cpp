@@ -1,4 +1,5 @@
 #include "db/repositories/company_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
@@ -102,10 +103,7 @@ void CompanyRepository::upsert(const CompanyModel& company)
 std::optional<CompanyModel> CompanyRepository::getCompanyById(const QString& id)
 {
     auto& t = m_db->companies();
-    auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t).where(t.id().equals(id)), toModel);
 }
 
 std::pair<bool, std::optional<QString>> CompanyRepository::isDairyIndustry(const QString& companyId)
@@ -147,10 +145,8 @@ void CompanyRepository::updateCompany(const CompanyModel& company)
 std::vector<CompanyModel> CompanyRepository::getAllCompanies()
 {
     auto& t = m_db->companies();
-    std::vector<CompanyModel> out;
-    for (const Company& row : m_db->select(t).where(t.parentCompanyId().isNull() || t.parentCompanyId().equals(QString())).get())
-        out.push_back(toModel(row));
-    return out;
+    return record_reads::all(m_db->select(t).where(t.parentCompanyId().isNull() || t.parentCompanyId().equals(QString())),
+                             toModel);
 }
 
 void CompanyRepository::markCompanySynced(const QString& id)

@@ -1,4 +1,5 @@
 #include "db/repositories/conflicts_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 
@@ -38,14 +39,11 @@ void ConflictsRepository::resolve(const QString& id, const QString& status)
 
 int ConflictsRepository::pendingCount()
 {
-    const auto rows = m_db.customSelect(kCountSql, {kPending});
-    return rows.empty() ? 0 : static_cast<int>(rows.front().readInt(QStringLiteral("n")));
+    return static_cast<int>(record_reads::countOf(m_db.customSelect(kCountSql, {kPending})));
 }
 
 db::WatchSubscription ConflictsRepository::watchPendingCount(std::function<void(int)> onCount)
 {
-    return m_db.watchCustom(kCountSql, {kPending}, {QStringLiteral("conflicts")},
-                            [onCount](const std::vector<db::ResultRow>& rows) {
-                                onCount(rows.empty() ? 0 : static_cast<int>(rows.front().readInt(QStringLiteral("n"))));
-                            });
+    return record_reads::watchCount(m_db, kCountSql, {kPending}, {QStringLiteral("conflicts")},
+                                    [onCount](qint64 n) { onCount(static_cast<int>(n)); });
 }

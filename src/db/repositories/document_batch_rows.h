@@ -15,15 +15,23 @@
 // has them, so an update keeps what is stored.
 namespace document_batch_rows {
 
+// The columns of the copy that go across as they are, either way.
+template <class To, class From>
+void copyPlainColumns(To& to, const From& from)
+{
+    to.batchId = from.batchId;
+    to.itemId = from.itemId;
+    to.quantity = from.quantity;
+    to.unitPrice = from.unitPrice;
+    to.totalAmount = from.totalAmount;
+    to.batchNumber = from.batchNumber;
+    to.itemName = from.itemName;
+}
+
 template <class Model, class Companion>
 void toCompanion(const Model& m, Companion& c)
 {
-    c.batchId = m.batchId;
-    c.itemId = m.itemId;
-    c.quantity = m.quantity;
-    c.unitPrice = m.unitPrice;
-    c.totalAmount = m.totalAmount;
-    c.batchNumber = m.batchNumber;
+    copyPlainColumns(c, m);
     if (m.batchMrp)
         c.batchMrp = m.batchMrp;
     if (m.batchCostPrice)
@@ -40,7 +48,6 @@ void toCompanion(const Model& m, Companion& c)
         if (m.batchNotes)
             c.batchNotes = m.batchNotes;
     }
-    c.itemName = m.itemName;
     if (m.itemCode)
         c.itemCode = m.itemCode;
     // A model that keeps the unit as plain text stores an empty unit as none.
@@ -54,12 +61,7 @@ void toCompanion(const Model& m, Companion& c)
 template <class Row, class Model>
 void toModel(const Row& r, Model& m)
 {
-    m.batchId = r.batchId;
-    m.itemId = r.itemId;
-    m.quantity = r.quantity;
-    m.unitPrice = r.unitPrice;
-    m.totalAmount = r.totalAmount;
-    m.batchNumber = r.batchNumber;
+    copyPlainColumns(m, r);
     m.batchMrp = r.batchMrp;
     m.batchCostPrice = r.batchCostPrice;
     m.batchSellingPrice = r.batchSellingPrice;
@@ -68,7 +70,6 @@ void toModel(const Row& r, Model& m)
     m.batchExpiryDate = r.batchExpiryDate;
     if constexpr (requires { m.batchNotes; })
         m.batchNotes = r.batchNotes;
-    m.itemName = r.itemName;
     m.itemCode = r.itemCode;
     if constexpr (std::is_same_v<decltype(m.itemUnit), QString>)
         m.itemUnit = r.itemUnit.value_or(QString());

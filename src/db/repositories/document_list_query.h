@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "db/record_reads.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/parties_table.h"
@@ -22,8 +23,7 @@ namespace document_list_query {
 template <class Table, class Map>
 auto liveDocument(AppDatabase& db, const Table& d, const db::Expr& key, Map map)
 {
-    const auto row = db.select(d).where(key && d.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(db.select(d).where(key && d.deletedAt().isNull()), map);
 }
 
 // Sets one document's open balance, and nothing else of its row.

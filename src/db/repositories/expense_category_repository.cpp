@@ -1,4 +1,5 @@
 #include "db/repositories/expense_category_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -29,20 +30,15 @@ ExpenseCategoryModel ExpenseCategoryRepository::map(const ExpenseCategory& r)
 std::optional<ExpenseCategoryModel> ExpenseCategoryRepository::getCategoryById(const QString& id)
 {
     auto& c = m_db->expenseCategories();
-    auto row = m_db->select(c).where(c.id().equals(id) && c.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(c).where(c.id().equals(id) && c.deletedAt().isNull()), map);
 }
 
 std::vector<ExpenseCategoryModel> ExpenseCategoryRepository::getAllCategories(const QString& companyId)
 {
     auto& c = m_db->expenseCategories();
-    std::vector<ExpenseCategoryModel> out;
-    for (const auto& r : m_db->select(c)
-                             .where(c.companyId().equals(companyId) && c.deletedAt().isNull() && c.isActive().equals(true))
-                             .orderBy({c.name().asc()})
-                             .get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(c)
+                                 .where(c.companyId().equals(companyId) && c.deletedAt().isNull() && c.isActive().equals(true))
+                                 .orderBy({c.name().asc()}), map);
 }
 
 std::vector<QString> ExpenseCategoryRepository::getSubCategoryIds(const QString& categoryId)

@@ -1,4 +1,5 @@
 #include "db/repositories/expense_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -90,8 +91,7 @@ ExpenseModel ExpenseRepository::map(const Expense& r)
 std::optional<ExpenseModel> ExpenseRepository::getExpenseById(const QString& id)
 {
     auto& e = m_db->expenses();
-    auto row = m_db->select(e).where(e.id().equals(id) && e.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(e).where(e.id().equals(id) && e.deletedAt().isNull()), map);
 }
 
 void ExpenseRepository::insertExpense(const ExpenseModel& model)
@@ -117,11 +117,10 @@ int ExpenseRepository::updateExpense(const ExpenseModel& model)
 {
     loggerDavuveZaz().info(QStringLiteral("[Expense] updateExpense"));
     auto& e = m_db->expenses();
-    const auto stored = m_db->select(e).where(e.id().equals(model.id)).getSingleOrNull();
     ExpensesCompanion c;
     c.expenseDate = model.expenseDate;
     setEditedColumns(c, model);
-    c.version = stored ? std::max(stored->version, model.version) : model.version;
+    c.version = sync_marks::keptVersion(*m_db, e, model.id, model.version);
     c.hasConflict = model.hasConflict;
     c.isSynced = model.isSynced;
     c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
@@ -162,10 +161,7 @@ std::vector<ExpenseModel> ExpenseRepository::getPaginatedExpenses(const std::opt
     if (!cond)
         return {};
     auto& e = m_db->expenses();
-    std::vector<ExpenseModel> out;
-    for (const auto& r : m_db->select(e).where(*cond).orderBy({e.expenseDate().desc()}).limit(kPageSize, 0).get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(e).where(*cond).orderBy({e.expenseDate().desc()}).limit(kPageSize, 0), map);
 }
 
 qint64 ExpenseRepository::getTotalExpensesCount(const std::optional<QString>& categoryId,

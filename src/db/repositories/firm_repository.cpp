@@ -1,4 +1,5 @@
 #include "db/repositories/firm_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
 #include "db/repositories/company_repository.h"
@@ -128,19 +129,11 @@ void FirmRepository::softDelete(const QString& firmId)
     if (hasTransactions(firmId))
         throw FirmHasTransactionsError();
     auto& t = m_db->companies();
-    const QDateTime now = QDateTime::currentDateTime();
-    CompaniesCompanion c;
-    c.isSynced = false;
-    c.updatedAt = now;
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db->update(t, c, t.id().equals(firmId));
+    sync_marks::markDeleted(*m_db, t, t.id().equals(firmId));
 }
 
 void FirmRepository::markCompanySynced(const QString& id)
 {
     auto& t = m_db->companies();
-    CompaniesCompanion c;
-    c.isSynced = true;
-    c.updatedAt = QDateTime::currentDateTime();
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSyncedNow(*m_db, t, t.id().equals(id));
 }

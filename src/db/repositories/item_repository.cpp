@@ -177,11 +177,10 @@ void ItemRepository::insertItem(const ItemModel& m)
 int ItemRepository::updateItem(const ItemModel& m)
 {
     auto& t = m_db.items();
-    const auto stored = m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull();
     ItemsCompanion c = companionOf(m);
     if (!m.serialNo)
         c.serialNo = std::optional<QString>(QString());
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, m.id, m.version);
     return m_db.update(t, c, t.id().equals(m.id));
 }
 
@@ -321,12 +320,7 @@ void ItemRepository::insertItemsBulk(const std::vector<ItemModel>& items)
 
 void ItemRepository::softDeleteItem(const QString& id)
 {
-    const QDateTime now = db::localNow();
-    ItemsCompanion c;
-    c.updatedAt = now;
-    c.deletedAt = std::optional<QDateTime>(now);
-    c.isSynced = false;
-    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+    sync_marks::markDeleted(m_db, m_db.items(), m_db.items().id().equals(id));
 }
 
 void ItemRepository::markItemSynced(const QString& id)

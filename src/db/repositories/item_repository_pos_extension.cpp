@@ -1,4 +1,5 @@
 #include "db/repositories/item_repository_pos_extension.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/expression.h"
@@ -131,8 +132,8 @@ int ItemRepositoryPosExtension::getTotalItemsCountForPOS(const QString& companyI
 {
     loggerDavuveZaz().info(QStringLiteral("[POS] ItemRepository getTotalItemsCountForPOS"));
     const Filter f = sellable(companyId, categoryId, searchQuery);
-    const auto rows = m_db.customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM ") + f.from + QStringLiteral(" WHERE ") + f.where, f.args);
-    return rows.empty() ? 0 : int(rows.front().readInt(QStringLiteral("n")));
+    return int(record_reads::countOf(
+        m_db.customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM ") + f.from + QStringLiteral(" WHERE ") + f.where, f.args)));
 }
 
 std::map<QString, double> ItemRepositoryPosExtension::availableQuantities(const QString& warehouseId, const std::vector<QString>& itemIds)

@@ -1,4 +1,5 @@
 #include "db/repositories/item_wholesale_price_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
 #include "db/tables/item_wholesale_prices_table.h"
@@ -75,10 +76,5 @@ void ItemWholesalePriceRepository::deleteByItemId(const QString& itemId)
 {
     m_cache.remove(itemId);
     auto& t = m_db.itemWholesalePrices();
-    const QDateTime now = db::localNow();
-    ItemWholesalePricesCompanion c;
-    c.isSynced = false;
-    c.updatedAt = std::optional<QDateTime>(now);
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db.update(t, c, t.itemId().equals(itemId));
+    sync_marks::markDeleted(m_db, t, t.itemId().equals(itemId));
 }

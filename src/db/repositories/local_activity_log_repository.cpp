@@ -1,4 +1,5 @@
 #include "db/repositories/local_activity_log_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 
@@ -43,14 +44,11 @@ void LocalActivityLogRepository::markSynced(const QStringList& ids)
 
 int LocalActivityLogRepository::unsyncedCount()
 {
-    const auto rows = m_db.customSelect(kUnsyncedCountSql);
-    return rows.empty() ? 0 : static_cast<int>(rows.front().readInt(QStringLiteral("n")));
+    return static_cast<int>(record_reads::countOf(m_db.customSelect(kUnsyncedCountSql)));
 }
 
 db::WatchSubscription LocalActivityLogRepository::watchUnsyncedCount(std::function<void(int)> onCount)
 {
-    return m_db.watchCustom(kUnsyncedCountSql, {}, {QStringLiteral("local_activity_logs")},
-                            [onCount](const std::vector<db::ResultRow>& rows) {
-                                onCount(rows.empty() ? 0 : static_cast<int>(rows.front().readInt(QStringLiteral("n"))));
-                            });
+    return record_reads::watchCount(m_db, kUnsyncedCountSql, {}, {QStringLiteral("local_activity_logs")},
+                                    [onCount](qint64 n) { onCount(static_cast<int>(n)); });
 }

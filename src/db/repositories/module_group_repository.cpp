@@ -1,4 +1,5 @@
 #include "db/repositories/module_group_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
@@ -32,10 +33,7 @@ void ModuleGroupRepository::insertModuleGroup(const ModuleGroupModel& group)
 std::optional<ModuleGroupModel> ModuleGroupRepository::getModuleGroupByName(const QString& name)
 {
     auto& t = m_db->moduleGroups();
-    auto row = m_db->select(t).where(t.name().equals(name) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t).where(t.name().equals(name) && t.deletedAt().isNull()), toModel);
 }
 
 std::optional<QString> ModuleGroupRepository::upsertModuleGroup(const ModuleGroupModel& group)
@@ -56,8 +54,6 @@ std::optional<QString> ModuleGroupRepository::upsertModuleGroup(const ModuleGrou
 std::vector<ModuleGroupModel> ModuleGroupRepository::getAllModuleGroups()
 {
     auto& t = m_db->moduleGroups();
-    std::vector<ModuleGroupModel> out;
-    for (const ModuleGroup& r : m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}).get())
-        out.push_back(toModel(r));
-    return out;
+    return record_reads::all(m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}),
+                             toModel);
 }

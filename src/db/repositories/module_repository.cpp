@@ -1,4 +1,5 @@
 #include "db/repositories/module_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
@@ -34,12 +35,9 @@ void ModuleRepository::insertModule(const ModuleModel& module)
 std::optional<ModuleModel> ModuleRepository::getModuleByNameAndGroup(const QString& name, const QString& moduleGroupId)
 {
     auto& t = m_db->modules();
-    auto row = m_db->select(t)
-                   .where(t.name().equals(name) && t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull())
-                   .getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t)
+                                 .where(t.name().equals(name) && t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull()),
+                             toModel);
 }
 
 std::optional<QString> ModuleRepository::upsertModule(const ModuleModel& module)
@@ -62,19 +60,14 @@ std::optional<QString> ModuleRepository::upsertModule(const ModuleModel& module)
 std::vector<ModuleModel> ModuleRepository::getAllModules()
 {
     auto& t = m_db->modules();
-    std::vector<ModuleModel> out;
-    for (const Module& r : m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}).get())
-        out.push_back(toModel(r));
-    return out;
+    return record_reads::all(m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}),
+                             toModel);
 }
 
 std::vector<ModuleModel> ModuleRepository::getModulesByGroupId(const QString& moduleGroupId)
 {
     auto& t = m_db->modules();
-    std::vector<ModuleModel> out;
-    for (const Module& r : m_db->select(t)
-                               .where(t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull() && t.isActive().equals(true))
-                               .get())
-        out.push_back(toModel(r));
-    return out;
+    return record_reads::all(m_db->select(t)
+                                 .where(t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull() && t.isActive().equals(true)),
+                             toModel);
 }

@@ -1,4 +1,6 @@
 #include "db/repositories/party_address_repository.h"
+#include "db/repositories/sync_marks.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -64,19 +66,11 @@ std::vector<PartyAddressModel> PartyAddressRepository::getByParty(const QString&
     db::Expr where = t.partyId().equals(partyId);
     if (!includeDeleted)
         where = where && t.deletedAt().isNull();
-    std::vector<PartyAddressModel> out;
-    for (const auto& r : m_db.select(t).where(where).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(where), fromRow);
 }
 
 void PartyAddressRepository::softDelete(const QString& addressId)
 {
     auto& t = m_db.partyAddresses();
-    const QDateTime now = db::localNow();
-    PartyAddressesCompanion c;
-    c.isSynced = false;
-    c.updatedAt = std::optional<QDateTime>(now);
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db.update(t, c, t.id().equals(addressId));
+    sync_marks::markDeleted(m_db, t, t.id().equals(addressId));
 }

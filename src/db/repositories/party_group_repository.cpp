@@ -1,9 +1,9 @@
 #include "db/repositories/party_group_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -31,12 +31,7 @@ void PartyGroupRepository::insert(const PartyGroupModel& g)
     auto c = PartyGroupsCompanion::insert(g.companyId, g.name, g.type);
     if (g.id)
         c.id = *g.id;
-    if (g.createdAt.isValid())
-        c.createdAt = g.createdAt;
-    if (g.updatedAt)
-        c.updatedAt = g.updatedAt;
-    if (g.deletedAt)
-        c.deletedAt = g.deletedAt;
+    record_rows::givenStampsToCompanion(g, c);
     c.version = g.version;
     c.hasConflict = g.hasConflict;
     c.isSynced = g.isSynced;
@@ -47,13 +42,12 @@ void PartyGroupRepository::upsert(const PartyGroupModel& g)
 {
     auto& t = m_db.partyGroups();
     const QString id = g.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
     PartyGroupsCompanion c;
     c.companyId = g.companyId;
     c.name = g.name;
     c.type = g.type;
     record_rows::copyStamps(g, c);
-    c.version = stored && stored->version >= g.version ? stored->version : g.version;
+    c.version = sync_marks::keptVersion(m_db, t, id, g.version);
     c.hasConflict = g.hasConflict;
     c.isSynced = g.isSynced;
     if (m_db.update(t, c, t.id().equals(id)) == 0)
@@ -66,21 +60,15 @@ std::vector<PartyGroupModel> PartyGroupRepository::getAll(qint64 partyType)
     if (!companyId)
         return {};
     auto& t = m_db.partyGroups();
-    std::vector<PartyGroupModel> out;
-    for (const auto& r : m_db.select(t)
-                             .where(t.deletedAt().isNull() && t.type().equals(partyType) && t.companyId().equals(*companyId))
-                             .get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t)
+                                 .where(t.deletedAt().isNull() && t.type().equals(partyType) && t.companyId().equals(*companyId)),
+                             fromRow);
 }
 
 std::optional<PartyGroupModel> PartyGroupRepository::getById(const QString& id)
 {
     auto& t = m_db.partyGroups();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 void PartyGroupRepository::markSynced(const QString& id)
@@ -100,17 +88,9 @@ void PartyGroupRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend PartyGroupRepository::stagePartyGroupSync(PartyGroupModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Party] PartyGroupRepository trySyncPartyGroup");
-    push.endpoint = QStringLiteral("/party-groups/sync");
-    push.queueType = QStringLiteral("party_group");
-    push.conflictType = QStringLiteral("party_group");
-    push.recordId = record.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("group"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Party] PartyGroupRepository trySyncPartyGroup"),
+                                QStringLiteral("/party-groups/sync"), QStringLiteral("party_group"),
+                                record.id.value_or(QString()), QStringLiteral("group"), record.toJson());
 }
 
 QCoro::Task<void> PartyGroupRepository::trySyncPartyGroup(PartyGroupModel record)

@@ -1,11 +1,11 @@
 #include "db/repositories/party_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 #include "services/sync/pending_bodies.h"
 
@@ -75,10 +75,7 @@ PartyModel PartyRepository::fromRow(const Party& r)
 std::optional<PartyModel> PartyRepository::getById(const QString& id)
 {
     auto& t = m_db.parties();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<PartyModel> PartyRepository::getByTypePaginated(int limit, int offset, const PartyPageFilter& f)
@@ -135,8 +132,7 @@ void PartyRepository::upsert(const PartyModel& party)
 {
     auto& t = m_db.parties();
     const QString id = party.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-    const qint64 version = stored && stored->version >= party.version ? stored->version : party.version;
+    const qint64 version = sync_marks::keptVersion(m_db, t, id, party.version);
     PartiesCompanion c = companionOf(party);
     c.updatedAt = std::optional<QDateTime>(db::localNow());
     c.version = version;
@@ -268,10 +264,9 @@ qint64 PartyRepository::getCountByType(const std::optional<QString>& companyId)
 {
     if (!companyId)
         return 0;
-    const auto rows = m_db.customSelect(
+    return record_reads::countOf(m_db.customSelect(
         QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = 1"),
-        {db::toSql(*companyId)});
-    return rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"));
+        {db::toSql(*companyId)}));
 }
 
 db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::function<void(qint64)> onValue)
@@ -281,26 +276,17 @@ db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::f
         onValue(0);
         return {};
     }
-    return m_db.watchCustom(
-        QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = ?"),
-        {db::toSql(*companyId), db::toSql(partyType)}, {QStringLiteral("parties")},
-        [onValue](const std::vector<db::ResultRow>& rows) { onValue(rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"))); });
+    return record_reads::watchCount(
+        m_db, QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = ?"),
+        {db::toSql(*companyId), db::toSql(partyType)}, {QStringLiteral("parties")}, std::move(onValue));
 }
 
 StagedSend PartyRepository::stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
                                                 PartyModel party)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Party] PartyRepository trySyncParty");
-    push.endpoint = QStringLiteral("/parties/sync");
-    push.queueType = QStringLiteral("party");
-    push.conflictType = QStringLiteral("party");
-    push.recordId = party.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("party"), PartyApiRequest::buildPayload(addresses, opening, party));
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Party] PartyRepository trySyncParty"), QStringLiteral("/parties/sync"),
+                                QStringLiteral("party"), party.id.value_or(QString()), QStringLiteral("party"),
+                                PartyApiRequest::buildPayload(addresses, opening, party));
 }
 
 QCoro::Task<void> PartyRepository::trySyncParty(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,

@@ -1,4 +1,5 @@
 #include "db/repositories/pos_terminal_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -123,10 +124,7 @@ std::optional<PosTerminalModel> PosTerminalRepository::getById(const QString& id
 {
     return logged(QStringLiteral("Error getting terminal by ID: "), [&]() -> std::optional<PosTerminalModel> {
         auto& t = m_db.posTerminals();
-        auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-        if (!row)
-            return std::nullopt;
-        return PosTerminalModel::fromDbRow(*row);
+        return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), PosTerminalModel::fromDbRow);
     });
 }
 
@@ -139,10 +137,7 @@ std::vector<PosTerminalModel> PosTerminalRepository::getAll(const QString& compa
             where = where && t.deletedAt().isNull();
         if (!includeInactive)
             where = where && t.isActive().equals(true);
-        std::vector<PosTerminalModel> out;
-        for (const auto& r : m_db.select(t).where(where).get())
-            out.push_back(PosTerminalModel::fromDbRow(r));
-        return out;
+        return record_reads::all(m_db.select(t).where(where), PosTerminalModel::fromDbRow);
     });
 }
 
@@ -150,13 +145,10 @@ std::optional<PosTerminalModel> PosTerminalRepository::getDefaultTerminal(const 
 {
     return logged(QStringLiteral("Error getting default terminal: "), [&]() -> std::optional<PosTerminalModel> {
         auto& t = m_db.posTerminals();
-        auto row = m_db.select(t)
-                       .where(t.companyId().equals(companyId) && t.isDefault().equals(true) && t.isActive().equals(true)
-                              && t.deletedAt().isNull())
-                       .getSingleOrNull();
-        if (!row)
-            return std::nullopt;
-        return PosTerminalModel::fromDbRow(*row);
+        return record_reads::one(m_db.select(t)
+                                     .where(t.companyId().equals(companyId) && t.isDefault().equals(true) && t.isActive().equals(true)
+                                            && t.deletedAt().isNull()),
+                                 PosTerminalModel::fromDbRow);
     });
 }
 
@@ -196,10 +188,7 @@ std::vector<PosTerminalModel> PosTerminalRepository::unsyncedTerminals(const QSt
     db::Expr where = t.companyId().equals(companyId) && t.deletedAt().isNull() && t.isSynced().equals(false);
     if (excludeId)
         where = where && t.id().isNotIn({*excludeId});
-    std::vector<PosTerminalModel> out;
-    for (const auto& r : m_db.select(t).where(where).get())
-        out.push_back(PosTerminalModel::fromDbRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(where), PosTerminalModel::fromDbRow);
 }
 
 PosTerminalRepository::StagedTerminalSend PosTerminalRepository::stage(QString method, QString path, SyncJson payload, QString type,

@@ -1,4 +1,5 @@
 #include "db/repositories/pos_terminal_session_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "api/bounded_json.h"
@@ -163,10 +164,7 @@ std::vector<QString> PosTerminalSessionRepository::getActiveTerminalIds()
 std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getById(const QString& id)
 {
     auto& t = m_db.posTerminalSessions();
-    auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return mapToModel(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id)), mapToModel);
 }
 
 void PosTerminalSessionRepository::updateSessionSales(const QString& terminalId, double cashAmount, double saleTotal, double upiAmount)

@@ -1,4 +1,5 @@
 #include "db/repositories/prefix_settings_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -56,13 +57,9 @@ std::vector<PrefixSettingsModel> PrefixSettingsRepository::getAllPrefixSettings(
                                                                                const QString& financialYearId)
 {
     auto& t = m_db.prefixSettings();
-    std::vector<PrefixSettingsModel> out;
-    for (const auto& r : m_db.select(t)
-                             .where(t.companyId().equals(companyId) && t.financialYearId().equals(financialYearId)
-                                    && t.deletedAt().isNull())
-                             .get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t)
+                                 .where(t.companyId().equals(companyId) && t.financialYearId().equals(financialYearId)
+                                        && t.deletedAt().isNull()), fromRow);
 }
 
 std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsByTypeAndYear(const QString& companyId,
@@ -71,22 +68,16 @@ std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsBy
 {
     auto& t = m_db.prefixSettings();
     // = on text compares case-sensitively (BINARY collation), unlike LIKE.
-    auto row = m_db.select(t)
-                   .where(t.companyId().equals(companyId) && t.type().equals(type) && t.financialYearId().equals(financialYearId)
-                          && t.prefix().equals(prefix) && t.deletedAt().isNull())
-                   .getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t)
+                                 .where(t.companyId().equals(companyId) && t.type().equals(type) && t.financialYearId().equals(financialYearId)
+                                        && t.prefix().equals(prefix) && t.deletedAt().isNull()),
+                             fromRow);
 }
 
 std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsById(const QString& id)
 {
     auto& t = m_db.prefixSettings();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 void PrefixSettingsRepository::markPrefixSettingsSynced(const QString& id)

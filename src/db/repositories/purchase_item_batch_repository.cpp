@@ -1,4 +1,5 @@
 #include "db/repositories/purchase_item_batch_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/document_batch_rows.h"
 #include "db/repositories/transaction_repository_support.h"
@@ -33,13 +34,9 @@ PurchaseItemBatchModel PurchaseItemBatchRepository::toModel(const PurchaseItemBa
 std::vector<PurchaseItemBatchModel> PurchaseItemBatchRepository::getBatchesForPurchase(const QString& purchaseId)
 {
     auto& b = m_db->purchaseItemBatches();
-    std::vector<PurchaseItemBatchModel> out;
-    for (const auto& r : m_db->select(b)
-                             .where(b.purchaseId().equals(purchaseId) && b.deletedAt().isNull())
-                             .orderBy({b.itemName().asc(), b.batchNumber().asc()})
-                             .get())
-        out.push_back(toModel(r));
-    return out;
+    return record_reads::all(m_db->select(b)
+                                 .where(b.purchaseId().equals(purchaseId) && b.deletedAt().isNull())
+                                 .orderBy({b.itemName().asc(), b.batchNumber().asc()}), toModel);
 }
 
 std::optional<QString> PurchaseItemBatchRepository::storedId(const PurchaseItemBatchModel& m)

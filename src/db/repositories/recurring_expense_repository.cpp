@@ -1,4 +1,5 @@
 #include "db/repositories/recurring_expense_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -77,20 +78,15 @@ ExpenseModel RecurringExpenseRepository::map(const RecurringExpense& r)
 std::optional<ExpenseModel> RecurringExpenseRepository::getRecurringExpenseById(const QString& id)
 {
     auto& t = m_db->recurringExpenses();
-    auto row = m_db->select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(t).where(t.id().equals(id) && t.deletedAt().isNull()), map);
 }
 
 std::vector<ExpenseModel> RecurringExpenseRepository::getAllRecurringExpenses(const QString& companyId)
 {
     auto& t = m_db->recurringExpenses();
-    std::vector<ExpenseModel> out;
-    for (const auto& r : m_db->select(t)
-                             .where(t.companyId().equals(companyId) && t.deletedAt().isNull())
-                             .orderBy({t.nextExecutionDate().asc()})
-                             .get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(t)
+                                 .where(t.companyId().equals(companyId) && t.deletedAt().isNull())
+                                 .orderBy({t.nextExecutionDate().asc()}), map);
 }
 
 void RecurringExpenseRepository::insertRecurringExpense(const ExpenseModel& m)
@@ -126,10 +122,9 @@ int RecurringExpenseRepository::updateRecurringExpense(const ExpenseModel& m)
 {
     loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] updateRecurringExpense"));
     auto& t = m_db->recurringExpenses();
-    const auto stored = m_db->select(t).where(t.id().equals(m.id)).getSingleOrNull();
     RecurringExpensesCompanion c;
     writeSchedule(c, m);
-    c.version = stored ? std::max(stored->version, m.version) : m.version;
+    c.version = sync_marks::keptVersion(*m_db, t, m.id, m.version);
     c.hasConflict = m.hasConflict;
     c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
     return m_db->update(t, c, t.id().equals(m.id));

@@ -1,4 +1,5 @@
 #include "db/repositories/role_permission_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
@@ -34,12 +35,9 @@ void RolePermissionRepository::insertRolePermission(const RolePermissionModel& g
 std::optional<RolePermissionModel> RolePermissionRepository::getPermissionByRoleAndModule(const QString& roleId, const QString& moduleId)
 {
     auto& t = m_db->rolePermissions();
-    auto row = m_db->select(t)
-                   .where(t.roleId().equals(roleId) && t.moduleId().equals(moduleId) && t.deletedAt().isNull())
-                   .getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t)
+                                 .where(t.roleId().equals(roleId) && t.moduleId().equals(moduleId) && t.deletedAt().isNull()),
+                             toModel);
 }
 
 std::optional<QString> RolePermissionRepository::upsertRolePermission(const RolePermissionModel& grant)
@@ -61,10 +59,8 @@ std::optional<QString> RolePermissionRepository::upsertRolePermission(const Role
 std::vector<RolePermissionModel> RolePermissionRepository::getPermissionsByRoleId(const QString& roleId)
 {
     auto& t = m_db->rolePermissions();
-    std::vector<RolePermissionModel> out;
-    for (const RolePermission& r : m_db->select(t).where(t.roleId().equals(roleId) && t.deletedAt().isNull() && t.isActive().equals(true)).get())
-        out.push_back(toModel(r));
-    return out;
+    return record_reads::all(m_db->select(t).where(t.roleId().equals(roleId) && t.deletedAt().isNull() && t.isActive().equals(true)),
+                             toModel);
 }
 
 QStringList RolePermissionRepository::getModuleKeysForRole(const QString& roleId)

@@ -1,4 +1,5 @@
 #include "db/repositories/role_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
@@ -47,33 +48,23 @@ RoleModel RoleRepository::insertRoleAndReturn(const RoleModel& role)
 std::optional<RoleModel> RoleRepository::getRoleById(const QString& roleId)
 {
     auto& t = m_db->roles();
-    auto row = m_db->select(t).where(t.roleId().equals(roleId) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t).where(t.roleId().equals(roleId) && t.deletedAt().isNull()), toModel);
 }
 
 std::vector<RoleModel> RoleRepository::getAllRoles(const QString& companyId)
 {
     auto& t = m_db->roles();
-    std::vector<RoleModel> out;
-    for (const Role& r : m_db->select(t)
-                             .where((t.companyId().equals(companyId) || t.companyId().isNull()) && t.deletedAt().isNull()
-                                    && t.isActive().equals(true))
-                             .orderBy({t.name().asc()})
-                             .get())
-        out.push_back(toModel(r));
-    return out;
+    return record_reads::all(m_db->select(t)
+                                 .where((t.companyId().equals(companyId) || t.companyId().isNull()) && t.deletedAt().isNull()
+                                        && t.isActive().equals(true))
+                                 .orderBy({t.name().asc()}), toModel);
 }
 
 std::optional<RoleModel> RoleRepository::getRoleByNameAndCompany(const QString& name, const std::optional<QString>& companyId)
 {
     auto& t = m_db->roles();
     const db::Expr company = companyId ? t.companyId().equals(*companyId) : t.companyId().isNull();
-    auto row = m_db->select(t).where(t.name().equals(name) && company && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t).where(t.name().equals(name) && company && t.deletedAt().isNull()), toModel);
 }
 
 RoleModel RoleRepository::upsertRoleAndReturn(const RoleModel& role)

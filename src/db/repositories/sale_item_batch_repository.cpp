@@ -1,4 +1,5 @@
 #include "db/repositories/sale_item_batch_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/document_batch_rows.h"
 #include "db/repositories/transaction_repository_support.h"
@@ -42,13 +43,9 @@ SaleItemBatchModel SaleItemBatchRepository::toModel(const SaleItemBatche& r)
 std::vector<SaleItemBatchModel> SaleItemBatchRepository::getBatchesForSale(const QString& saleId)
 {
     auto& b = m_db->saleItemBatches();
-    std::vector<SaleItemBatchModel> out;
-    for (const auto& r : m_db->select(b)
-                             .where(b.saleId().equals(saleId) && b.deletedAt().isNull())
-                             .orderBy({b.itemName().asc(), b.batchNumber().asc()})
-                             .get())
-        out.push_back(toModel(r));
-    return out;
+    return record_reads::all(m_db->select(b)
+                                 .where(b.saleId().equals(saleId) && b.deletedAt().isNull())
+                                 .orderBy({b.itemName().asc(), b.batchNumber().asc()}), toModel);
 }
 
 std::optional<QString> SaleItemBatchRepository::storedId(const SaleItemBatchModel& m)

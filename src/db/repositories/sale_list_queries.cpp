@@ -1,4 +1,5 @@
 #include "db/repositories/sale_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/document_list_query.h"
 #include "db/repositories/transaction_repository.h"
@@ -115,13 +116,9 @@ std::vector<SaleModel> SaleRepository::getSalesByPartyAndDateRange(const QString
                                                                    const QDateTime& fromDate, const QDateTime& toDate)
 {
     auto& s = m_db->sales();
-    std::vector<SaleModel> out;
-    for (const Sale& r : m_db->select(s)
-                             .where(s.deletedAt().isNull() && s.companyId().isIn(m_companyAndChildIds(companyId))
-                                    && s.customerId().equals(partyId) && s.type().equals(1) && s.status().notEquals(2)
-                                    && s.orderDate().isBiggerOrEqual(fromDate) && s.orderDate().isSmallerOrEqual(toDate))
-                             .orderBy({s.orderDate().asc()})
-                             .get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(s)
+                                 .where(s.deletedAt().isNull() && s.companyId().isIn(m_companyAndChildIds(companyId))
+                                        && s.customerId().equals(partyId) && s.type().equals(1) && s.status().notEquals(2)
+                                        && s.orderDate().isBiggerOrEqual(fromDate) && s.orderDate().isSmallerOrEqual(toDate))
+                                 .orderBy({s.orderDate().asc()}), map);
 }

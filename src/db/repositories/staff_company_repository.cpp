@@ -1,4 +1,5 @@
 #include "db/repositories/staff_company_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
@@ -32,12 +33,9 @@ StaffCompanyModel StaffCompanyRepository::insertStaffCompany(const StaffCompanyM
 std::optional<StaffCompanyModel> StaffCompanyRepository::getByStaffAndCompany(const QString& staffId, const QString& companyId)
 {
     auto& t = m_db->staffCompanies();
-    auto row = m_db->select(t)
-                   .where(t.staffId().equals(staffId) && t.companyId().equals(companyId) && t.deletedAt().isNull())
-                   .getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t)
+                                 .where(t.staffId().equals(staffId) && t.companyId().equals(companyId) && t.deletedAt().isNull()),
+                             toModel);
 }
 
 void StaffCompanyRepository::upsertStaffCompany(const StaffCompanyModel& link)

@@ -1,4 +1,5 @@
 #include "db/repositories/staff_repository.h"
+#include "db/record_reads.h"
 
 #include "api/api_client.h"
 #include "db/app_database.h"
@@ -104,19 +105,13 @@ std::optional<StaffModel> StaffRepository::getStaffByPhoneAndCompany(const QStri
 std::optional<StaffModel> StaffRepository::getStaffById(const QString& staffId)
 {
     auto& s = m_db->staffs();
-    auto row = m_db->select(s).where(s.staffId().equals(staffId) && s.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(s).where(s.staffId().equals(staffId) && s.deletedAt().isNull()), toModel);
 }
 
 std::optional<StaffModel> StaffRepository::getStaffByUserId(const QString& userId)
 {
     auto& s = m_db->staffs();
-    auto row = m_db->select(s).where(s.userId().equals(userId) && s.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(s).where(s.userId().equals(userId) && s.deletedAt().isNull()), toModel);
 }
 
 std::vector<StaffModel> StaffRepository::searchStaff(const QString& companyId, const QString& text)

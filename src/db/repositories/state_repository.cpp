@@ -1,4 +1,5 @@
 #include "db/repositories/state_repository.h"
+#include "db/record_reads.h"
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
@@ -48,10 +49,7 @@ void StateRepository::upsert(const StateModel& state)
 std::optional<StateModel> StateRepository::getById(const QString& id)
 {
     auto& t = m_db->states();
-    auto row = m_db->select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t).where(t.id().equals(id) && t.deletedAt().isNull()), toModel);
 }
 
 QString StateRepository::fetchStateName(const QString& id)
@@ -65,8 +63,5 @@ QString StateRepository::fetchStateName(const QString& id)
 std::vector<StateModel> StateRepository::getAll()
 {
     auto& t = m_db->states();
-    std::vector<StateModel> out;
-    for (const State& row : m_db->select(t).where(t.deletedAt().isNull()).get())
-        out.push_back(toModel(row));
-    return out;
+    return record_reads::all(m_db->select(t).where(t.deletedAt().isNull()), toModel);
 }

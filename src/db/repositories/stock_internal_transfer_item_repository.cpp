@@ -1,4 +1,6 @@
 #include "db/repositories/stock_internal_transfer_item_repository.h"
+#include "db/repositories/sync_marks.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -47,26 +49,18 @@ void StockInternalTransferItemRepository::upsert(const StockInternalTransferItem
 std::vector<StockInternalTransferItemModel> StockInternalTransferItemRepository::getItemsByTransfer(const QString& transferId)
 {
     auto& t = m_db.stockInternalTransferItem();
-    std::vector<StockInternalTransferItemModel> out;
-    for (const auto& r : m_db.select(t).where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull()),
+                             fromRow);
 }
 
 void StockInternalTransferItemRepository::softDeleteStockInternalTransferItem(const QString& transferId)
 {
-    const QDateTime now = db::localNow();
-    StockInternalTransferItemCompanion c;
-    c.isSynced = false;
-    c.updatedAt = now;
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db.update(m_db.stockInternalTransferItem(), c, m_db.stockInternalTransferItem().stockInternalTransferId().equals(transferId));
+    auto& t = m_db.stockInternalTransferItem();
+    sync_marks::markDeleted(m_db, t, t.stockInternalTransferId().equals(transferId));
 }
 
 void StockInternalTransferItemRepository::markItemsSyncedByTransferId(const QString& transferId)
 {
-    StockInternalTransferItemCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockInternalTransferItem(), c, m_db.stockInternalTransferItem().stockInternalTransferId().equals(transferId));
+    auto& t = m_db.stockInternalTransferItem();
+    sync_marks::markSyncedNow(m_db, t, t.stockInternalTransferId().equals(transferId));
 }

@@ -1,4 +1,6 @@
 #include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/sync_marks.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -54,10 +56,7 @@ void StockInternalTransferRepository::upsert(const StockInternalTransferModel& m
 std::optional<StockInternalTransferModel> StockInternalTransferRepository::getTransferById(const QString& id)
 {
     auto& t = m_db.stockInternalTransfer();
-    auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id)), fromRow);
 }
 
 std::vector<StockInternalTransferModel> StockInternalTransferRepository::getTransfers(const std::optional<QDateTime>& end,
@@ -88,28 +87,15 @@ std::vector<StockInternalTransferModel> StockInternalTransferRepository::getTran
 
 void StockInternalTransferRepository::softDeleteTransfer(const QString& id)
 {
-    const QDateTime now = db::localNow();
-    StockInternalTransferCompanion c;
-    c.isSynced = false;
-    c.updatedAt = now;
-    c.deletedAt = std::optional<QDateTime>(now);
-    m_db.update(m_db.stockInternalTransfer(), c, m_db.stockInternalTransfer().id().equals(id));
+    sync_marks::markDeleted(m_db, m_db.stockInternalTransfer(), m_db.stockInternalTransfer().id().equals(id));
 }
 
 void StockInternalTransferRepository::markTransferSynced(const QString& id)
 {
-    StockInternalTransferCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockInternalTransfer(), c, m_db.stockInternalTransfer().id().equals(id));
+    sync_marks::markSyncedNow(m_db, m_db.stockInternalTransfer(), m_db.stockInternalTransfer().id().equals(id));
 }
 
 void StockInternalTransferRepository::applySyncSuccess(const QString& id, qint64 version)
 {
-    StockInternalTransferCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    c.version = version;
-    c.hasConflict = false;
-    m_db.update(m_db.stockInternalTransfer(), c, m_db.stockInternalTransfer().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Now>(m_db, m_db.stockInternalTransfer(), id, std::optional<qint64>(version));
 }

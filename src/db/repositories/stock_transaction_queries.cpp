@@ -7,6 +7,7 @@
 #include "db/repositories/item_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_stock_refresh.h"
 #include "db/tables/categories_table.h"
 #include "db/tables/items_table.h"
 #include "db/tables/purchases_table.h"
@@ -120,14 +121,11 @@ QString partMonthSql()
 // summed; deleted ones only counted, as proof that movements account for the pair's stock).
 QString warehouseStockSql()
 {
-    const QString rowRate = stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i"));
     return QStringLiteral(
-               "SELECT TOTAL(CASE WHEN st.deleted_at IS NULL THEN "
-               "(CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END) / (%1) END) AS quantity, "
-               "COUNT(*) AS movements "
+               "SELECT %1 AS quantity, COUNT(*) AS movements "
                "FROM stock_transaction st LEFT JOIN items i ON i.id = st.item_id "
                "WHERE st.warehouse_id = ?1 AND st.item_id = ?2 AND %2")
-        .arg(rowRate, kMoves);
+        .arg(liveBaseQuantitySumSql(), kMoves);
 }
 
 } // namespace

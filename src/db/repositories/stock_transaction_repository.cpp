@@ -1,4 +1,6 @@
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/sync_marks.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 #include "services/sync/sync_helper.h"
@@ -193,33 +195,23 @@ std::vector<StockTransactionModel> StockTransactionRepository::getByPurchaseId(c
 {
     logItem(QStringLiteral("getByPurchaseId"));
     auto& t = m_db.stockTransaction();
-    std::vector<StockTransactionModel> out;
-    for (const auto& r : m_db.select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()), fromRow);
 }
 
 std::optional<StockTransactionModel> StockTransactionRepository::getStockTransactionById(const QString& id)
 {
     logItem(QStringLiteral("getStockTransactionById"));
     auto& t = m_db.stockTransaction();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<StockTransactionModel> StockTransactionRepository::getTransactionsByInternalTransferId(const QString& transferId)
 {
     logItem(QStringLiteral("getTransactionsByInternalTransferId"));
     auto& t = m_db.stockTransaction();
-    std::vector<StockTransactionModel> out;
-    for (const auto& r : m_db.select(t)
-                             .where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull())
-                             .orderBy({t.createdAt().asc()})
-                             .get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t)
+                                 .where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull())
+                                 .orderBy({t.createdAt().asc()}), fromRow);
 }
 
 std::optional<StockTransactionWithRelational> StockTransactionRepository::getOpeningStockWithWarehouse(const QString& itemId)
@@ -291,19 +283,13 @@ void StockTransactionRepository::softDeleteStockTransaction(const QString& trans
 
 void StockTransactionRepository::markStockTransactionAsSynced(const QString& id)
 {
-    StockTransactionCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockTransaction(), c, m_db.stockTransaction().id().equals(id));
+    sync_marks::markSyncedNow(m_db, m_db.stockTransaction(), m_db.stockTransaction().id().equals(id));
 }
 
 void StockTransactionRepository::markTransactionsSyncedByTransferId(const QString& transferId)
 {
     logItem(QStringLiteral("markTransactionsSyncedByTransferId"));
-    StockTransactionCompanion c;
-    c.isSynced = true;
-    c.updatedAt = db::localNow();
-    m_db.update(m_db.stockTransaction(), c, m_db.stockTransaction().stockInternalTransferId().equals(transferId));
+    sync_marks::markSyncedNow(m_db, m_db.stockTransaction(), m_db.stockTransaction().stockInternalTransferId().equals(transferId));
 }
 
 StagedSend StockTransactionRepository::stageStockTransactionSync(StockTransactionModel movement,

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // The marks a push leaves on a stored record, written the same way for every table. The master
@@ -26,7 +27,7 @@ void applySyncSuccess(db::DatabaseEngine& db, const Table& t, const QString& id,
         c.version = *version;
     c.hasConflict = false;
     if constexpr (stamp == Stamp::Now)
-        c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
+        c.updatedAt = QDateTime::currentDateTime();
     db.update(t, c, t.id().equals(id));
 }
 
@@ -39,14 +40,46 @@ void markSynced(db::DatabaseEngine& db, const Table& t, const QString& id)
     db.update(t, c, t.id().equals(id));
 }
 
+// The server has the records the condition picks: synced, and stamped as changed now.
+template <class Table>
+void markSyncedNow(db::DatabaseEngine& db, const Table& t, const db::Expr& where)
+{
+    typename Table::Companion c;
+    c.isSynced = true;
+    c.updatedAt = QDateTime::currentDateTime();
+    db.update(t, c, where);
+}
+
 template <Stamp stamp, class Table>
 void setConflictState(db::DatabaseEngine& db, const Table& t, const QString& id, bool hasConflict)
 {
     typename Table::Companion c;
     c.hasConflict = hasConflict;
     if constexpr (stamp == Stamp::Now)
-        c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
+        c.updatedAt = QDateTime::currentDateTime();
     db.update(t, c, t.id().equals(id));
+}
+
+// The version a rewrite of the stored record `id` takes: never lower than the one stored, so a
+// copy that comes back older (or a row not stored yet) cannot take the record back.
+template <class Table>
+qint64 keptVersion(db::DatabaseEngine& db, const Table& t, const QString& id, qint64 incoming)
+{
+    const auto stored = db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    return stored ? std::max(stored->version, incoming) : incoming;
+}
+
+// The user deleted the records the condition picks: stamped deleted and changed now (local time),
+// and not synced, so that the deletion is sent.
+template <class Table>
+void markDeleted(db::DatabaseEngine& db, const Table& t, const db::Expr& where)
+{
+    const QDateTime now = db::localNow();
+    typename Table::Companion c;
+    c.isSynced = false;
+    c.updatedAt = now;
+    c.deletedAt = std::optional<QDateTime>(now);
+    db.update(t, c, where);
 }
 
 } // namespace sync_marks

@@ -1,4 +1,5 @@
 #include "db/repositories/tax_group_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -68,17 +69,11 @@ void TaxGroupRepository::upsert(const TaxGroupModel& m)
 std::vector<TaxGroupModel> TaxGroupRepository::getAll()
 {
     auto& t = m_db.taxGroups();
-    std::vector<TaxGroupModel> out;
-    for (const auto& r : m_db.select(t).where(t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.deletedAt().isNull()), fromRow);
 }
 
 std::optional<TaxGroupModel> TaxGroupRepository::getById(const QString& id)
 {
     auto& t = m_db.taxGroups();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }

@@ -1,4 +1,5 @@
 #include "db/repositories/tax_rate_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -47,8 +48,5 @@ void TaxRateRepository::upsert(const TaxRateModel& m)
 std::vector<TaxRateModel> TaxRateRepository::getAll()
 {
     auto& t = m_db.taxRates();
-    std::vector<TaxRateModel> out;
-    for (const auto& r : m_db.select(t).where(t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.deletedAt().isNull()), fromRow);
 }

@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_payment_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -52,19 +53,14 @@ TransactionPaymentModel TransactionPaymentRepository::map(const TransactionPayme
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByTransaction(const QString& transactionId)
 {
     auto& tp = m_db->transactionPayments();
-    std::vector<TransactionPaymentModel> out;
-    for (const auto& r : m_db->select(tp).where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull()).get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(tp).where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull()), map);
 }
 
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByPaymentTransactionId(const QString& transactionId)
 {
     auto& tp = m_db->transactionPayments();
-    std::vector<TransactionPaymentModel> out;
-    for (const auto& r : m_db->select(tp).where(tp.paymentTransactionId().equals(transactionId) && tp.deletedAt().isNull()).get())
-        out.push_back(map(r));
-    return out;
+    return record_reads::all(m_db->select(tp).where(tp.paymentTransactionId().equals(transactionId) && tp.deletedAt().isNull()),
+                             map);
 }
 
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::byDocument(bool sale, const QString& documentId, bool notInternal,
@@ -99,17 +95,15 @@ std::vector<TransactionPaymentModel> TransactionPaymentRepository::getByPurchase
 std::optional<TransactionPaymentModel> TransactionPaymentRepository::getById(const QString& id)
 {
     auto& tp = m_db->transactionPayments();
-    auto row = m_db->select(tp).where(tp.id().equals(id) && tp.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(tp).where(tp.id().equals(id) && tp.deletedAt().isNull()), map);
 }
 
 std::optional<TransactionPaymentModel> TransactionPaymentRepository::getMainPaymentByTransactionId(const QString& transactionId)
 {
     auto& tp = m_db->transactionPayments();
-    auto row = m_db->select(tp)
-                   .where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull() && tp.paymentType().notEquals(4))
-                   .getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(tp)
+                                 .where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull() && tp.paymentType().notEquals(4)),
+                             map);
 }
 
 QSet<QString> TransactionPaymentRepository::getPendingChequeTransactionIds(const std::vector<QString>& transactionIds)

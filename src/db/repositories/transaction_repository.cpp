@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -90,15 +91,13 @@ std::optional<TransactionModel> TransactionRepository::getById(const QString& id
 std::optional<TransactionModel> TransactionRepository::getBySaleId(const QString& saleId)
 {
     auto& t = m_db->transactions();
-    auto row = m_db->select(t).where(t.saleId().equals(saleId) && t.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(t).where(t.saleId().equals(saleId) && t.deletedAt().isNull()), map);
 }
 
 std::optional<TransactionModel> TransactionRepository::getByPurchaseId(const QString& purchaseId)
 {
     auto& t = m_db->transactions();
-    auto row = m_db->select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()).getSingleOrNull();
-    return row ? std::optional(map(*row)) : std::nullopt;
+    return record_reads::one(m_db->select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()), map);
 }
 
 void TransactionRepository::insert(const TransactionModel& model)

@@ -1,4 +1,5 @@
 #include "db/repositories/unit_conversation_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/repositories/record_rows.h"
@@ -7,6 +8,19 @@
 #include "db/repositories/unit_repository.h"
 #include "db/tables/unit_conversations_table.h"
 #include "db/tables/units_table.h"
+
+namespace {
+
+// The columns a conversion's row and its model share, copied either way.
+template <class To, class From>
+void copyRateColumns(To& to, const From& from)
+{
+    to.primaryUnitId = from.primaryUnitId;
+    to.secondaryUnitId = from.secondaryUnitId;
+    to.conversationRate = from.conversationRate;
+}
+
+} // namespace
 
 UnitConversationRepository::UnitConversationRepository(AppDatabase& database)
     : m_db(database)
@@ -17,9 +31,7 @@ UnitConversationModel UnitConversationRepository::fromRow(const UnitConversation
 {
     UnitConversationModel m;
     m.id = r.id;
-    m.primaryUnitId = r.primaryUnitId;
-    m.secondaryUnitId = r.secondaryUnitId;
-    m.conversationRate = r.conversationRate;
+    copyRateColumns(m, r);
     record_rows::marksToModel(r, m);
     return m;
 }
@@ -28,9 +40,7 @@ void UnitConversationRepository::insertConversation(const UnitConversationModel&
 {
     UnitConversationsCompanion c;
     c.id = m.id;
-    c.primaryUnitId = m.primaryUnitId;
-    c.secondaryUnitId = m.secondaryUnitId;
-    c.conversationRate = m.conversationRate;
+    copyRateColumns(c, m);
     c.isSynced = m.isSynced;
     record_rows::copyStamps(m, c);
     m_db.insert(m_db.unitConversations(), c, db::InsertMode::InsertOrReplace);
@@ -40,9 +50,7 @@ void UnitConversationRepository::upsertConversation(const UnitConversationModel&
 {
     auto& t = m_db.unitConversations();
     UnitConversationsCompanion c;
-    c.primaryUnitId = m.primaryUnitId;
-    c.secondaryUnitId = m.secondaryUnitId;
-    c.conversationRate = m.conversationRate;
+    copyRateColumns(c, m);
     c.isSynced = m.isSynced;
     record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
@@ -69,22 +77,15 @@ std::vector<UnitConversationModel> UnitConversationRepository::getConversationsF
                                                                                        const QString& secondaryUnitId)
 {
     auto& t = m_db.unitConversations();
-    std::vector<UnitConversationModel> out;
-    for (const auto& r : m_db.select(t)
-                             .where(t.primaryUnitId().equals(primaryUnitId) && t.secondaryUnitId().equals(secondaryUnitId)
-                                    && t.deletedAt().isNull())
-                             .get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t)
+                                 .where(t.primaryUnitId().equals(primaryUnitId) && t.secondaryUnitId().equals(secondaryUnitId)
+                                        && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<UnitConversationModel> UnitConversationRepository::getConversationsWherePrimary(const QString& unitId)
 {
     auto& t = m_db.unitConversations();
-    std::vector<UnitConversationModel> out;
-    for (const auto& r : m_db.select(t).where(t.primaryUnitId().equals(unitId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.primaryUnitId().equals(unitId) && t.deletedAt().isNull()), fromRow);
 }
 
 void UnitConversationRepository::markConversationSynced(const QString& id)

@@ -1,9 +1,9 @@
 #include "db/repositories/unit_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -51,12 +51,11 @@ void UnitRepository::upsertUnit(const UnitModel& m)
 {
     auto& t = m_db.units();
     const QString id = m.id.value_or(QString());
-    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
     UnitsCompanion c;
     c.companyId = m.companyId;
     c.name = m.name;
     c.shortName = m.shortName;
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, id, m.version);
     c.hasConflict = m.hasConflict;
     c.isSynced = true;
     record_rows::copyStamps(m, c);
@@ -67,10 +66,7 @@ void UnitRepository::upsertUnit(const UnitModel& m)
 std::optional<UnitModel> UnitRepository::getUnitById(const QString& id)
 {
     auto& t = m_db.units();
-    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()), fromRow);
 }
 
 std::vector<UnitModel> UnitRepository::getUnitsByCompany(const QString& companyId)
@@ -131,17 +127,8 @@ void UnitRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend UnitRepository::stageUnitSync(UnitModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Unit] UnitRepository trySyncUnit");
-    push.endpoint = QStringLiteral("/units/sync");
-    push.queueType = QStringLiteral("unit");
-    push.conflictType = QStringLiteral("unit");
-    push.recordId = record.id.value_or(QString());
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("unit"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Unit] UnitRepository trySyncUnit"), QStringLiteral("/units/sync"),
+                                QStringLiteral("unit"), record.id.value_or(QString()), QStringLiteral("unit"), record.toJson());
 }
 
 QCoro::Task<void> UnitRepository::trySyncUnit(UnitModel record)

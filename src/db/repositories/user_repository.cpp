@@ -1,4 +1,5 @@
 #include "db/repositories/user_repository.h"
+#include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
@@ -42,10 +43,7 @@ UserRepository::UserRepository(std::shared_ptr<AppDatabase> database)
 
 std::vector<UserModel> UserRepository::getAllUsers()
 {
-    std::vector<UserModel> out;
-    for (const User& row : m_db->select(m_db->users()).get())
-        out.push_back(toModel(row));
-    return out;
+    return record_reads::all(m_db->select(m_db->users()), toModel);
 }
 
 bool UserRepository::existsByPhone(const QString& phone)
@@ -57,10 +55,7 @@ bool UserRepository::existsByPhone(const QString& phone)
 std::optional<UserModel> UserRepository::getUserById(const QString& id)
 {
     auto& t = m_db->users();
-    auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return toModel(*row);
+    return record_reads::one(m_db->select(t).where(t.id().equals(id)), toModel);
 }
 
 void UserRepository::upsertUser(const UserModel& user)

@@ -1,9 +1,9 @@
 #include "db/repositories/warehouse_repository.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
@@ -11,16 +11,24 @@
 
 namespace {
 
-// The columns a warehouse's row takes from its model that both a sync upsert and an edit write.
+// The columns a warehouse's row and its model share, copied either way.
+template <class To, class From>
+void copyWarehouseColumns(To& to, const From& from)
+{
+    to.name = from.name;
+    to.type = from.type;
+    to.phoneNo = from.phoneNo;
+    to.emailId = from.emailId;
+    to.address = from.address;
+    to.isDefault = from.isDefault;
+}
+
+// The columns a warehouse's row takes from its model that an insert, a sync upsert and an edit
+// all write.
 WarehousesCompanion editedColumns(const WarehouseModel& m)
 {
     WarehousesCompanion c;
-    c.name = m.name;
-    c.type = m.type;
-    c.phoneNo = m.phoneNo;
-    c.emailId = m.emailId;
-    c.address = m.address;
-    c.isDefault = m.isDefault;
+    copyWarehouseColumns(c, m);
     c.isSynced = m.isSynced;
     return c;
 }
@@ -37,12 +45,7 @@ WarehouseModel WarehouseRepository::fromRow(const Warehouse& r)
     WarehouseModel m;
     m.id = r.id;
     m.companyId = r.companyId;
-    m.name = r.name;
-    m.type = r.type;
-    m.phoneNo = r.phoneNo;
-    m.emailId = r.emailId;
-    m.address = r.address;
-    m.isDefault = r.isDefault;
+    copyWarehouseColumns(m, r);
     record_rows::marksToModel(r, m);
     return m;
 }
@@ -50,20 +53,16 @@ WarehouseModel WarehouseRepository::fromRow(const Warehouse& r)
 std::vector<WarehouseModel> WarehouseRepository::getWarehousesByCompany(const QString& companyId)
 {
     auto& t = m_db.warehouses();
-    std::vector<WarehouseModel> out;
-    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get())
-        out.push_back(fromRow(r));
-    return out;
+    return record_reads::all(m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()), fromRow);
 }
 
 void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
 {
-    auto c = WarehousesCompanion::insert(m.id, m.companyId, m.name, m.type, m.createdAt, m.updatedAt);
-    c.phoneNo = m.phoneNo;
-    c.emailId = m.emailId;
-    c.address = m.address;
-    c.isDefault = m.isDefault;
-    c.isSynced = m.isSynced;
+    WarehousesCompanion c = editedColumns(m);
+    c.id = m.id;
+    c.companyId = m.companyId;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.deletedAt = m.deletedAt;
@@ -73,10 +72,9 @@ void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
 void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
 {
     auto& t = m_db.warehouses();
-    const auto stored = m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull();
     WarehousesCompanion c = editedColumns(m);
     c.companyId = m.companyId;
-    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.version = sync_marks::keptVersion(m_db, t, m.id, m.version);
     c.hasConflict = m.hasConflict;
     record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
@@ -86,10 +84,7 @@ void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
 std::optional<WarehouseModel> WarehouseRepository::getWarehouseById(const QString& id)
 {
     auto& t = m_db.warehouses();
-    auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t).where(t.id().equals(id)), fromRow);
 }
 
 void WarehouseRepository::updateWarehouse(const WarehouseModel& m)
@@ -143,17 +138,9 @@ void WarehouseRepository::setConflictState(const QString& id, bool hasConflict)
 
 StagedSend WarehouseRepository::stageWarehouseSync(WarehouseModel record)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Warehouse] WarehouseRepository trySyncWarehouse");
-    push.endpoint = QStringLiteral("/warehouses/sync");
-    push.queueType = QStringLiteral("warehouse");
-    push.conflictType = QStringLiteral("warehouse");
-    push.recordId = record.id;
-    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), record.toJson());
-    const QString id = push.recordId;
-    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
+    return stageVersionedRecord(this, QStringLiteral("[Warehouse] WarehouseRepository trySyncWarehouse"),
+                                QStringLiteral("/warehouses/sync"), QStringLiteral("warehouse"), record.id,
+                                QStringLiteral("warehouse"), record.toJson());
 }
 
 QCoro::Task<void> WarehouseRepository::trySyncWarehouse(WarehouseModel record)

@@ -13,6 +13,14 @@
 #include <cmath>
 #include <vector>
 
+QString liveBaseQuantitySumSql()
+{
+    const QString rate = stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i"));
+    return QStringLiteral("TOTAL(CASE WHEN st.deleted_at IS NULL THEN "
+                          "(CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END) / (%1) END)")
+        .arg(rate);
+}
+
 namespace {
 
 struct Moved {
@@ -23,13 +31,11 @@ struct Moved {
 // the item's base unit (the sum of StockTransactionRepository::getWarehouseMovementTotal).
 QString movedSql()
 {
-    const QString rate = stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i"));
     return QStringLiteral(
-               "SELECT st.item_id AS item_id, TOTAL(CASE WHEN st.deleted_at IS NULL THEN "
-               "(CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END) / (%1) END) AS quantity "
+               "SELECT st.item_id AS item_id, %1 AS quantity "
                "FROM stock_transaction st LEFT JOIN items i ON i.id = st.item_id "
                "WHERE st.warehouse_id = ?1 AND st.item_id IN (SELECT value FROM json_each(?2)) AND %2 GROUP BY st.item_id")
-        .arg(rate, stock_rule::movesStockSql(QStringLiteral("st")));
+        .arg(liveBaseQuantitySumSql(), stock_rule::movesStockSql(QStringLiteral("st")));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "db/repositories/warehouses_items_repository.h"
+#include "db/repositories/sync_marks.h"
+#include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
 
@@ -47,12 +49,9 @@ void WarehousesItemsRepository::insertWarehouseItem(const WarehousesItemsModel& 
 std::optional<WarehousesItemsModel> WarehousesItemsRepository::getWarehouseItem(const QString& itemId, const QString& warehouseId)
 {
     auto& t = m_db.warehousesItems();
-    auto row = m_db.select(t)
-                   .where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId) && t.deletedAt().isNull())
-                   .getSingleOrNull();
-    if (!row)
-        return std::nullopt;
-    return fromRow(*row);
+    return record_reads::one(m_db.select(t)
+                                 .where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId) && t.deletedAt().isNull()),
+                             fromRow);
 }
 
 void WarehousesItemsRepository::updateStock(const QString& itemId, const QString& warehouseId, double change)
@@ -186,10 +185,5 @@ void WarehousesItemsRepository::insertWarehouseItemsBulk(const std::vector<Wareh
 
 void WarehousesItemsRepository::deleteByItemId(const QString& itemId)
 {
-    const QDateTime now = db::localNow();
-    WarehousesItemsCompanion c;
-    c.deletedAt = std::optional<QDateTime>(now);
-    c.updatedAt = now;
-    c.isSynced = false;
-    m_db.update(m_db.warehousesItems(), c, m_db.warehousesItems().itemId().equals(itemId));
+    sync_marks::markDeleted(m_db, m_db.warehousesItems(), m_db.warehousesItems().itemId().equals(itemId));
 }
