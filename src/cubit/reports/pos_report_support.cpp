@@ -50,13 +50,8 @@ reports::LoadSteps dayLoadSteps(const QDateTime& selected, DayLoad load)
 
 reports::ExportTexts exportTexts(const QString& logTag)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = loc("posRptNoData");
-    texts.noCompanyId = loc("posRptCompanyInfoNotFound");
-    texts.noCompanyRow = loc("posRptCompanyInfoNotFound");
-    texts.failurePrefix = loc("posRptExportFailed") + QStringLiteral(": ");
-    texts.logTag = logTag + QStringLiteral(" generateExport");
-    return texts;
+    return reports::exportTexts(logTag + QStringLiteral(" generateExport"), loc("posRptNoData"), loc("posRptCompanyInfoNotFound"),
+                                loc("posRptCompanyInfoNotFound"), loc("posRptExportFailed") + QStringLiteral(": "));
 }
 
 double columnTotal(const std::vector<QVariantMap>& rows, const QString& key)

@@ -6,16 +6,7 @@ template class PagedReportCubit<PurchaseReportSide>;
 
 reports::ExportTexts PurchaseReportSide::exportTexts()
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to export");
-    texts.noCompanyId = QString(); // ends quietly
-    texts.noCompanyRow = QStringLiteral("Company not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report export: ");
-    texts.savedXlsx = QStringLiteral("Excel generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[Report] PurchaseReportScreenDesktop _generateExport");
-    return texts;
+    return reports::savedAsGenerated(reports::quietExportTexts(QStringLiteral("[Report] PurchaseReportScreenDesktop _generateExport")));
 }
 
 PurchaseReportCubit::PurchaseReportCubit(std::shared_ptr<PurchaseReportRepository> repository, QObject* parent)
