@@ -17,8 +17,7 @@ PurchaseReportCubit::PurchaseReportCubit(std::shared_ptr<PurchaseReportRepositor
 QCoro::Task<void> PurchaseReportCubit::fetchReport(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                                    std::optional<QDateTime> toDate, int page)
 {
-    auto load = fetchPage(PeriodAndPaymentMode{reports::ReportPeriod{fromDate, toDate}, paymentMode}, page, std::nullopt);
-    co_await std::move(load);
+    return fetchPeriodAndModePage(fromDate, paymentMode, toDate, page);
 }
 
 QCoro::Task<void> PurchaseReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
