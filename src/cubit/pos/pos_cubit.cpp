@@ -1,6 +1,7 @@
 #include "cubit/pos/pos_cubit.h"
 
 #include "cubit/holder_support.h"
+#include "utils/amounts/sum_of.h"
 #include "utils/search_text.h"
 
 #include "cubit/pdf/pdf_cubit.h"
@@ -123,34 +124,22 @@ PosLoaded PosLoaded::copyWith(const Patch& p) const
 
 double PosLoaded::subtotal() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.gross();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::gross), 2);
 }
 
 double PosLoaded::totalTax() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.taxAmount();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::taxAmount), 2);
 }
 
 double PosLoaded::totalDiscount() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.calculatedDiscount();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::calculatedDiscount), 2);
 }
 
 double PosLoaded::grandTotal() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.total();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::total), 2);
 }
 
 const PosCartItemModel* PosLoaded::lineOf(const QString& itemId) const

@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/amounts/sum_of.h"
 
 #include <memory>
 
@@ -56,10 +57,7 @@ reports::ExportTexts exportTexts(const QString& logTag)
 
 double columnTotal(const std::vector<QVariantMap>& rows, const QString& key)
 {
-    double sum = 0.0;
-    for (const QVariantMap& row : rows)
-        sum += row.value(key).toDouble();
-    return amounts::roundTo(sum, 2);
+    return amounts::roundTo(amounts::sumOf(rows, [&key](const QVariantMap& row) { return row.value(key).toDouble(); }), 2);
 }
 
 } // namespace pos_reports

@@ -4,6 +4,7 @@
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "utils/amounts/sum_of.h"
 #include "utils/logger/logger.h"
 
 #include <QPointer>
@@ -212,34 +213,22 @@ QCoro::Task<void> StockDetailReportCubit::generatePdf(reports::ExportFlags flags
 
 double TodaysStockReportLoaded::totalOpeningBalance() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.openingBalance;
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::openingBalance);
 }
 
 double TodaysStockReportLoaded::totalPurchaseQuantity() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.purchaseQuantity;
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::purchaseQuantity);
 }
 
 double TodaysStockReportLoaded::totalSaleQuantity() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.saleQuantity;
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::saleQuantity);
 }
 
 double TodaysStockReportLoaded::totalClosingBalance() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.closingBalance();
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::closingBalance);
 }
 
 TodaysStockReportCubit::TodaysStockReportCubit(std::shared_ptr<TodaysStockReportRepository> repository)
