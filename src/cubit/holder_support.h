@@ -114,6 +114,14 @@ inline QCoro::Task<bool> writeAndSend(QString doing, std::function<bool(std::vec
     co_return true;
 }
 
+// Keeps the record a staging step made (none when it had nothing to send) for the send after the
+// change's transaction.
+inline void keepStaged(std::vector<StagedRecord>& staged, std::optional<StagedRecord> record)
+{
+    if (record)
+        staged.push_back(std::move(*record));
+}
+
 // Writes the queue row of `body`, to go to `endpoint` as `queueType` for the record `recordId`;
 // `onAccepted` runs when the server took it. Runs inside the caller's open transaction and throws
 // what RecordHandoff::stage throws.

@@ -25,6 +25,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::keepStaged;
 
 } // namespace
 
@@ -231,11 +232,9 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
             changed.chequeStatus = status;
             changed.updatedAt = now;
             changed.isSynced = false;
-            if (auto r = money_handoff::stageCheque(changed))
-                staged.push_back(std::move(*r));
+            keepStaged(staged, money_handoff::stageCheque(changed));
             if ((takeBack || bounceChanges) && line)
-                if (auto r = stageChequePayment(line->transactionId, party))
-                    staged.push_back(std::move(*r));
+                keepStaged(staged, stageChequePayment(line->transactionId, party));
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[ChequeCubit] updateChequeStatus error: ") + errorText(e));
@@ -308,12 +307,10 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
             deposited.updatedAt = now;
             deposited.isSynced = false;
             m_cheques->upsert(deposited);
-            if (auto r = money_handoff::stageCheque(deposited))
-                staged.push_back(std::move(*r));
+            keepStaged(staged, money_handoff::stageCheque(deposited));
             setPaymentEntriesStatus(cheque.transactionPaymentId, 2, now);
             if (txnId)
-                if (auto r = stageChequePayment(*txnId, party))
-                    staged.push_back(std::move(*r));
+                keepStaged(staged, stageChequePayment(*txnId, party));
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[ChequeCubit] transferCheque error: ") + errorText(e));

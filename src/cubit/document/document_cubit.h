@@ -3,9 +3,12 @@
 #include "cubit/cubit.h"
 #include "cubit/document/document_write_steps.h"
 #include "db/database_engine.h"
+#include "models/account_model.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
 #include "models/item_model.h"
+#include "models/party_model.h"
+#include "models/stock_transaction_model.h"
 #include "models/transaction_model.h"
 #include "services/documents/document_ledger.h"
 #include "services/documents/document_stock.h"
@@ -26,6 +29,19 @@
 // Batch picks per line id: the batches a sale line draws from (or a purchase bill's line arrives
 // in), each with its quantity in the line's unit.
 using BatchSelections = std::map<QString, std::vector<BatchModel>>;
+
+// What every document change wrote that the document's body carries beside its header, lines,
+// ledger transaction, charges and batch rows (which each side holds in its own shape): the stock
+// movements, the payment lines and their account entries, the links to earlier payments, the
+// party as the change left it and the per-warehouse stock changes.
+struct DocumentBodyParts {
+    std::vector<StockTransactionModel> movements;
+    std::vector<TransactionPaymentModel> payments;
+    std::vector<AccountTransactionModel> entries;
+    OrderedJson linked = OrderedJson::array();
+    std::optional<PartyModel> party;
+    std::vector<OrderedJson> warehouseUpdates;
+};
 
 // The shared half of the sale and purchase document holders: the store of the side, the item
 // cache of the saves, the outcome states of a write, the lines made ready for storing and the

@@ -273,6 +273,13 @@ void DocumentEditorCubit<State, Grid>::loadGlobalDefaults()
 }
 
 template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::openingFailed(const QString& message)
+{
+    update([](State& s) { s.loadingStored = false; });
+    showError(message);
+}
+
+template <typename State, typename Grid>
 std::optional<PartyModel> DocumentEditorCubit<State, Grid>::findParty(const QString& id)
 {
     for (const auto& p : state().parties)

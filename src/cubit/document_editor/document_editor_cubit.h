@@ -244,6 +244,8 @@ protected:
     void loadGlobalDefaults();
     void releaseHeldNumber();
     std::optional<PartyModel> findParty(const QString& id);
+    // Opening a stored document failed: the loading ends and `message` is shown.
+    void openingFailed(const QString& message);
     // A stored document's warehouse, firm (or kept company when it is not among the firms), price
     // tax type and round-off switch (from its stored total, when one document is loaded).
     static void placeFromStored(State& s, const QString& warehouseId, const QString& companyId, qint64 priceTaxType,

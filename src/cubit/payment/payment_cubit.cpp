@@ -30,6 +30,7 @@
 namespace {
 
 using holder_support::errorText;
+using holder_support::keepStaged;
 using holder_support::stageRecord;
 
 QString jsonText(const OrderedJson& object, const char* key)
@@ -332,8 +333,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
                 if (form.chequeNo && !form.chequeNo->isEmpty()) {
                     const ChequeModel cheque = newCheque(company, *main.id, form, date, now);
                     m_cheques->insert(cheque);
-                    if (auto r = money_handoff::stageCheque(cheque))
-                        staged.push_back(std::move(*r));
+                    keepStaged(staged, money_handoff::stageCheque(cheque));
                 }
             } else {
                 if (form.accountId.isEmpty())
@@ -442,8 +442,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                         next = newCheque(company, *main->id, form, date, now);
                         m_cheques->insert(next);
                     }
-                    if (auto r = money_handoff::stageCheque(next))
-                        staged.push_back(std::move(*r));
+                    keepStaged(staged, money_handoff::stageCheque(next));
                 }
             } else {
                 if (form.accountId.isEmpty())
@@ -454,8 +453,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                     ChequeModel voided = *cheque;
                     voided.deletedAt = now;
                     voided.updatedAt = now;
-                    if (auto r = money_handoff::stageCheque(voided))
-                        staged.push_back(std::move(*r));
+                    keepStaged(staged, money_handoff::stageCheque(voided));
                 }
                 const auto entries = m_entries->getByTransactionId(paymentId);
                 if (!entries.empty()) {
@@ -557,8 +555,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                     m_cheques->softDelete(*cheque->id);
                     cheque->deletedAt = deletedAt;
                     cheque->updatedAt = now;
-                    if (auto r = money_handoff::stageCheque(*cheque))
-                        staged.push_back(std::move(*r));
+                    keepStaged(staged, money_handoff::stageCheque(*cheque));
                 }
             }
             m_entries->deleteByTransactionId(paymentId);

@@ -1,5 +1,6 @@
 #include "cubit/pos/pos_cart_item_model.h"
 
+#include "models/json_rules.h"
 #include "services/line_items/line_arithmetic.h"
 #include "utils/amounts/amount_text.h"
 
@@ -49,16 +50,11 @@ LineFigures figuresOf(const PosCartItemModel& line)
 PosCartItemModel PosCartItemModel::copyWith(const Patch& p) const
 {
     PosCartItemModel m = *this;
-    if (p.unit)
-        m.unit = *p.unit;
-    if (p.quantity)
-        m.quantity = *p.quantity;
-    if (p.unitPrice)
-        m.unitPrice = *p.unitPrice;
-    if (p.discountPercent)
-        m.discountPercent = *p.discountPercent;
-    if (p.discountAmount)
-        m.discountAmount = *p.discountAmount;
+    applyPatch(m.unit, p.unit);
+    applyPatch(m.quantity, p.quantity);
+    applyPatch(m.unitPrice, p.unitPrice);
+    applyPatch(m.discountPercent, p.discountPercent);
+    applyPatch(m.discountAmount, p.discountAmount);
     return m;
 }
 

@@ -1,11 +1,13 @@
 #include "cubit/pos/pos_cubit.h"
 
 #include "cubit/holder_support.h"
+#include "utils/amounts/sum_of.h"
 #include "utils/search_text.h"
 
 #include "cubit/pdf/pdf_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
+#include "cubit/state_patch.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository_pos_extension.h"
 #include "db/repositories/category_repository.h"
@@ -107,63 +109,37 @@ int PosCubit::bumpCatalogue()
 PosLoaded PosLoaded::copyWith(const Patch& p) const
 {
     PosLoaded n = *this;
-    if (p.products)
-        n.products = *p.products;
-    if (p.cartItems)
-        n.cartItems = *p.cartItems;
-    if (p.selectedCustomer)
-        n.selectedCustomer = *p.selectedCustomer;
-    if (p.selectedAccount)
-        n.selectedAccount = *p.selectedAccount;
-    if (p.selectedCategoryId)
-        n.selectedCategoryId = p.selectedCategoryId;
-    if (p.searchQuery)
-        n.searchQuery = p.searchQuery;
-    if (p.currentPage)
-        n.currentPage = *p.currentPage;
-    if (p.totalPages)
-        n.totalPages = *p.totalPages;
-    if (p.totalProductCount)
-        n.totalProductCount = *p.totalProductCount;
-    if (p.hasMore)
-        n.hasMore = *p.hasMore;
-    if (p.clearSearchQuery)
-        n.searchQuery.reset();
-    if (p.clearSelectedCategory)
-        n.selectedCategoryId.reset();
+    patchOrClear(n.selectedCategoryId, p.selectedCategoryId, p.clearSelectedCategory);
+    patchOrClear(n.searchQuery, p.searchQuery, p.clearSearchQuery);
+    applyPatch(n.products, p.products);
+    applyPatch(n.cartItems, p.cartItems);
+    applyPatch(n.selectedCustomer, p.selectedCustomer);
+    applyPatch(n.selectedAccount, p.selectedAccount);
+    applyPatch(n.currentPage, p.currentPage);
+    applyPatch(n.totalPages, p.totalPages);
+    applyPatch(n.totalProductCount, p.totalProductCount);
+    applyPatch(n.hasMore, p.hasMore);
     return n;
 }
 
 double PosLoaded::subtotal() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.gross();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::gross), 2);
 }
 
 double PosLoaded::totalTax() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.taxAmount();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::taxAmount), 2);
 }
 
 double PosLoaded::totalDiscount() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.calculatedDiscount();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::calculatedDiscount), 2);
 }
 
 double PosLoaded::grandTotal() const
 {
-    double s = 0;
-    for (const auto& l : cartItems)
-        s += l.total();
-    return amounts::roundTo(s, 2);
+    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::total), 2);
 }
 
 const PosCartItemModel* PosLoaded::lineOf(const QString& itemId) const

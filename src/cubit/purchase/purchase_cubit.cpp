@@ -73,17 +73,12 @@ void storeBatchDetails(const BatchSelections& selections, const PurchaseModel& h
         }
 }
 
-struct PurchaseParts {
+// Everything a purchase change wrote that its body carries.
+struct PurchaseParts : DocumentBodyParts {
     PurchaseModel purchase;
     std::vector<PurchaseItemModel> lines;
-    std::vector<StockTransactionModel> movements;
     TransactionModel txn;
     std::optional<TransactionModel> paymentTransaction;
-    std::vector<TransactionPaymentModel> payments;
-    std::vector<AccountTransactionModel> entries;
-    OrderedJson linked = OrderedJson::array();
-    std::optional<PartyModel> party;
-    std::vector<OrderedJson> warehouseUpdates;
     std::optional<std::vector<AdditionalChargeModel>> charges;
     std::vector<PurchaseItemBatchModel> rows;
 };

@@ -137,8 +137,7 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
         if (!*alive)
             co_return;
         loggerDavuveZaz().error(QStringLiteral("Failed to load purchase order: ") + QString::fromUtf8(e.what()));
-        update([](PurchaseEditorState& s) { s.loadingStored = false; });
-        showError(loc("purchaseEditorLoadFailed"));
+        openingFailed(loc("purchaseEditorLoadFailed"));
     }
 }
 

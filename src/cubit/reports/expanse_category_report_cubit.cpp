@@ -52,15 +52,13 @@ std::optional<reports::ReportDocument> ExpanseCategoryReportCubit::document() co
 
 QCoro::Task<void> ExpanseCategoryReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate report");
-    texts.noCompanyId = QStringLiteral("Company not found");
-    texts.noCompanyRow = QStringLiteral("Company not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report: ");
-    texts.savedXlsx = QStringLiteral("Excel file generated successfully");
-    texts.savedCsv = QStringLiteral("CSV file generated successfully");
-    texts.savedPdf = QStringLiteral("PDF file generated successfully");
-    texts.logTag = QStringLiteral("[Report] ExpanseCategoryReportCubit generatePdf");
+    const QString noCompany = QStringLiteral("Company not found");
+    const reports::ExportTexts texts =
+        reports::savedAs(reports::exportTexts(QStringLiteral("[Report] ExpanseCategoryReportCubit generatePdf"),
+                                              QStringLiteral("No data available to generate report"), noCompany, noCompany,
+                                              QStringLiteral("Failed to generate report: ")),
+                         QStringLiteral("Excel file generated successfully"), QStringLiteral("CSV file generated successfully"),
+                         QStringLiteral("PDF file generated successfully"));
     auto run = reports::runExport(this, ModuleKey::expensesReport, [this] { return document(); }, flags, texts, screen);
     co_await std::move(run);
 }

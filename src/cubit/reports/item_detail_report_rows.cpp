@@ -119,10 +119,10 @@ std::optional<reports::ReportDocument> ItemDetailReportRowsCubit::document() con
 
 QCoro::Task<void> ItemDetailReportRowsCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to export");
-    texts.failurePrefix = QStringLiteral("Failed to generate report export: ");
-    texts.logTag = QStringLiteral("[Report] ItemDetailReportScreenDesktop _generateExport");
+    const QString noCompany = QStringLiteral("Company information not found");
+    reports::ExportTexts texts = reports::exportTexts(QStringLiteral("[Report] ItemDetailReportScreenDesktop _generateExport"),
+                                                      QStringLiteral("No data available to export"), noCompany, noCompany,
+                                                      QStringLiteral("Failed to generate report export: "));
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task = reports::runExport(this, reportSectionKey(ReportType::itemDetail), std::move(doc), flags, std::move(texts), std::move(screen));
     co_await std::move(task);

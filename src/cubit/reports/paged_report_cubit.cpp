@@ -6,16 +6,11 @@ namespace reports {
 
 ExportTexts pdfExportTexts(const QString& logTag)
 {
-    ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate PDF");
-    texts.noCompanyId = QStringLiteral("Company information not found");
-    texts.noCompanyRow = QStringLiteral("Company information not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate PDF: ");
-    texts.savedXlsx = QStringLiteral("Xlsx generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = logTag;
-    return texts;
+    const QString noCompany = QStringLiteral("Company information not found");
+    return savedAs(exportTexts(logTag, QStringLiteral("No data available to generate PDF"), noCompany, noCompany,
+                               QStringLiteral("Failed to generate PDF: ")),
+                   QStringLiteral("Xlsx generated successfully"), QStringLiteral("CSV generated successfully"),
+                   QStringLiteral("PDF generated successfully"));
 }
 
 void ByPeriod::check(const Filter& period)

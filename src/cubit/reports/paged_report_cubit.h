@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -148,6 +149,15 @@ protected:
     // Loads `page` (from 0) of the filter; `known` (the count and totals of this same filter from
     // an earlier page) spares summing the whole filter again.
     QCoro::Task<void> fetchPage(Filter filter, int page, std::optional<reports::KnownSummary<Totals>> known);
+    // Loads `page` (from 0) of the period's lines paid in `paymentMode` (none for all), of a report
+    // read by period and payment mode.
+    QCoro::Task<void> fetchPeriodAndModePage(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
+                                             std::optional<QDateTime> toDate, int page)
+        requires std::same_as<Filter, PeriodAndPaymentMode>
+    {
+        auto load = fetchPage(PeriodAndPaymentMode{reports::ReportPeriod{fromDate, toDate}, paymentMode}, page, std::nullopt);
+        co_await std::move(load);
+    }
 
     std::shared_ptr<typename Side::Repository> m_repository;
     reports::LoadSequence m_loads;

@@ -78,12 +78,7 @@ reports::ReportDocument PartyStatementReportCubit::document(const PartyStatement
 
 QCoro::Task<void> PartyStatementReportCubit::generateExports(QString partyName, reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to export");
-    texts.noCompanyId = QString(); // ends without a message
-    texts.noCompanyRow = QStringLiteral("Company not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report export: ");
-    texts.logTag = QStringLiteral("[Report] PartyStatementReportCubit generateExports");
+    reports::ExportTexts texts = reports::quietExportTexts(QStringLiteral("[Report] PartyStatementReportCubit generateExports"));
     std::optional<reports::ReportDocument> loaded;
     if (const auto* state = std::get_if<PartyStatementReportLoaded>(&this->state()))
         loaded = document(*state, partyName);

@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/amounts/sum_of.h"
 
 #include <memory>
 
@@ -50,21 +51,13 @@ reports::LoadSteps dayLoadSteps(const QDateTime& selected, DayLoad load)
 
 reports::ExportTexts exportTexts(const QString& logTag)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = loc("posRptNoData");
-    texts.noCompanyId = loc("posRptCompanyInfoNotFound");
-    texts.noCompanyRow = loc("posRptCompanyInfoNotFound");
-    texts.failurePrefix = loc("posRptExportFailed") + QStringLiteral(": ");
-    texts.logTag = logTag + QStringLiteral(" generateExport");
-    return texts;
+    return reports::exportTexts(logTag + QStringLiteral(" generateExport"), loc("posRptNoData"), loc("posRptCompanyInfoNotFound"),
+                                loc("posRptCompanyInfoNotFound"), loc("posRptExportFailed") + QStringLiteral(": "));
 }
 
 double columnTotal(const std::vector<QVariantMap>& rows, const QString& key)
 {
-    double sum = 0.0;
-    for (const QVariantMap& row : rows)
-        sum += row.value(key).toDouble();
-    return amounts::roundTo(sum, 2);
+    return amounts::roundTo(amounts::sumOf(rows, [&key](const QVariantMap& row) { return row.value(key).toDouble(); }), 2);
 }
 
 } // namespace pos_reports

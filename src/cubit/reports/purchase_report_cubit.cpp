@@ -6,16 +6,7 @@ template class PagedReportCubit<PurchaseReportSide>;
 
 reports::ExportTexts PurchaseReportSide::exportTexts()
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to export");
-    texts.noCompanyId = QString(); // ends quietly
-    texts.noCompanyRow = QStringLiteral("Company not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report export: ");
-    texts.savedXlsx = QStringLiteral("Excel generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[Report] PurchaseReportScreenDesktop _generateExport");
-    return texts;
+    return reports::savedAsGenerated(reports::quietExportTexts(QStringLiteral("[Report] PurchaseReportScreenDesktop _generateExport")));
 }
 
 PurchaseReportCubit::PurchaseReportCubit(std::shared_ptr<PurchaseReportRepository> repository, QObject* parent)
@@ -26,8 +17,7 @@ PurchaseReportCubit::PurchaseReportCubit(std::shared_ptr<PurchaseReportRepositor
 QCoro::Task<void> PurchaseReportCubit::fetchReport(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                                    std::optional<QDateTime> toDate, int page)
 {
-    auto load = fetchPage(PeriodAndPaymentMode{reports::ReportPeriod{fromDate, toDate}, paymentMode}, page, std::nullopt);
-    co_await std::move(load);
+    return fetchPeriodAndModePage(fromDate, paymentMode, toDate, page);
 }
 
 QCoro::Task<void> PurchaseReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)

@@ -56,32 +56,50 @@ ReportDocument documentHead(ReportType type, QString title, QString stem, bool l
     return d;
 }
 
-ExportTexts gstExportTexts(QString logTag)
+ExportTexts exportTexts(QString logTag, QString notLoaded, QString noCompanyId, QString noCompanyRow, QString failurePrefix)
 {
     ExportTexts texts;
-    texts.notLoaded = QStringLiteral("Please load the report first");
-    texts.noCompanyId = QStringLiteral("Company not found");
-    texts.noCompanyRow = QStringLiteral("Company details not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate file: ");
-    texts.savedXlsx = QStringLiteral("Excel file generated successfully");
-    texts.savedCsv = QStringLiteral("CSV file generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
+    texts.notLoaded = std::move(notLoaded);
+    texts.noCompanyId = std::move(noCompanyId);
+    texts.noCompanyRow = std::move(noCompanyRow);
+    texts.failurePrefix = std::move(failurePrefix);
     texts.logTag = std::move(logTag);
     return texts;
 }
 
+ExportTexts savedAs(ExportTexts texts, QString xlsx, QString csv, QString pdf)
+{
+    texts.savedXlsx = std::move(xlsx);
+    texts.savedCsv = std::move(csv);
+    texts.savedPdf = std::move(pdf);
+    return texts;
+}
+
+ExportTexts savedAsGenerated(ExportTexts texts)
+{
+    return savedAs(std::move(texts), QStringLiteral("Excel generated successfully"), QStringLiteral("CSV generated successfully"),
+                   QStringLiteral("PDF generated successfully"));
+}
+
+ExportTexts quietExportTexts(QString logTag)
+{
+    return exportTexts(std::move(logTag), QStringLiteral("No data available to export"), QString(), QStringLiteral("Company not found"),
+                       QStringLiteral("Failed to generate report export: "));
+}
+
+ExportTexts gstExportTexts(QString logTag)
+{
+    return savedAs(exportTexts(std::move(logTag), QStringLiteral("Please load the report first"), QStringLiteral("Company not found"),
+                               QStringLiteral("Company details not found"), QStringLiteral("Failed to generate file: ")),
+                   QStringLiteral("Excel file generated successfully"), QStringLiteral("CSV file generated successfully"),
+                   QStringLiteral("PDF generated successfully"));
+}
+
 ExportTexts partyExportTexts(QString logTag)
 {
-    ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate report");
-    texts.noCompanyId = QStringLiteral("Company information not found");
-    texts.noCompanyRow = QStringLiteral("Company information not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report: ");
-    texts.savedXlsx = QStringLiteral("Excel generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = std::move(logTag);
-    return texts;
+    const QString noCompany = QStringLiteral("Company information not found");
+    return savedAsGenerated(exportTexts(std::move(logTag), QStringLiteral("No data available to generate report"), noCompany, noCompany,
+                                        QStringLiteral("Failed to generate report: ")));
 }
 
 } // namespace reports

@@ -57,6 +57,17 @@ QCoro::Task<void> runLoad(QObject* owner, LoadSequence* sequence, LoadSteps step
 ReportDocument documentHead(ReportType type, QString title, QString stem, bool landscape, std::optional<QDateTime> from = std::nullopt,
                             std::optional<QDateTime> to = std::nullopt);
 
+// An export's texts logged under `logTag`: its four refusals in the order ExportTexts keeps them;
+// a saved file shows the shared toast until savedAs names the export's own.
+ExportTexts exportTexts(QString logTag, QString notLoaded, QString noCompanyId, QString noCompanyRow, QString failurePrefix);
+// `texts` with the toasts of a saved Excel, CSV and PDF file.
+ExportTexts savedAs(ExportTexts texts, QString xlsx, QString csv, QString pdf);
+// `texts` with the toasts "Excel generated successfully", "CSV generated successfully" and
+// "PDF generated successfully".
+ExportTexts savedAsGenerated(ExportTexts texts);
+// The texts of an export that ends without a message when the session names no company ("No data
+// available to export", "Company not found", "Failed to generate report export: ").
+ExportTexts quietExportTexts(QString logTag);
 // The texts of an export of the GST reports (the GST rate report and GSTR-1), logged under `logTag`.
 ExportTexts gstExportTexts(QString logTag);
 // The texts of an export of the party report and the day book, logged under `logTag`.

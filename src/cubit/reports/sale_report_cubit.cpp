@@ -17,6 +17,5 @@ SaleReportCubit::SaleReportCubit(std::shared_ptr<SaleReportRepository> repositor
 QCoro::Task<void> SaleReportCubit::fetchSaleReports(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                                    std::optional<QDateTime> toDate, int page)
 {
-    auto load = fetchPage(PeriodAndPaymentMode{reports::ReportPeriod{fromDate, toDate}, paymentMode}, page, std::nullopt);
-    co_await std::move(load);
+    return fetchPeriodAndModePage(fromDate, paymentMode, toDate, page);
 }

@@ -4,6 +4,7 @@
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "utils/amounts/sum_of.h"
 #include "utils/logger/logger.h"
 
 #include <QPointer>
@@ -36,12 +37,12 @@ QString periodText(const std::optional<QDateTime>& t)
     return t ? t->toString(Qt::ISODate) : QStringLiteral("null");
 }
 
-reports::ExportTexts dayBookSaved(reports::ExportTexts texts)
+// The texts of the stock detail and today's stock exports, logged under `logTag`: their failures
+// speak of the PDF whatever the format.
+reports::ExportTexts stockPdfTexts(QString logTag)
 {
-    texts.savedXlsx = QStringLiteral("Excel generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    return texts;
+    return reports::exportTexts(std::move(logTag), QStringLiteral("No data available to generate PDF"),
+                                QStringLiteral("Session data missing"), kNoCompany, loc("failedToGeneratePdf"));
 }
 
 } // namespace
@@ -125,13 +126,8 @@ std::optional<reports::ReportDocument> StockSummaryReportCubit::document() const
 
 QCoro::Task<void> StockSummaryReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to export");
-    texts.noCompanyId = QString();
-    texts.noCompanyRow = QStringLiteral("Company not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate report export: ");
-    texts.logTag = QStringLiteral("[Report] StockSummaryReportScreenDesktop _generateExport");
-    texts = dayBookSaved(texts);
+    reports::ExportTexts texts =
+        reports::savedAsGenerated(reports::quietExportTexts(QStringLiteral("[Report] StockSummaryReportScreenDesktop _generateExport")));
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task = reports::runExport(this, reportSectionKey(ReportType::stockSummary), std::move(doc), flags, std::move(texts), std::move(screen));
     co_await std::move(task);
@@ -204,15 +200,10 @@ std::optional<reports::ReportDocument> StockDetailReportCubit::document() const
 
 QCoro::Task<void> StockDetailReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate PDF");
-    texts.noCompanyId = QStringLiteral("Session data missing");
-    texts.noCompanyRow = kNoCompany;
-    texts.failurePrefix = loc("failedToGeneratePdf");
+    reports::ExportTexts texts = stockPdfTexts(QStringLiteral("[Report] StockDetailReportScreenDesktop _generatePdf"));
     // Only a saved PDF names where it went; a spreadsheet saves without a word.
     texts.savedPdf = loc("pdfGeneratedSuccessfullyAt");
     texts.toastOnSave = flags.format() == reports::ReportFileFormat::pdf;
-    texts.logTag = QStringLiteral("[Report] StockDetailReportScreenDesktop _generatePdf");
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task = reports::runExport(this, reportSectionKey(ReportType::stockDetail), std::move(doc), flags, std::move(texts), std::move(screen));
     co_await std::move(task);
@@ -222,34 +213,22 @@ QCoro::Task<void> StockDetailReportCubit::generatePdf(reports::ExportFlags flags
 
 double TodaysStockReportLoaded::totalOpeningBalance() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.openingBalance;
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::openingBalance);
 }
 
 double TodaysStockReportLoaded::totalPurchaseQuantity() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.purchaseQuantity;
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::purchaseQuantity);
 }
 
 double TodaysStockReportLoaded::totalSaleQuantity() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.saleQuantity;
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::saleQuantity);
 }
 
 double TodaysStockReportLoaded::totalClosingBalance() const
 {
-    double sum = 0.0;
-    for (const auto& r : rows)
-        sum += r.closingBalance();
-    return sum;
+    return amounts::sumOf(rows, &TodaysStockReportRow::closingBalance);
 }
 
 TodaysStockReportCubit::TodaysStockReportCubit(std::shared_ptr<TodaysStockReportRepository> repository)
@@ -308,16 +287,11 @@ std::optional<reports::ReportDocument> TodaysStockReportCubit::document() const
 
 QCoro::Task<void> TodaysStockReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate PDF");
-    texts.noCompanyId = QStringLiteral("Session data missing");
-    texts.noCompanyRow = kNoCompany;
-    texts.failurePrefix = loc("failedToGeneratePdf");
+    reports::ExportTexts texts = stockPdfTexts(QStringLiteral("[Report] TodaysStockReportCubit generateExport"));
     // A saved workbook or PDF names where it went; a CSV saves without a word.
     texts.savedXlsx = loc("xlsxGeneratedSuccessfullyAt");
     texts.savedPdf = loc("pdfGeneratedSuccessfullyAt");
     texts.toastOnSave = flags.format() != reports::ReportFileFormat::csv;
-    texts.logTag = QStringLiteral("[Report] TodaysStockReportCubit generateExport");
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task =
         reports::runExport(this, reportSectionKey(ReportType::todaysStockReport), std::move(doc), flags, std::move(texts), std::move(screen));
@@ -379,14 +353,11 @@ std::optional<reports::ReportDocument> LowStockReportCubit::document() const
 
 QCoro::Task<void> LowStockReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to export");
-    texts.noCompanyId = QString();
-    texts.noCompanyRow = QStringLiteral("Company not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate export: ");
+    reports::ExportTexts texts = reports::exportTexts(QStringLiteral("[Report] LowStockReportScreenDesktop _generateExport"),
+                                                      QStringLiteral("No data available to export"), QString(),
+                                                      QStringLiteral("Company not found"), QStringLiteral("Failed to generate export: "));
     // The low stock report saves without a success toast in every format.
     texts.toastOnSave = false;
-    texts.logTag = QStringLiteral("[Report] LowStockReportScreenDesktop _generateExport");
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task = reports::runExport(this, reportSectionKey(ReportType::lowStock), std::move(doc), flags, std::move(texts), std::move(screen));
     co_await std::move(task);
@@ -460,13 +431,9 @@ std::optional<reports::ReportDocument> ProductPLReportCubit::document() const
 
 QCoro::Task<void> ProductPLReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to export");
-    texts.noCompanyId = kNoCompany;
-    texts.noCompanyRow = kNoCompany;
-    texts.failurePrefix = QStringLiteral("Failed to export: ");
-    texts.logTag = QStringLiteral("[Report] ProductPLReportCubit generateExport");
-    texts = dayBookSaved(texts);
+    reports::ExportTexts texts = reports::savedAsGenerated(reports::exportTexts(QStringLiteral("[Report] ProductPLReportCubit generateExport"),
+                                                                                QStringLiteral("No data available to export"), kNoCompany,
+                                                                                kNoCompany, QStringLiteral("Failed to export: ")));
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task =
         reports::runExport(this, reportSectionKey(ReportType::productPLReport), std::move(doc), flags, std::move(texts), std::move(screen));

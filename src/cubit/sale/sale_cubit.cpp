@@ -60,17 +60,11 @@ SaleCubit::SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent
 namespace {
 
 // Everything a sale change wrote that its body carries.
-struct SaleParts {
+struct SaleParts : DocumentBodyParts {
     SaleModel sale;
     std::vector<SaleItemModel> lines;
-    std::vector<StockTransactionModel> movements;
     std::optional<TransactionModel> txn;
-    std::vector<TransactionPaymentModel> payments;
-    std::vector<AccountTransactionModel> entries;
-    OrderedJson linked = OrderedJson::array();
     std::vector<AdditionalChargeModel> charges;
-    std::optional<PartyModel> party;
-    std::vector<OrderedJson> warehouseUpdates;
     std::optional<std::vector<SaleItemBatchModel>> picks;
 };
 

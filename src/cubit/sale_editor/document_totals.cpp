@@ -1,5 +1,7 @@
 #include "cubit/sale_editor/document_totals.h"
 
+#include "utils/amounts/sum_of.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -92,18 +94,12 @@ QString orderItemsKey(const QList<QVariantMap>& rows)
 
 double extraChargesAmount(const std::vector<AdditionalChargeModel>& charges)
 {
-    double sum = 0.0;
-    for (const auto& c : charges)
-        sum += c.amount;
-    return sum;
+    return amounts::sumOf(charges, &AdditionalChargeModel::amount);
 }
 
 double extraChargesTax(const std::vector<AdditionalChargeModel>& charges)
 {
-    double sum = 0.0;
-    for (const auto& c : charges)
-        sum += c.isTaxable ? c.amount * c.taxRate / 100 : 0.0;
-    return sum;
+    return amounts::sumOf(charges, [](const AdditionalChargeModel& c) { return c.isTaxable ? c.amount * c.taxRate / 100 : 0.0; });
 }
 
 QString chargeRateSumText(const std::vector<AdditionalChargeModel>& charges)

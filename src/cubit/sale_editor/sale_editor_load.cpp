@@ -183,10 +183,8 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
             co_await std::move(number);
         }
     } catch (const std::exception& e) {
-        if (!*alive)
-            co_return;
-        update([](SaleEditorState& s) { s.loadingStored = false; });
-        showError(locFormat("saleEdLoadError", {QString::fromUtf8(e.what())}));
+        if (*alive)
+            openingFailed(locFormat("saleEdLoadError", {QString::fromUtf8(e.what())}));
     }
 }
 
@@ -406,9 +404,7 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
         QCoro::Task<void> number = generateOrderNumber();
         co_await std::move(number);
     } catch (const std::exception& e) {
-        if (!*alive)
-            co_return;
-        update([](SaleEditorState& s) { s.loadingStored = false; });
-        showError(locFormat("saleEdConsolidateError", {QString::fromUtf8(e.what())}));
+        if (*alive)
+            openingFailed(locFormat("saleEdConsolidateError", {QString::fromUtf8(e.what())}));
     }
 }

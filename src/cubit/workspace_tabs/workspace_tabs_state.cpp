@@ -1,6 +1,6 @@
 #include "cubit/workspace_tabs/workspace_tabs_state.h"
 
-#include "models/json_rules.h"
+#include "cubit/state_patch.h"
 
 WorkspaceTabsState WorkspaceTabsState::copyWith(const Changes& c) const
 {
@@ -9,15 +9,9 @@ WorkspaceTabsState WorkspaceTabsState::copyWith(const Changes& c) const
     applyPatch(s.purchaseTabs, c.purchaseTabs);
     applyPatch(s.posTabs, c.posTabs);
     applyPatch(s.billsChangedTick, c.billsChangedTick);
-    auto pick = [](std::optional<QString>& target, const std::optional<QString>& given, bool clear) {
-        if (clear)
-            target.reset();
-        else if (given)
-            target = given;
-    };
-    pick(s.activeSaleTabId, c.activeSaleTabId, c.clearActiveSale);
-    pick(s.activePurchaseTabId, c.activePurchaseTabId, c.clearActivePurchase);
-    pick(s.activePosTabId, c.activePosTabId, c.clearActivePos);
+    patchOrClear(s.activeSaleTabId, c.activeSaleTabId, c.clearActiveSale);
+    patchOrClear(s.activePurchaseTabId, c.activePurchaseTabId, c.clearActivePurchase);
+    patchOrClear(s.activePosTabId, c.activePosTabId, c.clearActivePos);
     return s;
 }
 

@@ -11,10 +11,10 @@ namespace {
 using grid_icon::closedPath;
 using grid_icon::lines;
 
-// Paints the icons that the shared icon sets lack, on a 24 x 24 grid.
+// Paints the icons that the shared icon sets lack, on the 24 x 24 grid with the pen of
+// grid_icon::strokedIcon.
 void paintIcon(QPainter& p, DocIcon icon, const QColor& c)
 {
-    grid_icon::strokeWith(p, c, 2.0);
     switch (icon) {
     case DocIcon::print:
         p.drawRect(QRectF(7, 3, 10, 5));
@@ -95,7 +95,7 @@ QPixmap docListPixmap(DocIcon icon, int size, const QColor& color)
     case DocIcon::add: return AppIcons::pixmap(AppIcons::Icon::add, size, color);
     default: break;
     }
-    return gridIconPixmap(size, 2.0, [&](QPainter& p) { paintIcon(p, icon, color); });
+    return grid_icon::strokedIcon(size, color, [&](QPainter& p) { paintIcon(p, icon, color); });
 }
 
 QIcon docListIcon(DocIcon icon, int size, const QColor& color)

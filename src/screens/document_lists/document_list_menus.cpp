@@ -34,7 +34,7 @@ double outstanding(const DocumentListRow& row)
 
 // The entries both row menus offer under the same keys and labels.
 struct CommonActions {
-    DocumentAction preview, print, thermal, del, dup, history;
+    DocumentAction preview, print, thermal, del, dup, history, downloadPdf;
 };
 CommonActions common(K kind)
 {
@@ -43,7 +43,8 @@ CommonActions common(K kind)
             act(thermalKey(kind), thermalLabel(kind), DocIcon::print),
             act("delete", loc("delete"), DocIcon::del, true),
             act("duplicate", loc("docListDuplicate"), DocIcon::copy),
-            act("payment_history", loc("docListPaymentHistory"), DocIcon::history)};
+            act("payment_history", loc("docListPaymentHistory"), DocIcon::history),
+            act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download)};
 }
 
 // A bill's return and payment entries: return, receive or make payment (a purchase bill only
@@ -127,7 +128,6 @@ std::vector<DocumentAction> DocumentListMenus::moreActions(K kind, const Documen
 {
     std::vector<DocumentAction> out;
     const CommonActions c = common(kind);
-    const auto download = act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download);
     switch (kind) {
     case K::saleOrders:
     case K::purchaseOrders:
@@ -153,7 +153,7 @@ std::vector<DocumentAction> DocumentListMenus::moreActions(K kind, const Documen
         billPaymentEntries(out, kind, p, row, c.history);
         deleteAndDuplicate(out, p, c, true);
         out.push_back(divider());
-        out.insert(out.end(), {c.preview, c.print, c.thermal, download});
+        out.insert(out.end(), {c.preview, c.print, c.thermal, c.downloadPdf});
         break;
     case K::saleReturns:
     case K::purchaseReturns:
@@ -164,7 +164,7 @@ std::vector<DocumentAction> DocumentListMenus::moreActions(K kind, const Documen
         deleteAndDuplicate(out, p, c, false);
         if (p.canDelete || p.canCreate)
             out.push_back(divider());
-        out.insert(out.end(), {c.preview, c.print, c.thermal, download});
+        out.insert(out.end(), {c.preview, c.print, c.thermal, c.downloadPdf});
         break;
     }
     return out;
@@ -175,7 +175,6 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
     std::vector<DocumentAction> out;
     const CommonActions c = common(kind);
     const auto editView = act("view_edit", loc("docListEditView"), DocIcon::edit);
-    const auto downloadPdf = act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download);
     switch (kind) {
     case K::saleOrders:
     case K::purchaseOrders:
@@ -213,7 +212,7 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
         billPaymentEntries(out, kind, p, row, c.history);
         deleteAndDuplicate(out, p, c, true);
         out.push_back(divider());
-        out.insert(out.end(), {c.preview, downloadPdf});
+        out.insert(out.end(), {c.preview, c.downloadPdf});
         break;
     case K::saleReturns:
     case K::purchaseReturns:
@@ -233,7 +232,7 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
         }
         if (p.canDelete || p.canCreate)
             out.push_back(divider());
-        out.insert(out.end(), {c.preview, downloadPdf});
+        out.insert(out.end(), {c.preview, c.downloadPdf});
         break;
     }
     return out;

@@ -11,10 +11,9 @@ namespace {
 using grid_icon::closedPath;
 using grid_icon::lines;
 
-// Draws on a 24 x 24 grid.
+// Draws on the 24 x 24 grid, with the pen of grid_icon::strokedIcon.
 void draw(QPainter& p, Glyph glyph, const QColor& color)
 {
-    grid_icon::strokeWith(p, color, 2.0);
     switch (glyph) {
     case Glyph::folder:
         closedPath(p, {{3, 7}, {3, 19}, {21, 19}, {21, 8}, {11, 8}, {9, 5}, {3, 5}});
@@ -94,7 +93,7 @@ void draw(QPainter& p, Glyph glyph, const QColor& color)
 
 QPixmap pixmap(Glyph glyph, int size, const QColor& color)
 {
-    return gridIconPixmap(size, 2.0, [&](QPainter& p) { draw(p, glyph, color); });
+    return grid_icon::strokedIcon(size, color, [&](QPainter& p) { draw(p, glyph, color); });
 }
 
 QIcon icon(Glyph glyph, int size, const QColor& color) { return QIcon(pixmap(glyph, size, color)); }

@@ -384,11 +384,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     auto* page = new QWidget(scroll);
     auto* pcol = new QVBoxLayout(page);
     pcol->setContentsMargins(24, 20, 24, 20);
-    auto* card = styledFrame(page, QStringLiteral("addFirmCard"),
-                             QStringLiteral("#addFirmCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
-    auto* form = new QVBoxLayout(card);
-    form->setContentsMargins(20, 18, 20, 18);
-    form->setSpacing(14);
+    const auto [card, form] = whiteCardColumn(page, QStringLiteral("addFirmCard"), QMargins(20, 18, 20, 18), 14);
     form->addWidget(headingRow(loc("firmDetails"), FrameIcons::Icon::description, card));
 
     const auto& f = m_firm;

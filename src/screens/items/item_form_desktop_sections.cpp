@@ -8,6 +8,7 @@
 #include "widgets/common/app_icons.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/one_line_field.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -235,10 +236,7 @@ QWidget* ItemFormDesktop::buildStock()
         renderBatchRows();
     }, true, {}, m_f.stockSection);
     m_warehouse->setObjectName(QStringLiteral("itemWarehouse"));
-    CommonTextField::Options fixed;
-    fixed.enabled = false;
-    fixed.maxLines = 1;
-    m_warehouseFixed = new CommonTextField(loc("warehouse"), fixed, m_f.stockSection);
+    m_warehouseFixed = readOnlyField(loc("warehouse"), m_f.stockSection);
     m_warehouseFixed->setObjectName(QStringLiteral("itemWarehouseFixed"));
     m_warehouseStatus = new QLabel(m_f.stockSection);
     m_warehouseStatus->setStyleSheet(QStringLiteral("color: #D32F2F;"));

@@ -44,11 +44,7 @@ QWidget* ItemImportWizard::buildPickPage()
     auto* page = new QWidget(this);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(40, 32, 40, 32);
-    auto* card = styledFrame(page, QStringLiteral("importPickCard"),
-                             QStringLiteral("#importPickCard { background: white; border: 1px solid #E3E8F0; border-radius: 12px; }"));
-    auto* c = new QVBoxLayout(card);
-    c->setContentsMargins(32, 28, 32, 28);
-    c->setSpacing(12);
+    const auto [card, c] = whiteCardColumn(page, QStringLiteral("importPickCard"), QMargins(32, 28, 32, 28), 12);
     auto* title = invTitle(loc("selectCsvFileToImport"), 14, QColor(0x1F, 0x29, 0x37), card);
     title->setAlignment(Qt::AlignCenter);
     c->addWidget(title);

@@ -14,6 +14,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/one_line_field.h"
 #include "widgets/common/party_rows.h"
 #include "widgets/common/right_side_modal.h"
 
@@ -152,13 +153,13 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     col->addWidget(money_ui::sectionHeader(loc("msPayAmountInformation"), body));
     auto* amountRow = new QHBoxLayout();
     amountRow->setSpacing(12);
-    m_shown.balanceDue = view::readOnlyField(loc("msPayBalanceDue"), body);
+    m_shown.balanceDue = readOnlyField(loc("msPayBalanceDue"), body);
     m_shown.balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
     m_shown.balanceDue->setVisible(m_logic->isBillMode());
     m_shown.amount = view::amountField(m_logic, body, m_rendering, in ? loc("msPayReceived") : loc("msPayPaid"));
-    m_shown.balance = view::readOnlyField(loc("msPayBalance"), body);
+    m_shown.balance = readOnlyField(loc("msPayBalance"), body);
     m_shown.balance->setObjectName(QStringLiteral("paymentBalance"));
-    m_shown.total = view::readOnlyField(loc("totalAmount"), body);
+    m_shown.total = readOnlyField(loc("totalAmount"), body);
     m_shown.total->setObjectName(QStringLiteral("paymentTotal"));
     for (auto* f : {m_shown.balanceDue, m_shown.amount, m_shown.balance, m_shown.total})
         amountRow->addWidget(f, 1, Qt::AlignTop);

@@ -17,6 +17,14 @@ QPixmap gridIconPixmap(int size, qreal devicePixelRatio, const std::function<voi
 
 namespace grid_icon {
 
+QPixmap strokedIcon(int size, const QColor& color, const std::function<void(QPainter&)>& paint)
+{
+    return gridIconPixmap(size, 2.0, [&](QPainter& p) {
+        strokeWith(p, color, 2.0);
+        paint(p);
+    });
+}
+
 void strokeWith(QPainter& p, const QColor& color, qreal width)
 {
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -16,6 +16,10 @@ QPixmap gridIconPixmap(int size, qreal devicePixelRatio, const std::function<voi
 // The strokes the icon sets are drawn with, in grid units and with the painter's pen.
 namespace grid_icon {
 
+// A screen's own icon `size` pixels wide at twice the pixel density: `paint` draws it on the
+// 24 x 24 grid with round strokes two units wide in `color` (and may change the pen or brush).
+QPixmap strokedIcon(int size, const QColor& color, const std::function<void(QPainter&)>& paint);
+
 // Round-capped, round-joined strokes of `width` in `color`, nothing filled.
 void strokeWith(QPainter& p, const QColor& color, qreal width);
 

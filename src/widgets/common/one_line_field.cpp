@@ -9,3 +9,11 @@ CommonTextField* oneLineField(const QString& label, QWidget* parent, std::functi
     o.validator = std::move(check);
     return new CommonTextField(label, o, parent);
 }
+
+CommonTextField* readOnlyField(const QString& label, QWidget* parent)
+{
+    CommonTextField::Options o;
+    o.enabled = false;
+    o.maxLines = 1;
+    return new CommonTextField(label, o, parent);
+}

@@ -16,6 +16,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/one_line_field.h"
 #include "widgets/common/required_field.h"
 
 #include <QHBoxLayout>
@@ -115,10 +116,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
 
     m_unitPick = new IdPickList(loc("unit"), QString(), [this](std::optional<QString> id) { m_unit = id.value_or(QString()); }, true, {}, this);
     m_unitPick->setObjectName(QStringLiteral("adjustUnit"));
-    CommonTextField::Options fixed;
-    fixed.enabled = false;
-    fixed.maxLines = 1;
-    m_unitFixed = new CommonTextField(loc("unit"), fixed, this);
+    m_unitFixed = readOnlyField(loc("unit"), this);
     m_unitFixed->setObjectName(QStringLiteral("adjustUnitFixed"));
     col->addWidget(m_unitPick);
     col->addWidget(m_unitFixed);

@@ -6,6 +6,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/one_line_field.h"
 #include "widgets/common/section_card.h"
 #include "widgets/common/styled_frame.h"
 
@@ -327,10 +328,7 @@ QWidget* ItemFormMobile::buildStock()
     m_f.lowStock->setObjectName(QStringLiteral("itemLowStock"));
     m_warehouse = new MobileIdPickList(loc("warehouse"), loc("selectWarehouse"), [this](std::optional<QString> id) { selectWarehouse(id); }, box);
     m_warehouse->setObjectName(QStringLiteral("itemWarehouse"));
-    CommonTextField::Options fixed;
-    fixed.enabled = false;
-    fixed.maxLines = 1;
-    m_warehouseFixed = new CommonTextField(loc("warehouse"), fixed, box);
+    m_warehouseFixed = readOnlyField(loc("warehouse"), box);
     m_warehouseFixed->setObjectName(QStringLiteral("itemWarehouseFixed"));
     m_warehouseFixed->editor()->setMinimumHeight(kTouch);
     m_warehouseStatus = redLine(box);

@@ -18,6 +18,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/one_line_field.h"
 #include "widgets/common/required_field.h"
 #include "widgets/common/section_card.h"
 #include "widgets/line_items/prefix_text_field.h"
@@ -33,9 +34,9 @@ namespace view = payment_form_view;
 
 namespace {
 
-CommonTextField* readOnlyField(const QString& label, QWidget* parent)
+CommonTextField* touchReadOnlyField(const QString& label, QWidget* parent)
 {
-    auto* field = view::readOnlyField(label, parent);
+    auto* field = readOnlyField(label, parent);
     money_phone::touchHeight(field);
     return field;
 }
@@ -157,7 +158,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
     // Amount information.
     QVBoxLayout* amountCol = nullptr;
     QWidget* amountBox = money_phone::column(this, amountCol);
-    m_shown.balanceDue = readOnlyField(loc("msPayBalanceDue"), amountBox);
+    m_shown.balanceDue = touchReadOnlyField(loc("msPayBalanceDue"), amountBox);
     m_shown.balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
     m_shown.balanceDue->setVisible(m_logic->isBillMode());
     {
@@ -169,7 +170,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         m_shown.amount = view::amountField(m_logic, amountBox, m_rendering, in ? loc("pmwReceivedAmount") : loc("pmwPaidAmount"), check);
         money_phone::touchHeight(m_shown.amount);
     }
-    m_shown.balance = readOnlyField(loc("balanceAmount"), amountBox);
+    m_shown.balance = touchReadOnlyField(loc("balanceAmount"), amountBox);
     m_shown.balance->setObjectName(QStringLiteral("paymentBalance"));
     {
         CommonTextField::Options o;

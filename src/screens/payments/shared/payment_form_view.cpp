@@ -25,14 +25,6 @@ CommonTextField* inputField(const QString& label, QWidget* parent, const bool& r
     return new CommonTextField(label, o, parent);
 }
 
-CommonTextField* readOnlyField(const QString& label, QWidget* parent)
-{
-    CommonTextField::Options o;
-    o.enabled = false;
-    o.maxLines = 1;
-    return new CommonTextField(label, o, parent);
-}
-
 CommonTextField* amountField(PaymentFormLogic* logic, QWidget* parent, const bool& rendering, const QString& label,
                              std::function<std::optional<QString>(const QString&)> check)
 {

@@ -71,8 +71,6 @@ void selectInPicks(const PaymentFormLogic& logic, PartyPick* party, AccountPick*
 
 // A one-line text field that hands what is typed to `write`.
 CommonTextField* inputField(const QString& label, QWidget* parent, const bool& rendering, std::function<void(const QString&)> write);
-// A one-line field the form fills and the user cannot change.
-CommonTextField* readOnlyField(const QString& label, QWidget* parent);
 // The amount received or paid (decimal keyboard), checked by `check` where the layout checks it
 // as it is typed.
 CommonTextField* amountField(PaymentFormLogic* logic, QWidget* parent, const bool& rendering, const QString& label,

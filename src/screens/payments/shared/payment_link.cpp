@@ -1,6 +1,7 @@
 #include "screens/payments/shared/payment_link.h"
 
 #include "services/money/payment_status.h"
+#include "utils/amounts/sum_of.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,18 +21,12 @@ OrderedJson linkEntriesJson(const std::vector<PaymentLinkEntry>& entries)
 
 double linkedTotal(const std::vector<PaymentLinkEntry>& entries)
 {
-    double sum = 0.0;
-    for (const auto& e : entries)
-        sum += e.amount;
-    return sum;
+    return amounts::sumOf(entries, &PaymentLinkEntry::amount);
 }
 
 double remainingTotal(const std::vector<PaymentLinkEntry>& entries)
 {
-    double sum = 0.0;
-    for (const auto& e : entries)
-        sum += e.remainingBalance;
-    return sum;
+    return amounts::sumOf(entries, &PaymentLinkEntry::remainingBalance);
 }
 
 QString plainDecimalText(double value)
@@ -97,10 +92,7 @@ int PaymentLinkModel::itemFor(int offeredIndex)
 
 double PaymentLinkModel::unusedBalance() const
 {
-    double sum = 0.0;
-    for (const auto& i : m_items)
-        sum += i.linkedAmount;
-    return m_paid - sum;
+    return m_paid - amounts::sumOf(m_items, &Item::linkedAmount);
 }
 
 double PaymentLinkModel::capFor(int item) const
