@@ -13,6 +13,7 @@ namespace {
 
 // Well under SQLite's limits on the values bound to one statement.
 constexpr std::size_t kMaxRows = 64;
+constexpr std::size_t kMaxPlainRows = 256;
 constexpr std::size_t kMaxValues = 4000;
 
 // The columns one row sets (its own values, then the client defaults) and the values it binds.
@@ -40,50 +41,70 @@ std::vector<int> rowColumns(const TableBase& table, const ColumnMap& map, std::v
     return set;
 }
 
-// Whether an insert into `table` fires a trigger (of the file or of this connection). Without
-// one, a statement of one row keeps no statement journal at all, while one of many rows journals
-// every existing page it changes (the random-keyed indexes touch a new one per row): one row to a
-// statement is then the cheaper, measured at two to three times on an import's 10,000 items.
-bool readInsertTriggers(DatabaseEngine& database, const TableBase& table)
+// How the rows of a table are best written, read from its schema.
+struct InsertShape {
+    // An insert fires a trigger (of the file or of this connection).
+    bool fires = false;
+    // The table names a parent table (an immediate foreign key check may abort a statement).
+    bool references = false;
+};
+
+// Whether an insert into `table` fires a trigger, and whether the table has foreign keys.
+// Without either, a statement of many rows written "OR FAIL" keeps no statement journal at all
+// (nothing in it can abort half-way: a failing row stops the statement where it stands, and the
+// caller's rollback takes the transaction's rows back), and its rows share one statement's
+// binding, stepping and bookkeeping. With them, a statement of many rows journals every existing page it changes
+// (the random-keyed indexes touch a new one per row), while one of one row keeps no journal: one
+// row to a statement is then the cheaper, measured at two to three times on an import's 10,000
+// items.
+InsertShape readInsertShape(DatabaseEngine& database, const TableBase& table)
 {
+    InsertShape shape;
+    // One read: the table's triggers (of the file and of this connection), then a row per
+    // foreign key.
     const QString sql = QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 "
-                                       "UNION ALL SELECT sql FROM sqlite_temp_schema WHERE type = 'trigger' AND tbl_name = ?1");
+                                       "UNION ALL SELECT sql FROM sqlite_temp_schema WHERE type = 'trigger' AND tbl_name = ?1 "
+                                       "UNION ALL SELECT NULL FROM pragma_foreign_key_list(?1)");
     for (const auto& row : database.customSelect(sql, {SqlValue(table.actualTableName())})) {
+        if (row.isNull(QStringLiteral("sql"))) {
+            shape.references = true;
+            continue;
+        }
         const QString text = row.readText(QStringLiteral("sql"));
         // The event comes before the table's name: "CREATE TRIGGER t BEFORE INSERT ON items ...".
         const qsizetype on = text.indexOf(QStringLiteral(" ON "), 0, Qt::CaseInsensitive);
         if (on < 0 || text.left(on).contains(QStringLiteral("INSERT"), Qt::CaseInsensitive))
-            return true;
+            shape.fires = true;
     }
-    return false;
+    return shape;
 }
 
 // The same, read from the schema once while the connection's schema stands (a save writes three
 // tables of rows: three reads of the schema less). The answer only sizes the statements: the rows
 // and the triggers they fire are the same either way.
-bool firesInsertTriggers(DatabaseEngine& database, const TableBase& table)
+InsertShape insertShape(DatabaseEngine& database, const TableBase& table)
 {
     struct Known {
         quint64 generation = 0;
-        bool fires = false;
+        InsertShape shape;
     };
     thread_local std::unordered_map<QString, Known> known;
     const quint64 generation = database.connection().schemaGeneration();
     if (generation == 0)
-        return readInsertTriggers(database, table);
+        return readInsertShape(database, table);
     Known& k = known[table.actualTableName()];
     if (k.generation != generation)
-        k = {generation, readInsertTriggers(database, table)};
-    return k.fires;
+        k = {generation, readInsertShape(database, table)};
+    return k.shape;
 }
 
 // The text of an insert of `count` rows of the columns `shape` (-1 the rowid), built once per
 // table, shape and count: a save writes the same few shapes over and over.
-QString insertText(const TableBase& table, const std::vector<int>& shape, std::size_t count)
+QString insertText(const TableBase& table, const std::vector<int>& shape, std::size_t count, bool orFail)
 {
-    using Key = std::tuple<const TableSchema*, std::vector<int>, std::size_t>;
+    using Key = std::tuple<const TableSchema*, std::vector<int>, std::size_t, bool>;
     thread_local std::map<Key, QString> texts;
-    Key key{&table.schema(), shape, count};
+    Key key{&table.schema(), shape, count, orFail};
     if (auto it = texts.find(key); it != texts.end())
         return it->second;
     const auto& columns = table.columnList();
@@ -93,7 +114,7 @@ QString insertText(const TableBase& table, const std::vector<int>& shape, std::s
         names << (i < 0 ? QStringLiteral("rowid") : quoteIdentifier(columns[std::size_t(i)].name));
         marks << QStringLiteral("?");
     }
-    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.actualTableName());
+    QString sql = (orFail ? QStringLiteral("INSERT OR FAIL INTO ") : QStringLiteral("INSERT INTO ")) + quoteIdentifier(table.actualTableName());
     if (names.isEmpty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
     } else {
@@ -115,12 +136,15 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
 {
     if (rows.empty())
         return;
-    // A table whose inserts are followed up (see insert_follow_ups) fires no trigger of its own:
-    // its rows go in one to a statement too, and the consecutive rows are followed up together.
-    // (Measured on an import's 9,800 opening-stock movements: 64 rows to a statement journalled a
-    // page per row of each of the table's six indexes and took ten times as long.)
+    // A table whose inserts are followed up (see insert_follow_ups) fires no trigger of its own;
+    // the consecutive rows are followed up together.
     const bool followed = insert_follow_ups::has(database, table.actualTableName());
-    const std::size_t maxRows = firesInsertTriggers(database, table) ? kMaxRows : 1;
+    const InsertShape kind = insertShape(database, table);
+    // Inside a transaction, rows of a table without triggers or foreign keys go in many to a
+    // statement "OR FAIL" (no statement journal; see readInsertShape). Outside one, a failing row
+    // would leave the rows before it written: one row to a statement, as with the others.
+    const bool orFail = !kind.fires && !kind.references && database.inTransaction();
+    const std::size_t maxRows = kind.fires ? kMaxRows : orFail ? kMaxPlainRows : 1;
     bool givenRowids = false;
     std::vector<int> shape;
     std::size_t count = 0;
@@ -128,11 +152,26 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
     auto write = [&] {
         if (count == 0)
             return;
-        const QString sql = insertText(table, shape, count);
-        if (followed && !givenRowids)
-            insert_follow_ups::executeInsert(database, table.actualTableName(), sql, pending, qint64(count));
-        else
-            database.customStatement(sql, pending, {table.actualTableName()});
+        // Rows "OR FAIL" go in by statements of a power of two rows each (20 rows: 16, then 4), so
+        // that a table and shape keep a handful of statement texts, not one per row count.
+        const std::size_t perRow = pending.size() / count;
+        std::size_t done = 0;
+        while (done < count) {
+            std::size_t n = count - done;
+            if (orFail)
+                for (n = 1; n * 2 <= count - done;)
+                    n *= 2;
+            const QString sql = insertText(table, shape, n, orFail && n > 1);
+            std::vector<SqlValue> piece;
+            if (n < count)
+                piece.assign(pending.begin() + std::ptrdiff_t(done * perRow), pending.begin() + std::ptrdiff_t((done + n) * perRow));
+            const std::vector<SqlValue>& part = n < count ? piece : pending;
+            if (followed && !givenRowids)
+                insert_follow_ups::executeInsert(database, table.actualTableName(), sql, part, qint64(n));
+            else
+                database.customStatement(sql, part, {table.actualTableName()});
+            done += n;
+        }
         pending.clear();
         givenRowids = false;
         count = 0;

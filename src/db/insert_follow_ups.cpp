@@ -127,7 +127,29 @@ int executeInsert(DatabaseEngine& engine, const QString& table, const QString& s
         return engine.customStatement(sql, args, {table});
     beforeStatement(engine, table);
     SqliteConnection& c = engine.connection();
-    const int changes = c.execute(sql, args);
+    if (rows == 1) {
+        const int changes = c.execute(sql, args);
+        engine.markTablesUpdated({table});
+        if (changes > 0)
+            noteInserted(engine, table, c.lastInsertRowId(), c.lastInsertRowId());
+        return changes;
+    }
+    // A statement of many rows ("OR FAIL") that fails keeps the rows before the failing one: they
+    // are followed up like the others, found above the table's greatest rowid before it.
+    const QString greatest = QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM \"%1\"").arg(table);
+    const auto top = [&] {
+        const SqlValue v = c.queryValue(greatest);
+        return std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : qint64(0);
+    };
+    const qint64 before = top();
+    int changes = 0;
+    try {
+        changes = c.execute(sql, args);
+    } catch (...) {
+        engine.markTablesUpdated({table});
+        noteInserted(engine, table, before + 1, top());
+        throw;
+    }
     engine.markTablesUpdated({table});
     if (changes > 0)
         noteInserted(engine, table, c.lastInsertRowId() - rows + 1, c.lastInsertRowId());

@@ -83,10 +83,12 @@ TEST_F(BulkInsertTest, AFailingRowLeavesNothingStored)
     EXPECT_TRUE(stored(QStringLiteral("SELECT id AS v FROM sync_queue")).isEmpty());
 }
 
-// Into a table no insert trigger watches, each row is a statement of its own (no statement
-// journal); an insert trigger of the connection or of the file brings back the statements of many
-// rows. Either way every row is stored once, in its order, with its values.
-TEST_F(BulkInsertTest, RowsGoInOneToAStatementUnlessAnInsertTriggerWatches)
+// Into a table no insert trigger watches, inside a transaction, the rows go in "OR FAIL" by
+// statements of a power of two rows each (no statement journal, a handful of statement texts);
+// outside a transaction each row is a statement of its own. An insert trigger of the connection
+// or of the file brings back the statements of a few dozen rows. Either way every row is stored
+// once, in its order, with its values.
+TEST_F(BulkInsertTest, RowsGoInManyToAStatementInsideATransactionAndByTheDozenUnderAnInsertTrigger)
 {
     database.customStatement(QStringLiteral("DROP TRIGGER queue_seen"));
     std::vector<SyncQueueCompanion> rows;
@@ -97,28 +99,35 @@ TEST_F(BulkInsertTest, RowsGoInOneToAStatementUnlessAnInsertTriggerWatches)
     }
     struct Case {
         const char* trigger; // none: no insert trigger
-        int statements;
+        bool inTransaction;
+        QList<int> rowsPerStatement;
     };
+    const QList<int> oneEach(150, 1);
     const Case cases[] = {
-        {nullptr, 150},
-        {"CREATE TEMP TRIGGER queue_watch AFTER INSERT ON main.sync_queue BEGIN SELECT 1; END", 3},
-        {"CREATE TRIGGER queue_watch BEFORE INSERT ON sync_queue BEGIN SELECT 1; END", 3},
-        // A trigger on another event keeps one row to a statement.
-        {"CREATE TRIGGER queue_watch AFTER DELETE ON sync_queue BEGIN SELECT 1; END", 150},
+        {nullptr, true, {128, 16, 4, 2}},
+        {nullptr, false, oneEach},
+        {"CREATE TEMP TRIGGER queue_watch AFTER INSERT ON main.sync_queue BEGIN SELECT 1; END", true, {64, 64, 22}},
+        {"CREATE TRIGGER queue_watch BEFORE INSERT ON sync_queue BEGIN SELECT 1; END", true, {64, 64, 22}},
+        // A trigger on another event leaves the rows as without one.
+        {"CREATE TRIGGER queue_watch AFTER DELETE ON sync_queue BEGIN SELECT 1; END", true, {128, 16, 4, 2}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.trigger ? c.trigger : "no trigger");
+        SCOPED_TRACE(std::string(c.trigger ? c.trigger : "no trigger") + (c.inTransaction ? ", in a transaction" : ", on its own"));
         database.customStatement(QStringLiteral("DELETE FROM sync_queue"));
         database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS queue_watch"));
         if (c.trigger)
             database.customStatement(QString::fromLatin1(c.trigger));
-        int inserts = 0;
+        QList<int> statements;
         database.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) {
-            inserts += sql.startsWith(QStringLiteral("INSERT")) ? 1 : 0;
+            if (sql.startsWith(QStringLiteral("INSERT")))
+                statements << int(sql.count(QStringLiteral("), ("))) + 1;
         });
-        database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); });
+        if (c.inTransaction)
+            database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); });
+        else
+            db::insertRows(database, database.syncQueue(), rows);
         database.connection().setStatementObserver({});
-        EXPECT_EQ(inserts, c.statements);
+        EXPECT_EQ(statements, c.rowsPerStatement);
         EXPECT_EQ(stored(QStringLiteral("SELECT id || ' ' || record_id AS v FROM sync_queue ORDER BY rowid")), expected);
     }
     // A failing row still takes every row back with the transaction.
@@ -145,8 +154,8 @@ TEST_F(BulkInsertTest, TheTableTriggersAreReadAgainOnlyAfterTheSchemaChanged)
     const Step steps[] = {
         {nullptr, 1, 1},                                  // the fixture's insert trigger: one statement of ten rows
         {nullptr, 0, 1},                                  // known: no read
-        {"DROP TRIGGER queue_seen", 1, 10},               // seen at once: a row to a statement
-        {nullptr, 0, 10},
+        {"DROP TRIGGER queue_seen", 1, 2},                // seen at once: eight rows "OR FAIL", then two
+        {nullptr, 0, 2},
         {"CREATE TEMP TRIGGER queue_watch AFTER INSERT ON main.sync_queue BEGIN SELECT 1; END", 1, 1},
         {"CREATE INDEX idx_bulk_test ON seen(n)", 1, 1},  // any change of the schema reads again
     };
@@ -159,7 +168,7 @@ TEST_F(BulkInsertTest, TheTableTriggersAreReadAgainOnlyAfterTheSchemaChanged)
         int inserts = 0;
         database.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) {
             schemaReads += sql.contains(QStringLiteral("sqlite_schema")) ? 1 : 0;
-            inserts += sql.startsWith(QStringLiteral("INSERT INTO \"sync_queue\"")) ? 1 : 0;
+            inserts += sql.startsWith(QStringLiteral("INSERT")) && sql.contains(QStringLiteral("INTO \"sync_queue\"")) ? 1 : 0;
         });
         database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); });
         database.connection().setStatementObserver({});

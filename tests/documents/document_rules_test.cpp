@@ -222,3 +222,33 @@ TEST_F(DocumentRules, AQueuedBodyWhoseEntryNamesAnUnknownAccountIsStillPrepared)
     EXPECT_NO_THROW(prepared = fixAccountTransactionTypes(QStringLiteral("sale_order"), body));
     EXPECT_EQ(prepared["account_transactions"][0]["type"], 1);
 }
+
+// A purchase bill brings batches in: a batch new to the file is written once with what its rows
+// bring (two rows of it add up), a stored batch is moved by its row, and deleting the bill takes
+// both back.
+TEST_F(DocumentRules, APurchaseBillWritesTheBatchesItBringsInAndMovesTheStoredOnes)
+{
+    PurchaseCubit cubit(repo<PurchaseRepository>());
+    const QString first = QStringLiteral("line-1");
+    const QString second = QStringLiteral("line-2");
+    const BatchSelections picks{{first, {pick(QStringLiteral("batch-new"), 3, QStringLiteral("NEW-1"))}},
+                                {second, {pick(QStringLiteral("batch-new"), 2, QStringLiteral("NEW-1")), pick(QStringLiteral("batch-1"), 4)}}};
+    waitForTask(cubit.createPurchaseOrder({}, picks,
+                                          {purchaseLine(QStringLiteral("item-a"), 3, 100, QStringLiteral("u-box"), first),
+                                           purchaseLine(QStringLiteral("item-a"), 6, 100, QStringLiteral("u-box"), second)},
+                                          Json::array(), {}, purchaseHeader(2, 900, QStringLiteral("P-1"))));
+    ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(cubit.state())) << failureOfPurchase(cubit).toStdString();
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-new")), 5);
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), 54);
+    const auto fresh = repo<BatchRepository>()->getById(QStringLiteral("batch-new"));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->batchNumber, QStringLiteral("NEW-1"));
+    EXPECT_EQ(fresh->companyId, kCompany);
+    EXPECT_EQ(fresh->warehouseId.value_or(QString()), QStringLiteral("wh-1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM batches WHERE id = 'batch-new'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM purchase_item_batches WHERE deleted_at IS NULL")), 3);
+
+    ASSERT_TRUE(waitForTask(cubit.deletePurchaseOrder(*cubit.lastSavedId())).has_value());
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-new")), 0);
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), 50);
+}

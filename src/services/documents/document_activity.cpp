@@ -11,7 +11,13 @@ void record(const QString& action, const QString& entityId, const QString& entit
             const std::optional<nlohmann::ordered_json>& oldData)
 {
     try {
-        getIt().get<AppDatabase>()->transaction([&] { ActivityLogger::log(action, entityId, entityType, newData, oldData); });
+        auto database = getIt().get<AppDatabase>();
+        // Inside the document's transaction the log is one row's insert, which either goes in
+        // whole or not at all: no savepoint of its own (a savepoint copies every page it changes).
+        if (database->inTransaction())
+            ActivityLogger::log(action, entityId, entityType, newData, oldData);
+        else
+            database->transaction([&] { ActivityLogger::log(action, entityId, entityType, newData, oldData); });
     } catch (const std::exception& e) {
         loggerDavuveZaz().warning(QStringLiteral("[Documents] activity log not written: ") + QString::fromUtf8(e.what()));
     }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -476,21 +477,46 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
     getIt().get<PurchaseItemBatchRepository>()->insertPurchaseItemBatches(rows);
     auto batchesRepo = getIt().get<BatchRepository>();
     if (purchase.type == 2) {
+        // The batches stored already are moved by their rows; a batch this bill brings in is
+        // written once with what its rows bring (added to nothing, in their order), instead of
+        // written empty, read back and moved.
+        std::vector<QString> ids;
+        for (const auto& entry : moved)
+            ids.push_back(entry.id);
+        std::set<QString> stored;
+        for (const BatchModel& b : batchesRepo->getByIds(ids))
+            stored.insert(b.id);
+        std::vector<BatchModel> existing;
+        std::vector<BatchModel> created;
+        std::map<QString, std::size_t> createdAt;
         for (const auto& entry : moved) {
-            if (!batchesRepo->getById(entry.id)) {
-                BatchModel created = entry;
-                created.quantity = 0.0;
-                created.companyId = purchase.companyId;
-                if (!created.warehouseId || created.warehouseId->isEmpty())
-                    created.warehouseId = purchase.warehouseId;
-                created.isSynced = false;
-                created.createdAt = now;
-                created.updatedAt = now;
-                created.deletedAt.reset();
-                batchesRepo->insert(created);
+            if (stored.count(entry.id)) {
+                existing.push_back(entry);
+                continue;
             }
+            // A row without a batch id names no batch to move: its batch is written empty.
+            if (!entry.id.isEmpty())
+                if (const auto earlier = createdAt.find(entry.id); earlier != createdAt.end()) {
+                    created[earlier->second].quantity += entry.quantity;
+                    continue;
+                }
+            BatchModel fresh = entry;
+            fresh.quantity = entry.id.isEmpty() ? 0.0 : 0.0 + entry.quantity;
+            fresh.companyId = purchase.companyId;
+            if (!fresh.warehouseId || fresh.warehouseId->isEmpty())
+                fresh.warehouseId = purchase.warehouseId;
+            fresh.isSynced = false;
+            fresh.createdAt = now;
+            fresh.updatedAt = db::localNow();
+            fresh.deletedAt.reset();
+            if (!entry.id.isEmpty())
+                createdAt.emplace(entry.id, created.size());
+            created.push_back(std::move(fresh));
         }
-        batchesRepo->increaseBatchQuantities(moved);
+        for (const BatchModel& b : created)
+            batchesRepo->insert(b);
+        if (!existing.empty())
+            batchesRepo->increaseBatchQuantities(existing);
     } else if (purchase.type == 3) {
         if (!batchesRepo->reduceBatchQuantities(moved))
             throw std::runtime_error(kInsufficientBatch.toStdString());

@@ -467,6 +467,32 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
                           std::runtime_error);
              EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE id = 'line-dead'")), 0);
          }},
+        {"lines and movements of the return written many to a statement, a failing row caught and the rest committed",
+         [&] {
+             database->transaction([&] {
+                 std::vector<SaleItemModel> lines;
+                 std::vector<StockTransactionModel> moves;
+                 for (int i = 0; i < 5; ++i) {
+                     const QString item = i % 2 ? QStringLiteral("item-b") : QStringLiteral("item-a");
+                     SaleItemModel line = saleLine(item, 1 + i, 10 * (1 + i));
+                     // The fourth line and movement take the ids of the first: the rows before them stay.
+                     line.id = QStringLiteral("many-line-%1").arg(i == 3 ? 0 : i);
+                     line.saleId = ret;
+                     line.createdAt = QDateTime::currentDateTimeUtc();
+                     line.updatedAt = line.createdAt;
+                     lines.push_back(line);
+                     StockTransactionModel m = movement(QStringLiteral("many-move-%1").arg(i == 3 ? 0 : i), item, QStringLiteral("in"), 1 + i, 10,
+                                                        QStringLiteral("sale_return"), QDateTime::currentDateTimeUtc());
+                     m.saleId = ret;
+                     moves.push_back(m);
+                 }
+                 EXPECT_THROW(repo<SaleItemRepository>()->insertAll(lines), db::DatabaseException);
+                 EXPECT_THROW(repo<StockTransactionRepository>()->insertTransactionsBulk(moves), db::DatabaseException);
+                 return 0;
+             });
+             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE id LIKE 'many-line-%'")), 3);
+             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_transaction WHERE id LIKE 'many-move-%'")), 3);
+         }},
         {"the return deleted",
          [&] {
              SaleCubit c(repo<SaleRepository>());
