@@ -10,10 +10,13 @@ import re
 import sys
 
 FILE_KEYS = {"records", "includes", "preamble"}
-RECORD_KEYS = {"name", "doc", "base", "members", "json_order", "equality_order", "patch_doc", "from_json",
-               "to_json", "copy_with", "declarations", "private_declarations", "json_table"}
-MEMBER_KEYS = {"name", "type", "default", "doc", "key", "json", "read", "write", "patch", "patch_doc", "equality"}
+RECORD_KEYS = {"name", "doc", "base", "members", "json_order", "equality_order", "patch_order", "patch_doc", "from_json",
+               "to_json", "copy_with", "declarations", "private_declarations", "json_table", "qhash"}
+MEMBER_KEYS = {"name", "type", "default", "doc", "key", "read_key", "json", "read", "write", "patch", "patch_doc",
+               "equality"}
 FUNCTION_KEYS = {"doc", "body", "check", "sets"}
+QHASH_KEYS = {"stamps"}
+STAMPS = ("createdAt", "updatedAt", "deletedAt")
 BASES = {"ServerRecord", "ComparedByKey", "KeepsServerMicroseconds", "none"}
 PATCH_KINDS = {"optional", "nullable", "replace"}
 BODIES = {"generated", "hand-written"}
@@ -127,6 +130,10 @@ class Member:
         if not isinstance(self.in_json, bool):
             raise DeclarationError(f"{where}: json must be true or false")
         self.key = raw.get("key", snake_case(self.name))
+        # A member the server sends under another key than the one it is written under.
+        self.read_key = raw.get("read_key")
+        if self.read_key is not None and (not isinstance(self.read_key, str) or not self.read_key):
+            raise DeclarationError(f"{where}: read_key must be a text")
         self.read = raw.get("read", "" if self.in_json else None)
         self.write = raw.get("write", "plain")
         self.where = where
@@ -140,8 +147,10 @@ class Member:
             # A member a hand-written fromJson and toJson read and write (no table) names no reader.
             self.reader = lib.reader(self.read) if self.read else None
             self.writer = lib.writer(self.write) if self.write else None
-        elif "read" in raw or "write" in raw or "key" in raw:
+        elif "read" in raw or "write" in raw or "key" in raw or "read_key" in raw:
             raise DeclarationError(f"{where}: a member out of the JSON (\"json\": false) has no key, read or write")
+        if self.read_key is not None and (self.read is None or self.write is None):
+            raise DeclarationError(f"{where}: a member with a read_key is both read and written")
         self.patch = raw.get("patch")
         if self.patch is not None and self.patch not in PATCH_KINDS:
             raise DeclarationError(f"{where}: patch must be one of {', '.join(sorted(PATCH_KINDS))}")
@@ -197,16 +206,18 @@ class Record:
         self.json_members = self.ordered(raw.get("json_order"), json_members, "json_order", "in the JSON")
         keys = {}
         for m in self.json_members:
-            if m.key in keys:
-                raise DeclarationError(f"{where}: JSON key '{m.key}' is used by '{keys[m.key]}' and '{m.name}'")
-            keys[m.key] = m.name
+            for key in [m.key] + ([m.read_key] if m.read_key else []):
+                if key in keys:
+                    raise DeclarationError(f"{where}: JSON key '{key}' is used by '{keys[key]}' and '{m.name}'")
+                keys[key] = m.name
         self.compared = self.base in ("ServerRecord", "ComparedByKey")
         keyed = [m for m in self.members if m.key_expr is not None]
         if not self.compared:
             if "equality_order" in raw:
                 raise DeclarationError(f"{where}: equality_order needs a base that compares (ServerRecord, ComparedByKey)")
         self.key_members = self.ordered(raw.get("equality_order"), keyed, "equality_order", "in the equality key")
-        self.patch_members = [m for m in self.members if m.patch]
+        self.patch_members = self.ordered(raw.get("patch_order"), [m for m in self.members if m.patch], "patch_order",
+                                          "with a patch")
         self.patch_doc = as_lines(raw.get("patch_doc"), f"{where}: patch_doc")
         self.from_json = Function(raw.get("from_json"), "from_json", where, True)
         self.to_json = Function(raw.get("to_json"), "to_json", where, True)
@@ -230,6 +241,19 @@ class Record:
         self.json_table = raw.get("json_table", uses_table)
         if not isinstance(self.json_table, bool):
             raise DeclarationError(f"{where}: json_table must be true or false")
+        self.qhash = raw.get("qhash", False)
+        self.hash_stamps = None
+        if isinstance(self.qhash, dict):
+            unknown_keys(self.qhash, QHASH_KEYS, f"{where}: qhash")
+            self.hash_stamps = self.qhash.get("stamps")
+            if not isinstance(self.hash_stamps, str) or not FUNCTION_RE.fullmatch(self.hash_stamps):
+                raise DeclarationError(f"{where}: qhash.stamps must name a function")
+            missing = [n for n in STAMPS if n not in by_name]
+            if missing:
+                raise DeclarationError(f"{where}: qhash.stamps needs the members {', '.join(missing)}")
+            self.qhash = True
+        elif not isinstance(self.qhash, bool):
+            raise DeclarationError(f"{where}: qhash must be true, false or {{\"stamps\": \"<function>\"}}")
         if self.json_table and not self.json_members:
             raise DeclarationError(f"{where}: a JSON table needs a member in the JSON")
         for m in self.json_members if self.json_table else []:
@@ -302,13 +326,32 @@ class Record:
             out.append("private:")
             out += [f"    {line}" if line else "" for line in self.private_declarations]
         out.append("};")
+        if self.qhash:
+            out += ["", f"size_t qHash(const {self.name}& value, size_t seed = 0);"]
         return out
+
+    def hash_body(self):
+        # Each member in order (an absent optional as a fixed mark), the stamps last through their function.
+        out = [f"size_t qHash(const {self.name}& v, size_t seed)", "{", "    size_t h = seed;"]
+        for m in self.members:
+            if self.hash_stamps and m.name in STAMPS:
+                continue
+            if value_type(m.type) != m.type:
+                out.append(f"    h = h * 31 + (v.{m.name} ? qHash(*v.{m.name}, seed) : size_t(0x9e37));")
+            else:
+                out.append(f"    h = h * 31 + qHash(v.{m.name}, seed);")
+        out.append(f"    return {self.hash_stamps}(h, v, seed);" if self.hash_stamps else "    return h;")
+        return out + ["}", ""]
 
     def table(self):
         fields = []
         for m in self.json_members:
             member = f"&{self.name}::{m.name}"
-            if m.reader is None:
+            if m.read_key:
+                fields.append(f'jf::readOnly("{m.read_key}", {member}, {m.reader})')
+                writer = "" if m.write == "plain" else f", {m.writer}"
+                fields.append(f'jf::writeOnly("{m.key}", {member}{writer})')
+            elif m.reader is None:
                 writer = "" if m.write == "plain" else f", {m.writer}"
                 fields.append(f'jf::writeOnly("{m.key}", {member}{writer})')
             elif m.writer is None:
@@ -323,18 +366,14 @@ class Record:
     def bodies(self):
         out = []
         n = self.name
-        if self.from_json.on and self.from_json.body == "generated":
-            if self.from_json.check:
-                out += [f"{n} {n}::fromJson(const OrderedJson& j)", "{", f"    {self.from_json.check}(j);",
-                        f"    return {self.table_name}.read(j);", "}", ""]
+        for f, head, arg, call in ((self.from_json, f"{n} {n}::fromJson(const OrderedJson& j)", "j", "read(j)"),
+                                   (self.to_json, f"OrderedJson {n}::toJson() const", "*this", "write(*this)")):
+            if not f.on or f.body != "generated":
+                continue
+            if f.check:
+                out += [head, "{", f"    {f.check}({arg});", f"    return {self.table_name}.{call};", "}", ""]
             else:
-                out += [f"{n} {n}::fromJson(const OrderedJson& j) {{ return {self.table_name}.read(j); }}", ""]
-        if self.to_json.on and self.to_json.body == "generated":
-            if self.to_json.check:
-                out += [f"OrderedJson {n}::toJson() const", "{", f"    {self.to_json.check}(*this);",
-                        f"    return {self.table_name}.write(*this);", "}", ""]
-            else:
-                out += [f"OrderedJson {n}::toJson() const {{ return {self.table_name}.write(*this); }}", ""]
+                out += [f"{head} {{ return {self.table_name}.{call}; }}", ""]
         if self.copy_with.on and self.copy_with.body == "generated":
             out += [f"{n} {n}::copyWith(const Patch& p) const", "{", f"    {n} m = *this;"]
             for m in self.patch_members:
@@ -348,6 +387,8 @@ class Record:
             for name, value in self.copy_with.sets.items():
                 out.append(f"    m.{name} = {value};")
             out += ["    return m;", "}", ""]
+        if self.qhash:
+            out += self.hash_body()
         return out
 
 
@@ -403,7 +444,7 @@ def generated_header(path, includes, preamble, records):
 def generated_bodies(path, records):
     source = f"src/models/records/{os.path.basename(path)}"
     out = [f"// Generated by tools/model_gen/generate.py from {source}; edit the declaration, not this file.",
-           f"// Included once, by src/models/{stem_of(path)}.cpp, after the readers and checks it names.",
+           "// Included once, by the records' hand-written source, after the readers and checks it names.",
            "",
            '#include "models/json_fields.h"',
            "",
@@ -432,7 +473,85 @@ def write_if_changed(path, text):
         f.write(text)
 
 
+# Declarations the generator must refuse, each with a part of the message it must give.
+SELF_TEST_BAD = [
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString", "read": "text"}], "colour": 1}]},
+     "unknown key(s) colour"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString"}]}]},
+     "'read' is required"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "read": "text"}]}]},
+     "'type' is required"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString", "read": "text"},
+                                            {"name": "x", "type": "QString", "read": "text"}]}]},
+     "member 'x' is declared twice"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString", "read": "text"},
+                                            {"name": "y", "type": "QString", "read": "text", "key": "x"}]}]},
+     "JSON key 'x' is used by 'x' and 'y'"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString", "read": "text", "patch": "nullable"}]}]},
+     "a nullable patch needs a std::optional member"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString", "read": "text"},
+                                            {"name": "y", "type": "QString", "read": "text"}],
+                   "json_order": ["y"]}]},
+     "json_order must name each member in the JSON once (missing x)"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString", "read": "text", "patch": "optional"}],
+                   "copy_with": {"sets": {"z": "true"}}}]},
+     "copy_with.sets names no member 'z'"),
+    ({"records": [{"name": "A", "members": [{"name": "x", "type": "QString", "read": "text"}],
+                   "base": "ServerRecord", "qhash": {"stamps": "f"}}]},
+     "qhash.stamps needs the members createdAt, updatedAt, deletedAt"),
+]
+
+# A declaration whose generated text must hold these lines.
+SELF_TEST_GOOD = ({"records": [{"name": "A", "members": [
+    {"name": "id", "type": "std::optional<QString>", "read": "optText", "patch": "nullable"},
+    {"name": "note", "type": "std::optional<QString>", "read_key": "note_path", "read": "optText", "patch": "optional"},
+    {"name": "at", "type": "QDateTime", "read": "requiredDate", "equality": False},
+    {"name": "n", "type": "qint64", "default": "1", "read": "integer<1>", "write": "asNumber", "patch": "replace"}],
+    "json_order": ["n", "id", "note", "at"]}]},
+    ["        Nullable<QString> id;", "        std::optional<QString> note;", "        qint64 n;",
+     "        return std::tuple(id, note, n);",
+     '    jf::field("n", &A::n, jf::integer<1>, jf::asNumber),',
+     '    jf::readOnly("note_path", &A::note, jf::optText),', '    jf::writeOnly("note", &A::note),',
+     "    applyPatch(m.id, p.id);", "    if (p.note) m.note = *p.note;", "    m.n = p.n;"])
+
+
+def self_test():
+    import tempfile
+    lib = Library("inline QString text(const OrderedJson& j, const char* key)\n"
+                  "inline std::optional<QString> optText(const OrderedJson& j, const char* key)\n"
+                  "inline QDateTime requiredDate(const OrderedJson& j, const char* key)\n"
+                  "qint64 integer(const OrderedJson& j, const char* key)\n"
+                  "inline OrderedJson asNumber(const bool& value)\n")
+    ok = True
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "a.json")
+        for decl, expected in SELF_TEST_BAD:
+            with open(path, "w", encoding="utf-8") as f:
+                json.dump(decl, f)
+            try:
+                load(path, lib)
+                print(f"model_gen self-test: accepted a declaration it should refuse ({expected})", file=sys.stderr)
+                ok = False
+            except DeclarationError as e:
+                if expected not in str(e):
+                    print(f"model_gen self-test: wrong message {e!s} (expected {expected})", file=sys.stderr)
+                    ok = False
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(SELF_TEST_GOOD[0], f)
+        includes, preamble, records = load(path, lib)
+        text = generated_header(path, includes, preamble, records) + generated_bodies(path, records)
+        for line in SELF_TEST_GOOD[1]:
+            if line not in text.split("\n"):
+                print(f"model_gen self-test: generated text lacks {line!r}", file=sys.stderr)
+                ok = False
+    print("model_gen self-test: " + ("ok" if ok else "FAILED"))
+    return 0 if ok else 1
+
+
 def main(argv=None):
+    argv = sys.argv[1:] if argv is None else argv
+    if argv[:1] == ["--self-test"]:
+        return self_test()
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--records-dir", required=True, help="folder of the record declarations (*.json)")
     p.add_argument("--json-fields", required=True, help="models/json_fields.h, whose readers declarations name")
