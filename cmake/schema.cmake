@@ -3,6 +3,8 @@
 # The test table set of tests/db/tables/ becomes the library orvane_db_test_tables for the database tests.
 set(ORVANE_SCHEMA_GEN "${CMAKE_SOURCE_DIR}/tools/schema_gen/generate.py")
 
+include("${CMAKE_CURRENT_LIST_DIR}/generator_step.cmake")
+
 # orvane_generate_tables(<out-var> TABLES_DIR <dir> OUT_DIR <dir> SUBDIR <subdir> DATABASE_CLASS <name> [MIGRATIONS_DIR <dir>])
 function(orvane_generate_tables out_var)
   cmake_parse_arguments(G "" "TABLES_DIR;OUT_DIR;SUBDIR;DATABASE_CLASS;MIGRATIONS_DIR" "" ${ARGN})
@@ -13,26 +15,12 @@ function(orvane_generate_tables out_var)
     list(APPEND args --migrations-dir "${G_MIGRATIONS_DIR}")
     file(GLOB step_sources CONFIGURE_DEPENDS "${G_MIGRATIONS_DIR}/*.cpp")
   endif()
-  execute_process(
-    COMMAND "${Python3_EXECUTABLE}" "${ORVANE_SCHEMA_GEN}" ${args} --list-outputs
-    OUTPUT_VARIABLE outputs OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Table declarations are invalid: ${err}")
-  elseif(err)
-    message(WARNING "${err}")
-  endif()
-  # Generate once now so that the headers exist before the first build.
-  execute_process(COMMAND "${Python3_EXECUTABLE}" "${ORVANE_SCHEMA_GEN}" ${args} RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Table generation failed: ${err}")
-  endif()
-  add_custom_command(
-    OUTPUT ${outputs}
-    COMMAND "${Python3_EXECUTABLE}" "${ORVANE_SCHEMA_GEN}" ${args}
-    DEPENDS "${ORVANE_SCHEMA_GEN}" ${decls} ${step_sources}
+  orvane_generator_step(outputs
+    SCRIPT "${ORVANE_SCHEMA_GEN}"
+    KIND "Table"
     COMMENT "Generating table classes (${G_SUBDIR})"
-    VERBATIM)
+    ARGS ${args}
+    DEPENDS ${decls} ${step_sources})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 

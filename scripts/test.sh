@@ -16,6 +16,8 @@ python3 scripts/check_json_parse.py src
 # silently keep one layout).
 python3 scripts/check_test_groups.py --self-test
 python3 scripts/check_test_groups.py tests
+# The record generator refuses bad declarations with their message and writes the plain forms.
+python3 tools/model_gen/generate.py --self-test
 # A short libFuzzer run of the bounded JSON reader and the item file reader (their own small clang
 # builds, 60 s in all); longer: scripts/fuzz.sh SECONDS.
 bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-60}"

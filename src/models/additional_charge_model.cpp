@@ -2,6 +2,8 @@
 
 namespace jr = json_rules;
 
+#include "models/records/additional_charge_model_json.inc"
+
 AdditionalChargeModel AdditionalChargeModel::create(const QString& name, double amount, bool isSystemGenerated)
 {
     AdditionalChargeModel m;
@@ -40,19 +42,4 @@ OrderedJson AdditionalChargeModel::toJson() const
     j["tax_amount"] = isTaxable ? amount * taxRate / 100.0 : 0.0;
     j["tax_group_id"] = jr::textValue(taxGroupId);
     return j;
-}
-
-AdditionalChargeModel AdditionalChargeModel::copyWith(const Patch& p) const
-{
-    AdditionalChargeModel m = *this;
-    applyPatch(m.id, p.id);
-    applyPatch(m.saleId, p.saleId);
-    applyPatch(m.purchaseId, p.purchaseId);
-    applyPatch(m.name, p.name);
-    applyPatch(m.amount, p.amount);
-    applyPatch(m.isTaxable, p.isTaxable);
-    applyPatch(m.taxRate, p.taxRate);
-    applyPatch(m.taxGroupId, p.taxGroupId);
-    applyPatch(m.isSystemGenerated, p.isSystemGenerated);
-    return m;
 }

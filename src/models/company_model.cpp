@@ -1,28 +1,6 @@
 #include "models/company_model.h"
 
-#include "models/json_fields.h"
-
 namespace jr = json_rules;
-namespace jf = json_fields;
-
-namespace {
-
-using State = StateModel;
-const auto kStateFields = jf::table<State>(
-    jf::field("id", &State::id, jf::optText),
-    jf::field("name", &State::name, jf::text),
-    jf::stamps<State>(),
-    jf::field("is_synced", &State::isSynced, jf::flag));
-
-using Year = FinancialYearModel;
-const auto kYearFields = jf::table<Year>(
-    jf::field("id", &Year::id, jf::optText),
-    jf::field("year", &Year::year, jf::text),
-    jf::field("is_current_year", &Year::isCurrentYear, jf::flag),
-    jf::stamps<Year>(),
-    jf::field("is_synced", &Year::isSynced, jf::flag));
-
-}  // namespace
 
 namespace {
 
@@ -65,7 +43,14 @@ std::optional<QDateTime> mapDateTime(const QVariantMap& map, const char* key)
 QVariant mapValue(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
 QVariant mapValue(const std::optional<QDateTime>& v) { return v ? QVariant(*v) : QVariant(); }
 
+void requireYearId(const FinancialYearModel& year)
+{
+    if (!year.id) throw JsonWriteError("financial year without id cannot be written");
+}
+
 }  // namespace
+
+#include "models/records/company_model_json.inc"
 
 CompanyModel CompanyModel::fromJson(const OrderedJson& j)
 {
@@ -146,34 +131,6 @@ QVariantMap CompanyModel::toMap() const
     map.insert(QStringLiteral("updated_at"), mapValue(updatedAt));
     map.insert(QStringLiteral("deleted_at"), mapValue(deletedAt));
     return map;
-}
-
-CompanyModel CompanyModel::copyWith(const Patch& p) const
-{
-    CompanyModel m = *this;
-    applyPatch(m.id, p.id);
-    applyPatch(m.businessName, p.businessName);
-    applyPatch(m.gstin, p.gstin);
-    applyPatch(m.location, p.location);
-    applyPatch(m.stateId, p.stateId);
-    applyPatch(m.phoneNo, p.phoneNo);
-    applyPatch(m.email, p.email);
-    applyPatch(m.logo, p.logo);
-    applyPatch(m.businessCategoryId, p.businessCategoryId);
-    applyStampPatch(m, p);
-    return m;
-}
-
-StateModel StateModel::fromJson(const OrderedJson& j) { return kStateFields.read(j); }
-
-OrderedJson StateModel::toJson() const { return kStateFields.write(*this); }
-
-FinancialYearModel FinancialYearModel::fromJson(const OrderedJson& j) { return kYearFields.read(j); }
-
-OrderedJson FinancialYearModel::toJson() const
-{
-    if (!id) throw JsonWriteError("financial year without id cannot be written");
-    return kYearFields.write(*this);
 }
 
 FinancialYearModel FinancialYearModel::copyWith() const

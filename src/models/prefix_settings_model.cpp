@@ -1,31 +1,15 @@
 #include "models/prefix_settings_model.h"
 
-#include "models/json_fields.h"
-
-namespace jf = json_fields;
-
 namespace {
 
-using Prefix = PrefixSettingsModel;
-const auto kPrefixFields = jf::table<Prefix>(
-    jf::field("id", &Prefix::id, jf::optText),
-    jf::field("company_id", &Prefix::companyId, jf::text),
-    jf::field("type", &Prefix::type, jf::integer<0>),
-    jf::field("financial_year_id", &Prefix::financialYearId, jf::text),
-    jf::field("prefix", &Prefix::prefix, jf::text),
-    jf::field("last_number", &Prefix::lastNumber, jf::optInteger),
-    jf::field("is_synced", &Prefix::isSynced, jf::flag),
-    jf::stamps<Prefix>());
+void requirePrefixId(const PrefixSettingsModel& settings)
+{
+    if (!settings.id) throw JsonWriteError("prefix settings without id cannot be written");
+}
 
 }  // namespace
 
-PrefixSettingsModel PrefixSettingsModel::fromJson(const OrderedJson& j) { return kPrefixFields.read(j); }
-
-OrderedJson PrefixSettingsModel::toJson() const
-{
-    if (!id) throw JsonWriteError("prefix settings without id cannot be written");
-    return kPrefixFields.write(*this);
-}
+#include "models/records/prefix_settings_model_json.inc"
 
 QString formatDocumentNumber(const std::optional<QString>& prefix, const std::optional<QString>& number)
 {

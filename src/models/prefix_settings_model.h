@@ -1,39 +1,13 @@
 #pragma once
 
-#include "models/json_rules.h"
-#include "models/server_record.h"
+// PrefixSettingsModel, declared in records/prefix_settings_model.json.
+#include "models/records/prefix_settings_model.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-// One document-number series: the prefix put before the numbers of one document kind (type is the
-// module code) for one company and financial year. A change builds a new value.
-struct PrefixSettingsModel : ServerRecord<PrefixSettingsModel> {
-    std::optional<QString> id;
-    QString companyId;
-    qint64 type = 0;
-    QString financialYearId;
-    QString prefix;
-    std::optional<qint64> lastNumber;
-    bool isSynced = false;
-    QDateTime createdAt;
-    std::optional<QDateTime> updatedAt;
-    std::optional<QDateTime> deletedAt;
-
-    // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
-    static PrefixSettingsModel fromJson(const OrderedJson& json);
-    // Throws JsonWriteError when the series has no id.
-    OrderedJson toJson() const;
-
-    auto equalityKey() const
-    {
-        return std::tuple(id, companyId, type, financialYearId, prefix, lastNumber, isSynced, dateKey(createdAt),
-                          dateKey(updatedAt), dateKey(deletedAt));
-    }
-};
 
 // Finds the live (not soft-deleted) prefix settings of an id; the document models take it so that they
 // stay free of the database. Errors of the lookup pass through to the caller.

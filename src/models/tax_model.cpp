@@ -1,9 +1,6 @@
 #include "models/tax_model.h"
 
-#include "models/json_fields.h"
-
 namespace jr = json_rules;
-namespace jf = json_fields;
 
 namespace {
 
@@ -30,30 +27,6 @@ OrderedJson writeTaxRates(const QStringList& rates)
     return list;
 }
 
-using Group = TaxGroupModel;
-const auto kTaxGroupFields = jf::table<Group>(
-    jf::field("id", &Group::id, jf::optText),
-    jf::field("name", &Group::name, jf::text),
-    jf::field("rate", &Group::rate, jf::real),
-    jf::field("tax_rates", &Group::taxRates, readTaxRates, writeTaxRates),
-    jf::stamps<Group>(),
-    jf::synced<Group>());
-
-using Rate = TaxRateModel;
-const auto kTaxRateFields = jf::table<Rate>(
-    jf::field("id", &Rate::id, jf::optText),
-    jf::field("name", &Rate::name, jf::text),
-    jf::field("type", &Rate::type, jf::integer<4>),
-    jf::field("rate", &Rate::rate, jf::real),
-    jf::stamps<Rate>(),
-    jf::synced<Rate>());
-
 }  // namespace
 
-TaxGroupModel TaxGroupModel::fromJson(const OrderedJson& j) { return kTaxGroupFields.read(j); }
-
-OrderedJson TaxGroupModel::toJson() const { return kTaxGroupFields.write(*this); }
-
-TaxRateModel TaxRateModel::fromJson(const OrderedJson& j) { return kTaxRateFields.read(j); }
-
-OrderedJson TaxRateModel::toJson() const { return kTaxRateFields.write(*this); }
+#include "models/records/tax_model_json.inc"
