@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 QString realText(double value)
@@ -19,6 +20,16 @@ QString realText(double value)
     if (!t.contains(u'.') && !t.contains(u'e'))
         t += QStringLiteral(".0");
     return t;
+}
+
+QString shortestDecimalText(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
+        text += QStringLiteral(".0");
+    return text;
 }
 
 QString shortQty(double value)

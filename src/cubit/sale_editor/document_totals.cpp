@@ -1,8 +1,8 @@
 #include "cubit/sale_editor/document_totals.h"
 
 #include "utils/amounts/sum_of.h"
+#include "utils/decimal_text.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace document_totals {
@@ -31,12 +31,7 @@ QString decimalText(double value)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
+    return shortestDecimalText(value);
 }
 
 double roundHalfAway(double value)

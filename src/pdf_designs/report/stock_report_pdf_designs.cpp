@@ -1,8 +1,8 @@
 #include "pdf_designs/report/stock_report_pdf_designs.h"
 
 #include "generated/app_localizations.h"
+#include "utils/decimal_text.h"
 
-#include <charconv>
 
 namespace report_pdf {
 
@@ -131,12 +131,7 @@ TableLook stockLook()
 
 QString shortestQuantity(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
-        text += QStringLiteral(".0");
-    return text;
+    return shortestDecimalText(value);
 }
 
 std::vector<BlockPtr> stockSummaryReportPage(const PageHeading& heading, const Period&, const std::vector<StockSummaryReport>& rows)

@@ -2,9 +2,9 @@
 
 #include "services/money/payment_status.h"
 #include "utils/amounts/sum_of.h"
+#include "utils/decimal_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 OrderedJson linkEntriesJson(const std::vector<PaymentLinkEntry>& entries)
@@ -31,12 +31,7 @@ double remainingTotal(const std::vector<PaymentLinkEntry>& entries)
 
 QString plainDecimalText(double value)
 {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
-        text += QStringLiteral(".0");
-    return text;
+    return shortestDecimalText(value);
 }
 
 std::optional<double> readAmount(const QString& text)
