@@ -1,5 +1,6 @@
 #include "dashboard_screen_bench.h"
 
+#include "bench_drawing.h"
 #include "bench_paths.h"
 #include "shop_data.h"
 
@@ -10,9 +11,7 @@
 #include "service_locator.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -21,29 +20,6 @@
 namespace dashboard_bench {
 
 namespace {
-
-// Counts the paint events of one window's widgets.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* window)
-        : m_window(window)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
-            ++paints;
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
 
 bool figuresShown(const DesktopDashboard& dashboard)
 {
@@ -64,7 +40,6 @@ bool showPaintedDashboard(const std::shared_ptr<AppDatabase>& opened, const QDat
     });
     DashboardScreen screen;
     screen.resize(1366, 768);
-    PaintCount count(&screen);
     screen.show();
     QElapsedTimer waited;
     waited.start();
@@ -76,12 +51,7 @@ bool showPaintedDashboard(const std::shared_ptr<AppDatabase>& opened, const QDat
     }
     if (!figuresShown(*screen.desktop()))
         return false;
-    // The window lays itself out and paints what the figures changed, as the screen does; should
-    // the platform paint nothing on its own, it is drawn once by hand.
-    count.paints = 0;
-    QCoreApplication::processEvents();
-    if (count.paints == 0)
-        screen.grab();
+    benchdraw::drawOnce(screen);
     return true;
 }
 

@@ -427,20 +427,25 @@ int main(int argc, char** argv)
             // The dashboard then takes what was read beside the wait: nothing is read again.
             return opening + std::max(kSplashWait, cold);
         };
+        // The file opened, then the splash's wait with a thread reading on loan beside it what the
+        // dashboard opens with, and the hand-over: the opened file, as the start leaves it.
+        auto openedOnLoan = [file, today, splashWait] {
+            auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+            opened->select(opened->companies()).get();
+            AppDatabase* raw = opened.get();
+            db::lending::lend(*opened, [raw, today] {
+                const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
+                DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
+                                              [] { return std::optional<QString>(shop::kCompany); })
+                    .readWhatTheDashboardOpensWith();
+            });
+            waitForTask(splashWait(*opened));
+            return opened;
+        };
         addPath("start to the dashboard, splash's wait (reads on loan beside it)", 5,
-                [file, today, splashWait, openDashboard] {
+                [openedOnLoan, openDashboard] {
                     const auto t0 = Clock::now();
-                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
-                    opened->select(opened->companies()).get();
-                    AppDatabase* raw = opened.get();
-                    db::lending::lend(*opened, [raw, today] {
-                        const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
-                        DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
-                                                      [] { return std::optional<QString>(shop::kCompany); })
-                            .readWhatTheDashboardOpensWith();
-                    });
-                    waitForTask(splashWait(*opened));
-                    openDashboard(opened);
+                    openDashboard(openedOnLoan());
                     return secondsSince(t0);
                 },
                 [plainStart] { return plainStart(true); });
@@ -448,19 +453,9 @@ int main(int argc, char** argv)
         // over, its figures, charts and lists shown and the window drawn at 1366x768. Its floor is
         // the plain start's (the drawing has no plain form).
         addPath("start to the painted dashboard, splash's wait (reads on loan beside it)", 5,
-                [file, today, splashWait] {
+                [openedOnLoan, today] {
                     const auto t0 = Clock::now();
-                    auto opened = std::make_shared<AppDatabase>(optionsFor(file));
-                    opened->select(opened->companies()).get();
-                    AppDatabase* raw = opened.get();
-                    db::lending::lend(*opened, [raw, today] {
-                        const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
-                        DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
-                                                      [] { return std::optional<QString>(shop::kCompany); })
-                            .readWhatTheDashboardOpensWith();
-                    });
-                    waitForTask(splashWait(*opened));
-                    if (!dashboard_bench::showPaintedDashboard(opened, today))
+                    if (!dashboard_bench::showPaintedDashboard(openedOnLoan(), today))
                         std::fprintf(stderr, "start to the painted dashboard: its figures did not come\n");
                     return secondsSince(t0);
                 },

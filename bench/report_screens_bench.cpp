@@ -2,6 +2,7 @@
 // report screen set to the shop's year (its day, its months, its party or item) with its first page
 // and totals drawn, then its next page. Each against its state holder's own load of the same filter
 // and page, which is what the screen waits for.
+#include "bench_drawing.h"
 #include "bench_paths.h"
 #include "report_bench.h"
 #include "report_shop_data.h"
@@ -88,38 +89,7 @@ bool settled(const ShownReport& s)
     return s.status == ShownReport::Status::loaded || s.status == ShownReport::Status::failed;
 }
 
-// Counts the paint events of the widgets of one window.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* window)
-        : m_window(window)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
-            ++paints;
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
-
-// Lets the shown frame lay itself out and paint what changed, once, as the screen does. Should
-// the platform paint nothing on its own, the frame is drawn once by hand.
-void drawOnce(QWidget& frame)
-{
-    PaintCount count(&frame);
-    QCoreApplication::processEvents();
-    if (count.paints == 0)
-        frame.grab();
-}
+using benchdraw::drawOnce;
 
 // Waits for the frame's source to deliver a settled report of `page` after `ask` (a filter change
 // or a page), then draws the frame once, as the screen is painted. False when it failed. When
