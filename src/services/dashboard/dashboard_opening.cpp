@@ -46,40 +46,23 @@ bool kept()
     return g_kept.has_value();
 }
 
-template <class T>
-std::optional<T> take(std::optional<T> Read::*part, AppDatabase& database, const std::optional<QString>& company, const QDateTime& now)
+void useKept(AppDatabase& database, const std::optional<QString>& company, const QDateTime& now,
+             const std::function<bool(const Read&)>& wanted, const std::function<void(Read&)>& use)
 {
     const std::lock_guard guard(g_lock);
-    if (!g_kept || !((*g_kept).*part))
-        return std::nullopt;
+    if (!g_kept || !wanted(*g_kept))
+        return;
     const Read& r = *g_kept;
     const qint64 age = r.at.msecsTo(now);
-    const bool holds = r.database == &database && company && *company == r.company && now.date() == r.at.date() && age >= 0
-                       && age <= kKeptForMs && changeMark(database) == r.changeMark;
+    // The change mark names the connection too, so a read of another file or of the file opened
+    // again does not hold.
+    const bool holds = company && *company == r.company && now.date() == r.at.date() && age >= 0 && age <= kKeptForMs
+                       && changeMark(database) == r.changeMark;
     if (!holds) {
         g_kept.reset();
-        return std::nullopt;
+        return;
     }
-    std::optional<T> out = std::move((*g_kept).*part);
-    ((*g_kept).*part).reset();
-    return out;
+    use(*g_kept);
 }
-
-template std::optional<DashboardStatistics> take(std::optional<DashboardStatistics> Read::*, AppDatabase&, const std::optional<QString>&,
-                                                 const QDateTime&);
-template std::optional<RevenueAnalytics> take(std::optional<RevenueAnalytics> Read::*, AppDatabase&, const std::optional<QString>&,
-                                              const QDateTime&);
-template std::optional<std::vector<MonthlyChartRow>> take(std::optional<std::vector<MonthlyChartRow>> Read::*, AppDatabase&,
-                                                          const std::optional<QString>&, const QDateTime&);
-template std::optional<std::vector<AccountRevenueRow>> take(std::optional<std::vector<AccountRevenueRow>> Read::*, AppDatabase&,
-                                                            const std::optional<QString>&, const QDateTime&);
-template std::optional<std::vector<RecentInvoice>> take(std::optional<std::vector<RecentInvoice>> Read::*, AppDatabase&,
-                                                        const std::optional<QString>&, const QDateTime&);
-template std::optional<std::vector<RecentPurchase>> take(std::optional<std::vector<RecentPurchase>> Read::*, AppDatabase&,
-                                                         const std::optional<QString>&, const QDateTime&);
-template std::optional<std::vector<LowStockItem>> take(std::optional<std::vector<LowStockItem>> Read::*, AppDatabase&,
-                                                       const std::optional<QString>&, const QDateTime&);
-template std::optional<std::vector<DueBill>> take(std::optional<std::vector<DueBill>> Read::*, AppDatabase&, const std::optional<QString>&,
-                                                  const QDateTime&);
 
 } // namespace dashboard_opening

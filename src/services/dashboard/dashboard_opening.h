@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AppDatabase;
@@ -18,13 +19,11 @@ class AppDatabase;
 namespace dashboard_opening {
 
 struct Read {
-    const AppDatabase* database = nullptr;
     QString company;
     QDateTime at; // the local "now" the parts were read at
     QString changeMark;
     std::optional<DashboardStatistics> statistics;
-    RevenueFilterPeriod revenuePeriod = RevenueFilterPeriod::month;
-    std::optional<RevenueAnalytics> revenue;
+    std::optional<RevenueAnalytics> revenue; // for the month, the period the dashboard opens with
     std::optional<std::vector<MonthlyChartRow>> monthlySales, monthlyPurchases;
     std::optional<std::vector<AccountRevenueRow>> accounts;
     std::optional<std::vector<RecentInvoice>> recentInvoices;
@@ -47,9 +46,21 @@ void drop();
 // Whether anything is kept.
 bool kept();
 
-// Hands over the kept `part` once when it still holds for a read of `company` on `database` at
-// the local `now`; none otherwise. A kept read that no longer holds is dropped whole.
+// Runs `use` on what is kept, under its lock, when `wanted` says it holds what is asked for and it
+// still holds for a read of `company` on `database` at the local `now` (the file is asked only
+// then). A kept read that no longer holds is dropped whole.
+void useKept(AppDatabase& database, const std::optional<QString>& company, const QDateTime& now,
+             const std::function<bool(const Read&)>& wanted, const std::function<void(Read&)>& use);
+
+// Hands over the kept `part` once when it still holds (see useKept); none otherwise.
 template <class T>
-std::optional<T> take(std::optional<T> Read::*part, AppDatabase& database, const std::optional<QString>& company, const QDateTime& now);
+std::optional<T> take(std::optional<T> Read::*part, AppDatabase& database, const std::optional<QString>& company, const QDateTime& now)
+{
+    std::optional<T> out;
+    useKept(
+        database, company, now, [&](const Read& r) { return (r.*part).has_value(); },
+        [&](Read& r) { out = std::exchange(r.*part, std::nullopt); });
+    return out;
+}
 
 } // namespace dashboard_opening

@@ -105,12 +105,11 @@ void DashboardStatisticsRepository::readWhatTheDashboardOpensWith()
         return;
     dashboard_opening::Read read;
     try {
-        read.database = m_db.get();
         read.company = *company;
         read.at = now();
         read.changeMark = dashboard_opening::changeMark(*m_db);
         read.statistics = getDashboardStatistics();
-        read.revenue = getRevenueAnalytics(read.revenuePeriod);
+        read.revenue = getRevenueAnalytics(RevenueFilterPeriod::month);
         read.monthlySales = getMonthlySalesData();
         read.monthlyPurchases = getMonthlyPurchaseData();
         read.accounts = getRevenueByAccountType();
@@ -130,8 +129,6 @@ void DashboardStatisticsRepository::readWhatTheDashboardOpensWith()
 template <class T>
 std::optional<T> DashboardStatisticsRepository::opened(std::optional<T> dashboard_opening::Read::*part)
 {
-    if (!dashboard_opening::kept())
-        return std::nullopt;
     return dashboard_opening::take(part, *m_db, companyId(), now());
 }
 
