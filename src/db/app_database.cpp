@@ -1,4 +1,5 @@
 #include "db/app_database.h"
+#include "db/account_balances.h"
 #include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
 #include "db/gst_report_sums.h"
@@ -233,6 +234,12 @@ void AppDatabase::createIndexes()
         loggerDavuveZaz().warning(QStringLiteral("The items' search store could not be built: ") + QString::fromUtf8(e.what()));
     }
     opening_steps::mark(QStringLiteral("item search"));
+    try {
+        account_balances::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The accounts' entry sums could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    opening_steps::mark(QStringLiteral("account sums"));
 }
 
 void AppDatabase::upgrade(int from)

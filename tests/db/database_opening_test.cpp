@@ -1,5 +1,6 @@
 #include "db/document_line_totals.h"
 #include "db/gst_report_sums.h"
+#include "db/account_balances.h"
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/opening_fixture.h"
@@ -51,7 +52,7 @@ TEST_F(OpeningTest, FirstStartCreatesEncryptedFileWithAllSettingsAndTables)
     // stock movement totals) and the items' search store come after them and are checked with the
     // schema.
     const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames()
-        + item_search::tableNames() + gst_report_sums::tableNames();
+        + item_search::tableNames() + gst_report_sums::tableNames() + account_balances::tableNames();
     QStringList tables;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid")))
         if (!derived.contains(row.readText(QStringLiteral("name"))))

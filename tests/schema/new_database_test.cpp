@@ -61,7 +61,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
         triggers << row.readText(QStringLiteral("name"));
         EXPECT_TRUE((QStringList{QStringLiteral("stock_transaction"), QStringLiteral("sales"), QStringLiteral("sale_items"),
                                  QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("additional_charges"),
-                                 QStringLiteral("items")})
+                                 QStringLiteral("items"), QStringLiteral("account_transactions")})
                         .contains(row.readText(QStringLiteral("tbl_name"))))
             << row.readText(QStringLiteral("name")).toStdString();
     }
@@ -69,7 +69,8 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
                                                QStringLiteral("additional_charges_line_sums_update"), QStringLiteral("purchase_items_line_sums_delete"),
                                                QStringLiteral("purchase_items_line_sums_update"), QStringLiteral("sale_items_line_sums_delete"),
                                                QStringLiteral("sale_items_line_sums_update")}
-                                   + stock_totals::triggerNames() + line_totals::triggerNames() + item_search::triggerNames();
+                                   + stock_totals::triggerNames() + line_totals::triggerNames() + item_search::triggerNames()
+                                   + account_balances::triggerNames();
     expectedTriggers.sort();
     EXPECT_EQ(triggers, expectedTriggers);
 }

@@ -1,4 +1,5 @@
 #include "db/repositories/account_transaction_repository.h"
+#include "db/account_balances.h"
 #include "db/record_reads.h"
 
 #include "db/repositories/record_rows.h"
@@ -173,14 +174,5 @@ std::vector<AccountTransactionModel> AccountTransactionRepository::liveCompanyEn
 
 double AccountTransactionRepository::getAccountBalance(const QString& accountId)
 {
-    // Both sides in one walk of the (account, type, deleted, amount) index: each side sums its
-    // entries in the same order as a sum of that side alone.
-    const auto rows = m_db->customSelect(QStringLiteral("SELECT SUM(CASE WHEN type = 1 THEN amount END) AS money_in, "
-                                                        "SUM(CASE WHEN type = 2 THEN amount END) AS money_out FROM %1 "
-                                                        "WHERE account_id = ? AND type IN (1, 2) AND deleted_at IS NULL")
-                                             .arg(m_db->accountTransactions().actualTableName()),
-                                         {db::toSql(accountId)});
-    if (rows.empty())
-        return 0.0;
-    return db::realFromSql(rows.front().value(QStringLiteral("money_in"))) - db::realFromSql(rows.front().value(QStringLiteral("money_out")));
+    return account_balances::balance(*m_db, accountId);
 }
