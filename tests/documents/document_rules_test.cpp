@@ -32,6 +32,16 @@ protected:
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
         return cubit.lastSavedId().value_or(QString());
     }
+
+    void addCurrentYear()
+    {
+        FinancialYearModel year;
+        year.id = kYear;
+        year.year = QStringLiteral("2026-27");
+        year.isCurrentYear = true;
+        year.createdAt = QDateTime::currentDateTimeUtc();
+        repo<FinancialYearRepository>()->insert(year);
+    }
 };
 
 TEST_F(DocumentRules, AStoredBillNumberIsRefusedAtSaveAndNothingIsWritten)
@@ -51,12 +61,7 @@ TEST_F(DocumentRules, AStoredBillNumberIsRefusedAtSaveAndNothingIsWritten)
 
 TEST_F(DocumentRules, TwoOpenFormsNeverShareANumberAndAReleasedNumberComesBack)
 {
-    FinancialYearModel year;
-    year.id = kYear;
-    year.year = QStringLiteral("2026-27");
-    year.isCurrentYear = true;
-    year.createdAt = QDateTime::currentDateTimeUtc();
-    repo<FinancialYearRepository>()->insert(year);
+    addCurrentYear();
     auto generator = repo<OrderNumberGenerator>();
     auto next = [&] { return *waitForTask(generator->generateOrderNumber(std::nullopt, 2, QStringLiteral("sale"))).at(QStringLiteral("orderNo")); };
     EXPECT_EQ(next(), QStringLiteral("001"));
@@ -77,6 +82,42 @@ TEST_F(DocumentRules, TwoOpenFormsNeverShareANumberAndAReleasedNumberComesBack)
     EXPECT_EQ(OrderNumberGenerator::extractNumericPart(QStringLiteral("2024/15")), 202415);
     EXPECT_EQ(OrderNumberGenerator::numberText(1000), QStringLiteral("1000"));
     EXPECT_EQ(OrderNumberGenerator::extractNumericPart(QStringLiteral("99999999999999999999")), 0);
+}
+
+TEST_F(DocumentRules, TheNextNumberFollowsTheLargestNumericPartOfAllTheSeriesNumbers)
+{
+    addCurrentYear();
+    struct Case {
+        const char* name;
+        QStringList numbers;
+        const char* next;
+    };
+    const std::vector<Case> cases = {
+        {"more digits beat a larger first digit", {QStringLiteral("009"), QStringLiteral("99"), QStringLiteral("100"), QStringLiteral("0101")}, "102"},
+        {"leading zeros do not count", {QStringLiteral("0000000000000000000000000042"), QStringLiteral("41")}, "043"},
+        {"letters and other characters keep only the digits",
+         {QStringLiteral("INV-7"), QStringLiteral("2024/15"), QStringLiteral("9999"), QStringLiteral("A1B2")}, "202416"},
+        {"a number too large to read counts as none", {QStringLiteral("99999999999999999999"), QStringLiteral("12")}, "013"},
+        {"the largest of 19 digits", {QStringLiteral("1000000000000000000"), QStringLiteral("999999999999999999")}, "1000000000000000001"},
+        {"digits of another script are not digits", {QStringLiteral("\u0967\u0968"), QStringLiteral("5")}, "006"},
+        {"only zeros", {QStringLiteral("000")}, "001"},
+    };
+    auto generator = repo<OrderNumberGenerator>();
+    auto sales = repo<SaleRepository>();
+    int n = 0;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        // Each case its own series (prefix); the numbers stored as bills of it.
+        const QString prefix = QStringLiteral("series-%1").arg(c);
+        for (const QString& number : cases[c].numbers) {
+            SaleModel bill = saleHeader(2, 100, number);
+            bill.id = QStringLiteral("bill-%1").arg(++n);
+            bill.prefixId = prefix;
+            bill.financialYearId = kYear;
+            sales->insert(bill);
+        }
+        const auto next = waitForTask(generator->generateOrderNumber(prefix, 2, QStringLiteral("sale")));
+        EXPECT_EQ(*next.at(QStringLiteral("orderNo")), QString::fromLatin1(cases[c].next)) << cases[c].name;
+    }
 }
 
 TEST_F(DocumentRules, NoCurrentFinancialYearIsReported)

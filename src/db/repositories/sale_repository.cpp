@@ -118,15 +118,8 @@ std::vector<SaleModel> SaleRepository::getAllSalesByType(const std::vector<QStri
 std::vector<QString> SaleRepository::getSeriesOrderNumbers(const std::vector<QString>& companyIds, const QString& financialYearId,
                                                            const std::optional<QString>& prefixId, qint64 type)
 {
-    const db::Expr e = seriesCondition(companyIds, financialYearId, prefixId, type);
-    const QString number = m_db->sales().orderNo().qualified();
-    std::vector<QString> out;
-    for (const db::ResultRow& r : m_db->customSelect(QStringLiteral("SELECT ") + number + QStringLiteral(" AS n FROM ")
-                                                         + db::quoteIdentifier(QStringLiteral("sales")) + QStringLiteral(" WHERE ") + e.sql
-                                                         + QStringLiteral(" AND ") + number + QStringLiteral(" <> ''"),
-                                                     e.args))
-        out.push_back(r.readText(QStringLiteral("n")));
-    return out;
+    return txn_support::seriesNumberCandidates(*m_db, QStringLiteral("sales"), m_db->sales().orderNo().qualified(),
+                                               seriesCondition(companyIds, financialYearId, prefixId, type));
 }
 
 bool SaleRepository::isOrderNumberExists(const QString& companyId, const std::optional<QString>& excludeId,

@@ -72,7 +72,8 @@ public:
     std::optional<SaleModel> getLastRecord(const QString& financialYearId, const std::vector<QString>& companyIds,
                                            const std::optional<QString>& prefixId, qint64 type);
     // The order numbers of the live documents of a series (companies, year, type, prefix or
-    // none), empty ones left out: read from the series index alone, whatever else the file holds.
+    // none) that can hold its largest numeric part (txn_support::seriesNumberCandidates), empty
+    // ones left out: read from the series index alone, whatever else the file holds.
     std::vector<QString> getSeriesOrderNumbers(const std::vector<QString>& companyIds, const QString& financialYearId,
                                                const std::optional<QString>& prefixId, qint64 type);
     std::vector<SaleModel> getAllSalesByType(const std::vector<QString>& companyIds, const QString& financialYearId,

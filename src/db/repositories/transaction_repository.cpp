@@ -164,14 +164,7 @@ std::vector<QString> TransactionRepository::getSeriesReceiptNumbers(const QStrin
     auto& t = m_db->transactions();
     const db::Expr e = t.deletedAt().isNull() && t.companyId().equals(companyId)
                        && (prefixId ? t.prefixId().equals(*prefixId) : t.prefixId().isNull()) && t.receiptNo().isNotNull();
-    const QString number = t.receiptNo().qualified();
-    std::vector<QString> out;
-    for (const db::ResultRow& r : m_db->customSelect(QStringLiteral("SELECT ") + number + QStringLiteral(" AS n FROM ")
-                                                         + db::quoteIdentifier(QStringLiteral("transactions")) + QStringLiteral(" WHERE ") + e.sql
-                                                         + QStringLiteral(" AND ") + number + QStringLiteral(" <> ''"),
-                                                     e.args))
-        out.push_back(r.readText(QStringLiteral("n")));
-    return out;
+    return txn_support::seriesNumberCandidates(*m_db, QStringLiteral("transactions"), t.receiptNo().qualified(), e);
 }
 
 void TransactionRepository::handleConversation(const std::optional<QString>& purchaseId, const std::optional<QString>& saleId)

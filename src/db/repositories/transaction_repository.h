@@ -48,7 +48,8 @@ public:
     // Newest live row of the company with that prefix (none: rows without prefix).
     std::optional<TransactionModel> getLastRecord(const QString& companyId, const std::optional<QString>& prefixId);
     // The receipt numbers of the company's live transactions under the prefix (none: without a
-    // prefix), rows without a number left out.
+    // prefix) that can hold the series' largest numeric part (txn_support::seriesNumberCandidates),
+    // rows without a number left out.
     std::vector<QString> getSeriesReceiptNumbers(const QString& companyId, const std::optional<QString>& prefixId);
     // Soft-deletes the account entries of a converted source document's live ledger transaction.
     // Throws std::invalid_argument("Either purchaseId or saleId must be provided") without ids.

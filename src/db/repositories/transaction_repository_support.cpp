@@ -81,4 +81,19 @@ QString requireId(const std::optional<QString>& id, const char* record)
     return *id;
 }
 
+std::vector<QString> seriesNumberCandidates(AppDatabase& db, const QString& table, const QString& numberSql, const db::Expr& series)
+{
+    // Plain numbers of up to 18 characters are whole numbers a 64-bit integer holds exactly: their
+    // largest is one MAX() over the series index, with no text made or sorted per number.
+    const QString from = QStringLiteral(" FROM %1 WHERE %2 AND %3 <> '' AND ").arg(db::quoteIdentifier(table), series.sql, numberSql);
+    const QString plain = QStringLiteral("%1 NOT GLOB '*[^0-9]*' AND length(%1) <= 18").arg(numberSql);
+    std::vector<QString> out;
+    for (const db::ResultRow& r : db.customSelect(QStringLiteral("SELECT %1 AS n").arg(numberSql) + from + QStringLiteral("NOT (%1)").arg(plain), series.args))
+        out.push_back(r.readText(QStringLiteral("n")));
+    const auto largest = db.customSelect(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) AS n").arg(numberSql) + from + plain, series.args);
+    if (!largest.empty() && !db::isNull(largest.front().value(QStringLiteral("n"))))
+        out.push_back(QString::number(largest.front().readInt(QStringLiteral("n"))));
+    return out;
+}
+
 }  // namespace txn_support

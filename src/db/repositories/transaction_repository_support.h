@@ -50,6 +50,14 @@ db::Expr raw(const QString& sql, std::vector<db::SqlValue> args = {});
 QDateTime startOfDay(const QDateTime& value);
 QDateTime endOfDay(const QDateTime& value);
 
+// The numbers of a number series (`table`'s non-empty `numberSql` column over the rows `series`
+// holds) that can hold its largest numeric part, the digits of a number read as one whole
+// number: every number with a character other than an ASCII digit or longer than 18 characters,
+// and the largest of the other numbers (as the whole number it is).
+// The largest numeric part of these is the largest of the whole series, which a busy counter's
+// series of tens of thousands of bills need not read whole to give.
+std::vector<QString> seriesNumberCandidates(AppDatabase& db, const QString& table, const QString& numberSql, const db::Expr& series);
+
 // A required id: throws std::invalid_argument naming the record when it is absent or empty.
 QString requireId(const std::optional<QString>& id, const char* record);
 
