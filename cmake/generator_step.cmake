@@ -2,8 +2,9 @@
 #                       ARGS <arguments...> DEPENDS <inputs...>)
 # Runs a code generator at configure time: once with --list-outputs (a bad declaration stops the
 # configure step with the generator's message), once to write the files so that they exist before
-# the first build; then adds the build step that writes them again whenever the generator or one of
-# its inputs changes. <out-var> receives the generated files.
+# the first build; then adds the build step that writes them again whenever the generator (or the
+# generators' shared tools/generator_files.py) or one of its inputs changes. <out-var> receives the
+# generated files.
 function(orvane_generator_step out_var)
   cmake_parse_arguments(G "" "SCRIPT;KIND;COMMENT" "ARGS;DEPENDS" ${ARGN})
   execute_process(
@@ -22,7 +23,7 @@ function(orvane_generator_step out_var)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND "${Python3_EXECUTABLE}" "${G_SCRIPT}" ${G_ARGS}
-    DEPENDS "${G_SCRIPT}" ${G_DEPENDS}
+    DEPENDS "${G_SCRIPT}" "${CMAKE_SOURCE_DIR}/tools/generator_files.py" ${G_DEPENDS}
     COMMENT "${G_COMMENT}"
     VERBATIM)
   set(${out_var} ${outputs} PARENT_SCOPE)

@@ -1,4 +1,5 @@
 #include "api/bounded_json.h"
+#include "api/bounded_json_wire.h"
 
 #include <cstring>
 
@@ -6,40 +7,7 @@ namespace bounded_json {
 
 int nestingDepth(const char* data, std::size_t size, int limit)
 {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"': inString = true; break;
-        case '[':
-        case '{':
-            if (++depth > deepest) {
-                deepest = depth;
-                if (deepest > limit)
-                    return limit + 1;
-            }
-            break;
-        case ']':
-        case '}':
-            if (depth > 0)
-                --depth;
-            break;
-        default: break;
-        }
-    }
-    return deepest;
+    return wire_json::nestingDepth(data, size, limit);
 }
 
 std::optional<nlohmann::ordered_json> parse(const char* data, std::size_t size, int maxDepth, std::size_t maxBytes)

@@ -1,5 +1,8 @@
 #include "models/party_model.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace jr = json_rules;
@@ -55,4 +58,17 @@ QString PartyAddressModel::addressTypeNameFrom(qint64 addressType)
     case 2: return QStringLiteral("Shipping");
     default: return QStringLiteral("Unknown");
     }
+}
+
+QString PartyAddressModel::listLineOf(const std::vector<PartyAddressModel>& addresses)
+{
+    if (addresses.empty())
+        return QStringLiteral("-");
+    const auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == 1; });
+    const PartyAddressModel& shown = billing != addresses.end() ? *billing : addresses.front();
+    QStringList parts;
+    for (const QString& part : {shown.address, shown.city.value_or(QString()), shown.pincode.value_or(QString())})
+        if (const QString trimmed = part.trimmed(); !trimmed.isEmpty())
+            parts << trimmed;
+    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
 }

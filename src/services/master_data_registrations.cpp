@@ -1,5 +1,6 @@
 #include "services/master_data_registrations.h"
 #include "api/bounded_json.h"
+#include "api/bounded_json_wire.h"
 #include "api/requests/record_sync_payloads.h"
 
 #include "db/app_database.h"
@@ -80,18 +81,7 @@ std::optional<qint64> versionOf(const SyncJson& data)
 {
     if (!data.is_object() || !data.contains("version"))
         return std::nullopt;
-    const auto& v = data["version"];
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number())
-        return qint64(v.get<double>());
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
+    return wire_json::wholeNumber(data["version"]);
 }
 
 void storeTemplateSettingsEntry(const SyncJson& entry)

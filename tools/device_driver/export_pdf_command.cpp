@@ -46,23 +46,10 @@ struct Built {
     Json totals = Json::object();
 };
 
-// The first billing address of the party (else its first one) as "address, city, pincode", or "-".
+// The party's address as the party list shows it.
 QString addressLine(const QString& partyId)
 {
-    const auto list = getIt().get<PartyAddressRepository>()->getByParty(partyId);
-    const PartyAddressModel* chosen = nullptr;
-    for (const auto& a : list)
-        if (a.addressType == 1 && !chosen)
-            chosen = &a;
-    if (!chosen && !list.empty())
-        chosen = &list.front();
-    if (!chosen)
-        return QStringLiteral("-");
-    QStringList parts;
-    for (const QString& s : {chosen->address, chosen->city.value_or(QString()), chosen->pincode.value_or(QString())})
-        if (!s.trimmed().isEmpty())
-            parts << s.trimmed();
-    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
+    return PartyAddressModel::listLineOf(getIt().get<PartyAddressRepository>()->getByParty(partyId));
 }
 
 Built partyList()

@@ -3,6 +3,7 @@
 // report, the counter (--terminal), and answers what the holder published.
 #include "report_runner.h"
 
+#include "api/requests/record_sync_payloads.h"
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
@@ -31,18 +32,9 @@ QString isoText(const QDateTime& value)
 
 Json jsonOf(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return nullptr;
+    if (std::optional<Json> scalar = sync_payload::scalarJson(value))
+        return std::move(*scalar);
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double:
-        return value.toDouble();
     case QMetaType::QDateTime:
         return isoText(value.toDateTime()).toStdString();
     case QMetaType::QDate:

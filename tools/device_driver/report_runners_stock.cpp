@@ -105,22 +105,32 @@ reports::ReportPeriod thisMonth()
     return {QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)), QDateTime(today, QTime(23, 59, 59, 999))};
 }
 
+// A stock report over the period (none: all time) and the search, fetched by `fetch`.
+template <typename Cubit, typename Failure>
+QCoro::Task<ReportResult> overPeriod(ReportArgs args,
+                                     QCoro::Task<void> (*fetch)(Cubit&, const reports::ReportPeriod&, const std::optional<QString>&))
+{
+    auto cubit = getIt().create<Cubit>();
+    const reports::ReportPeriod period = periodOr(args, {});
+    auto task = fetch(*cubit, period, args.search);
+    co_await std::move(task);
+    co_return answer<Failure>(*cubit);
+}
+
 QCoro::Task<ReportResult> stockSummary(ReportArgs args)
 {
-    auto cubit = getIt().create<StockSummaryReportCubit>();
-    const reports::ReportPeriod period = periodOr(args, {});
-    auto task = cubit->fetchStockSummaryReport(period.from, args.search, period.to);
-    co_await std::move(task);
-    co_return answer<StockSummaryReportFailure>(*cubit);
+    return overPeriod<StockSummaryReportCubit, StockSummaryReportFailure>(
+        std::move(args), [](StockSummaryReportCubit& c, const reports::ReportPeriod& p, const std::optional<QString>& search) {
+            return c.fetchStockSummaryReport(p.from, search, p.to);
+        });
 }
 
 QCoro::Task<ReportResult> stockDetail(ReportArgs args)
 {
-    auto cubit = getIt().create<StockDetailReportCubit>();
-    const reports::ReportPeriod period = periodOr(args, {});
-    auto task = cubit->fetchStockDetailReport(period.from, period.to, args.search);
-    co_await std::move(task);
-    co_return answer<StockDetailReportFailure>(*cubit);
+    return overPeriod<StockDetailReportCubit, StockDetailReportFailure>(
+        std::move(args), [](StockDetailReportCubit& c, const reports::ReportPeriod& p, const std::optional<QString>& search) {
+            return c.fetchStockDetailReport(p.from, p.to, search);
+        });
 }
 
 QCoro::Task<ReportResult> todaysStock(ReportArgs args)

@@ -12,6 +12,10 @@ import os
 import re
 import sys
 
+# The generators' shared file and literal writing lives beside them in tools/.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generator_files import cpp_escaped, write_if_changed  # noqa: E402
+
 LANGUAGES = ["en", "hi", "gu", "mr"]
 CLASS_NAMES = {"en": "AppLocalizationsEn", "hi": "AppLocalizationsHi",
                "gu": "AppLocalizationsGu", "mr": "AppLocalizationsMr"}
@@ -35,21 +39,7 @@ def unescape(text):
 
 
 def cpp_literal(text):
-    out = []
-    for c in text:
-        if c == "\\":
-            out.append("\\\\")
-        elif c == '"':
-            out.append('\\"')
-        elif c == "\n":
-            out.append("\\n")
-        elif c == "\t":
-            out.append("\\t")
-        elif c == "?":
-            out.append("\\?")  # no trigraphs
-        else:
-            out.append(c)
-    return 'u"' + "".join(out) + '"'
+    return 'u"' + cpp_escaped(text, {"\t": "\\t", "?": "\\?"}) + '"'  # "\?": no trigraphs
 
 
 def read_tables(paths):
@@ -89,17 +79,6 @@ def read_tables(paths):
                         errors.append(f"{where}: key '{key}': placeholders of {lang} differ from en")
                 entries[key] = (dict(zip(LANGUAGES, texts)), where)
     return entries, errors
-
-
-def write_if_changed(path, content):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == content:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(content)
 
 
 def main():

@@ -9,6 +9,10 @@ import os
 import re
 import sys
 
+# The generators' shared file and literal writing lives beside them in tools/.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generator_files import write_if_changed  # noqa: E402
+
 FILE_KEYS = {"records", "includes", "preamble"}
 RECORD_KEYS = {"name", "doc", "base", "members", "json_order", "equality_order", "patch_order", "patch_doc", "from_json",
                "to_json", "copy_with", "declarations", "private_declarations", "json_table", "qhash"}
@@ -461,16 +465,6 @@ def generated_bodies(path, records):
     for r in records:
         out += r.bodies()
     return "\n".join(out).rstrip("\n") + "\n"
-
-
-def write_if_changed(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 # Declarations the generator must refuse, each with a part of the message it must give.

@@ -9,6 +9,10 @@ import os
 import re
 import sys
 
+# The generators' shared file and literal writing lives beside them in tools/.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generator_files import cpp_escaped, write_if_changed  # noqa: E402
+
 TYPES = {
     "text": ("QString", "TEXT", "Text"),
     "int": ("qint64", "INTEGER", "Int"),
@@ -77,20 +81,7 @@ def sql_name(name, always):
 
 
 def cpp_string(text):
-    out = []
-    for ch in text:
-        if ch == "\\":
-            out.append("\\\\")
-        elif ch == '"':
-            out.append('\\"')
-        elif ch == "\n":
-            out.append("\\n")
-        elif ord(ch) < 0x20:
-            out.append("\\x%02x" % ord(ch))
-        else:
-            out.append(ch)
-    return '"' + "".join(out) + '"'
-
+    return '"' + cpp_escaped(text, controls_as_hex=True) + '"'
 
 
 def emit_to_string(o, owner, cols, value_of, last=""):
@@ -481,18 +472,6 @@ def find_steps(migrations_dir):
             raise SchemaError(f"migration step to version {version} declared twice ({seen[version]}, {name})")
         seen[version] = name
     return steps
-
-
-def write_if_changed(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main():

@@ -1,6 +1,7 @@
 #include "test_server/sync_support.h"
 
-#include <cmath>
+#include "api/bounded_json_wire.h"
+
 
 namespace testserver::sync_support {
 
@@ -60,17 +61,7 @@ ordered_json member(const ordered_json& o, const char* key)
 
 std::optional<qint64> versionOf(const ordered_json& v)
 {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float())
-        return static_cast<qint64>(std::trunc(v.get<double>()));
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
+    return wire_json::wholeNumber(v);
 }
 
 ordered_json bodyOf(const ServerRequest& r)

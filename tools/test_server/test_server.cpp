@@ -3,6 +3,8 @@
 #include "test_server/app_update_routes.h"
 #include "test_server/multipart_parser.h"
 
+#include "api/bounded_json_wire.h"
+
 #include <QtHttpServer/QAbstractHttpServer>
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
@@ -46,31 +48,7 @@ ServerReply ServerReply::failure(int status, const QString& message, ordered_jso
 
 int jsonNestingDepth(const QByteArray& text)
 {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > kMaxJsonDepth)
-                return deepest;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
+    return wire_json::nestingDepth(text.constData(), std::size_t(text.size()), kMaxJsonDepth);
 }
 
 // The HTTP side: turns Qt's requests into ServerRequests and writes the replies.

@@ -80,7 +80,7 @@ QVariant convertDateTimes(const QVariant& value)
     }
 }
 
-OrderedJson variantJson(const QVariant& value)
+std::optional<OrderedJson> scalarJson(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return nullptr;
@@ -93,6 +93,17 @@ OrderedJson variantJson(const QVariant& value)
     case QMetaType::ULongLong:
         return value.toLongLong();
     case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
+OrderedJson variantJson(const QVariant& value)
+{
+    if (std::optional<OrderedJson> scalar = scalarJson(value))
+        return std::move(*scalar);
+    switch (value.typeId()) {
     case QMetaType::Float:
         return value.toDouble();
     case QMetaType::QDateTime:

@@ -30,6 +30,9 @@ namespace sync_payload {
 QVariant convertDateTimes(const QVariant& value);
 // The JSON form of a variant tree (date-times written as ISO text, absent values as null).
 OrderedJson variantJson(const QVariant& value);
+// The JSON of an absent value (null), a flag, a whole number or a double; none for any other kind
+// (texts, dates, floats, maps and lists), which each reader writes in its own way.
+std::optional<OrderedJson> scalarJson(const QVariant& value);
 
 } // namespace sync_payload
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/reports_model/party_shown_name.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -22,7 +24,7 @@ struct DayBookTransactionItem {
     std::optional<QString> paymentMode; // none on returns
 
     // The business name when there is one, else the party's name.
-    QString displayName() const { return businessName && !businessName->isEmpty() ? *businessName : partyName; }
+    QString displayName() const { return partyShownName(businessName, partyName); }
     bool operator==(const DayBookTransactionItem&) const = default;
 };
 

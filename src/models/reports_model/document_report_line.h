@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/reports_model/bill_report_totals.h"
+#include "models/reports_model/party_shown_name.h"
 
 #include <QDateTime>
 #include <QString>
@@ -43,5 +44,5 @@ struct BillReportLine : BillReportTotals {
     bool operator==(const BillReportLine&) const = default;
 
     // The business name when present and not empty, else the party's name.
-    QString displayName() const { return businessName && !businessName->isEmpty() ? *businessName : partyName; }
+    QString displayName() const { return partyShownName(businessName, partyName); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/reports_model/party_shown_name.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
@@ -25,7 +27,7 @@ struct PartyReport {
     double totalSales = 0.0;      // sale bills less sale returns
     double totalPurchases = 0.0;  // purchase bills less purchase returns
 
-    QString displayName() const { return businessName && !businessName->isEmpty() ? *businessName : name; }
+    QString displayName() const { return partyShownName(businessName, name); }
     bool operator==(const PartyReport&) const = default;
 };
 

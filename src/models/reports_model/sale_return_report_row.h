@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/reports_model/party_shown_name.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -23,7 +25,7 @@ struct SaleReturnReportRow {
     double totalRefund = 0.0;
     bool operator==(const SaleReturnReportRow&) const = default;
 
-    QString displayName() const { return businessName && !businessName->isEmpty() ? *businessName : partyName; }
+    QString displayName() const { return partyShownName(businessName, partyName); }
 };
 
 // The totals row of the sale-return report.

@@ -5,6 +5,7 @@
 #include "service_locator.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_rights.h"
+#include "services/reports/report_stream.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "utils/logger/logger.h"
 #include "utils/worker_thread.h"
@@ -80,7 +81,48 @@ ReportFileOutcome outcomeOf(const PdfOutput& output, bool temporary)
 
 } // namespace reports::frame_steps
 
-qint64 reports::FramedReportWriter::now() const
+namespace reports {
+
+qint64 FramedReportWriter::now() const
 {
     return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
 }
+
+bool FramedReportWriter::designs(const ReportDocument& document, ReportFileFormat format) const
+{
+    return m_makes(format) && document.source.has_value() && m_designed(document);
+}
+
+QCoro::Task<ReportFileOutcome> FramedReportWriter::write(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                                         bool temporary)
+{
+    if (!designs(document, format)) {
+        auto task = m_fallback->write(std::move(company), std::move(document), format, temporary);
+        co_return co_await std::move(task);
+    }
+    auto task = writeDesigned(std::move(company), std::move(document), format, temporary);
+    co_return co_await std::move(task);
+}
+
+QByteArray FramedReportWriter::render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format)
+{
+    if (!designs(document, format))
+        return m_fallback->render(company, document, format);
+    return renderDesigned(company, document, format);
+}
+
+QString FramedReportWriter::failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const
+{
+    if (!designs(document, format))
+        return m_fallback ? m_fallback->failureText(document, format, cause) : cause;
+    return designedFailureText(document, format, cause);
+}
+
+bool FramedReportWriter::streams(ReportType type, ReportFileFormat format) const
+{
+    if (m_makes(format))
+        return hasStreamedDesign(type, format);
+    return m_fallback && m_fallback->streams(type, format);
+}
+
+} // namespace reports

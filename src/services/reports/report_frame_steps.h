@@ -63,19 +63,45 @@ namespace reports {
 // A writer of the designed report files of one kind (PDF pages or spreadsheets): what has no
 // design here goes to the writer behind it; file names carry the time of a clock tests can fix.
 class FramedReportWriter : public ReportFileWriter {
+public:
+    QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                         bool temporary) override;
+    QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
+    QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
+    // The formats of the frame stream by their own designs; the writer behind answers for the rest.
+    bool streams(ReportType type, ReportFileFormat format) const override;
+
+    // Whether the document goes through a design of this frame: a format of the frame, a source
+    // and a design of the frame for it.
+    bool designs(const ReportDocument& document, ReportFileFormat format) const;
+
 protected:
     // `fallback` writes what has no design here; `clock` gives the epoch milliseconds of file
-    // names (none: the time of day).
-    FramedReportWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
+    // names (none: the time of day). `makes` tells the formats of the frame, `designed` whether
+    // the frame has a design for a document with a source.
+    FramedReportWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock, bool (*makes)(ReportFileFormat),
+                       bool (*designed)(const ReportDocument&))
         : m_fallback(std::move(fallback))
         , m_clock(std::move(clock))
+        , m_makes(makes)
+        , m_designed(designed)
     {
     }
 
     qint64 now() const;
 
+    // The steps of a document that designs() lets through.
+    virtual QCoro::Task<ReportFileOutcome> writeDesigned(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                                         bool temporary) = 0;
+    virtual QByteArray renderDesigned(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) = 0;
+    virtual QString designedFailureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const = 0;
+
     std::shared_ptr<ReportFileWriter> m_fallback;
     std::function<qint64()> m_clock;
+
+private:
+    bool (*m_makes)(ReportFileFormat);
+    bool (*m_designed)(const ReportDocument&);
 };
 
 } // namespace reports

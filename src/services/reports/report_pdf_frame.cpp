@@ -138,15 +138,10 @@ const ReportPdfEntry* reportPdfEntry(const ReportDocument& document)
 }
 
 ReportPdfWriter::ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
-    : FramedReportWriter(std::move(fallback), std::move(clock))
+    : FramedReportWriter(
+          std::move(fallback), std::move(clock), [](ReportFileFormat format) { return format == ReportFileFormat::pdf; },
+          [](const ReportDocument& document) { return reportPdfEntry(document) != nullptr; })
 {
-}
-
-bool ReportPdfWriter::designs(const ReportDocument& document, ReportFileFormat format)
-{
-    if (format != ReportFileFormat::pdf || !document.source.has_value())
-        return false;
-    return reportPdfEntry(document) != nullptr;
 }
 
 QString ReportPdfWriter::fileName(const ReportPdfEntry& entry, const ReportDocument& document, qint64 epochMs)
@@ -180,10 +175,8 @@ std::optional<pdfkit::PagedDocument> ReportPdfWriter::layout(const CompanyModel&
     return pdfkit::flow(std::move(*blocks), setup);
 }
 
-QByteArray ReportPdfWriter::render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format)
+QByteArray ReportPdfWriter::renderDesigned(const CompanyModel& company, const ReportDocument& document, ReportFileFormat)
 {
-    if (!designs(document, format))
-        return m_fallback->render(company, document, format);
     const ReportPdfEntry& e = *reportPdfEntry(document);
     try {
         pdfkit::ensureFonts();
@@ -198,20 +191,14 @@ QByteArray ReportPdfWriter::render(const CompanyModel& company, const ReportDocu
     }
 }
 
-QString ReportPdfWriter::failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const
+QString ReportPdfWriter::designedFailureText(const ReportDocument& document, ReportFileFormat, const QString& cause) const
 {
-    if (!designs(document, format))
-        return m_fallback ? m_fallback->failureText(document, format, cause) : cause;
     return QStringLiteral("Failed to generate ") + reportPdfEntry(document)->reportName + QStringLiteral(" PDF: ") + cause;
 }
 
-QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, ReportDocument document, ReportFileFormat format,
-                                                      bool temporary)
+QCoro::Task<ReportFileOutcome> ReportPdfWriter::writeDesigned(CompanyModel company, ReportDocument document, ReportFileFormat,
+                                                              bool temporary)
 {
-    if (!designs(document, format)) {
-        auto task = m_fallback->write(std::move(company), std::move(document), format, temporary);
-        co_return co_await std::move(task);
-    }
     const ReportPdfEntry& e = *reportPdfEntry(document);
     auto rightTask = frame_steps::requireRight(e.module, e.rightsOf ? e.rightsOf(document) : e.rightKeys, e.logLine);
     co_await std::move(rightTask);
@@ -251,13 +238,6 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
         throw failed(QString::fromUtf8(ex.what()));
     }
     co_return frame_steps::outcomeOf(output, temporary);
-}
-
-bool ReportPdfWriter::streams(ReportType type, ReportFileFormat format) const
-{
-    if (format == ReportFileFormat::pdf)
-        return hasStreamedDesign(type, format);
-    return m_fallback && m_fallback->streams(type, format);
 }
 
 } // namespace reports

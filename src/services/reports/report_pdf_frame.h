@@ -63,14 +63,6 @@ public:
     // `fallback` writes what has no entry here; `clock` gives the epoch milliseconds of file names.
     explicit ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock = {});
 
-    QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
-                                         bool temporary) override;
-    QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
-    QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
-    bool streams(ReportType type, ReportFileFormat format) const override;
-
-    // Whether the document goes through a design of this frame.
-    static bool designs(const ReportDocument& document, ReportFileFormat format);
     // The pages of a designed report (tests read the blocks); none when it has no design here.
     // The theme is the one given, else the application's at the moment of the call.
     static std::optional<pdfkit::PagedDocument> layout(const CompanyModel& company, const ReportDocument& document,
@@ -80,6 +72,10 @@ public:
     static QString fileName(const ReportPdfEntry& entry, const ReportDocument& document, qint64 epochMs);
 
 private:
+    QCoro::Task<ReportFileOutcome> writeDesigned(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                                 bool temporary) override;
+    QByteArray renderDesigned(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
+    QString designedFailureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
     static QString stateNameOf(const CompanyModel& company);
 };
 

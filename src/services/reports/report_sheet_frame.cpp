@@ -331,16 +331,12 @@ const ReportSheetEntry* reportSheetEntry(const ReportDocument& document)
 }
 
 ReportSheetWriter::ReportSheetWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
-    : FramedReportWriter(std::move(fallback), std::move(clock))
+    : FramedReportWriter(std::move(fallback), std::move(clock), [](ReportFileFormat format) { return format != ReportFileFormat::pdf; },
+                         [](const ReportDocument& document) {
+                             const ReportSheetEntry* e = reportSheetEntry(document);
+                             return e && e->rows(document).has_value();
+                         })
 {
-}
-
-bool ReportSheetWriter::designs(const ReportDocument& document, ReportFileFormat format)
-{
-    if (format == ReportFileFormat::pdf || !document.source.has_value())
-        return false;
-    const ReportSheetEntry* e = reportSheetEntry(document);
-    return e && e->rows(document).has_value();
 }
 
 QString ReportSheetWriter::fileName(const ReportSheetEntry& entry, const ReportDocument& document, ReportFileFormat format, qint64 epochMs)
@@ -399,10 +395,8 @@ QByteArray ReportSheetWriter::build(const ReportSheetEntry& entry, const sheets:
     return sheets::toXlsx(sheet(entry, context, document));
 }
 
-QByteArray ReportSheetWriter::render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format)
+QByteArray ReportSheetWriter::renderDesigned(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format)
 {
-    if (!designs(document, format))
-        return m_fallback->render(company, document, format);
     const ReportSheetEntry& e = *reportSheetEntry(document);
     const QString& log = format == ReportFileFormat::csv ? e.csvLog : e.xlsxLog;
     try {
@@ -414,20 +408,14 @@ QByteArray ReportSheetWriter::render(const CompanyModel& company, const ReportDo
     }
 }
 
-QString ReportSheetWriter::failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const
+QString ReportSheetWriter::designedFailureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const
 {
-    if (!designs(document, format))
-        return m_fallback ? m_fallback->failureText(document, format, cause) : cause;
     return sheetFailureText(*reportSheetEntry(document), format, cause);
 }
 
-QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, ReportDocument document, ReportFileFormat format,
-                                                        bool temporary)
+QCoro::Task<ReportFileOutcome> ReportSheetWriter::writeDesigned(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                                                bool temporary)
 {
-    if (!designs(document, format)) {
-        auto task = m_fallback->write(std::move(company), std::move(document), format, temporary);
-        co_return co_await std::move(task);
-    }
     const ReportSheetEntry& e = *reportSheetEntry(document);
     const QString& log = format == ReportFileFormat::csv ? e.csvLog : e.xlsxLog;
     auto rightTask = frame_steps::requireRight(e.module, e.rightKeys, log);
@@ -459,13 +447,6 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
         loggerDavuveZaz().info(log + QStringLiteral(" Generated ") + e.reportName + QLatin1Char(' ') + formatName(format)
                                + QStringLiteral(": ") + output.path);
     co_return frame_steps::outcomeOf(output, temporary);
-}
-
-bool ReportSheetWriter::streams(ReportType type, ReportFileFormat format) const
-{
-    if (format != ReportFileFormat::pdf)
-        return hasStreamedDesign(type, format);
-    return m_fallback && m_fallback->streams(type, format);
 }
 
 } // namespace reports

@@ -59,14 +59,6 @@ public:
     // and of the generated-on line.
     explicit ReportSheetWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock = {});
 
-    QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
-                                         bool temporary) override;
-    QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
-    QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
-    bool streams(ReportType type, ReportFileFormat format) const override;
-
-    // Whether the document goes through a design of this frame.
-    static bool designs(const ReportDocument& document, ReportFileFormat format);
     // The file bytes of a designed report (throws the cause on failure, without the prefix).
     static QByteArray build(const ReportSheetEntry& entry, const sheets::SheetContext& context, const ReportDocument& document,
                             ReportFileFormat format);
@@ -79,6 +71,12 @@ public:
     // What a design reads besides the report: the company and its state, the period, the time of
     // the file (`epochMs`) and the theme's colours.
     static sheets::SheetContext contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs);
+
+private:
+    QCoro::Task<ReportFileOutcome> writeDesigned(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                                 bool temporary) override;
+    QByteArray renderDesigned(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
+    QString designedFailureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
 };
 
 } // namespace reports

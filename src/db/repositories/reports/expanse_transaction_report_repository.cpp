@@ -10,8 +10,7 @@ ExpanseTransactionReportRepository::ExpanseTransactionReportRepository(std::shar
 std::vector<ExpanseTransactionReportRow> ExpanseTransactionReportRepository::getExpanseTransactionReport(
     const QString& companyId, const reports::ReportPeriod& period)
 {
-    std::vector<db::SqlValue> args{db::toSql(companyId)};
-    QString sql = QStringLiteral(
+    const QString select = QStringLiteral(
         "SELECT e.expense_date, e.reference_no, COALESCE(ps.prefix, '') || e.expense_no AS number, pa.name AS party_name, "
         "e.title, c.name AS category_name, e.total_amount, e.payment_mode, e.status "
         "FROM expenses e "
@@ -19,10 +18,7 @@ std::vector<ExpanseTransactionReportRow> ExpanseTransactionReportRepository::get
         "LEFT JOIN parties pa ON pa.id = e.vendor_id "
         "LEFT JOIN prefix_settings ps ON ps.id = e.prefix_id "
         "WHERE e.deleted_at IS NULL AND e.company_id = ?");
-    sql += report_sql::periodCondition(QStringLiteral("e.expense_date"), period, args, true);
-    sql += QStringLiteral(" ORDER BY e.expense_date DESC, e.expense_no DESC, e.id DESC");
-    std::vector<ExpanseTransactionReportRow> rows;
-    for (const auto& r : m_db->customSelect(sql, args)) {
+    const auto read = [](const db::ResultRow& r) {
         ExpanseTransactionReportRow row;
         row.date = r.readDateTime(QStringLiteral("expense_date"));
         const QString reference = r.readText(QStringLiteral("reference_no"));
@@ -34,7 +30,9 @@ std::vector<ExpanseTransactionReportRow> ExpanseTransactionReportRepository::get
         row.paymentType = report_sql::expensePaymentModeText(r.readInt(QStringLiteral("payment_mode")));
         row.paidAmount = r.readInt(QStringLiteral("status")) == 3 ? row.totalAmount : 0.0;
         row.balanceAmount = row.totalAmount - row.paidAmount;
-        rows.push_back(row);
-    }
-    return rows;
+        return row;
+    };
+    return report_sql::companyRowsOfPeriod<ExpanseTransactionReportRow>(
+        *m_db, select, companyId, QStringLiteral("e.expense_date"), period,
+        QStringLiteral(" ORDER BY e.expense_date DESC, e.expense_no DESC, e.id DESC"), read);
 }

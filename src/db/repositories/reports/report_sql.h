@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/repositories/reports/report_support.h"
+#include "db/app_database.h"
 #include "db/sql_value.h"
 
 #include <QDateTime>
@@ -17,6 +18,21 @@ namespace report_sql {
 // values into `args`. With `wholeEndDay` the end is that day's last second.
 QString periodCondition(const QString& column, const reports::ReportPeriod& period, std::vector<db::SqlValue>& args,
                         bool wholeEndDay = false);
+
+// A company's rows over a period: `select` (its conditions ending in "company_id = ?") with the
+// period's ends on `dateColumn` (the end day whole), then `order`; each result row read by `read`.
+template <class Row, class Read>
+std::vector<Row> companyRowsOfPeriod(AppDatabase& db, QString select, const QString& companyId, const QString& dateColumn,
+                                     const reports::ReportPeriod& period, const QString& order, Read read)
+{
+    std::vector<db::SqlValue> args{db::toSql(companyId)};
+    select += periodCondition(dateColumn, period, args, true);
+    select += order;
+    std::vector<Row> rows;
+    for (const auto& r : db.customSelect(select, args))
+        rows.push_back(read(r));
+    return rows;
+}
 
 // The text of a payment line's type: 1 "Cash", 2 "Cheque", 3 "Bank", 4 "Internal", another code
 // "Unknown"; no payment line "-".

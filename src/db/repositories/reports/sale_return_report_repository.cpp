@@ -10,8 +10,7 @@ SaleReturnReportRepository::SaleReturnReportRepository(std::shared_ptr<AppDataba
 std::vector<SaleReturnReportRow> SaleReturnReportRepository::getSalesReturnReport(const QString& companyId,
                                                                                   const reports::ReportPeriod& period)
 {
-    std::vector<db::SqlValue> args{db::toSql(companyId)};
-    QString sql = QStringLiteral(
+    const QString select = QStringLiteral(
         "SELECT s.order_date, pa.name AS party_name, pa.business_name, "
         "COALESCE(ps.prefix, '') || COALESCE(s.order_no, '') AS return_no, "
         "CASE WHEN o.id IS NULL THEN '' ELSE COALESCE(op.prefix, '') || COALESCE(o.order_no, '') END AS original_no, "
@@ -26,11 +25,8 @@ std::vector<SaleReturnReportRow> SaleReturnReportRepository::getSalesReturnRepor
         "LEFT JOIN prefix_settings ps ON ps.id = s.prefix_id "
         "LEFT JOIN prefix_settings op ON op.id = o.prefix_id "
         "WHERE s.deleted_at IS NULL AND s.company_id = ? AND s.type = 3");
-    sql += report_sql::periodCondition(QStringLiteral("s.order_date"), period, args, true);
-    sql += QStringLiteral(" ORDER BY s.order_date, s.order_no, s.id, l.rowid");
-    std::vector<SaleReturnReportRow> rows;
     std::int64_t serial = 0;
-    for (const auto& r : m_db->customSelect(sql, args)) {
+    const auto read = [&serial](const db::ResultRow& r) {
         SaleReturnReportRow row;
         row.srNo = ++serial;
         row.returnDate = r.readDateTime(QStringLiteral("order_date"));
@@ -47,7 +43,8 @@ std::vector<SaleReturnReportRow> SaleReturnReportRepository::getSalesReturnRepor
         row.amount = r.readReal(QStringLiteral("taxable_amount"));
         row.gstPercent = r.readReal(QStringLiteral("tax_percentage"));
         row.totalRefund = r.readReal(QStringLiteral("total_amount"));
-        rows.push_back(row);
-    }
-    return rows;
+        return row;
+    };
+    return report_sql::companyRowsOfPeriod<SaleReturnReportRow>(*m_db, select, companyId, QStringLiteral("s.order_date"), period,
+                                                                QStringLiteral(" ORDER BY s.order_date, s.order_no, s.id, l.rowid"), read);
 }
