@@ -175,6 +175,17 @@ Model newNamedRecord(const QString& company, const QString& name)
     return m;
 }
 
+// `record` about to be stored for the first time: a fresh id, not synced yet, created and changed
+// `now`.
+template <class Model>
+void stampNew(Model& record, const QDateTime& now)
+{
+    record.id = db::newUuidV4();
+    record.isSynced = false;
+    record.createdAt = now;
+    record.updatedAt = now;
+}
+
 // `record` as its deletion is written and sent: deleted and changed now in local time, not synced.
 template <class Model>
 Model softDeletedNow(Model record)

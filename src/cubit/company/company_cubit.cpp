@@ -152,13 +152,10 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
                 phone = QString::fromStdString(json["phone_no"].get<std::string>());
         }
         const QDateTime now = QDateTime::currentDateTime();
-        company.id = db::newUuidV4();
+        holder_support::stampNew(company, now);
         company.businessName = businessName;
         company.phoneNo = phone;
         company.isDefault = false;
-        company.isSynced = false;
-        company.createdAt = now;
-        company.updatedAt = now;
         getIt().get<AppDatabase>()->transaction([&] {
             company.id = m_companies->insertCompany(company, false);
             const WarehouseModel w =

@@ -56,6 +56,7 @@ struct DocumentBodyParts {
 //   ledgerOf (the ledger transaction's query by document);
 //   sale (true on the sale side), logTag ("[Sale]"), module ("sale"), typeNotFound (the failure text),
 //   notFound(id) (the failure text of an edit of nothing), own(line or charge, documentId).
+// DocumentSideBase (document_side.h) gives a side those that follow from whether it sells or buys.
 template <typename Side>
 class DocumentCubit : public Cubit<typename Side::States::State> {
 public:

@@ -152,17 +152,14 @@ QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> descr
     ExpenseCategoryModel c;
     const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        c.id = db::newUuidV4();
+        holder_support::stampNew(c, now);
         c.companyId = *company;
         c.name = name.trimmed();
         c.description = nonEmpty(description);
         c.parentCategoryId = nonEmpty(parentCategoryId);
         c.isSystem = false;
         c.isActive = true;
-        c.isSynced = false;
         c.createdBy = *user;
-        c.createdAt = now;
-        c.updatedAt = now;
         validate(c, *company);
         getIt().get<AppDatabase>()->transaction([&] {
             m_categories->upsertCategory(c);

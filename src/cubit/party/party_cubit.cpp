@@ -50,7 +50,7 @@ TransactionModel openingEntry(const QString& company, const QString& typeId, con
                               const QDateTime& now)
 {
     TransactionModel t;
-    t.id = db::newUuidV4();
+    holder_support::stampNew(t, now);
     t.companyId = company;
     t.transactionTypeId = typeId;
     t.partyId = party.id;
@@ -59,10 +59,7 @@ TransactionModel openingEntry(const QString& company, const QString& typeId, con
     t.balanceAmount = form.openingBalance;
     t.details = QStringLiteral("Opening balance");
     t.paymentStatus = 1;
-    t.isSynced = false;
     t.transactionDate = form.asOfDate ? form.asOfDate->toUTC() : now;
-    t.createdAt = now;
-    t.updatedAt = now;
     return t;
 }
 

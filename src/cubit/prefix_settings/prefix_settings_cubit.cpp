@@ -66,15 +66,12 @@ QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QStri
             co_return std::nullopt;
         }
         const QDateTime now = QDateTime::currentDateTime();
-        p.id = db::newUuidV4();
+        holder_support::stampNew(p, now);
         p.companyId = company;
         p.type = type;
         p.financialYearId = year;
         p.prefix = prefix;
         p.lastNumber = 0;
-        p.isSynced = false;
-        p.createdAt = now;
-        p.updatedAt = now;
         getIt().get<AppDatabase>()->transaction([&] {
             m_repository->insertPrefixSettings(p);
             OrderedJson body = OrderedJson::object();

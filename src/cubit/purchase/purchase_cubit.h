@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/document/document_cubit.h"
+#include "cubit/document/document_side.h"
 #include "cubit/document/document_state.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/repositories/purchase_item_repository.h"
@@ -20,24 +21,18 @@
 #include <vector>
 
 // What the shared document holder needs to know of the purchase side.
-struct PurchaseSide {
-    using States = DocumentStates<PurchaseOrderListItem>;
+struct PurchaseSide : DocumentSideBase<false, PurchaseOrderListItem> {
     using Model = PurchaseModel;
     using Line = PurchaseItemModel;
     using Repository = PurchaseRepository;
     using LineRepository = PurchaseItemRepository;
     using ListItem = PurchaseOrderListItem;
     using ListFilter = PurchaseListFilter;
-    static constexpr bool sale = false;
     static constexpr const char* logTag = "[Purchase]";
     static constexpr const char* module = "purchase";
     static constexpr const char* typeNotFound = "Transaction type for Purchase Order not found";
     static QString notFound(const QString&) { return QStringLiteral("Purchase order not found"); }
-    static void own(PurchaseItemModel& line, const QString& purchaseId) { line.purchaseId = purchaseId; }
-    static void own(AdditionalChargeModel& charge, const QString& purchaseId) { charge.purchaseId = purchaseId; }
     static constexpr auto watchRecent = &PurchaseRepository::watchRecentPurchases;
-    static constexpr auto paymentsOf = &TransactionPaymentRepository::getByPurchaseId;
-    static const std::optional<QString>& rowId(const PurchaseOrderListItem& row) { return row.purchase.id; }
     static void logPage(int page, std::size_t rows, qint64 count);
     struct Log {
         static constexpr const char* listFailed = "[Purchase] Failed to load paginated purchases: ";
@@ -47,10 +42,7 @@ struct PurchaseSide {
         static constexpr const char* linksFailed = "[Purchase] Failed to get linked purchase payment transaction outer: ";
     };
     static constexpr bool clearsItemsOnClose = true;
-    static constexpr auto ledgerOf = &TransactionRepository::getByPurchaseId;
     static constexpr auto movementsOf = &DocumentStock::preparePurchaseMovements;
-    static constexpr auto softDeletePayments = &TransactionPaymentRepository::softDeleteByPurchaseId;
-    static constexpr auto softDeleteLedger = &TransactionRepository::softDeleteByPurchaseId;
     static constexpr auto softDeleteLines = &PurchaseItemRepository::softDeleteByPurchaseId;
     static constexpr auto storedLines = &PurchaseItemRepository::getByPurchaseId;
 };

@@ -3,6 +3,7 @@
 #include "cubit/reports/report_support.h"
 #include "db/repositories/reports/report_sql.h"
 #include "generated/app_localizations.h"
+#include "utils/amounts/sum_of.h"
 
 #include <QVariant>
 
@@ -138,13 +139,9 @@ ReportDocument purchaseBillReport(const std::vector<PurchaseBillReportRow>& rows
 SaleReturnReportTotals saleReturnTotals(const std::vector<SaleReturnReportRow>& rows)
 {
     SaleReturnReportTotals t;
-    for (const auto& r : rows) {
-        t.quantity += r.quantity;
-        t.amount += r.amount;
-        t.totalRefund += r.totalRefund;
-    }
-    t.amount = report_sql::paise(t.amount);
-    t.totalRefund = report_sql::paise(t.totalRefund);
+    t.quantity = amounts::sumOf(rows, &SaleReturnReportRow::quantity);
+    t.amount = report_sql::paise(amounts::sumOf(rows, &SaleReturnReportRow::amount));
+    t.totalRefund = report_sql::paise(amounts::sumOf(rows, &SaleReturnReportRow::totalRefund));
     return t;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/document/document_cubit.h"
+#include "cubit/document/document_side.h"
 #include "cubit/document/document_state.h"
 #include "db/repositories/sale_item_repository.h"
 #include "db/repositories/sale_repository.h"
@@ -21,24 +22,18 @@
 #include <vector>
 
 // What the shared document holder needs to know of the sale side.
-struct SaleSide {
-    using States = DocumentStates<SaleOrderListItem>;
+struct SaleSide : DocumentSideBase<true, SaleOrderListItem> {
     using Model = SaleModel;
     using Line = SaleItemModel;
     using Repository = SaleRepository;
     using LineRepository = SaleItemRepository;
     using ListItem = SaleOrderListItem;
     using ListFilter = SaleListFilter;
-    static constexpr bool sale = true;
     static constexpr const char* logTag = "[Sale]";
     static constexpr const char* module = "sale";
     static constexpr const char* typeNotFound = "Transaction type for Sale Order not found";
     static QString notFound(const QString& id) { return QStringLiteral("Sale %1 not found").arg(id); }
-    static void own(SaleItemModel& line, const QString& saleId) { line.saleId = saleId; }
-    static void own(AdditionalChargeModel& charge, const QString& saleId) { charge.saleId = saleId; }
     static constexpr auto watchRecent = &SaleRepository::watchRecentSales;
-    static constexpr auto paymentsOf = &TransactionPaymentRepository::getBySaleId;
-    static const std::optional<QString>& rowId(const SaleOrderListItem& row) { return row.sale.id; }
     static void logPage(int page, std::size_t rows, qint64 count);
     struct Log {
         static constexpr const char* listFailed = "[Sale] Error loading paginated sales: ";
@@ -48,10 +43,7 @@ struct SaleSide {
         static constexpr const char* linksFailed = "[Sale] Error getting linked sale payments outer: ";
     };
     static constexpr bool clearsItemsOnClose = false;
-    static constexpr auto ledgerOf = &TransactionRepository::getBySaleId;
     static constexpr auto movementsOf = &DocumentStock::prepareSaleMovements;
-    static constexpr auto softDeletePayments = &TransactionPaymentRepository::softDeleteBySaleId;
-    static constexpr auto softDeleteLedger = &TransactionRepository::softDeleteBySale;
     static constexpr auto softDeleteLines = &SaleItemRepository::softDeleteBySaleId;
     static constexpr auto storedLines = &SaleItemRepository::getBySaleId;
 };

@@ -56,13 +56,10 @@ QCoro::Task<void> UnitConversationCubit::addConversationWithFields(QString prima
     }
     const QDateTime now = QDateTime::currentDateTime();
     UnitConversationModel c;
-    c.id = db::newUuidV4();
+    holder_support::stampNew(c, now);
     c.primaryUnitId = primaryUnitId;
     c.secondaryUnitId = secondaryUnitId;
     c.conversationRate = rate;
-    c.isSynced = false;
-    c.createdAt = now;
-    c.updatedAt = now;
     co_await addConversation(c);
 }
 

@@ -92,6 +92,14 @@ ChargeSums chargeSums(const PdfDocumentData& d);
 } // namespace invoice_text
 
 namespace invoice_blocks {
+// A text style of `size` points at the context's text scale.
+inline pdfkit::TextStyle scaledText(const InvoiceContext& ctx, double size, bool bold = false)
+{
+    pdfkit::TextStyle s;
+    s.size = size * ctx.scale;
+    s.bold = bold;
+    return s;
+}
 // A table row of `cells`, filled with `fill` when it is valid; a header row repeats on each page.
 pdfkit::TableBlock::Row row(std::vector<pdfkit::BlockPtr> cells, QColor fill = QColor(), bool header = false);
 // The table of the document's payments: `title` over the column heads, a row a payment and the

@@ -4,22 +4,15 @@
 
 using namespace pdfkit;
 using invoice_blocks::row;
+using invoice_blocks::scaledText;
 
 namespace {
 
 const QColor kLight(0xEE, 0xEE, 0xEE);
 
-TextStyle st(const InvoiceContext& ctx, double size, bool bold = false)
-{
-    TextStyle s;
-    s.size = size * ctx.scale;
-    s.bold = bold;
-    return s;
-}
-
 BlockPtr gridCell(const InvoiceContext& ctx, const QString& t, bool bold = false, double pad = 3, Align a = Align::Center)
 {
-    auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 7, bold), a));
+    auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, scaledText(ctx, 7, bold), a));
     b->padding(pad);
     return b;
 }
@@ -100,7 +93,7 @@ std::vector<BlockPtr> MilkCollectionCardTheme::dataContain(const InvoiceContext&
         logo->padding(4).fixedWidth(60);
         head.push_back({logo, 0, 60});
     }
-    std::vector<BlockPtr> centre{text(d.companyName.toUpper(), st(ctx, 14, true), Align::Center)};
+    std::vector<BlockPtr> centre{text(d.companyName.toUpper(), scaledText(ctx, 14, true), Align::Center)};
     QStringList info;
     if (!d.companyAddress.isEmpty())
         info << d.companyAddress;
@@ -108,14 +101,14 @@ std::vector<BlockPtr> MilkCollectionCardTheme::dataContain(const InvoiceContext&
         info << QStringLiteral("Mob.: ") + d.companyPhone;
     if (!info.isEmpty()) {
         centre.push_back(space(2));
-        centre.push_back(text(info.join(QStringLiteral("  \u2022  ")), st(ctx, 8), Align::Center));
+        centre.push_back(text(info.join(QStringLiteral("  \u2022  ")), scaledText(ctx, 8), Align::Center));
     }
     auto centreBox = box(column(centre));
     centreBox->padding(4);
     head.push_back({centreBox, 1});
-    auto monthBox = box(column({text(QStringLiteral("MONTH / YEAR"), st(ctx, 7, true), Align::Center), space(3),
+    auto monthBox = box(column({text(QStringLiteral("MONTH / YEAR"), scaledText(ctx, 7, true), Align::Center), space(3),
                                 text(QString::fromLatin1(kMonths[month.month() - 1]) + QStringLiteral(" / ") + QString::number(month.year()),
-                                     st(ctx, 9, true), Align::Center)}));
+                                     scaledText(ctx, 9, true), Align::Center)}));
     monthBox->padding(4).border({0.5, 0, 0, 0}).childVAlign(VAlign::Center).fixedWidth(70);
     head.push_back({monthBox, 0, 70});
     auto header = box(std::make_shared<RowBlock>(head, 0, VAlign::Stretch));
@@ -127,7 +120,7 @@ std::vector<BlockPtr> MilkCollectionCardTheme::dataContain(const InvoiceContext&
         if (!part.isEmpty())
             addr << part;
     auto labelled = [&](const QString& label, const QString& value) {
-        return std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(label, st(ctx, 8, true)), 0}, {text(value, st(ctx, 8)), 1}});
+        return std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(label, scaledText(ctx, 8, true)), 0}, {text(value, scaledText(ctx, 8)), 1}});
     };
     auto info2 = box(std::make_shared<RowBlock>(
         std::vector<RowBlock::Item>{{column({labelled(QStringLiteral("NAME : "), d.partyName), space(3),
@@ -194,9 +187,9 @@ std::vector<BlockPtr> MilkCollectionCardTheme::dataContain(const InvoiceContext&
     summaryTable->rowLinesOnly();
     std::vector<BlockPtr> panel{named(summaryTable, QStringLiteral("summaryTable")), rule(0.8)};
     auto summaryRow = [&](const QString& label, const QString& value) {
-        auto l = box(text(label, st(ctx, 7, true)));
+        auto l = box(text(label, scaledText(ctx, 7, true)));
         l->padding(4);
-        auto v = box(text(value, st(ctx, 7)));
+        auto v = box(text(value, scaledText(ctx, 7)));
         v->padding(4);
         auto r = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{l, 5}, {v, 2}}, 0, VAlign::Center));
         static_cast<RowBlock*>(r->children().front().get())->dividers(0.5);
@@ -216,10 +209,10 @@ std::vector<BlockPtr> MilkCollectionCardTheme::dataContain(const InvoiceContext&
     auto itemBox = box(column(panel));
     itemBox->border({0.5, 0, 0.5, 0});
     const QString terms = getTermsText(d, ctx.settings());
-    std::vector<BlockPtr> termParts{text(QStringLiteral("TERMS & CONDITIONS"), st(ctx, 7, true))};
+    std::vector<BlockPtr> termParts{text(QStringLiteral("TERMS & CONDITIONS"), scaledText(ctx, 7, true))};
     if (!terms.isEmpty()) {
         termParts.push_back(space(3));
-        TextStyle ts = st(ctx, 6);
+        TextStyle ts = scaledText(ctx, 6);
         ts.scriptFirst = true;
         termParts.push_back(text(terms, ts));
     }
@@ -231,9 +224,9 @@ std::vector<BlockPtr> MilkCollectionCardTheme::dataContain(const InvoiceContext&
     auto body = std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{grid, 3}, {space(0, 6), 0, 6}, {named(summaryPanel, QStringLiteral("summaryPanel")), 2}},
                                            0, VAlign::Top);
     const QString line = QStringLiteral(" : ") + QString(30, QLatin1Char('_'));
-    auto signature = std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(QStringLiteral("CUSTOMER SIGNATURE") + line, st(ctx, 8)), 1},
+    auto signature = std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(QStringLiteral("CUSTOMER SIGNATURE") + line, scaledText(ctx, 8)), 1},
                                                                             {space(0, 12), 0, 12},
-                                                                            {text(QStringLiteral("COLLECTOR SIGNATURE") + line, st(ctx, 8)), 1}});
+                                                                            {text(QStringLiteral("COLLECTOR SIGNATURE") + line, scaledText(ctx, 8)), 1}});
     return {named(header, QStringLiteral("header")), space(6), named(info2, QStringLiteral("partyInfo")), space(6), named(body, QStringLiteral("cardBody")),
             space(10), named(signature, QStringLiteral("signature")), space(6)};
 }

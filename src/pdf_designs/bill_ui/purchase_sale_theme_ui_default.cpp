@@ -4,6 +4,7 @@
 
 using namespace pdfkit;
 using invoice_blocks::row;
+using invoice_blocks::scaledText;
 
 namespace {
 
@@ -11,17 +12,9 @@ const QColor kLight(0xEE, 0xEE, 0xEE);
 const QColor kBankFrame(0x42, 0x42, 0x42);
 const QColor kQrFrame(0x75, 0x75, 0x75);
 
-TextStyle st(const InvoiceContext& ctx, double size, bool bold = false)
-{
-    TextStyle s;
-    s.size = size * ctx.scale;
-    s.bold = bold;
-    return s;
-}
-
 TextStyle script(const InvoiceContext& ctx, double size, bool bold = false)
 {
-    TextStyle s = st(ctx, size, bold);
+    TextStyle s = scaledText(ctx, size, bold);
     s.scriptFirst = true;
     return s;
 }
@@ -29,14 +22,14 @@ TextStyle script(const InvoiceContext& ctx, double size, bool bold = false)
 // A table cell: 8 pt, at most two lines, 4 pt left/right and 6 pt top/bottom margin.
 BlockPtr cell(const InvoiceContext& ctx, const QString& t, Align a = Align::Center, bool header = false)
 {
-    auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 8, header), a, 2));
+    auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, scaledText(ctx, 8, header), a, 2));
     b->padding(4, 3, 4, 3);
     return b;
 }
 
 BlockPtr titleBox(const InvoiceContext& ctx, const QString& t, QColor fill)
 {
-    auto b = box(text(t, st(ctx, 8, true)));
+    auto b = box(text(t, scaledText(ctx, 8, true)));
     b->padding(8, 4, 8, 4).fill(fill).border({0.5, 0.5, 0.5, 0});
     return b;
 }
@@ -59,12 +52,12 @@ BlockPtr PurchaseSaleThemeUiDefault::buildHeader(const InvoiceContext& ctx)
     company.push_back(text(d.companyName, nameStyle));
     company.push_back(space(2));
     if (ctx.on(&PdfTemplateSettingsData::showContactInfo))
-        company.push_back(text(QStringLiteral("Phone: ") + d.companyPhone, st(ctx, 8)));
+        company.push_back(text(QStringLiteral("Phone: ") + d.companyPhone, scaledText(ctx, 8)));
     if (ctx.on(&PdfTemplateSettingsData::showCompanyAddress)) {
         QString addr = QStringLiteral("Address: ") + d.companyAddress;
         if (!d.companyState.isEmpty())
             addr += QStringLiteral(" - ") + d.companyState;
-        company.push_back(text(addr, st(ctx, 8), Align::Left, 3));
+        company.push_back(text(addr, scaledText(ctx, 8), Align::Left, 3));
     }
     std::vector<RowBlock::Item> left;
     if (ctx.on(&PdfTemplateSettingsData::showCompanyLogo) && !d.companyLogo.isEmpty()) {
@@ -73,11 +66,11 @@ BlockPtr PurchaseSaleThemeUiDefault::buildHeader(const InvoiceContext& ctx)
     }
     left.push_back({column(company), 1});
 
-    std::vector<BlockPtr> right{text(QStringLiteral("Date: ") + d.orderDate, st(ctx, 8), Align::Right)};
+    std::vector<BlockPtr> right{text(QStringLiteral("Date: ") + d.orderDate, scaledText(ctx, 8), Align::Right)};
     if (!d.companyEmail.isEmpty())
-        right.push_back(text(QStringLiteral("Email: ") + d.companyEmail, st(ctx, 8), Align::Right));
+        right.push_back(text(QStringLiteral("Email: ") + d.companyEmail, scaledText(ctx, 8), Align::Right));
     if (!d.companyGstin.isEmpty())
-        right.push_back(text(QStringLiteral("GSTIN: ") + d.companyGstin, st(ctx, 8), Align::Right));
+        right.push_back(text(QStringLiteral("GSTIN: ") + d.companyGstin, scaledText(ctx, 8), Align::Right));
     double rightW = 0;
     for (const auto& r : right)
         rightW = std::max(rightW, r->naturalWidth());
@@ -87,7 +80,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildHeader(const InvoiceContext& ctx)
                                     {column(right), 0, std::min(rightW, 220.0)}},
         0, VAlign::Center));
     content->padding(8, 6, 8, 6);
-    auto title = box(text(BillCommonUsage::headerTitle(ctx.kind), st(ctx, 14, true), Align::Center));
+    auto title = box(text(BillCommonUsage::headerTitle(ctx.kind), scaledText(ctx, 14, true), Align::Center));
     title->padding(4).fill(kLight).border({0, 0, 0, 0.5});
     auto frame = box(column({title, content}));
     frame->border(Borders::all(0.5));
@@ -97,24 +90,24 @@ BlockPtr PurchaseSaleThemeUiDefault::buildHeader(const InvoiceContext& ctx)
 BlockPtr PurchaseSaleThemeUiDefault::buildOrderDetails(const InvoiceContext& ctx)
 {
     const auto& d = ctx.data;
-    std::vector<BlockPtr> party{text(BillCommonUsage::customerLable(ctx.kind), st(ctx, 8, true)), space(2)};
+    std::vector<BlockPtr> party{text(BillCommonUsage::customerLable(ctx.kind), scaledText(ctx, 8, true)), space(2)};
     if (ctx.on(&PdfTemplateSettingsData::showBusinessName) && d.partyBusinessName && !d.partyBusinessName->isEmpty())
-        party.push_back(text(*d.partyBusinessName, st(ctx, 8)));
+        party.push_back(text(*d.partyBusinessName, scaledText(ctx, 8)));
     if (!d.partyName.isEmpty())
-        party.push_back(text(d.partyName, st(ctx, 8)));
+        party.push_back(text(d.partyName, scaledText(ctx, 8)));
     if (d.partyMobile && !d.partyMobile->isEmpty())
-        party.push_back(text(*d.partyMobile, st(ctx, 8)));
+        party.push_back(text(*d.partyMobile, scaledText(ctx, 8)));
     if (d.partyGstin && !d.partyGstin->isEmpty())
-        party.push_back(text(QStringLiteral("GSTIN: ") + *d.partyGstin, st(ctx, 8)));
+        party.push_back(text(QStringLiteral("GSTIN: ") + *d.partyGstin, scaledText(ctx, 8)));
     if (ctx.on(&PdfTemplateSettingsData::showEmailAddress) && d.partyEmail && !d.partyEmail->isEmpty())
-        party.push_back(text(*d.partyEmail, st(ctx, 8)));
+        party.push_back(text(*d.partyEmail, scaledText(ctx, 8)));
     if (const QString line = invoice_text::billingLine(d); !line.isEmpty())
-        party.push_back(text(line, st(ctx, 8), Align::Left, 2));
+        party.push_back(text(line, scaledText(ctx, 8), Align::Left, 2));
 
     std::vector<RowBlock::Item> leftItems{{column(party), 1}};
     if (d.shippingAddress && !d.shippingAddress->isEmpty()) {
         leftItems.push_back({space(0, 8), 0, 8});
-        leftItems.push_back({column({text(QStringLiteral("Ship To:"), st(ctx, 8, true)), space(2), text(*d.shippingAddress, st(ctx, 8))}), 1});
+        leftItems.push_back({column({text(QStringLiteral("Ship To:"), scaledText(ctx, 8, true)), space(2), text(*d.shippingAddress, scaledText(ctx, 8))}), 1});
     }
     QString title;
     switch (ctx.kind) {
@@ -126,15 +119,15 @@ BlockPtr PurchaseSaleThemeUiDefault::buildOrderDetails(const InvoiceContext& ctx
     case PurchaseTypeEnum::saleReturn: title = QStringLiteral("Return Details:"); break;
     case PurchaseTypeEnum::quotation: title = QStringLiteral("Quotation Details:"); break;
     }
-    std::vector<BlockPtr> right{text(title, st(ctx, 9, true)), space(5), text(QStringLiteral("No: ") + d.orderNo, st(ctx, 8))};
+    std::vector<BlockPtr> right{text(title, scaledText(ctx, 9, true)), space(5), text(QStringLiteral("No: ") + d.orderNo, scaledText(ctx, 8))};
     if (d.poNo && !d.poNo->isEmpty()) {
         right.push_back(space(2));
-        right.push_back(text(QStringLiteral("PO No: ") + *d.poNo, st(ctx, 8)));
+        right.push_back(text(QStringLiteral("PO No: ") + *d.poNo, scaledText(ctx, 8)));
     }
     right.push_back(space(2));
-    right.push_back(text(QStringLiteral("Due Date: ") + d.dueDate, st(ctx, 8)));
+    right.push_back(text(QStringLiteral("Due Date: ") + d.dueDate, scaledText(ctx, 8)));
     right.push_back(space(2));
-    right.push_back(text(QStringLiteral("Place Of Supply: ") + invoice_text::placeOfSupply(ctx), st(ctx, 8)));
+    right.push_back(text(QStringLiteral("Place Of Supply: ") + invoice_text::placeOfSupply(ctx), scaledText(ctx, 8)));
 
     auto leftBox = box(std::make_shared<RowBlock>(leftItems));
     leftBox->padding(8, 6, 8, 6);
@@ -298,10 +291,10 @@ BlockPtr PurchaseSaleThemeUiDefault::buildItemTable(const InvoiceContext& ctx)
         std::vector<BlockPtr> cells;
         for (const auto& k : keys) {
             if (k == QLatin1String("item_name")) {
-                std::vector<BlockPtr> parts{text(it.itemName, st(ctx, 8, true), Align::Left, 1)};
+                std::vector<BlockPtr> parts{text(it.itemName, scaledText(ctx, 8, true), Align::Left, 1)};
                 if (!it.description.isEmpty()) {
                     parts.push_back(space(2));
-                    parts.push_back(text(it.description, st(ctx, 6), Align::Left, 5));
+                    parts.push_back(text(it.description, scaledText(ctx, 6), Align::Left, 5));
                 }
                 auto b = box(column(parts));
                 b->padding(6, 3, 6, 3);
@@ -375,7 +368,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
             found->second.total += i.totalTax;
         }
         auto tcell = [&](const QString& t, bool bold = false) {
-            auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 8, bold), Align::Center, 2));
+            auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, scaledText(ctx, 8, bold), Align::Center, 2));
             b->padding(6, 3, 6, 3);
             return b;
         };
@@ -412,8 +405,8 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
     // Totals box.
     std::vector<BlockPtr> sum;
     auto srow = [&](const QString& label, double value, bool bold = false) {
-        auto r = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(label + QLatin1Char(':'), st(ctx, 9, bold)), 1},
-                                                                            {text(amount(value), st(ctx, 9, bold), Align::Right), 0}},
+        auto r = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(label + QLatin1Char(':'), scaledText(ctx, 9, bold)), 1},
+                                                                            {text(amount(value), scaledText(ctx, 9, bold), Align::Right), 0}},
                                                 4, VAlign::Center));
         r->padding(8, 4, 8, 4).border({0, 0, 0, 0.5});
         sum.push_back(r);
@@ -434,7 +427,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
     if (showPrev)
         srow(QStringLiteral("Previous Balance"), d.previousBalance);
     srow(QStringLiteral("Balance Amount"), d.balanceAmount + (showPrev ? d.previousBalance : 0), true);
-    auto words = box(column({text(QStringLiteral("Order Amount in Words:"), st(ctx, 8)), space(4), text(d.amountInWords, st(ctx, 8, true))}));
+    auto words = box(column({text(QStringLiteral("Order Amount in Words:"), scaledText(ctx, 8)), space(4), text(d.amountInWords, scaledText(ctx, 8, true))}));
     words->padding(8, 4, 8, 4);
     sum.push_back(words);
     auto totalsBox = box(column(sum));
@@ -476,7 +469,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildBankQRSection(const InvoiceContext& ct
     if (!ctx.bank || (!ctx.bank->printBankDetails && !ctx.bank->printUpiQrCode))
         return nullptr;
     const auto& b = *ctx.bank;
-    std::vector<BlockPtr> bankCol{text(QStringLiteral("Bank Details:"), st(ctx, 9, true)), space(2)};
+    std::vector<BlockPtr> bankCol{text(QStringLiteral("Bank Details:"), scaledText(ctx, 9, true)), space(2)};
     if (b.printBankDetails) {
         const QString holder = b.hasAccountHolderName ? b.accountHolderName : ctx.data.companyName;
         const std::pair<QString, QString> lines[] = {{QStringLiteral("Account Name: "), holder},
@@ -485,21 +478,21 @@ BlockPtr PurchaseSaleThemeUiDefault::buildBankQRSection(const InvoiceContext& ct
                                                       {QStringLiteral("IFSC Code: "), b.ifscCode}};
         for (const auto& [label, value] : lines)
             if (!value.isEmpty())
-                bankCol.push_back(text(label + value, st(ctx, 7)));
+                bankCol.push_back(text(label + value, scaledText(ctx, 7)));
     }
     BlockPtr upiCol = space(0);
     if (b.printUpiQrCode && !b.upiId.isEmpty()) {
         const QString shown = b.upiId.size() > 15 ? b.upiId.left(15) + QStringLiteral("...") : b.upiId;
         auto qr = named(std::make_shared<QrBlock>(invoice_text::upiLink(b.upiId, ctx.data.companyName, ctx.data.balanceAmount), 60),
                         QStringLiteral("upiQr"));
-        auto frame = box(column({qr, space(2), text(QStringLiteral("UPI QR"), st(ctx, 6, true), Align::Center),
-                                 text(shown, st(ctx, 6), Align::Center)},
+        auto frame = box(column({qr, space(2), text(QStringLiteral("UPI QR"), scaledText(ctx, 6, true), Align::Center),
+                                 text(shown, scaledText(ctx, 6), Align::Center)},
                                 0, Align::Center));
         frame->fixedWidth(60 + 12 + 1.6);
         frame->padding(6, 4, 6, 4).fill(Qt::white).border(Borders::all(0.8, kQrFrame));
         // The code stands beside its caption so the block stays as low as the bank lines.
         upiCol = std::make_shared<RowBlock>(
-            std::vector<RowBlock::Item>{{text(QStringLiteral("Scan to Pay:"), st(ctx, 9, true), Align::Right), 1}, {space(0, 6), 0, 6}, {frame, 0}}, 0,
+            std::vector<RowBlock::Item>{{text(QStringLiteral("Scan to Pay:"), scaledText(ctx, 9, true), Align::Right), 1}, {space(0, 6), 0, 6}, {frame, 0}}, 0,
             VAlign::Center);
     }
     auto frame = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{column(bankCol), 1}, {space(0, 10), 0, 10}, {upiCol, 1}}, 0,
@@ -515,7 +508,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTermsAndSignature(const InvoiceContext
     if (!terms && !sign)
         return nullptr;
     auto table = [&](const QString& title, BlockPtr body) {
-        auto head = box(text(title, st(ctx, 9, true)));
+        auto head = box(text(title, scaledText(ctx, 9, true)));
         head->padding(8, 4, 8, 4).fill(kLight).border({0, 0, 0, 0.5});
         auto content = box(std::move(body));
         content->padding(8, 4, 8, 4).fixedHeight(60);
@@ -529,7 +522,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTermsAndSignature(const InvoiceContext
     if (terms && sign)
         items.push_back({space(0, 10), 0, 10});
     if (sign) {
-        auto signature = box(text(QStringLiteral("Authorized Signatory"), st(ctx, 8), Align::Center));
+        auto signature = box(text(QStringLiteral("Authorized Signatory"), scaledText(ctx, 8), Align::Center));
         signature->childVAlign(VAlign::Bottom).fixedHeight(60 - 8);
         items.push_back({table(QStringLiteral("For ") + ctx.data.companyName + QLatin1Char(':'), signature), 1});
     }
@@ -538,7 +531,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTermsAndSignature(const InvoiceContext
 
 BlockPtr PurchaseSaleThemeUiDefault::buildPaymentTransactionsTable(const InvoiceContext& ctx)
 {
-    auto title = box(text(QStringLiteral("Payment Transactions:"), st(ctx, 8, true), Align::Left, 1));
+    auto title = box(text(QStringLiteral("Payment Transactions:"), scaledText(ctx, 8, true), Align::Left, 1));
     title->padding(6, 3, 6, 3);
     return invoice_blocks::paymentTransactionsTable(
         ctx, title, [&](const QString& t, Align a, bool bold) { return cell(ctx, t, a, bold); }, kLight);

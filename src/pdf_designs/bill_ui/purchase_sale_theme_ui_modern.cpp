@@ -16,9 +16,7 @@ const QColor kDescGrey(0x61, 0x61, 0x61);
 
 TextStyle st(const InvoiceContext& ctx, double size, bool bold = false, QColor color = kGrey)
 {
-    TextStyle s;
-    s.size = size * ctx.scale;
-    s.bold = bold;
+    TextStyle s = invoice_blocks::scaledText(ctx, size, bold);
     s.color = color;
     return s;
 }

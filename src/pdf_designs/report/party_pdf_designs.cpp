@@ -335,10 +335,7 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
 
     std::vector<BlockPtr> tableBlock{pdfkit::text(loc("rpspTransactionTable"), textStyle(14, true, theme.primary)), pdfkit::space(10)};
     if (input.transactions.empty()) {
-        auto message = pdfkit::box(pdfkit::text(loc("rpdfNoTransactions"), textStyle(12, false, Qt::black)));
-        message->padding(20);
-        message->name = QStringLiteral("emptyData");
-        tableBlock.push_back(message);
+        tableBlock.push_back(emptyMessage(pdfkit::text(loc("rpdfNoTransactions"), textStyle(12, false, Qt::black))));
     } else {
         const Align C = Align::Center;
         const std::vector<ColumnSpec> columns = {{loc("rpdfColDate"), 1.2, C, C},
@@ -349,12 +346,7 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
                                                  {loc("rpspColTransactionBalance"), 1.3, C, C},
                                                  {loc("rpspColReceivableBalance"), 1.3, C, C},
                                                  {loc("rpspColPayableBalance"), 1.3, C, C}};
-        TableLook look;
-        look.repeatHeader = true;
-        look.cells.headerSize = 9;
-        look.cells.bodySize = 8;
-        look.cells.padX = look.cells.padY = 4;
-        look.cells.headerPad = 6;
+        const TableLook look = runningTableLook(9, 8);
         std::vector<CellRow> cells;
         for (const TransactionModel& t : input.transactions) {
             const bool open = t.balanceAmount > 0;

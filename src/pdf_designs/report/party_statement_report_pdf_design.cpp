@@ -68,10 +68,7 @@ std::vector<BlockPtr> partyStatementReportPage(const PageHeading& heading, const
 {
     BlockPtr body;
     if (input.rows.empty()) {
-        auto message = pdfkit::box(pdfkit::text(loc("rpdfNoTransactions"), textStyle(12, false, Qt::black)));
-        message->padding(20);
-        message->name = QStringLiteral("emptyData");
-        body = message;
+        body = emptyMessage(pdfkit::text(loc("rpdfNoTransactions"), textStyle(12, false, Qt::black)));
     } else {
         const Align C = Align::Center;
         const std::vector<ColumnSpec> columns = {

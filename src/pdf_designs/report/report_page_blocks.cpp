@@ -189,6 +189,25 @@ BlockPtr emptyBox(const QString& message)
     return b;
 }
 
+BlockPtr emptyMessage(BlockPtr text)
+{
+    auto b = pdfkit::box(std::move(text));
+    b->padding(20);
+    b->name = QStringLiteral("emptyData");
+    return b;
+}
+
+TableLook runningTableLook(double headerSize, double bodySize)
+{
+    TableLook look;
+    look.repeatHeader = true;
+    look.cells.headerSize = headerSize;
+    look.cells.bodySize = bodySize;
+    look.cells.padX = look.cells.padY = 4;
+    look.cells.headerPad = 6;
+    return look;
+}
+
 BlockPtr summaryFrame(BlockPtr content, const SummaryLook& look, const ReportTheme& theme)
 {
     auto b = pdfkit::box(std::move(content));

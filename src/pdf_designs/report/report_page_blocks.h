@@ -111,6 +111,11 @@ CellRow textRow(const std::vector<ColumnSpec>& columns, const QStringList& texts
 
 // The framed box with a grey message that stands in for a table without rows.
 pdfkit::BlockPtr emptyBox(const QString& message);
+// The unframed stand-in: the message's text block padded 20 on every side.
+pdfkit::BlockPtr emptyMessage(pdfkit::BlockPtr text);
+// A long table of small texts: the header again on each continued page, cells padded 4 and
+// header cells 6.
+TableLook runningTableLook(double headerSize, double bodySize);
 
 struct SummaryItem {
     QString label;

@@ -304,10 +304,7 @@ std::vector<BlockPtr> itemDetailReportPage(const PageHeading& heading, const Per
                       QStringLiteral("periodLine")),
         pdfkit::space(10)};
     if (input.rows.empty()) {
-        auto empty = pdfkit::box(pdfkit::text(loc("rpspNoItemTransactions"), textStyle(12, false, greyText()), Align::Center));
-        empty->padding(20);
-        empty->name = QStringLiteral("emptyData");
-        out.push_back(empty);
+        out.push_back(emptyMessage(pdfkit::text(loc("rpspNoItemTransactions"), textStyle(12, false, greyText()), Align::Center)));
         return out;
     }
     const Align C = Align::Center;
@@ -316,12 +313,7 @@ std::vector<BlockPtr> itemDetailReportPage(const PageHeading& heading, const Per
                                              {loc("rpspColPurchaseQuantity"), 1.2, C, C},
                                              {loc("rpspColAdjustmentQuantity"), 1.2, C, C},
                                              {loc("rpspColClosingQuantityLower"), 1.2, C, C}};
-    TableLook look;
-    look.repeatHeader = true;
-    look.cells.headerSize = 10;
-    look.cells.bodySize = 9;
-    look.cells.padX = look.cells.padY = 4;
-    look.cells.headerPad = 6;
+    const TableLook look = runningTableLook(10, 9);
     std::vector<CellRow> cells;
     cells.reserve(input.rows.size());
     for (const ItemDailyTransactionReport& r : input.rows)

@@ -39,6 +39,19 @@
 
 namespace {
 
+// A box of the firm form. Every box is a single line: Enter never puts a line break into a firm's
+// details.
+CommonTextField::Options oneLineBox(const QString& initial, required_field::Check check = {},
+                                    CommonTextField::KeyboardType keyboard = CommonTextField::KeyboardType::text)
+{
+    CommonTextField::Options o;
+    o.maxLines = 1;
+    o.initialValue = initial;
+    o.validator = std::move(check);
+    o.keyboardType = keyboard;
+    return o;
+}
+
 // A one-line title cut with an ellipsis when the card is narrower than the whole text.
 class ElidedTitle : public QLabel {
 public:
@@ -400,34 +413,28 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     m_logo = new ImageSelectorWidget(lo, card);
     m_logo->setObjectName(QStringLiteral("firmLogo"));
 
-    // Every box of the form is a single line: Enter never puts a line break into a firm's details.
-    CommonTextField::Options no;
-    no.maxLines = 1;
+    CommonTextField::Options no = oneLineBox(f ? f->businessName : QString(),
+                                             required_field::notBlank([] { return loc("firmNameRequired"); }));
     no.autofocus = true;
-    no.initialValue = f ? f->businessName : QString();
-    no.validator = required_field::notBlank([] { return loc("firmNameRequired"); });
     m_name = new CommonTextField(loc("firmNameLabel"), no, card);
     m_name->setObjectName(QStringLiteral("firmName"));
-    CommonTextField::Options po;
-    po.maxLines = 1;
-    po.initialValue = f ? f->phoneNo.value_or(QString()) : QString();
-    po.keyboardType = CommonTextField::KeyboardType::phone;
-    po.validator = [](const QString& t) -> std::optional<QString> {
+    const auto phoneCheck = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty() || t.size() >= 10)
             return std::nullopt;
         return loc("firmPhoneInvalid");
     };
-    m_phone = new CommonTextField(loc("firmPhone"), po, card);
+    m_phone = new CommonTextField(loc("firmPhone"),
+                                  oneLineBox(f ? f->phoneNo.value_or(QString()) : QString(), phoneCheck,
+                                             CommonTextField::KeyboardType::phone),
+                                  card);
     m_phone->setObjectName(QStringLiteral("firmPhone"));
-    CommonTextField::Options eo;
-    eo.maxLines = 1;
-    eo.initialValue = f ? f->email.value_or(QString()) : QString();
-    eo.keyboardType = CommonTextField::KeyboardType::email;
-    eo.validator = [](const QString& t) -> std::optional<QString> {
+    const auto emailCheck = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return std::nullopt;
         return Utils::validateEmail(t.trimmed());
     };
+    const CommonTextField::Options eo =
+        oneLineBox(f ? f->email.value_or(QString()) : QString(), emailCheck, CommonTextField::KeyboardType::email);
     m_email = new CommonTextField(loc("email"), eo, card);
     m_email->setObjectName(QStringLiteral("firmEmail"));
     auto* top = new QHBoxLayout();
@@ -441,9 +448,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     top->addLayout(right, 2);
     form->addLayout(top);
 
-    CommonTextField::Options ao;
-    ao.initialValue = f ? f->location.value_or(QString()) : QString();
-    ao.maxLines = 1;
+    CommonTextField::Options ao = oneLineBox(f ? f->location.value_or(QString()) : QString());
     ao.maxLength = 350;
     m_address = new CommonTextField(loc("address"), ao, card);
     m_address->setObjectName(QStringLiteral("firmAddress"));
@@ -481,15 +486,12 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     form->addLayout(mid);
 
     form->addWidget(headingRow(loc("firmTaxDetails"), FrameIcons::Icon::accountBalance, card));
-    CommonTextField::Options go;
-    go.maxLines = 1;
-    go.initialValue = f ? f->gstin.value_or(QString()) : QString();
-    go.validator = [](const QString& t) -> std::optional<QString> {
+    const auto gstinCheck = [](const QString& t) -> std::optional<QString> {
         if (isValidGstin(t))
             return std::nullopt;
         return loc("firmGstinInvalid");
     };
-    m_gstin = new CommonTextField(loc("gstin"), go, card);
+    m_gstin = new CommonTextField(loc("gstin"), oneLineBox(f ? f->gstin.value_or(QString()) : QString(), gstinCheck), card);
     m_gstin->setObjectName(QStringLiteral("firmGstin"));
     auto* bottom = new QHBoxLayout();
     bottom->addWidget(m_gstin, 1);

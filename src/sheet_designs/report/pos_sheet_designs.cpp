@@ -1,8 +1,10 @@
 #include "sheet_designs/report/pos_sheet_designs.h"
 
 #include "sheet_designs/report/sheet_table.h"
+#include "utils/amounts/sum_of.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace report_sheets {
@@ -16,6 +18,7 @@ using report_pdf::posRowNumber;
 using report_pdf::posRowText;
 using sheets::CsvCell;
 using sheets::figure;
+using amounts::sumOf;
 
 namespace {
 
@@ -83,6 +86,40 @@ void textCell(Sheet& sheet, int row, int column, const QString& text, const std:
     sheet.setText(row, column, text);
     if (style)
         sheet.style(row, column, style);
+}
+
+// One cell of a data row: a date, a text, an amount, a count or a tax rate.
+struct RowCell {
+    enum class Kind { date, text, amount, count, rate };
+    Kind kind;
+    QDate date;
+    QString text;
+    double value = 0;
+
+    RowCell(const QDate& d) : kind(Kind::date), date(d) {}
+    RowCell(const QString& t) : kind(Kind::text), text(t) {}
+    RowCell(double amount) : kind(Kind::amount), value(amount) {}
+    static RowCell count(double value) { return RowCell(Kind::count, value); }
+    static RowCell rate(double value) { return RowCell(Kind::rate, value); }
+
+private:
+    RowCell(Kind k, double v) : kind(k), value(v) {}
+};
+
+// The cells of `row`, from column 1 on.
+void rowCells(Sheet& sheet, int row, std::initializer_list<RowCell> cells)
+{
+    int column = 1;
+    for (const RowCell& c : cells) {
+        switch (c.kind) {
+        case RowCell::Kind::date: sheet.setDate(row, column, c.date); break;
+        case RowCell::Kind::text: textCell(sheet, row, column, c.text); break;
+        case RowCell::Kind::amount: amountCell(sheet, row, column, c.value); break;
+        case RowCell::Kind::count: countCell(sheet, row, column, c.value); break;
+        case RowCell::Kind::rate: rateCell(sheet, row, column, c.value); break;
+        }
+        ++column;
+    }
 }
 
 // One figure of a sheet's summary block: its label and its value, an amount or a count.
@@ -167,37 +204,16 @@ void quotedCsvHead(sheets::CsvText& out, const sheets::SheetContext& context, co
     out.line(QStringLiteral("Summary"));
 }
 
-// The header of the daily sales and payment mode sheets, merged over `columns`.
+// The header of the daily sales and payment mode sheets, merged over `columns`: the standard
+// worksheet header with the date line two rows under the title, then "Summary" in row 8.
 void mergedHeader(Sheet& sheet, const sheets::SheetContext& context, int columns, const QString& title, const QDate& day)
 {
-    const CompanyModel& c = context.company;
-    const auto merged = [&](int row, const QString& text, const std::function<void(Style&)>& style) {
-        sheet.setText(row, 1, text);
-        sheet.merge(row, 1, row, columns);
-        sheet.style(row, 1, style);
-    };
-    merged(1, c.businessName, [](Style& s) {
-        s.size = 16;
-        s.bold = true;
-        s.align = HAlign::centre;
-    });
-    QString contact = QStringLiteral("Phone no : ") + known(c.phoneNo);
-    if (!known(c.email).isEmpty())
-        contact += QStringLiteral(" Email : ") + *c.email;
-    merged(2, contact, [](Style& s) {
-        s.size = 10;
-        s.align = HAlign::centre;
-    });
-    merged(4, title, [](Style& s) {
-        s.size = 14;
-        s.bold = true;
-        s.align = HAlign::centre;
-        sheets::thinBlackBorder(s);
-    });
-    textCell(sheet, 6, 1, QStringLiteral("Date: ") + dayText(day), [](Style& s) {
-        s.size = 11;
-        s.bold = true;
-    });
+    sheets::xlsxHeader(sheet, context,
+                       {.columns = columns,
+                        .title = title,
+                        .periodLine = QStringLiteral("Date: ") + dayText(day),
+                        .periodGap = 2,
+                        .stamp = false});
     textCell(sheet, 8, 1, QStringLiteral("Summary"), [](Style& s) {
         s.size = 12;
         s.bold = true;
@@ -243,22 +259,16 @@ double paise(double v)
     return std::isfinite(v) ? std::round(v * 100) / 100 : v;
 }
 
+// The counters' totals, the amounts rounded to paise.
 CounterTotals totalsOf(const std::vector<Counter>& counters)
 {
     CounterTotals t;
-    for (const Counter& c : counters) {
-        t.bills += c.bills;
-        t.sales += c.sales;
-        t.collection += c.collection;
-        t.discounts += c.discounts;
-        t.tax += c.tax;
-        t.refunds += c.refunds;
-    }
-    t.sales = paise(t.sales);
-    t.collection = paise(t.collection);
-    t.discounts = paise(t.discounts);
-    t.tax = paise(t.tax);
-    t.refunds = paise(t.refunds);
+    t.bills = sumOf(counters, &Counter::bills);
+    t.sales = paise(sumOf(counters, &Counter::sales));
+    t.collection = paise(sumOf(counters, &Counter::collection));
+    t.discounts = paise(sumOf(counters, &Counter::discounts));
+    t.tax = paise(sumOf(counters, &Counter::tax));
+    t.refunds = paise(sumOf(counters, &Counter::refunds));
     return t;
 }
 
@@ -299,13 +309,7 @@ struct TaxTotals {
 
 TaxTotals totalsOf(const std::vector<TaxBill>& bills)
 {
-    TaxTotals t;
-    for (const TaxBill& b : bills) {
-        t.tax += b.tax;
-        t.exempt += b.exempt;
-        t.total += b.total;
-    }
-    return t;
+    return {sumOf(bills, &TaxBill::tax), sumOf(bills, &TaxBill::exempt), sumOf(bills, &TaxBill::total)};
 }
 
 struct Payment {
@@ -331,12 +335,7 @@ struct PaymentTotals {
 
 PaymentTotals totalsOf(const std::vector<Payment>& payments)
 {
-    PaymentTotals t;
-    for (const Payment& p : payments) {
-        t.collected += p.collected;
-        t.refunds += p.refund;
-    }
-    return t;
+    return {sumOf(payments, &Payment::collected), sumOf(payments, &Payment::refund)};
 }
 
 } // namespace
@@ -377,18 +376,8 @@ void counterWiseSalesSheet(const sheets::SheetContext& context, const PosDayRows
     greyTitles(sheet, title + 8, kCounterTitles);
     int row = title + 9;
     for (const Counter& c : counters) {
-        sheet.setDate(row, 1, c.date);
-        textCell(sheet, row, 2, c.id);
-        textCell(sheet, row, 3, c.name);
-        textCell(sheet, row, 4, c.cashier);
-        countCell(sheet, row, 5, c.bills);
-        amountCell(sheet, row, 6, c.sales);
-        amountCell(sheet, row, 7, c.discounts);
-        amountCell(sheet, row, 8, c.net);
-        amountCell(sheet, row, 9, c.tax);
-        amountCell(sheet, row, 10, c.refunds);
-        amountCell(sheet, row, 11, c.collection);
-        ++row;
+        rowCells(sheet, row++, {c.date, c.id, c.name, c.cashier, RowCell::count(c.bills), c.sales, c.discounts, c.net, c.tax,
+                                c.refunds, c.collection});
     }
     sheets::fitColumns(sheet, 11);
 }
@@ -442,12 +431,8 @@ void dailySalesSheet(const sheets::SheetContext& context, const PosDaySummary& d
         s.fill = QStringLiteral("#D3D3D3");
         sheets::thinBlackBorder(s);
     });
-    sheet.setDate(15, 1, f.date.date());
-    countCell(sheet, 15, 2, f.bills);
-    countCell(sheet, 15, 3, f.items);
-    const double amounts[] = {f.gross, f.discounts, f.net, f.tax, f.returns, f.finalTotal, f.opening, f.closing};
-    for (int i = 0; i < 8; ++i)
-        amountCell(sheet, 15, 4 + i, amounts[i]);
+    rowCells(sheet, 15, {f.date.date(), RowCell::count(f.bills), RowCell::count(f.items), f.gross, f.discounts, f.net, f.tax, f.returns,
+                         f.finalTotal, f.opening, f.closing});
     sheet.styleRange(15, 1, 15, 11, [](Style& s) {
         s.align = HAlign::centre;
         sheets::thinBlackBorder(s);
@@ -486,15 +471,7 @@ void taxSummarySheet(const sheets::SheetContext& context, const PosDayRows& day,
     greyTitles(sheet, title + 6, kTaxTitles);
     int row = title + 7;
     for (const TaxBill& b : bills) {
-        sheet.setDate(row, 1, b.date);
-        textCell(sheet, row, 2, b.number);
-        amountCell(sheet, row, 3, b.amount);
-        textCell(sheet, row, 4, b.type);
-        rateCell(sheet, row, 5, b.rate);
-        amountCell(sheet, row, 6, b.tax);
-        amountCell(sheet, row, 7, b.exempt);
-        amountCell(sheet, row, 8, b.total);
-        ++row;
+        rowCells(sheet, row++, {b.date, b.number, b.amount, b.type, RowCell::rate(b.rate), b.tax, b.exempt, b.total});
     }
     sheets::fitColumns(sheet, 8);
 }
@@ -546,13 +523,7 @@ void paymentModeSheet(const sheets::SheetContext& context, const PosDayRows& day
     }
     int row = 15;
     for (const Payment& p : payments) {
-        sheet.setDate(row, 1, p.date);
-        textCell(sheet, row, 2, p.mode);
-        textCell(sheet, row, 3, p.account);
-        textCell(sheet, row, 4, p.reference);
-        amountCell(sheet, row, 5, p.collected);
-        amountCell(sheet, row, 6, p.refund);
-        amountCell(sheet, row, 7, p.collected - p.refund);
+        rowCells(sheet, row, {p.date, p.mode, p.account, p.reference, p.collected, p.refund, p.collected - p.refund});
         sheet.styleRange(row, 1, row, 7, [](Style& s) { s.border = true; });
         ++row;
     }
