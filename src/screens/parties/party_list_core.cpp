@@ -30,27 +30,6 @@ QString createRight(qint64 type)
     return type == 1 ? QStringLiteral("create_customer") : QStringLiteral("create_supplier");
 }
 
-// The address a party list row shows: the first billing address (else the first address) as
-// "address, city, pincode", "-" for none.
-QString listAddress(const std::vector<PartyAddressModel>& list)
-{
-    const PartyAddressModel* chosen = nullptr;
-    for (const auto& a : list) {
-        if (a.addressType == 1 && !chosen)
-            chosen = &a;
-    }
-    if (!chosen && !list.empty())
-        chosen = &list.front();
-    if (!chosen)
-        return QStringLiteral("-");
-    QStringList parts;
-    for (const QString& s : {chosen->address, chosen->city.value_or(QString()), chosen->pincode.value_or(QString())}) {
-        if (!s.trimmed().isEmpty())
-            parts << s.trimmed();
-    }
-    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 PartyListCore::PartyListCore(qint64 partyType)
@@ -199,7 +178,8 @@ QCoro::Task<void> PartyListCore::exportParties(QObject* owner, std::shared_ptr<P
         listPdf.parties = parties;
         auto addresses = getIt().get<PartyAddressRepository>();
         for (const auto& p : parties)
-            listPdf.addresses.insert(p.id.value_or(QString()), listAddress(addresses->getByParty(p.id.value_or(QString()))));
+            listPdf.addresses.insert(p.id.value_or(QString()),
+                                     PartyAddressModel::listLineOf(addresses->getByParty(p.id.value_or(QString()))));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Party] export ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(QStringLiteral("Failed to generate report: ") + QString::fromUtf8(e.what()));
