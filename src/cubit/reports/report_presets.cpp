@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "utils/date_range_utils.h"
+#include "utils/enum_table.h"
 
 namespace reports {
 
@@ -38,12 +39,7 @@ ReportPeriod days(const QDate& first, const QDate& last)
 
 const std::vector<DatePreset>& allDatePresets()
 {
-    static const std::vector<DatePreset> all = [] {
-        std::vector<DatePreset> v;
-        for (const PresetEntry& e : kPresets)
-            v.push_back(e.preset);
-        return v;
-    }();
+    static const std::vector<DatePreset> all = enum_table::keysOf(kPresets, &PresetEntry::preset);
     return all;
 }
 
@@ -60,11 +56,8 @@ QString datePresetText(DatePreset preset)
 std::optional<DatePreset> datePresetFromLabel(const QString& label)
 {
     const QString wanted = label.trimmed();
-    for (const PresetEntry& e : kPresets) {
-        if (wanted.compare(QLatin1String(e.label), Qt::CaseInsensitive) == 0)
-            return e.preset;
-    }
-    return std::nullopt;
+    return enum_table::keyWhere(kPresets, &PresetEntry::preset,
+                                [&](const PresetEntry& e) { return wanted.compare(QLatin1String(e.label), Qt::CaseInsensitive) == 0; });
 }
 
 QDateTime startOfDay(const QDate& day)

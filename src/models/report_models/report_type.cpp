@@ -1,5 +1,7 @@
 #include "models/report_models/report_type.h"
 
+#include "utils/enum_table.h"
+
 namespace {
 
 struct Entry {
@@ -44,12 +46,7 @@ const Entry& entryOf(ReportType type)
 
 const std::vector<ReportType>& allReportTypes()
 {
-    static const std::vector<ReportType> all = [] {
-        std::vector<ReportType> v;
-        for (const Entry& e : kEntries)
-            v.push_back(e.type);
-        return v;
-    }();
+    static const std::vector<ReportType> all = enum_table::keysOf(kEntries, &Entry::type);
     return all;
 }
 
@@ -65,11 +62,7 @@ QString reportTypeText(ReportType type)
 
 std::optional<ReportType> reportTypeFromName(const QString& name)
 {
-    for (const Entry& e : kEntries) {
-        if (name == QLatin1String(e.name))
-            return e.type;
-    }
-    return std::nullopt;
+    return enum_table::keyWhere(kEntries, &Entry::type, [&](const Entry& e) { return name == QLatin1String(e.name); });
 }
 
 ModuleKey reportSectionKey(ReportType type)
