@@ -516,13 +516,18 @@ void DatabaseEngine::commitTransaction()
         return;
     }
     // A step may ask for more steps (or write tables that have their own); each runs once. The
-    // rows a step inserts into a followed table are followed up before the commit too.
-    for (std::size_t i = 0; i < m_beforeCommit.size(); ++i) {
-        const std::function<void()> step = m_beforeCommit[i].second;
-        step();
+    // rows a step inserts into a followed table are followed up before the commit too. A throw
+    // from any of them rolls the whole transaction back, so what they open inside joins it
+    // instead of keeping a savepoint of its own.
+    {
+        JoinNestedTransactions joined(*this);
+        for (std::size_t i = 0; i < m_beforeCommit.size(); ++i) {
+            const std::function<void()> step = m_beforeCommit[i].second;
+            step();
+        }
+        m_beforeCommit.clear();
+        insert_follow_ups::runPending(*this);
     }
-    m_beforeCommit.clear();
-    insert_follow_ups::runPending(*this);
     c.execute(QStringLiteral("COMMIT"));
     QSet<QString> touched = std::move(m_levels.back());
     m_levels.pop_back();

@@ -27,6 +27,21 @@ protected:
             out << r.readText(QStringLiteral("n"));
         return out.join(QLatin1Char(','));
     }
+
+    // Outside a whole write, a nested transaction that fails takes back its own row (`failing`)
+    // only: the rows around it commit.
+    void addAroundAFailingNestedTransaction(int before, int failing, int after)
+    {
+        database.transaction([&] {
+            add(before);
+            EXPECT_THROW(database.transaction([&] {
+                add(failing);
+                throw std::runtime_error("inner step failed");
+            }),
+                         std::runtime_error);
+            add(after);
+        });
+    }
 };
 
 } // namespace
@@ -52,16 +67,7 @@ TEST_F(JoinedTransactionTest, NestedTransactionsOfAWholeWriteOpenNoSavepointAndC
     EXPECT_FALSE(database.inTransaction());
     EXPECT_EQ(rows(), QStringLiteral("1,2,3,4"));
 
-    // Outside a whole write, a nested transaction that fails takes back its own rows only.
-    database.transaction([&] {
-        add(5);
-        EXPECT_THROW(database.transaction([&] {
-            add(6);
-            throw std::runtime_error("inner step failed");
-        }),
-                     std::runtime_error);
-        add(7);
-    });
+    addAroundAFailingNestedTransaction(5, 6, 7);
     EXPECT_EQ(rows(), QStringLiteral("1,2,3,4,5,7"));
 }
 
@@ -96,4 +102,42 @@ TEST_F(JoinedTransactionTest, AFailureAnywhereInsideAWholeWriteLeavesTheFileAsIt
         database.transaction([&] { add(21); });
     });
     EXPECT_EQ(rows(), QStringLiteral("1,20,21"));
+}
+
+// The steps run at the outermost commit (the derived sums) open their transactions without
+// savepoints, their rows committing with the rest; a step failing inside its own transaction or
+// after it rolls the whole transaction back, and a nested transaction afterwards keeps its
+// savepoint again.
+TEST_F(JoinedTransactionTest, StepsRunAtTheCommitOpenNoSavepointAndAFailingOneRollsTheWholeBack)
+{
+    const auto seen = test_support::statementsRunBy(
+        database, [](const QString& sql) { return sql.contains(QLatin1String("SAVEPOINT")) || sql.startsWith(QLatin1String("RELEASE")); },
+        [&] {
+            database.transaction([&] {
+                add(2);
+                database.beforeCommit(this, [&] { database.transaction([&] { add(3); }); });
+            });
+        });
+    EXPECT_TRUE(seen.empty()) << seen.front().sql.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1,2,3"));
+
+    for (const bool insideItsTransaction : {true, false}) {
+        SCOPED_TRACE(insideItsTransaction);
+        EXPECT_THROW(database.transaction([&] {
+            add(4);
+            database.beforeCommit(this, [&] {
+                database.transaction([&] {
+                    add(5);
+                    if (insideItsTransaction)
+                        throw std::runtime_error("step failed");
+                });
+                throw std::runtime_error("step failed");
+            });
+        }),
+                     std::runtime_error);
+        EXPECT_FALSE(database.inTransaction());
+        EXPECT_EQ(rows(), QStringLiteral("1,2,3"));
+    }
+    addAroundAFailingNestedTransaction(6, 7, 8);
+    EXPECT_EQ(rows(), QStringLiteral("1,2,3,6,8"));
 }

@@ -142,3 +142,69 @@ TEST_F(DocumentSaveReads, KeptStatementsAreNotPreparedAgainFromSaveToSave)
     }
     EXPECT_TRUE(again.isEmpty()) << again.join(QLatin1Char('\n')).toStdString();
 }
+
+// A document change is one transaction with no savepoint inside: the steps it runs (batch picks
+// and quantities, the party's balance, the sync queue, the derived sums at the commit) join it,
+// each save, edit and deletion of a sale bill and of a purchase bill bringing in a new batch. A
+// failing step rolls the whole back (DocumentFaults).
+TEST_F(DocumentSaveReads, ADocumentSaveEditAndDeleteOpenNoSavepoint)
+{
+    SaleCubit sales(repo<SaleRepository>());
+    PurchaseCubit purchases(repo<PurchaseRepository>());
+    const QString line = QStringLiteral("line-1");
+    QString saleId;
+    QString purchaseId;
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+    } changes[] = {
+        {"sale bill save",
+         [&] {
+             waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line),
+                                                saleLine(QStringLiteral("item-b"), 12, 50, QStringLiteral("u-pcs"))},
+                                               links({{"pay-in-1", 300}}), {pay(3, 100, QStringLiteral("acc-bank"))},
+                                               saleHeader(2, 800, QStringLiteral("INV-5")), std::vector<AdditionalChargeModel>{},
+                                               BatchSelections{{line, {pick(QStringLiteral("batch-1"), 2)}}}));
+             saleId = sales.lastSavedId().value_or(QString());
+             return std::holds_alternative<SaleSuccess>(sales.state());
+         }},
+        {"sale bill edit",
+         [&] {
+             SaleModel header = *repo<SaleRepository>()->getById(saleId);
+             header.totalAmount = header.totalAmountWithTax = 100;
+             waitForTask(sales.updateSale(header, {saleLine(QStringLiteral("item-a"), 1, 100, QStringLiteral("u-box"), line)},
+                                          {pay(1, 100, QStringLiteral("acc-cash"))}, Json::array(), {},
+                                          BatchSelections{{line, {pick(QStringLiteral("batch-2"), 1)}}}));
+             return std::holds_alternative<SaleSuccess>(sales.state());
+         }},
+        {"sale bill delete", [&] { return waitForTask(sales.deleteSaleOrder(saleId)).has_value(); }},
+        {"purchase bill save",
+         [&] {
+             waitForTask(purchases.createPurchaseOrder({}, {{line, {pick(QStringLiteral("batch-new"), 5, QStringLiteral("NEW-1"))}}},
+                                                       {purchaseLine(QStringLiteral("item-a"), 5, 100, QStringLiteral("u-box"), line)},
+                                                       links({{"pay-out-1", 100}}), {pay(1, 200, QStringLiteral("acc-cash"))},
+                                                       purchaseHeader(2, 500, QStringLiteral("S-5"))));
+             purchaseId = purchases.lastSavedId().value_or(QString());
+             return std::holds_alternative<PurchaseSuccess>(purchases.state());
+         }},
+        {"purchase bill edit",
+         [&] {
+             PurchaseModel header = *repo<PurchaseRepository>()->getById(purchaseId);
+             waitForTask(purchases.updatePurchaseOrder(header, {purchaseLine(QStringLiteral("item-a"), 4, 100, QStringLiteral("u-box"), line)},
+                                                       {pay(1, 100, QStringLiteral("acc-cash"))}, Json::array(), {},
+                                                       {{line, {pick(QStringLiteral("batch-new"), 4, QStringLiteral("NEW-1"))}}}));
+             return std::holds_alternative<PurchaseSuccess>(purchases.state());
+         }},
+        {"purchase bill delete", [&] { return waitForTask(purchases.deletePurchaseOrder(purchaseId)).has_value(); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        bool done = false;
+        const auto savepoints = test_support::statementsRunBy(
+            *database, [](const QString& sql) { return sql.contains(QLatin1String("SAVEPOINT")) || sql.startsWith(QLatin1String("RELEASE")); },
+            [&] { done = c.run(); });
+        ASSERT_TRUE(done) << failureOf(sales).toStdString() << failureOfPurchase(purchases).toStdString();
+        EXPECT_TRUE(savepoints.empty()) << savepoints.front().sql.toStdString();
+        expectBooksConsistent(c.name);
+    }
+}

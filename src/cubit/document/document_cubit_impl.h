@@ -341,7 +341,7 @@ QCoro::Task<std::optional<typename Side::Model>> DocumentCubit<Side>::runDelete(
         stored = m_store->getById(id);
         if (stored) {
             const QDateTime now = QDateTime::currentDateTimeUtc();
-            getIt().get<AppDatabase>()->transaction([&] {
+            document_write::inOneTransaction([&] {
                 DocumentStock stock(m_items);
                 DocumentLedger ledger;
                 body(*stored, now, stock, ledger, *written);

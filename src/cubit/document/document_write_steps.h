@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/app_database.h"
+#include "db/whole_transaction.h"
 #include "models/account_model.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
@@ -26,6 +28,16 @@ class DocumentStock;
 namespace document_write {
 
 std::runtime_error failure(const QString& text);
+
+// Runs a document change (a save, an edit, a deletion) in the file's transaction, the transactions
+// its steps open inside (the batch picks and quantities, the party's balance, the sync queue, the
+// derived sums) joined to it instead of each keeping a savepoint: no step of a change catches a
+// failed write and goes on, so any failure fails the change, and the whole rolls back.
+template <typename F>
+void inOneTransaction(F&& body)
+{
+    db::wholeTransaction(*getIt().get<AppDatabase>(), std::forward<F>(body));
+}
 
 // A document needs at least one line that names an item; the editor checks this before saving,
 // and every other caller is held to the same rule.

@@ -157,7 +157,7 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
             return false;
         const auto& [prepared, movements, money] = *draft;
 
-        getIt().get<AppDatabase>()->transaction([&] {
+        inOneTransaction([&] {
             checkNumberFree(*m_store, header, std::nullopt);
             insertNew(header, prepared);
             PurchaseParts parts;
@@ -217,7 +217,7 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
         const auto& [prepared, movements, money] = *draft;
         const auto existingTxn = repo<TransactionRepository>()->getByPurchaseId(purchaseId);
 
-        getIt().get<AppDatabase>()->transaction([&] {
+        inOneTransaction([&] {
             checkNumberFree(*m_store, header, purchaseId);
             m_store->upsert(header);
             PurchaseParts parts;

@@ -149,7 +149,7 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
             return false;
         const auto& [prepared, movements, money] = *draft;
 
-        getIt().get<AppDatabase>()->transaction([&] {
+        inOneTransaction([&] {
             checkNumberFree(*m_store, header, std::nullopt);
             if (m_store->getById(saleId))
                 throw failure(QStringLiteral("Sale %1 already exists").arg(saleId));
@@ -228,7 +228,7 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
         const auto& [prepared, movements, money] = *draft;
         const auto existingTxn = quotation ? std::nullopt : repo<TransactionRepository>()->getBySaleId(saleId);
 
-        getIt().get<AppDatabase>()->transaction([&] {
+        inOneTransaction([&] {
             checkNumberFree(*m_store, header, saleId);
             m_store->upsert(header);
             SaleParts parts;
