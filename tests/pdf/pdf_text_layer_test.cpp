@@ -58,13 +58,8 @@ CompanyModel reportCompany()
 
 PartyReport partyRow(int n, const QString& name)
 {
-    PartyReport r;
-    r.id = QStringLiteral("p%1").arg(n);
-    r.name = name;
-    r.type = 1;
-    r.totalBalance = 100.0 * n;
-    r.typeOfBalance = 1;
-    r.totalSales = 1000.0 * n;
+    PartyReport r{.id = QStringLiteral("p%1").arg(n), .name = name, .type = 1, .totalBalance = 100.0 * n, .typeOfBalance = 1,
+                  .totalSales = 1000.0 * n};
     return r;
 }
 

@@ -50,13 +50,8 @@ AccountStatementRow entry(qint64 type, double amount, double balance)
 
 StockTransferPreviewRow item(const QString& code, const QString& name, const QString& unit, double available, double moved)
 {
-    StockTransferPreviewRow r;
-    r.itemCode = code;
-    r.itemName = name;
-    r.unit = unit;
-    r.available = available;
-    r.transferred = moved;
-    r.balance = available - moved;
+    StockTransferPreviewRow r{.itemCode = code, .itemName = name, .unit = unit, .available = available, .transferred = moved,
+                              .balance = available - moved};
     return r;
 }
 
