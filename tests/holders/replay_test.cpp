@@ -30,12 +30,9 @@ protected:
                     const PaymentStep& step, qint64& version)
     {
         SCOPED_TRACE(step.amount);
-        PaymentForm f;
-        f.accountId = QStringLiteral("cash-1");
-        f.amount = step.amount;
-        f.partyId = partyId;
-        f.receiptNo = receipt;
-        f.links = OrderedJson::array({OrderedJson{{"transactionId", linkedId.toStdString()}, {"amount", step.amount}}});
+        PaymentForm f{.accountId = QStringLiteral("cash-1"), .amount = step.amount,
+                      .links = OrderedJson::array({OrderedJson{{"transactionId", linkedId.toStdString()}, {"amount", step.amount}}}),
+                      .partyId = partyId, .receiptNo = receipt};
         waitForTask(payments.createPayment(f));
         waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);

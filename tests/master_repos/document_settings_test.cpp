@@ -59,14 +59,9 @@ TEST_F(MasterReposTest, TemplateSettingsFromServerKeepStoredTableConfigAndTakeSe
 TEST_F(MasterReposTest, PrefixLookupIsExactAndInsertStartsUnsynced)
 {
     auto prefixes = repo<PrefixSettingsRepository>();
-    PrefixSettingsModel p;
-    p.id = QStringLiteral("px1");
-    p.companyId = QStringLiteral("c1");
-    p.type = 5;
-    p.financialYearId = QStringLiteral("fy1");
-    p.prefix = QStringLiteral("inv");
-    p.isSynced = true;
-    p.createdAt = at(2026, 1, 1);
+    PrefixSettingsModel p{.id = QStringLiteral("px1"), .companyId = QStringLiteral("c1"), .type = 5,
+                          .financialYearId = QStringLiteral("fy1"), .prefix = QStringLiteral("inv"), .isSynced = true,
+                          .createdAt = at(2026, 1, 1)};
     prefixes->insertPrefixSettings(p);
     EXPECT_FALSE(prefixes->getPrefixSettingsById(QStringLiteral("px1"))->isSynced);
     EXPECT_FALSE(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("INV"), 5));
@@ -85,13 +80,8 @@ TEST_F(MasterReposTest, PullKeepsALocalRecordWithUnsentChanges)
     const auto* categories = pullHandler(CompanyPullRegistry::instance(), QStringLiteral("categoryUpdated"), handlers);
     ASSERT_TRUE(categories);
     auto repoCat = repo<CategoryRepository>();
-    CategoryModel local;
-    local.id = QStringLiteral("cat1");
-    local.companyId = QStringLiteral("c1");
-    local.name = QStringLiteral("Local edit");
-    local.version = 2;
-    local.createdAt = at(2026, 1, 1);
-    local.updatedAt = at(2026, 1, 2);
+    CategoryModel local{.id = QStringLiteral("cat1"), .companyId = QStringLiteral("c1"), .name = QStringLiteral("Local edit"), .version = 2,
+                        .createdAt = at(2026, 1, 1), .updatedAt = at(2026, 1, 2)};
     repoCat->insertCategory(local);
 
     SyncJson pulled = {{"id", "cat1"}, {"company_id", "c1"}, {"name", "Server"}, {"version", 9},

@@ -214,12 +214,8 @@ TEST_F(MasterReposTest, PartyGroupsAndAddressesKeepToCompanyAndSoftDelete)
     EXPECT_TRUE(groups->getAll(1).empty());
 
     auto addresses = repo<PartyAddressRepository>();
-    PartyAddressModel a;
-    a.id = QStringLiteral("a1");
-    a.companyId = QStringLiteral("c1");
-    a.partyId = QStringLiteral("p1");
-    a.address = QStringLiteral("MG Road");
-    a.createdAt = at(2026, 1, 1);
+    PartyAddressModel a{.id = QStringLiteral("a1"), .companyId = QStringLiteral("c1"), .partyId = QStringLiteral("p1"),
+                        .address = QStringLiteral("MG Road"), .createdAt = at(2026, 1, 1)};
     addresses->insert(a);
     a.address = QStringLiteral("Station Road");
     a.isSynced = false;

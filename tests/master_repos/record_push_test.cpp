@@ -40,13 +40,8 @@ BatchModel batchB1()
 // The customer Ramesh at `version`, made on 1 January 2026.
 PartyModel ramesh(qint64 version)
 {
-    PartyModel p;
-    p.id = QStringLiteral("p1");
-    p.companyId = QStringLiteral("c1");
-    p.partyGroupId = QStringLiteral("g1");
-    p.name = QStringLiteral("Ramesh");
-    p.version = version;
-    p.createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+    PartyModel p{.id = QStringLiteral("p1"), .companyId = QStringLiteral("c1"), .partyGroupId = QStringLiteral("g1"),
+                 .name = QStringLiteral("Ramesh"), .createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0)), .version = version};
     return p;
 }
 
