@@ -94,14 +94,8 @@ protected:
                 const QString& warehouse = QStringLiteral("wh-1"))
     {
         auto cubit = std::make_shared<StockTransactionCubit>();
-        StockAdjustmentForm f;
-        f.itemId = item;
-        f.warehouseId = warehouse;
-        f.type = type;
-        f.quantity = quantity;
-        f.pricePerUnit = 10;
-        f.unitId = unit;
-        f.date = QDateTime::currentDateTime();
+        StockAdjustmentForm f{.itemId = item, .warehouseId = warehouse, .type = type, .quantity = quantity, .pricePerUnit = 10,
+                              .unitId = unit, .date = QDateTime::currentDateTime()};
         waitForTask(cubit->insertStockAdjustment(f));
         EXPECT_TRUE(std::holds_alternative<StockTransactionSuccess>(cubit->state())) << "adjustment of " << item.toStdString();
         cubit->close();
