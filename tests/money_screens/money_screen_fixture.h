@@ -35,12 +35,8 @@
 // One link of a payment to an open transaction, as the link dialog hands it over.
 inline PaymentLinkEntry linkEntry(const TransactionModel& t, double amount)
 {
-    PaymentLinkEntry e;
-    e.transaction = t;
-    e.transactionId = *t.id;
-    e.amount = amount;
-    e.balance = t.balanceAmount;
-    e.remainingBalance = t.balanceAmount - amount;
+    PaymentLinkEntry e{.transaction = t, .transactionId = *t.id, .amount = amount, .remainingBalance = t.balanceAmount - amount,
+                       .balance = t.balanceAmount};
     return e;
 }
 
