@@ -51,11 +51,8 @@ TEST_F(DocumentRules, AStoredBillNumberIsRefusedAtSaveAndNothingIsWritten)
 
 TEST_F(DocumentRules, TwoOpenFormsNeverShareANumberAndAReleasedNumberComesBack)
 {
-    FinancialYearModel year;
-    year.id = kYear;
-    year.year = QStringLiteral("2026-27");
-    year.isCurrentYear = true;
-    year.createdAt = QDateTime::currentDateTimeUtc();
+    FinancialYearModel year{.id = kYear, .year = QStringLiteral("2026-27"), .isCurrentYear = true,
+                            .createdAt = QDateTime::currentDateTimeUtc()};
     repo<FinancialYearRepository>()->insert(year);
     auto generator = repo<OrderNumberGenerator>();
     auto next = [&] { return *waitForTask(generator->generateOrderNumber(std::nullopt, 2, QStringLiteral("sale"))).at(QStringLiteral("orderNo")); };
