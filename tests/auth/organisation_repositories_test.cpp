@@ -35,11 +35,7 @@ StaffModel staffMember(const QString& id, const QString& name, const QString& ph
 
 FinancialYearModel year(const QString& id, const QString& label, bool current, QDateTime created = kT0)
 {
-    FinancialYearModel y;
-    y.id = id;
-    y.year = label;
-    y.isCurrentYear = current;
-    y.createdAt = created;
+    FinancialYearModel y{.id = id, .year = label, .isCurrentYear = current, .createdAt = created};
     return y;
 }
 
@@ -166,11 +162,8 @@ TEST_F(RepositoryTest, UserUpsertKeepsThePasscodeAndUnknownUsersGetNone)
     auto companies = repo<CompanyRepository>();
     auto users = repo<UserRepository>();
     companies->insertCompany(company(QStringLiteral("c1"), QStringLiteral("Main")));
-    UserModel u;
-    u.id = QStringLiteral("u1");
-    u.name = QStringLiteral("Asha");
-    u.phone = QStringLiteral("9876543210");
-    u.companyId = QStringLiteral("c1");
+    UserModel u{.id = QStringLiteral("u1"), .name = QStringLiteral("Asha"), .phone = QStringLiteral("9876543210"),
+                .companyId = QStringLiteral("c1")};
     users->upsertUser(u);
     EXPECT_TRUE(users->updateUserPin(QStringLiteral("u1"), QStringLiteral("stored-digest")));
     u.name = QStringLiteral("Asha P");

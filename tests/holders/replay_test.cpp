@@ -59,11 +59,7 @@ TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
     waitForTask(parties->addParty(pf));
     const auto party = std::get<PartyCreated>(parties->state()).createdParty;
     auto payments = std::make_shared<PaymentCubit>();
-    PaymentForm f;
-    f.accountId = QStringLiteral("bank-1");
-    f.amount = 40;
-    f.partyId = *party.id;
-    f.receiptNo = QStringLiteral("R-1");
+    PaymentForm f{.accountId = QStringLiteral("bank-1"), .amount = 40, .partyId = *party.id, .receiptNo = QStringLiteral("R-1")};
     waitForTask(payments->createPayment(f));
     auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
     waitForTask(warehouses->addWarehouse({QStringLiteral("Main"), 1, {}, {}, {}, true}));

@@ -38,11 +38,8 @@ TEST_F(MasterReposTest, TemplateSettingsFromServerKeepStoredTableConfigAndTakeSe
     local["item_table_config"] = {{"columns", OrderedJson::array()}};
     templates->saveTemplateSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), local);
 
-    TemplateSettingsSyncValues v;
-    v.companyId = QStringLiteral("c1");
-    v.id = QStringLiteral("server-id");
-    v.type = 5;
-    v.settings = TemplateSettingsRepository::createDefaultTemplateSettings(5);
+    TemplateSettingsSyncValues v{.companyId = QStringLiteral("c1"), .id = QStringLiteral("server-id"), .type = 5,
+                                 .settings = TemplateSettingsRepository::createDefaultTemplateSettings(5)};
     v.settings.erase("invoice_text_size");
     v.createdAt = at(2026, 1, 1);
     templates->upsertFromSync(v);

@@ -203,11 +203,7 @@ TEST_F(MasterReposTest, LineGridItemsCarryStockUnitsTaxAndPrices)
 {
     auto items = repo<ItemRepository>();
     repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("u1"), QStringLiteral("Litre")));
-    TaxGroupModel g;
-    g.id = QStringLiteral("t1");
-    g.name = QStringLiteral("GST 5%");
-    g.rate = 5;
-    g.createdAt = at(2026, 1, 1);
+    TaxGroupModel g{.id = QStringLiteral("t1"), .name = QStringLiteral("GST 5%"), .rate = 5, .createdAt = at(2026, 1, 1)};
     repo<TaxGroupRepository>()->insert(g);
     auto milk = itemRecord(QStringLiteral("i1"), QStringLiteral("Milk"));
     milk.unitId = QStringLiteral("u1");

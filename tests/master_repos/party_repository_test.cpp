@@ -26,11 +26,7 @@ PartyModel party(const QString& id, const QString& name, const QString& company 
 // A party group of `company`, made at 10:00 on 1 January 2026.
 PartyGroupModel group(const QString& id, const QString& company, const QString& name)
 {
-    PartyGroupModel g;
-    g.id = id;
-    g.companyId = company;
-    g.name = name;
-    g.createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+    PartyGroupModel g{.id = id, .companyId = company, .name = name, .createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0))};
     return g;
 }
 

@@ -29,11 +29,8 @@ WarehouseModel warehouse(qint64 version)
 // Batch B-1 of item i1.
 BatchModel batchB1()
 {
-    BatchModel b;
-    b.id = QStringLiteral("b1");
-    b.companyId = QStringLiteral("c1");
-    b.itemId = QStringLiteral("i1");
-    b.batchNumber = QStringLiteral("B-1");
+    BatchModel b{.id = QStringLiteral("b1"), .companyId = QStringLiteral("c1"), .itemId = QStringLiteral("i1"),
+                 .batchNumber = QStringLiteral("B-1")};
     return b;
 }
 

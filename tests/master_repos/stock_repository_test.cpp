@@ -312,11 +312,8 @@ QString referenceSummarySql()
 
 ItemStockSummary referenceRow(const db::ResultRow& r)
 {
-    ItemStockSummary s;
-    s.itemId = r.readText(QStringLiteral("item_id"));
-    s.itemName = r.readText(QStringLiteral("name"));
-    s.description = r.readText(QStringLiteral("description"));
-    s.serialNo = r.readText(QStringLiteral("serial_no"));
+    ItemStockSummary s{.itemId = r.readText(QStringLiteral("item_id")), .itemName = r.readText(QStringLiteral("name")),
+                       .description = r.readText(QStringLiteral("description")), .serialNo = r.readText(QStringLiteral("serial_no"))};
     if (!r.isNull(QStringLiteral("category_name")))
         s.categoryName = r.readText(QStringLiteral("category_name"));
     s.minStock = r.readReal(QStringLiteral("min_stock"));

@@ -133,11 +133,8 @@ protected:
     // The shop's current financial year, in which payments in are numbered.
     void addCurrentYear()
     {
-        FinancialYearModel year;
-        year.id = QStringLiteral("fy-1");
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = QDateTime::currentDateTimeUtc();
+        FinancialYearModel year{.id = QStringLiteral("fy-1"), .year = QStringLiteral("2026-27"), .isCurrentYear = true,
+                                .createdAt = QDateTime::currentDateTimeUtc()};
         repo<FinancialYearRepository>()->insert(year);
     }
     double balanceOf(const QString& id)

@@ -48,11 +48,8 @@ QStringList fontsOf(const QString& pdf)
 
 CompanyModel reportCompany()
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Shree Ganesh Traders");
-    c.location = QStringLiteral("12 Station Road, Surat");
-    c.phoneNo = QStringLiteral("9876543210");
+    CompanyModel c{.id = QStringLiteral("c1"), .businessName = QStringLiteral("Shree Ganesh Traders"),
+                   .location = QStringLiteral("12 Station Road, Surat"), .phoneNo = QStringLiteral("9876543210")};
     return c;
 }
 

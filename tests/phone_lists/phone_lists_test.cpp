@@ -83,11 +83,8 @@ TEST_F(PhoneListTest, EveryFurtherPageCarriesTheFiltersOfTheFirst)
     const auto docs = seed(false, 2, 130);
     SaleScreenMobile screen(2, granting(std::make_shared<QSet<QString>>()));
     showPhone(screen);
-    SaleFilterResult r;
-    r.timeFilter = SaleTimeFilter::custom;
-    r.fromDay = day(0).date();
-    r.toDay = day(45).date();
-    r.firmId = QString(kCompanyId);
+    SaleFilterResult r{.timeFilter = SaleTimeFilter::custom, .fromDay = day(0).date(), .toDay = day(45).date(),
+                       .firmId = QString(kCompanyId)};
     screen.applyFilter(r);
     screen.searchField()->lineEdit()->setText(QStringLiteral("r"));
     const auto want = expected(docs, screen.controller()->filters());

@@ -40,11 +40,7 @@ CompanyModel company()
 
 AccountStatementRow entry(qint64 type, double amount, double balance)
 {
-    AccountStatementRow r;
-    r.date = QDateTime(QDate(2024, 5, 2), QTime(12, 0));
-    r.type = type;
-    r.amount = amount;
-    r.balance = balance;
+    AccountStatementRow r{.date = QDateTime(QDate(2024, 5, 2), QTime(12, 0)), .type = type, .amount = amount, .balance = balance};
     return r;
 }
 

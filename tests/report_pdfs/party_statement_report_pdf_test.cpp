@@ -21,11 +21,8 @@ PartyStatementReportRow row(int day, const QString& type, double debit, double c
 
 PartyStatementReportLoaded loaded(std::vector<PartyStatementReportRow> rows)
 {
-    PartyStatementReportLoaded l;
-    l.rows = std::move(rows);
-    l.partyId = QStringLiteral("p1");
-    l.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-    l.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59));
+    PartyStatementReportLoaded l{.rows = std::move(rows), .partyId = QStringLiteral("p1"), .from = QDateTime(QDate(2026, 4, 1), QTime(0, 0)),
+                                 .to = QDateTime(QDate(2026, 4, 30), QTime(23, 59))};
     return l;
 }
 

@@ -374,11 +374,7 @@ TEST_F(StockReportPdfs, TheStockPagesReadBackFromTheirFiles)
                                     std::vector<TodaysStockReportRow>{todayRow(1, QStringLiteral("Rice"), QStringLiteral("Grocery"), QStringLiteral("kg"), 10, 5, 2.5)});
     today.from = QDateTime(QDate(2026, 12, 16), QTime(0, 0));
     report_pdf::ItemDetailPdfInput item{QStringLiteral("Rice"), {}};
-    ItemDailyTransactionReport day;
-    day.date = QDate(2026, 4, 2);
-    day.saleQuantity = 3;
-    day.purchaseQuantity = 10;
-    day.closingQuantity = 7;
+    ItemDailyTransactionReport day{.date = QDate(2026, 4, 2), .saleQuantity = 3, .purchaseQuantity = 10, .closingQuantity = 7};
     item.rows = {day};
     const std::vector<FileReadBack> files = {
         {"stock_summary.pdf",

@@ -40,11 +40,7 @@ reports::ReportDocument gstRates()
     item.sale.taxableAmount = 100000;
     item.sale.igst = 18000;
     item.invoiceNumbers = {QStringLiteral("SB/1")};
-    GstRateReport r;
-    r.fromDate = day(1);
-    r.toDate = day(30);
-    r.rateItems = {item};
-    r.totalSale = item.sale;
+    GstRateReport r{.fromDate = day(1), .toDate = day(30), .rateItems = {item}, .totalSale = item.sale};
     return document(ReportType::gstrRateReport, r);
 }
 

@@ -125,11 +125,7 @@ AccountStatementExport statement(qint64 type, bool dated)
                              .narration = QStringLiteral("=SUM(A1)"), .referenceType = QStringLiteral("Sale"),
                              .referenceNo = QStringLiteral("SB/9"), .partyName = QStringLiteral("Patel, \"Ramesh\""), .billAmount = 7500,
                              .balance = 17500};
-    AccountStatementRow rent;
-    rent.date = QDateTime(QDate(2026, 4, 9), QTime(9, 0));
-    rent.type = 2;
-    rent.amount = 1000;
-    rent.balance = 16500;
+    AccountStatementRow rent{.date = QDateTime(QDate(2026, 4, 9), QTime(9, 0)), .type = 2, .amount = 1000, .balance = 16500};
     s.rows = {opening, sale, rent};
     return s;
 }

@@ -70,11 +70,8 @@ protected:
         else
             getIt().registerLazySingleton<CompanyRepository>([] { return std::make_shared<CompanyRepository>(getIt().get<AppDatabase>()); });
         registerSalesReportServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.stateId = QStringLiteral("st-gj");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
+        CompanyModel c{.id = kCompany, .businessName = QStringLiteral("Shree Traders"), .stateId = QStringLiteral("st-gj"),
+                       .updatedAt = QDateTime::currentDateTimeUtc()};
         repo<CompanyRepository>()->insertCompany(c);
         if (withPermissions()) {
             addUser(QStringLiteral("admin"));
@@ -184,11 +181,7 @@ protected:
     }
     static AdditionalChargeModel charge(const QString& name, double amount, double rate)
     {
-        AdditionalChargeModel c;
-        c.name = name;
-        c.amount = amount;
-        c.isTaxable = rate > 0;
-        c.taxRate = rate;
+        AdditionalChargeModel c{.name = name, .amount = amount, .isTaxable = rate > 0, .taxRate = rate};
         return c;
     }
 

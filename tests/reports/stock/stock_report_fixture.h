@@ -124,11 +124,7 @@ protected:
     // transfer holder.
     void transfer(const QString& item, double quantity, const QString& unit = QStringLiteral("u-box"))
     {
-        TransferItem line;
-        line.itemId = item;
-        line.name = item;
-        line.transfer = quantity;
-        line.unit = unit;
+        TransferItem line{.name = item, .transfer = quantity, .itemId = item, .unit = unit};
         auto cubit = std::make_shared<StockInternalTransferCubit>();
         waitForTask(cubit->completeTransfer(repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-1")),
                                             repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-2")), {line}));
