@@ -22,12 +22,8 @@ QString sha256(const QString& text)
 
 PlatformDeviceInfo fixedInfo()
 {
-    PlatformDeviceInfo info;
-    info.platform = QStringLiteral("linux");
-    info.machineId = QStringLiteral("S1");
-    info.hostName = QStringLiteral("billing-pc");
-    info.processorCount = 4;
-    info.memoryMegabytes = 512;
+    PlatformDeviceInfo info{.platform = QStringLiteral("linux"), .machineId = QStringLiteral("S1"), .hostName = QStringLiteral("billing-pc"),
+                            .processorCount = 4, .memoryMegabytes = 512};
     return info;
 }
 

@@ -159,13 +159,10 @@ TEST(ChequeSyncRequest, AnEmptyAccountIsSentAsNull)
 
 TEST(CompanySyncRequest, DateTimesBecomeTextAndTheLogoStays)
 {
-    CompanyModel company;
-    company.id = QStringLiteral("co-1");
-    company.businessName = QStringLiteral("Shree Traders");
-    company.logo = QStringLiteral("/data/attachments/logo.png");
-    company.isSynced = true;
-    company.createdAt = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
-    company.updatedAt = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    CompanyModel company{.id = QStringLiteral("co-1"), .businessName = QStringLiteral("Shree Traders"),
+                         .logo = QStringLiteral("/data/attachments/logo.png"), .isSynced = true,
+                         .createdAt = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)),
+                         .updatedAt = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)};
 
     const auto warehouse = WarehouseModel::fromJson(rec(R"({"id":"wh-1","name":"Main","type":1,"is_synced":false})"));
     const OrderedJson body = CompanySyncRequest::buildPayload(company, warehouse);

@@ -21,36 +21,21 @@ const QDateTime kT0(QDate(2025, 4, 1), QTime(9, 0));
 
 CompanyModel company(const QString& id, const QString& businessName, std::optional<QString> parent = std::nullopt)
 {
-    CompanyModel c;
-    c.id = id;
-    c.name = businessName + QStringLiteral(" owner");
-    c.businessName = businessName;
-    c.parentCompanyId = std::move(parent);
-    c.createdAt = kT0;
-    c.updatedAt = kT0;
+    CompanyModel c{.id = id, .name = businessName + QStringLiteral(" owner"), .businessName = businessName,
+                   .parentCompanyId = std::move(parent), .createdAt = kT0, .updatedAt = kT0};
     return c;
 }
 
 // A staff member of "c1", made (and last changed) at kT0.
 StaffModel staffMember(const QString& id, const QString& name, const QString& phone)
 {
-    StaffModel s;
-    s.staffId = id;
-    s.name = name;
-    s.phone = phone;
-    s.companyId = QStringLiteral("c1");
-    s.createdAt = kT0;
-    s.updatedAt = kT0;
+    StaffModel s{.staffId = id, .name = name, .phone = phone, .companyId = QStringLiteral("c1"), .createdAt = kT0, .updatedAt = kT0};
     return s;
 }
 
 FinancialYearModel year(const QString& id, const QString& label, bool current, QDateTime created = kT0)
 {
-    FinancialYearModel y;
-    y.id = id;
-    y.year = label;
-    y.isCurrentYear = current;
-    y.createdAt = created;
+    FinancialYearModel y{.id = id, .year = label, .isCurrentYear = current, .createdAt = created};
     return y;
 }
 
@@ -177,11 +162,8 @@ TEST_F(RepositoryTest, UserUpsertKeepsThePasscodeAndUnknownUsersGetNone)
     auto companies = repo<CompanyRepository>();
     auto users = repo<UserRepository>();
     companies->insertCompany(company(QStringLiteral("c1"), QStringLiteral("Main")));
-    UserModel u;
-    u.id = QStringLiteral("u1");
-    u.name = QStringLiteral("Asha");
-    u.phone = QStringLiteral("9876543210");
-    u.companyId = QStringLiteral("c1");
+    UserModel u{.id = QStringLiteral("u1"), .name = QStringLiteral("Asha"), .phone = QStringLiteral("9876543210"),
+                .companyId = QStringLiteral("c1")};
     users->upsertUser(u);
     EXPECT_TRUE(users->updateUserPin(QStringLiteral("u1"), QStringLiteral("stored-digest")));
     u.name = QStringLiteral("Asha P");
@@ -243,14 +225,8 @@ TEST_F(RepositoryTest, GrantedKeysLeaveOutInactiveModulesButNamesKeepThem)
     auto modules = repo<ModuleRepository>();
     modules->upsertModule({QStringLiteral("m1"), QStringLiteral("g1"), QStringLiteral("View Item"), QStringLiteral("view_item"), true, true, kT0, kT0, std::nullopt});
     modules->upsertModule({QStringLiteral("m2"), QStringLiteral("g1"), QStringLiteral("Old Report"), QStringLiteral("old_report"), false, true, kT0, kT0, std::nullopt});
-    RoleModel role;
-    role.roleId = QStringLiteral("r1");
-    role.name = QStringLiteral("Cashier");
-    role.companyId = QStringLiteral("c1");
-    role.isActive = true;
-    role.isSystem = true;
-    role.createdAt = kT0;
-    role.updatedAt = kT0;
+    RoleModel role{.roleId = QStringLiteral("r1"), .name = QStringLiteral("Cashier"), .companyId = QStringLiteral("c1"), .isActive = true,
+                   .isSystem = true, .createdAt = kT0, .updatedAt = kT0};
     const RoleModel stored = repo<RoleRepository>()->upsertRoleAndReturn(role);
     EXPECT_FALSE(stored.isSystem);
     auto grants = repo<RolePermissionRepository>();

@@ -49,13 +49,8 @@ protected:
         module("m-old", "Customers", "old_customers", false);
         module("m-rep", "Reports", "reports", true);
         auto role = [](const char* id, bool deleted) {
-            RoleModel r;
-            r.roleId = QString::fromLatin1(id);
-            r.name = QString::fromLatin1(id);
-            r.companyId = QStringLiteral("c1");
-            r.isActive = true;
-            r.createdAt = kT0;
-            r.updatedAt = kT0;
+            RoleModel r{.roleId = QString::fromLatin1(id), .name = QString::fromLatin1(id), .companyId = QStringLiteral("c1"),
+                        .isActive = true, .createdAt = kT0, .updatedAt = kT0};
             if (deleted)
                 r.deletedAt = kT0;
             getIt().get<RoleRepository>()->insertRoleAndReturn(r);
@@ -82,16 +77,11 @@ protected:
     {
         if (state == QLatin1String("none"))
             return;
-        StaffModel s;
-        s.staffId = QStringLiteral("s1");
-        s.userId = QStringLiteral("u1");
-        s.name = QStringLiteral("Ravi");
-        s.phone = QStringLiteral("9123456780");
-        s.roleId = state == QLatin1String("noRole") ? std::nullopt : std::optional<QString>(roleId);
-        s.companyId = state == QLatin1String("otherCompany") || state == QLatin1String("linked") ? QStringLiteral("c2") : QStringLiteral("c1");
-        s.isActive = state != QLatin1String("inactive");
-        s.createdAt = kT0;
-        s.updatedAt = kT0;
+        StaffModel s{.staffId = QStringLiteral("s1"), .userId = QStringLiteral("u1"), .name = QStringLiteral("Ravi"),
+                     .phone = QStringLiteral("9123456780"),
+                     .roleId = state == QLatin1String("noRole") ? std::nullopt : std::optional<QString>(roleId),
+                     .companyId = state == QLatin1String("otherCompany") || state == QLatin1String("linked") ? QStringLiteral("c2") : QStringLiteral("c1"),
+                     .isActive = state != QLatin1String("inactive"), .createdAt = kT0, .updatedAt = kT0};
         if (state == QLatin1String("deleted"))
             s.deletedAt = kT0;
         getIt().get<StaffRepository>()->insertStaffAndReturn(s);

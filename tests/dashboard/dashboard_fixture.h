@@ -49,12 +49,8 @@ protected:
         company.businessName = businessName;
         company.updatedAt = QDateTime::currentDateTime();
         CompanyRepository(database).insertCompany(company);
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("admin");
-        u.name = QStringLiteral("Owner");
-        u.phone = QStringLiteral("9000000000");
-        u.companyId = kCompany;
+        UserModel u{.id = kUser, .userType = QStringLiteral("admin"), .name = QStringLiteral("Owner"), .phone = QStringLiteral("9000000000"),
+                    .companyId = kCompany};
         users->upsertUser(u);
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
     }

@@ -259,12 +259,8 @@ TEST_F(DashboardTest, TheCountersStreamFollowsItemsAndParties)
     std::vector<DashboardStatistics> seen;
     auto sub = repository->watchDashboardStatistics([&](const DashboardStatistics& s) { seen.push_back(s); });
     ASSERT_EQ(seen.size(), 1u);
-    ItemModel i;
-    i.id = QStringLiteral("item-new");
-    i.companyId = kCompany;
-    i.name = QStringLiteral("New item");
-    i.sellingPrice = 5;
-    i.createdAt = QDateTime::currentDateTime();
+    ItemModel i{.id = QStringLiteral("item-new"), .companyId = kCompany, .name = QStringLiteral("New item"), .sellingPrice = 5,
+                .createdAt = QDateTime::currentDateTime()};
     repo<ItemRepository>()->insertItem(i);
     QCoreApplication::processEvents();
     ASSERT_EQ(seen.size(), 2u);

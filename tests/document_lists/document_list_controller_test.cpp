@@ -66,15 +66,8 @@ TEST_F(DocumentListTest, PagesSearchDaysAndFirmsGiveTheRowsAndCountsWorkedOutBes
 TEST_F(DocumentListTest, TheToDayIncludesTheWholeDay)
 {
     auto docs = seed(false, 2, 0);
-    SeededDoc late;
-    late.id = QStringLiteral("late");
-    late.companyId = kCompanyId;
-    late.warehouseId = QStringLiteral("wh-1");
-    late.partyName = kNames[0];
-    late.orderNo = QStringLiteral("L-1");
-    late.orderDate = day(5, 23, 59).addSecs(30);
-    late.total = 50;
-    late.ledgerAmount = 50;
+    SeededDoc late{.id = QStringLiteral("late"), .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[0],
+                   .orderNo = QStringLiteral("L-1"), .orderDate = day(5, 23, 59).addSecs(30), .total = 50, .ledgerAmount = 50};
     store(false, 2, late, 0);
     SeededDoc next = late;
     next.id = QStringLiteral("next-day");
@@ -222,15 +215,8 @@ TEST_F(DocumentListTest, ASavedDocumentReachesTheShownPageAndAnotherPageStaysOne
     int changes = 0;
     QObject::connect(&c, &DocumentListController::changed, [&] { ++changes; });
 
-    SeededDoc fresh;
-    fresh.id = QStringLiteral("fresh");
-    fresh.companyId = kCompanyId;
-    fresh.warehouseId = QStringLiteral("wh-1");
-    fresh.partyName = kNames[1];
-    fresh.orderNo = QStringLiteral("9999");
-    fresh.orderDate = QDateTime::currentDateTime();
-    fresh.total = 10;
-    fresh.ledgerAmount = 10;
+    SeededDoc fresh{.id = QStringLiteral("fresh"), .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[1],
+                    .orderNo = QStringLiteral("9999"), .orderDate = QDateTime::currentDateTime(), .total = 10, .ledgerAmount = 10};
     store(false, 2, fresh, 1);
     ASSERT_TRUE(waitFor([&] { return ids(c.view()).contains(QStringLiteral("fresh")); }));
     EXPECT_EQ(c.view().totalCount, 41);

@@ -96,15 +96,11 @@ protected:
         db()->transaction([&] {
             for (int k = 0; k < n; ++k) {
                 const int i = k + offset;
-                SeededDoc d;
-                d.id = QStringLiteral("%1%2-%3").arg(purchase ? "p" : "s").arg(type).arg(i, 5, 10, QLatin1Char('0'));
-                d.companyId = i % 5 == 0 ? kFirm : kCompanyId;
-                d.warehouseId = i % 2 ? QStringLiteral("wh-1") : QStringLiteral("wh-2");
-                d.partyName = kNames[i % kNames.size()];
-                d.orderNo = QString::number(1000 + i);
-                d.orderDate = day(i % 60, 8 + i % 15, (i * 7) % 60);
-                d.status = type == 1 ? 1 + i % 2 : (type == 4 ? 3 + i % 6 : 1);
-                d.total = 100 + (i * 37) % 900 + 0.5;
+                SeededDoc d{.id = QStringLiteral("%1%2-%3").arg(purchase ? "p" : "s").arg(type).arg(i, 5, 10, QLatin1Char('0')),
+                            .companyId = i % 5 == 0 ? kFirm : kCompanyId,
+                            .warehouseId = i % 2 ? QStringLiteral("wh-1") : QStringLiteral("wh-2"), .partyName = kNames[i % kNames.size()],
+                            .orderNo = QString::number(1000 + i), .orderDate = day(i % 60, 8 + i % 15, (i * 7) % 60),
+                            .status = type == 1 ? 1 + i % 2 : (type == 4 ? 3 + i % 6 : 1), .total = 100 + (i * 37) % 900 + 0.5};
                 if (type != 1 && type != 4) {
                     d.ledgerAmount = d.total;
                     d.ledgerBalance = i % 3 == 0 ? 0 : (i % 3 == 1 ? d.total : std::round(d.total / 2));
@@ -169,12 +165,8 @@ protected:
         t.createdAt = created;
         getIt().get<TransactionRepository>()->insert(t);
         if (purchase && d.paid > 0) {
-            TransactionPaymentModel p;
-            p.id = QStringLiteral("tp-") + d.id;
-            p.transactionId = *t.id;
-            p.amount = d.paid;
-            p.paymentDate = d.orderDate;
-            p.createdAt = created;
+            TransactionPaymentModel p{.id = QStringLiteral("tp-") + d.id, .transactionId = *t.id, .amount = d.paid,
+                                      .paymentDate = d.orderDate, .createdAt = created};
             getIt().get<TransactionPaymentRepository>()->insert(p);
         }
     }

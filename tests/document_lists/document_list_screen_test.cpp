@@ -106,14 +106,8 @@ TEST_F(DocumentListScreenTest, EveryListRouteShowsItsListWithRowsPagerAndTexts)
 // warning (the list's font is sized in pixels, it has no point size to scale).
 TEST_F(DocumentListScreenTest, ARowsSecondLineAndConflictBadgePrintNoFontWarning)
 {
-    PartyModel p;
-    p.id = QStringLiteral("cust-biz");
-    p.companyId = kCompanyId;
-    p.partyGroupId = QStringLiteral("g");
-    p.name = QStringLiteral("Ramesh Patel");
-    p.businessName = QStringLiteral("Patel Provisions");
-    p.type = 1;
-    p.createdAt = kT0;
+    PartyModel p{.id = QStringLiteral("cust-biz"), .companyId = kCompanyId, .partyGroupId = QStringLiteral("g"),
+                 .name = QStringLiteral("Ramesh Patel"), .businessName = QStringLiteral("Patel Provisions"), .type = 1, .createdAt = kT0};
     getIt().get<PartyRepository>()->insert(p);
     SaleModel m;
     m.id = QStringLiteral("s-conflict");
@@ -201,17 +195,10 @@ TEST_F(DocumentListScreenTest, EachSummaryCardCountsAndSumsTheSameBills)
     for (bool purchase : {false, true}) {
         int i = 0;
         for (const Bill b : {Bill{"paid", 1000, 0}, Bill{"part", 3271, 1000}, Bill{"open", 500, 500}}) {
-            SeededDoc d;
-            d.id = QString::fromLatin1(b.id) + (purchase ? QStringLiteral("-p") : QStringLiteral("-s"));
-            d.companyId = kCompanyId;
-            d.warehouseId = QStringLiteral("wh-1");
-            d.partyName = kNames[0];
-            d.orderNo = QString::number(100 + i);
-            d.orderDate = QDateTime::currentDateTime().addSecs(-3600 * (i + 1));
-            d.total = b.total;
-            d.ledgerAmount = b.total;
-            d.ledgerBalance = b.balance;
-            d.paid = b.total - b.balance;
+            SeededDoc d{.id = QString::fromLatin1(b.id) + (purchase ? QStringLiteral("-p") : QStringLiteral("-s")), .companyId = kCompanyId,
+                        .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[0], .orderNo = QString::number(100 + i),
+                        .orderDate = QDateTime::currentDateTime().addSecs(-3600 * (i + 1)), .total = b.total, .ledgerAmount = b.total,
+                        .ledgerBalance = b.balance, .paid = b.total - b.balance};
             store(purchase, 2, d, i++);
         }
     }
@@ -239,16 +226,9 @@ TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenList)
     DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(s);
     ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->controller()->summary() && s->controller()->summary()->totalCount == 5; }));
-    SeededDoc fresh;
-    fresh.id = QStringLiteral("from-tab");
-    fresh.companyId = kCompanyId;
-    fresh.warehouseId = QStringLiteral("wh-1");
-    fresh.partyName = kNames[2];
-    fresh.orderNo = QStringLiteral("7777");
-    fresh.orderDate = QDateTime::currentDateTime();
-    fresh.total = 250;
-    fresh.ledgerAmount = 250;
-    fresh.ledgerBalance = 250;
+    SeededDoc fresh{.id = QStringLiteral("from-tab"), .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[2],
+                    .orderNo = QStringLiteral("7777"), .orderDate = QDateTime::currentDateTime(), .total = 250, .ledgerAmount = 250,
+                    .ledgerBalance = 250};
     store(false, 2, fresh, 2);
     getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged(); // what a tab's save raises
     ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->id() == QStringLiteral("from-tab"); }));
@@ -506,13 +486,8 @@ TEST_F(DocumentListScreenTest, EnterPressesTheFocusedButtonOfAPageAndOfADialog)
 TEST_F(DocumentListScreenTest, TheListButtonsTakeTheThemesColour)
 {
     seed(false, 2, 3);
-    ThemeModel before;
-    before.primary = AppColors::primaryBlue;
-    before.selected = AppColors::selectedBlue;
-    before.selectedMenu = AppColors::selectedMenu;
-    before.light = AppColors::lightBlue;
-    before.accent = AppColors::accentOrange;
-    before.dark = AppColors::sidebarDark;
+    ThemeModel before{.primary = AppColors::primaryBlue, .selected = AppColors::selectedBlue, .selectedMenu = AppColors::selectedMenu,
+                      .light = AppColors::lightBlue, .accent = AppColors::accentOrange, .dark = AppColors::sidebarDark};
     startSignedIn();
     DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(s);

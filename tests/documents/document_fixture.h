@@ -87,16 +87,9 @@ protected:
                                           .conversationRate = 12, .createdAt = t0});
 
         auto item = [&](const QString& id, qint64 type) {
-            ItemModel i;
-            i.id = id;
-            i.companyId = kCompany;
-            i.itemType = type;
-            i.name = id;
-            i.serialNo = id + QStringLiteral("-code");
-            i.sellingPrice = 100;
-            i.unitId = QStringLiteral("u-box");
-            i.unitConversationId = QStringLiteral("conv-1");
-            i.createdAt = t0;
+            ItemModel i{.id = id, .companyId = kCompany, .itemType = type, .name = id, .serialNo = id + QStringLiteral("-code"),
+                        .sellingPrice = 100, .unitId = QStringLiteral("u-box"), .unitConversationId = QStringLiteral("conv-1"),
+                        .createdAt = t0};
             repo<ItemRepository>()->insertItem(i);
         };
         item(QStringLiteral("item-a"), 1);
@@ -106,15 +99,8 @@ protected:
         for (const QString& id : {QStringLiteral("wh-1"), QStringLiteral("wh-2")})
             test_support::seedWarehouse({.id = id, .name = id, .createdAt = t0});
         for (const auto& [id, qty] : std::vector<std::pair<QString, double>>{{QStringLiteral("batch-1"), 50}, {QStringLiteral("batch-2"), 3}}) {
-            BatchModel b;
-            b.id = id;
-            b.companyId = kCompany;
-            b.itemId = QStringLiteral("item-a");
-            b.batchNumber = id.toUpper();
-            b.quantity = qty;
-            b.warehouseId = QStringLiteral("wh-1");
-            b.createdAt = t0;
-            b.updatedAt = t0;
+            BatchModel b{.id = id, .companyId = kCompany, .itemId = QStringLiteral("item-a"), .batchNumber = id.toUpper(), .quantity = qty,
+                         .warehouseId = QStringLiteral("wh-1"), .createdAt = t0, .updatedAt = t0};
             repo<BatchRepository>()->insert(b);
             initialBatch[id] = qty;
         }
@@ -127,17 +113,9 @@ protected:
 
         // Earlier payments with money left to link (their own party movement happened then).
         auto payment = [&](const QString& id, const QString& typeId, const QString& partyId, qint64 direction, double amount) {
-            TransactionModel t;
-            t.id = id;
-            t.companyId = kCompany;
-            t.transactionTypeId = typeId;
-            t.partyId = partyId;
-            t.transactionType = direction;
-            t.amount = amount;
-            t.balanceAmount = amount;
-            t.paymentStatus = 1;
-            t.transactionDate = t0;
-            t.createdAt = t0;
+            TransactionModel t{.id = id, .companyId = kCompany, .transactionTypeId = typeId, .partyId = partyId,
+                               .transactionType = direction, .amount = amount, .balanceAmount = amount, .paymentStatus = 1,
+                               .transactionDate = t0, .createdAt = t0};
             repo<TransactionRepository>()->insert(t);
         };
         payment(QStringLiteral("pay-in-1"), QStringLiteral("tt-pin"), QStringLiteral("cust-1"), 1, 500);
@@ -176,11 +154,8 @@ protected:
     }
     static BatchModel pick(const QString& batchId, double qty, const QString& number = {})
     {
-        BatchModel b;
-        b.id = batchId;
-        b.itemId = QStringLiteral("item-a");
-        b.batchNumber = number.isEmpty() ? batchId.toUpper() : number;
-        b.quantity = qty;
+        BatchModel b{.id = batchId, .itemId = QStringLiteral("item-a"), .batchNumber = number.isEmpty() ? batchId.toUpper() : number,
+                     .quantity = qty};
         return b;
     }
     SaleModel saleHeader(qint64 type, double total, const QString& number, const QString& customer = QStringLiteral("cust-1"),

@@ -9,12 +9,7 @@ namespace {
 
 AdditionalChargeModel charge(const QString& name, double amount)
 {
-    AdditionalChargeModel c;
-    c.id = QStringLiteral("charge-") + name;
-    c.name = name;
-    c.amount = amount;
-    c.isTaxable = true;
-    c.taxRate = 18;
+    AdditionalChargeModel c{.id = QStringLiteral("charge-") + name, .name = name, .amount = amount, .isTaxable = true, .taxRate = 18};
     return c;
 }
 

@@ -35,11 +35,8 @@ protected:
 
     void addCurrentYear()
     {
-        FinancialYearModel year;
-        year.id = kYear;
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = QDateTime::currentDateTimeUtc();
+        FinancialYearModel year{.id = kYear, .year = QStringLiteral("2026-27"), .isCurrentYear = true,
+                                .createdAt = QDateTime::currentDateTimeUtc()};
         repo<FinancialYearRepository>()->insert(year);
     }
 };

@@ -165,12 +165,8 @@ TEST_F(ExpenseScreenWidgetTest, ExpensesAreListedWithTotalsAndDeletedAfterConfir
     addTemplate(QStringLiteral("t-1"), 1);
     auto cubit = expenseCubit();
     for (double amount : {1200.0, 34500.5}) {
-        ExpenseForm f;
-        f.categoryId = QStringLiteral("rent");
-        f.expenseDate = QDateTime::currentDateTime();
-        f.amount = amount;
-        f.paymentMode = 3;
-        f.title = QStringLiteral("Rent %1").arg(amount);
+        ExpenseForm f{.categoryId = QStringLiteral("rent"), .expenseDate = QDateTime::currentDateTime(), .amount = amount, .paymentMode = 3,
+                      .title = QStringLiteral("Rent %1").arg(amount)};
         waitForTask(cubit->addExpense(f));
     }
     cubit->close();

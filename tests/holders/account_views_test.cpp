@@ -27,12 +27,8 @@ TEST_F(AccountViewsTest, LedgerPagesAndPartyTransactions)
 {
     auto payments = std::make_shared<PaymentCubit>();
     for (int i = 0; i < 45; ++i) {
-        PaymentForm f;
-        f.accountId = QStringLiteral("bank-1");
-        f.amount = 10 + i;
-        f.partyId = QStringLiteral("p-1");
-        f.paymentType = i % 2 ? 1 : 2;
-        f.receiptNo = QStringLiteral("R-%1").arg(i);
+        PaymentForm f{.accountId = QStringLiteral("bank-1"), .amount = 10 + i, .partyId = QStringLiteral("p-1"),
+                      .paymentType = i % 2 ? 1 : 2, .receiptNo = QStringLiteral("R-%1").arg(i)};
         waitForTask(payments->createPayment(f));
     }
     payments->close();

@@ -21,11 +21,8 @@ protected:
     }
     BankAccountForm form(double opening, std::optional<QString> id = std::nullopt)
     {
-        BankAccountForm f;
-        f.accountId = id;
-        f.name = QStringLiteral("HDFC Current");
-        f.openingBalance = opening;
-        f.asOfDate = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
+        BankAccountForm f{.accountId = id, .name = QStringLiteral("HDFC Current"), .openingBalance = opening,
+                          .asOfDate = QDateTime(QDate(2026, 4, 1), QTime(0, 0))};
         return f;
     }
     QString onlyAccountId()

@@ -187,11 +187,8 @@ TEST_F(CompanyCubitTest, FirmsAddListAndRefusedDeletion)
     const QString firmId = *loaded.firms.back().id;
     EXPECT_EQ(queued(QStringLiteral("company")), 1);
 
-    TransactionModel t;
-    t.id = QStringLiteral("t-1");
-    t.companyId = firmId;
-    t.transactionTypeId = QStringLiteral("x");
-    t.createdAt = QDateTime::currentDateTimeUtc();
+    TransactionModel t{.id = QStringLiteral("t-1"), .companyId = firmId, .transactionTypeId = QStringLiteral("x"),
+                       .createdAt = QDateTime::currentDateTimeUtc()};
     repo<TransactionRepository>()->insert(t);
     waitForTask(firms->deleteFirm(firmId));
     EXPECT_EQ(std::get<FirmError>(firms->state()).errorMessage, QStringLiteral("Failed to delete firm: Firm has transactions"));

@@ -38,13 +38,8 @@ protected:
     }
     ExpenseForm form(double amount, std::optional<QString> account = QStringLiteral("bank-1"), QString category = QStringLiteral("rent"))
     {
-        ExpenseForm f;
-        f.accountId = account;
-        f.categoryId = category;
-        f.expenseDate = QDateTime(QDate(2026, 4, 10), QTime(11, 0));
-        f.amount = amount;
-        f.paymentMode = account ? 2 : 3;
-        f.title = QStringLiteral("Shop rent");
+        ExpenseForm f{.accountId = account, .categoryId = category, .expenseDate = QDateTime(QDate(2026, 4, 10), QTime(11, 0)),
+                      .amount = amount, .paymentMode = account ? 2 : 3, .title = QStringLiteral("Shop rent")};
         return f;
     }
     double balance(const char* account)

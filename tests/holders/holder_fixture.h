@@ -82,14 +82,8 @@ protected:
     QString recordChequePayment(PaymentCubit& payments, qint64 type, double amount, const QString& number,
                                 const QString& reference = QString())
     {
-        PaymentForm f;
-        f.amount = amount;
-        f.partyId = QStringLiteral("p-1");
-        f.paymentType = type;
-        f.paymentMode = 2;
-        f.chequeNo = number;
-        f.receiptNo = number;
-        f.referenceNo = reference;
+        PaymentForm f{.chequeNo = number, .paymentMode = 2, .amount = amount, .partyId = QStringLiteral("p-1"), .paymentType = type,
+                      .receiptNo = number, .referenceNo = reference};
         waitForTask(payments.createPayment(f));
         EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments.state()));
         return database->customSelect(QStringLiteral("SELECT id FROM cheques WHERE cheque_no = ?"), {db::toSql(number)})

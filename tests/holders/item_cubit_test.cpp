@@ -25,13 +25,8 @@ protected:
     }
     ItemForm form(double opening, const char* warehouse = "wh-1")
     {
-        ItemForm f;
-        f.name = QStringLiteral("Basmati Rice");
-        f.sellingPrice = 120;
-        f.purchasePrice = 90;
-        f.warehouseId = QString::fromLatin1(warehouse);
-        f.openingQuantity = opening;
-        f.pricePerUnit = 10;
+        ItemForm f{.name = QStringLiteral("Basmati Rice"), .purchasePrice = 90, .sellingPrice = 120,
+                   .warehouseId = QString::fromLatin1(warehouse), .openingQuantity = opening, .pricePerUnit = 10};
         return f;
     }
     QString onlyItem() { return database->customSelect(QStringLiteral("SELECT id FROM items")).front().readText(QStringLiteral("id")); }
@@ -46,12 +41,7 @@ protected:
 TEST_F(ItemCubitTest, SaveWritesStockValueConversionAndWholesaleTogether)
 {
     auto f = form(5);
-    BatchModel b;
-    b.id = QStringLiteral("batch-1");
-    b.batchNumber = QStringLiteral("R-01");
-    b.quantity = 3;
-    b.costPrice = 16;
-    b.sellingPrice = 20;
+    BatchModel b{.id = QStringLiteral("batch-1"), .batchNumber = QStringLiteral("R-01"), .quantity = 3, .costPrice = 16, .sellingPrice = 20};
     f.batches.push_back(b);
     f.primaryUnitId = QStringLiteral("kg");
     f.secondaryUnitId = QStringLiteral("g");

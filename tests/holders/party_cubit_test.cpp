@@ -231,13 +231,8 @@ TEST_F(PartyCubitTest, DeletionIsRefusedWhileTheTransactionsLive)
     waitForTask(cubit->init(1));
     ASSERT_EQ(std::get<PartyLoaded>(cubit->state()).partyList.size(), 1u);
 
-    TransactionModel bill;
-    bill.id = QStringLiteral("bill-1");
-    bill.companyId = kCompany;
-    bill.transactionTypeId = QStringLiteral("t-sale");
-    bill.partyId = party.id;
-    bill.amount = 10;
-    bill.createdAt = QDateTime::currentDateTimeUtc();
+    TransactionModel bill{.id = QStringLiteral("bill-1"), .companyId = kCompany, .transactionTypeId = QStringLiteral("t-sale"),
+                          .partyId = party.id, .amount = 10, .createdAt = QDateTime::currentDateTimeUtc()};
     repo<TransactionRepository>()->insert(bill);
     seen->clear();
     waitForTask(cubit->deleteParty(party));

@@ -60,13 +60,8 @@ protected:
 
     PaymentForm form(double amount, const QString& account = QStringLiteral("bank-1"))
     {
-        PaymentForm f;
-        f.accountId = account;
-        f.amount = amount;
-        f.partyId = QStringLiteral("p-1");
-        f.paymentType = 1;
-        f.receiptNo = QStringLiteral("R-1");
-        f.referenceNo = QStringLiteral("UTR9");
+        PaymentForm f{.accountId = account, .amount = amount, .partyId = QStringLiteral("p-1"), .paymentType = 1,
+                      .receiptNo = QStringLiteral("R-1"), .referenceNo = QStringLiteral("UTR9")};
         return f;
     }
     double balanceOf(const QString& table, const char* column, const QString& id)

@@ -16,11 +16,7 @@ protected:
     }
     void addYear(const QString& id, bool current)
     {
-        FinancialYearModel y;
-        y.id = id;
-        y.year = id;
-        y.isCurrentYear = current;
-        y.createdAt = QDateTime::currentDateTimeUtc();
+        FinancialYearModel y{.id = id, .year = id, .isCurrentYear = current, .createdAt = QDateTime::currentDateTimeUtc()};
         repo<FinancialYearRepository>()->insert(y);
     }
 };

@@ -30,12 +30,9 @@ protected:
                     const PaymentStep& step, qint64& version)
     {
         SCOPED_TRACE(step.amount);
-        PaymentForm f;
-        f.accountId = QStringLiteral("cash-1");
-        f.amount = step.amount;
-        f.partyId = partyId;
-        f.receiptNo = receipt;
-        f.links = OrderedJson::array({OrderedJson{{"transactionId", linkedId.toStdString()}, {"amount", step.amount}}});
+        PaymentForm f{.accountId = QStringLiteral("cash-1"), .amount = step.amount,
+                      .links = OrderedJson::array({OrderedJson{{"transactionId", linkedId.toStdString()}, {"amount", step.amount}}}),
+                      .partyId = partyId, .receiptNo = receipt};
         waitForTask(payments.createPayment(f));
         waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
@@ -62,11 +59,7 @@ TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
     waitForTask(parties->addParty(pf));
     const auto party = std::get<PartyCreated>(parties->state()).createdParty;
     auto payments = std::make_shared<PaymentCubit>();
-    PaymentForm f;
-    f.accountId = QStringLiteral("bank-1");
-    f.amount = 40;
-    f.partyId = *party.id;
-    f.receiptNo = QStringLiteral("R-1");
+    PaymentForm f{.accountId = QStringLiteral("bank-1"), .amount = 40, .partyId = *party.id, .receiptNo = QStringLiteral("R-1")};
     waitForTask(payments->createPayment(f));
     auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
     waitForTask(warehouses->addWarehouse({QStringLiteral("Main"), 1, {}, {}, {}, true}));

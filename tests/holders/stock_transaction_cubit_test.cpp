@@ -39,14 +39,9 @@ protected:
     }
     StockAdjustmentForm form(const char* type, double qty, const char* warehouse = "wh-1", std::optional<QString> unit = std::nullopt)
     {
-        StockAdjustmentForm f;
-        f.itemId = QStringLiteral("item-1");
-        f.warehouseId = QString::fromLatin1(warehouse);
-        f.type = QString::fromLatin1(type);
-        f.quantity = qty;
-        f.pricePerUnit = 10;
-        f.unitId = unit;
-        f.date = QDateTime::currentDateTime();
+        StockAdjustmentForm f{.itemId = QStringLiteral("item-1"), .warehouseId = QString::fromLatin1(warehouse),
+                              .type = QString::fromLatin1(type), .quantity = qty, .pricePerUnit = 10, .unitId = unit,
+                              .date = QDateTime::currentDateTime()};
         return f;
     }
     double stock(const char* warehouse)

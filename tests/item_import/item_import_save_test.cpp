@@ -319,11 +319,7 @@ TEST(ItemImportMessage, CountsAreGroupedTheIndianWay)
         {999, 999, 0, true, "999 items saved. Offline: they will be sent when the connection is back"},
     };
     for (const Case& c : cases) {
-        ImportOutcome o;
-        o.stored = c.stored;
-        o.waiting = c.waiting;
-        o.skipped = c.skipped;
-        o.offline = c.offline;
+        ImportOutcome o{.stored = c.stored, .skipped = c.skipped, .waiting = c.waiting, .offline = c.offline};
         EXPECT_EQ(o.message(), QString::fromUtf8(c.expected));
     }
     ImportOutcome skipped;

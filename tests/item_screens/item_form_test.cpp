@@ -292,18 +292,9 @@ TEST_F(ItemFormTest, EditingClearsEmptiedFieldsAndKeepsBatchesNotYetRead)
 {
     start();
     auto cubit = std::make_shared<ItemCubit>();
-    ItemForm f;
-    f.name = QStringLiteral("Sugar 1kg");
-    f.sellingPrice = 48;
-    f.description = QStringLiteral("Fine grain");
-    f.hsnCode = QStringLiteral("1701");
-    f.warehouseId = QStringLiteral("wh-main");
-    BatchModel b;
-    b.id = QStringLiteral("batch-a");
-    b.batchNumber = QStringLiteral("SG-1");
-    b.quantity = 4;
-    b.mrp = 50;
-    b.sellingPrice = 48;
+    ItemForm f{.name = QStringLiteral("Sugar 1kg"), .hsnCode = QStringLiteral("1701"), .description = QStringLiteral("Fine grain"),
+               .sellingPrice = 48, .warehouseId = QStringLiteral("wh-main")};
+    BatchModel b{.id = QStringLiteral("batch-a"), .batchNumber = QStringLiteral("SG-1"), .quantity = 4, .mrp = 50, .sellingPrice = 48};
     f.batches = {b};
     waitForTask(cubit->saveItem(f));
     cubit->close();

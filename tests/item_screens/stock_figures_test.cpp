@@ -59,14 +59,9 @@ protected:
     void createItem()
     {
         auto cubit = std::make_shared<ItemCubit>();
-        ItemForm f;
-        f.name = QStringLiteral("Amoxicillin 250");
-        f.sellingPrice = 30;
-        f.purchasePrice = 20;
-        f.warehouseId = kMain;
-        f.primaryUnitId = QStringLiteral("u-box");
-        f.secondaryUnitId = QStringLiteral("u-pcs");
-        f.conversionRate = 10;
+        ItemForm f{.name = QStringLiteral("Amoxicillin 250"), .purchasePrice = 20, .sellingPrice = 30,
+                   .primaryUnitId = QStringLiteral("u-box"), .secondaryUnitId = QStringLiteral("u-pcs"), .conversionRate = 10,
+                   .warehouseId = kMain};
         BatchModel b = test_support::formBatch(QStringLiteral("batch-open"), QStringLiteral("AMX-01"), 100, 35, 30, QDate(2028, 1, 1));
         b.costPrice = 20;
         f.batches = {b};
@@ -79,15 +74,9 @@ protected:
     // Stock taken out of the opening batch in the main godown, today.
     StockAdjustmentForm outOfOpeningBatch(double quantity, double pricePerUnit, const QString& unit) const
     {
-        StockAdjustmentForm f;
-        f.itemId = item;
-        f.warehouseId = kMain;
-        f.type = QStringLiteral("out");
-        f.quantity = quantity;
-        f.pricePerUnit = pricePerUnit;
-        f.unitId = unit;
-        f.date = QDateTime::currentDateTime();
-        f.batchId = QStringLiteral("batch-open");
+        StockAdjustmentForm f{.itemId = item, .warehouseId = kMain, .type = QStringLiteral("out"), .quantity = quantity,
+                              .pricePerUnit = pricePerUnit, .unitId = unit, .date = QDateTime::currentDateTime(),
+                              .batchId = QStringLiteral("batch-open")};
         return f;
     }
 
@@ -382,12 +371,8 @@ TEST_F(StockFiguresTest, EveryPlaceShowsTheStockTheMovementsAddUpToAfterEachKind
          246, 246},
         {"transfer of 20 boxes of AMX-02 to the shop",
          [&] {
-             TransferItem line;
-             line.itemId = item;
-             line.name = QStringLiteral("Amoxicillin 250");
-             line.transfer = 20;
-             line.unit = QStringLiteral("u-box");
-             line.batches = {pick(purchasedBatch(), 20)};
+             TransferItem line{.name = QStringLiteral("Amoxicillin 250"), .transfer = 20, .itemId = item, .unit = QStringLiteral("u-box"),
+                               .batches = {pick(purchasedBatch(), 20)}};
              auto cubit = std::make_shared<StockInternalTransferCubit>();
              waitForTask(cubit->completeTransfer(getIt().get<WarehouseRepository>()->getWarehouseById(kMain),
                                                  getIt().get<WarehouseRepository>()->getWarehouseById(kShop), {line}));

@@ -84,13 +84,8 @@ protected:
             getIt().get<BusinessCategoryRepository>()->insertBusinessCategory({QStringLiteral("bc-%1").arg(i), name, {}, i < 3});
             stored << name;
         }
-        ItemForm f;
-        f.name = QStringLiteral("Basmati Rice 5kg");
-        f.sellingPrice = 450;
-        f.purchasePrice = 380;
-        f.hsnCode = QStringLiteral("1006");
-        f.warehouseId = QStringLiteral("wh-1");
-        f.openingQuantity = 40;
+        ItemForm f{.name = QStringLiteral("Basmati Rice 5kg"), .hsnCode = QStringLiteral("1006"), .purchasePrice = 380, .sellingPrice = 450,
+                   .warehouseId = QStringLiteral("wh-1"), .openingQuantity = 40};
         auto items = std::make_shared<ItemCubit>();
         waitForTask(items->saveItem(f));
         items->close();

@@ -162,18 +162,9 @@ TEST_F(FormSectionsTest, BatchCreationValidatesAndKeepsTheEditedBatchIdentity)
     EXPECT_EQ(BatchCreationDialog::daysDifference(mfg, mfg.addDays(30)), 30);
     EXPECT_EQ(BatchCreationDialog::daysDifference(mfg, mfg.addDays(31)), 0);
 
-    BatchModel stored;
-    stored.id = QStringLiteral("batch-9");
-    stored.companyId = kCompany;
-    stored.itemId = QStringLiteral("item-1");
-    stored.warehouseId = QStringLiteral("wh-1");
-    stored.batchNumber = QStringLiteral("LOT-1");
-    stored.quantity = 4;
-    stored.mrp = 0;
-    stored.sellingPrice = 70;
-    stored.manufacturingDate = mfg;
-    stored.expiryDate = mfg.addDays(90);
-    stored.isSynced = true;
+    BatchModel stored{.id = QStringLiteral("batch-9"), .companyId = kCompany, .itemId = QStringLiteral("item-1"),
+                      .batchNumber = QStringLiteral("LOT-1"), .manufacturingDate = mfg, .expiryDate = mfg.addDays(90), .quantity = 4,
+                      .mrp = 0, .sellingPrice = 70, .warehouseId = QStringLiteral("wh-1"), .isSynced = true};
     BatchCreationDialog edit(std::nullopt, 33, stored);
     EXPECT_EQ(edit.findChild<CommonTextField*>(QStringLiteral("batchCostField"))->text(), QStringLiteral("33"));
     ASSERT_TRUE(edit.onConfirm());

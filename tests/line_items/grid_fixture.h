@@ -51,14 +51,9 @@ protected:
 
     ItemForm form(const char* name, double selling, double purchase, double opening)
     {
-        ItemForm f;
-        f.name = QString::fromLatin1(name);
-        f.sellingPrice = selling;
-        f.purchasePrice = purchase;
-        f.warehouseId = QStringLiteral("wh-1");
-        f.openingQuantity = opening;
-        f.pricePerUnit = purchase;
-        f.taxGroupId = QStringLiteral("gst-18");
+        ItemForm f{.name = QString::fromLatin1(name), .purchasePrice = purchase, .sellingPrice = selling,
+                   .taxGroupId = QStringLiteral("gst-18"), .warehouseId = QStringLiteral("wh-1"), .openingQuantity = opening,
+                   .pricePerUnit = purchase};
         return f;
     }
     QString save(const ItemForm& f)

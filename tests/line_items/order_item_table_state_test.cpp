@@ -212,11 +212,7 @@ TEST_F(GridStateTest, CreatedBatchesTakeTheQuantityAndCostAndCarryTheRowItem)
     startAndWait(*s);
     s->itemChosen(0, choice(*s, plainId));
     EXPECT_TRUE(s->batchCreateMode(0));
-    BatchModel b;
-    b.id = QStringLiteral("new-batch");
-    b.batchNumber = QStringLiteral("LOT-7");
-    b.quantity = 12;
-    b.costPrice = 40;
+    BatchModel b{.id = QStringLiteral("new-batch"), .batchNumber = QStringLiteral("LOT-7"), .quantity = 12, .costPrice = 40};
     s->applyCreatedBatch(0, b);
     EXPECT_EQ(s->row(0).line.qty, QStringLiteral("12"));
     EXPECT_EQ(s->row(0).line.price, QStringLiteral("40.00"));

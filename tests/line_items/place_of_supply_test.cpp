@@ -100,12 +100,8 @@ protected:
         GridTest::SetUp();
         const QDateTime t0 = QDateTime::currentDateTimeUtc();
         const auto rate = [&](const char* id, qint64 type, double r) {
-            TaxRateModel m;
-            m.id = QString::fromLatin1(id);
-            m.name = QString::fromLatin1(id).toUpper();
-            m.type = type;
-            m.rate = r;
-            m.createdAt = t0;
+            TaxRateModel m{.id = QString::fromLatin1(id), .name = QString::fromLatin1(id).toUpper(), .type = type, .rate = r,
+                           .createdAt = t0};
             repo<TaxRateRepository>()->insert(m);
         };
         rate("cgst2.5", 3, 2.5);
@@ -119,12 +115,8 @@ protected:
         rate("igst28", 1, 28);
         rate("cess12", 4, 12);
         const auto group = [&](const char* id, const char* name, double r, QStringList rates) {
-            TaxGroupModel g;
-            g.id = QString::fromLatin1(id);
-            g.name = QString::fromLatin1(name);
-            g.rate = r;
-            g.taxRates = std::move(rates);
-            g.createdAt = t0;
+            TaxGroupModel g{.id = QString::fromLatin1(id), .name = QString::fromLatin1(name), .rate = r, .taxRates = std::move(rates),
+                            .createdAt = t0};
             repo<TaxGroupRepository>()->insert(g);
         };
         group("g-gst5", "GST@5%", 5, {"cgst2.5", "sgst2.5"});

@@ -38,11 +38,8 @@ TEST_F(MasterReposTest, TemplateSettingsFromServerKeepStoredTableConfigAndTakeSe
     local["item_table_config"] = {{"columns", OrderedJson::array()}};
     templates->saveTemplateSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), local);
 
-    TemplateSettingsSyncValues v;
-    v.companyId = QStringLiteral("c1");
-    v.id = QStringLiteral("server-id");
-    v.type = 5;
-    v.settings = TemplateSettingsRepository::createDefaultTemplateSettings(5);
+    TemplateSettingsSyncValues v{.companyId = QStringLiteral("c1"), .id = QStringLiteral("server-id"), .type = 5,
+                                 .settings = TemplateSettingsRepository::createDefaultTemplateSettings(5)};
     v.settings.erase("invoice_text_size");
     v.createdAt = at(2026, 1, 1);
     templates->upsertFromSync(v);
@@ -59,14 +56,9 @@ TEST_F(MasterReposTest, TemplateSettingsFromServerKeepStoredTableConfigAndTakeSe
 TEST_F(MasterReposTest, PrefixLookupIsExactAndInsertStartsUnsynced)
 {
     auto prefixes = repo<PrefixSettingsRepository>();
-    PrefixSettingsModel p;
-    p.id = QStringLiteral("px1");
-    p.companyId = QStringLiteral("c1");
-    p.type = 5;
-    p.financialYearId = QStringLiteral("fy1");
-    p.prefix = QStringLiteral("inv");
-    p.isSynced = true;
-    p.createdAt = at(2026, 1, 1);
+    PrefixSettingsModel p{.id = QStringLiteral("px1"), .companyId = QStringLiteral("c1"), .type = 5,
+                          .financialYearId = QStringLiteral("fy1"), .prefix = QStringLiteral("inv"), .isSynced = true,
+                          .createdAt = at(2026, 1, 1)};
     prefixes->insertPrefixSettings(p);
     EXPECT_FALSE(prefixes->getPrefixSettingsById(QStringLiteral("px1"))->isSynced);
     EXPECT_FALSE(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("INV"), 5));
@@ -85,13 +77,8 @@ TEST_F(MasterReposTest, PullKeepsALocalRecordWithUnsentChanges)
     const auto* categories = pullHandler(CompanyPullRegistry::instance(), QStringLiteral("categoryUpdated"), handlers);
     ASSERT_TRUE(categories);
     auto repoCat = repo<CategoryRepository>();
-    CategoryModel local;
-    local.id = QStringLiteral("cat1");
-    local.companyId = QStringLiteral("c1");
-    local.name = QStringLiteral("Local edit");
-    local.version = 2;
-    local.createdAt = at(2026, 1, 1);
-    local.updatedAt = at(2026, 1, 2);
+    CategoryModel local{.id = QStringLiteral("cat1"), .companyId = QStringLiteral("c1"), .name = QStringLiteral("Local edit"), .version = 2,
+                        .createdAt = at(2026, 1, 1), .updatedAt = at(2026, 1, 2)};
     repoCat->insertCategory(local);
 
     SyncJson pulled = {{"id", "cat1"}, {"company_id", "c1"}, {"name", "Server"}, {"version", 9},

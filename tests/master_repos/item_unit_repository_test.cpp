@@ -21,12 +21,8 @@ QStringList names(const std::vector<ItemWithRelational>& rows)
 TEST_F(MasterReposTest, ItemListSearchesNameSerialCategoryAndUnitLiterally)
 {
     auto items = repo<ItemRepository>();
-    CategoryModel cat;
-    cat.id = QStringLiteral("cat1");
-    cat.companyId = QStringLiteral("c1");
-    cat.name = QStringLiteral("Dairy");
-    cat.createdAt = at(2026, 1, 1);
-    cat.updatedAt = at(2026, 1, 1);
+    CategoryModel cat{.id = QStringLiteral("cat1"), .companyId = QStringLiteral("c1"), .name = QStringLiteral("Dairy"),
+                      .createdAt = at(2026, 1, 1), .updatedAt = at(2026, 1, 1)};
     repo<CategoryRepository>()->insertCategory(cat);
     repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("u1"), QStringLiteral("Litre")));
 
@@ -115,13 +111,8 @@ TEST_F(MasterReposTest, WholesaleCacheDropsOnWrites)
 {
     auto prices = repo<ItemWholesalePriceRepository>();
     EXPECT_TRUE(prices->getByItemId(QStringLiteral("i1")).empty());
-    ItemWholesalePriceModel p;
-    p.id = QStringLiteral("w1");
-    p.itemId = QStringLiteral("i1");
-    p.minQuantity = 10;
-    p.price = 8.5;
-    p.createdAt = at(2026, 1, 1);
-    p.updatedAt = at(2026, 1, 1);
+    ItemWholesalePriceModel p{.id = QStringLiteral("w1"), .itemId = QStringLiteral("i1"), .minQuantity = 10, .price = 8.5,
+                              .createdAt = at(2026, 1, 1), .updatedAt = at(2026, 1, 1)};
     prices->insert(p);
     ASSERT_EQ(prices->getByItemId(QStringLiteral("i1")).size(), 1u);
     prices->deleteByItemId(QStringLiteral("i1"));
@@ -181,12 +172,8 @@ TEST_F(MasterReposTest, UnitUpsertStoresSyncedAndKeepsLargerVersion)
 TEST_F(MasterReposTest, TaxGroupRatesRoundTripAsJsonArray)
 {
     auto groups = repo<TaxGroupRepository>();
-    TaxGroupModel g;
-    g.id = QStringLiteral("t1");
-    g.name = QStringLiteral("GST 18%");
-    g.rate = 18;
-    g.taxRates = {QStringLiteral("cgst9"), QStringLiteral("sgst9")};
-    g.createdAt = at(2026, 1, 1);
+    TaxGroupModel g{.id = QStringLiteral("t1"), .name = QStringLiteral("GST 18%"), .rate = 18,
+                    .taxRates = {QStringLiteral("cgst9"), QStringLiteral("sgst9")}, .createdAt = at(2026, 1, 1)};
     groups->insert(g);
     EXPECT_EQ(groups->getById(QStringLiteral("t1"))->taxRates, g.taxRates);
     db->customStatement(QStringLiteral("UPDATE tax_groups SET tax_rates = '{}'"), {}, {QStringLiteral("tax_groups")});
@@ -216,11 +203,7 @@ TEST_F(MasterReposTest, LineGridItemsCarryStockUnitsTaxAndPrices)
 {
     auto items = repo<ItemRepository>();
     repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("u1"), QStringLiteral("Litre")));
-    TaxGroupModel g;
-    g.id = QStringLiteral("t1");
-    g.name = QStringLiteral("GST 5%");
-    g.rate = 5;
-    g.createdAt = at(2026, 1, 1);
+    TaxGroupModel g{.id = QStringLiteral("t1"), .name = QStringLiteral("GST 5%"), .rate = 5, .createdAt = at(2026, 1, 1)};
     repo<TaxGroupRepository>()->insert(g);
     auto milk = itemRecord(QStringLiteral("i1"), QStringLiteral("Milk"));
     milk.unitId = QStringLiteral("u1");

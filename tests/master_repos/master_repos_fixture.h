@@ -36,25 +36,16 @@ inline WarehouseModel warehouseRecord(const QString& id, const QString& company,
 // An item of `company` selling at 10, made (and last changed) at 9:00 on 1 January 2026.
 inline ItemModel itemRecord(const QString& id, const QString& name, const QString& company = QStringLiteral("c1"))
 {
-    ItemModel m;
-    m.id = id;
-    m.companyId = company;
-    m.name = name;
-    m.sellingPrice = 10.0;
-    m.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    m.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    ItemModel m{.id = id, .companyId = company, .name = name, .sellingPrice = 10.0, .createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0)),
+                .updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0))};
     return m;
 }
 
 // A unit of "c1" whose short name is its name's first three letters, made at 9:00 on 1 January 2026.
 inline UnitModel unitRecord(const QString& id, const QString& name)
 {
-    UnitModel u;
-    u.id = id;
-    u.companyId = QStringLiteral("c1");
-    u.name = name;
-    u.shortName = name.left(3);
-    u.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    UnitModel u{.id = id, .companyId = QStringLiteral("c1"), .name = name, .shortName = name.left(3),
+                .createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0))};
     return u;
 }
 

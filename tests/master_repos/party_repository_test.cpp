@@ -26,11 +26,7 @@ PartyModel party(const QString& id, const QString& name, const QString& company 
 // A party group of `company`, made at 10:00 on 1 January 2026.
 PartyGroupModel group(const QString& id, const QString& company, const QString& name)
 {
-    PartyGroupModel g;
-    g.id = id;
-    g.companyId = company;
-    g.name = name;
-    g.createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+    PartyGroupModel g{.id = id, .companyId = company, .name = name, .createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0))};
     return g;
 }
 
@@ -214,12 +210,8 @@ TEST_F(MasterReposTest, PartyGroupsAndAddressesKeepToCompanyAndSoftDelete)
     EXPECT_TRUE(groups->getAll(1).empty());
 
     auto addresses = repo<PartyAddressRepository>();
-    PartyAddressModel a;
-    a.id = QStringLiteral("a1");
-    a.companyId = QStringLiteral("c1");
-    a.partyId = QStringLiteral("p1");
-    a.address = QStringLiteral("MG Road");
-    a.createdAt = at(2026, 1, 1);
+    PartyAddressModel a{.id = QStringLiteral("a1"), .companyId = QStringLiteral("c1"), .partyId = QStringLiteral("p1"),
+                        .address = QStringLiteral("MG Road"), .createdAt = at(2026, 1, 1)};
     addresses->insert(a);
     a.address = QStringLiteral("Station Road");
     a.isSynced = false;

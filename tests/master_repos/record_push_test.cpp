@@ -29,24 +29,16 @@ WarehouseModel warehouse(qint64 version)
 // Batch B-1 of item i1.
 BatchModel batchB1()
 {
-    BatchModel b;
-    b.id = QStringLiteral("b1");
-    b.companyId = QStringLiteral("c1");
-    b.itemId = QStringLiteral("i1");
-    b.batchNumber = QStringLiteral("B-1");
+    BatchModel b{.id = QStringLiteral("b1"), .companyId = QStringLiteral("c1"), .itemId = QStringLiteral("i1"),
+                 .batchNumber = QStringLiteral("B-1")};
     return b;
 }
 
 // The customer Ramesh at `version`, made on 1 January 2026.
 PartyModel ramesh(qint64 version)
 {
-    PartyModel p;
-    p.id = QStringLiteral("p1");
-    p.companyId = QStringLiteral("c1");
-    p.partyGroupId = QStringLiteral("g1");
-    p.name = QStringLiteral("Ramesh");
-    p.version = version;
-    p.createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+    PartyModel p{.id = QStringLiteral("p1"), .companyId = QStringLiteral("c1"), .partyGroupId = QStringLiteral("g1"),
+                 .name = QStringLiteral("Ramesh"), .createdAt = QDateTime(QDate(2026, 1, 1), QTime(10, 0)), .version = version};
     return p;
 }
 

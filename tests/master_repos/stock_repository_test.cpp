@@ -18,18 +18,9 @@ namespace {
 StockTransactionModel movement(const QString& id, const QString& type, const QString& cause, double quantity,
                                const QString& unitId, double price, const QDateTime& date)
 {
-    StockTransactionModel m;
-    m.id = id;
-    m.warehouseId = QStringLiteral("w1");
-    m.itemId = QStringLiteral("i1");
-    m.quantity = quantity;
-    m.type = type;
-    m.transactionType = cause;
-    m.unitId = unitId;
-    m.pricePerUnit = price;
-    m.transactionDate = date;
-    m.createdAt = date;
-    m.updatedAt = date;
+    StockTransactionModel m{.id = id, .warehouseId = QStringLiteral("w1"), .itemId = QStringLiteral("i1"), .quantity = quantity,
+                            .type = type, .pricePerUnit = price, .transactionType = cause, .unitId = unitId, .transactionDate = date,
+                            .createdAt = date, .updatedAt = date};
     return m;
 }
 
@@ -194,13 +185,8 @@ TEST_F(MasterReposTest, BatchReductionIsAllOrNothing)
 {
     auto batches = repo<BatchRepository>();
     for (const auto& [id, qty] : {std::pair{QStringLiteral("b1"), 5.0}, std::pair{QStringLiteral("b2"), 2.0}}) {
-        BatchModel b;
-        b.id = id;
-        b.companyId = QStringLiteral("c1");
-        b.itemId = QStringLiteral("i1");
-        b.batchNumber = id;
-        b.quantity = qty;
-        b.isSynced = true;
+        BatchModel b{.id = id, .companyId = QStringLiteral("c1"), .itemId = QStringLiteral("i1"), .batchNumber = id, .quantity = qty,
+                     .isSynced = true};
         batches->insert(b);
     }
     auto take = [](const QString& id, double q) {
@@ -231,14 +217,8 @@ TEST_F(MasterReposTest, TransfersKeepToTheSessionCompany)
     repo<WarehouseRepository>()->insertWarehouse(warehouse(QStringLiteral("w9"), QStringLiteral("c2")));
     auto transfers = repo<StockInternalTransferRepository>();
     auto make = [&](const QString& id, const QString& from, const QDateTime& date) {
-        StockInternalTransferModel t;
-        t.id = id;
-        t.fromWarehouseId = from;
-        t.toWarehouseId = QStringLiteral("w2");
-        t.createdBy = QStringLiteral("u1");
-        t.transferDate = date;
-        t.createdAt = date;
-        t.updatedAt = date;
+        StockInternalTransferModel t{.id = id, .fromWarehouseId = from, .toWarehouseId = QStringLiteral("w2"),
+                                     .createdBy = QStringLiteral("u1"), .transferDate = date, .createdAt = date, .updatedAt = date};
         transfers->insertTransfer(t);
     };
     make(QStringLiteral("t1"), QStringLiteral("w1"), at(2026, 1, 5));
@@ -332,11 +312,8 @@ QString referenceSummarySql()
 
 ItemStockSummary referenceRow(const db::ResultRow& r)
 {
-    ItemStockSummary s;
-    s.itemId = r.readText(QStringLiteral("item_id"));
-    s.itemName = r.readText(QStringLiteral("name"));
-    s.description = r.readText(QStringLiteral("description"));
-    s.serialNo = r.readText(QStringLiteral("serial_no"));
+    ItemStockSummary s{.itemId = r.readText(QStringLiteral("item_id")), .itemName = r.readText(QStringLiteral("name")),
+                       .description = r.readText(QStringLiteral("description")), .serialNo = r.readText(QStringLiteral("serial_no"))};
     if (!r.isNull(QStringLiteral("category_name")))
         s.categoryName = r.readText(QStringLiteral("category_name"));
     s.minStock = r.readReal(QStringLiteral("min_stock"));

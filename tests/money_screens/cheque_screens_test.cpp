@@ -92,12 +92,8 @@ TEST_F(ChequeScreensTest, ABouncedChequeCountsForNothingUntilItIsReopenedOrDepos
 
     // Editing the bounced payment's amount keeps it out of the balance; paying it by bank instead
     // voids the cheque and counts the new amount.
-    PaymentForm edit;
-    edit.amount = 450;
-    edit.partyId = QStringLiteral("p-1");
-    edit.paymentMode = 2;
-    edit.chequeNo = QStringLiteral("501");
-    edit.receiptNo = QStringLiteral("501");
+    PaymentForm edit{.chequeNo = QStringLiteral("501"), .paymentMode = 2, .amount = 450, .partyId = QStringLiteral("p-1"),
+                     .receiptNo = QStringLiteral("501")};
     waitForTask(payments->updatePayment(payment, edit));
     ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(payments->state()));
     EXPECT_DOUBLE_EQ(owes(), 1000);

@@ -35,12 +35,8 @@
 // One link of a payment to an open transaction, as the link dialog hands it over.
 inline PaymentLinkEntry linkEntry(const TransactionModel& t, double amount)
 {
-    PaymentLinkEntry e;
-    e.transaction = t;
-    e.transactionId = *t.id;
-    e.amount = amount;
-    e.balance = t.balanceAmount;
-    e.remainingBalance = t.balanceAmount - amount;
+    PaymentLinkEntry e{.transaction = t, .transactionId = *t.id, .amount = amount, .remainingBalance = t.balanceAmount - amount,
+                       .balance = t.balanceAmount};
     return e;
 }
 
@@ -137,11 +133,8 @@ protected:
     // The shop's current financial year, in which payments in are numbered.
     void addCurrentYear()
     {
-        FinancialYearModel year;
-        year.id = QStringLiteral("fy-1");
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = QDateTime::currentDateTimeUtc();
+        FinancialYearModel year{.id = QStringLiteral("fy-1"), .year = QStringLiteral("2026-27"), .isCurrentYear = true,
+                                .createdAt = QDateTime::currentDateTimeUtc()};
         repo<FinancialYearRepository>()->insert(year);
     }
     double balanceOf(const QString& id)

@@ -41,44 +41,22 @@ protected:
             s.createdAt = t0;
             repo<StateRepository>()->upsert(s);
         }
-        CompanyModel c;
-        c.id = kCompany;
-        c.name = QStringLiteral("Shree Dairy");
-        c.businessName = QStringLiteral("Shree Dairy & Traders");
-        c.gstin = QStringLiteral("24ABCDE1234F1Z5");
-        c.location = QStringLiteral("12 MG Road, Navrangpura, Ahmedabad - 380009");
-        c.stateId = QStringLiteral("st-gj");
-        c.phoneNo = QStringLiteral("9876543210");
-        c.email = QStringLiteral("accounts@shreedairy.in");
-        c.createdAt = t0;
+        CompanyModel c{.id = kCompany, .name = QStringLiteral("Shree Dairy"), .businessName = QStringLiteral("Shree Dairy & Traders"),
+                       .gstin = QStringLiteral("24ABCDE1234F1Z5"), .location = QStringLiteral("12 MG Road, Navrangpura, Ahmedabad - 380009"),
+                       .stateId = QStringLiteral("st-gj"), .phoneNo = QStringLiteral("9876543210"),
+                       .email = QStringLiteral("accounts@shreedairy.in"), .createdAt = t0};
         repo<CompanyRepository>()->upsert(c);
 
         auto party = [&](const QString& id, const QString& name, const QString& gstin) {
-            PartyModel p;
-            p.id = id;
-            p.companyId = kCompany;
-            p.partyGroupId = QStringLiteral("g");
-            p.name = name;
-            p.mobileNo = QStringLiteral("9000011111");
-            p.gstin = gstin;
-            p.type = 1;
-            p.totalBalance = 0;
-            p.typeOfBalance = 1;
-            p.createdAt = t0;
+            PartyModel p{.id = id, .companyId = kCompany, .partyGroupId = QStringLiteral("g"), .name = name, .type = 1,
+                         .mobileNo = QStringLiteral("9000011111"), .totalBalance = 0, .typeOfBalance = 1, .gstin = gstin, .createdAt = t0};
             repo<PartyRepository>()->insert(p);
         };
         party(QStringLiteral("cust-gu"), QStringLiteral("રમેશ પટેલ"), QStringLiteral("24AAAPP1111A1Z1"));
         party(QStringLiteral("cust-mh"), QStringLiteral("Sahyadri Foods"), QStringLiteral("27AAACS2222B1Z2"));
         auto address = [&](const QString& id, const QString& partyId, qint64 type, const QString& text, const QString& pin, const QString& state) {
-            PartyAddressModel a;
-            a.id = id;
-            a.companyId = kCompany;
-            a.partyId = partyId;
-            a.addressType = type;
-            a.address = text;
-            a.pincode = pin;
-            a.stateId = state;
-            a.createdAt = t0;
+            PartyAddressModel a{.id = id, .companyId = kCompany, .partyId = partyId, .addressType = type, .address = text, .pincode = pin,
+                                .stateId = state, .createdAt = t0};
             repo<PartyAddressRepository>()->insert(a);
         };
         // The address text ends in another state's name after a dash: the place of supply must
@@ -139,13 +117,8 @@ protected:
 
     static AdditionalChargeModel freight(double amount)
     {
-        AdditionalChargeModel c;
-        c.id = db::newUuidV4();
-        c.name = QStringLiteral("Freight");
-        c.amount = amount;
-        c.isTaxable = true;
-        c.taxRate = 18;
-        c.taxAmount = amount * 0.18;
+        AdditionalChargeModel c{.id = db::newUuidV4(), .name = QStringLiteral("Freight"), .amount = amount, .isTaxable = true, .taxRate = 18,
+                                .taxAmount = amount * 0.18};
         return c;
     }
 

@@ -48,23 +48,15 @@ QStringList fontsOf(const QString& pdf)
 
 CompanyModel reportCompany()
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Shree Ganesh Traders");
-    c.location = QStringLiteral("12 Station Road, Surat");
-    c.phoneNo = QStringLiteral("9876543210");
+    CompanyModel c{.id = QStringLiteral("c1"), .businessName = QStringLiteral("Shree Ganesh Traders"),
+                   .location = QStringLiteral("12 Station Road, Surat"), .phoneNo = QStringLiteral("9876543210")};
     return c;
 }
 
 PartyReport partyRow(int n, const QString& name)
 {
-    PartyReport r;
-    r.id = QStringLiteral("p%1").arg(n);
-    r.name = name;
-    r.type = 1;
-    r.totalBalance = 100.0 * n;
-    r.typeOfBalance = 1;
-    r.totalSales = 1000.0 * n;
+    PartyReport r{.id = QStringLiteral("p%1").arg(n), .name = name, .type = 1, .totalBalance = 100.0 * n, .typeOfBalance = 1,
+                  .totalSales = 1000.0 * n};
     return r;
 }
 

@@ -103,12 +103,8 @@ protected:
                                     .unitId = QStringLiteral("u-bag"), .createdAt = kT0.addSecs(++n)});
         }
         for (const ShopParty& s : parties) {
-            PartyModel p;
-            p.id = QString::fromLatin1(s.id);
-            p.companyId = kCompanyId;
-            p.name = QString::fromLatin1(s.name);
-            p.type = s.type;
-            p.createdAt = kT0;
+            PartyModel p{.id = QString::fromLatin1(s.id), .companyId = kCompanyId, .name = QString::fromLatin1(s.name), .type = s.type,
+                         .createdAt = kT0};
             test_support::seedParty(p);
         }
     }

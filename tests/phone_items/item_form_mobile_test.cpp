@@ -43,12 +43,7 @@ protected:
     QString storedItem(const QString& name, double opening, std::vector<double> batchQuantities, const QString& warehouse = QStringLiteral("wh-main"))
     {
         auto cubit = std::make_shared<ItemCubit>();
-        ItemForm f;
-        f.name = name;
-        f.sellingPrice = 48;
-        f.warehouseId = warehouse;
-        f.openingQuantity = opening;
-        f.pricePerUnit = 40;
+        ItemForm f{.name = name, .sellingPrice = 48, .warehouseId = warehouse, .openingQuantity = opening, .pricePerUnit = 40};
         int n = 0;
         for (double q : batchQuantities) {
             ++n;
@@ -565,12 +560,8 @@ TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLangua
     startItems();
     {
         auto cubit = std::make_shared<ItemCubit>();
-        ItemForm f;
-        f.name = QStringLiteral("Basmati Rice 5kg");
-        f.sellingPrice = 650;
-        f.primaryUnitId = QStringLiteral("u-box");
-        f.warehouseId = QStringLiteral("wh-main");
-        f.openingQuantity = 6;
+        ItemForm f{.name = QStringLiteral("Basmati Rice 5kg"), .sellingPrice = 650, .primaryUnitId = QStringLiteral("u-box"),
+                   .warehouseId = QStringLiteral("wh-main"), .openingQuantity = 6};
         BatchModel b = test_support::formBatch(QStringLiteral("lang-batch"), QStringLiteral("RB-1"), 4, 700, 650, QDate(2027, 1, 1));
         b.warehouseId = QStringLiteral("wh-main");
         f.batches = {b};

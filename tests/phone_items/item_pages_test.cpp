@@ -60,14 +60,8 @@ protected:
     QString storedItem(const QString& name, double opening, int extra, std::optional<double> minStock = std::nullopt)
     {
         auto cubit = std::make_shared<ItemCubit>();
-        ItemForm f;
-        f.name = name;
-        f.sellingPrice = 60;
-        f.purchasePrice = 45;
-        f.minStock = minStock;
-        f.warehouseId = QStringLiteral("wh-main");
-        f.openingQuantity = opening;
-        f.pricePerUnit = 45;
+        ItemForm f{.name = name, .purchasePrice = 45, .sellingPrice = 60, .minStock = minStock, .warehouseId = QStringLiteral("wh-main"),
+                   .openingQuantity = opening, .pricePerUnit = 45};
         waitForTask(cubit->saveItem(f));
         cubit->close();
         const QString id = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items WHERE name = ?"), {db::toSql(name)})

@@ -38,13 +38,8 @@ protected:
             getIt().get<WarehouseRepository>()->insertWarehouse(w);
         }
         for (auto [id, name, shortName] : {std::tuple{"u-box", "Box", "box"}, std::tuple{"u-pcs", "Pieces", "pcs"}}) {
-            UnitModel u;
-            u.id = QString::fromLatin1(id);
-            u.companyId = kCompanyId;
-            u.name = QString::fromLatin1(name);
-            u.shortName = QString::fromLatin1(shortName);
-            u.createdAt = now;
-            u.updatedAt = now;
+            UnitModel u{.id = QString::fromLatin1(id), .companyId = kCompanyId, .name = QString::fromLatin1(name),
+                        .shortName = QString::fromLatin1(shortName), .createdAt = now, .updatedAt = now};
             getIt().get<UnitRepository>()->insertUnit(u);
         }
         getIt().get<UnitCubit>()->resetUnitState();

@@ -64,17 +64,11 @@ TEST_F(PhoneItemsWalkTest, EveryPhoneItemScreenFitsThePhoneInEnglishAndMarathi)
     // A stored item with a unit, opening stock, a batch and a wholesale slab.
     {
         auto cubit = std::make_shared<ItemCubit>();
-        ItemForm f;
-        f.name = QStringLiteral("Basmati Rice 5kg");
-        f.serialNo = QStringLiteral("8901234567890");
-        f.sellingPrice = 650;
-        f.purchasePrice = 540;
-        f.primaryUnitId = QStringLiteral("u-box");
-        f.warehouseId = QStringLiteral("wh-main");
-        f.openingQuantity = 6;
-        f.pricePerUnit = 540;
-        f.batches = {test_support::formBatch(QStringLiteral("walk-batch"), QStringLiteral("RB-1"), 4, 700, 650, QDate(2027, 1, 1))};
-        f.wholesaleRows = {{{QStringLiteral("qty"), QStringLiteral("10")}, {QStringLiteral("price"), QStringLiteral("620")}}};
+        ItemForm f{.name = QStringLiteral("Basmati Rice 5kg"), .serialNo = QStringLiteral("8901234567890"), .purchasePrice = 540,
+                   .sellingPrice = 650, .primaryUnitId = QStringLiteral("u-box"), .warehouseId = QStringLiteral("wh-main"),
+                   .openingQuantity = 6, .pricePerUnit = 540,
+                   .batches = {test_support::formBatch(QStringLiteral("walk-batch"), QStringLiteral("RB-1"), 4, 700, 650, QDate(2027, 1, 1))},
+                   .wholesaleRows = {{{QStringLiteral("qty"), QStringLiteral("10")}, {QStringLiteral("price"), QStringLiteral("620")}}}};
         waitForTask(cubit->saveItem(f));
         cubit->close();
     }

@@ -83,11 +83,8 @@ TEST_F(PhoneListTest, EveryFurtherPageCarriesTheFiltersOfTheFirst)
     const auto docs = seed(false, 2, 130);
     SaleScreenMobile screen(2, granting(std::make_shared<QSet<QString>>()));
     showPhone(screen);
-    SaleFilterResult r;
-    r.timeFilter = SaleTimeFilter::custom;
-    r.fromDay = day(0).date();
-    r.toDay = day(45).date();
-    r.firmId = QString(kCompanyId);
+    SaleFilterResult r{.timeFilter = SaleTimeFilter::custom, .fromDay = day(0).date(), .toDay = day(45).date(),
+                       .firmId = QString(kCompanyId)};
     screen.applyFilter(r);
     screen.searchField()->lineEdit()->setText(QStringLiteral("r"));
     const auto want = expected(docs, screen.controller()->filters());
@@ -231,15 +228,8 @@ TEST_F(PhoneListTest, ARightTakenAwayAfterTheStartStopsTheAction)
 TEST_F(PhoneListTest, CardsShowTheirRowsAsTheListsDo)
 {
     seed(false, 4, 0);
-    SeededDoc d;
-    d.id = QStringLiteral("q-plain");
-    d.companyId = kCompanyId;
-    d.warehouseId = QStringLiteral("wh-1");
-    d.partyName = kNames[1];
-    d.orderNo = QString();
-    d.orderDate = day(3);
-    d.status = 42;
-    d.total = 99.5;
+    SeededDoc d{.id = QStringLiteral("q-plain"), .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[1],
+                .orderNo = QString(), .orderDate = day(3), .status = 42, .total = 99.5};
     store(false, 4, d, 1);
     QuotationScreenMobile screen(granting(std::make_shared<QSet<QString>>()));
     showPhone(screen);

@@ -25,17 +25,9 @@ class PhoneMoneyFrameTest : public PhoneFrameTest {
 protected:
     void seedMoney()
     {
-        PartyModel p;
-        p.id = QStringLiteral("party-walk");
-        p.companyId = kCompanyId;
-        p.name = QStringLiteral("Sunita Patil");
-        p.businessName = QStringLiteral("Patil Kirana");
-        p.mobileNo = QStringLiteral("9822012345");
-        p.type = 1;
-        p.totalBalance = 2450;
-        p.typeOfBalance = 1;
-        p.creditLimit = 10000;
-        p.createdAt = kT0;
+        PartyModel p{.id = QStringLiteral("party-walk"), .companyId = kCompanyId, .name = QStringLiteral("Sunita Patil"),
+                     .businessName = QStringLiteral("Patil Kirana"), .type = 1, .mobileNo = QStringLiteral("9822012345"),
+                     .creditLimit = 10000, .totalBalance = 2450, .typeOfBalance = 1, .createdAt = kT0};
         getIt().get<PartyRepository>()->insert(p);
         for (auto [id, type, name] : {std::tuple{QStringLiteral("cash-walk"), qint64(2), QStringLiteral("Cash")},
                                       std::tuple{QStringLiteral("bank-walk"), qint64(1), QStringLiteral("HDFC Current")}}) {

@@ -210,12 +210,8 @@ TEST_F(PhoneMoneyTest, EditFormsReloadAStoredAmountAsMoney)
     int n = 0;
     for (const auto& [stored, expected] : std::vector<std::pair<double, QString>>{{500, QStringLiteral("500.00")}, {1234.5, QStringLiteral("1234.50")}}) {
         SCOPED_TRACE(expected.toStdString());
-        PaymentForm f;
-        f.accountId = QStringLiteral("cash-1");
-        f.amount = stored;
-        f.partyId = QStringLiteral("p-1");
-        f.paymentType = 1;
-        f.receiptNo = QStringLiteral("R-%1").arg(++n);
+        PaymentForm f{.accountId = QStringLiteral("cash-1"), .amount = stored, .partyId = QStringLiteral("p-1"), .paymentType = 1,
+                      .receiptNo = QStringLiteral("R-%1").arg(++n)};
         waitForTask(payments->createPayment(f));
         const auto rows = database->customSelect(QStringLiteral("SELECT id FROM transactions WHERE receipt_no = ? AND deleted_at IS NULL"),
                                                  {db::toSql(f.receiptNo)});

@@ -41,11 +41,7 @@ protected:
     QList<QVariantMap> rowsOfPayments() { return screen->cubit()->state().paymentRows; }
     void insertGroup(const QString& id, const QString& name, double rate)
     {
-        TaxGroupModel g;
-        g.id = id;
-        g.name = name;
-        g.rate = rate;
-        g.createdAt = QDateTime::currentDateTimeUtc();
+        TaxGroupModel g{.id = id, .name = name, .rate = rate, .createdAt = QDateTime::currentDateTimeUtc()};
         repo<TaxGroupRepository>()->insert(g);
     }
 };

@@ -45,11 +45,8 @@ protected:
             getIt().registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>()); });
         registerPosServices(getIt());
 
-        FinancialYearModel y;
-        y.id = kYear;
-        y.year = QStringLiteral("2025-26");
-        y.isCurrentYear = true;
-        y.createdAt = QDateTime::currentDateTimeUtc();
+        FinancialYearModel y{.id = kYear, .year = QStringLiteral("2025-26"), .isCurrentYear = true,
+                             .createdAt = QDateTime::currentDateTimeUtc()};
         repo<FinancialYearRepository>()->insert(y);
 
         test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});

@@ -35,14 +35,9 @@ protected:
     {
         const QDateTime t0 = QDateTime::currentDateTimeUtc().addSecs(-3600);
         for (int i = 0; i < n; ++i) {
-            ItemModel m;
-            m.id = prefix + QString::number(i);
-            m.companyId = kCompany;
-            m.itemType = 1;
-            m.name = QStringLiteral("%1 %2").arg(prefix).arg(i);
-            m.serialNo = QStringLiteral("%1-%2").arg(prefix).arg(i);
-            m.sellingPrice = 10;
-            m.createdAt = t0.addSecs(i);
+            ItemModel m{.id = prefix + QString::number(i), .companyId = kCompany, .itemType = 1,
+                        .name = QStringLiteral("%1 %2").arg(prefix).arg(i), .serialNo = QStringLiteral("%1-%2").arg(prefix).arg(i),
+                        .sellingPrice = 10, .createdAt = t0.addSecs(i)};
             repo<ItemRepository>()->insertItem(m);
         }
     }
@@ -236,15 +231,8 @@ TEST_F(PosRepositories, TheSearchStoreFindsWhatTheLikeTestFinds)
     auto itemRepo = repo<ItemRepository>();
     const QDateTime t0 = QDateTime::currentDateTimeUtc().addSecs(-60);
     auto add = [&](const QString& id, const QString& name, std::optional<QString> code, std::optional<QString> hsn) {
-        ItemModel m;
-        m.id = id;
-        m.companyId = kCompany;
-        m.itemType = 1;
-        m.name = name;
-        m.serialNo = std::move(code);
-        m.hsnCode = std::move(hsn);
-        m.sellingPrice = 10;
-        m.createdAt = t0;
+        ItemModel m{.id = id, .companyId = kCompany, .itemType = 1, .name = name, .hsnCode = std::move(hsn), .serialNo = std::move(code),
+                    .sellingPrice = 10, .createdAt = t0};
         itemRepo->insertItem(m);
     };
     add(QStringLiteral("basmati"), QStringLiteral("Basmati RICE 5kg"), QStringLiteral("RB-5"), QStringLiteral("1006"));

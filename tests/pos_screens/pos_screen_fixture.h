@@ -49,15 +49,9 @@ protected:
                                        .customerMobile = QStringLiteral("9876501234")});
         auto items = getIt().get<ItemCubit>();
         auto save = [&](const QString& name, const QString& code, double price, double qty) {
-            ItemForm f;
-            f.name = name;
-            f.serialNo = code;
-            f.sellingPrice = price;
-            f.purchasePrice = price * 0.8;
-            f.pricePerUnit = price * 0.8;
-            f.warehouseId = QStringLiteral("wh-1");
-            f.openingQuantity = qty;
-            f.primaryUnitId = QStringLiteral("u-kg");
+            ItemForm f{.name = name, .serialNo = code, .purchasePrice = price * 0.8, .sellingPrice = price,
+                       .primaryUnitId = QStringLiteral("u-kg"), .warehouseId = QStringLiteral("wh-1"), .openingQuantity = qty,
+                       .pricePerUnit = price * 0.8};
             waitForTask(items->saveItem(f));
             EXPECT_TRUE(std::holds_alternative<ItemSaved>(items->state()));
         };

@@ -20,15 +20,9 @@ QString run(const QString& program, const QStringList& args)
 
 BarcodeGeneratorItem item(const QString& code, int copies = 1)
 {
-    BarcodeGeneratorItem i;
-    i.itemId = "item-" + code;
-    i.itemName = "Basmati Rice Premium 5 kg Bag";
-    i.code = code;
-    i.price = 1234.5;
-    i.numberOfLabels = copies;
-    i.header = "Shree Ganesh Traders";
-    i.line1 = "Basmati Rice";
-    i.line2 = "Sale Price: ₹1234.5";
+    BarcodeGeneratorItem i{.itemId = "item-" + code, .itemName = "Basmati Rice Premium 5 kg Bag", .code = code, .price = 1234.5,
+                           .numberOfLabels = copies, .header = "Shree Ganesh Traders", .line1 = "Basmati Rice",
+                           .line2 = "Sale Price: ₹1234.5"};
     return i;
 }
 

@@ -40,13 +40,8 @@ public:
 PlatformPrinterInfo printer(const QString& name, bool isDefault = false, const QString& port = QStringLiteral("usb://x"),
                             bool network = false, bool shared = false, const QString& status = QStringLiteral("idle"))
 {
-    PlatformPrinterInfo p;
-    p.name = name;
-    p.isDefault = isDefault;
-    p.portName = port;
-    p.isNetworkPrinter = network;
-    p.isShared = shared;
-    p.status = status;
+    PlatformPrinterInfo p{.name = name, .isDefault = isDefault, .isShared = shared, .isNetworkPrinter = network, .status = status,
+                          .portName = port};
     return p;
 }
 
@@ -176,12 +171,7 @@ TEST_F(CupsLayerTest, RawBytesArriveUnchanged)
 
 TEST_F(CupsLayerTest, LabelPdfGoesToTheNamedPrinterWithoutADialog)
 {
-    BarcodeGeneratorItem item;
-    item.itemId = "i1";
-    item.itemName = "Basmati Rice";
-    item.code = "RICE-5KG";
-    item.price = 120;
-    item.numberOfLabels = 2;
+    BarcodeGeneratorItem item{.itemId = "i1", .itemName = "Basmati Rice", .code = "RICE-5KG", .price = 120, .numberOfLabels = 2};
     const QByteArray pdf = BarcodeDesign::buildLabelPdf({item}, "48 Lables (48*24 mm)", true);
     const PrintJobResult job = PrinterBackend::instance().printPdf("Labels", pdf, "Document");
     ASSERT_TRUE(job.ok) << job.error.toStdString();

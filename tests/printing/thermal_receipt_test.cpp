@@ -425,15 +425,9 @@ TEST(ThermalReceipt, TitleBillLineAndEmptyParts)
 
 TEST(ThermalReceipt, DocumentDataFeedsTheReceipt)
 {
-    PdfDocumentData d;
-    d.companyName = "Shree Ganesh Traders";
-    d.partyName = "Ramesh Patil";
-    d.partyMobile = QString("9822012345");
-    d.billingAddress = QString("");
-    d.billingState = "Maharashtra";
-    d.orderNo = " #SB-101 ";
-    d.orderDate = "15/12/2026";
-    d.createdAt = "15-12-2026 14:05:09";
+    PdfDocumentData d{.companyName = "Shree Ganesh Traders", .partyName = "Ramesh Patil", .partyMobile = QString("9822012345"),
+                      .billingAddress = QString(""), .orderNo = " #SB-101 ", .orderDate = "15/12/2026", .createdAt = "15-12-2026 14:05:09",
+                      .billingState = "Maharashtra"};
     PdfOrderItem line;
     line.itemName = "Rice";
     line.quantity = 2;

@@ -40,38 +40,22 @@ protected:
         company.stateId = QStringLiteral("st-gj");
         company.gstin = QStringLiteral("24ABCDE1234F1Z5");
         repo<CompanyRepository>()->upsert(company);
-        CompanyModel firm;
-        firm.id = QStringLiteral("firm-mh");
-        firm.name = QStringLiteral("Pune Branch");
-        firm.businessName = QStringLiteral("Pune Branch");
-        firm.parentCompanyId = kCompany;
-        firm.stateId = QStringLiteral("st-mh");
-        firm.createdAt = t0;
+        CompanyModel firm{.id = QStringLiteral("firm-mh"), .name = QStringLiteral("Pune Branch"),
+                          .businessName = QStringLiteral("Pune Branch"), .stateId = QStringLiteral("st-mh"), .parentCompanyId = kCompany,
+                          .createdAt = t0};
         repo<CompanyRepository>()->upsert(firm);
 
         const auto party = [&](const char* id, qint64 type, const char* state, const char* gstin) {
-            PartyModel p;
-            p.id = QString::fromLatin1(id);
-            p.companyId = kCompany;
-            p.partyGroupId = QStringLiteral("g");
-            p.name = QString::fromLatin1(id);
-            p.type = type;
-            p.totalBalance = 0;
-            p.typeOfBalance = 1;
+            PartyModel p{.id = QString::fromLatin1(id), .companyId = kCompany, .partyGroupId = QStringLiteral("g"),
+                         .name = QString::fromLatin1(id), .type = type, .totalBalance = 0, .typeOfBalance = 1};
             if (*gstin)
                 p.gstin = QString::fromLatin1(gstin);
             p.createdAt = t0;
             repo<PartyRepository>()->insert(p);
             if (*state) {
-                PartyAddressModel a;
-                a.id = QStringLiteral("addr-") + QString::fromLatin1(id);
-                a.companyId = kCompany;
-                a.partyId = p.id.value_or(QString());
-                a.addressType = 1;
-                a.type = type;
-                a.address = QStringLiteral("Main Road");
-                a.stateId = QString::fromLatin1(state);
-                a.createdAt = t0;
+                PartyAddressModel a{.id = QStringLiteral("addr-") + QString::fromLatin1(id), .companyId = kCompany,
+                                    .partyId = p.id.value_or(QString()), .addressType = 1, .type = type,
+                                    .address = QStringLiteral("Main Road"), .stateId = QString::fromLatin1(state), .createdAt = t0};
                 repo<PartyAddressRepository>()->insert(a);
             }
         };

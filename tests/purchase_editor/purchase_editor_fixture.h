@@ -76,28 +76,17 @@ protected:
     std::unique_ptr<PurchaseEditorCubit> openStored(const QString& id, qint64 type, bool duplicate = false, bool fromOrder = false,
                                                     bool fromBill = false)
     {
-        PurchaseEditorOpening o;
-        o.type = type;
-        o.purchaseId = id;
-        o.isDuplicate = duplicate;
-        o.convertFromPurchaseOrder = fromOrder;
-        o.convertFromPurchaseBill = fromBill;
+        PurchaseEditorOpening o{.type = type, .purchaseId = id, .isDuplicate = duplicate, .convertFromPurchaseOrder = fromOrder,
+                                .convertFromPurchaseBill = fromBill};
         return openPurchase(o);
     }
 
     // A drafted batch of item-a as the batch dialog makes it.
     static BatchModel drafted(const QString& id, const QString& number, double qty)
     {
-        BatchModel b;
-        b.id = id;
-        b.itemId = QStringLiteral("item-a");
-        b.batchNumber = number;
-        b.quantity = qty;
-        b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-        b.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
-        b.mrp = 120;
-        b.costPrice = 80;
-        b.sellingPrice = 110;
+        BatchModel b{.id = id, .itemId = QStringLiteral("item-a"), .batchNumber = number,
+                     .manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0)), .expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0)),
+                     .quantity = qty, .mrp = 120, .costPrice = 80, .sellingPrice = 110};
         return b;
     }
 

@@ -40,23 +40,14 @@ CompanyModel company()
 
 AccountStatementRow entry(qint64 type, double amount, double balance)
 {
-    AccountStatementRow r;
-    r.date = QDateTime(QDate(2024, 5, 2), QTime(12, 0));
-    r.type = type;
-    r.amount = amount;
-    r.balance = balance;
+    AccountStatementRow r{.date = QDateTime(QDate(2024, 5, 2), QTime(12, 0)), .type = type, .amount = amount, .balance = balance};
     return r;
 }
 
 StockTransferPreviewRow item(const QString& code, const QString& name, const QString& unit, double available, double moved)
 {
-    StockTransferPreviewRow r;
-    r.itemCode = code;
-    r.itemName = name;
-    r.unit = unit;
-    r.available = available;
-    r.transferred = moved;
-    r.balance = available - moved;
+    StockTransferPreviewRow r{.itemCode = code, .itemName = name, .unit = unit, .available = available, .transferred = moved,
+                              .balance = available - moved};
     return r;
 }
 

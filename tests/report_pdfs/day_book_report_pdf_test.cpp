@@ -14,17 +14,10 @@ using namespace report_pdf_reading;
 DayBookTransactionItem entry(const QString& type, const QString& party, std::optional<QString> business, double in, double out,
                              std::optional<QString> mode = QStringLiteral("Bank"))
 {
-    DayBookTransactionItem e;
-    e.voucherType = type;
-    e.voucherNo = QStringLiteral("V-") + party.left(3);
-    e.partyName = party;
-    e.businessName = std::move(business);
-    e.moneyIn = in;
-    e.moneyOut = out;
-    e.billAmount = in + out;
-    e.totalAmount = in + out;
-    e.date = QDateTime(QDate(2026, 4, 9), QTime(11, 0));
-    e.paymentMode = std::move(mode);
+    DayBookTransactionItem e{.partyName = party, .businessName = std::move(business), .voucherType = type,
+                             .voucherNo = QStringLiteral("V-") + party.left(3), .totalAmount = in + out, .billAmount = in + out,
+                             .moneyIn = in, .moneyOut = out, .date = QDateTime(QDate(2026, 4, 9), QTime(11, 0)),
+                             .paymentMode = std::move(mode)};
     return e;
 }
 

@@ -157,12 +157,8 @@ TEST_F(GstPdfs, GstRateRowsAndTotals)
     low.purchase.taxableAmount = -200;
     low.purchase.igst = -5;
     low.invoiceNumbers = {QStringLiteral("SB/1"), QStringLiteral("SB/7"), QStringLiteral("SB/12")};
-    GstRateReport full;
-    full.fromDate = day(1);
-    full.toDate = day(30);
-    full.rateItems = {zero, low};
-    full.totalSale = low.sale;
-    full.totalPurchase = low.purchase;
+    GstRateReport full{.fromDate = day(1), .toDate = day(30), .rateItems = {zero, low}, .totalSale = low.sale,
+                       .totalPurchase = low.purchase};
     GstRateReport empty;
     empty.fromDate = day(1);
     empty.toDate = day(30);

@@ -55,15 +55,8 @@ report_pdf::PartyListPdfInput partyList(int n, std::optional<QString> filter = s
 
 PartyReport reportRow(int n, qint64 typeOfBalance = 1, double balance = 0, std::optional<QString> business = std::nullopt)
 {
-    PartyReport r;
-    r.id = QStringLiteral("p%1").arg(n);
-    r.name = QStringLiteral("Party %1").arg(n);
-    r.businessName = std::move(business);
-    r.type = n % 2 ? 1 : 2;
-    r.totalBalance = balance;
-    r.typeOfBalance = typeOfBalance;
-    r.totalSales = 100;
-    r.totalPurchases = 50;
+    PartyReport r{.id = QStringLiteral("p%1").arg(n), .name = QStringLiteral("Party %1").arg(n), .businessName = std::move(business),
+                  .type = n % 2 ? 1 : 2, .totalBalance = balance, .typeOfBalance = typeOfBalance, .totalSales = 100, .totalPurchases = 50};
     return r;
 }
 
@@ -74,12 +67,8 @@ report_pdf::PartyReportPdfInput partyReport(std::vector<PartyReport> rows, std::
 
 TransactionModel transaction(qint64 type, double amount, double open, std::optional<QString> receipt = std::nullopt)
 {
-    TransactionModel t;
-    t.transactionType = type;
-    t.amount = amount;
-    t.balanceAmount = open;
-    t.receiptNo = std::move(receipt);
-    t.transactionDate = QDateTime(QDate(2026, 4, 5), QTime(11, 0));
+    TransactionModel t{.receiptNo = std::move(receipt), .transactionType = type, .amount = amount, .balanceAmount = open,
+                       .transactionDate = QDateTime(QDate(2026, 4, 5), QTime(11, 0))};
     return t;
 }
 

@@ -13,26 +13,16 @@ using namespace report_pdf_reading;
 PartyStatementReportRow row(int day, const QString& type, double debit, double credit, double balance, std::optional<QString> gst = std::nullopt,
                             std::optional<QString> mode = std::nullopt)
 {
-    PartyStatementReportRow r;
-    r.date = QDateTime(QDate(2026, 4, day), QTime(10, 0));
-    r.particulars = type + QStringLiteral(" entry");
-    r.voucherType = type;
-    r.voucherNo = QStringLiteral("V%1").arg(day);
-    r.gstNo = std::move(gst);
-    r.debit = debit;
-    r.credit = credit;
-    r.balance = balance;
-    r.paymentMode = std::move(mode);
+    PartyStatementReportRow r{.date = QDateTime(QDate(2026, 4, day), QTime(10, 0)), .particulars = type + QStringLiteral(" entry"),
+                              .voucherType = type, .voucherNo = QStringLiteral("V%1").arg(day), .gstNo = std::move(gst), .debit = debit,
+                              .credit = credit, .balance = balance, .paymentMode = std::move(mode)};
     return r;
 }
 
 PartyStatementReportLoaded loaded(std::vector<PartyStatementReportRow> rows)
 {
-    PartyStatementReportLoaded l;
-    l.rows = std::move(rows);
-    l.partyId = QStringLiteral("p1");
-    l.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-    l.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59));
+    PartyStatementReportLoaded l{.rows = std::move(rows), .partyId = QStringLiteral("p1"), .from = QDateTime(QDate(2026, 4, 1), QTime(0, 0)),
+                                 .to = QDateTime(QDate(2026, 4, 30), QTime(23, 59))};
     return l;
 }
 

@@ -15,12 +15,8 @@ namespace {
 
 SaleReturnReportRow returned(int n, const QString& party, std::optional<QString> business, double amount, bool withBill = true)
 {
-    SaleReturnReportRow r;
-    r.srNo = n;
-    r.returnDate = day(10);
-    r.partyName = party;
-    r.businessName = std::move(business);
-    r.returnNo = QStringLiteral("SR/%1").arg(n);
+    SaleReturnReportRow r{.srNo = n, .returnDate = day(10), .partyName = party, .businessName = std::move(business),
+                          .returnNo = QStringLiteral("SR/%1").arg(n)};
     if (withBill) {
         r.originalInvoiceNo = QStringLiteral("SB/%1").arg(40 + n);
         r.originalInvoiceDate = day(2);
@@ -36,29 +32,16 @@ SaleReturnReportRow returned(int n, const QString& party, std::optional<QString>
 
 ProductPLReportRow product(const QString& name, double stock, double cost, double sale, double quantity)
 {
-    ProductPLReportRow r;
-    r.itemName = name;
-    r.currentStock = stock;
-    r.purchaseCost = cost;
-    r.discount = 5;
-    r.totalTax = 18;
-    r.saleAmount = sale;
-    r.saleQuantity = quantity;
-    r.netProfit = sale - cost;
+    ProductPLReportRow r{.itemName = name, .currentStock = stock, .purchaseCost = cost, .discount = 5, .totalTax = 18, .saleAmount = sale,
+                         .saleQuantity = quantity, .netProfit = sale - cost};
     return r;
 }
 
 ExpanseTransactionReportRow expense(const QString& party, double total, double paid)
 {
-    ExpanseTransactionReportRow r;
-    r.date = day(7);
-    r.refNo = QStringLiteral("EXP-%1").arg(int(total));
-    r.partyName = party;
-    r.categoryName = QStringLiteral("Rent");
-    r.totalAmount = total;
-    r.paymentType = QStringLiteral("Cash");
-    r.paidAmount = paid;
-    r.balanceAmount = total - paid;
+    ExpanseTransactionReportRow r{.date = day(7), .refNo = QStringLiteral("EXP-%1").arg(int(total)), .partyName = party,
+                                  .categoryName = QStringLiteral("Rent"), .totalAmount = total, .paymentType = QStringLiteral("Cash"),
+                                  .paidAmount = paid, .balanceAmount = total - paid};
     return r;
 }
 

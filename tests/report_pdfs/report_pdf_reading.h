@@ -41,13 +41,8 @@ struct Letterhead {
 // each test names.
 inline CompanyModel shreeGanesh(const Letterhead& lines = {})
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Shree Ganesh Traders");
-    c.gstin = lines.gstin;
-    c.location = lines.location;
-    c.phoneNo = lines.phoneNo;
-    c.email = lines.email;
+    CompanyModel c{.id = QStringLiteral("c1"), .businessName = QStringLiteral("Shree Ganesh Traders"), .gstin = lines.gstin,
+                   .location = lines.location, .phoneNo = lines.phoneNo, .email = lines.email};
     return c;
 }
 

@@ -29,39 +29,23 @@ pdfkit::PagedDocument laid(const ReportDocument& d, const report_pdf::ReportThem
 
 StockSummaryReport summaryRow(const QString& name, double stock, double value, const QString& description = QString())
 {
-    StockSummaryReport r;
-    r.itemName = name;
-    r.description = description;
-    r.currentStock = stock;
-    r.stockValue = value;
-    r.salePrice = 120;
-    r.purchasePrice = 100;
+    StockSummaryReport r{.itemName = name, .description = description, .currentStock = stock, .stockValue = value, .salePrice = 120,
+                         .purchasePrice = 100};
     return r;
 }
 
 ItemStockSummary detailRow(const QString& name, double opening, double in, double out)
 {
-    ItemStockSummary r;
-    r.itemName = name;
-    r.beginningQuantity = opening;
-    r.quantityIn = in;
-    r.quantityOut = out;
-    r.closingQuantity = opening + in - out;
+    ItemStockSummary r{.itemName = name, .beginningQuantity = opening, .quantityIn = in, .quantityOut = out,
+                       .closingQuantity = opening + in - out};
     return r;
 }
 
 LowStockReportRow lowRow(int srNo, double current, std::optional<QDateTime> lastPurchase = std::nullopt)
 {
-    LowStockReportRow r;
-    r.srNo = srNo;
-    r.itemName = QStringLiteral("Item %1").arg(srNo);
-    r.category = QStringLiteral("Grocery");
-    r.currentStock = current;
-    r.minStockLevel = 10;
-    r.shortage = 10 - current;
-    r.unit = QStringLiteral("kg");
-    r.lastPurchaseRate = 0;
-    r.lastPurchaseDate = lastPurchase;
+    LowStockReportRow r{.srNo = srNo, .itemName = QStringLiteral("Item %1").arg(srNo), .category = QStringLiteral("Grocery"),
+                        .currentStock = current, .minStockLevel = 10, .shortage = 10 - current, .unit = QStringLiteral("kg"),
+                        .lastPurchaseRate = 0, .lastPurchaseDate = lastPurchase};
     return r;
 }
 
@@ -76,14 +60,8 @@ std::vector<LowStockReportRow> lowRows(int n)
 TodaysStockReportRow todayRow(int srNo, const QString& name, const QString& category, const QString& unit, double opening, double bought,
                               double sold)
 {
-    TodaysStockReportRow r;
-    r.srNo = srNo;
-    r.itemName = name;
-    r.category = category;
-    r.unit = unit;
-    r.openingBalance = opening;
-    r.purchaseQuantity = bought;
-    r.saleQuantity = sold;
+    TodaysStockReportRow r{.srNo = srNo, .itemName = name, .category = category, .unit = unit, .openingBalance = opening,
+                           .purchaseQuantity = bought, .saleQuantity = sold};
     return r;
 }
 
@@ -396,11 +374,7 @@ TEST_F(StockReportPdfs, TheStockPagesReadBackFromTheirFiles)
                                     std::vector<TodaysStockReportRow>{todayRow(1, QStringLiteral("Rice"), QStringLiteral("Grocery"), QStringLiteral("kg"), 10, 5, 2.5)});
     today.from = QDateTime(QDate(2026, 12, 16), QTime(0, 0));
     report_pdf::ItemDetailPdfInput item{QStringLiteral("Rice"), {}};
-    ItemDailyTransactionReport day;
-    day.date = QDate(2026, 4, 2);
-    day.saleQuantity = 3;
-    day.purchaseQuantity = 10;
-    day.closingQuantity = 7;
+    ItemDailyTransactionReport day{.date = QDate(2026, 4, 2), .saleQuantity = 3, .purchaseQuantity = 10, .closingQuantity = 7};
     item.rows = {day};
     const std::vector<FileReadBack> files = {
         {"stock_summary.pdf",

@@ -18,30 +18,18 @@ using TaxPosFiles = TaxPosPdfTest;
 
 reports::ReportDocument saleReturns()
 {
-    SaleReturnReportRow r;
-    r.srNo = 1;
-    r.returnDate = day(10);
-    r.partyName = QStringLiteral("રમેશભાઈ પટેલ");
-    r.businessName = QStringLiteral("Patel Stores");
-    r.returnNo = QStringLiteral("SR/1");
-    r.itemName = QStringLiteral("Basmati Rice");
-    r.quantity = 2;
-    r.amount = 125000;
-    r.gstPercent = 5;
-    r.totalRefund = 131250;
-    return document(ReportType::salesReturn, std::vector<SaleReturnReportRow>{r});
+    return document(ReportType::salesReturn,
+                    std::vector<SaleReturnReportRow>{{.srNo = 1, .returnDate = day(10), .partyName = QStringLiteral("રમેશભાઈ પટેલ"),
+                                                      .businessName = QStringLiteral("Patel Stores"), .returnNo = QStringLiteral("SR/1"),
+                                                      .itemName = QStringLiteral("Basmati Rice"), .quantity = 2, .amount = 125000,
+                                                      .gstPercent = 5, .totalRefund = 131250}});
 }
 
 reports::ReportDocument profitAndLoss()
 {
-    ProductPLReportRow r;
-    r.itemName = QStringLiteral("Sugar 50kg");
-    r.currentStock = 12;
-    r.purchaseCost = 250000;
-    r.saleAmount = 240000;
-    r.saleQuantity = 2.5;
-    r.netProfit = -10000;
-    return document(ReportType::productPLReport, std::vector<ProductPLReportRow>{r});
+    return document(ReportType::productPLReport,
+                    std::vector<ProductPLReportRow>{{.itemName = QStringLiteral("Sugar 50kg"), .currentStock = 12, .purchaseCost = 250000,
+                                                     .saleAmount = 240000, .saleQuantity = 2.5, .netProfit = -10000}});
 }
 
 reports::ReportDocument gstRates()
@@ -52,11 +40,7 @@ reports::ReportDocument gstRates()
     item.sale.taxableAmount = 100000;
     item.sale.igst = 18000;
     item.invoiceNumbers = {QStringLiteral("SB/1")};
-    GstRateReport r;
-    r.fromDate = day(1);
-    r.toDate = day(30);
-    r.rateItems = {item};
-    r.totalSale = item.sale;
+    GstRateReport r{.fromDate = day(1), .toDate = day(30), .rateItems = {item}, .totalSale = item.sale};
     return document(ReportType::gstrRateReport, r);
 }
 

@@ -93,13 +93,9 @@ protected:
     // `width` digits, of `type` (1 customer, 2 supplier).
     static PartyModel numberedParty(const QString& idPrefix, const QString& namePrefix, int n, int width, qint64 type)
     {
-        PartyModel p;
-        p.id = idPrefix + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-        p.companyId = kCompany;
-        p.partyGroupId = QStringLiteral("g");
-        p.name = namePrefix + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-        p.type = type;
-        p.createdAt = QDateTime::currentDateTimeUtc();
+        PartyModel p{.id = idPrefix + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')), .companyId = kCompany,
+                     .partyGroupId = QStringLiteral("g"), .name = namePrefix + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')),
+                     .type = type, .createdAt = QDateTime::currentDateTimeUtc()};
         return p;
     }
 

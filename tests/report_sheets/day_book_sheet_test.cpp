@@ -19,23 +19,12 @@ protected:
         r.date = QDateTime(QDate(2026, 4, 10), QTime(0, 0));
         if (!withEntries)
             return r;
-        DayBookTransactionItem sale;
-        sale.partyName = QStringLiteral("Ramesh Kumar");
-        sale.businessName = QStringLiteral("Kumar Stores");
-        sale.voucherType = QStringLiteral("Sale");
-        sale.voucherNo = QStringLiteral("SB/7, \"A\"");
-        sale.billAmount = 1250;
-        sale.totalAmount = 250;
-        sale.moneyIn = 1000;
-        sale.date = QDateTime(QDate(2026, 4, 10), QTime(11, 0));
-        DayBookTransactionItem expense;
-        expense.partyName = QStringLiteral("=Tea stall");
-        expense.voucherType = QStringLiteral("Expense");
-        expense.voucherNo = QStringLiteral("EXP-3");
-        expense.billAmount = 80;
-        expense.moneyOut = 80;
-        expense.paymentMode = QStringLiteral("Bank");
-        expense.date = QDateTime(QDate(2026, 4, 10), QTime(16, 0));
+        DayBookTransactionItem sale{.partyName = QStringLiteral("Ramesh Kumar"), .businessName = QStringLiteral("Kumar Stores"),
+                                    .voucherType = QStringLiteral("Sale"), .voucherNo = QStringLiteral("SB/7, \"A\""), .totalAmount = 250,
+                                    .billAmount = 1250, .moneyIn = 1000, .date = QDateTime(QDate(2026, 4, 10), QTime(11, 0))};
+        DayBookTransactionItem expense{.partyName = QStringLiteral("=Tea stall"), .voucherType = QStringLiteral("Expense"),
+                                       .voucherNo = QStringLiteral("EXP-3"), .billAmount = 80, .moneyOut = 80,
+                                       .date = QDateTime(QDate(2026, 4, 10), QTime(16, 0)), .paymentMode = QStringLiteral("Bank")};
         r.entries = {sale, expense};
         r.totalMoneyIn = 1000;
         r.totalMoneyOut = 80;

@@ -61,12 +61,8 @@ report_pdf::ItemDetailPdfInput itemDetail(int days)
     report_pdf::ItemDetailPdfInput in;
     in.itemName = QStringLiteral("Blue Pen/10 ml");
     for (int i = 0; i < days; ++i) {
-        ItemDailyTransactionReport r;
-        r.date = QDate(2026, 4, 1 + i);
-        r.saleQuantity = 5;
-        r.purchaseQuantity = 12.5;
-        r.adjustmentQuantity = 0;
-        r.closingQuantity = 7.5 + i;
+        ItemDailyTransactionReport r{.date = QDate(2026, 4, 1 + i), .saleQuantity = 5, .purchaseQuantity = 12.5, .adjustmentQuantity = 0,
+                                     .closingQuantity = 7.5 + i};
         in.rows.push_back(r);
     }
     return in;
@@ -123,27 +119,13 @@ AccountStatementExport statement(qint64 type, bool dated)
         s.fromDate = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
         s.toDate = QDateTime(QDate(2026, 4, 30), QTime(0, 0));
     }
-    AccountStatementRow opening;
-    opening.date = QDateTime(QDate(2026, 4, 1), QTime(9, 0));
-    opening.type = 1;
-    opening.amount = 10000;
-    opening.isOpeningBalance = 2;
-    opening.balance = 10000;
-    AccountStatementRow sale;
-    sale.date = QDateTime(QDate(2026, 4, 5), QTime(9, 0));
-    sale.type = 1;
-    sale.amount = 7500;
-    sale.partyName = QStringLiteral("Patel, \"Ramesh\"");
-    sale.referenceType = QStringLiteral("Sale");
-    sale.referenceNo = QStringLiteral("SB/9");
-    sale.billAmount = 7500;
-    sale.narration = QStringLiteral("=SUM(A1)");
-    sale.balance = 17500;
-    AccountStatementRow rent;
-    rent.date = QDateTime(QDate(2026, 4, 9), QTime(9, 0));
-    rent.type = 2;
-    rent.amount = 1000;
-    rent.balance = 16500;
+    AccountStatementRow opening{.date = QDateTime(QDate(2026, 4, 1), QTime(9, 0)), .type = 1, .amount = 10000, .isOpeningBalance = 2,
+                                .balance = 10000};
+    AccountStatementRow sale{.date = QDateTime(QDate(2026, 4, 5), QTime(9, 0)), .type = 1, .amount = 7500,
+                             .narration = QStringLiteral("=SUM(A1)"), .referenceType = QStringLiteral("Sale"),
+                             .referenceNo = QStringLiteral("SB/9"), .partyName = QStringLiteral("Patel, \"Ramesh\""), .billAmount = 7500,
+                             .balance = 17500};
+    AccountStatementRow rent{.date = QDateTime(QDate(2026, 4, 9), QTime(9, 0)), .type = 2, .amount = 1000, .balance = 16500};
     s.rows = {opening, sale, rent};
     return s;
 }

@@ -37,15 +37,11 @@ protected:
     {
         std::vector<ExpanseTransactionReportRow> rows;
         for (int i = 0; i < 3; ++i) {
-            ExpanseTransactionReportRow r;
-            r.date = QDateTime(QDate(2026, 4, 5 + i), QTime(10, 0));
-            r.refNo = QStringLiteral("EXP-%1").arg(i + 1);
-            r.partyName = i == 0 ? QStringLiteral("Patel Transport, Surat") : QStringLiteral("Tea stall");
-            r.categoryName = QStringLiteral("Travel");
-            r.totalAmount = 1200;
-            r.paymentType = QStringLiteral("Cash");
-            r.paidAmount = 1000;
-            r.balanceAmount = 200;
+            ExpanseTransactionReportRow r{.date = QDateTime(QDate(2026, 4, 5 + i), QTime(10, 0)),
+                                          .refNo = QStringLiteral("EXP-%1").arg(i + 1),
+                                          .partyName = i == 0 ? QStringLiteral("Patel Transport, Surat") : QStringLiteral("Tea stall"),
+                                          .categoryName = QStringLiteral("Travel"), .totalAmount = 1200,
+                                          .paymentType = QStringLiteral("Cash"), .paidAmount = 1000, .balanceAmount = 200};
             rows.push_back(r);
         }
         return rows;

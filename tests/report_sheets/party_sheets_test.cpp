@@ -40,21 +40,10 @@ protected:
     }
     static std::vector<PartyReport> parties()
     {
-        PartyReport shah;
-        shah.name = QStringLiteral("Ramesh Shah");
-        shah.businessName = QStringLiteral("Shah Traders");
-        shah.totalBalance = 500;
-        shah.typeOfBalance = 1;
-        shah.totalSales = 125000;
-        shah.mobileNo = QStringLiteral("9898989898");
-        PartyReport supplier;
-        supplier.name = QStringLiteral("Patel Agro");
-        supplier.businessName = QStringLiteral("Patel Agro");
-        supplier.type = 2;
-        supplier.totalBalance = 500;
-        supplier.typeOfBalance = 2;
-        supplier.totalPurchases = 800;
-        supplier.gstin = QStringLiteral("24AAAAA0000A1Z5");
+        PartyReport shah{.name = QStringLiteral("Ramesh Shah"), .businessName = QStringLiteral("Shah Traders"),
+                         .mobileNo = QStringLiteral("9898989898"), .totalBalance = 500, .typeOfBalance = 1, .totalSales = 125000};
+        PartyReport supplier{.name = QStringLiteral("Patel Agro"), .businessName = QStringLiteral("Patel Agro"), .type = 2,
+                             .totalBalance = 500, .typeOfBalance = 2, .gstin = QStringLiteral("24AAAAA0000A1Z5"), .totalPurchases = 800};
         return {shah, supplier};
     }
     static reports::ReportDocument statement(const QString& party, std::vector<PartyStatementReportRow> rows)
@@ -135,21 +124,11 @@ TEST_F(PartySheets, PartyReportSheet)
 // negative; an empty statement closes at ₹0.00; the file is named after the party.
 TEST_F(PartySheets, PartyStatement)
 {
-    PartyStatementReportRow sale;
-    sale.date = QDateTime(QDate(2026, 4, 3), QTime(10, 0));
-    sale.particulars = QStringLiteral("Sale SB/3");
-    sale.voucherType = QStringLiteral("Sale");
-    sale.voucherNo = QStringLiteral("SB/3");
-    sale.debit = 800;
-    sale.balance = 800;
-    PartyStatementReportRow receipt;
-    receipt.date = QDateTime(QDate(2026, 4, 9), QTime(10, 0));
-    receipt.particulars = QStringLiteral("Receipt");
-    receipt.voucherType = QStringLiteral("Receipt");
-    receipt.voucherNo = QStringLiteral("R/1");
-    receipt.credit = 2000;
-    receipt.balance = -1200;
-    receipt.paymentMode = QStringLiteral("UPI");
+    PartyStatementReportRow sale{.date = QDateTime(QDate(2026, 4, 3), QTime(10, 0)), .particulars = QStringLiteral("Sale SB/3"),
+                                 .voucherType = QStringLiteral("Sale"), .voucherNo = QStringLiteral("SB/3"), .debit = 800, .balance = 800};
+    PartyStatementReportRow receipt{.date = QDateTime(QDate(2026, 4, 9), QTime(10, 0)), .particulars = QStringLiteral("Receipt"),
+                                    .voucherType = QStringLiteral("Receipt"), .voucherNo = QStringLiteral("R/1"), .credit = 2000,
+                                    .balance = -1200, .paymentMode = QStringLiteral("UPI")};
     const reports::ReportDocument d = statement(QStringLiteral("Ganesh, Surat"), {sale, receipt});
     const QByteArray raw = build(d, reports::ReportFileFormat::csv);
     EXPECT_TRUE(raw.contains("\n\"Party Name: Ganesh, Surat\"\nPeriod: 01/04/2026 to 30/04/2026\n\n"));

@@ -240,16 +240,9 @@ TEST_F(RegisterSheetDesigns, InvoiceReportSheetAndCsv)
 // cells keep their centre and take the indent too), so the company name is 10 pt too.
 TEST_F(RegisterSheetDesigns, SaleReturnSheet)
 {
-    SaleReturnReportRow r;
-    r.srNo = 1;
-    r.returnDate = QDateTime(QDate(2026, 4, 12), QTime(9, 0));
-    r.partyName = QStringLiteral("Sita");
-    r.returnNo = QStringLiteral("SR/1");
-    r.itemName = QStringLiteral("Sugar");
-    r.quantity = 1;
-    r.amount = 40;
-    r.gstPercent = 5;
-    r.totalRefund = 42;
+    const SaleReturnReportRow r{.srNo = 1, .returnDate = QDateTime(QDate(2026, 4, 12), QTime(9, 0)), .partyName = QStringLiteral("Sita"),
+                                .returnNo = QStringLiteral("SR/1"), .itemName = QStringLiteral("Sugar"), .quantity = 1, .amount = 40,
+                                .gstPercent = 5, .totalRefund = 42};
     const QJsonObject s = readBytes(build(ReportType::salesReturn, std::vector<SaleReturnReportRow>{r}, reports::ReportFileFormat::xlsx), true);
     EXPECT_EQ(cellOf(s, "E11").value(QStringLiteral("v")).toString(), QStringLiteral("-"));
     EXPECT_EQ(cellOf(s, "F11").value(QStringLiteral("v")).toString(), QStringLiteral("-"));

@@ -29,12 +29,8 @@ protected:
     }
     static std::vector<StockSummaryReport> summary()
     {
-        StockSummaryReport a;
-        a.itemName = QStringLiteral("Cement");
-        a.salePrice = 1250;
-        a.purchasePrice = 300;
-        a.currentStock = 5;
-        a.stockValue = 1500;
+        StockSummaryReport a{.itemName = QStringLiteral("Cement"), .currentStock = 5, .stockValue = 1500, .salePrice = 1250,
+                             .purchasePrice = 300};
         StockSummaryReport b;
         b.itemName = QStringLiteral("Sand");
         b.currentStock = 0.5;
@@ -45,14 +41,8 @@ protected:
     {
         std::vector<ItemStockSummary> rows;
         for (int i = 0; i < n; ++i) {
-            ItemStockSummary s;
-            s.serialNo = QStringLiteral("C-%1").arg(i);
-            s.itemName = QStringLiteral("Item %1").arg(i);
-            s.beginningQuantity = 5;
-            s.quantityIn = 2;
-            s.quantityOut = 1;
-            s.closingQuantity = 6;
-            s.stockValue = 600;
+            ItemStockSummary s{.itemName = QStringLiteral("Item %1").arg(i), .serialNo = QStringLiteral("C-%1").arg(i),
+                               .beginningQuantity = 5, .quantityIn = 2, .quantityOut = 1, .closingQuantity = 6, .stockValue = 600};
             if (i == 0)
                 s.categoryName = QStringLiteral("Tiles");
             rows.push_back(s);
@@ -125,15 +115,9 @@ TEST_F(StockSheets, LowStock)
 {
     std::vector<LowStockReportRow> rows;
     for (int i = 0; i < 3; ++i) {
-        LowStockReportRow r;
-        r.srNo = 7 + i;
-        r.itemName = QStringLiteral("Item %1").arg(i);
-        r.category = QStringLiteral("Paints, Oils");
-        r.currentStock = 2.5;
-        r.minStockLevel = 10;
-        r.shortage = 7.5;
-        r.unit = QStringLiteral("Ltr");
-        r.lastPurchaseRate = 1250;
+        LowStockReportRow r{.srNo = 7 + i, .itemName = QStringLiteral("Item %1").arg(i), .category = QStringLiteral("Paints, Oils"),
+                            .currentStock = 2.5, .minStockLevel = 10, .shortage = 7.5, .unit = QStringLiteral("Ltr"),
+                            .lastPurchaseRate = 1250};
         if (i > 0)
             r.lastPurchaseDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
         rows.push_back(r);
@@ -167,15 +151,8 @@ TEST_F(StockSheets, LowStock)
 // name, the day in A6, the bold Total row; the sentence for a day without movement.
 TEST_F(StockSheets, TodaysStock)
 {
-    TodaysStockReportRow r;
-    r.srNo = 1;
-    r.itemName = QStringLiteral("Milk");
-    r.itemCode = QStringLiteral("M-1");
-    r.category = QStringLiteral("-");
-    r.unit = QStringLiteral("Ltr");
-    r.openingBalance = 10;
-    r.purchaseQuantity = 5;
-    r.saleQuantity = 12.5;
+    TodaysStockReportRow r{.srNo = 1, .itemName = QStringLiteral("Milk"), .itemCode = QStringLiteral("M-1"), .category = QStringLiteral("-"),
+                           .unit = QStringLiteral("Ltr"), .openingBalance = 10, .purchaseQuantity = 5, .saleQuantity = 12.5};
     const std::vector<TodaysStockReportRow> rows = {r};
     const QByteArray raw = build(ReportType::todaysStockReport, rows, reports::ReportFileFormat::csv);
     // The stamp holds a comma, so it is one quoted cell.
@@ -200,13 +177,8 @@ TEST_F(StockSheets, TodaysStock)
 // the grey Total row in column 1; without rows the sentence, and the sheet ends at the header.
 TEST_F(StockSheets, ProductProfitAndLoss)
 {
-    ProductPLReportRow loss;
-    loss.itemName = QStringLiteral("Ghee");
-    loss.currentStock = 12;
-    loss.purchaseCost = 800;
-    loss.saleAmount = 650;
-    loss.saleQuantity = 12.5;
-    loss.netProfit = -150;
+    ProductPLReportRow loss{.itemName = QStringLiteral("Ghee"), .currentStock = 12, .purchaseCost = 800, .saleAmount = 650,
+                            .saleQuantity = 12.5, .netProfit = -150};
     ProductPLReportRow even;
     even.itemName = QStringLiteral("Oil");
     even.currentStock = 12.5;

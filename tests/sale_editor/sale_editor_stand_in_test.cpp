@@ -110,13 +110,8 @@ protected:
             EXPECT_TRUE(std::holds_alternative<ItemSaved>(items->state()));
             return std::get<ItemSaved>(items->state()).itemId.value_or(QString());
         };
-        ItemForm sugar;
-        sugar.name = QStringLiteral("Sugar");
-        sugar.sellingPrice = 50;
-        sugar.purchasePrice = 40;
-        sugar.pricePerUnit = 40;
-        sugar.warehouseId = QStringLiteral("wh-1");
-        sugar.openingQuantity = 100;
+        ItemForm sugar{.name = QStringLiteral("Sugar"), .purchasePrice = 40, .sellingPrice = 50, .warehouseId = QStringLiteral("wh-1"),
+                       .openingQuantity = 100, .pricePerUnit = 40};
         sugarId = save(sugar);
         ItemForm milk = sugar;
         milk.name = QStringLiteral("Milk");

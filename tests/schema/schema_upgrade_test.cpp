@@ -310,19 +310,11 @@ TEST_F(SchemaTest, AnUpgradedFileStoresEveryPickOfALineDrawnFromTwoBatches)
     AppDatabase database;
     ASSERT_EQ(database.userVersion(), 43);
 
-    SaleItemBatchesCompanion second;
-    second.id = QStringLiteral("pick-2");
-    second.saleItemId = QStringLiteral("line-1");
-    second.saleId = QStringLiteral("sale-1");
-    second.batchId = QStringLiteral("batch-2");
-    second.itemId = QStringLiteral("item-1");
-    second.quantity = 3.0;
-    second.unitPrice = 10.0;
-    second.totalAmount = 30.0;
-    second.batchNumber = QStringLiteral("B-2");
-    second.itemName = QStringLiteral("Rice");
-    second.createdAt = QDateTime::currentDateTime();
-    second.updatedAt = QDateTime::currentDateTime();
+    SaleItemBatchesCompanion second{.id = QStringLiteral("pick-2"), .saleItemId = QStringLiteral("line-1"),
+                                    .saleId = QStringLiteral("sale-1"), .batchId = QStringLiteral("batch-2"),
+                                    .itemId = QStringLiteral("item-1"), .quantity = 3.0, .unitPrice = 10.0, .totalAmount = 30.0,
+                                    .batchNumber = QStringLiteral("B-2"), .itemName = QStringLiteral("Rice"),
+                                    .createdAt = QDateTime::currentDateTime(), .updatedAt = QDateTime::currentDateTime()};
     database.insertOnConflictUpdate(database.saleItemBatches(), second);
 
     const auto picks = database.select(database.saleItemBatches())

@@ -53,11 +53,8 @@ public:
     QString saveStaff(std::optional<QString> id)
     {
         auto cubit = std::make_shared<StaffCubit>(online);
-        StaffForm form;
-        form.staffId = id;
-        form.name = id ? QStringLiteral("Meena Shah") : QStringLiteral("Kiran");
-        form.phone = id ? QStringLiteral("9876500001") : QStringLiteral("9876500002");
-        form.roleId = QStringLiteral("packer");
+        StaffForm form{.staffId = id, .name = id ? QStringLiteral("Meena Shah") : QStringLiteral("Kiran"),
+                       .phone = id ? QStringLiteral("9876500001") : QStringLiteral("9876500002"), .roleId = QStringLiteral("packer")};
         waitForTask(cubit->saveStaff(form));
         const auto* e = std::get_if<StaffError>(&cubit->state());
         return e ? e->errorMessage : QString();

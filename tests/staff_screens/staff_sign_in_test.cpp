@@ -41,12 +41,7 @@ protected:
     {
         SessionManager::saveSession(ownerToken, kCompany, kUser, QStringLiteral("Shree Traders"));
         auto cubit = std::make_shared<StaffCubit>(online);
-        StaffForm form;
-        form.staffId = id;
-        form.name = name;
-        form.phone = phone;
-        form.roleId = QStringLiteral("packer");
-        form.isActive = active;
+        StaffForm form{.staffId = id, .name = name, .phone = phone, .roleId = QStringLiteral("packer"), .isActive = active};
         waitForTask(cubit->saveStaff(form));
         const auto* saved = std::get_if<StaffSaved>(&cubit->state());
         return saved && saved->savedStaff.staffId ? *saved->savedStaff.staffId : QString();

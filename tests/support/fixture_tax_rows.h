@@ -15,23 +15,13 @@ namespace test_support {
 // `type` is the rate's kind as stored (1 IGST, 2 SGST, 3 CGST).
 inline TaxRateModel taxRateRow(const QString& id, const QString& name, qint64 type, double rate, const QDateTime& createdAt)
 {
-    TaxRateModel r;
-    r.id = id;
-    r.name = name;
-    r.type = type;
-    r.rate = rate;
-    r.createdAt = createdAt;
+    TaxRateModel r{.id = id, .name = name, .type = type, .rate = rate, .createdAt = createdAt};
     return r;
 }
 
 inline TaxGroupModel taxGroupRow(const QString& id, const QString& name, double rate, const QStringList& rates, const QDateTime& createdAt)
 {
-    TaxGroupModel g;
-    g.id = id;
-    g.name = name;
-    g.rate = rate;
-    g.taxRates = rates;
-    g.createdAt = createdAt;
+    TaxGroupModel g{.id = id, .name = name, .rate = rate, .taxRates = rates, .createdAt = createdAt};
     return g;
 }
 

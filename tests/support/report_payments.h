@@ -14,13 +14,8 @@ namespace report_payments {
 inline PaymentForm paymentForm(qint64 direction, const QString& party, const QDateTime& when, double amount, const QString& account,
                                const QString& receiptNo = QString())
 {
-    PaymentForm form;
-    form.partyId = party;
-    form.paymentType = direction;
-    form.paymentDate = when;
-    form.amount = amount;
-    form.accountId = account;
-    form.receiptNo = receiptNo;
+    PaymentForm form{.accountId = account, .paymentDate = when, .amount = amount, .partyId = party, .paymentType = direction,
+                     .receiptNo = receiptNo};
     return form;
 }
 

@@ -18,20 +18,11 @@ inline StockTransferPreviewData seedTransferPreview(std::optional<QString> first
     d.fromWarehouseName = QStringLiteral("Main Godown Surat");
     d.toWarehouseName = QStringLiteral("Ring Road Shop");
     d.transferDate = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
-    StockTransferPreviewRow a;
-    a.itemCode = QStringLiteral("00123");
-    a.itemName = QStringLiteral("Kaju Katli, 500g");
-    a.description = std::move(firstDescription);
-    a.unit = QStringLiteral("box");
-    a.available = 20;
-    a.transferred = 5;
-    a.balance = 15;
-    StockTransferPreviewRow b;
-    b.itemCode = QStringLiteral("=HYPERLINK(1)");
-    b.itemName = QStringLiteral("Soan Papdi");
-    b.available = 3.5;
-    b.transferred = 2.5;
-    b.balance = 1;
+    StockTransferPreviewRow a{.itemCode = QStringLiteral("00123"), .itemName = QStringLiteral("Kaju Katli, 500g"),
+                              .description = std::move(firstDescription), .unit = QStringLiteral("box"), .available = 20, .transferred = 5,
+                              .balance = 15};
+    StockTransferPreviewRow b{.itemCode = QStringLiteral("=HYPERLINK(1)"), .itemName = QStringLiteral("Soan Papdi"), .available = 3.5,
+                              .transferred = 2.5, .balance = 1};
     d.rows = {a, b};
     return d;
 }

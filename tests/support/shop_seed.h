@@ -164,14 +164,8 @@ inline QString saveItemForm(const ItemForm& form)
 inline BatchModel formBatch(const QString& id, const QString& number, double quantity, double mrp, double sellingPrice,
                             const QDate& expires)
 {
-    BatchModel b;
-    b.id = id;
-    b.batchNumber = number;
-    b.quantity = quantity;
-    b.mrp = mrp;
-    b.sellingPrice = sellingPrice;
-    b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-    b.expiryDate = QDateTime(expires, QTime(0, 0));
+    BatchModel b{.id = id, .batchNumber = number, .manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                 .expiryDate = QDateTime(expires, QTime(0, 0)), .quantity = quantity, .mrp = mrp, .sellingPrice = sellingPrice};
     return b;
 }
 
@@ -179,11 +173,7 @@ inline BatchModel formBatch(const QString& id, const QString& number, double qua
 // sold at `sellingPrice`.
 inline BatchModel numberedBatch(const QString& number, double quantity, double sellingPrice)
 {
-    BatchModel b;
-    b.id = number;
-    b.batchNumber = number;
-    b.quantity = quantity;
-    b.sellingPrice = sellingPrice;
+    BatchModel b{.id = number, .batchNumber = number, .quantity = quantity, .sellingPrice = sellingPrice};
     return b;
 }
 

@@ -80,25 +80,14 @@ struct StaffGrant {
 inline void storeUser(const QString& company, const QString& user, const QString& type, const QString& name = QStringLiteral("Ravi"),
                       const QString& phone = QStringLiteral("9123456780"))
 {
-    UserModel u;
-    u.id = user;
-    u.userType = type;
-    u.name = name;
-    u.phone = phone;
-    u.companyId = company;
+    UserModel u{.id = user, .userType = type, .name = name, .phone = phone, .companyId = company};
     getIt().get<UserRepository>()->upsertUser(u);
 }
 
 // An active role of `company` (none: one every company shares), made and last changed `at`.
 inline void storeRole(const QString& id, const QString& name, const std::optional<QString>& company, const QDateTime& at)
 {
-    RoleModel r;
-    r.roleId = id;
-    r.name = name;
-    r.companyId = company;
-    r.isActive = true;
-    r.createdAt = at;
-    r.updatedAt = at;
+    RoleModel r{.roleId = id, .name = name, .companyId = company, .isActive = true, .createdAt = at, .updatedAt = at};
     getIt().get<RoleRepository>()->insertRoleAndReturn(r);
 }
 
@@ -115,16 +104,8 @@ struct StaffMember {
 // The active staff row of `m`, made and last changed `at`.
 inline void storeStaff(const StaffMember& m, const QDateTime& at)
 {
-    StaffModel s;
-    s.staffId = m.id;
-    s.userId = m.user;
-    s.name = m.name;
-    s.phone = m.phone;
-    s.roleId = m.role;
-    s.companyId = m.company;
-    s.isActive = true;
-    s.createdAt = at;
-    s.updatedAt = at;
+    StaffModel s{.staffId = m.id, .userId = m.user, .name = m.name, .phone = m.phone, .roleId = m.role, .companyId = m.company,
+                 .isActive = true, .createdAt = at, .updatedAt = at};
     getIt().get<StaffRepository>()->insertStaffAndReturn(s);
 }
 

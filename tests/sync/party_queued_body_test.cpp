@@ -38,12 +38,8 @@ TEST_F(PartyQueuedBodyTest, WhatMovesTheBalanceBringsTheQueuedBodyUpToDate)
         {"payment in of 40",
          [] {
              auto cubit = std::make_shared<PaymentCubit>();
-             PaymentForm f;
-             f.accountId = QStringLiteral("acc-cash");
-             f.amount = 40;
-             f.partyId = QStringLiteral("cust-1");
-             f.paymentType = 1;
-             f.receiptNo = QStringLiteral("R-Q-1");
+             PaymentForm f{.accountId = QStringLiteral("acc-cash"), .amount = 40, .partyId = QStringLiteral("cust-1"), .paymentType = 1,
+                           .receiptNo = QStringLiteral("R-Q-1")};
              waitForTask(cubit->createPayment(f));
              return std::holds_alternative<PaymentSuccess>(cubit->state());
          }},

@@ -86,11 +86,8 @@ protected:
     // test sets.
     static OutboxSend unitOutboxSend(const QString& id)
     {
-        OutboxSend send;
-        send.endpoint = QStringLiteral("/units/sync");
-        send.queueType = QStringLiteral("unit");
-        send.conflictType = QStringLiteral("unit");
-        send.recordId = id;
+        OutboxSend send{.endpoint = QStringLiteral("/units/sync"), .queueType = QStringLiteral("unit"),
+                        .conflictType = QStringLiteral("unit"), .recordId = id};
         return send;
     }
 

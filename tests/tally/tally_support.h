@@ -27,27 +27,16 @@ inline QDateTime at(int y, int m, int d, int h = 11) { return QDateTime(QDate(y,
 
 inline TallyItem line(const QString& name, double qty, double rate, double taxable, double tax, double total = -1, QString unit = QStringLiteral("Nos"))
 {
-    TallyItem i;
-    i.name = name;
-    i.quantity = qty;
-    i.rate = rate;
-    i.taxableAmount = taxable;
-    i.taxAmount = tax;
-    i.totalAmount = total < 0 ? taxable + tax : total;
-    i.unit = std::move(unit);
+    TallyItem i{.name = name, .quantity = qty, .unit = std::move(unit), .rate = rate, .taxableAmount = taxable, .taxAmount = tax,
+                .totalAmount = total < 0 ? taxable + tax : total};
     return i;
 }
 
 inline TallyVoucher voucher(const QString& type, const QString& party, const QString& number, double grand, double tax,
                             std::vector<TallyItem> items, bool intra = true, double paid = 0)
 {
-    TallyVoucher v;
-    v.voucherType = type;
-    v.date = at(2026, 4, 5);
-    v.partyName = party;
-    v.voucherNumber = number;
-    v.grandTotal = grand;
-    v.totalTax = tax;
+    TallyVoucher v{.voucherType = type, .date = at(2026, 4, 5), .partyName = party, .voucherNumber = number, .grandTotal = grand,
+                   .totalTax = tax};
     double amount = 0;
     for (const auto& i : items)
         amount += i.taxableAmount;

@@ -31,14 +31,8 @@ protected:
         TransactionModel t = ledgerRow(QStringLiteral("t-so"), QStringLiteral("tt"), 250, 0.0, at(3));
         t.saleId = QStringLiteral("so");
         repo<TransactionRepository>()->insert(t);
-        AccountTransactionModel e;
-        e.id = QStringLiteral("e1");
-        e.accountId = QStringLiteral("cash");
-        e.date = at(3, 11);
-        e.amount = 250;
-        e.transactionId = QStringLiteral("t-so");
-        e.createdBy = kUser;
-        e.createdAt = at(3);
+        AccountTransactionModel e{.id = QStringLiteral("e1"), .accountId = QStringLiteral("cash"), .date = at(3, 11), .amount = 250,
+                                  .transactionId = QStringLiteral("t-so"), .createdBy = kUser, .createdAt = at(3)};
         repo<AccountTransactionRepository>()->insert(e);
     }
 };

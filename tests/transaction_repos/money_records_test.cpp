@@ -61,12 +61,8 @@ TEST_F(MoneyRecordsTest, ALocalUpsertStaysUnsyncedUntilTheServerAccepts)
     tr->upsert(ledger(QStringLiteral("t1"), QStringLiteral("pay-in"), 120, 0).copyWith({.isSynced = true}));  // a pulled copy
     EXPECT_TRUE(tr->getById(QStringLiteral("t1"))->isSynced);
 
-    TransactionPaymentModel line;
-    line.id = QStringLiteral("l1");
-    line.transactionId = QStringLiteral("t1");
-    line.amount = 120;
-    line.paymentDate = at(1);
-    line.createdAt = at(1);
+    TransactionPaymentModel line{.id = QStringLiteral("l1"), .transactionId = QStringLiteral("t1"), .amount = 120, .paymentDate = at(1),
+                                 .createdAt = at(1)};
     lines->upsert(line);
     lines->upsert(line.copyWith({.amount = 130.0}));
     EXPECT_FALSE(lines->getById(QStringLiteral("l1"))->isSynced);

@@ -71,12 +71,9 @@ TEST_F(StoredJsonFieldsTest, ADeeplyNestedStoredTextIsAnUnreadableField)
          [&] { return !templates.getTemplateSettings(kCompany, 5).has_value(); }},
         {"tax-rate ids of a tax group",
          [&] {
-             TaxGroupModel g;
-             g.id = QStringLiteral("tg-1");
-             g.name = QStringLiteral("GST 18%");
-             g.rate = 18;
-             g.taxRates = {QStringLiteral("r-9"), QStringLiteral("r-9b")};
-             g.createdAt = QDateTime(QDate(2026, 4, 1), QTime(10, 0));
+             TaxGroupModel g{.id = QStringLiteral("tg-1"), .name = QStringLiteral("GST 18%"), .rate = 18,
+                             .taxRates = {QStringLiteral("r-9"), QStringLiteral("r-9b")},
+                             .createdAt = QDateTime(QDate(2026, 4, 1), QTime(10, 0))};
              taxGroups.insert(g);
          },
          QStringLiteral("UPDATE tax_groups SET tax_rates = ?"), QString(12000, QLatin1Char('[')) + QString(12000, QLatin1Char(']')),
@@ -105,12 +102,8 @@ TEST_F(StoredJsonFieldsTest, APulledTemplateReplacesADeeplyNestedStoredOne)
     const TemplateSetting saved = templates.saveTemplateSettings(kCompany, QStringLiteral("sale_bill"), OrderedJson{{"theme", 1}});
     overwrite(QStringLiteral("UPDATE template_settings SET details = ?"), deepObject("item_table_config", 12000));
 
-    TemplateSettingsSyncValues pulled;
-    pulled.id = saved.id;
-    pulled.companyId = kCompany;
-    pulled.type = 5;
-    pulled.settings = OrderedJson{{"theme", 2}};
-    pulled.createdAt = QDateTime(QDate(2026, 4, 1), QTime(10, 0));
+    TemplateSettingsSyncValues pulled{.companyId = kCompany, .id = saved.id, .type = 5, .settings = OrderedJson{{"theme", 2}},
+                                      .createdAt = QDateTime(QDate(2026, 4, 1), QTime(10, 0))};
     templates.upsertFromSync(pulled);
 
     const auto stored = templates.getTemplateSettings(kCompany, 5);

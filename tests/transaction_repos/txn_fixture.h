@@ -75,13 +75,8 @@ protected:
     // A ledger transaction of the company, of kind `type`, made at `made`.
     static TransactionModel ledgerRow(const QString& id, const QString& type, double amount, double balance = 0.0, QDateTime made = at(1))
     {
-        TransactionModel t;
-        t.id = id;
-        t.companyId = kCompany;
-        t.transactionTypeId = type;
-        t.amount = amount;
-        t.balanceAmount = balance;
-        t.createdAt = made;
+        TransactionModel t{.id = id, .companyId = kCompany, .transactionTypeId = type, .amount = amount, .balanceAmount = balance,
+                           .createdAt = made};
         return t;
     }
 
@@ -102,16 +97,8 @@ protected:
     static AccountTransactionModel entry(const QString& id, const QString& accountId, qint64 type, double amount, QDateTime date,
                                          std::optional<QString> transactionId = std::nullopt, std::optional<QString> narration = std::nullopt)
     {
-        AccountTransactionModel e;
-        e.id = id;
-        e.accountId = accountId;
-        e.type = type;
-        e.amount = amount;
-        e.date = date;
-        e.transactionId = transactionId;
-        e.narration = narration;
-        e.createdBy = kUser;
-        e.createdAt = date;
+        AccountTransactionModel e{.id = id, .accountId = accountId, .date = date, .type = type, .amount = amount, .narration = narration,
+                                  .transactionId = transactionId, .createdBy = kUser, .createdAt = date};
         return e;
     }
 

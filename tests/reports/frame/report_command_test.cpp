@@ -193,11 +193,8 @@ TEST_F(ReportCommandTest, TheJsonCarriesTheRunnersRowsAfterTheTypeAndPeriod)
 
 TEST_F(ReportCommandTest, CsvIsTheReportFileWritersBytesOfTheRunnersDocument)
 {
-    CompanyModel company;
-    company.id = QStringLiteral("c1");
-    company.businessName = QStringLiteral("Shree Ganesh Traders");
-    company.gstin = QStringLiteral("24ABCDE1234F1Z5");
-    company.updatedAt = at(2026, 1, 1);
+    CompanyModel company{.id = QStringLiteral("c1"), .businessName = QStringLiteral("Shree Ganesh Traders"),
+                         .gstin = QStringLiteral("24ABCDE1234F1Z5"), .updatedAt = at(2026, 1, 1)};
     getIt().get<CompanyRepository>()->insertCompany(company);
     SessionManager::saveSession(QStringLiteral("token"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Shree Ganesh Traders"));
 

@@ -164,14 +164,9 @@ protected:
     // A sales-like report: every kind of cell, a second table, totals and summary figures.
     static ReportDocument sample()
     {
-        ReportDocument d;
-        d.type = ReportType::salesReport;
-        d.title = QStringLiteral("Item Wise Sales Report");
-        d.stem = QStringLiteral("sale_report_");
-        d.landscape = true;
-        d.from = frame_test::at(2026, 4, 1);
-        d.to = frame_test::at(2026, 4, 30, 23, 59, 59);
-        d.subtitleLines = {QStringLiteral("Payment mode: Cash")};
+        ReportDocument d{.type = ReportType::salesReport, .title = QStringLiteral("Item Wise Sales Report"),
+                         .stem = QStringLiteral("sale_report_"), .landscape = true, .from = frame_test::at(2026, 4, 1),
+                         .to = frame_test::at(2026, 4, 30, 23, 59, 59), .subtitleLines = {QStringLiteral("Payment mode: Cash")}};
         reports::ReportTable lines;
         lines.columns = {{QStringLiteral("Date"), ColumnKind::date},
                          {QStringLiteral("Item"), ColumnKind::text},

@@ -58,13 +58,8 @@ TEST_F(GstFaultsTest, ChargesFollowTheirOwnBillWhenNumbersRepeat)
     earlier.year = QStringLiteral("2025-26");
     earlier.createdAt = at(3, 1);
     repo<FinancialYearRepository>()->insert(earlier);
-    PrefixSettingsModel series;
-    series.id = QStringLiteral("pf-inv-0");
-    series.companyId = kCompany;
-    series.type = 2;
-    series.financialYearId = QStringLiteral("fy-0");
-    series.prefix = QStringLiteral("INV-");
-    series.createdAt = at(3, 1);
+    PrefixSettingsModel series{.id = QStringLiteral("pf-inv-0"), .companyId = kCompany, .type = 2, .financialYearId = QStringLiteral("fy-0"),
+                               .prefix = QStringLiteral("INV-"), .createdAt = at(3, 1)};
     repo<PrefixSettingsRepository>()->insertPrefixSettings(series);
     SaleSpec second{2, QStringLiteral("7"), at(4, 6), QStringLiteral("cust-2"), 2, {{QStringLiteral("rice"), 1, 100, 0, QStringLiteral("g-igst5")}},
                     {charge(QStringLiteral("Freight"), 20, 18)}};

@@ -108,14 +108,9 @@ protected:
     // --- master data ---------------------------------------------------------------------------
     void address(const QString& party, qint64 addressType, const QString& state, bool removed = false)
     {
-        PartyAddressModel a;
-        a.id = QStringLiteral("addr-%1").arg(++m_addresses);
-        a.companyId = kCompany;
-        a.partyId = party;
-        a.addressType = addressType;
-        a.address = QStringLiteral("Street %1").arg(m_addresses);
-        a.stateId = state;
-        a.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).addSecs(m_addresses);
+        PartyAddressModel a{.id = QStringLiteral("addr-%1").arg(++m_addresses), .companyId = kCompany, .partyId = party,
+                            .addressType = addressType, .address = QStringLiteral("Street %1").arg(m_addresses), .stateId = state,
+                            .createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).addSecs(m_addresses)};
         if (removed)
             a.deletedAt = a.createdAt;
         repo<PartyAddressRepository>()->insert(a);
@@ -138,13 +133,8 @@ protected:
     }
     void prefix(const QString& id, qint64 type, const QString& text)
     {
-        PrefixSettingsModel p;
-        p.id = id;
-        p.companyId = kCompany;
-        p.type = type;
-        p.financialYearId = kYear;
-        p.prefix = text;
-        p.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        PrefixSettingsModel p{.id = id, .companyId = kCompany, .type = type, .financialYearId = kYear, .prefix = text,
+                              .createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0))};
         repo<PrefixSettingsRepository>()->insertPrefixSettings(p);
     }
 

@@ -52,13 +52,8 @@ protected:
         saveSale({2, QStringLiteral("1"), at(4, 10), QStringLiteral("cust-1"), 2, {{QStringLiteral("soap"), 3, 45.5, 0, QStringLiteral("g-gst18")}},
                   {charge(QStringLiteral("Packing"), 50, 18)}});
         saveSale({2, QStringLiteral("2"), at(5, 10), QStringLiteral("cust-2"), 1, {{QStringLiteral("oil"), 2, 236, 0, QStringLiteral("g-igst18")}}});
-        PartyModel stranger;
-        stranger.id = QStringLiteral("cust-x");
-        stranger.companyId = QStringLiteral("company-2");
-        stranger.partyGroupId = QStringLiteral("g");
-        stranger.name = QStringLiteral("Stranger");
-        stranger.type = 1;
-        stranger.createdAt = at(3, 1);
+        PartyModel stranger{.id = QStringLiteral("cust-x"), .companyId = QStringLiteral("company-2"), .partyGroupId = QStringLiteral("g"),
+                            .name = QStringLiteral("Stranger"), .type = 1, .createdAt = at(3, 1)};
         repo<PartyRepository>()->insert(stranger);
 
         writer = std::make_shared<GstRecordingWriter>();

@@ -63,13 +63,9 @@ protected:
 
     static LineTax read(const db::ResultRow& r)
     {
-        LineTax t;
-        t.readable = r.readInt(QStringLiteral("readable")) == 1;
-        t.rate = r.readReal(QStringLiteral("rate"));
-        t.igst = r.readReal(QStringLiteral("igst"));
-        t.cgst = r.readReal(QStringLiteral("cgst"));
-        t.sgst = r.readReal(QStringLiteral("sgst"));
-        t.cess = r.readReal(QStringLiteral("cess"));
+        LineTax t{.readable = r.readInt(QStringLiteral("readable")) == 1, .rate = r.readReal(QStringLiteral("rate")),
+                  .igst = r.readReal(QStringLiteral("igst")), .cgst = r.readReal(QStringLiteral("cgst")),
+                  .sgst = r.readReal(QStringLiteral("sgst")), .cess = r.readReal(QStringLiteral("cess"))};
         return t;
     }
 

@@ -40,13 +40,8 @@ protected:
     QString addExpense(const QString& title, const QDateTime& when, double amount, qint64 mode, const QString& account)
     {
         auto expenses = std::make_shared<ExpenseCubit>();
-        ExpenseForm form;
-        form.title = title;
-        form.categoryId = QStringLiteral("cat-rent");
-        form.expenseDate = when;
-        form.amount = amount;
-        form.paymentMode = mode;
-        form.accountId = account;
+        ExpenseForm form{.accountId = account, .categoryId = QStringLiteral("cat-rent"), .expenseDate = when, .amount = amount,
+                         .paymentMode = mode, .title = title};
         waitForTask(expenses->addExpense(form));
         expenses->close();
         const auto rows = database->customSelect(QStringLiteral("SELECT expense_no FROM expenses WHERE title = ?"), {db::toSql(title)});

@@ -169,13 +169,8 @@ public:
         test_support::seedAccount({.id = QStringLiteral("acc-cash"), .companyId = kCompany, .type = 2, .name = QStringLiteral("Cash"), .createdAt = t0});
         test_support::seedAccount(
             {.id = QStringLiteral("acc-bank"), .companyId = kCompany, .type = 1, .name = QStringLiteral("HDFC Current"), .createdAt = t0});
-        ExpenseCategoryModel category;
-        category.id = QStringLiteral("cat-rent");
-        category.companyId = kCompany;
-        category.name = QStringLiteral("Shop Rent");
-        category.isActive = true;
-        category.createdBy = kUser;
-        category.createdAt = t0;
+        ExpenseCategoryModel category{.id = QStringLiteral("cat-rent"), .companyId = kCompany, .name = QStringLiteral("Shop Rent"),
+                                      .isActive = true, .createdBy = kUser, .createdAt = t0};
         repo<ExpenseCategoryRepository>()->insertCategory(category);
     }
 
@@ -191,12 +186,7 @@ public:
     // A customer of the other company (other-party), "Elsewhere" unless named.
     void storeOtherCompanysParty(const QString& name = QStringLiteral("Elsewhere"))
     {
-        PartyModel other;
-        other.id = QStringLiteral("other-party");
-        other.companyId = kOtherCompany;
-        other.name = name;
-        other.type = 1;
-        other.createdAt = at(3, 1);
+        PartyModel other{.id = QStringLiteral("other-party"), .companyId = kOtherCompany, .name = name, .type = 1, .createdAt = at(3, 1)};
         repo<PartyRepository>()->insert(other);
     }
 
@@ -206,14 +196,8 @@ public:
                      std::optional<QString> businessName = std::nullopt)
     {
         auto cubit = std::make_shared<PartyCubit>();
-        PartyForm form;
-        form.name = name;
-        form.businessName = businessName;
-        form.gstin = gstin;
-        form.partyType = type;
-        form.openingBalance = opening;
-        form.balanceDirection = direction;
-        form.asOfDate = asOf;
+        PartyForm form{.name = name, .businessName = businessName, .gstin = gstin, .partyType = type, .openingBalance = opening,
+                       .balanceDirection = direction, .asOfDate = asOf};
         waitForTask(cubit->addParty(form));
         const auto* created = std::get_if<PartyCreated>(&cubit->state());
         EXPECT_NE(created, nullptr) << "party " << name.toStdString() << " not saved";
@@ -224,13 +208,8 @@ public:
     static TransactionPaymentModel pay(qint64 type, double amount, std::optional<QString> account, const QDateTime& when,
                                        std::optional<QString> ref = std::nullopt)
     {
-        TransactionPaymentModel p;
-        p.paymentType = type;
-        p.amount = amount;
-        p.accountId = std::move(account);
-        p.refNo = std::move(ref);
-        p.paymentDate = when;
-        p.paymentStatus = type == 2 ? 1 : 2;
+        TransactionPaymentModel p{.paymentType = type, .accountId = std::move(account), .amount = amount, .refNo = std::move(ref),
+                                  .paymentDate = when, .paymentStatus = type == 2 ? 1 : 2};
         return p;
     }
 

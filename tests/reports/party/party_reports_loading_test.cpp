@@ -272,12 +272,8 @@ TEST_F(PartyReportsLoading, ANextPageAskedForWhileOneIsReadIsNotReadAgain)
 {
     for (int i = 0; i < 120; ++i)
         repo<PartyRepository>()->insert([&] {
-            PartyModel p;
-            p.id = QStringLiteral("bulk-%1").arg(i, 3, 10, QLatin1Char('0'));
-            p.companyId = kCompany;
-            p.name = QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0'));
-            p.type = 1;
-            p.createdAt = at(3, 1);
+            PartyModel p{.id = QStringLiteral("bulk-%1").arg(i, 3, 10, QLatin1Char('0')), .companyId = kCompany,
+                         .name = QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0')), .type = 1, .createdAt = at(3, 1)};
             return p;
         }());
     auto cubit = getIt().create<PartyReportCubit>();

@@ -116,12 +116,8 @@ protected:
         repo<CompanyRepository>()->insertCompany(other);
 
         for (const auto& [id, name] : {std::pair{kUser, QStringLiteral("Ravi")}, std::pair{kUser2, QStringLiteral("Meena")}}) {
-            UserModel u;
-            u.id = id;
-            u.userType = QStringLiteral("admin");
-            u.name = name;
-            u.phone = QStringLiteral("91234567%1").arg(id.right(1).toInt(), 2, 10, QLatin1Char('0'));
-            u.companyId = kCompany;
+            UserModel u{.id = id, .userType = QStringLiteral("admin"), .name = name,
+                        .phone = QStringLiteral("91234567%1").arg(id.right(1).toInt(), 2, 10, QLatin1Char('0')), .companyId = kCompany};
             repo<UserRepository>()->upsertUser(u);
         }
 
@@ -176,16 +172,11 @@ protected:
 
     void terminal(const QString& id, const QString& company, const QString& name, std::optional<QString> location)
     {
-        PosTerminalsCompanion t;
-        t.id = id;
-        t.companyId = company;
-        t.name = name;
-        t.location = std::move(location);
-        t.warehouseId = QStringLiteral("wh-1");
-        t.cashAccountId = std::optional<QString>(QStringLiteral("acc-cash"));
-        t.bankAccountId = std::optional<QString>(QStringLiteral("acc-bank"));
-        t.createdAt = QDateTime(QDate(2025, 4, 1), QTime(9, 0));
-        t.updatedAt = QDateTime(QDate(2025, 4, 1), QTime(9, 0));
+        PosTerminalsCompanion t{.id = id, .companyId = company, .name = name, .location = std::move(location),
+                                .warehouseId = QStringLiteral("wh-1"), .cashAccountId = std::optional<QString>(QStringLiteral("acc-cash")),
+                                .bankAccountId = std::optional<QString>(QStringLiteral("acc-bank")),
+                                .createdAt = QDateTime(QDate(2025, 4, 1), QTime(9, 0)),
+                                .updatedAt = QDateTime(QDate(2025, 4, 1), QTime(9, 0))};
         database->insert(database->posTerminals(), t);
     }
 

@@ -70,11 +70,8 @@ protected:
         else
             getIt().registerLazySingleton<CompanyRepository>([] { return std::make_shared<CompanyRepository>(getIt().get<AppDatabase>()); });
         registerSalesReportServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.stateId = QStringLiteral("st-gj");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
+        CompanyModel c{.id = kCompany, .businessName = QStringLiteral("Shree Traders"), .stateId = QStringLiteral("st-gj"),
+                       .updatedAt = QDateTime::currentDateTimeUtc()};
         repo<CompanyRepository>()->insertCompany(c);
         if (withPermissions()) {
             addUser(QStringLiteral("admin"));
@@ -134,14 +131,8 @@ protected:
     // Customer `id` of the company, named as its id, with no address and nothing owed.
     static void storeBareCustomer(const QString& id)
     {
-        PartyModel p;
-        p.id = id;
-        p.companyId = kCompany;
-        p.name = id;
-        p.type = 1;
-        p.totalBalance = 0;
-        p.typeOfBalance = 1;
-        p.createdAt = QDateTime::currentDateTimeUtc();
+        PartyModel p{.id = id, .companyId = kCompany, .name = id, .type = 1, .totalBalance = 0, .typeOfBalance = 1,
+                     .createdAt = QDateTime::currentDateTimeUtc()};
         test_support::seedParty(std::move(p));
     }
 
@@ -190,11 +181,7 @@ protected:
     }
     static AdditionalChargeModel charge(const QString& name, double amount, double rate)
     {
-        AdditionalChargeModel c;
-        c.name = name;
-        c.amount = amount;
-        c.isTaxable = rate > 0;
-        c.taxRate = rate;
+        AdditionalChargeModel c{.name = name, .amount = amount, .isTaxable = rate > 0, .taxRate = rate};
         return c;
     }
 
@@ -244,23 +231,10 @@ protected:
                     qint64 status = 3, std::optional<QString> vendor = std::nullopt, std::optional<QString> reference = std::nullopt,
                     const QString& company = kCompany)
     {
-        ExpenseModel e;
-        e.id = id;
-        e.companyId = company;
-        e.financialYearId = kYear;
-        e.expenseNo = id.toUpper();
-        e.expenseDate = when;
-        e.expenseCategoryId = category;
-        e.vendorId = std::move(vendor);
-        e.title = QStringLiteral("Title of ") + id;
-        e.referenceNo = std::move(reference);
-        e.amount = total;
-        e.totalAmount = total;
-        e.paymentMode = mode;
-        e.status = status;
-        e.prefixId = QStringLiteral("pfx-expense");
-        e.createdBy = kUser;
-        e.createdAt = QDateTime::currentDateTimeUtc();
+        ExpenseModel e{.id = id, .companyId = company, .financialYearId = kYear, .expenseNo = id.toUpper(), .expenseDate = when,
+                       .expenseCategoryId = category, .vendorId = std::move(vendor), .title = QStringLiteral("Title of ") + id,
+                       .referenceNo = std::move(reference), .amount = total, .totalAmount = total, .paymentMode = mode, .status = status,
+                       .prefixId = QStringLiteral("pfx-expense"), .createdBy = kUser, .createdAt = QDateTime::currentDateTimeUtc()};
         repo<ExpenseRepository>()->insertExpense(e);
     }
 

@@ -94,14 +94,8 @@ protected:
                 const QString& warehouse = QStringLiteral("wh-1"))
     {
         auto cubit = std::make_shared<StockTransactionCubit>();
-        StockAdjustmentForm f;
-        f.itemId = item;
-        f.warehouseId = warehouse;
-        f.type = type;
-        f.quantity = quantity;
-        f.pricePerUnit = 10;
-        f.unitId = unit;
-        f.date = QDateTime::currentDateTime();
+        StockAdjustmentForm f{.itemId = item, .warehouseId = warehouse, .type = type, .quantity = quantity, .pricePerUnit = 10,
+                              .unitId = unit, .date = QDateTime::currentDateTime()};
         waitForTask(cubit->insertStockAdjustment(f));
         EXPECT_TRUE(std::holds_alternative<StockTransactionSuccess>(cubit->state())) << "adjustment of " << item.toStdString();
         cubit->close();
@@ -130,11 +124,7 @@ protected:
     // transfer holder.
     void transfer(const QString& item, double quantity, const QString& unit = QStringLiteral("u-box"))
     {
-        TransferItem line;
-        line.itemId = item;
-        line.name = item;
-        line.transfer = quantity;
-        line.unit = unit;
+        TransferItem line{.name = item, .transfer = quantity, .itemId = item, .unit = unit};
         auto cubit = std::make_shared<StockInternalTransferCubit>();
         waitForTask(cubit->completeTransfer(repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-1")),
                                             repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-2")), {line}));

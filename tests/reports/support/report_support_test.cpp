@@ -94,11 +94,8 @@ protected:
 
     void storeCompany(const QString& id)
     {
-        CompaniesCompanion c;
-        c.id = id;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.name = QStringLiteral("Asha");
-        c.updatedAt = QDateTime::currentDateTime();
+        CompaniesCompanion c{.id = id, .businessName = QStringLiteral("Shree Traders"), .name = QStringLiteral("Asha"),
+                             .updatedAt = QDateTime::currentDateTime()};
         database->insert(database->companies(), c);
         SessionManager::setCompanyId(id);
     }
