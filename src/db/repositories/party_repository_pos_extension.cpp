@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/party_repository.h"
+#include "db/repositories/transaction_repository_support.h"
 #include "db/tables/parties_table.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
@@ -14,9 +15,11 @@ PartyRepositoryPosExtension::PartyRepositoryPosExtension(AppDatabase& database)
 std::optional<PartyModel> PartyRepositoryPosExtension::findWalkingCustomer(const QString& companyId)
 {
     auto& t = m_db.parties();
-    // Two devices may each have made one before they synced: the oldest is the one.
+    // Two devices may each have made one before they synced: the oldest is the one. The flag is
+    // written out (not bound) so that the walk-in customers' own small index serves the read.
     const auto rows = m_db.select(t)
-                          .where(t.companyId().equals(companyId) && t.walkingCustomer().equals(true) && t.deletedAt().isNull())
+                          .where(t.companyId().equals(companyId) && txn_support::raw(t.walkingCustomer().qualified() + QStringLiteral(" = 1"))
+                                 && t.deletedAt().isNull())
                           .orderBy({t.createdAt().asc(), t.id().asc()})
                           .limit(1)
                           .get();
