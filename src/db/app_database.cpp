@@ -161,7 +161,8 @@ void AppDatabase::createIndexes()
     // warehouse's stock sum reads, so a save's stock refresh reads no table rows). Then indexes no
     // statement of the program reads (their columns are found through the document's own key or
     // another index, or never searched): each was one more page a save wrote, a page per line for
-    // the picks' batch column.
+    // the picks' batch column. And the walk-in customers' first index, over every party, which the
+    // party report's page took up in place of the company's own (their index now holds them alone).
     static const QStringList dropped{QStringLiteral("idx_sales_list"), QStringLiteral("idx_sales_company_type_date_no"),
                                      QStringLiteral("idx_purchases_company_type_date_no"),
                                      QStringLiteral("idx_stock_transaction_warehouse_item"),
@@ -171,7 +172,8 @@ void AppDatabase::createIndexes()
                                      QStringLiteral("idx_sales_sale_order_id"), QStringLiteral("idx_sales_sale_bill_id"),
                                      QStringLiteral("idx_purchases_company_date"), QStringLiteral("idx_purchases_vendor_id"),
                                      QStringLiteral("idx_purchases_purchase_order_id"), QStringLiteral("idx_purchases_purchase_bill_id"),
-                                     QStringLiteral("idx_transaction_payments_account_id"), QStringLiteral("idx_batches_company_id")};
+                                     QStringLiteral("idx_transaction_payments_account_id"), QStringLiteral("idx_batches_company_id"),
+                                     QStringLiteral("idx_parties_walking_customer")};
     QStringList drops;
     for (const QString& name : dropped)
         if (presentIndexes.contains(name))
