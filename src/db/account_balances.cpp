@@ -186,7 +186,7 @@ double balance(AppDatabase& database, const QString& accountId)
         rows = database.customSelect(sql, {db::toSql(accountId)});
     } catch (const db::DatabaseException& e) {
         // A file whose store is not made (yet): the entries themselves.
-        if (!QString::fromUtf8(e.what()).contains(QStringLiteral("no such table")))
+        if (!derived_store::missingTable(e))
             throw;
         return summedBalance(database, accountId);
     }

@@ -70,13 +70,18 @@ void remake(AppDatabase& database, const Store& store, int offset, const QString
     });
 }
 
+bool missingTable(const db::DatabaseException& e)
+{
+    return QString::fromUtf8(e.what()).contains(QStringLiteral("no such table"));
+}
+
 void followUp(AppDatabase& database, const std::function<void()>& statements)
 {
     (void)database;
     try {
         statements();
     } catch (const db::DatabaseException& e) {
-        if (!QString::fromUtf8(e.what()).contains(QStringLiteral("no such table")))
+        if (!missingTable(e))
             throw;
     }
 }

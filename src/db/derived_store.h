@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/sql_value.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,9 @@ Check check(AppDatabase& database, const Store& store);
 // tables and indexes), the meta row with `offset` (when it has a meta table), then `fill` (its
 // triggers and the statements that fill it from the sources).
 void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const std::function<void()>& fill);
+
+// Whether `e` says a table is missing: a store not made (yet) in this file.
+bool missingTable(const db::DatabaseException& e);
 
 // Runs the statements keeping a store after an insert of its sources. Without the store (a file
 // being upgraded, a store dropped) there is nothing to keep: it is made from its sources when it
