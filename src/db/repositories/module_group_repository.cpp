@@ -2,14 +2,13 @@
 #include "db/record_reads.h"
 
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
-#include "db/tables/module_groups_table.h"
+#include "db/tables/module_groups_columns.h"
 
 namespace {
 
 ModuleGroupModel toModel(const ModuleGroup& r)
 {
-    return ModuleGroupModel{r.moduleGroupId, r.name, r.isActive, r.isSync, r.createdAt, r.updatedAt, r.deletedAt};
+    return db::namedColumnsOf<ModuleGroupModel>(r);
 }
 
 } // namespace
@@ -21,13 +20,7 @@ ModuleGroupRepository::ModuleGroupRepository(std::shared_ptr<AppDatabase> databa
 
 void ModuleGroupRepository::insertModuleGroup(const ModuleGroupModel& group)
 {
-    ModuleGroupsCompanion c;
-    c.moduleGroupId = group.moduleGroupId;
-    c.name = group.name;
-    c.isActive = group.isActive;
-    c.isSync = group.isSync;
-    record_rows::copyStamps(group, c);
-    m_db->insert(m_db->moduleGroups(), c);
+    m_db->insert(m_db->moduleGroups(), db::namedColumnsOf<ModuleGroupsCompanion>(group));
 }
 
 std::optional<ModuleGroupModel> ModuleGroupRepository::getModuleGroupByName(const QString& name)

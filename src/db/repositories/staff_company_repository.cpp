@@ -2,14 +2,13 @@
 #include "db/record_reads.h"
 
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
-#include "db/tables/staff_companies_table.h"
+#include "db/tables/staff_companies_columns.h"
 
 namespace {
 
 StaffCompanyModel toModel(const StaffCompany& r)
 {
-    return StaffCompanyModel{r.id, r.staffId, r.companyId, r.isActive, r.createdAt, r.updatedAt, r.deletedAt};
+    return db::namedColumnsOf<StaffCompanyModel>(r);
 }
 
 } // namespace
@@ -21,13 +20,7 @@ StaffCompanyRepository::StaffCompanyRepository(std::shared_ptr<AppDatabase> data
 
 StaffCompanyModel StaffCompanyRepository::insertStaffCompany(const StaffCompanyModel& link)
 {
-    StaffCompaniesCompanion c;
-    c.id = link.id;
-    c.staffId = link.staffId;
-    c.companyId = link.companyId;
-    c.isActive = link.isActive;
-    record_rows::copyStamps(link, c);
-    return toModel(m_db->insertReturning(m_db->staffCompanies(), c));
+    return toModel(m_db->insertReturning(m_db->staffCompanies(), db::namedColumnsOf<StaffCompaniesCompanion>(link)));
 }
 
 std::optional<StaffCompanyModel> StaffCompanyRepository::getByStaffAndCompany(const QString& staffId, const QString& companyId)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "db/value.h"
+
+#include <concepts>
+#include <optional>
+#include <type_traits>
+
+// A table's columns copied by their field names between its row or change set and a model: the
+// plain part of every row mapping, written once. The schema generator writes, for each table, the
+// specialisations of NamedColumns in "<table>_columns.h" (included next to "<table>_table.h"); a
+// repository copies with copyNamedColumns and then sets, in its own code, each member it maps by a
+// rule of its own (a default, a conversion, a rename, a member left out).
+namespace db {
+
+// The columns of the table whose row or change set is RowOrChangeSet (generated).
+template <class RowOrChangeSet>
+struct NamedColumns;
+
+template <class T>
+concept HasNamedColumns = requires { NamedColumns<T>::kTable; };
+
+namespace detail {
+template <class T>
+struct Held {
+    using type = T;
+};
+template <class T>
+struct Held<Value<T>> {
+    using type = T;
+};
+} // namespace detail
+
+// Whether a member of type From goes as it is into a same-named member of type To (a change set's
+// member holding its column's type): the same type, or an optional of it that the value fills. Any
+// other pair (an optional into a NOT NULL column, another number type) is a rule of the mapping.
+template <class To, class From>
+concept CopiesAsIs = std::same_as<typename detail::Held<std::remove_cvref_t<To>>::type, std::remove_cvref_t<From>>
+    || std::same_as<typename detail::Held<std::remove_cvref_t<To>>::type, std::optional<std::remove_cvref_t<From>>>;
+
+// One named member: copied when the two hold the same value type (see CopiesAsIs), else left.
+template <class To, class From>
+void copyAsIs(To& to, const From& from)
+{
+    if constexpr (CopiesAsIs<To, From>)
+        to = from;
+}
+
+// Copies, in column order, each column of the table of `to` or `from` (its row or change set; the
+// other side a model, or a row) that the other side names too with the same value type. Every other
+// member of `to` keeps its value.
+template <class To, class From>
+void copyNamedColumns(To& to, const From& from)
+{
+    if constexpr (HasNamedColumns<To>)
+        NamedColumns<To>::copy(to, from);
+    else
+        NamedColumns<From>::copy(to, from);
+}
+
+// A To (a model, or a change set) filled from `from` by copyNamedColumns; the rest as To starts.
+template <class To, class From>
+To namedColumnsOf(const From& from)
+{
+    To to{};
+    copyNamedColumns(to, from);
+    return to;
+}
+
+} // namespace db
