@@ -2,10 +2,8 @@
 #include "db/account_balances.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/account_transactions_table.h"
+#include "db/tables/account_transactions_columns.h"
 #include "db/tables/accounts_table.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
@@ -19,14 +17,9 @@ namespace {
 
 AccountTransactionsCompanion rowOf(const AccountTransactionModel& m)
 {
-    auto c = AccountTransactionsCompanion::insert(m.accountId, m.date, m.type, m.amount, m.createdBy);
+    auto c = db::namedColumnsOf<AccountTransactionsCompanion>(m);
     if (m.id)
         c.id = *m.id;
-    c.isOpeningBalance = m.isOpeningBalance;
-    c.narration = m.narration;
-    c.transactionId = m.transactionId;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
     return c;
 }
 
@@ -43,18 +36,7 @@ AccountTransactionRepository::AccountTransactionRepository(std::shared_ptr<AppDa
 
 AccountTransactionModel AccountTransactionRepository::map(const AccountTransaction& r)
 {
-    AccountTransactionModel m;
-    m.id = r.id;
-    m.accountId = r.accountId;
-    m.date = r.date;
-    m.type = r.type;
-    m.amount = r.amount;
-    m.isOpeningBalance = r.isOpeningBalance;
-    m.narration = r.narration;
-    m.transactionId = r.transactionId;
-    m.createdBy = r.createdBy;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<AccountTransactionModel>(r);
 }
 
 QString AccountTransactionRepository::requireCompany() const

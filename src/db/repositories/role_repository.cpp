@@ -2,9 +2,8 @@
 #include "db/record_reads.h"
 
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
 #include "db/tables/role_permissions_table.h"
-#include "db/tables/roles_table.h"
+#include "db/tables/roles_columns.h"
 
 #include <QHash>
 
@@ -12,15 +11,8 @@ namespace {
 
 RoleModel toModel(const Role& r)
 {
-    RoleModel m;
-    m.roleId = r.roleId;
-    m.name = r.name;
-    m.companyId = r.companyId;
-    m.createdUserId = r.createdUserId;
-    m.isActive = r.isActive;
-    m.isSync = r.isSync;
+    auto m = db::namedColumnsOf<RoleModel>(r);
     m.isSystem = false;
-    record_rows::copyStamps(r, m);
     return m;
 }
 
@@ -33,15 +25,10 @@ RoleRepository::RoleRepository(std::shared_ptr<AppDatabase> database)
 
 RoleModel RoleRepository::insertRoleAndReturn(const RoleModel& role)
 {
-    RolesCompanion c;
+    auto c = db::namedColumnsOf<RolesCompanion>(role);
     if (role.roleId)
         c.roleId = *role.roleId;
-    c.name = role.name;
-    c.companyId = role.companyId;
-    c.createdUserId = role.createdUserId;
-    c.isActive = role.isActive;
-    c.isSync = role.isSync;
-    record_rows::copyStamps(role, c);
+    c.isSystem = db::Value<bool>::absent(); // the column's default: no role made here is a system one
     return toModel(m_db->insertReturning(m_db->roles(), c));
 }
 

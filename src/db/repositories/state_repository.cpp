@@ -3,18 +3,13 @@
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
-#include "db/tables/states_table.h"
+#include "db/tables/states_columns.h"
 
 namespace {
 
 StateModel toModel(const State& row)
 {
-    StateModel m;
-    m.id = row.id;
-    m.name = row.name;
-    record_rows::copyStamps(row, m);
-    m.isSynced = row.isSynced;
-    return m;
+    return db::namedColumnsOf<StateModel>(row);
 }
 
 } // namespace
@@ -26,12 +21,9 @@ StateRepository::StateRepository(std::shared_ptr<AppDatabase> database)
 
 void StateRepository::insert(const StateModel& state)
 {
-    StatesCompanion c;
+    auto c = db::namedColumnsOf<StatesCompanion>(state);
     if (state.id)
         c.id = *state.id;
-    c.name = state.name;
-    record_rows::copyStamps(state, c);
-    c.isSynced = state.isSynced;
     m_db->insert(m_db->states(), c);
 }
 

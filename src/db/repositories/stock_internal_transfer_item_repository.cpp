@@ -2,10 +2,8 @@
 #include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/app_database.h"
-#include "db/tables/stock_internal_transfer_item_table.h"
+#include "db/tables/stock_internal_transfer_item_columns.h"
 
 StockInternalTransferItemRepository::StockInternalTransferItemRepository(AppDatabase& database)
     : m_db(database)
@@ -14,26 +12,12 @@ StockInternalTransferItemRepository::StockInternalTransferItemRepository(AppData
 
 StockInternalTransferItemModel StockInternalTransferItemRepository::fromRow(const StockInternalTransferItemData& r)
 {
-    StockInternalTransferItemModel m;
-    m.id = r.id;
-    m.stockInternalTransferId = r.stockInternalTransferId;
-    m.itemId = r.itemId;
-    m.quantity = r.quantity;
-    m.remark = r.remark;
-    m.unit = r.unit;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<StockInternalTransferItemModel>(r);
 }
 
 static StockInternalTransferItemCompanion lineCompanion(const StockInternalTransferItemModel& m)
 {
-    auto c = StockInternalTransferItemCompanion::insert(m.id, m.stockInternalTransferId, m.itemId, m.quantity, m.createdAt,
-                                                        m.updatedAt);
-    c.remark = m.remark;
-    c.unit = m.unit;
-    c.isSynced = m.isSynced;
-    c.deletedAt = m.deletedAt;
-    return c;
+    return db::namedColumnsOf<StockInternalTransferItemCompanion>(m);
 }
 
 void StockInternalTransferItemRepository::insertTransferItem(const StockInternalTransferItemModel& m)

@@ -2,10 +2,8 @@
 #include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/app_database.h"
-#include "db/tables/stock_internal_transfer_table.h"
+#include "db/tables/stock_internal_transfer_columns.h"
 #include "db/tables/warehouses_table.h"
 #include "services/session_manager.h"
 
@@ -16,31 +14,12 @@ StockInternalTransferRepository::StockInternalTransferRepository(AppDatabase& da
 
 StockInternalTransferModel StockInternalTransferRepository::fromRow(const StockInternalTransferData& r)
 {
-    StockInternalTransferModel m;
-    m.id = r.id;
-    m.fromWarehouseId = r.fromWarehouseId;
-    m.toWarehouseId = r.toWarehouseId;
-    m.createdBy = r.createdBy;
-    m.remark = r.remark;
-    m.transferDate = r.transferDate;
-    m.totalQuantity = r.totalQuantity;
-    m.totalItems = r.totalItems;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<StockInternalTransferModel>(r);
 }
 
 static StockInternalTransferCompanion fullCompanion(const StockInternalTransferModel& m)
 {
-    auto c = StockInternalTransferCompanion::insert(m.id, m.fromWarehouseId, m.toWarehouseId, m.createdBy, m.createdAt, m.updatedAt);
-    c.remark = m.remark;
-    c.transferDate = m.transferDate;
-    c.totalQuantity = m.totalQuantity;
-    c.totalItems = m.totalItems;
-    c.isSynced = m.isSynced;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
-    c.deletedAt = m.deletedAt;
-    return c;
+    return db::namedColumnsOf<StockInternalTransferCompanion>(m);
 }
 
 void StockInternalTransferRepository::insertTransfer(const StockInternalTransferModel& m)

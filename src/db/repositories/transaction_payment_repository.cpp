@@ -2,10 +2,8 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/transaction_payments_table.h"
+#include "db/tables/transaction_payments_columns.h"
 #include "db/tables/transactions_table.h"
 
 using namespace txn_support;
@@ -14,15 +12,9 @@ namespace {
 
 TransactionPaymentsCompanion rowOf(const TransactionPaymentModel& m)
 {
-    auto c = TransactionPaymentsCompanion::insert(m.transactionId, m.paymentType, m.amount, m.paymentDate, m.paymentStatus);
+    auto c = db::namedColumnsOf<TransactionPaymentsCompanion>(m);
     if (m.id)
         c.id = *m.id;
-    c.accountId = m.accountId;
-    c.chequeId = m.chequeId;
-    c.refNo = m.refNo;
-    c.paymentTransactionId = m.paymentTransactionId;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
     return c;
 }
 
@@ -35,19 +27,7 @@ TransactionPaymentRepository::TransactionPaymentRepository(std::shared_ptr<AppDa
 
 TransactionPaymentModel TransactionPaymentRepository::map(const TransactionPayment& r)
 {
-    TransactionPaymentModel m;
-    m.id = r.id;
-    m.transactionId = r.transactionId;
-    m.paymentType = r.paymentType;
-    m.accountId = r.accountId;
-    m.chequeId = r.chequeId;
-    m.amount = r.amount;
-    m.refNo = r.refNo;
-    m.paymentDate = r.paymentDate;
-    m.paymentStatus = r.paymentStatus;
-    m.paymentTransactionId = r.paymentTransactionId;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<TransactionPaymentModel>(r);
 }
 
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByTransaction(const QString& transactionId)
