@@ -7,7 +7,7 @@
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
-#include "db/tables/party_groups_table.h"
+#include "db/tables/party_groups_columns.h"
 #include "services/session_manager.h"
 
 PartyGroupRepository::PartyGroupRepository(AppDatabase& database)
@@ -17,25 +17,12 @@ PartyGroupRepository::PartyGroupRepository(AppDatabase& database)
 
 PartyGroupModel PartyGroupRepository::fromRow(const PartyGroup& r)
 {
-    PartyGroupModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.name = r.name;
-    m.type = r.type;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<PartyGroupModel>(r);
 }
 
 void PartyGroupRepository::insert(const PartyGroupModel& g)
 {
-    auto c = PartyGroupsCompanion::insert(g.companyId, g.name, g.type);
-    if (g.id)
-        c.id = *g.id;
-    record_rows::givenStampsToCompanion(g, c);
-    c.version = g.version;
-    c.hasConflict = g.hasConflict;
-    c.isSynced = g.isSynced;
-    m_db.insert(m_db.partyGroups(), c);
+    m_db.insert(m_db.partyGroups(), record_rows::newRecordRow<PartyGroupsCompanion>(g));
 }
 
 void PartyGroupRepository::upsert(const PartyGroupModel& g)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/named_columns.h"
+
 // The marks every stored record keeps in the same way in its row and its model: when it was made,
 // changed and deleted, and (where both keep them) whether the server has it, its version and
 // whether it is in conflict. Each repository maps its own columns and leaves these to one place.
@@ -27,16 +29,22 @@ void marksToModel(const Row& r, Model& m)
         m.hasConflict = r.hasConflict;
 }
 
-// An insert of a new model: the stamps it leaves unset keep their column defaults.
-template <class Model, class Companion>
-void givenStampsToCompanion(const Model& m, Companion& c)
+// The insert of a new model: every column it names (see db::copyNamedColumns), its id only when it
+// has one, and of the stamps only those it gives; the ones it leaves unset keep their column
+// defaults.
+template <class Companion, class Model>
+Companion newRecordRow(const Model& m)
 {
-    if (m.createdAt.isValid())
-        c.createdAt = m.createdAt;
-    if (m.updatedAt)
-        c.updatedAt = m.updatedAt;
-    if (m.deletedAt)
-        c.deletedAt = m.deletedAt;
+    auto c = db::namedColumnsOf<Companion>(m);
+    if (m.id)
+        c.id = *m.id;
+    if (!m.createdAt.isValid())
+        c.createdAt = {};
+    if (!m.updatedAt)
+        c.updatedAt = {};
+    if (!m.deletedAt)
+        c.deletedAt = {};
+    return c;
 }
 
 }  // namespace record_rows

@@ -5,7 +5,7 @@
 
 #include "api/bounded_json.h"
 #include "db/app_database.h"
-#include "db/tables/tax_groups_table.h"
+#include "db/tables/tax_groups_columns.h"
 
 TaxGroupRepository::TaxGroupRepository(AppDatabase& database)
     : m_db(database)
@@ -27,10 +27,7 @@ QString TaxGroupRepository::rateIdsText(const QStringList& ids)
 
 TaxGroupModel TaxGroupRepository::fromRow(const TaxGroup& r)
 {
-    TaxGroupModel m;
-    m.id = r.id;
-    m.name = r.name;
-    m.rate = r.rate;
+    auto m = db::namedColumnsOf<TaxGroupModel>(r);
     const OrderedJson list = bounded_json::parseOrDiscarded(r.taxRates);
     if (!list.is_array())
         throw JsonReadError(JsonReadError::Kind::Type, "tax_rates", "stored tax_rates is not a JSON array");
@@ -39,16 +36,13 @@ TaxGroupModel TaxGroupRepository::fromRow(const TaxGroup& r)
             throw JsonReadError(JsonReadError::Kind::Type, "tax_rates", "stored tax_rates holds a non-text id");
         m.taxRates.append(QString::fromStdString(e.get<std::string>()));
     }
-    record_rows::marksToModel(r, m);
     return m;
 }
 
 void TaxGroupRepository::insert(const TaxGroupModel& m)
 {
-    auto c = TaxGroupsCompanion::insert(m.name, m.rate, rateIdsText(m.taxRates));
-    if (m.id)
-        c.id = *m.id;
-    record_rows::givenStampsToCompanion(m, c);
+    auto c = record_rows::newRecordRow<TaxGroupsCompanion>(m);
+    c.taxRates = rateIdsText(m.taxRates);
     c.isSynced = false;
     m_db.insert(m_db.taxGroups(), c);
 }

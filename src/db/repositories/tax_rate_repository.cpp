@@ -4,7 +4,7 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/app_database.h"
-#include "db/tables/tax_rates_table.h"
+#include "db/tables/tax_rates_columns.h"
 
 TaxRateRepository::TaxRateRepository(AppDatabase& database)
     : m_db(database)
@@ -13,21 +13,12 @@ TaxRateRepository::TaxRateRepository(AppDatabase& database)
 
 TaxRateModel TaxRateRepository::fromRow(const TaxRate& r)
 {
-    TaxRateModel m;
-    m.id = r.id;
-    m.name = r.name;
-    m.type = r.type;
-    m.rate = r.rate;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<TaxRateModel>(r);
 }
 
 void TaxRateRepository::insert(const TaxRateModel& m)
 {
-    auto c = TaxRatesCompanion::insert(m.name, m.type, m.rate);
-    if (m.id)
-        c.id = *m.id;
-    record_rows::givenStampsToCompanion(m, c);
+    auto c = record_rows::newRecordRow<TaxRatesCompanion>(m);
     c.isSynced = false;
     m_db.insert(m_db.taxRates(), c);
 }

@@ -3,7 +3,7 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/transaction_types_table.h"
+#include "db/tables/transaction_types_columns.h"
 
 using namespace txn_support;
 
@@ -14,13 +14,7 @@ TransactionTypeRepository::TransactionTypeRepository(std::shared_ptr<AppDatabase
 
 TransactionTypeModel TransactionTypeRepository::map(const TransactionType& r)
 {
-    TransactionTypeModel m;
-    m.id = r.id;
-    m.name = r.name;
-    m.type = r.type;
-    m.moduleType = r.moduleType;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<TransactionTypeModel>(r);
 }
 
 std::optional<TransactionTypeModel> TransactionTypeRepository::getTransactionType(qint64 documentKind, const QString& module)

@@ -8,7 +8,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/unit_conversation_repository.h"
-#include "db/tables/units_table.h"
+#include "db/tables/units_columns.h"
 
 UnitRepository::UnitRepository(AppDatabase& database)
     : m_db(database)
@@ -26,23 +26,12 @@ db::WatchSubscription UnitRepository::watchChanges(std::function<void()> changed
 
 UnitModel UnitRepository::fromRow(const Unit& r)
 {
-    UnitModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.name = r.name;
-    m.shortName = r.shortName;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<UnitModel>(r);
 }
 
 void UnitRepository::insertUnit(const UnitModel& m)
 {
-    auto c = UnitsCompanion::insert(m.companyId, m.name, m.shortName);
-    if (m.id)
-        c.id = *m.id;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
-    record_rows::givenStampsToCompanion(m, c);
+    auto c = record_rows::newRecordRow<UnitsCompanion>(m);
     c.isSynced = false;
     m_db.insert(m_db.units(), c);
 }
