@@ -7,7 +7,7 @@
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
-#include "db/tables/categories_table.h"
+#include "db/tables/categories_columns.h"
 
 #include <QSet>
 
@@ -20,24 +20,17 @@ CategoryRepository::CategoryRepository(AppDatabase& database)
 
 CategoryModel CategoryRepository::fromRow(const Category& r)
 {
-    CategoryModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.name = r.name;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<CategoryModel>(r);
 }
 
 void CategoryRepository::insertCategory(const CategoryModel& m)
 {
     if (!m.id)
         throw std::invalid_argument("A category needs an id");
-    auto c = CategoriesCompanion::insert(*m.id, m.companyId, m.name, m.createdAt, m.updatedAt);
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
-    c.isSynced = m.isSynced;
-    if (m.deletedAt)
-        c.deletedAt = m.deletedAt;
+    auto c = db::namedColumnsOf<CategoriesCompanion>(m);
+    c.id = *m.id;
+    if (!m.deletedAt)
+        c.deletedAt = {}; // a live category leaves the column out
     m_db.insert(m_db.categories(), c);
 }
 

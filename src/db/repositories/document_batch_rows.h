@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/named_columns.h"
 #include "db/repositories/record_rows.h"
 
 #include <QDateTime>
@@ -58,24 +59,14 @@ void toCompanion(const Model& m, Companion& c)
     record_rows::copyStamps(m, c);
 }
 
+// A row into its model: every column the model names (its document and line ids too), and a
+// stored unit of none as an empty one where the model keeps plain text.
 template <class Row, class Model>
 void toModel(const Row& r, Model& m)
 {
-    copyPlainColumns(m, r);
-    m.batchMrp = r.batchMrp;
-    m.batchCostPrice = r.batchCostPrice;
-    m.batchSellingPrice = r.batchSellingPrice;
-    if constexpr (requires { m.batchManufacturingDate; })
-        m.batchManufacturingDate = r.batchManufacturingDate;
-    m.batchExpiryDate = r.batchExpiryDate;
-    if constexpr (requires { m.batchNotes; })
-        m.batchNotes = r.batchNotes;
-    m.itemCode = r.itemCode;
+    db::copyNamedColumns(m, r);
     if constexpr (std::is_same_v<decltype(m.itemUnit), QString>)
         m.itemUnit = r.itemUnit.value_or(QString());
-    else
-        m.itemUnit = r.itemUnit;
-    record_rows::marksToModel(r, m);
 }
 
 }  // namespace document_batch_rows

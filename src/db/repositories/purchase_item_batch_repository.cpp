@@ -3,7 +3,7 @@
 
 #include "db/repositories/document_batch_rows.h"
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/purchase_item_batches_table.h"
+#include "db/tables/purchase_item_batches_columns.h"
 
 using namespace txn_support;
 
@@ -24,9 +24,6 @@ PurchaseItemBatchesCompanion PurchaseItemBatchRepository::toCompanion(const Purc
 PurchaseItemBatchModel PurchaseItemBatchRepository::toModel(const PurchaseItemBatche& r)
 {
     PurchaseItemBatchModel m;
-    m.id = r.id;
-    m.purchaseItemId = r.purchaseItemId;
-    m.purchaseId = r.purchaseId;
     document_batch_rows::toModel(r, m);
     return m;
 }

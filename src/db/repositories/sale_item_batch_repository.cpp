@@ -4,7 +4,7 @@
 #include "db/repositories/document_batch_rows.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/bulk_insert.h"
-#include "db/tables/sale_item_batches_table.h"
+#include "db/tables/sale_item_batches_columns.h"
 
 #include <algorithm>
 #include <map>
@@ -34,8 +34,6 @@ SaleItemBatchRepository::SaleItemBatchRepository(std::shared_ptr<AppDatabase> da
 SaleItemBatchModel SaleItemBatchRepository::toModel(const SaleItemBatche& r)
 {
     SaleItemBatchModel m;
-    m.saleItemId = r.saleItemId;
-    m.saleId = r.saleId;
     document_batch_rows::toModel(r, m);
     return m;
 }
