@@ -2,9 +2,7 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
-
-#include "db/tables/expense_categories_table.h"
+#include "db/tables/expense_categories_columns.h"
 #include "utils/logger/logger.h"
 
 ExpenseCategoryRepository::ExpenseCategoryRepository(std::shared_ptr<AppDatabase> database)
@@ -14,17 +12,7 @@ ExpenseCategoryRepository::ExpenseCategoryRepository(std::shared_ptr<AppDatabase
 
 ExpenseCategoryModel ExpenseCategoryRepository::map(const ExpenseCategory& r)
 {
-    ExpenseCategoryModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.name = r.name;
-    m.description = r.description;
-    m.parentCategoryId = r.parentCategoryId;
-    m.isSystem = r.isSystem;
-    m.isActive = r.isActive;
-    m.createdBy = r.createdBy;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<ExpenseCategoryModel>(r);
 }
 
 std::optional<ExpenseCategoryModel> ExpenseCategoryRepository::getCategoryById(const QString& id)
@@ -55,15 +43,9 @@ std::vector<QString> ExpenseCategoryRepository::getSubCategoryIds(const QString&
 void ExpenseCategoryRepository::insertCategory(const ExpenseCategoryModel& m)
 {
     loggerDavuveZaz().info(QStringLiteral("[ExpenseCategory] insertCategory"));
-    auto c = ExpenseCategoriesCompanion::insert(m.companyId, m.name, m.createdBy);
-    if (!m.id.isEmpty())
-        c.id = m.id;
-    c.description = m.description;
-    c.parentCategoryId = m.parentCategoryId;
-    c.isSystem = m.isSystem;
-    c.isActive = m.isActive;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
+    auto c = db::namedColumnsOf<ExpenseCategoriesCompanion>(m);
+    if (m.id.isEmpty())
+        c.id = {}; // a new category: the column makes its id
     m_db->insert(m_db->expenseCategories(), c);
 }
 

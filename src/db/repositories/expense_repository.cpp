@@ -1,11 +1,9 @@
 #include "db/repositories/expense_repository.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/expenses_table.h"
+#include "db/tables/expenses_columns.h"
 #include "utils/logger/logger.h"
 
 using namespace txn_support;
@@ -14,24 +12,9 @@ namespace {
 
 ExpensesCompanion rowOf(const ExpenseModel& m)
 {
-    auto c = ExpensesCompanion::insert(m.companyId, m.financialYearId, m.expenseNo, m.expenseDate, m.expenseCategoryId, m.title,
-                                       m.amount, m.totalAmount, m.paymentMode, m.createdBy);
-    if (!m.id.isEmpty())
-        c.id = m.id;
-    c.vendorId = m.vendorId;
-    c.accountId = m.accountId;
-    c.description = m.description;
-    c.referenceNo = m.referenceNo;
-    c.taxAmount = m.taxAmount;
-    c.status = m.status;
-    c.attachment = m.attachment;
-    c.notes = m.notes;
-    c.prefixId = m.prefixId;
-    c.recurringExpenseId = m.recurringExpenseId;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
+    auto c = db::namedColumnsOf<ExpensesCompanion>(m);
+    if (m.id.isEmpty())
+        c.id = {}; // a new expense: the column makes its id
     return c;
 }
 
@@ -62,30 +45,7 @@ ExpenseRepository::ExpenseRepository(std::shared_ptr<AppDatabase> database)
 
 ExpenseModel ExpenseRepository::map(const Expense& r)
 {
-    ExpenseModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.financialYearId = r.financialYearId;
-    m.expenseNo = r.expenseNo;
-    m.expenseDate = r.expenseDate;
-    m.expenseCategoryId = r.expenseCategoryId;
-    m.vendorId = r.vendorId;
-    m.accountId = r.accountId;
-    m.title = r.title;
-    m.description = r.description;
-    m.referenceNo = r.referenceNo;
-    m.amount = r.amount;
-    m.taxAmount = r.taxAmount;
-    m.totalAmount = r.totalAmount;
-    m.paymentMode = r.paymentMode;
-    m.status = r.status;
-    m.attachment = r.attachment;
-    m.notes = r.notes;
-    m.prefixId = r.prefixId;
-    m.recurringExpenseId = r.recurringExpenseId;
-    m.createdBy = r.createdBy;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<ExpenseModel>(r);
 }
 
 std::optional<ExpenseModel> ExpenseRepository::getExpenseById(const QString& id)

@@ -5,7 +5,7 @@
 
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/recurring_expenses_table.h"
+#include "db/tables/recurring_expenses_columns.h"
 #include "utils/logger/logger.h"
 
 using namespace txn_support;
@@ -45,33 +45,12 @@ RecurringExpenseRepository::RecurringExpenseRepository(std::shared_ptr<AppDataba
 
 ExpenseModel RecurringExpenseRepository::map(const RecurringExpense& r)
 {
-    ExpenseModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.financialYearId = r.financialYearId;
+    auto m = db::namedColumnsOf<ExpenseModel>(r);
+    // A schedule is no expense yet: no number, dated now; its reference and attachment are not read.
     m.expenseNo = QString();
     m.expenseDate = QDateTime::currentDateTime();
-    m.expenseCategoryId = r.expenseCategoryId;
-    m.vendorId = r.vendorId;
-    m.accountId = r.accountId;
-    m.title = r.title;
-    m.description = r.description;
-    m.amount = r.amount;
-    m.taxAmount = r.taxAmount;
-    m.totalAmount = r.totalAmount;
-    m.paymentMode = r.paymentMode;
-    m.status = r.status;
-    m.notes = r.notes;
-    m.createdBy = r.createdBy;
-    m.frequency = r.frequency;
-    m.dayOfMonth = r.dayOfMonth;
-    m.dayOfWeek = r.dayOfWeek;
-    m.startDate = r.startDate;
-    m.endDate = r.endDate;
-    m.lastExecutedDate = r.lastExecutedDate;
-    m.nextExecutionDate = r.nextExecutionDate;
-    m.autoApprove = r.autoApprove;
-    record_rows::marksToModel(r, m);
+    m.referenceNo = std::nullopt;
+    m.attachment = std::nullopt;
     return m;
 }
 
