@@ -2,14 +2,13 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
 #include "models/json_rules.h"
 #include "utils/logger/logger.h"
 #include "services/sync/sync_helper.h"
 #include "services/sync/sync_outbox.h"
 
 #include "db/app_database.h"
-#include "db/tables/batches_table.h"
+#include "db/tables/batches_columns.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,22 +18,13 @@
 
 namespace {
 
+// The columns an insert and an update both write: the model's but its id and its stamps of
+// creation and change, which each of them sets its own way.
 BatchesCompanion columnsOf(const BatchModel& m)
 {
-    BatchesCompanion c;
-    c.companyId = m.companyId;
-    c.itemId = m.itemId;
-    c.batchNumber = m.batchNumber;
-    c.manufacturingDate = m.manufacturingDate;
-    c.expiryDate = m.expiryDate;
-    c.quantity = m.quantity;
-    c.mrp = m.mrp;
-    c.costPrice = m.costPrice;
-    c.sellingPrice = m.sellingPrice;
-    c.warehouseId = m.warehouseId;
-    c.notes = m.notes;
-    c.isSynced = m.isSynced;
-    c.deletedAt = m.deletedAt;
+    auto c = db::namedColumnsOf<BatchesCompanion>(m);
+    c.id = {};
+    c.updatedAt = {};
     return c;
 }
 
@@ -47,21 +37,7 @@ BatchRepository::BatchRepository(AppDatabase& database)
 
 BatchModel BatchRepository::fromRow(const Batch& r)
 {
-    BatchModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.itemId = r.itemId;
-    m.batchNumber = r.batchNumber;
-    m.manufacturingDate = r.manufacturingDate;
-    m.expiryDate = r.expiryDate;
-    m.quantity = r.quantity;
-    m.mrp = r.mrp;
-    m.costPrice = r.costPrice;
-    m.sellingPrice = r.sellingPrice;
-    m.warehouseId = r.warehouseId;
-    m.notes = r.notes;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<BatchModel>(r);
 }
 
 void BatchRepository::insert(const BatchModel& m)

@@ -8,12 +8,11 @@
 #include "db/item_search.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/item_wholesale_price_repository.h"
-#include "db/repositories/record_rows.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/tables/categories_table.h"
-#include "db/tables/items_table.h"
+#include "db/tables/items_columns.h"
 #include "db/tables/units_table.h"
 #include "db/tables/warehouses_items_table.h"
 #include "service_locator.h"
@@ -25,32 +24,15 @@
 
 namespace {
 
+// The columns an insert and an edit both write: all the model names but its id and its creation,
+// which only an insert gives; an item of no kind is a product and no line item.
 ItemsCompanion companionOf(const ItemModel& m)
 {
-    ItemsCompanion c;
-    c.companyId = m.companyId;
+    auto c = db::namedColumnsOf<ItemsCompanion>(m);
+    c.id = {};
+    c.createdAt = {};
     c.itemType = m.itemType.value_or(1);
-    c.name = m.name;
-    c.categoryId = m.categoryId;
-    c.hsnCode = m.hsnCode;
-    c.description = m.description;
-    c.serialNo = m.serialNo;
-    c.purchasePrice = m.purchasePrice;
-    c.purchasePriceTaxType = m.purchasePriceTaxType;
-    c.sellingPrice = m.sellingPrice;
-    c.sellingPriceTaxType = m.sellingPriceTaxType;
-    c.discountOnPrice = m.discountOnPrice;
-    c.discountType = m.discountType;
-    c.minStock = m.minStock;
-    c.unitId = m.unitId;
-    c.unitConversationId = m.unitConversationId;
-    c.taxGroupId = m.taxGroupId;
     c.isLineItem = m.isLineItem.value_or(0);
-    c.isSynced = m.isSynced;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
     return c;
 }
 
@@ -116,31 +98,9 @@ ItemRepository::ItemRepository(AppDatabase& database)
 
 ItemModel ItemRepository::fromRow(const Item& r, bool withLineItem)
 {
-    ItemModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.itemType = r.itemType;
-    m.name = r.name;
-    m.categoryId = r.categoryId;
-    m.hsnCode = r.hsnCode;
-    m.description = r.description;
-    m.serialNo = r.serialNo;
-    m.purchasePrice = r.purchasePrice;
-    m.purchasePriceTaxType = r.purchasePriceTaxType;
-    m.sellingPrice = r.sellingPrice;
-    m.sellingPriceTaxType = r.sellingPriceTaxType;
-    m.discountOnPrice = r.discountOnPrice;
-    m.discountType = r.discountType;
-    m.minStock = r.minStock;
-    m.unitId = r.unitId;
-    m.unitConversationId = r.unitConversationId;
-    m.taxGroupId = r.taxGroupId;
-    m.isSynced = r.isSynced;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    if (withLineItem)
-        m.isLineItem = r.isLineItem;
-    record_rows::copyStamps(r, m);
+    auto m = db::namedColumnsOf<ItemModel>(r);
+    if (!withLineItem)
+        m.isLineItem = std::nullopt;
     return m;
 }
 

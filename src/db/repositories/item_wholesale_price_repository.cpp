@@ -2,7 +2,19 @@
 #include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
-#include "db/tables/item_wholesale_prices_table.h"
+#include "db/tables/item_wholesale_prices_columns.h"
+
+namespace {
+
+// The change set of a price: its columns by name, no item as an empty one.
+ItemWholesalePricesCompanion rowOf(const ItemWholesalePriceModel& m)
+{
+    auto c = db::namedColumnsOf<ItemWholesalePricesCompanion>(m);
+    c.itemId = m.itemId.value_or(QString());
+    return c;
+}
+
+} // namespace
 
 ItemWholesalePriceRepository::ItemWholesalePriceRepository(AppDatabase& database)
     : m_db(database)
@@ -13,44 +25,24 @@ ItemWholesalePriceModel ItemWholesalePriceRepository::fromRow(const ItemWholesal
 {
     if (!r.createdAt || !r.updatedAt)
         throw db::RowMappingException(QStringLiteral("Wholesale price %1 lacks created_at or updated_at").arg(r.id));
-    ItemWholesalePriceModel m;
-    m.id = r.id;
-    m.itemId = r.itemId;
-    m.minQuantity = r.minQuantity;
-    m.price = r.price;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
+    auto m = db::namedColumnsOf<ItemWholesalePriceModel>(r);
     m.updatedAt = *r.updatedAt;
-    m.deletedAt = r.deletedAt;
     return m;
 }
 
 qint64 ItemWholesalePriceRepository::insert(const ItemWholesalePriceModel& m)
 {
     m_cache.remove(m.itemId.value_or(QString()));
-    ItemWholesalePricesCompanion c;
-    c.id = m.id;
-    c.itemId = m.itemId.value_or(QString());
-    c.minQuantity = m.minQuantity;
-    c.price = m.price;
-    c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = std::optional<QDateTime>(m.updatedAt);
-    c.deletedAt = m.deletedAt;
-    return m_db.insert(m_db.itemWholesalePrices(), c);
+    return m_db.insert(m_db.itemWholesalePrices(), rowOf(m));
 }
 
 int ItemWholesalePriceRepository::update(const ItemWholesalePriceModel& m)
 {
     m_cache.remove(m.itemId.value_or(QString()));
     auto& t = m_db.itemWholesalePrices();
-    ItemWholesalePricesCompanion c;
-    c.itemId = m.itemId.value_or(QString());
-    c.minQuantity = m.minQuantity;
-    c.price = m.price;
-    c.isSynced = m.isSynced;
-    c.updatedAt = std::optional<QDateTime>(m.updatedAt);
-    c.deletedAt = m.deletedAt;
+    auto c = rowOf(m);
+    c.id = {};
+    c.createdAt = {}; // an update keeps the price's id and creation
     return m_db.update(t, c, t.id().equals(m.id));
 }
 

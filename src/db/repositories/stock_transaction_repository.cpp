@@ -2,7 +2,6 @@
 #include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
 #include "services/sync/sync_helper.h"
 #include "services/sync/sync_outbox.h"
 #include "service_locator.h"
@@ -14,7 +13,7 @@
 #include "db/stock_movement_totals.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/warehouse_repository.h"
-#include "db/tables/stock_transaction_table.h"
+#include "db/tables/stock_transaction_columns.h"
 #include "db/tables/warehouses_table.h"
 #include "utils/logger/logger.h"
 
@@ -71,40 +70,15 @@ bool StockTransactionRepository::movesStock(const QString& type)
 
 StockTransactionModel StockTransactionRepository::fromRow(const StockTransactionData& r)
 {
-    StockTransactionModel m;
-    m.id = r.id;
-    m.warehouseId = r.warehouseId;
-    m.itemId = r.itemId;
-    m.quantity = r.quantity;
-    m.type = r.type;
-    m.stockValue = r.stockValue;
-    m.pricePerUnit = r.pricePerUnit;
-    m.transactionType = r.transactionType;
-    m.stockInternalTransferId = r.stockInternalTransferId;
-    m.unitId = r.unitId;
-    m.unitConversationId = r.unitConversationId;
-    m.purchaseId = r.purchaseId;
-    m.saleId = r.saleId;
-    m.batchId = r.batchId;
-    m.transactionDate = r.transactionDate;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<StockTransactionModel>(r);
 }
 
 namespace {
 
 StockTransactionCompanion insertCompanion(const StockTransactionModel& m)
 {
-    auto c = StockTransactionCompanion::insert(m.id, m.warehouseId, m.itemId, m.quantity, m.type, m.stockValue,
-                                               m.pricePerUnit, m.transactionType, m.createdAt, m.updatedAt);
-    c.stockInternalTransferId = m.stockInternalTransferId;
-    c.transactionDate = m.transactionDate;
-    c.unitId = m.unitId;
-    c.purchaseId = m.purchaseId;
-    c.saleId = m.saleId;
-    c.batchId = m.batchId;
-    c.isSynced = m.isSynced;
-    c.deletedAt = m.deletedAt;
+    auto c = db::namedColumnsOf<StockTransactionCompanion>(m);
+    c.unitConversationId = {}; // an insert leaves the unit conversion out
     return c;
 }
 

@@ -7,7 +7,7 @@
 #include "services/master_record_push.h"
 
 #include "db/app_database.h"
-#include "db/tables/warehouses_table.h"
+#include "db/tables/warehouses_columns.h"
 
 namespace {
 
@@ -42,12 +42,7 @@ WarehouseRepository::WarehouseRepository(AppDatabase& database)
 
 WarehouseModel WarehouseRepository::fromRow(const Warehouse& r)
 {
-    WarehouseModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    copyWarehouseColumns(m, r);
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<WarehouseModel>(r);
 }
 
 std::vector<WarehouseModel> WarehouseRepository::getWarehousesByCompany(const QString& companyId)
@@ -58,15 +53,7 @@ std::vector<WarehouseModel> WarehouseRepository::getWarehousesByCompany(const QS
 
 void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
 {
-    WarehousesCompanion c = editedColumns(m);
-    c.id = m.id;
-    c.companyId = m.companyId;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
-    c.deletedAt = m.deletedAt;
-    m_db.insert(m_db.warehouses(), c);
+    m_db.insert(m_db.warehouses(), db::namedColumnsOf<WarehousesCompanion>(m));
 }
 
 void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
