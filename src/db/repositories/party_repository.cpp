@@ -1,8 +1,6 @@
 #include "db/repositories/party_repository.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
@@ -12,7 +10,7 @@
 #include "api/bounded_json.h"
 
 #include "db/app_database.h"
-#include "db/tables/parties_table.h"
+#include "db/tables/parties_columns.h"
 #include "db/tables/party_groups_table.h"
 #include "db/tables/sales_table.h"
 #include "db/tables/transactions_table.h"
@@ -22,25 +20,15 @@
 
 namespace {
 
+// The columns an insert and both updates write: the model's but its creation, change and version,
+// which each of them sets its own way; a party not marked walk-in is not one.
 PartiesCompanion companionOf(const PartyModel& m)
 {
-    PartiesCompanion c;
-    c.companyId = m.companyId;
-    c.partyGroupId = m.partyGroupId;
-    c.name = m.name;
-    c.businessName = m.businessName;
-    c.email = m.email;
-    c.type = m.type;
-    c.mobileNo = m.mobileNo;
-    c.creditLimit = m.creditLimit;
-    c.totalBalance = m.totalBalance;
-    c.typeOfBalance = m.typeOfBalance;
-    c.gstin = m.gstin;
-    c.gstType = m.gstType;
+    auto c = db::namedColumnsOf<PartiesCompanion>(m);
+    c.createdAt = {};
+    c.updatedAt = {};
+    c.version = {};
     c.walkingCustomer = m.walkingCustomer.value_or(false);
-    c.deletedAt = m.deletedAt;
-    c.hasConflict = m.hasConflict;
-    c.isSynced = m.isSynced;
     return c;
 }
 
@@ -53,23 +41,7 @@ PartyRepository::PartyRepository(AppDatabase& database)
 
 PartyModel PartyRepository::fromRow(const Party& r)
 {
-    PartyModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.partyGroupId = r.partyGroupId;
-    m.name = r.name;
-    m.businessName = r.businessName;
-    m.email = r.email;
-    m.type = r.type;
-    m.mobileNo = r.mobileNo;
-    m.creditLimit = r.creditLimit;
-    m.totalBalance = r.totalBalance;
-    m.typeOfBalance = r.typeOfBalance;
-    m.gstin = r.gstin;
-    m.gstType = r.gstType;
-    m.walkingCustomer = r.walkingCustomer;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<PartyModel>(r);
 }
 
 std::optional<PartyModel> PartyRepository::getById(const QString& id)

@@ -4,9 +4,8 @@
 
 #include "api/bounded_json.h"
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
 #include "db/repositories/sync_queue_repository.h"
-#include "db/tables/pos_terminal_sessions_table.h"
+#include "db/tables/pos_terminal_sessions_columns.h"
 #include "service_locator.h"
 #include "services/device_info_service.h"
 #include "services/sync/sync_helper.h"
@@ -29,50 +28,12 @@ QDateTime utcNowSeconds()
 
 PosTerminalSessionModel mapToModel(const PosTerminalSessionData& r)
 {
-    PosTerminalSessionModel m;
-    m.id = r.id;
-    m.terminalId = r.terminalId;
-    m.companyId = r.companyId;
-    m.deviceId = r.deviceId;
-    m.startedAt = r.startedAt;
-    m.lastHeartbeat = r.lastHeartbeat;
-    m.expiresAt = r.expiresAt;
-    m.isActive = r.isActive;
-    m.openingCash = r.openingCash;
-    m.closingCash = r.closingCash;
-    m.expectedCash = r.expectedCash;
-    m.cashDiscrepancy = r.cashDiscrepancy;
-    m.totalSales = r.totalSales;
-    m.totalCashSales = r.totalCashSales;
-    m.totalUpiSales = r.totalUpiSales;
-    m.totalTransactions = r.totalTransactions;
-    m.closedAt = r.closedAt;
-    m.closedBy = r.closedBy;
-    m.notes = r.notes;
-    m.isSynced = r.isSynced;
-    record_rows::copyStamps(r, m);
-    return m;
+    return db::namedColumnsOf<PosTerminalSessionModel>(r);
 }
 
 PosTerminalSessionsCompanion allColumns(const PosTerminalSessionModel& m)
 {
-    auto c = PosTerminalSessionsCompanion::insert(m.id, m.terminalId, m.companyId, m.deviceId, m.startedAt, m.lastHeartbeat,
-                                                  m.expiresAt, m.createdAt, m.updatedAt);
-    c.isActive = m.isActive;
-    c.openingCash = m.openingCash;
-    c.closingCash = m.closingCash;
-    c.expectedCash = m.expectedCash;
-    c.cashDiscrepancy = m.cashDiscrepancy;
-    c.totalSales = m.totalSales;
-    c.totalCashSales = m.totalCashSales;
-    c.totalUpiSales = m.totalUpiSales;
-    c.totalTransactions = m.totalTransactions;
-    c.closedAt = m.closedAt;
-    c.closedBy = m.closedBy;
-    c.notes = m.notes;
-    c.isSynced = m.isSynced;
-    c.deletedAt = m.deletedAt;
-    return c;
+    return db::namedColumnsOf<PosTerminalSessionsCompanion>(m);
 }
 
 std::runtime_error noActiveSession(const QString& terminalId)

@@ -2,10 +2,8 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/app_database.h"
-#include "db/tables/prefix_settings_table.h"
+#include "db/tables/prefix_settings_columns.h"
 
 PrefixSettingsRepository::PrefixSettingsRepository(AppDatabase& database)
     : m_db(database)
@@ -14,41 +12,24 @@ PrefixSettingsRepository::PrefixSettingsRepository(AppDatabase& database)
 
 PrefixSettingsModel PrefixSettingsRepository::fromRow(const PrefixSetting& r)
 {
-    PrefixSettingsModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.type = r.type;
-    m.financialYearId = r.financialYearId;
-    m.prefix = r.prefix;
-    m.lastNumber = r.lastNumber;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<PrefixSettingsModel>(r);
 }
 
 void PrefixSettingsRepository::insertPrefixSettings(const PrefixSettingsModel& m)
 {
-    auto c = PrefixSettingsCompanion::insert(m.companyId, m.type, m.financialYearId, m.prefix);
+    auto c = db::namedColumnsOf<PrefixSettingsCompanion>(m);
     if (m.id)
         c.id = *m.id;
-    c.lastNumber = m.lastNumber;
-    if (m.createdAt.isValid())
-        c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    if (!m.createdAt.isValid())
+        c.createdAt = {};
+    c.isSynced = {}; // a new prefix takes the column's default
     m_db.insert(m_db.prefixSettings(), c);
 }
 
 void PrefixSettingsRepository::upsertPrefixSettings(const PrefixSettingsModel& m)
 {
     auto& t = m_db.prefixSettings();
-    PrefixSettingsCompanion c;
-    c.companyId = m.companyId;
-    c.type = m.type;
-    c.financialYearId = m.financialYearId;
-    c.prefix = m.prefix;
-    c.lastNumber = m.lastNumber;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
+    const auto c = db::namedColumnsOf<PrefixSettingsCompanion>(m);
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insertPrefixSettings(m);
 }

@@ -2,12 +2,10 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_types_table.h"
-#include "db/tables/transactions_table.h"
+#include "db/tables/transactions_columns.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 
@@ -19,21 +17,9 @@ namespace {
 
 TransactionsCompanion rowOf(const TransactionModel& m)
 {
-    auto c = TransactionsCompanion::insert(m.companyId, m.transactionTypeId, m.transactionType, m.amount, m.balanceAmount,
-                                           m.paymentStatus);
+    auto c = db::namedColumnsOf<TransactionsCompanion>(m);
     if (m.id)
         c.id = *m.id;
-    c.financialYearId = m.financialYearId;
-    c.prefixId = m.prefixId;
-    c.receiptNo = m.receiptNo;
-    c.partyId = m.partyId;
-    c.details = m.details;
-    c.attachment = m.attachment;
-    c.purchaseId = m.purchaseId;
-    c.saleId = m.saleId;
-    c.transactionDate = m.transactionDate;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
     return c;
 }
 
@@ -51,25 +37,7 @@ TransactionRepository::TransactionRepository(std::shared_ptr<AppDatabase> databa
 
 TransactionModel TransactionRepository::map(const Transaction& r)
 {
-    TransactionModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.transactionTypeId = r.transactionTypeId;
-    m.financialYearId = r.financialYearId;
-    m.prefixId = r.prefixId;
-    m.receiptNo = r.receiptNo;
-    m.partyId = r.partyId;
-    m.transactionType = r.transactionType;
-    m.amount = r.amount;
-    m.balanceAmount = r.balanceAmount;
-    m.details = r.details;
-    m.attachment = r.attachment;
-    m.paymentStatus = r.paymentStatus;
-    m.purchaseId = r.purchaseId;
-    m.saleId = r.saleId;
-    m.transactionDate = r.transactionDate;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<TransactionModel>(r);
 }
 
 std::optional<TransactionModel> TransactionRepository::getById(const QString& id)
