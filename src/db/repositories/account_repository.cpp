@@ -1,12 +1,10 @@
 #include "db/repositories/account_repository.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/sync_marks.h"
 #include "api/bounded_json.h"
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/accounts_table.h"
+#include "db/tables/accounts_columns.h"
 
 #include <stdexcept>
 
@@ -16,15 +14,10 @@ namespace {
 
 AccountsCompanion rowOf(const AccountModel& m)
 {
-    auto c = AccountsCompanion::insert(m.companyId, m.type, m.name, m.openingBalance, m.initialBalanceDate, m.currentBalance);
+    auto c = db::namedColumnsOf<AccountsCompanion>(m);
     if (m.id)
         c.id = *m.id;
     c.details = m.details ? std::optional<QString>(QString::fromStdString(m.details->dump())) : std::nullopt;
-    c.isDefault = m.isDefault;
-    record_rows::copyStamps(m, c);
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
-    c.isSynced = m.isSynced;
     return c;
 }
 
@@ -37,22 +30,13 @@ AccountRepository::AccountRepository(std::shared_ptr<AppDatabase> database)
 
 AccountModel AccountRepository::map(const Account& r)
 {
-    AccountModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.type = r.type;
-    m.name = r.name;
-    m.openingBalance = r.openingBalance;
-    m.initialBalanceDate = r.initialBalanceDate;
-    m.currentBalance = r.currentBalance;
+    auto m = db::namedColumnsOf<AccountModel>(r);
     if (r.details) {
         std::optional<OrderedJson> details = bounded_json::parse(*r.details);
         if (!details || !details->is_object())
             throw std::runtime_error("Account details are not a JSON object");
         m.details = std::move(details);
     }
-    m.isDefault = r.isDefault;
-    record_rows::marksToModel(r, m);
     return m;
 }
 

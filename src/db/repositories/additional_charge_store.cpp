@@ -2,7 +2,7 @@
 #include "db/record_reads.h"
 
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/additional_charges_table.h"
+#include "db/tables/additional_charges_columns.h"
 
 #include <map>
 #include <set>
@@ -50,18 +50,12 @@ db::Column<QString> AdditionalChargeStore::documentColumn() const
 
 AdditionalChargeModel AdditionalChargeStore::map(const AdditionalCharge& r) const
 {
-    AdditionalChargeModel m;
-    m.id = r.id;
+    auto m = db::namedColumnsOf<AdditionalChargeModel>(r);
+    // Only the store's own document: a charge read for a sale names no purchase, and the other way.
     if (m_document == Document::Sale)
-        m.saleId = r.saleId;
+        m.purchaseId = std::nullopt;
     else
-        m.purchaseId = r.purchaseId;
-    m.name = r.name;
-    m.amount = r.amount;
-    m.isTaxable = r.isTaxable;
-    m.taxRate = r.taxRate;
-    m.taxAmount = r.taxAmount;
-    m.taxGroupId = r.taxGroupId;
+        m.saleId = std::nullopt;
     return m;
 }
 

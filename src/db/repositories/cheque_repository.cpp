@@ -2,10 +2,8 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/transaction_repository_support.h"
-#include "db/tables/cheques_table.h"
+#include "db/tables/cheques_columns.h"
 
 using namespace txn_support;
 
@@ -13,11 +11,9 @@ namespace {
 
 ChequesCompanion rowOf(const ChequeModel& m)
 {
-    auto c = ChequesCompanion::insert(m.companyId, m.transactionPaymentId, m.amount, m.chequeNo, m.issueDate, m.accountId, m.chequeStatus);
+    auto c = db::namedColumnsOf<ChequesCompanion>(m);
     if (m.id)
         c.id = *m.id;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
     return c;
 }
 
@@ -30,17 +26,7 @@ ChequeRepository::ChequeRepository(std::shared_ptr<AppDatabase> database)
 
 ChequeModel ChequeRepository::map(const Cheque& r)
 {
-    ChequeModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.transactionPaymentId = r.transactionPaymentId;
-    m.amount = r.amount;
-    m.chequeNo = r.chequeNo;
-    m.issueDate = r.issueDate;
-    m.accountId = r.accountId;
-    m.chequeStatus = r.chequeStatus;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<ChequeModel>(r);
 }
 
 std::optional<ChequeModel> ChequeRepository::getById(const QString& id)

@@ -3,9 +3,8 @@
 #include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
 #include "db/tables/business_categories_table.h"
-#include "db/tables/companies_table.h"
+#include "db/tables/companies_columns.h"
 #include "services/session_manager.h"
 
 #include <stdexcept>
@@ -17,21 +16,8 @@ CompanyRepository::CompanyRepository(std::shared_ptr<AppDatabase> database)
 
 CompanyModel CompanyRepository::toModel(const Company& row)
 {
-    CompanyModel m;
-    m.id = row.id;
-    m.name = row.name;
-    m.businessName = row.businessName;
-    m.gstin = row.gstin;
-    m.location = row.location;
+    auto m = db::namedColumnsOf<CompanyModel>(row);
     m.stateId = row.state;
-    m.phoneNo = row.phoneNo;
-    m.email = row.email;
-    m.logo = row.logo;
-    m.businessCategoryId = row.businessCategoryId;
-    m.isDefault = row.isDefault;
-    m.parentCompanyId = row.parentCompanyId;
-    m.isSynced = row.isSynced;
-    record_rows::copyStamps(row, m);
     return m;
 }
 
@@ -55,21 +41,11 @@ QString CompanyRepository::insertCompany(const CompanyModel& company, bool isChe
         if (!same.empty())
             return same.front().id;
     }
-    CompaniesCompanion c;
+    auto c = db::namedColumnsOf<CompaniesCompanion>(company);
     if (company.id)
         c.id = *company.id;
     c.name = company.name.value_or(company.businessName);
-    c.businessName = company.businessName;
-    c.gstin = company.gstin;
-    c.location = company.location;
     c.state = company.stateId;
-    c.phoneNo = company.phoneNo;
-    c.email = company.email;
-    c.logo = company.logo;
-    c.businessCategoryId = company.businessCategoryId;
-    c.parentCompanyId = company.parentCompanyId;
-    c.isDefault = company.isDefault;
-    c.isSynced = company.isSynced;
     const QDateTime now = QDateTime::currentDateTime();
     c.createdAt = std::optional<QDateTime>(company.createdAt.value_or(now));
     c.updatedAt = company.updatedAt.value_or(now);
