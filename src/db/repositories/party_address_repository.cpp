@@ -2,10 +2,8 @@
 #include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/app_database.h"
-#include "db/tables/party_addresses_table.h"
+#include "db/tables/party_addresses_columns.h"
 
 PartyAddressRepository::PartyAddressRepository(AppDatabase& database)
     : m_db(database)
@@ -14,30 +12,14 @@ PartyAddressRepository::PartyAddressRepository(AppDatabase& database)
 
 PartyAddressModel PartyAddressRepository::fromRow(const PartyAddressesData& r)
 {
-    PartyAddressModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.partyId = r.partyId;
-    m.addressType = r.addressType;
-    m.type = r.type;
-    m.address = r.address;
-    m.pincode = r.pincode;
-    m.city = r.city;
-    m.stateId = r.stateId;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<PartyAddressModel>(r);
 }
 
 void PartyAddressRepository::insert(const PartyAddressModel& a)
 {
-    auto c = PartyAddressesCompanion::insert(a.companyId, a.partyId, a.addressType, a.type, a.address);
+    auto c = db::namedColumnsOf<PartyAddressesCompanion>(a);
     if (a.id)
         c.id = *a.id;
-    c.pincode = a.pincode;
-    c.city = a.city;
-    c.stateId = a.stateId;
-    record_rows::copyStamps(a, c);
-    c.isSynced = a.isSynced;
     m_db.insert(m_db.partyAddresses(), c);
 }
 

@@ -2,14 +2,12 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
 #include "api/api_response.h"
 #include "db/app_database.h"
 #include "db/repositories/sync_queue_repository.h"
-#include "db/tables/pos_terminals_table.h"
+#include "db/tables/pos_terminals_columns.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/sync/sync_helper.h"
@@ -27,19 +25,8 @@ constexpr int kSendTimeoutMs = 20000;
 
 PosTerminalsCompanion fullCompanion(const PosTerminalModel& m)
 {
-    PosTerminalsCompanion c;
+    auto c = db::namedColumnsOf<PosTerminalsCompanion>(m);
     c.id = m.id.value_or(QString());
-    c.companyId = m.companyId;
-    c.name = m.name;
-    c.location = m.location;
-    c.warehouseId = m.warehouseId;
-    c.cashAccountId = m.cashAccountId;
-    c.bankAccountId = m.bankAccountId;
-    c.isActive = m.isActive;
-    c.isDefault = m.isDefault;
-    c.description = m.description;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
     return c;
 }
 

@@ -3,9 +3,8 @@
 
 #include "api/api_client.h"
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
 #include "db/tables/staff_companies_table.h"
-#include "db/tables/staffs_table.h"
+#include "db/tables/staffs_columns.h"
 
 #include <QSet>
 #include <QUrl>
@@ -14,17 +13,7 @@ namespace {
 
 StaffModel toModel(const Staff& r)
 {
-    StaffModel m;
-    m.staffId = r.staffId;
-    m.userId = r.userId;
-    m.name = r.name;
-    m.phone = r.phone;
-    m.roleId = r.roleId;
-    m.companyId = r.companyId;
-    m.isActive = r.isActive;
-    m.isSync = r.isSync;
-    record_rows::copyStamps(r, m);
-    return m;
+    return db::namedColumnsOf<StaffModel>(r);
 }
 
 QString pathSegment(const QString& s)
@@ -74,17 +63,9 @@ std::vector<StaffModel> StaffRepository::getAllStaff(const QString& companyId)
 
 StaffModel StaffRepository::insertStaffAndReturn(const StaffModel& staff)
 {
-    StaffsCompanion c;
+    auto c = db::namedColumnsOf<StaffsCompanion>(staff);
     if (staff.staffId)
         c.staffId = *staff.staffId;
-    c.userId = staff.userId;
-    c.name = staff.name;
-    c.phone = staff.phone;
-    c.roleId = staff.roleId;
-    c.companyId = staff.companyId;
-    c.isActive = staff.isActive;
-    c.isSync = staff.isSync;
-    record_rows::copyStamps(staff, c);
     return toModel(m_db->insertReturning(m_db->staffs(), c));
 }
 

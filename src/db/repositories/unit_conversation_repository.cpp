@@ -2,25 +2,10 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/app_database.h"
 #include "db/repositories/unit_repository.h"
-#include "db/tables/unit_conversations_table.h"
+#include "db/tables/unit_conversations_columns.h"
 #include "db/tables/units_table.h"
-
-namespace {
-
-// The columns a conversion's row and its model share, copied either way.
-template <class To, class From>
-void copyRateColumns(To& to, const From& from)
-{
-    to.primaryUnitId = from.primaryUnitId;
-    to.secondaryUnitId = from.secondaryUnitId;
-    to.conversationRate = from.conversationRate;
-}
-
-} // namespace
 
 UnitConversationRepository::UnitConversationRepository(AppDatabase& database)
     : m_db(database)
@@ -29,30 +14,19 @@ UnitConversationRepository::UnitConversationRepository(AppDatabase& database)
 
 UnitConversationModel UnitConversationRepository::fromRow(const UnitConversation& r)
 {
-    UnitConversationModel m;
-    m.id = r.id;
-    copyRateColumns(m, r);
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<UnitConversationModel>(r);
 }
 
 void UnitConversationRepository::insertConversation(const UnitConversationModel& m)
 {
-    UnitConversationsCompanion c;
-    c.id = m.id;
-    copyRateColumns(c, m);
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
-    m_db.insert(m_db.unitConversations(), c, db::InsertMode::InsertOrReplace);
+    m_db.insert(m_db.unitConversations(), db::namedColumnsOf<UnitConversationsCompanion>(m), db::InsertMode::InsertOrReplace);
 }
 
 void UnitConversationRepository::upsertConversation(const UnitConversationModel& m)
 {
     auto& t = m_db.unitConversations();
-    UnitConversationsCompanion c;
-    copyRateColumns(c, m);
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
+    auto c = db::namedColumnsOf<UnitConversationsCompanion>(m);
+    c.id = {}; // the update finds the row by it
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
         insertConversation(m);
 }

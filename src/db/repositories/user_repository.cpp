@@ -3,34 +3,21 @@
 #include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
-#include "db/tables/users_table.h"
+#include "db/tables/users_columns.h"
 #include "services/session_manager.h"
 
 namespace {
 
 UserModel toModel(const User& row)
 {
-    UserModel m;
-    m.id = row.id;
-    m.userType = row.userType;
-    m.name = row.name;
-    m.email = row.email;
-    m.phone = row.phone;
-    m.companyId = row.companyId;
-    m.isSynced = row.isSynced;
-    return m;
+    return db::namedColumnsOf<UserModel>(row);
 }
 
-// The columns a user's row takes from its model, all but the id.
+// The columns a user's row takes from its model, all but the id (an optional the copy leaves).
 UsersCompanion rowOf(const UserModel& user)
 {
-    UsersCompanion c;
-    c.userType = user.userType;
-    c.name = user.name;
+    auto c = db::namedColumnsOf<UsersCompanion>(user);
     c.email = user.email.value_or(QString());
-    c.phone = user.phone;
-    c.companyId = user.companyId;
-    c.isSynced = user.isSynced;
     return c;
 }
 

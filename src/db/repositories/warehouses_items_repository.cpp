@@ -2,12 +2,10 @@
 #include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/app_database.h"
 #include "db/bulk_insert.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "db/tables/warehouses_items_table.h"
+#include "db/tables/warehouses_items_columns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +14,7 @@ namespace {
 
 WarehousesItemsCompanion insertCompanion(const WarehousesItemsModel& m)
 {
-    auto c = WarehousesItemsCompanion::insert(m.id, m.warehouseId, m.itemId, m.createdAt, m.updatedAt);
-    c.availableQuantity = m.availableQuantity;
-    c.isSynced = m.isSynced;
-    c.deletedAt = m.deletedAt;
-    return c;
+    return db::namedColumnsOf<WarehousesItemsCompanion>(m);
 }
 
 } // namespace
@@ -32,13 +26,7 @@ WarehousesItemsRepository::WarehousesItemsRepository(AppDatabase& database)
 
 WarehousesItemsModel WarehousesItemsRepository::fromRow(const WarehousesItem& r)
 {
-    WarehousesItemsModel m;
-    m.id = r.id;
-    m.warehouseId = r.warehouseId;
-    m.itemId = r.itemId;
-    m.availableQuantity = r.availableQuantity;
-    record_rows::marksToModel(r, m);
-    return m;
+    return db::namedColumnsOf<WarehousesItemsModel>(r);
 }
 
 void WarehousesItemsRepository::insertWarehouseItem(const WarehousesItemsModel& m)
