@@ -2,16 +2,13 @@
 #include "db/record_reads.h"
 
 #include "db/app_database.h"
-#include "db/tables/business_categories_table.h"
+#include "db/tables/business_categories_columns.h"
 
 namespace {
 
 BusinessCategoryModel toModel(const BusinessCategory& row)
 {
-    BusinessCategoryModel m;
-    m.id = row.id;
-    m.name = row.name;
-    m.isPopular = row.isPopular;
+    auto m = db::namedColumnsOf<BusinessCategoryModel>(row);
     for (const QString& part : row.examples.split(QStringLiteral(", ")))
         if (!part.isEmpty())
             m.examples << part;
@@ -37,11 +34,8 @@ bool BusinessCategoryRepository::isEmpty()
 
 void BusinessCategoryRepository::insertBusinessCategory(const BusinessCategoryModel& category)
 {
-    BusinessCategoriesCompanion c;
-    c.id = category.id;
-    c.name = category.name;
+    auto c = db::namedColumnsOf<BusinessCategoriesCompanion>(category);
     c.examples = category.examplesAsString();
-    c.isPopular = category.isPopular;
     m_db->insert(m_db->businessCategories(), c);
 }
 

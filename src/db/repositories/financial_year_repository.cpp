@@ -2,7 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
-#include "db/tables/financial_years_table.h"
+#include "db/tables/financial_years_columns.h"
 #include "utils/logger/logger.h"
 
 FinancialYearRepository::FinancialYearRepository(std::shared_ptr<AppDatabase> database)
@@ -24,25 +24,14 @@ std::optional<FinancialYearModel> FinancialYearRepository::getCurrentFinancialYe
         loggerDavuveZaz().warning(QStringLiteral("[FinancialYear] %1 financial years are marked current; using %2")
                                       .arg(rows.size())
                                       .arg(rows.front().year));
-    const FinancialYear& r = rows.front();
-    FinancialYearModel m;
-    m.id = r.id;
-    m.year = r.year;
-    m.isCurrentYear = r.isCurrentYear;
-    record_rows::copyStamps(r, m);
-    m.isSynced = r.isSynced;
-    return m;
+    return db::namedColumnsOf<FinancialYearModel>(rows.front());
 }
 
 void FinancialYearRepository::insert(const FinancialYearModel& year)
 {
-    FinancialYearsCompanion c;
+    auto c = db::namedColumnsOf<FinancialYearsCompanion>(year);
     if (year.id)
         c.id = *year.id;
-    c.year = year.year;
-    c.isCurrentYear = year.isCurrentYear;
-    c.isSynced = year.isSynced;
-    record_rows::copyStamps(year, c);
     m_db->insert(m_db->financialYears(), c);
 }
 

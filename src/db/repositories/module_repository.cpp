@@ -2,14 +2,13 @@
 #include "db/record_reads.h"
 
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
-#include "db/tables/modules_table.h"
+#include "db/tables/modules_columns.h"
 
 namespace {
 
 ModuleModel toModel(const Module& r)
 {
-    return ModuleModel{r.moduleId, r.moduleGroupId, r.name, r.moduleKey, r.isActive, r.isSync, r.createdAt, r.updatedAt, r.deletedAt};
+    return db::namedColumnsOf<ModuleModel>(r);
 }
 
 } // namespace
@@ -21,15 +20,7 @@ ModuleRepository::ModuleRepository(std::shared_ptr<AppDatabase> database)
 
 void ModuleRepository::insertModule(const ModuleModel& module)
 {
-    ModulesCompanion c;
-    c.moduleId = module.moduleId;
-    c.moduleGroupId = module.moduleGroupId;
-    c.name = module.name;
-    c.moduleKey = module.moduleKey;
-    c.isActive = module.isActive;
-    c.isSync = module.isSync;
-    record_rows::copyStamps(module, c);
-    m_db->insert(m_db->modules(), c);
+    m_db->insert(m_db->modules(), db::namedColumnsOf<ModulesCompanion>(module));
 }
 
 std::optional<ModuleModel> ModuleRepository::getModuleByNameAndGroup(const QString& name, const QString& moduleGroupId)

@@ -2,15 +2,14 @@
 #include "db/record_reads.h"
 
 #include "db/app_database.h"
-#include "db/repositories/record_rows.h"
 #include "db/tables/modules_table.h"
-#include "db/tables/role_permissions_table.h"
+#include "db/tables/role_permissions_columns.h"
 
 namespace {
 
 RolePermissionModel toModel(const RolePermission& r)
 {
-    return RolePermissionModel{r.rolePermissionId, r.roleId, r.moduleId, r.isActive, r.isSync, r.createdAt, r.updatedAt, r.deletedAt};
+    return db::namedColumnsOf<RolePermissionModel>(r);
 }
 
 } // namespace
@@ -22,14 +21,7 @@ RolePermissionRepository::RolePermissionRepository(std::shared_ptr<AppDatabase> 
 
 void RolePermissionRepository::insertRolePermission(const RolePermissionModel& grant)
 {
-    RolePermissionsCompanion c;
-    c.rolePermissionId = grant.rolePermissionId;
-    c.roleId = grant.roleId;
-    c.moduleId = grant.moduleId;
-    c.isActive = grant.isActive;
-    c.isSync = grant.isSync;
-    record_rows::copyStamps(grant, c);
-    m_db->insert(m_db->rolePermissions(), c);
+    m_db->insert(m_db->rolePermissions(), db::namedColumnsOf<RolePermissionsCompanion>(grant));
 }
 
 std::optional<RolePermissionModel> RolePermissionRepository::getPermissionByRoleAndModule(const QString& roleId, const QString& moduleId)
