@@ -65,18 +65,22 @@ CompanyModel FirmRepository::addOrUpdateFirm(const std::optional<QString>& email
     auto& t = m_db->companies();
     const QDateTime now = QDateTime::currentDateTime();
     const QString id = firmId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    // What the form gives, the same on the stored row and on the model returned without one.
+    const auto setFormColumns = [&](auto& to) {
+        to.businessName = businessName;
+        to.email = email;
+        to.phoneNo = phoneNo;
+        to.location = location;
+        to.gstin = gstin;
+        if (logo)
+            to.logo = logo;
+        to.parentCompanyId = std::optional<QString>(parentCompanyId);
+        to.isSynced = false;
+        to.updatedAt = now;
+    };
     CompaniesCompanion c;
-    c.businessName = businessName;
-    c.email = email;
-    c.phoneNo = phoneNo;
-    c.location = location;
+    setFormColumns(c);
     c.state = state;
-    c.gstin = gstin;
-    if (logo)
-        c.logo = logo;
-    c.parentCompanyId = std::optional<QString>(parentCompanyId);
-    c.isSynced = false;
-    c.updatedAt = now;
 
     CompanyModel written;
     written.id = id;
@@ -98,18 +102,9 @@ CompanyModel FirmRepository::addOrUpdateFirm(const std::optional<QString>& email
         c.createdAt = std::optional<QDateTime>(now);
         m_db->insert(t, c);
     }
-    written.businessName = businessName;
-    written.gstin = gstin;
-    written.location = location;
+    setFormColumns(written);
     written.stateId = state;
-    written.phoneNo = phoneNo;
-    written.email = email;
-    if (logo)
-        written.logo = logo;
     written.isDefault = false;
-    written.parentCompanyId = parentCompanyId;
-    written.isSynced = false;
-    written.updatedAt = now;
     // What is sent is the row as stored: an edit keeps every column the form does not show (the
     // industry, the default mark), and the body carries them too.
     if (auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull())
