@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "db/named_columns.h"
 #include "db/tables/items_table.h"
 #include "db/tables/unit_conversations_table.h"
 #include "db/tables/units_table.h"
@@ -12,9 +13,10 @@
 #include <set>
 #include <vector>
 
-// What sale and purchase documents share in their tables: the columns a document or line model and
-// its row have in common, and the item names a printed line needs. Each side adds the columns named
-// after it (its party, the order and bill a document came from, a line's document) and its own.
+// What sale and purchase documents share in their tables: the copy between a document or line
+// model and its row, and the item names a printed line needs. The copy takes every column the two
+// name (the shared ones and those named after a side: its party, the order and bill a document came
+// from, a line's document); each side sets after it what it maps by a rule.
 namespace document_columns {
 
 // The id between a model and its row: a model's id (optional until saved) goes into a row only
@@ -30,68 +32,14 @@ void copyId(To& to, const From& from)
     }
 }
 
-// The document columns a model and its row share, copied from one to the other (a model into a
-// change set, a row into a model).
+// A document or line model and its row, copied from one to the other (a model into a change set, a
+// row into a model): every column both name with the same type (db::copyNamedColumns), and the id
+// by copyId. A side sets what it maps by a rule of its own after this.
 template <class To, class From>
-void copySharedHeader(To& to, const From& from)
+void copyColumns(To& to, const From& from)
 {
+    db::copyNamedColumns(to, from);
     copyId(to, from);
-    to.companyId = from.companyId;
-    to.type = from.type;
-    to.orderNo = from.orderNo;
-    to.orderDate = from.orderDate;
-    to.referenceNo = from.referenceNo;
-    to.referenceDate = from.referenceDate;
-    to.warehouseId = from.warehouseId;
-    to.dueDate = from.dueDate;
-    to.totalAmount = from.totalAmount;
-    to.totalTax = from.totalTax;
-    to.totalDiscount = from.totalDiscount;
-    to.totalAmountWithTax = from.totalAmountWithTax;
-    to.advanceAmount = from.advanceAmount;
-    to.balanceAmount = from.balanceAmount;
-    to.description = from.description;
-    to.referenceNotes = from.referenceNotes;
-    to.termsAndConditions = from.termsAndConditions;
-    to.financialYearId = from.financialYearId;
-    to.prefixId = from.prefixId;
-    to.attachment = from.attachment;
-    to.stateOfSupply = from.stateOfSupply;
-    to.status = from.status;
-    to.priceTaxType = from.priceTaxType;
-    to.createdBy = from.createdBy;
-    to.createdAt = from.createdAt;
-    to.updatedAt = from.updatedAt;
-    to.deletedAt = from.deletedAt;
-    to.version = from.version;
-    to.hasConflict = from.hasConflict;
-}
-
-// The line columns a model and its row share, copied from one to the other (a model into a
-// change set, a row into a model).
-template <class To, class From>
-void copySharedLine(To& to, const From& from)
-{
-    copyId(to, from);
-    to.productId = from.productId;
-    to.quantity = from.quantity;
-    to.unitId = from.unitId;
-    to.pricePerUnit = from.pricePerUnit;
-    to.priceTaxType = from.priceTaxType;
-    to.discountPercentage = from.discountPercentage;
-    to.subTotal = from.subTotal;
-    to.totalDiscount = from.totalDiscount;
-    to.taxableAmount = from.taxableAmount;
-    to.taxGroupId = from.taxGroupId;
-    to.taxRate = from.taxRate;
-    to.totalTax = from.totalTax;
-    to.additionalCess = from.additionalCess;
-    to.totalAmount = from.totalAmount;
-    to.taxPercentage = from.taxPercentage;
-    to.description = from.description;
-    to.createdAt = from.createdAt;
-    to.updatedAt = from.updatedAt;
-    to.deletedAt = from.deletedAt;
 }
 
 // The unit conversions of the items on the joined line rows, by id (one query, none without any).

@@ -19,8 +19,9 @@ struct DocumentLineNames {
 };
 
 // Data access of the lines of one side's documents (`sale_items`, `purchase_items`), written once
-// for sale and purchase. The Side, defined beside its repository, names its tables, the columns
-// named after it and how its batch picks name a line; each side's repository gives the queries its
+// for sale and purchase. The Side, defined beside its repository, names its tables, what its lines
+// map by a rule of their own beyond the columns a model and its row both name (writeOwn, readOwn)
+// and how its batch picks name a line; each side's repository gives the queries its
 // own names. Database errors propagate.
 template <class Model, class Named, class Side>
 class DocumentItemRepository {

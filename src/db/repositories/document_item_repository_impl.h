@@ -21,7 +21,7 @@ template <class Side, class Model>
 typename Side::Table::Companion rowOf(const Model& m)
 {
     typename Side::Table::Companion c;
-    document_columns::copySharedLine(c, m);
+    document_columns::copyColumns(c, m);
     Side::writeOwn(c, m);
     return c;
 }
@@ -33,7 +33,7 @@ template <class Row>
 Model DocumentItemRepository<Model, Named, Side>::map(const Row& r)
 {
     Model m;
-    document_columns::copySharedLine(m, r);
+    document_columns::copyColumns(m, r);
     Side::readOwn(m, r);
     return m;
 }

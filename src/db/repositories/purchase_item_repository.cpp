@@ -2,7 +2,7 @@
 
 #include "db/repositories/document_item_repository_impl.h"
 #include "db/tables/purchase_item_batches_table.h"
-#include "db/tables/purchase_items_table.h"
+#include "db/tables/purchase_items_columns.h"
 #include "db/tables/purchases_table.h"
 
 // What purchase lines add to the shared line repository.
@@ -15,8 +15,10 @@ struct PurchaseItemSide {
     static db::Column<QString> documentId(const PurchaseItemsTable& pi) { return pi.purchaseId(); }
     static PurchaseItemModel& lineOf(PurchaseItemWithName& w) { return w.purchaseItem; }
 
-    static void writeOwn(PurchaseItemsCompanion& c, const PurchaseItemModel& m) { c.purchaseId = m.purchaseId; }
-    static void readOwn(PurchaseItemModel& m, const PurchaseItem& r) { m.purchaseId = r.purchaseId; }
+    // A purchase line's sync mark is neither written nor read here: the column keeps its default and
+    // the model reads as not synced.
+    static void writeOwn(PurchaseItemsCompanion& c, const PurchaseItemModel&) { c.isSynced = {}; }
+    static void readOwn(PurchaseItemModel& m, const PurchaseItem&) { m.isSynced = false; }
 
     // A purchase batch row names its line; none falls back to the item.
     static DocumentLinePicks batchPicks(AppDatabase& db, const QString& purchaseId)

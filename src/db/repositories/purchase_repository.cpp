@@ -6,7 +6,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
-#include "db/tables/purchases_table.h"
+#include "db/tables/purchases_columns.h"
 #include "db/tables/transaction_payments_table.h"
 #include "db/tables/transactions_table.h"
 #include "db/tables/warehouses_table.h"
@@ -16,21 +16,10 @@ using namespace txn_support;
 
 namespace {
 
-// The columns only a purchase has, and its sync mark, either way between its model and its row.
-template <class To, class From>
-void copyPurchaseColumns(To& to, const From& from)
-{
-    to.purchaseOrderId = from.purchaseOrderId;
-    to.purchaseBillId = from.purchaseBillId;
-    to.vendorId = from.vendorId;
-    to.isSynced = from.isSynced;
-}
-
 PurchasesCompanion rowOf(const PurchaseModel& m)
 {
     PurchasesCompanion c;
-    document_columns::copySharedHeader(c, m);
-    copyPurchaseColumns(c, m);
+    document_columns::copyColumns(c, m);
     return c;
 }
 
@@ -60,8 +49,7 @@ PurchaseRepository::PurchaseRepository(std::shared_ptr<AppDatabase> database, Co
 PurchaseModel PurchaseRepository::map(const Purchase& r)
 {
     PurchaseModel m;
-    document_columns::copySharedHeader(m, r);
-    copyPurchaseColumns(m, r);
+    document_columns::copyColumns(m, r);
     return m;
 }
 

@@ -2,7 +2,7 @@
 
 #include "db/repositories/document_item_repository_impl.h"
 #include "db/tables/sale_item_batches_table.h"
-#include "db/tables/sale_items_table.h"
+#include "db/tables/sale_items_columns.h"
 #include "db/tables/sales_table.h"
 
 // What sale lines add to the shared line repository.
@@ -15,16 +15,9 @@ struct SaleItemSide {
     static db::Column<QString> documentId(const SaleItemsTable& si) { return si.saleId(); }
     static SaleItemModel& lineOf(SaleItemWithName& w) { return w.saleItem; }
 
-    static void writeOwn(SaleItemsCompanion& c, const SaleItemModel& m)
-    {
-        c.saleId = m.saleId;
-        c.groupDate = m.groupDate;
-    }
-    static void readOwn(SaleItemModel& m, const SaleItem& r)
-    {
-        m.saleId = r.saleId;
-        m.groupDate = r.groupDate;
-    }
+    // A sale line is its columns as they are.
+    static void writeOwn(SaleItemsCompanion&, const SaleItemModel&) {}
+    static void readOwn(SaleItemModel&, const SaleItem&) {}
 
     // Picks name their line (sale_item_id); older picks without a line fall back to the item.
     static DocumentLinePicks batchPicks(AppDatabase& db, const QString& saleId)

@@ -3,29 +3,16 @@
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/document_columns.h"
 #include "db/repositories/document_list_query.h"
-#include "db/tables/sales_table.h"
+#include "db/tables/sales_columns.h"
 
 using namespace txn_support;
 
 namespace {
 
-// The columns only a sale has, either way between its model and its row.
-template <class To, class From>
-void copySaleColumns(To& to, const From& from)
-{
-    to.saleOrderId = from.saleOrderId;
-    to.saleBillId = from.saleBillId;
-    to.customerId = from.customerId;
-    to.advancePaymentNote = from.advancePaymentNote;
-    to.isPosEntry = from.isPosEntry;
-    to.terminalId = from.terminalId;
-}
-
 SalesCompanion fullRow(const SaleModel& m)
 {
     SalesCompanion c;
-    document_columns::copySharedHeader(c, m);
-    copySaleColumns(c, m);
+    document_columns::copyColumns(c, m);
     return c;
 }
 
@@ -40,8 +27,7 @@ SaleRepository::SaleRepository(std::shared_ptr<AppDatabase> database, CompanyIds
 SaleModel SaleRepository::map(const Sale& r)
 {
     SaleModel m;
-    document_columns::copySharedHeader(m, r);
-    copySaleColumns(m, r);
+    document_columns::copyColumns(m, r);
     m.isSynced = false;
     return m;
 }
