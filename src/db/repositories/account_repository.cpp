@@ -1,4 +1,5 @@
 #include "db/repositories/account_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/record_reads.h"
 
 #include "db/repositories/sync_marks.h"
@@ -14,9 +15,7 @@ namespace {
 
 AccountsCompanion rowOf(const AccountModel& m)
 {
-    auto c = db::namedColumnsOf<AccountsCompanion>(m);
-    if (m.id)
-        c.id = *m.id;
+    auto c = record_rows::changeSetOf<AccountsCompanion>(m);
     c.details = m.details ? std::optional<QString>(QString::fromStdString(m.details->dump())) : std::nullopt;
     return c;
 }

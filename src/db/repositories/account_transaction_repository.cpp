@@ -1,4 +1,5 @@
 #include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/account_balances.h"
 #include "db/record_reads.h"
 
@@ -17,10 +18,7 @@ namespace {
 
 AccountTransactionsCompanion rowOf(const AccountTransactionModel& m)
 {
-    auto c = db::namedColumnsOf<AccountTransactionsCompanion>(m);
-    if (m.id)
-        c.id = *m.id;
-    return c;
+    return record_rows::changeSetOf<AccountTransactionsCompanion>(m);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "db/repositories/cheque_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
@@ -11,10 +12,7 @@ namespace {
 
 ChequesCompanion rowOf(const ChequeModel& m)
 {
-    auto c = db::namedColumnsOf<ChequesCompanion>(m);
-    if (m.id)
-        c.id = *m.id;
-    return c;
+    return record_rows::changeSetOf<ChequesCompanion>(m);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "db/repositories/company_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
@@ -41,9 +42,7 @@ QString CompanyRepository::insertCompany(const CompanyModel& company, bool isChe
         if (!same.empty())
             return same.front().id;
     }
-    auto c = db::namedColumnsOf<CompaniesCompanion>(company);
-    if (company.id)
-        c.id = *company.id;
+    auto c = record_rows::changeSetOf<CompaniesCompanion>(company);
     c.name = company.name.value_or(company.businessName);
     c.state = company.stateId;
     const QDateTime now = QDateTime::currentDateTime();

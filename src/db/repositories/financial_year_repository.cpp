@@ -29,10 +29,7 @@ std::optional<FinancialYearModel> FinancialYearRepository::getCurrentFinancialYe
 
 void FinancialYearRepository::insert(const FinancialYearModel& year)
 {
-    auto c = db::namedColumnsOf<FinancialYearsCompanion>(year);
-    if (year.id)
-        c.id = *year.id;
-    m_db->insert(m_db->financialYears(), c);
+    m_db->insert(m_db->financialYears(), record_rows::changeSetOf<FinancialYearsCompanion>(year));
 }
 
 void FinancialYearRepository::upsert(const FinancialYearModel& year)

@@ -1,4 +1,5 @@
 #include "db/repositories/party_address_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
@@ -17,10 +18,7 @@ PartyAddressModel PartyAddressRepository::fromRow(const PartyAddressesData& r)
 
 void PartyAddressRepository::insert(const PartyAddressModel& a)
 {
-    auto c = db::namedColumnsOf<PartyAddressesCompanion>(a);
-    if (a.id)
-        c.id = *a.id;
-    m_db.insert(m_db.partyAddresses(), c);
+    m_db.insert(m_db.partyAddresses(), record_rows::changeSetOf<PartyAddressesCompanion>(a));
 }
 
 void PartyAddressRepository::upsert(const PartyAddressModel& a)

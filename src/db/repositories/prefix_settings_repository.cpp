@@ -1,4 +1,5 @@
 #include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
@@ -17,9 +18,7 @@ PrefixSettingsModel PrefixSettingsRepository::fromRow(const PrefixSetting& r)
 
 void PrefixSettingsRepository::insertPrefixSettings(const PrefixSettingsModel& m)
 {
-    auto c = db::namedColumnsOf<PrefixSettingsCompanion>(m);
-    if (m.id)
-        c.id = *m.id;
+    auto c = record_rows::changeSetOf<PrefixSettingsCompanion>(m);
     if (!m.createdAt.isValid())
         c.createdAt = {};
     c.isSynced = {}; // a new prefix takes the column's default

@@ -29,15 +29,23 @@ void marksToModel(const Row& r, Model& m)
         m.hasConflict = r.hasConflict;
 }
 
-// The insert of a new model: every column it names (see db::copyNamedColumns), its id only when it
-// has one, and of the stamps only those it gives; the ones it leaves unset keep their column
-// defaults.
+// The change set of a model: every column it names (see db::copyNamedColumns), and its id only when
+// it has one (a model's id is optional until it is saved; without one the column makes it).
 template <class Companion, class Model>
-Companion newRecordRow(const Model& m)
+Companion changeSetOf(const Model& m)
 {
     auto c = db::namedColumnsOf<Companion>(m);
     if (m.id)
         c.id = *m.id;
+    return c;
+}
+
+// The insert of a new model: its change set, of the stamps only those it gives; the ones it leaves
+// unset keep their column defaults.
+template <class Companion, class Model>
+Companion newRecordRow(const Model& m)
+{
+    auto c = changeSetOf<Companion>(m);
     if (!m.createdAt.isValid())
         c.createdAt = {};
     if (!m.updatedAt)

@@ -21,10 +21,7 @@ StateRepository::StateRepository(std::shared_ptr<AppDatabase> database)
 
 void StateRepository::insert(const StateModel& state)
 {
-    auto c = db::namedColumnsOf<StatesCompanion>(state);
-    if (state.id)
-        c.id = *state.id;
-    m_db->insert(m_db->states(), c);
+    m_db->insert(m_db->states(), record_rows::changeSetOf<StatesCompanion>(state));
 }
 
 void StateRepository::upsert(const StateModel& state)

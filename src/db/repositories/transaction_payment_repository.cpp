@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
@@ -12,10 +13,7 @@ namespace {
 
 TransactionPaymentsCompanion rowOf(const TransactionPaymentModel& m)
 {
-    auto c = db::namedColumnsOf<TransactionPaymentsCompanion>(m);
-    if (m.id)
-        c.id = *m.id;
-    return c;
+    return record_rows::changeSetOf<TransactionPaymentsCompanion>(m);
 }
 
 }  // namespace

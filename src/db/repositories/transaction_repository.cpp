@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_repository.h"
+#include "db/repositories/record_rows.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
@@ -17,10 +18,7 @@ namespace {
 
 TransactionsCompanion rowOf(const TransactionModel& m)
 {
-    auto c = db::namedColumnsOf<TransactionsCompanion>(m);
-    if (m.id)
-        c.id = *m.id;
-    return c;
+    return record_rows::changeSetOf<TransactionsCompanion>(m);
 }
 
 QString orNull(const std::optional<QString>& v)
