@@ -1,8 +1,6 @@
 #include "db/repositories/category_repository.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/sync_marks.h"
 #include "services/master_record_push.h"
 
@@ -38,13 +36,8 @@ void CategoryRepository::upsertCategory(const CategoryModel& m)
 {
     auto& t = m_db.categories();
     const QString id = m.id.value_or(QString());
-    CategoriesCompanion c;
-    c.companyId = m.companyId;
-    c.name = m.name;
+    auto c = db::namedColumnsOf<CategoriesCompanion>(m);
     c.version = sync_marks::keptVersion(m_db, t, id, m.version);
-    c.hasConflict = m.hasConflict;
-    c.isSynced = m.isSynced;
-    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(id)) == 0)
         insertCategory(m);
 }

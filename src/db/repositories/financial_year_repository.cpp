@@ -35,11 +35,8 @@ void FinancialYearRepository::insert(const FinancialYearModel& year)
 void FinancialYearRepository::upsert(const FinancialYearModel& year)
 {
     auto& t = m_db->financialYears();
-    FinancialYearsCompanion c;
-    c.year = year.year;
-    c.isCurrentYear = year.isCurrentYear;
+    auto c = db::namedColumnsOf<FinancialYearsCompanion>(year);
     c.isSynced = true;
-    record_rows::copyStamps(year, c);
     if (m_db->update(t, c, t.id().equals(year.id.value_or(QString()))) == 0)
         insert(year);
 }

@@ -29,14 +29,8 @@ void PartyGroupRepository::upsert(const PartyGroupModel& g)
 {
     auto& t = m_db.partyGroups();
     const QString id = g.id.value_or(QString());
-    PartyGroupsCompanion c;
-    c.companyId = g.companyId;
-    c.name = g.name;
-    c.type = g.type;
-    record_rows::copyStamps(g, c);
+    auto c = db::namedColumnsOf<PartyGroupsCompanion>(g);
     c.version = sync_marks::keptVersion(m_db, t, id, g.version);
-    c.hasConflict = g.hasConflict;
-    c.isSynced = g.isSynced;
     if (m_db.update(t, c, t.id().equals(id)) == 0)
         insert(g);
 }

@@ -27,10 +27,8 @@ void StateRepository::insert(const StateModel& state)
 void StateRepository::upsert(const StateModel& state)
 {
     auto& t = m_db->states();
-    StatesCompanion c;
-    c.name = state.name;
+    auto c = db::namedColumnsOf<StatesCompanion>(state);
     c.isSynced = true;
-    record_rows::copyStamps(state, c);
     if (m_db->update(t, c, t.id().equals(state.id.value_or(QString()))) == 0)
         insert(state);
 }

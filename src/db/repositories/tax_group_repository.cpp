@@ -50,11 +50,8 @@ void TaxGroupRepository::insert(const TaxGroupModel& m)
 void TaxGroupRepository::upsert(const TaxGroupModel& m)
 {
     auto& t = m_db.taxGroups();
-    TaxGroupsCompanion c;
-    c.name = m.name;
-    c.rate = m.rate;
+    auto c = db::namedColumnsOf<TaxGroupsCompanion>(m);
     c.taxRates = rateIdsText(m.taxRates);
-    record_rows::copyStamps(m, c);
     c.isSynced = true;
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insert(m);

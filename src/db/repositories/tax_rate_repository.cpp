@@ -26,11 +26,7 @@ void TaxRateRepository::insert(const TaxRateModel& m)
 void TaxRateRepository::upsert(const TaxRateModel& m)
 {
     auto& t = m_db.taxRates();
-    TaxRatesCompanion c;
-    c.name = m.name;
-    c.type = m.type;
-    c.rate = m.rate;
-    record_rows::copyStamps(m, c);
+    auto c = db::namedColumnsOf<TaxRatesCompanion>(m);
     c.isSynced = true;
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insert(m);

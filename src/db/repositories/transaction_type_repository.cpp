@@ -1,7 +1,5 @@
 #include "db/repositories/transaction_type_repository.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_types_columns.h"
 
@@ -55,11 +53,7 @@ void TransactionTypeRepository::upsert(const TransactionTypeModel& model)
 {
     const QString id = requireId(model.id, "TransactionTypeModel");
     auto& tt = m_db->transactionTypes();
-    TransactionTypesCompanion c;
-    c.name = model.name;
-    c.type = model.type;
-    c.moduleType = model.moduleType;
-    record_rows::copyStamps(model, c);
+    auto c = db::namedColumnsOf<TransactionTypesCompanion>(model);
     c.isSynced = true;
     if (m_db->update(tt, c, tt.id().equals(id)) == 0)
         insert(model);

@@ -40,14 +40,9 @@ void UnitRepository::upsertUnit(const UnitModel& m)
 {
     auto& t = m_db.units();
     const QString id = m.id.value_or(QString());
-    UnitsCompanion c;
-    c.companyId = m.companyId;
-    c.name = m.name;
-    c.shortName = m.shortName;
+    auto c = db::namedColumnsOf<UnitsCompanion>(m);
     c.version = sync_marks::keptVersion(m_db, t, id, m.version);
-    c.hasConflict = m.hasConflict;
     c.isSynced = true;
-    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(id)) == 0)
         insertUnit(m);
 }
