@@ -374,8 +374,7 @@ void BankScreenDesktop::render()
     dcol->addWidget(recent);
 
     m_ledgerStack = new QStackedWidget(details);
-    auto* waiting = new QWidget(m_ledgerStack);
-    (new QVBoxLayout(waiting))->addWidget(new CircularProgressIndicator(waiting), 0, Qt::AlignCenter);
+    auto* waiting = progressPage(m_ledgerStack);
     auto* message = new QLabel(m_ledgerStack);
     message->setObjectName(QStringLiteral("ledgerMessage"));
     message->setAlignment(Qt::AlignCenter);

@@ -77,8 +77,7 @@ ChequeListScreenDesktop::ChequeListScreenDesktop(ChequeCubit* cubit, QWidget* pa
     m_stack = new QStackedWidget(this);
     root->addWidget(m_stack);
 
-    auto* waiting = new QWidget(m_stack);
-    (new QVBoxLayout(waiting))->addWidget(new CircularProgressIndicator(waiting), 0, Qt::AlignCenter);
+    auto* waiting = progressPage(m_stack);
     m_message = new QLabel(m_stack);
     m_message->setObjectName(QStringLiteral("chequeListMessage"));
     m_message->setAlignment(Qt::AlignCenter);

@@ -172,9 +172,7 @@ ConflictScreen::ConflictScreen(QWidget* parent)
 
     auto* bodyHost = new QWidget(this);
     m_body = new QStackedLayout(bodyHost);
-    m_loading = new QWidget(bodyHost);
-    auto* loadingLayout = new QVBoxLayout(m_loading);
-    loadingLayout->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_loading = progressPage(bodyHost);
     m_failure = new QLabel(bodyHost);
     m_failure->setObjectName(QStringLiteral("failureText"));
     m_failure->setAlignment(Qt::AlignCenter);

@@ -124,8 +124,7 @@ void ExpenseCategoryPane::render(const ExpenseCategoryState& state, const Rights
         m_content = nullptr;
     }
     if (std::holds_alternative<ExpenseCategoryLoading>(state)) {
-        m_content = new QWidget(this);
-        (new QVBoxLayout(m_content))->addWidget(new CircularProgressIndicator(m_content), 0, Qt::AlignCenter);
+        m_content = progressPage(this);
     } else if (const auto* failed = std::get_if<ExpenseCategoryError>(&state)) {
         m_content = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::errorOutline, 48, AppColors::errorRed),
                                           loc("expenseErrorLoadingCategories"), failed->message, this);

@@ -182,8 +182,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     root->addLayout(historyRow);
 
     m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_body);
     auto* empty = new QWidget(m_body);
     auto* ecol = new QVBoxLayout(empty);
     auto* emptyTitle = new QLabel(loc("msNoTransactionsFound"), empty);

@@ -134,8 +134,7 @@ PaymentListingScreenDesktop::PaymentListingScreenDesktop(qint64 paymentType, QWi
     root->addLayout(filters);
 
     m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_body);
     auto* errorPage = new QWidget(m_body);
     auto* ep = new QVBoxLayout(errorPage);
     auto* errorTitle = new QLabel(loc("msPayErrorLoading"), errorPage);

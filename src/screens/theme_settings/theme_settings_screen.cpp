@@ -95,9 +95,7 @@ ThemeSettingsScreen::ThemeSettingsScreen(QWidget* parent)
     m_body = new QStackedLayout(bodyHost);
     outer->addWidget(bodyHost, 1);
 
-    m_loading = new QWidget(bodyHost);
-    auto* lc = new QVBoxLayout(m_loading);
-    lc->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_loading = progressPage(bodyHost);
     m_body->addWidget(m_loading);
 
     auto* scroll = new QScrollArea(bodyHost);

@@ -278,10 +278,8 @@ PhoneDocumentList::PhoneDocumentList(DocumentListController* controller, std::fu
     m_nothing = new QWidget(m_stack);
     m_stack->addWidget(m_nothing);
 
-    m_loading = new QWidget(m_stack);
+    m_loading = progressPage(m_stack);
     m_loading->setObjectName(QStringLiteral("listLoading"));
-    auto* lcol = new QVBoxLayout(m_loading);
-    lcol->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
     m_stack->addWidget(m_loading);
 
     m_failure = new QWidget(m_stack);
@@ -344,10 +342,8 @@ PhoneDocumentList::PhoneDocumentList(DocumentListController* controller, std::fu
     m_cardColumn = new QVBoxLayout(cards);
     m_cardColumn->setContentsMargins(kListEdge, 8, kListEdge, 12);
     m_cardColumn->setSpacing(10);
-    m_moreSpinner = new QWidget(cards);
+    m_moreSpinner = progressPage(cards);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreRow"));
-    auto* scol = new QVBoxLayout(m_moreSpinner);
-    scol->addWidget(new CircularProgressIndicator(m_moreSpinner), 0, Qt::AlignCenter);
     m_moreSpinner->hide();
     m_cardColumn->addWidget(m_moreSpinner);
     m_cardColumn->addStretch(1);

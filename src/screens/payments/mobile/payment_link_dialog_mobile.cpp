@@ -92,8 +92,7 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     root->addWidget(header);
 
     m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_body);
     auto* empty = new EmptyStateMessage(FrameIcons::pixmap(FrameIcons::Icon::receipt, 56, AppColors::textGrey), loc("msLinkNoTransactions"),
                                         loc("pmnNoPendingTransactions"), m_body);
     empty->setObjectName(QStringLiteral("linkEmpty"));

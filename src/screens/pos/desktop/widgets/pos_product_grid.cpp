@@ -141,9 +141,7 @@ PosProductGrid::PosProductGrid(std::shared_ptr<PosCubit> cubit, QWidget* parent)
     m_busy = busy;
     col->addWidget(busy);
     m_stack = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(m_stack);
-    auto* sp = new QVBoxLayout(spinnerPage);
-    sp->addWidget(new CircularProgressIndicator(spinnerPage), 0, Qt::AlignCenter);
+    auto* spinnerPage = progressPage(m_stack);
     m_stack->addWidget(spinnerPage);
     m_scroll = new QScrollArea(m_stack);
     m_scroll->setObjectName(QStringLiteral("posGridScroll"));
