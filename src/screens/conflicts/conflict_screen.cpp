@@ -7,6 +7,7 @@
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ ConflictCard::ConflictCard(const Conflict& conflict, QWidget* parent)
 
 void ConflictCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_conflict);
     QFrame::mouseReleaseEvent(event);
 }

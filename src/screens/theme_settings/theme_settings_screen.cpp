@@ -10,6 +10,7 @@
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,7 +38,7 @@ QSize ThemePresetCard::sizeHint() const
 
 void ThemePresetCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_theme);
 }
 

@@ -20,6 +20,7 @@
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -112,7 +113,7 @@ WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* paren
 
 void WidgetRowBankCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_account);
     QFrame::mouseReleaseEvent(event);
 }

@@ -11,6 +11,7 @@
 #include "widgets/common/popup_placement.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/search_field.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -259,7 +260,7 @@ void PhoneCard::setConflict(bool conflict)
 void PhoneCard::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped();
 }
 

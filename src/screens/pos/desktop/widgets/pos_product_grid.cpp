@@ -8,6 +8,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -116,7 +117,7 @@ void PosProductCard::leaveEvent(QEvent* event)
 
 void PosProductCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+    if (isTapRelease(this, event) && m_onTap)
         m_onTap();
     QFrame::mouseReleaseEvent(event);
 }
