@@ -13,6 +13,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
@@ -84,7 +85,7 @@ ChequeListScreenDesktop::ChequeListScreenDesktop(ChequeCubit* cubit, QWidget* pa
     m_message->setWordWrap(true);
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::errorRed.name()));
 
-    auto* content = money_ui::card(m_stack, QStringLiteral("chequeListCard"));
+    auto* content = borderedCard(m_stack, QStringLiteral("chequeListCard"));
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(16, 14, 16, 14);
     auto* titleRow = new QHBoxLayout();

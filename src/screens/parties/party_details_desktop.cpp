@@ -27,6 +27,7 @@
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 
 #include "utils/shown_names.h"
@@ -99,7 +100,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     const bool walking = isWalkingCustomer();
 
     // Header.
-    auto* header = money_ui::card(this, QStringLiteral("partyHeader"));
+    auto* header = borderedCard(this, QStringLiteral("partyHeader"));
     auto* hcol = new QVBoxLayout(header);
     hcol->setContentsMargins(16, 14, 16, 14);
     auto* top = new QHBoxLayout();
