@@ -29,15 +29,6 @@ QAbstractButton* buttonFor(QObject* watched, QEvent* event)
 
 } // namespace
 
-void ButtonEnterKey::install()
-{
-    static ButtonEnterKey* handler = nullptr;
-    if (handler || !qApp)
-        return;
-    handler = new ButtonEnterKey(qApp);
-    qApp->installEventFilter(handler);
-}
-
 bool ButtonEnterKey::eventFilter(QObject* watched, QEvent* event)
 {
     QAbstractButton* button = buttonFor(watched, event);

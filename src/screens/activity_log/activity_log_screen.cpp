@@ -78,8 +78,7 @@ ActivityLogScreen::ActivityLogScreen(QWidget* parent)
 
     auto* bodyHost = new QWidget(this);
     m_body = new QStackedLayout(bodyHost);
-    m_loading = new QWidget(bodyHost);
-    (new QVBoxLayout(m_loading))->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_loading = progressPage(bodyHost);
     m_message = new QLabel(bodyHost);
     m_message->setObjectName(QStringLiteral("messageText"));
     m_message->setAlignment(Qt::AlignCenter);

@@ -22,6 +22,7 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/tap_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 
@@ -268,7 +269,7 @@ void BankScreenDesktop::render()
     }
 
     if (!m_cash) {
-        auto* list = money_ui::card(m_content, QStringLiteral("bankListPanel"));
+        auto* list = borderedCard(m_content, QStringLiteral("bankListPanel"));
         list->setFixedWidth(350);
         auto* lcol = new QVBoxLayout(list);
         auto* header = new QHBoxLayout();
@@ -298,7 +299,7 @@ void BankScreenDesktop::render()
         area->addWidget(list);
     }
 
-    auto* details = money_ui::card(m_content, QStringLiteral("bankDetails"));
+    auto* details = borderedCard(m_content, QStringLiteral("bankDetails"));
     auto* dcol = new QVBoxLayout(details);
     dcol->setContentsMargins(16, 14, 16, 14);
     area->addWidget(details, 1);
@@ -374,8 +375,7 @@ void BankScreenDesktop::render()
     dcol->addWidget(recent);
 
     m_ledgerStack = new QStackedWidget(details);
-    auto* waiting = new QWidget(m_ledgerStack);
-    (new QVBoxLayout(waiting))->addWidget(new CircularProgressIndicator(waiting), 0, Qt::AlignCenter);
+    auto* waiting = progressPage(m_ledgerStack);
     auto* message = new QLabel(m_ledgerStack);
     message->setObjectName(QStringLiteral("ledgerMessage"));
     message->setAlignment(Qt::AlignCenter);

@@ -13,6 +13,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
@@ -77,15 +78,14 @@ ChequeListScreenDesktop::ChequeListScreenDesktop(ChequeCubit* cubit, QWidget* pa
     m_stack = new QStackedWidget(this);
     root->addWidget(m_stack);
 
-    auto* waiting = new QWidget(m_stack);
-    (new QVBoxLayout(waiting))->addWidget(new CircularProgressIndicator(waiting), 0, Qt::AlignCenter);
+    auto* waiting = progressPage(m_stack);
     m_message = new QLabel(m_stack);
     m_message->setObjectName(QStringLiteral("chequeListMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::errorRed.name()));
 
-    auto* content = money_ui::card(m_stack, QStringLiteral("chequeListCard"));
+    auto* content = borderedCard(m_stack, QStringLiteral("chequeListCard"));
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(16, 14, 16, 14);
     auto* titleRow = new QHBoxLayout();

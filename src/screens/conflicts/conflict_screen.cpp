@@ -7,6 +7,7 @@
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ ConflictCard::ConflictCard(const Conflict& conflict, QWidget* parent)
 
 void ConflictCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_conflict);
     QFrame::mouseReleaseEvent(event);
 }
@@ -172,9 +173,7 @@ ConflictScreen::ConflictScreen(QWidget* parent)
 
     auto* bodyHost = new QWidget(this);
     m_body = new QStackedLayout(bodyHost);
-    m_loading = new QWidget(bodyHost);
-    auto* loadingLayout = new QVBoxLayout(m_loading);
-    loadingLayout->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_loading = progressPage(bodyHost);
     m_failure = new QLabel(bodyHost);
     m_failure->setObjectName(QStringLiteral("failureText"));
     m_failure->setAlignment(Qt::AlignCenter);

@@ -37,9 +37,7 @@ struct DashboardFace {
         body = new QStackedWidget(parent);
         emptyPage = new QWidget(body);
         body->addWidget(emptyPage);
-        loadingPage = new QWidget(body);
-        auto* spinner = new QVBoxLayout(loadingPage);
-        spinner->addWidget(new CircularProgressIndicator(loadingPage), 0, Qt::AlignCenter);
+        loadingPage = progressPage(body);
         body->addWidget(loadingPage);
         errorPage = addErrorLine(body, "dashboardError");
     }

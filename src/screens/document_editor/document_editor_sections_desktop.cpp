@@ -14,6 +14,7 @@
 #include "theme/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
@@ -40,14 +41,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFrame* card(QWidget* parent, const QString& objectName)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(objectName);
-    f->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 8px; }").arg(objectName, AppColors::border.name()));
-    return f;
-}
 
 QList<QVariantMap> paymentMaps(const std::vector<PaymentDetailsSection::PaymentRow>& rows)
 {
@@ -155,7 +148,7 @@ void DocumentEditorScreenDesktop<Side>::buildDetails()
 template <typename Side>
 void DocumentEditorScreenDesktop<Side>::buildItemsSection(QVBoxLayout* body)
 {
-    auto* items = card(m_frame, QStringLiteral("itemsSection"));
+    auto* items = borderedCard(m_frame, QStringLiteral("itemsSection"));
     auto* col = new QVBoxLayout(items);
     col->setContentsMargins(16, 12, 16, 12);
     col->setSpacing(8);

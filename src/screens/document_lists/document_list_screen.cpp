@@ -305,9 +305,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
 
     m_content = new QStackedWidget;
     m_content->setObjectName(QStringLiteral("documentListContent"));
-    auto* loading = new QWidget;
-    auto* lc = new QVBoxLayout(loading);
-    lc->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage();
     m_content->addWidget(loading);
 
     m_failure = new QWidget;

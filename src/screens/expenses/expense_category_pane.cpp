@@ -7,6 +7,7 @@
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -82,7 +83,7 @@ ExpenseTapFrame::ExpenseTapFrame(std::function<void()> onTap, QWidget* parent)
 
 void ExpenseTapFrame::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+    if (isTapRelease(this, event) && m_onTap)
         m_onTap();
     QFrame::mouseReleaseEvent(event);
 }
@@ -124,8 +125,7 @@ void ExpenseCategoryPane::render(const ExpenseCategoryState& state, const Rights
         m_content = nullptr;
     }
     if (std::holds_alternative<ExpenseCategoryLoading>(state)) {
-        m_content = new QWidget(this);
-        (new QVBoxLayout(m_content))->addWidget(new CircularProgressIndicator(m_content), 0, Qt::AlignCenter);
+        m_content = progressPage(this);
     } else if (const auto* failed = std::get_if<ExpenseCategoryError>(&state)) {
         m_content = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::errorOutline, 48, AppColors::errorRed),
                                           loc("expenseErrorLoadingCategories"), failed->message, this);

@@ -10,6 +10,7 @@
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/styled_frame.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ QWidget* RecurringExpenseListWidget::buildInfoItem(const QString& label, const Q
 QFrame* RecurringExpenseListWidget::buildRecurringExpenseCard(const ExpenseModel& t, int index)
 {
     const auto status = expense_codes::recurringStatus(t.status);
-    auto* card = money_ui::card(this, QStringLiteral("recurringExpenseCard"));
+    auto* card = borderedCard(this, QStringLiteral("recurringExpenseCard"));
     auto* col = new QVBoxLayout(card);
     col->setContentsMargins(14, 12, 10, 12);
     auto* top = new QHBoxLayout();

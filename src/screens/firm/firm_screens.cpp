@@ -23,6 +23,7 @@
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/search_field.h"
 #include "widgets/common/styled_frame.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -179,7 +180,7 @@ QString FirmDesktopCard::shownTitle() const { return m_title->text(); }
 void FirmDesktopCard::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+    if (m_onTap && isTapRelease(this, event))
         m_onTap();
 }
 

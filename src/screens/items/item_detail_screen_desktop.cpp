@@ -115,7 +115,7 @@ ItemDetailScreenDesktop::ItemDetailScreenDesktop(ItemWithRelational item, ItemHo
     rule2->setStyleSheet(QStringLiteral("color: #E3E8F0;"));
     b->addWidget(rule2);
     m_body = new QStackedWidget(body);
-    m_body->addWidget(invSpinnerPage(m_body));
+    m_body->addWidget(progressPage(m_body));
     m_body->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoRecordsFound"), loc("itemsNoTransactionFound"), m_body));
     auto* tableBox = new QWidget(m_body);
     auto* tcol = new QVBoxLayout(tableBox);

@@ -150,7 +150,7 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     col->addWidget(rule);
 
     m_content = new QStackedWidget(this);
-    m_content->addWidget(invSpinnerPage(m_content));
+    m_content->addWidget(progressPage(m_content));
     m_error = new QLabel(loc("itemsFailedToLoadItems"), m_content);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));

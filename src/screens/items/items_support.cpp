@@ -343,13 +343,6 @@ QVBoxLayout* invWhitePage(QWidget* page)
     return col;
 }
 
-QWidget* invSpinnerPage(QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    (new QVBoxLayout(page))->addWidget(new CircularProgressIndicator(page), 0, Qt::AlignCenter);
-    return page;
-}
-
 QWidget* invEmptyPage(InvIcon icon, const QString& title, const QString& subtitle, QWidget* parent)
 {
     return new EmptyStateMessage(invIcon(icon, AppColors::primaryBlue, 56).pixmap(56, 56), title, subtitle, parent);

@@ -66,8 +66,7 @@ QLabel* invFailureLine(QWidget* parent);
 const WarehouseLoaded* invLoadedWarehouses(WarehouseCubit& holder, QLabel* status, const std::function<void()>& unshown = {});
 // Makes `page` a white page and gives it a column without margins.
 QVBoxLayout* invWhitePage(QWidget* page);
-// Pages of a content stack: a centred progress indicator; the empty message with its icon.
-QWidget* invSpinnerPage(QWidget* parent);
+// A page of a content stack: the empty message with its icon.
 QWidget* invEmptyPage(InvIcon icon, const QString& title, const QString& subtitle, QWidget* parent);
 // The list of a master-detail screen, one bordered row per entry.
 QListWidget* invListWidget(const QString& objectName, QWidget* parent);

@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -163,7 +164,7 @@ QString PartyCardDesktop::amountText() const
 
 void PartyCardDesktop::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_party);
     QFrame::mouseReleaseEvent(event);
 }

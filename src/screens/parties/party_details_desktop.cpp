@@ -27,6 +27,7 @@
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/right_side_modal.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 
 #include "utils/shown_names.h"
@@ -99,7 +100,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     const bool walking = isWalkingCustomer();
 
     // Header.
-    auto* header = money_ui::card(this, QStringLiteral("partyHeader"));
+    auto* header = borderedCard(this, QStringLiteral("partyHeader"));
     auto* hcol = new QVBoxLayout(header);
     hcol->setContentsMargins(16, 14, 16, 14);
     auto* top = new QHBoxLayout();
@@ -182,8 +183,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     root->addLayout(historyRow);
 
     m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_body);
     auto* empty = new QWidget(m_body);
     auto* ecol = new QVBoxLayout(empty);
     auto* emptyTitle = new QLabel(loc("msNoTransactionsFound"), empty);

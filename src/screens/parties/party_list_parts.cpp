@@ -50,8 +50,7 @@ void PartyListFrame::buildStack(QWidget* owner)
     root->setContentsMargins(0, 0, 0, 0);
     stack = new QStackedWidget(owner);
     root->addWidget(stack);
-    auto* loading = new QWidget(stack);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(stack);
     failure = new QLabel(stack);
     failure->setObjectName(QStringLiteral("partyListFailure"));
     failure->setAlignment(Qt::AlignCenter);

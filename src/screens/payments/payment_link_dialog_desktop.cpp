@@ -77,9 +77,7 @@ PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget
     root->addLayout(header);
 
     m_body = new QStackedWidget(this);
-    auto* loadingPage = new QWidget(m_body);
-    auto* lp = new QVBoxLayout(loadingPage);
-    lp->addWidget(new CircularProgressIndicator(loadingPage), 0, Qt::AlignCenter);
+    auto* loadingPage = progressPage(m_body);
     auto* emptyPage = new QLabel(loc("msLinkNoTransactions"), m_body);
     emptyPage->setObjectName(QStringLiteral("linkEmpty"));
     emptyPage->setAlignment(Qt::AlignCenter);

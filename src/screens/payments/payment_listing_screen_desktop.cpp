@@ -15,6 +15,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/party_rows.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 
 #include <QContextMenuEvent>
@@ -134,8 +135,7 @@ PaymentListingScreenDesktop::PaymentListingScreenDesktop(qint64 paymentType, QWi
     root->addLayout(filters);
 
     m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_body);
     auto* errorPage = new QWidget(m_body);
     auto* ep = new QVBoxLayout(errorPage);
     auto* errorTitle = new QLabel(loc("msPayErrorLoading"), errorPage);
@@ -168,7 +168,7 @@ PaymentListingScreenDesktop::PaymentListingScreenDesktop(qint64 paymentType, QWi
     auto* listPage = new QWidget(m_body);
     auto* lp = new QVBoxLayout(listPage);
     lp->setContentsMargins(0, 0, 0, 0);
-    auto* summary = money_ui::card(listPage, QStringLiteral("paymentSummary"));
+    auto* summary = borderedCard(listPage, QStringLiteral("paymentSummary"));
     auto* sl = new QHBoxLayout(summary);
     auto* totalCaption = new QLabel(loc("totalAmount"), summary);
     m_total = new QLabel(summary);

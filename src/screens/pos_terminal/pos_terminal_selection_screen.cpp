@@ -70,9 +70,7 @@ PosTerminalSelectionScreen::PosTerminalSelectionScreen(QWidget* parent)
     }
     col->addWidget(new InternalAppBar(loc("posUiTerminalTitle"), actions, true, this));
     m_body = new QStackedWidget(this);
-    auto* spinner = new QWidget(m_body);
-    auto* sp = new QVBoxLayout(spinner);
-    sp->addWidget(new CircularProgressIndicator(spinner), 0, Qt::AlignCenter);
+    auto* spinner = progressPage(m_body);
     m_body->addWidget(spinner);
     auto* empty = new EmptyStateMessage(FrameIcons::pixmap(FrameIcons::Icon::pointOfSale, 56, AppColors::textGrey), loc("posUiNoTerminals"),
                                         loc("posUiCreateTerminalHint"), m_body);

@@ -11,6 +11,7 @@
 #include "widgets/common/plain_pick_lists.h"
 #include "theme/app_theme.h"
 #include "widgets/common/styled_frame.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ void PrinterChoiceCard::setChosenValue(const QString& chosen)
 
 void PrinterChoiceCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onChosen)
+    if (isTapRelease(this, event) && m_onChosen)
         m_onChosen(m_value);
 }
 

@@ -153,9 +153,7 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     col->addWidget(m_exportRow);
 
     m_stack = new QStackedWidget(this);
-    auto* loading = new QWidget(m_stack);
-    auto* lc = new QVBoxLayout(loading);
-    lc->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_stack);
     m_stack->addWidget(loading);
     m_message = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 64, AppColors::textGrey), loc("noData"), {}, m_stack);
     m_stack->addWidget(m_message);

@@ -39,6 +39,7 @@
 #include "widgets/common/right_side_modal.h"
 #include "utils/app_shortcuts.h"
 #include "widgets/common/stream_count_badge.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -137,7 +138,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (m_onClick && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        if (m_onClick && isTapRelease(this, e))
             m_onClick();
         QFrame::mouseReleaseEvent(e);
     }

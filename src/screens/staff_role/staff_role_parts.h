@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service_locator.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -50,7 +51,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         QFrame::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->pos()) && m_onTap)
+        if (isTapRelease(this, e) && m_onTap)
             m_onTap();
     }
 

@@ -10,6 +10,7 @@
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,7 +38,7 @@ QSize ThemePresetCard::sizeHint() const
 
 void ThemePresetCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_theme);
 }
 
@@ -95,9 +96,7 @@ ThemeSettingsScreen::ThemeSettingsScreen(QWidget* parent)
     m_body = new QStackedLayout(bodyHost);
     outer->addWidget(bodyHost, 1);
 
-    m_loading = new QWidget(bodyHost);
-    auto* lc = new QVBoxLayout(m_loading);
-    lc->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_loading = progressPage(bodyHost);
     m_body->addWidget(m_loading);
 
     auto* scroll = new QScrollArea(bodyHost);

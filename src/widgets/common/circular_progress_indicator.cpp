@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <QVBoxLayout>
 
 CircularProgressIndicator::CircularProgressIndicator(QWidget* parent, int diameter)
     : QWidget(parent)
@@ -44,4 +45,11 @@ void CircularProgressIndicator::paintEvent(QPaintEvent*)
     p.setPen(pen);
     const QRectF r = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
     p.drawArc(r, -m_angle * 16, 270 * 16);
+}
+
+QWidget* progressPage(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    (new QVBoxLayout(page))->addWidget(new CircularProgressIndicator(page), 0, Qt::AlignCenter);
+    return page;
 }

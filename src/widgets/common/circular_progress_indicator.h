@@ -23,3 +23,7 @@ private:
     int m_angle = 0;
     bool m_customColor = false;
 };
+
+// A page (or row) holding only an indicator in its middle: what a content stack shows while its
+// content loads.
+QWidget* progressPage(QWidget* parent = nullptr);

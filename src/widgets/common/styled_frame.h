@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/app_colors.h"
+
 #include <QFrame>
 #include <QMargins>
 #include <QString>
@@ -13,6 +15,13 @@ inline QFrame* styledFrame(QWidget* parent, const QString& objectName, const QSt
     frame->setObjectName(objectName);
     frame->setStyleSheet(css);
     return frame;
+}
+
+// A white card under `parent` named `objectName`: a light border in the border colour, corners of 8.
+inline QFrame* borderedCard(QWidget* parent, const QString& objectName)
+{
+    return styledFrame(parent, objectName,
+                       QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 8px; }").arg(objectName, AppColors::border.name()));
 }
 
 // A white card of the desktop pages (light grey border, round corners) and the column its

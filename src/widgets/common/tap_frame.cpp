@@ -2,6 +2,11 @@
 
 #include <QMouseEvent>
 
+bool isTapRelease(const QWidget* w, const QMouseEvent* e)
+{
+    return e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
+}
+
 TapFrame::TapFrame(std::function<void()> onTap, QWidget* parent)
     : QFrame(parent)
     , m_onTap(std::move(onTap))
@@ -23,6 +28,6 @@ InsideTapFrame::InsideTapFrame(std::function<void()> onTap, QWidget* parent)
 
 void InsideTapFrame::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+    if (isTapRelease(this, e) && m_onTap)
         m_onTap();
 }

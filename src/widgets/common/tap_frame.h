@@ -4,6 +4,12 @@
 
 #include <functional>
 
+class QMouseEvent;
+
+// Whether `e`, a release that `w` gets, is a tap on `w`: the left button released over it. A
+// press that slides off the widget before the release is no tap.
+bool isTapRelease(const QWidget* w, const QMouseEvent* e);
+
 // A frame that runs `onTap` when the left mouse button is released on it.
 class TapFrame : public QFrame {
 public:

@@ -10,15 +10,6 @@
 #include <QTabBar>
 #include <QWheelEvent>
 
-void WheelGuard::install()
-{
-    static WheelGuard* guard = nullptr;
-    if (guard || !qApp)
-        return;
-    guard = new WheelGuard(qApp);
-    qApp->installEventFilter(guard);
-}
-
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Wheel || !watched->isWidgetType())

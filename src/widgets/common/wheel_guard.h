@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "widgets/common/app_event_filter.h"
 
 // A turn of the mouse wheel over a pick list or a number box that the user has not clicked into
 // scrolls the page under it instead of changing the value: scrolling a long form must never
@@ -8,14 +8,7 @@
 // its value as usual. In the phone layout a scroll gesture over a closed pick list, a number box
 // or a tab bar always scrolls the page, focus or not: a finger moving the page never changes a
 // choice or the tab shown.
-class WheelGuard : public QObject {
-public:
-    // Installs the guard on the application once; later calls do nothing.
-    static void install();
-
+class WheelGuard : public AppEventFilter<WheelGuard> {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    using QObject::QObject;
 };

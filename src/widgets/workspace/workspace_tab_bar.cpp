@@ -8,6 +8,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,7 +115,7 @@ WorkspaceTabChip::WorkspaceTabChip(const WorkspaceTab& tab, bool active, QWidget
 
 void WorkspaceTabChip::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit selectRequested();
     QFrame::mouseReleaseEvent(event);
 }

@@ -20,6 +20,7 @@
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -112,7 +113,7 @@ WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* paren
 
 void WidgetRowBankCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_account);
     QFrame::mouseReleaseEvent(event);
 }
@@ -139,8 +140,7 @@ BankScreenMobile::BankScreenMobile(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);
-    auto* loading = new QWidget(m_stack);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_stack);
     auto* scroll = new QScrollArea(m_stack);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -275,8 +275,7 @@ BankScreenDetailsMobile::BankScreenDetailsMobile(std::optional<AccountModel> acc
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     m_pageStack = new QStackedWidget(this);
-    auto* waiting = new QWidget(m_pageStack);
-    (new QVBoxLayout(waiting))->addWidget(new CircularProgressIndicator(waiting), 0, Qt::AlignCenter);
+    auto* waiting = progressPage(m_pageStack);
     auto* page = new QWidget(m_pageStack);
     m_pageStack->addWidget(waiting);
     m_pageStack->addWidget(page);
@@ -311,8 +310,7 @@ BankScreenDetailsMobile::BankScreenDetailsMobile(std::optional<AccountModel> acc
     ccol->setContentsMargins(12, 10, 12, 4);
     ccol->addWidget(plain(loc("msRecentTransactions"), card, QStringLiteral("font-weight: bold; color: %1;").arg(AppColors::primaryBlue.name())));
     m_statement = new QStackedWidget(card);
-    auto* loading = new QWidget(m_statement);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_statement);
     auto* failure = new QWidget(m_statement);
     auto* fcol = new QVBoxLayout(failure);
     fcol->addStretch(1);

@@ -19,6 +19,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/new_feature_indicator.h"
 #include "widgets/common/stream_count_badge.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         QFrame::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap)
+        if (isTapRelease(this, e) && onTap)
             onTap();
     }
 };

@@ -11,6 +11,7 @@
 #include "widgets/common/popup_placement.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/search_field.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -259,7 +260,7 @@ void PhoneCard::setConflict(bool conflict)
 void PhoneCard::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped();
 }
 
@@ -278,10 +279,8 @@ PhoneDocumentList::PhoneDocumentList(DocumentListController* controller, std::fu
     m_nothing = new QWidget(m_stack);
     m_stack->addWidget(m_nothing);
 
-    m_loading = new QWidget(m_stack);
+    m_loading = progressPage(m_stack);
     m_loading->setObjectName(QStringLiteral("listLoading"));
-    auto* lcol = new QVBoxLayout(m_loading);
-    lcol->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
     m_stack->addWidget(m_loading);
 
     m_failure = new QWidget(m_stack);
@@ -344,10 +343,8 @@ PhoneDocumentList::PhoneDocumentList(DocumentListController* controller, std::fu
     m_cardColumn = new QVBoxLayout(cards);
     m_cardColumn->setContentsMargins(kListEdge, 8, kListEdge, 12);
     m_cardColumn->setSpacing(10);
-    m_moreSpinner = new QWidget(cards);
+    m_moreSpinner = progressPage(cards);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreRow"));
-    auto* scol = new QVBoxLayout(m_moreSpinner);
-    scol->addWidget(new CircularProgressIndicator(m_moreSpinner), 0, Qt::AlignCenter);
     m_moreSpinner->hide();
     m_cardColumn->addWidget(m_moreSpinner);
     m_cardColumn->addStretch(1);

@@ -145,7 +145,7 @@ CategoryScreen::CategoryScreen(QWidget* parent)
     m_search = new DesktopSearchField(loc("itemsSearchCategory"), [this](const QString& t) { m_h.categories->searchCategories(t); }, {}, nullptr, 8, left);
     lcol->addWidget(m_search);
     m_list = new QStackedWidget(left);
-    m_list->addWidget(invSpinnerPage(m_list));
+    m_list->addWidget(progressPage(m_list));
     m_list->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoCategoriesFound"), loc("itemsTryAddingCategory"), m_list));
     auto* listBox = new QWidget(m_list);
     auto* lb = new QVBoxLayout(listBox);
@@ -192,7 +192,7 @@ CategoryScreen::CategoryScreen(QWidget* parent)
     }
     rcol->addLayout(cards);
     m_items = new QStackedWidget(right);
-    m_items->addWidget(invSpinnerPage(m_items));
+    m_items->addWidget(progressPage(m_items));
     m_items->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoItemsFound"), loc("itemsAddItemsHint"), m_items));
     auto* tableBox = new QWidget(m_items);
     auto* tb = new QVBoxLayout(tableBox);

@@ -246,7 +246,7 @@ StockTransactionHistoryScreenDesktop::StockTransactionHistoryScreenDesktop(std::
     col->addWidget(filters);
 
     m_body = new QStackedWidget(this);
-    m_body->addWidget(invSpinnerPage(m_body));
+    m_body->addWidget(progressPage(m_body));
     m_body->addWidget(invEmptyPage(InvIcon::swap, loc("itemsNoStockTransfersFound"), loc("itemsNoInternalTransfers"), m_body));
     auto* tableBox = new QWidget(m_body);
     auto* tcol = new QVBoxLayout(tableBox);

@@ -336,7 +336,7 @@ UnitScreen::UnitScreen(QWidget* parent)
     lcol->addWidget(new DesktopSearchField(loc("itemsSearchUnit"), [this](const QString& t) { m_units->searchUnits(t); }, {}, nullptr, 8, left));
     lcol->addWidget(invTitle(loc("itemsAllUnits"), 11, AppColors::textDark, left));
     m_list = new QStackedWidget(left);
-    m_list->addWidget(invSpinnerPage(m_list));
+    m_list->addWidget(progressPage(m_list));
     m_listError = invFailureLine(m_list);
     m_listError->show();
     m_list->addWidget(m_listError);
@@ -361,7 +361,7 @@ UnitScreen::UnitScreen(QWidget* parent)
     md.header->addWidget(addConv);
     m_body = new QStackedWidget(right);
     m_body->addWidget(invEmptyPage(InvIcon::info, loc("itemsSelectUnitForConversions"), loc("itemsChooseUnitHint"), m_body));
-    m_body->addWidget(invSpinnerPage(m_body));
+    m_body->addWidget(progressPage(m_body));
     auto* card = styledFrame(m_body, QStringLiteral("conversationTable"),
                              QStringLiteral("#conversationTable { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
     auto* ccol = new QVBoxLayout(card);

@@ -203,7 +203,7 @@ WarehouseScreenDesktop::WarehouseScreenDesktop(QWidget* parent)
     }
     col->addWidget(header);
     m_body = new QStackedWidget(this);
-    m_body->addWidget(invSpinnerPage(m_body));
+    m_body->addWidget(progressPage(m_body));
     m_body->addWidget(invEmptyPage(InvIcon::store, loc("itemsNoWarehousesFound"), loc("itemsTryAddingWarehouse"), m_body));
     m_table = new QTableWidget(0, 6, m_body);
     m_table->setObjectName(QStringLiteral("warehouseTable"));

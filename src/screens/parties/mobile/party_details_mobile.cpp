@@ -312,8 +312,7 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
 
     // Transactions.
     m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_body);
     auto* empty = new EmptyStateMessage(FrameIcons::pixmap(FrameIcons::Icon::money, 56, AppColors::textGrey), loc("msNoTransactionsFound"),
                                         loc("msNoTransactionsForParty"), m_body);
     empty->setObjectName(QStringLiteral("partyTransactionsEmpty"));

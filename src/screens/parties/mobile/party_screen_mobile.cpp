@@ -14,6 +14,7 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/pull_to_refresh.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/empty_state_message.h"
 
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ QString PartyCardMobile::labelText() const
 
 void PartyCardMobile::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(this, event))
         emit tapped(m_party);
     QFrame::mouseReleaseEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/line_edit_release.h"
 #include "widgets/common/styled_frame.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/common/touch_check_box.h"
 #include "widgets/empty_state_message.h"
 
@@ -40,7 +41,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && onTap)
+        if (isTapRelease(this, event) && isEnabled() && onTap)
             onTap();
         QFrame::mouseReleaseEvent(event);
     }
@@ -92,8 +93,7 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     root->addWidget(header);
 
     m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* loading = progressPage(m_body);
     auto* empty = new EmptyStateMessage(FrameIcons::pixmap(FrameIcons::Icon::receipt, 56, AppColors::textGrey), loc("msLinkNoTransactions"),
                                         loc("pmnNoPendingTransactions"), m_body);
     empty->setObjectName(QStringLiteral("linkEmpty"));

@@ -99,15 +99,6 @@ QLabel* chip(const QString& text, const QColor& color, QWidget* parent)
     return label;
 }
 
-QFrame* card(QWidget* parent, const QString& objectName)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(objectName);
-    f->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 8px; }")
-                         .arg(objectName, AppColors::border.name()));
-    return f;
-}
-
 QColor balanceColor(std::optional<qint64> direction, double amount)
 {
     if (amount <= 0.0049)

@@ -27,8 +27,6 @@ QWidget* sectionHeader(const QString& text, QWidget* parent = nullptr);
 QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
 // A rounded chip: the text in `color` on a 10 % tint of it.
 QLabel* chip(const QString& text, const QColor& color, QWidget* parent = nullptr);
-// A white card with a light border.
-QFrame* card(QWidget* parent = nullptr, const QString& objectName = QStringLiteral("moneyCard"));
 // Green for an amount to receive, red to pay, grey when balanced.
 QColor balanceColor(std::optional<qint64> direction, double amount);
 // A desktop form's scrolling body, filling the rest of `root` under `owner`'s header: returns

@@ -14,6 +14,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/common/styled_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
@@ -35,14 +36,6 @@
 namespace {
 
 constexpr int kTouch = 48;
-
-QFrame* card(QWidget* parent, const QString& name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border:1px solid %2;border-radius:8px;}").arg(name, AppColors::border.name()));
-    return f;
-}
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -170,7 +163,7 @@ QString CreatePurchaseOrderScreenMobile::screenTitle() const
 QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
 {
     const qint64 type = m_cubit->state().opening.type;
-    auto* f = card(this, QStringLiteral("partyBasicCard"));
+    auto* f = borderedCard(this, QStringLiteral("partyBasicCard"));
     auto* col = new QVBoxLayout(f);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(12);
@@ -292,7 +285,7 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
 
 QWidget* CreatePurchaseOrderScreenMobile::buildNotesCard(const QString& title, QLineEdit*& field, const QString& name)
 {
-    auto* f = card(this, name + QStringLiteral("Card"));
+    auto* f = borderedCard(this, name + QStringLiteral("Card"));
     auto* col = new QVBoxLayout(f);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(8);

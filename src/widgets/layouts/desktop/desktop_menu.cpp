@@ -8,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/new_feature_indicator.h"
+#include "widgets/common/tap_frame.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
 #include "widgets/workspace/workspace_launcher.h"
 
@@ -72,7 +73,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+        if (isTapRelease(this, e) && m_onTap)
             m_onTap();
     }
     // The hover shade follows the pointer's own moves. A page opened by keyboard (or by a click

@@ -77,22 +77,52 @@ QString text(const QVariantMap& row, const char* key)
 
 } // namespace
 
-// ------------------------------------------------------------------------------- payments
+// ------------------------------------------------------------------------------- the card
 
-PaymentDetailsSectionMobile::PaymentDetailsSectionMobile(RowsChanged onChanged, QString logTag, QWidget* parent)
+PhoneMoneySection::PhoneMoneySection(const QString& name, const QString& title, const QString& addName, QWidget* parent)
     : QFrame(parent)
-    , m_onChanged(std::move(onChanged))
-    , m_logTag(std::move(logTag))
 {
-    setObjectName(QStringLiteral("phonePaymentsSection"));
+    setObjectName(name);
     setStyleSheet(sectionStyle(objectName()));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(12, 8, 12, 12);
-    col->addLayout(header(this, loc("gridPaymentDetails"), m_badge, m_add, QStringLiteral("phoneAddPayment")));
+    col->addLayout(header(this, title, m_badge, m_add, addName));
     m_body = new QVBoxLayout;
     m_body->setSpacing(10);
     col->addLayout(m_body);
-    connect(m_add, &QToolButton::clicked, this, [this] {
+}
+
+bool PhoneMoneySection::reshaped(const QString& shape)
+{
+    if (shape == m_shape)
+        return false;
+    m_shape = shape;
+    return true;
+}
+
+bool PhoneMoneySection::startRows(int count, const QString& emptyHint, const QString& emptyName)
+{
+    clearLayout(m_body);
+    m_badge->setText(QString::number(count));
+    m_badge->setVisible(count > 0);
+    if (count > 0)
+        return true;
+    auto* empty = new QLabel(emptyHint, this);
+    empty->setObjectName(emptyName);
+    empty->setWordWrap(true);
+    empty->setStyleSheet(QStringLiteral("font-style:italic;color:%1;").arg(AppColors::textGrey.name()));
+    m_body->addWidget(empty);
+    return false;
+}
+
+// ------------------------------------------------------------------------------- payments
+
+PaymentDetailsSectionMobile::PaymentDetailsSectionMobile(RowsChanged onChanged, QString logTag, QWidget* parent)
+    : PhoneMoneySection(QStringLiteral("phonePaymentsSection"), loc("gridPaymentDetails"), QStringLiteral("phoneAddPayment"), parent)
+    , m_onChanged(std::move(onChanged))
+    , m_logTag(std::move(logTag))
+{
+    connect(addButton(), &QToolButton::clicked, this, [this] {
         QList<QVariantMap> rows = m_rows;
         const QString mode = m_accounts.empty() ? QString() : m_accounts.front().id.value_or(QString());
         rows << QVariantMap{{QStringLiteral("mode"), mode}, {QStringLiteral("amount"), QString()}, {QStringLiteral("ref"), QString()}};
@@ -126,10 +156,8 @@ void PaymentDetailsSectionMobile::setRows(const QList<QVariantMap>& rows, const 
     m_rows = rows;
     m_accounts = accounts;
     m_hint = cashHint;
-    if (shape == m_shape)
-        return;
-    m_shape = shape;
-    rebuild();
+    if (reshaped(shape))
+        rebuild();
 }
 
 void PaymentDetailsSectionMobile::change(int row, const QString& key, const QString& value)
@@ -145,17 +173,8 @@ void PaymentDetailsSectionMobile::change(int row, const QString& key, const QStr
 
 void PaymentDetailsSectionMobile::rebuild()
 {
-    clearLayout(m_body);
-    m_badge->setText(QString::number(m_rows.size()));
-    m_badge->setVisible(!m_rows.isEmpty());
-    if (m_rows.isEmpty()) {
-        auto* empty = new QLabel(loc("gridNoPayments"), this);
-        empty->setObjectName(QStringLiteral("phoneNoPayments"));
-        empty->setWordWrap(true);
-        empty->setStyleSheet(QStringLiteral("font-style:italic;color:%1;").arg(AppColors::textGrey.name()));
-        m_body->addWidget(empty);
+    if (!startRows(int(m_rows.size()), loc("gridNoPayments"), QStringLiteral("phoneNoPayments")))
         return;
-    }
     std::vector<QString> modes{QString()};
     for (const auto& a : m_accounts)
         if (a.id)
@@ -220,25 +239,17 @@ void PaymentDetailsSectionMobile::rebuild()
         });
         line->addWidget(remove, 0, Qt::AlignBottom);
         col->addLayout(line);
-        m_body->addWidget(block);
+        body()->addWidget(block);
     }
 }
 
 // ------------------------------------------------------------------------------- charges
 
 AdditionalChargesSectionMobile::AdditionalChargesSectionMobile(ChargesChanged onChanged, QWidget* parent)
-    : QFrame(parent)
+    : PhoneMoneySection(QStringLiteral("phoneChargesSection"), loc("gridAdditionalCharges"), QStringLiteral("phoneAddCharge"), parent)
     , m_onChanged(std::move(onChanged))
 {
-    setObjectName(QStringLiteral("phoneChargesSection"));
-    setStyleSheet(sectionStyle(objectName()));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(12, 8, 12, 12);
-    col->addLayout(header(this, loc("gridAdditionalCharges"), m_badge, m_add, QStringLiteral("phoneAddCharge")));
-    m_body = new QVBoxLayout;
-    m_body->setSpacing(10);
-    col->addLayout(m_body);
-    connect(m_add, &QToolButton::clicked, this, [this] {
+    connect(addButton(), &QToolButton::clicked, this, [this] {
         auto charges = charge_list::withNewCharge(m_charges);
         if (charges && m_onChanged)
             m_onChanged(*charges);
@@ -261,10 +272,8 @@ void AdditionalChargesSectionMobile::setCharges(const std::vector<AdditionalChar
         if (auto* l = findChild<QLabel*>(QStringLiteral("phoneChargeTax%1").arg(i)))
             l->setText(QStringLiteral("₹") + amounts::fixed2(m_charges[size_t(i)].amount * m_charges[size_t(i)].taxRate / 100));
     }
-    if (shape == m_shape)
-        return;
-    m_shape = shape;
-    rebuild();
+    if (reshaped(shape))
+        rebuild();
 }
 
 void AdditionalChargesSectionMobile::change(int index, const AdditionalChargeModel& charge)
@@ -276,18 +285,9 @@ void AdditionalChargesSectionMobile::change(int index, const AdditionalChargeMod
 
 void AdditionalChargesSectionMobile::rebuild()
 {
-    clearLayout(m_body);
-    m_badge->setText(QString::number(m_charges.size()));
-    m_badge->setVisible(!m_charges.empty());
-    m_add->setEnabled(!charge_list::isFull(m_charges));
-    if (m_charges.empty()) {
-        auto* empty = new QLabel(loc("phSaleChargesHint"), this);
-        empty->setObjectName(QStringLiteral("phoneNoCharges"));
-        empty->setWordWrap(true);
-        empty->setStyleSheet(QStringLiteral("font-style:italic;color:%1;").arg(AppColors::textGrey.name()));
-        m_body->addWidget(empty);
+    addButton()->setEnabled(!charge_list::isFull(m_charges));
+    if (!startRows(int(m_charges.size()), loc("phSaleChargesHint"), QStringLiteral("phoneNoCharges")))
         return;
-    }
     for (int i = 0; i < int(m_charges.size()); ++i) {
         const AdditionalChargeModel& c = m_charges[size_t(i)];
         const bool locked = c.isSystemGenerated;
@@ -400,6 +400,6 @@ void AdditionalChargesSectionMobile::rebuild()
             third->addWidget(captionedField(loc("gridTaxAmount"), tax, block), 1);
             col->addLayout(third);
         }
-        m_body->addWidget(block);
+        body()->addWidget(block);
     }
 }

@@ -18,11 +18,37 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
+// The card both phone money sections are drawn in: its title with the count badge and the "+"
+// button over the body that holds the rows. The rows are redrawn only when what they are drawn
+// from changed, so that a field being typed in keeps its text.
+class PhoneMoneySection : public QFrame {
+    Q_OBJECT
+public:
+    QToolButton* addButton() const { return m_add; }
+
+protected:
+    // `addName` names the "+" button.
+    PhoneMoneySection(const QString& name, const QString& title, const QString& addName, QWidget* parent);
+    // Whether the rows are to be redrawn for `shape`, the text of what they are drawn from (the
+    // first call always); the shape is remembered.
+    bool reshaped(const QString& shape);
+    // Empties the body and shows `count` on the badge (hidden at 0). Without rows the body shows
+    // `emptyHint` (named `emptyName`) and the answer is false: there is nothing to draw.
+    bool startRows(int count, const QString& emptyHint, const QString& emptyName);
+    QVBoxLayout* body() const { return m_body; }
+
+private:
+    QString m_shape;
+    QLabel* m_badge = nullptr;
+    QToolButton* m_add = nullptr;
+    QVBoxLayout* m_body = nullptr;
+};
+
 // "Payment Details" of the phone sale and purchase editors: one block per payment row (mode,
 // amount with the cash-discount hint under a cash row's amount, reference, remove). Rows are the
 // editor's maps: keys this section does not show (a loaded row's "id", its cheque's "chequeId")
 // stay in them. The mode list is "Cheque" (an empty mode) followed by the loaded accounts.
-class PaymentDetailsSectionMobile : public QFrame {
+class PaymentDetailsSectionMobile : public PhoneMoneySection {
     Q_OBJECT
 public:
     using RowsChanged = std::function<void(QList<QVariantMap>)>;
@@ -33,7 +59,6 @@ public:
     // Draws the rows (rebuilt only when their number or modes changed; a field being typed in
     // keeps its text).
     void setRows(const QList<QVariantMap>& rows, const std::vector<AccountModel>& accounts, const std::optional<QString>& cashHint);
-    QToolButton* addButton() const { return m_add; }
     // The mode shown for a row: its own when it names a loaded account or a cheque, else the first account.
     static QString shownMode(const QString& mode, const std::vector<AccountModel>& accounts);
 
@@ -46,16 +71,12 @@ private:
     QList<QVariantMap> m_rows;
     std::vector<AccountModel> m_accounts;
     std::optional<QString> m_hint;
-    QString m_shape;
-    QLabel* m_badge = nullptr;
-    QToolButton* m_add = nullptr;
-    QVBoxLayout* m_body = nullptr;
 };
 
 // "Additional Charges" of a phone sale or purchase bill: up to five named amounts (negative ones
 // lower the bill), each optionally taxed at a tax group's rate, a new one first; a system-made
 // charge (the sale's special cash discount) is shown locked.
-class AdditionalChargesSectionMobile : public QFrame {
+class AdditionalChargesSectionMobile : public PhoneMoneySection {
     Q_OBJECT
 public:
     using ChargesChanged = std::function<void(std::vector<AdditionalChargeModel>)>;
@@ -64,7 +85,6 @@ public:
     explicit AdditionalChargesSectionMobile(ChargesChanged onChanged, QWidget* parent = nullptr);
 
     void setCharges(const std::vector<AdditionalChargeModel>& charges, const std::vector<TaxGroupModel>& taxGroups);
-    QToolButton* addButton() const { return m_add; }
 
 private:
     void rebuild();
@@ -73,8 +93,4 @@ private:
     ChargesChanged m_onChanged;
     std::vector<AdditionalChargeModel> m_charges;
     std::vector<TaxGroupModel> m_groups;
-    QString m_shape;
-    QLabel* m_badge = nullptr;
-    QToolButton* m_add = nullptr;
-    QVBoxLayout* m_body = nullptr;
 };

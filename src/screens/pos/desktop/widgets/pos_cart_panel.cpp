@@ -331,9 +331,7 @@ PosCartPanel::PosCartPanel(std::shared_ptr<PosCubit> cubit, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);
-    auto* spinner = new QWidget(m_stack);
-    auto* sp = new QVBoxLayout(spinner);
-    sp->addWidget(new CircularProgressIndicator(spinner), 0, Qt::AlignCenter);
+    auto* spinner = progressPage(m_stack);
     m_stack->addWidget(spinner);
     auto* page = new QWidget(m_stack);
     auto* col = new QVBoxLayout(page);

@@ -8,6 +8,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -116,7 +117,7 @@ void PosProductCard::leaveEvent(QEvent* event)
 
 void PosProductCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+    if (isTapRelease(this, event) && m_onTap)
         m_onTap();
     QFrame::mouseReleaseEvent(event);
 }
@@ -141,9 +142,7 @@ PosProductGrid::PosProductGrid(std::shared_ptr<PosCubit> cubit, QWidget* parent)
     m_busy = busy;
     col->addWidget(busy);
     m_stack = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(m_stack);
-    auto* sp = new QVBoxLayout(spinnerPage);
-    sp->addWidget(new CircularProgressIndicator(spinnerPage), 0, Qt::AlignCenter);
+    auto* spinnerPage = progressPage(m_stack);
     m_stack->addWidget(spinnerPage);
     m_scroll = new QScrollArea(m_stack);
     m_scroll->setObjectName(QStringLiteral("posGridScroll"));

@@ -1,5 +1,7 @@
 #include "screens/pos/desktop/widgets/pos_ui.h"
 
+#include "screens/payments/shared/payment_link.h"
+
 #include <QLabel>
 
 #include <cmath>
@@ -8,14 +10,10 @@ namespace pos_ui {
 
 std::optional<double> readAmount(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    // Typed text is read as the payment forms read their amount boxes.
+    if (text.trimmed().isEmpty())
         return 0.0;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return ::readAmount(text);
 }
 
 QString quantityText(double quantity)
