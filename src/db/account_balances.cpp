@@ -3,7 +3,6 @@
 #include "db/app_database.h"
 #include "db/derived_store.h"
 
-#include <cmath>
 #include <map>
 #include <utility>
 
@@ -102,34 +101,9 @@ const derived_store::Store& store()
     return s;
 }
 
-// One side's running sum, added as SQLite's SUM() adds.
-struct Running {
-    qint64 entries = 0;
-    volatile double sum = 0.0;
-    volatile double err = 0.0;
-
-    void add(double x)
-    {
-        entries += 1;
-        const volatile double s = sum;
-        const volatile double t = s + x;
-        if (std::fabs(s) > std::fabs(x))
-            err = err + ((s - t) + x);
-        else
-            err = err + ((x - t) + s);
-        sum = t;
-    }
-};
-
-// SUM()'s result from its running sum and error (an overflowed error is left out).
-double finished(double sum, double err)
-{
-    return std::isfinite(err) ? sum + err : sum;
-}
-
 void fill(AppDatabase& database)
 {
-    std::map<std::pair<QString, qint64>, Running> sides;
+    std::map<std::pair<QString, qint64>, derived_store::RunningSum> sides;
     database.customSelectEach(fillReadSql(), {}, [&](const db::RowView& r) {
         if (r.isNull(2))
             return;
@@ -137,7 +111,7 @@ void fill(AppDatabase& database)
     });
     const QString insert = QStringLiteral("INSERT INTO %1 (account_id, type, entries, amount_sum, amount_err) VALUES (?, ?, ?, ?, ?)").arg(kTable);
     for (const auto& [key, side] : sides)
-        database.customStatement(insert, {db::toSql(key.first), db::SqlValue(key.second), db::SqlValue(side.entries), db::SqlValue(double(side.sum)),
+        database.customStatement(insert, {db::toSql(key.first), db::SqlValue(key.second), db::SqlValue(side.count), db::SqlValue(double(side.sum)),
                                           db::SqlValue(double(side.err))},
                                  {kTable});
 }
@@ -195,7 +169,7 @@ double balance(AppDatabase& database, const QString& accountId)
     for (const auto& row : rows) {
         if (row.readInt(QStringLiteral("entries")) <= 0)
             continue;
-        const double side = finished(row.readReal(QStringLiteral("amount_sum")), row.readReal(QStringLiteral("amount_err")));
+        const double side = derived_store::RunningSum::finishedSum(row.readReal(QStringLiteral("amount_sum")), row.readReal(QStringLiteral("amount_err")));
         (row.readInt(QStringLiteral("type")) == 1 ? in : out) = side;
     }
     return in - out;

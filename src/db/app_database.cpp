@@ -1,5 +1,6 @@
 #include "db/app_database.h"
 #include "db/account_balances.h"
+#include "db/warehouse_stock_sums.h"
 #include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
 #include "db/gst_report_sums.h"
@@ -46,7 +47,10 @@ void followInserts(AppDatabase& database)
         line_totals::linesAdded(database, line_totals::Side::purchase, first, last);
     });
     db::insert_follow_ups::set(database, database.stockTransaction().actualTableName(),
-                               [&database](qint64 first, qint64 last) { stock_totals::movementsAdded(database, first, last); });
+                               [&database](qint64 first, qint64 last) {
+                                   stock_totals::movementsAdded(database, first, last);
+                                   warehouse_stock_sums::movementsAdded(database, first, last);
+                               });
 }
 
 } // namespace
@@ -242,6 +246,12 @@ void AppDatabase::createIndexes()
         loggerDavuveZaz().warning(QStringLiteral("The accounts' entry sums could not be built: ") + QString::fromUtf8(e.what()));
     }
     opening_steps::mark(QStringLiteral("account sums"));
+    try {
+        warehouse_stock_sums::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The warehouses' stock sums could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    opening_steps::mark(QStringLiteral("warehouse stock sums"));
 }
 
 void AppDatabase::upgrade(int from)

@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 
+#include <cmath>
+
 namespace derived_store {
 
 QSet<QString> schemaNames(AppDatabase& database, const QString& type)
@@ -68,6 +70,24 @@ void remake(AppDatabase& database, const Store& store, int offset, const QString
                                      {db::SqlValue(qint64(offset)), db::toSql(store.layout)});
         fill();
     });
+}
+
+void RunningSum::add(double x)
+{
+    count += 1;
+    // One step: t = s + x; the error gains (s - t) + x when |s| > |x|, else (x - t) + s.
+    const volatile double s = sum;
+    const volatile double t = s + x;
+    if (std::fabs(s) > std::fabs(x))
+        err = err + ((s - t) + x);
+    else
+        err = err + ((x - t) + s);
+    sum = t;
+}
+
+double RunningSum::finishedSum(double sum, double err)
+{
+    return std::isfinite(err) ? sum + err : sum;
 }
 
 bool missingTable(const db::DatabaseException& e)

@@ -53,6 +53,19 @@ void remake(AppDatabase& database, const Store& store, int offset, const QString
 // Whether `e` says a table is missing: a store not made (yet) in this file.
 bool missingTable(const db::DatabaseException& e);
 
+// A running sum of a store, added as SQLite's SUM() and TOTAL() add (Kahan-Babuska-Neumaier: a
+// sum and its running error), so that a kept figure is the one those give over the same values.
+struct RunningSum {
+    qint64 count = 0;
+    volatile double sum = 0.0;
+    volatile double err = 0.0;
+
+    void add(double x);
+    // What SUM() or TOTAL() gives from the sum and error (an overflowed error is left out).
+    double result() const { return finishedSum(sum, err); }
+    static double finishedSum(double sum, double err);
+};
+
 // Runs the statements keeping a store after an insert of its sources. Without the store (a file
 // being upgraded, a store dropped) there is nothing to keep: it is made from its sources when it
 // is next checked.

@@ -21,6 +21,12 @@ QString conversionRateSql(const QString& m, const QString& i)
         .arg(m, i);
 }
 
+QString baseQuantitySql(const QString& m, const QString& i)
+{
+    return QStringLiteral("(CASE %1.type WHEN 'in' THEN %1.quantity WHEN 'out' THEN -%1.quantity ELSE 0 END) / (%2)")
+        .arg(m, conversionRateSql(m, i));
+}
+
 QString lineConversionRateSql(const QString& l, const QString& i)
 {
     return QStringLiteral(

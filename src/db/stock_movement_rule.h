@@ -13,6 +13,9 @@ QString movesStockSql(const QString& movement);
 // Secondary units per base unit of the movement `movement` of the item `item` (1 when its unit
 // is the item's, or no live conversion to its unit applies). Divide a stored quantity by it.
 QString conversionRateSql(const QString& movement, const QString& item);
+// What the movement `movement` adds to its item's stock in the base unit: its quantity in, its
+// quantity taken away out, nothing for another type, divided by its conversion rate.
+QString baseQuantitySql(const QString& movement, const QString& item);
 // The same for a document line `line` (its unit, the item's conversion): what its quantity
 // moved in base units, as the document logic books it.
 QString lineConversionRateSql(const QString& line, const QString& item);

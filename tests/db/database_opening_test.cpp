@@ -1,6 +1,7 @@
 #include "db/document_line_totals.h"
 #include "db/gst_report_sums.h"
 #include "db/account_balances.h"
+#include "db/warehouse_stock_sums.h"
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/opening_fixture.h"
@@ -52,7 +53,8 @@ TEST_F(OpeningTest, FirstStartCreatesEncryptedFileWithAllSettingsAndTables)
     // stock movement totals) and the items' search store come after them and are checked with the
     // schema.
     const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames()
-        + item_search::tableNames() + gst_report_sums::tableNames() + account_balances::tableNames();
+        + item_search::tableNames() + gst_report_sums::tableNames() + account_balances::tableNames()
+        + warehouse_stock_sums::tableNames();
     QStringList tables;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid")))
         if (!derived.contains(row.readText(QStringLiteral("name"))))

@@ -4,6 +4,7 @@
 #include "db/gst_report_sums.h"
 #include "db/item_search.h"
 #include "db/opening_steps.h"
+#include "db/warehouse_stock_sums.h"
 #include "db/tables/financial_years_table.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     for (const db::TableBase* table : tables)
         for (const QString& sql : table->indexSql())
             declared << sql.section(QLatin1Char('"'), 1, 1);
-    declared << stock_totals::indexNames() << line_totals::indexNames() << gst_report_sums::indexNames();
+    declared << stock_totals::indexNames() << line_totals::indexNames() << gst_report_sums::indexNames() << warehouse_stock_sums::indexNames();
     declared.sort();
     QStringList stored;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
@@ -61,7 +62,8 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
         triggers << row.readText(QStringLiteral("name"));
         EXPECT_TRUE((QStringList{QStringLiteral("stock_transaction"), QStringLiteral("sales"), QStringLiteral("sale_items"),
                                  QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("additional_charges"),
-                                 QStringLiteral("items"), QStringLiteral("account_transactions")})
+                                 QStringLiteral("items"), QStringLiteral("account_transactions"),
+                                 QStringLiteral("units"), QStringLiteral("unit_conversations")})
                         .contains(row.readText(QStringLiteral("tbl_name"))))
             << row.readText(QStringLiteral("name")).toStdString();
     }
@@ -70,7 +72,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
                                                QStringLiteral("purchase_items_line_sums_update"), QStringLiteral("sale_items_line_sums_delete"),
                                                QStringLiteral("sale_items_line_sums_update")}
                                    + stock_totals::triggerNames() + line_totals::triggerNames() + item_search::triggerNames()
-                                   + account_balances::triggerNames();
+                                   + account_balances::triggerNames() + warehouse_stock_sums::triggerNames();
     expectedTriggers.sort();
     EXPECT_EQ(triggers, expectedTriggers);
 }

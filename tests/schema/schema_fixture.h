@@ -4,6 +4,7 @@
 #include "db/document_line_totals.h"
 #include "db/gst_report_sums.h"
 #include "db/account_balances.h"
+#include "db/warehouse_stock_sums.h"
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_opener.h"
@@ -47,7 +48,8 @@ public:
     static QStringList tableNames(AppDatabase& database)
     {
         const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames()
-            + item_search::tableNames() + gst_report_sums::tableNames() + account_balances::tableNames();
+            + item_search::tableNames() + gst_report_sums::tableNames() + account_balances::tableNames()
+            + warehouse_stock_sums::tableNames();
         QStringList names;
         for (const auto& row : database.customSelect(QStringLiteral(
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))

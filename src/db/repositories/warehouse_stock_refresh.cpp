@@ -5,9 +5,7 @@
 #include "db/repositories/warehouses_items_repository.h"
 #include "db/stock_movement_rule.h"
 #include "db/tables/warehouses_items_table.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "db/warehouse_stock_sums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,30 +13,9 @@
 
 QString liveBaseQuantitySumSql()
 {
-    const QString rate = stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i"));
-    return QStringLiteral("TOTAL(CASE WHEN st.deleted_at IS NULL THEN "
-                          "(CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END) / (%1) END)")
-        .arg(rate);
+    return QStringLiteral("TOTAL(CASE WHEN st.deleted_at IS NULL THEN %1 END)")
+        .arg(stock_rule::baseQuantitySql(QStringLiteral("st"), QStringLiteral("i")));
 }
-
-namespace {
-
-struct Moved {
-    double quantity = 0.0;
-};
-
-// Per item of the list bound as ?2, what its stock-moving movements in warehouse ?1 add up to, in
-// the item's base unit (the sum of StockTransactionRepository::getWarehouseMovementTotal).
-QString movedSql()
-{
-    return QStringLiteral(
-               "SELECT st.item_id AS item_id, %1 AS quantity "
-               "FROM stock_transaction st LEFT JOIN items i ON i.id = st.item_id "
-               "WHERE st.warehouse_id = ?1 AND st.item_id IN (SELECT value FROM json_each(?2)) AND %2 GROUP BY st.item_id")
-        .arg(liveBaseQuantitySumSql(), stock_rule::movesStockSql(QStringLiteral("st")));
-}
-
-} // namespace
 
 std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(AppDatabase& database, const QStringList& itemIds,
                                                                             const QString& warehouseId)
@@ -51,14 +28,7 @@ std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(App
     if (items.isEmpty() || warehouseId.isEmpty())
         return out;
     auto refresh = [&] {
-        static const QString sql = movedSql();
-        QJsonArray ids;
-        for (const QString& id : items)
-            ids.append(id);
-        std::map<QString, Moved> moved;
-        for (const auto& row :
-             database.customSelect(sql, {db::toSql(warehouseId), db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)))}))
-            moved[row.readText(QStringLiteral("item_id"))].quantity = row.readReal(QStringLiteral("quantity"));
+        const std::map<QString, double> moved = warehouse_stock_sums::stock(database, warehouseId, items);
         auto& t = database.warehousesItems();
         std::map<QString, std::vector<WarehousesItem>> rowsByItem;
         for (const auto& r : database.select(t).where(t.warehouseId().equals(warehouseId) && t.itemId().isIn(std::vector<QString>(items.begin(), items.end()))).get())
@@ -70,7 +40,7 @@ std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(App
         std::vector<db::SqlValue> changed;
         for (const QString& itemId : items) {
             const auto m = moved.find(itemId);
-            const double quantity = m != moved.end() ? m->second.quantity : 0.0;
+            const double quantity = m != moved.end() ? m->second : 0.0;
             const auto found = rowsByItem.find(itemId);
             if (found == rowsByItem.end()) {
                 const QString id = db::newUuidV4();
