@@ -140,16 +140,12 @@ QStringList triggerNames()
 
 void ensure(AppDatabase& database)
 {
-    if (derived_store::check(database, store()) != derived_store::Check::incomplete)
-        return;
-    make(database);
+    derived_store::ensureMade(database, store(), [&] { make(database); });
 }
 
 void rebuild(AppDatabase& database)
 {
-    if (derived_store::check(database, store()) == derived_store::Check::noSources)
-        return;
-    make(database);
+    derived_store::makeAgain(database, store(), [&] { make(database); });
 }
 
 double balance(AppDatabase& database, const QString& accountId)

@@ -72,6 +72,18 @@ void remake(AppDatabase& database, const Store& store, int offset, const QString
     });
 }
 
+void ensureMade(AppDatabase& database, const Store& store, const std::function<void()>& make)
+{
+    if (check(database, store) == Check::incomplete)
+        make();
+}
+
+void makeAgain(AppDatabase& database, const Store& store, const std::function<void()>& make)
+{
+    if (check(database, store) != Check::noSources)
+        make();
+}
+
 void RunningSum::add(double x)
 {
     count += 1;

@@ -50,6 +50,11 @@ Check check(AppDatabase& database, const Store& store);
 // triggers and the statements that fill it from the sources).
 void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const std::function<void()>& fill);
 
+// Runs `make` (which drops and makes the store again) when any part of the store is missing or of
+// another layout; `makeAgain` runs it whenever the sources are there.
+void ensureMade(AppDatabase& database, const Store& store, const std::function<void()>& make);
+void makeAgain(AppDatabase& database, const Store& store, const std::function<void()>& make);
+
 // Whether `e` says a table is missing: a store not made (yet) in this file.
 bool missingTable(const db::DatabaseException& e);
 
