@@ -1,6 +1,7 @@
 #include "db/repositories/expense_repository.h"
 #include "db/record_reads.h"
 
+#include "db/repositories/expense_form_columns.h"
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/expenses_columns.h"
@@ -21,19 +22,9 @@ ExpensesCompanion rowOf(const ExpenseModel& m)
 // The columns an edit of the expense form writes (its date aside).
 void setEditedColumns(ExpensesCompanion& c, const ExpenseModel& model)
 {
-    c.expenseCategoryId = model.expenseCategoryId;
-    c.vendorId = model.vendorId;
-    c.accountId = model.accountId;
-    c.title = model.title;
-    c.description = model.description;
+    expense_form::writeFormColumns(c, model);
     c.referenceNo = model.referenceNo;
-    c.amount = model.amount;
-    c.taxAmount = model.taxAmount;
-    c.totalAmount = model.totalAmount;
-    c.paymentMode = model.paymentMode;
-    c.status = model.status;
     c.attachment = model.attachment;
-    c.notes = model.notes;
 }
 
 }  // namespace

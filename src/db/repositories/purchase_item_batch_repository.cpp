@@ -15,8 +15,6 @@ PurchaseItemBatchRepository::PurchaseItemBatchRepository(std::shared_ptr<AppData
 PurchaseItemBatchesCompanion PurchaseItemBatchRepository::toCompanion(const PurchaseItemBatchModel& m)
 {
     PurchaseItemBatchesCompanion c;
-    c.purchaseItemId = m.purchaseItemId;
-    c.purchaseId = m.purchaseId;
     document_batch_rows::toCompanion(m, c);
     return c;
 }

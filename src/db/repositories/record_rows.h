@@ -2,9 +2,8 @@
 
 #include "db/named_columns.h"
 
-// The marks every stored record keeps in the same way in its row and its model: when it was made,
-// changed and deleted, and (where both keep them) whether the server has it, its version and
-// whether it is in conflict. Each repository maps its own columns and leaves these to one place.
+// The change sets of stored records written the same way: the model's columns by name with the
+// id and stamp rules every record follows, and the three stamps for the writes that set only them.
 namespace record_rows {
 
 // The three stamps as they are: a row's into its model, or a model's into a change set.
@@ -14,19 +13,6 @@ void copyStamps(const From& from, To& to)
     to.createdAt = from.createdAt;
     to.updatedAt = from.updatedAt;
     to.deletedAt = from.deletedAt;
-}
-
-// A row's stamps and the marks its model keeps too.
-template <class Row, class Model>
-void marksToModel(const Row& r, Model& m)
-{
-    copyStamps(r, m);
-    if constexpr (requires { m.isSynced = r.isSynced; })
-        m.isSynced = r.isSynced;
-    if constexpr (requires { m.version = r.version; })
-        m.version = r.version;
-    if constexpr (requires { m.hasConflict = r.hasConflict; })
-        m.hasConflict = r.hasConflict;
 }
 
 // The change set of a model: every column it names (see db::copyNamedColumns), and its id only when

@@ -3,6 +3,7 @@
 
 #include "db/repositories/record_rows.h"
 
+#include "db/repositories/expense_form_columns.h"
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/recurring_expenses_columns.h"
@@ -12,26 +13,17 @@ using namespace txn_support;
 
 namespace {
 
-// The schedule columns with the writers' defaults: frequency 2 (monthly), start and next run now.
+// The form's columns and the schedule's, with the writers' defaults: frequency 2 (monthly), start and
+// next run now.
 void writeSchedule(RecurringExpensesCompanion& c, const ExpenseModel& m)
 {
-    c.expenseCategoryId = m.expenseCategoryId;
-    c.vendorId = m.vendorId;
-    c.accountId = m.accountId;
-    c.title = m.title;
-    c.description = m.description;
-    c.amount = m.amount;
-    c.taxAmount = m.taxAmount;
-    c.totalAmount = m.totalAmount;
-    c.paymentMode = m.paymentMode;
+    expense_form::writeFormColumns(c, m);
     c.frequency = m.frequency.value_or(2);
     c.dayOfMonth = m.dayOfMonth;
     c.dayOfWeek = m.dayOfWeek;
     c.startDate = m.startDate.value_or(QDateTime::currentDateTime());
     c.endDate = m.endDate;
     c.nextExecutionDate = m.nextExecutionDate.value_or(QDateTime::currentDateTime());
-    c.status = m.status;
-    c.notes = m.notes;
     c.autoApprove = m.autoApprove.value_or(false);
     c.isSynced = m.isSynced;
 }

@@ -18,8 +18,6 @@ namespace {
 SaleItemBatchesCompanion rowOf(const SaleItemBatchModel& m)
 {
     SaleItemBatchesCompanion c;
-    c.saleItemId = m.saleItemId;
-    c.saleId = m.saleId;
     document_batch_rows::toCompanion(m, c);
     return c;
 }

@@ -1,8 +1,6 @@
 #include "db/repositories/warehouse_repository.h"
 #include "db/record_reads.h"
 
-#include "db/repositories/record_rows.h"
-
 #include "db/repositories/sync_marks.h"
 #include "services/master_record_push.h"
 
@@ -11,24 +9,16 @@
 
 namespace {
 
-// The columns a warehouse's row and its model share, copied either way.
-template <class To, class From>
-void copyWarehouseColumns(To& to, const From& from)
-{
-    to.name = from.name;
-    to.type = from.type;
-    to.phoneNo = from.phoneNo;
-    to.emailId = from.emailId;
-    to.address = from.address;
-    to.isDefault = from.isDefault;
-}
-
-// The columns a warehouse's row takes from its model that an insert, a sync upsert and an edit
-// all write.
+// The columns an edit of a warehouse writes: what the form shows and the sync mark.
 WarehousesCompanion editedColumns(const WarehouseModel& m)
 {
     WarehousesCompanion c;
-    copyWarehouseColumns(c, m);
+    c.name = m.name;
+    c.type = m.type;
+    c.phoneNo = m.phoneNo;
+    c.emailId = m.emailId;
+    c.address = m.address;
+    c.isDefault = m.isDefault;
     c.isSynced = m.isSynced;
     return c;
 }
@@ -59,11 +49,9 @@ void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
 void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
 {
     auto& t = m_db.warehouses();
-    WarehousesCompanion c = editedColumns(m);
-    c.companyId = m.companyId;
+    auto c = db::namedColumnsOf<WarehousesCompanion>(m);
+    c.id = {}; // the update finds the row by it
     c.version = sync_marks::keptVersion(m_db, t, m.id, m.version);
-    c.hasConflict = m.hasConflict;
-    record_rows::copyStamps(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
         insertWarehouse(m);
 }
