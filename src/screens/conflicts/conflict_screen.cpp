@@ -32,8 +32,7 @@ std::shared_ptr<T> fromFactory()
 } // namespace
 
 ConflictCard::ConflictCard(const Conflict& conflict, QWidget* parent)
-    : QFrame(parent)
-    , m_conflict(conflict)
+    : RecordCard(conflict, parent)
 {
     setObjectName(QStringLiteral("conflictCard"));
     setCursor(Qt::PointingHandCursor);
@@ -55,13 +54,6 @@ ConflictCard::ConflictCard(const Conflict& conflict, QWidget* parent)
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     row->addWidget(new QLabel(QStringLiteral("›"), this));
-}
-
-void ConflictCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (isTapRelease(this, event))
-        emit tapped(m_conflict);
-    QFrame::mouseReleaseEvent(event);
 }
 
 QString ConflictDetailDialog::paneText(const QString& storedJson)
@@ -237,7 +229,7 @@ void ConflictScreen::render()
     }
     for (const auto& c : loaded->conflicts) {
         auto* card = new ConflictCard(c, m_list);
-        connect(card, &ConflictCard::tapped, this, &ConflictScreen::openDetail);
+        card->setOnTap([this](const Conflict& conflict) { openDetail(conflict); });
         m_listLayout->addWidget(card);
     }
     m_listLayout->addStretch(1);

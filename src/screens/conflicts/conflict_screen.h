@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/conflict/conflict_cubit.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -14,20 +15,11 @@ class QStackedLayout;
 class QVBoxLayout;
 
 // One pending conflict in the conflict centre's list; a click anywhere opens its detail.
-class ConflictCard : public QFrame {
+class ConflictCard : public RecordCard<Conflict> {
     Q_OBJECT
 public:
     explicit ConflictCard(const Conflict& conflict, QWidget* parent = nullptr);
-    const Conflict& conflict() const { return m_conflict; }
-
-signals:
-    void tapped(const Conflict& conflict);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    Conflict m_conflict;
+    const Conflict& conflict() const { return record(); }
 };
 
 // Both copies of one conflicting record side by side, with "Keep Server" and "Keep Mine". The

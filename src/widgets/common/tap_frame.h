@@ -36,3 +36,32 @@ protected:
 private:
     std::function<void()> m_onTap;
 };
+
+// A card showing one record that reports a tap with its record. The release goes on to the
+// widget under the card as well.
+template <class Record>
+class RecordCard : public QFrame {
+public:
+    using OnTap = std::function<void(const Record&)>;
+
+    const Record& record() const { return m_record; }
+    void setOnTap(OnTap onTap) { m_onTap = std::move(onTap); }
+
+protected:
+    RecordCard(Record record, QWidget* parent)
+        : QFrame(parent)
+        , m_record(std::move(record))
+    {
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (isTapRelease(this, e) && m_onTap)
+            m_onTap(m_record);
+        QFrame::mouseReleaseEvent(e);
+    }
+
+private:
+    Record m_record;
+    OnTap m_onTap;
+};

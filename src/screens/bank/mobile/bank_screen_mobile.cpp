@@ -60,8 +60,7 @@ QString text(const std::optional<OrderedJson>& details, const char* key)
 // --- the card ---------------------------------------------------------------------------------
 
 WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* parent)
-    : QFrame(parent)
-    , m_account(account)
+    : RecordCard(account, parent)
 {
     setObjectName(QStringLiteral("bankCard"));
     setCursor(Qt::PointingHandCursor);
@@ -109,13 +108,6 @@ WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* paren
         marks->addStretch(1);
         col->addLayout(marks);
     }
-}
-
-void WidgetRowBankCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (isTapRelease(this, event))
-        emit tapped(m_account);
-    QFrame::mouseReleaseEvent(event);
 }
 
 // --- the list ---------------------------------------------------------------------------------
@@ -223,7 +215,7 @@ void BankScreenMobile::render()
     }
     for (const auto& a : banks) {
         auto* card = new WidgetRowBankCard(a);
-        connect(card, &WidgetRowBankCard::tapped, this, [this](const AccountModel& account) { openDetails(account); });
+        card->setOnTap([this](const AccountModel& account) { openDetails(account); });
         m_list->addWidget(card);
     }
     m_list->addStretch(1);

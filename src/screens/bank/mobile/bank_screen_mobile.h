@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/account_model.h"
+#include "widgets/common/tap_frame.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -21,20 +22,11 @@ class QVBoxLayout;
 
 // The card of one account on the phone screens: name, conflict tag, balance, the default pill
 // (bank accounts only) and what is printed on invoices.
-class WidgetRowBankCard : public QFrame {
+class WidgetRowBankCard : public RecordCard<AccountModel> {
     Q_OBJECT
 public:
     explicit WidgetRowBankCard(const AccountModel& account, QWidget* parent = nullptr);
-    const AccountModel& account() const { return m_account; }
-
-signals:
-    void tapped(const AccountModel& account);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    AccountModel m_account;
+    const AccountModel& account() const { return record(); }
 };
 
 // The phone list of the company's bank accounts; "+" (for users with "add_edit_bank") adds one,
