@@ -51,6 +51,9 @@ void followInserts(AppDatabase& database)
                                    stock_totals::movementsAdded(database, first, last);
                                    warehouse_stock_sums::movementsAdded(database, first, last);
                                });
+    db::insert_follow_ups::set(database, QStringLiteral("items"), [&database](qint64 first, qint64 last) {
+        warehouse_stock_sums::itemsAdded(database, first, last);
+    });
 }
 
 } // namespace

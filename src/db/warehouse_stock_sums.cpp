@@ -132,10 +132,10 @@ QStringList triggerSql()
                .arg(kMovements, changed, counted(QStringLiteral("OLD")), stepSql(QStringLiteral("OLD"), -1));
     out << QStringLiteral("CREATE TRIGGER %1_warehouse_sums_update_in AFTER UPDATE ON %1 WHEN (%2) AND %3 BEGIN %4END")
                .arg(kMovements, changed, counted(QStringLiteral("NEW")), stepSql(QStringLiteral("NEW"), 1));
-    // What a movement's rate depends on: its item's unit and conversion (an item written over
-    // itself by a replacing insert comes as an insert), the conversion row, its secondary unit.
-    out << QStringLiteral("CREATE TRIGGER items_warehouse_sums_insert AFTER INSERT ON items BEGIN %1END")
-               .arg(resumSql(QStringLiteral("item_id = NEW.id")));
+    // What a movement's rate depends on: its item's unit and conversion, the conversion row, its
+    // secondary unit. An item's insert (an item written over itself by a replacing insert comes as
+    // one) has no trigger: it is followed up (itemsAdded), so that an import's items still go in
+    // many to a statement.
     out << QStringLiteral("CREATE TRIGGER items_warehouse_sums_delete AFTER DELETE ON items BEGIN %1END")
                .arg(resumSql(QStringLiteral("item_id = OLD.id")));
     out << QStringLiteral("CREATE TRIGGER items_warehouse_sums_update AFTER UPDATE ON items WHEN OLD.id IS NOT NEW.id "
@@ -238,7 +238,9 @@ QStringList triggerNames()
     QStringList out;
     for (const char* kind : {"delete", "update_out", "update_in"})
         out << kMovements + kTriggerMark + QString::fromLatin1(kind);
-    for (const QString& table : {QStringLiteral("items"), QStringLiteral("units"), QStringLiteral("unit_conversations")})
+    for (const char* kind : {"delete", "update"})
+        out << QStringLiteral("items") + kTriggerMark + QString::fromLatin1(kind);
+    for (const QString& table : {QStringLiteral("units"), QStringLiteral("unit_conversations")})
         for (const char* kind : {"insert", "delete", "update"})
             out << table + kTriggerMark + QString::fromLatin1(kind);
     return out;
@@ -257,6 +259,14 @@ void rebuild(AppDatabase& database)
 void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid)
 {
     static const QString sql = movementsAddedSql();
+    derived_store::followUp(database, [&] { database.customStatement(sql, {db::SqlValue(firstRowid), db::SqlValue(lastRowid)}, {kTable}); });
+}
+
+void itemsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid)
+{
+    // Movements may come before their item (a pull writes them in any order): those of the new
+    // items are summed again at the rates the items give them.
+    static const QString sql = resumSql(QStringLiteral("item_id IN (SELECT ni.id FROM items ni WHERE ni.rowid BETWEEN ?1 AND ?2)"));
     derived_store::followUp(database, [&] { database.customStatement(sql, {db::SqlValue(firstRowid), db::SqlValue(lastRowid)}, {kTable}); });
 }
 

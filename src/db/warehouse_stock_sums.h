@@ -43,6 +43,9 @@ void rebuild(AppDatabase& database);
 // The movements with rowids from `firstRowid` to `lastRowid`, just inserted, added to the sums
 // (the movements' inserts have no trigger; see db::insert_follow_ups).
 void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid);
+// The items with rowids from `firstRowid` to `lastRowid`, just inserted: the sums of movements
+// written before their item are summed again at the rates the item gives them.
+void itemsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid);
 
 // What the live stock-moving movements of each of `itemIds` in `warehouseId` add up to in the
 // item's base unit (0 for an item without any).
