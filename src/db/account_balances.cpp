@@ -118,11 +118,7 @@ void fill(AppDatabase& database)
 
 void make(AppDatabase& database)
 {
-    derived_store::remake(database, store(), 0, tablesSql(), [&] {
-        for (const QString& sql : triggerSql())
-            database.customStatement(sql);
-        fill(database);
-    });
+    derived_store::remake(database, store(), 0, tablesSql(), triggerSql(), [&] { fill(database); });
 }
 
 } // namespace

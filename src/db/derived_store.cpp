@@ -72,6 +72,16 @@ void remake(AppDatabase& database, const Store& store, int offset, const QString
     });
 }
 
+void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const QStringList& triggers,
+            const std::function<void()>& fill)
+{
+    remake(database, store, offset, create, [&] {
+        for (const QString& sql : triggers)
+            database.customStatement(sql);
+        fill();
+    });
+}
+
 void ensureMade(AppDatabase& database, const Store& store, const std::function<void()>& make)
 {
     if (check(database, store) == Check::incomplete)

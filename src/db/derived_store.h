@@ -49,6 +49,9 @@ Check check(AppDatabase& database, const Store& store);
 // tables and indexes), the meta row with `offset` (when it has a meta table), then `fill` (its
 // triggers and the statements that fill it from the sources).
 void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const std::function<void()>& fill);
+// The same, with the store's `triggers` made before `fill`.
+void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const QStringList& triggers,
+            const std::function<void()>& fill);
 
 // Runs `make` (which drops and makes the store again) when any part of the store is missing or of
 // another layout; `makeAgain` runs it whenever the sources are there.

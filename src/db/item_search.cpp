@@ -102,11 +102,7 @@ void ensure(AppDatabase& database)
 {
     if (derived_store::check(database, store()) != derived_store::Check::incomplete)
         return;
-    derived_store::remake(database, store(), 0, tablesSql(), [&] {
-        for (const QString& sql : triggerSql())
-            database.customStatement(sql);
-        database.customStatement(fillSql(), {}, {kTable});
-    });
+    derived_store::remake(database, store(), 0, tablesSql(), triggerSql(), [&] { database.customStatement(fillSql(), {}, {kTable}); });
 }
 
 void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write)

@@ -524,9 +524,7 @@ void ensure(AppDatabase& database)
     // triggers, totals of another layout): the totals cannot be trusted, so they are made again
     // from the movements.
     const int offset = QDateTime::currentDateTime().offsetFromUtc();
-    derived_store::remake(database, store(), offset, tablesSql(), [&] {
-        for (const QString& sql : triggerSql(offset))
-            database.customStatement(sql);
+    derived_store::remake(database, store(), offset, tablesSql(), triggerSql(offset), [&] {
         for (const QString& sql : rebuildSql(offset))
             database.customStatement(sql);
     });
