@@ -4,9 +4,8 @@
 #include "db/app_database.h"
 #include "db/derived_store.h"
 #include "db/expression.h"
+#include "db/text_list_arg.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <stdexcept>
 
@@ -121,10 +120,7 @@ void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::
     write();
     for (int i : {0, 1})
         database.customStatement(triggers[i]);
-    QJsonArray ids;
-    for (const QString& id : itemIds)
-        ids.append(id);
-    const std::vector<db::SqlValue> idList{db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)))};
+    const std::vector<db::SqlValue> idList{db::textListArg(itemIds)};
     // A stray entry under one of the new rowids goes first, in one statement; the new entries then
     // go in by ascending rowid as plain inserts. A replacing insert makes the full-text table write
     // out its pending tokens at every row (each row a delete and then an insert), which made this

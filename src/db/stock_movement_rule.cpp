@@ -27,6 +27,11 @@ QString baseQuantitySql(const QString& m, const QString& i)
         .arg(m, conversionRateSql(m, i));
 }
 
+QString liveBaseQuantitySumSql()
+{
+    return QStringLiteral("TOTAL(CASE WHEN st.deleted_at IS NULL THEN %1 END)").arg(baseQuantitySql(QStringLiteral("st"), QStringLiteral("i")));
+}
+
 QString lineConversionRateSql(const QString& l, const QString& i)
 {
     return QStringLiteral(

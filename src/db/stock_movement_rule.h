@@ -16,6 +16,10 @@ QString conversionRateSql(const QString& movement, const QString& item);
 // What the movement `movement` adds to its item's stock in the base unit: its quantity in, its
 // quantity taken away out, nothing for another type, divided by its conversion rate.
 QString baseQuantitySql(const QString& movement, const QString& item);
+// What the live movements `st` (joined to their items `i`) add up to in their items' base unit:
+// in adds, out takes away, and a deleted movement adds nothing. The one sum the stock of a
+// warehouse's item is checked and refreshed against.
+QString liveBaseQuantitySumSql();
 // The same for a document line `line` (its unit, the item's conversion): what its quantity
 // moved in base units, as the document logic books it.
 QString lineConversionRateSql(const QString& line, const QString& item);

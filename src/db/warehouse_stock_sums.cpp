@@ -3,9 +3,7 @@
 #include "db/app_database.h"
 #include "db/derived_store.h"
 #include "db/stock_movement_rule.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "db/text_list_arg.h"
 
 #include <optional>
 #include <tuple>
@@ -209,14 +207,6 @@ void make(AppDatabase& database)
     derived_store::remake(database, store(), 0, tablesSql(), triggerSql(), [&] { fill(database); });
 }
 
-db::SqlValue idList(const QStringList& itemIds)
-{
-    QJsonArray ids;
-    for (const QString& id : itemIds)
-        ids.append(id);
-    return db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
-}
-
 } // namespace
 
 QStringList tableNames()
@@ -275,7 +265,7 @@ std::map<QString, double> stock(AppDatabase& database, const QString& warehouseI
     // An item's rows come in the order of their key.
     std::map<QString, derived_store::RunningSum> figures;
     try {
-        database.customSelectEach(sql, {db::toSql(warehouseId), idList(itemIds)}, [&](const db::RowView& r) {
+        database.customSelectEach(sql, {db::toSql(warehouseId), db::textListArg(itemIds)}, [&](const db::RowView& r) {
             if (r.integer(1) > 0)
                 figures[r.text(0)].add(derived_store::RunningSum::finishedSum(r.real(2), r.real(3)));
         });
@@ -296,14 +286,14 @@ std::map<QString, double> stock(AppDatabase& database, const QString& warehouseI
 std::map<QString, double> summedStock(AppDatabase& database, const QString& warehouseId, const QStringList& itemIds)
 {
     static const QString sql =
-        QStringLiteral("SELECT st.item_id AS item_id, TOTAL(CASE WHEN st.deleted_at IS NULL THEN %1 END) AS quantity "
+        QStringLiteral("SELECT st.item_id AS item_id, %1 AS quantity "
                        "FROM stock_transaction st LEFT JOIN items i ON i.id = st.item_id "
                        "WHERE st.warehouse_id = ?1 AND st.item_id IN (SELECT value FROM json_each(?2)) AND %2 GROUP BY st.item_id")
-            .arg(stock_rule::baseQuantitySql(QStringLiteral("st"), QStringLiteral("i")), stock_rule::movesStockSql(QStringLiteral("st")));
+            .arg(stock_rule::liveBaseQuantitySumSql(), stock_rule::movesStockSql(QStringLiteral("st")));
     std::map<QString, double> out;
     for (const QString& id : itemIds)
         out[id] = 0.0;
-    database.customSelectEach(sql, {db::toSql(warehouseId), idList(itemIds)}, [&](const db::RowView& r) { out[r.text(0)] = r.real(1); });
+    database.customSelectEach(sql, {db::toSql(warehouseId), db::textListArg(itemIds)}, [&](const db::RowView& r) { out[r.text(0)] = r.real(1); });
     return out;
 }
 

@@ -125,7 +125,7 @@ QString warehouseStockSql()
                "SELECT %1 AS quantity, COUNT(*) AS movements "
                "FROM stock_transaction st LEFT JOIN items i ON i.id = st.item_id "
                "WHERE st.warehouse_id = ?1 AND st.item_id = ?2 AND %2")
-        .arg(liveBaseQuantitySumSql(), kMoves);
+        .arg(stock_rule::liveBaseQuantitySumSql(), kMoves);
 }
 
 } // namespace

@@ -3,19 +3,12 @@
 #include "db/app_database.h"
 #include "db/bulk_insert.h"
 #include "db/repositories/warehouses_items_repository.h"
-#include "db/stock_movement_rule.h"
 #include "db/tables/warehouses_items_table.h"
 #include "db/warehouse_stock_sums.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-QString liveBaseQuantitySumSql()
-{
-    return QStringLiteral("TOTAL(CASE WHEN st.deleted_at IS NULL THEN %1 END)")
-        .arg(stock_rule::baseQuantitySql(QStringLiteral("st"), QStringLiteral("i")));
-}
 
 std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(AppDatabase& database, const QStringList& itemIds,
                                                                             const QString& warehouseId)

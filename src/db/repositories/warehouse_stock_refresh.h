@@ -10,11 +10,6 @@
 
 class AppDatabase;
 
-// What the live movements `st` (joined to their items `i`) add up to in their items' base unit:
-// in adds, out takes away, and a deleted movement adds nothing. The one sum the stock of a
-// warehouse's item is checked and refreshed against.
-QString liveBaseQuantitySumSql();
-
 // The stock rows of several items of one warehouse (a document's lines) made to follow their
 // movements, as WarehousesItemsRepository::refreshFromMovements does for one: one read of the
 // movements' kept sums (warehouse_stock_sums), one of the rows, one update of the rows that
