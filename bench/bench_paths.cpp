@@ -229,6 +229,24 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
     add(path + "/program", std::move(program));
 }
 
+void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> rounds, std::function<double(int round)> program)
+{
+    if (rounds.empty())
+        return;
+    const int count = int(rounds.size());
+    auto floorRun = std::make_shared<int>(0);
+    auto programRun = std::make_shared<int>(0);
+    addPath(
+        path, count, [programRun, count, program = std::move(program)] { return program((*programRun)++ % count); },
+        [&plain, floorRun, rounds = std::move(rounds)] {
+            const Round& r = rounds[std::size_t((*floorRun)++) % rounds.size()];
+            const auto fresh = withFreshIds(r.statements, r.made);
+            const auto from = fresh.begin() + std::ptrdiff_t(std::min(r.timedFrom, fresh.size()));
+            replay(plain, {fresh.begin(), from});
+            return replay(plain, {from, fresh.end()});
+        });
+}
+
 double timed(const std::function<void()>& work)
 {
     const auto t0 = Clock::now();

@@ -46,6 +46,21 @@ bool selected(const std::string& path);
 // (work before or after the timed part is theirs to leave out).
 void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor);
 
+// One round of a path whose runs each work on rows of their own (a bill's items): the statements
+// its captured run ran, the ids that run made, and where the timed part starts (a bill's save is
+// replayed untimed before the edit that is timed).
+struct Round {
+    std::vector<CapturedStatement> statements;
+    std::vector<QString> made;
+    std::size_t timedFrom = 0;
+};
+
+// Registers a path over captured rounds, one repetition a round: the floor's n-th run replays
+// round n with fresh ids, and the program's n-th run is `program(n)`, which does round n's work
+// again. Both sides so touch the same rows. (A floor replaying one round at every run would read
+// pages the run before it had just read, while the program moves on to other rows.)
+void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> rounds, std::function<double(int round)> program);
+
 // The seconds `work` takes.
 double timed(const std::function<void()>& work);
 

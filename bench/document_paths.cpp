@@ -37,6 +37,9 @@ using benchpaths::withFreshIds;
 const QString kBank = QStringLiteral("account-bank");
 const QString kCustomer = shop::partyId(7);
 const QString kEarlier[] = {QStringLiteral("bench-payment-in-1"), QStringLiteral("bench-payment-in-2")};
+constexpr int kLines = 20;
+// Runs of each bill path, each on a round of items of its own.
+constexpr int kRounds = 30;
 
 // What a document needs beyond the shop's rows: the sale-bill and payment-in types, a bank
 // account and two earlier payments with room for every link the runs make. Written once.
@@ -95,6 +98,9 @@ public:
         (void)db;
     }
 
+    // The next bill takes the items of `round`: each round has 20 of its own.
+    void startRound(int round) { m_next = round * kLines; }
+
     QString create()
     {
         auto lines = makeLines();
@@ -145,7 +151,7 @@ private:
     std::vector<SaleItemModel> makeLines()
     {
         std::vector<SaleItemModel> lines;
-        for (int n = 0; n < 20; ++n) {
+        for (int n = 0; n < kLines; ++n) {
             // Items 0, 3, 6, ... keep their batch in the first warehouse; move through them so no
             // batch runs dry over many runs.
             const int item = (m_next++ * 3) % (m_items - m_items % 3);
@@ -257,46 +263,62 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
         return;
 
     auto maker = std::make_shared<BillMaker>(db, today, items);
-    // The statements of one save, one edit and one deletion of a bill, replayed for the floor.
-    QString captured;
-    const auto saveStatements = capture(*db, [&] { captured = maker->create(); });
-    const auto editStatements = capture(*db, [&] { maker->edit(captured); });
-    QString toDelete;
-    const auto saveToDelete = capture(*db, [&] { toDelete = maker->create(); });
-    const auto deleteStatements = capture(*db, [&] { maker->remove(toDelete); });
+    // Each path's runs go through rounds of items of their own (the save's, then the edit's, then
+    // the deletion's), captured here, so that the floor replays the rows the program works on.
+    const auto rounds = [&](const char* path, int first, const std::function<benchpaths::Round()>& captureOne) {
+        std::vector<benchpaths::Round> out;
+        if (!benchpaths::selected(path))
+            return out;
+        for (int r = 0; r < kRounds; ++r) {
+            maker->startRound(first + r);
+            out.push_back(captureOne());
+        }
+        return out;
+    };
+    const char* savePath = "bill save, 20 lines (document holder)";
+    const char* editPath = "bill edit, 20 lines (document holder)";
+    const char* deletePath = "bill delete, 20 lines (document holder)";
+    // A change is replayed on a bill of its own, as the program's run makes one: the save's and
+    // the change's statements together with the same fresh ids, only the change timed. (Replayed
+    // on the captured bill, every edit added a ledger row to that one bill.)
+    const auto saveThen = [&](const std::function<void(const QString&)>& change) {
+        QString id;
+        auto statements = capture(*db, [&] { id = maker->create(); });
+        const std::size_t from = statements.size();
+        const auto changed = capture(*db, [&] { change(id); });
+        statements.insert(statements.end(), changed.begin(), changed.end());
+        return benchpaths::Round{std::move(statements), madeFor(*db, id), from};
+    };
+    const auto saves = rounds(savePath, 0, [&] {
+        QString id;
+        auto statements = capture(*db, [&] { id = maker->create(); });
+        return benchpaths::Round{std::move(statements), madeFor(*db, id)};
+    });
+    const auto edits = rounds(editPath, kRounds, [&] { return saveThen([&](const QString& id) { maker->edit(id); }); });
+    const auto deletes = rounds(deletePath, 2 * kRounds, [&] { return saveThen([&](const QString& id) { maker->remove(id); }); });
 
     // Profiled with the ids the save made renamed: its first read of the new bill's id would keep it.
-    benchpaths::printProfile(plain, "bill save", withFreshIds(saveStatements, madeFor(*db, captured)));
-    benchpaths::printProfile(plain, "bill edit", editStatements);
-    benchpaths::printProfile(plain, "bill delete", deleteStatements);
-    // An edit or a deletion is replayed on a bill of its own, as the program's run makes one: the
-    // save's and the change's statements together with the same fresh ids, only the change timed.
-    // (Replayed on the captured bill, every edit added a ledger row to that one bill.)
-    auto afterSave = [&plain](const std::vector<CapturedStatement>& save, const std::vector<CapturedStatement>& change,
-                              const std::vector<QString>& made) {
-        std::vector<CapturedStatement> both = save;
-        both.insert(both.end(), change.begin(), change.end());
-        const auto from = std::ptrdiff_t(save.size());
-        return [&plain, both, from, made] {
-            const auto fresh = withFreshIds(both, made);
-            benchpaths::replay(plain, {fresh.begin(), fresh.begin() + from});
-            return benchpaths::replay(plain, {fresh.begin() + from, fresh.end()});
-        };
+    const auto profile = [&plain](const char* name, const std::vector<benchpaths::Round>& of) {
+        if (of.empty())
+            return;
+        const auto fresh = withFreshIds(of.front().statements, of.front().made);
+        benchpaths::printProfile(plain, name, {fresh.begin() + std::ptrdiff_t(of.front().timedFrom), fresh.end()});
     };
-    benchpaths::addPath("bill save, 20 lines (document holder)", 30, [maker] { return timed([&] { maker->create(); }); },
-                        [&plain, saveStatements, made = madeFor(*db, captured)] {
-                            return benchpaths::replay(plain, withFreshIds(saveStatements, made));
-                        });
-    benchpaths::addPath("bill edit, 20 lines (document holder)", 30,
-                        [maker] {
-                            const QString id = maker->create();
-                            return timed([&] { maker->edit(id); });
-                        },
-                        afterSave(saveStatements, editStatements, madeFor(*db, captured)));
-    benchpaths::addPath("bill delete, 20 lines (document holder)", 30,
-                        [maker] {
-                            const QString id = maker->create();
-                            return timed([&] { maker->remove(id); });
-                        },
-                        afterSave(saveToDelete, deleteStatements, madeFor(*db, toDelete)));
+    profile("bill save", saves);
+    profile("bill edit", edits);
+    profile("bill delete", deletes);
+    benchpaths::addRoundsPath(plain, savePath, saves, [maker](int round) {
+        maker->startRound(round);
+        return timed([&] { maker->create(); });
+    });
+    benchpaths::addRoundsPath(plain, editPath, edits, [maker](int round) {
+        maker->startRound(kRounds + round);
+        const QString id = maker->create();
+        return timed([&] { maker->edit(id); });
+    });
+    benchpaths::addRoundsPath(plain, deletePath, deletes, [maker](int round) {
+        maker->startRound(2 * kRounds + round);
+        const QString id = maker->create();
+        return timed([&] { maker->remove(id); });
+    });
 }

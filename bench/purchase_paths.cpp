@@ -145,6 +145,9 @@ public:
     {
     }
 
+    // The next bill or return takes the items of `round`: each round has 20 of its own.
+    void startRound(int round) { m_nextBill = m_nextReturn = round * kLines; }
+
     // A new bill of `lineCount` lines; the drafted batch ids of its lines go into `batchIds` when
     // given.
     QString createBill(std::vector<QString>* batchIds = nullptr, int lineCount = kLines)
@@ -160,7 +163,7 @@ public:
             b.id = newId();
             b.companyId = shop::kCompany;
             b.itemId = l.productId;
-            b.batchNumber = QStringLiteral("PB-%1").arg(m_nextBill);
+            b.batchNumber = QStringLiteral("PB-%1").arg(++m_batchSerial);
             b.manufacturingDate = m_today.addDays(-30);
             b.expiryDate = m_today.addDays(365);
             b.quantity = l.quantity;
@@ -299,6 +302,7 @@ private:
     int m_items;
     PurchaseCubit m_cubit{getIt().get<PurchaseRepository>()};
     int m_nextBill = 0;
+    int m_batchSerial = 0;
     int m_nextReturn = 0;
     int m_nextSupplier = 0;
 };
@@ -323,38 +327,63 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     ensurePurchaseRows(*db, writer.dayOf(0), size);
     auto maker = std::make_shared<PurchaseMaker>(today, size.items);
 
-    // The statements of one bill, one edit of it and one return, replayed for the floor.
-    std::vector<QString> draftedIds;
-    QString captured;
-    const auto saveStatements = capture(*db, [&] { captured = maker->createBill(&draftedIds); });
-    const auto editStatements = capture(*db, [&] { maker->editBill(captured); });
-    const auto returnStatements = capture(*db, [&] { maker->createReturn(); });
-    benchpaths::printProfile(plain, "purchase bill save", withFreshIds(saveStatements, draftedIds));
-    benchpaths::printProfile(plain, "purchase bill edit", editStatements);
-    benchpaths::printProfile(plain, "purchase return", returnStatements);
-
-    benchpaths::addPath("purchase bill save, 20 lines, 20 new batches (purchase holder)", 30,
-                        [maker] { return timed([&] { maker->createBill(); }); },
-                        [&plain, saveStatements, draftedIds] { return benchpaths::replay(plain, withFreshIds(saveStatements, draftedIds)); });
+    // Each path's runs go through rounds of items of their own (the bill's, then the edit's, then
+    // the return's), captured here, so that the floor replays the rows the program works on.
+    constexpr int kRounds = 30;
+    const auto rounds = [&](const char* path, int first, const std::function<benchpaths::Round()>& captureOne) {
+        std::vector<benchpaths::Round> out;
+        if (!benchpaths::selected(path))
+            return out;
+        for (int r = 0; r < kRounds; ++r) {
+            maker->startRound(first + r);
+            out.push_back(captureOne());
+        }
+        return out;
+    };
+    const char* savePath = "purchase bill save, 20 lines, 20 new batches (purchase holder)";
+    const char* editPath = "purchase bill edit, 20 lines (purchase holder)";
+    const char* returnPath = "purchase return, 20 lines from batches (purchase holder)";
+    const auto saves = rounds(savePath, 0, [&] {
+        std::vector<QString> drafted;
+        auto statements = capture(*db, [&] { maker->createBill(&drafted); });
+        return benchpaths::Round{std::move(statements), std::move(drafted)};
+    });
     // Each run of the edit saves a new bill first and edits that one, the floor as the program:
     // the statements of the save and the edit replayed together with the same fresh ids, only the
     // edit's timed.
-    std::vector<CapturedStatement> saveThenEdit = saveStatements;
-    saveThenEdit.insert(saveThenEdit.end(), editStatements.begin(), editStatements.end());
-    const std::size_t editFrom = saveStatements.size();
-    benchpaths::addPath("purchase bill edit, 20 lines (purchase holder)", 30,
-                        [maker] {
-                            const QString id = maker->createBill();
-                            return timed([&] { maker->editBill(id); });
-                        },
-                        [&plain, saveThenEdit, editFrom, draftedIds] {
-                            const auto fresh = withFreshIds(saveThenEdit, draftedIds);
-                            benchpaths::replay(plain, {fresh.begin(), fresh.begin() + std::ptrdiff_t(editFrom)});
-                            return benchpaths::replay(plain, {fresh.begin() + std::ptrdiff_t(editFrom), fresh.end()});
-                        });
-    benchpaths::addPath("purchase return, 20 lines from batches (purchase holder)", 30,
-                        [maker] { return timed([&] { maker->createReturn(); }); },
-                        [&plain, returnStatements] { return benchpaths::replay(plain, benchpaths::withFreshIds(returnStatements)); });
+    const auto edits = rounds(editPath, kRounds, [&] {
+        std::vector<QString> drafted;
+        QString id;
+        auto statements = capture(*db, [&] { id = maker->createBill(&drafted); });
+        const std::size_t from = statements.size();
+        const auto edit = capture(*db, [&] { maker->editBill(id); });
+        statements.insert(statements.end(), edit.begin(), edit.end());
+        return benchpaths::Round{std::move(statements), std::move(drafted), from};
+    });
+    const auto returns = rounds(returnPath, 2 * kRounds, [&] { return benchpaths::Round{capture(*db, [&] { maker->createReturn(); })}; });
+    const auto profile = [&plain](const char* name, const std::vector<benchpaths::Round>& of) {
+        if (of.empty())
+            return;
+        const auto fresh = withFreshIds(of.front().statements, of.front().made);
+        benchpaths::printProfile(plain, name, {fresh.begin() + std::ptrdiff_t(of.front().timedFrom), fresh.end()});
+    };
+    profile("purchase bill save", saves);
+    profile("purchase bill edit", edits);
+    profile("purchase return", returns);
+
+    benchpaths::addRoundsPath(plain, savePath, saves, [maker](int round) {
+        maker->startRound(round);
+        return timed([&] { maker->createBill(); });
+    });
+    benchpaths::addRoundsPath(plain, editPath, edits, [maker](int round) {
+        maker->startRound(kRounds + round);
+        const QString id = maker->createBill();
+        return timed([&] { maker->editBill(id); });
+    });
+    benchpaths::addRoundsPath(plain, returnPath, returns, [maker](int round) {
+        maker->startRound(2 * kRounds + round);
+        return timed([&] { maker->createReturn(); });
+    });
 
     // The purchase bills list as the document list shows it: a page of 15 with the count, and the
     // summary cards over the whole year.
