@@ -157,3 +157,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DocumentLifecycle,
                          ::testing::Values(Kind{"SaleOrder", true, 1}, Kind{"SaleBill", true, 2}, Kind{"SaleReturn", true, 3},
                                            Kind{"PurchaseOrder", false, 1}, Kind{"PurchaseBill", false, 2}, Kind{"PurchaseReturn", false, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class LinkedTwice : public DocumentTest, public ::testing::WithParamInterface<Kind> {};
+
+} // namespace
+
+// Two bills paid in part from one earlier payment: deleting the later bill takes away its own
+// link (both halves) and gives its amount back, and leaves the earlier bill's link as it was.
+TEST_P(LinkedTwice, DeletingOneBillKeepsTheOtherBillsLink)
+{
+    const Kind kind = GetParam();
+    const QString linkedPayment = kind.sale ? QStringLiteral("pay-in-1") : QStringLiteral("pay-out-1");
+    const double paid = repo<TransactionRepository>()->getById(linkedPayment)->balanceAmount;
+    SaleCubit sales(repo<SaleRepository>());
+    PurchaseCubit purchases(repo<PurchaseRepository>());
+    auto save = [&](double linked, const QString& number) {
+        const Json link = links({{linkedPayment.toStdString().c_str(), linked}});
+        if (kind.sale) {
+            waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("svc"), 1, 1000)}, link, {}, saleHeader(kind.type, 1000, number),
+                                              std::vector<AdditionalChargeModel>{}, {}));
+            EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+            return *sales.lastSavedId();
+        }
+        waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("svc"), 1, 1000)}, link, {},
+                                                  purchaseHeader(kind.type, 1000, number)));
+        EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << failureOfPurchase(purchases).toStdString();
+        return *purchases.lastSavedId();
+    };
+    const QString kept = save(100, QStringLiteral("B-1"));
+    const QString removed = save(150, QStringLiteral("B-2"));
+    auto txnOf = [&](const QString& id) {
+        return (kind.sale ? repo<TransactionRepository>()->getBySaleId(id) : repo<TransactionRepository>()->getByPurchaseId(id)).value();
+    };
+    const QString keptTxn = txnOf(kept).id.value();
+    const QString removedTxn = txnOf(removed).id.value();
+    EXPECT_DOUBLE_EQ(repo<TransactionRepository>()->getById(linkedPayment)->balanceAmount, paid - 250);
+
+    if (kind.sale)
+        ASSERT_TRUE(waitForTask(sales.deleteSaleOrder(removed)).has_value()) << failureOf(sales).toStdString();
+    else
+        ASSERT_TRUE(waitForTask(purchases.deletePurchaseOrder(removed)).has_value()) << failureOfPurchase(purchases).toStdString();
+
+    expectBooksConsistent("after the later bill's deletion");
+    EXPECT_DOUBLE_EQ(repo<TransactionRepository>()->getById(linkedPayment)->balanceAmount, paid - 100);
+    // The halves left on the payment: the kept bill's only, with its amount.
+    auto payments = repo<TransactionPaymentRepository>();
+    std::vector<std::pair<QString, double>> onPayment;
+    for (const auto& l : payments->listByPaymentTransactionId(linkedPayment))
+        onPayment.emplace_back(l.transactionId, l.amount);
+    EXPECT_EQ(onPayment, (std::vector<std::pair<QString, double>>{{keptTxn, 100}}));
+    std::vector<std::pair<QString, double>> onKept;
+    for (const auto& l : payments->listByPaymentTransactionId(keptTxn))
+        onKept.emplace_back(l.transactionId, l.amount);
+    EXPECT_EQ(onKept, (std::vector<std::pair<QString, double>>{{linkedPayment, 100}}));
+    EXPECT_TRUE(payments->listByPaymentTransactionId(removedTxn).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LinkedTwice, ::testing::Values(Kind{"SaleBill", true, 2}, Kind{"PurchaseBill", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });

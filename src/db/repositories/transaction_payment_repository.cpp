@@ -41,6 +41,21 @@ std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByPayment
                              map);
 }
 
+std::optional<TransactionPaymentModel> TransactionPaymentRepository::linkRow(const QString& transactionId, const QString& paymentTransactionId)
+{
+    auto& tp = m_db->transactionPayments();
+    // A payment linked to many bills has as many rows: only this link's is read.
+    const auto rows = m_db->select(tp)
+                          .where(tp.paymentTransactionId().equals(paymentTransactionId) && tp.transactionId().equals(transactionId)
+                                 && tp.paymentType().equals(4) && tp.deletedAt().isNull())
+                          .orderBy({db::OrderTerm{db::Expr::raw(QStringLiteral("%1.rowid").arg(db::quoteIdentifier(tp.aliasedName())))}})
+                          .limit(1)
+                          .get();
+    if (rows.empty())
+        return std::nullopt;
+    return map(rows.front());
+}
+
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::byDocument(bool sale, const QString& documentId, bool notInternal,
                                                                               bool onlyInternal)
 {

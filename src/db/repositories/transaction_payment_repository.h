@@ -23,6 +23,9 @@ public:
     std::vector<TransactionPaymentModel> listByTransaction(const QString& transactionId);
     // The mirror halves of the internal links that point at the transaction.
     std::vector<TransactionPaymentModel> listByPaymentTransactionId(const QString& transactionId);
+    // The first live internal link row on `transactionId` whose other side is `paymentTransactionId`
+    // (one of the mirror halves of a link between two transactions).
+    std::optional<TransactionPaymentModel> linkRow(const QString& transactionId, const QString& paymentTransactionId);
     std::vector<TransactionPaymentModel> getBySaleId(const QString& saleId, bool isNotInternalTransfer = false,
                                                      bool isOnlyInternalTransfer = false);
     std::vector<TransactionPaymentModel> getByPurchaseId(const QString& purchaseId, bool isNotInternalTransfer = false,

@@ -403,10 +403,7 @@ TransactionPaymentModel linkHalf(const QString& on, const QString& other, double
 // The document's own half of the link whose other half sits on `linkedId`.
 std::optional<TransactionPaymentModel> ownHalf(TransactionPaymentRepository& payments, const QString& linkedId, const QString& documentTxnId)
 {
-    for (const auto& l : payments.listByPaymentTransactionId(linkedId))
-        if (l.paymentType == 4 && l.transactionId == documentTxnId)
-            return l;
-    return std::nullopt;
+    return payments.linkRow(documentTxnId, linkedId);
 }
 
 } // namespace
