@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace itemimport;
@@ -163,11 +164,17 @@ TEST(ItemImportValidation, DrawsCodesFreeOfTakenOnes)
     const QSet<QString> taken = {QStringLiteral("000000000001")};
     const auto codes = drawItemCodes(2000, taken);
     QSet<QString> seen;
+    std::array<int, 10> digits{};
     for (const auto& c : codes) {
         EXPECT_EQ(c.size(), 12);
         EXPECT_TRUE(readNumber(c).has_value());
         EXPECT_FALSE(taken.contains(c));
         seen.insert(c);
+        for (const QChar d : c)
+            ++digits[std::size_t(d.unicode() - '0') % 10];
     }
     EXPECT_EQ(seen.size(), 2000);
+    // 24,000 digits, 2,400 of each expected: more than 6 standard deviations off is a skewed draw.
+    for (int d = 0; d < 10; ++d)
+        EXPECT_NEAR(digits[std::size_t(d)], 2400, 300) << "digit " << d;
 }

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace itemimport {
@@ -556,14 +557,34 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
 
 std::vector<QString> drawItemCodes(std::size_t count, const QSet<QString>& taken)
 {
+    constexpr qsizetype kDigits = 12;
+    // Each digit is a 32-bit word of the system's random source taken modulo 10, words at or above
+    // the last whole multiple of 10 drawn again so that every digit is equally likely. The words
+    // are fetched a block at a time: one request per digit made an import's draw of 10,000 codes
+    // 120,000 requests to the system.
+    constexpr quint32 kUnbiased = quint32(0xFFFFFFFFu - 0xFFFFFFFFu % 10u);
+    auto* random = QRandomGenerator::system();
+    std::vector<quint32> words(std::max<std::size_t>(64, std::min<std::size_t>(count, 4096) * std::size_t(kDigits)));
+    std::size_t next = words.size();
+    auto digit = [&] {
+        for (;;) {
+            if (next == words.size()) {
+                random->fillRange(words.data(), qsizetype(words.size()));
+                next = 0;
+            }
+            const quint32 w = words[next++];
+            if (w < kUnbiased)
+                return char('0' + w % 10u);
+        }
+    };
     std::vector<QString> codes;
     codes.reserve(count);
     QSet<QString> drawn;
-    auto* random = QRandomGenerator::system();
+    drawn.reserve(qsizetype(count));
     while (codes.size() < count) {
-        QString code(12, QLatin1Char('0'));
-        for (qsizetype i = 0; i < code.size(); ++i)
-            code[i] = QLatin1Char(char('0' + random->bounded(10)));
+        QString code(kDigits, QLatin1Char('0'));
+        for (qsizetype i = 0; i < kDigits; ++i)
+            code[i] = QLatin1Char(digit());
         if (taken.contains(code) || drawn.contains(code))
             continue;
         drawn.insert(code);
