@@ -229,6 +229,24 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
     add(path + "/program", std::move(program));
 }
 
+std::vector<Round> captureRounds(const std::string& path, int count, const std::function<Round(int round)>& captureOne)
+{
+    std::vector<Round> out;
+    if (!selected(path))
+        return out;
+    for (int r = 0; r < count; ++r)
+        out.push_back(captureOne(r));
+    return out;
+}
+
+void printRoundProfile(PlainSql& plain, const std::string& path, const std::vector<Round>& rounds)
+{
+    if (rounds.empty())
+        return;
+    const auto fresh = withFreshIds(rounds.front().statements, rounds.front().made);
+    printProfile(plain, path, {fresh.begin() + std::ptrdiff_t(std::min(rounds.front().timedFrom, fresh.size())), fresh.end()});
+}
+
 void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> rounds, std::function<double(int round)> program)
 {
     if (rounds.empty())

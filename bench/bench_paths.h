@@ -55,6 +55,12 @@ struct Round {
     std::size_t timedFrom = 0;
 };
 
+// The rounds of a path, `captureOne(n)` capturing round n: none when the path is not asked for.
+std::vector<Round> captureRounds(const std::string& path, int count, const std::function<Round(int round)>& captureOne);
+
+// printProfile of the timed part of a path's first round.
+void printRoundProfile(PlainSql& plain, const std::string& path, const std::vector<Round>& rounds);
+
 // Registers a path over captured rounds, one repetition a round: the floor's n-th run replays
 // round n with fresh ids, and the program's n-th run is `program(n)`, which does round n's work
 // again. Both sides so touch the same rows. (A floor replaying one round at every run would read

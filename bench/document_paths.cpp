@@ -266,14 +266,10 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     // Each path's runs go through rounds of items of their own (the save's, then the edit's, then
     // the deletion's), captured here, so that the floor replays the rows the program works on.
     const auto rounds = [&](const char* path, int first, const std::function<benchpaths::Round()>& captureOne) {
-        std::vector<benchpaths::Round> out;
-        if (!benchpaths::selected(path))
-            return out;
-        for (int r = 0; r < kRounds; ++r) {
+        return benchpaths::captureRounds(path, kRounds, [&](int r) {
             maker->startRound(first + r);
-            out.push_back(captureOne());
-        }
-        return out;
+            return captureOne();
+        });
     };
     const char* savePath = "bill save, 20 lines (document holder)";
     const char* editPath = "bill edit, 20 lines (document holder)";
@@ -298,15 +294,9 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     const auto deletes = rounds(deletePath, 2 * kRounds, [&] { return saveThen([&](const QString& id) { maker->remove(id); }); });
 
     // Profiled with the ids the save made renamed: its first read of the new bill's id would keep it.
-    const auto profile = [&plain](const char* name, const std::vector<benchpaths::Round>& of) {
-        if (of.empty())
-            return;
-        const auto fresh = withFreshIds(of.front().statements, of.front().made);
-        benchpaths::printProfile(plain, name, {fresh.begin() + std::ptrdiff_t(of.front().timedFrom), fresh.end()});
-    };
-    profile("bill save", saves);
-    profile("bill edit", edits);
-    profile("bill delete", deletes);
+    benchpaths::printRoundProfile(plain, "bill save", saves);
+    benchpaths::printRoundProfile(plain, "bill edit", edits);
+    benchpaths::printRoundProfile(plain, "bill delete", deletes);
     benchpaths::addRoundsPath(plain, savePath, saves, [maker](int round) {
         maker->startRound(round);
         return timed([&] { maker->create(); });

@@ -331,14 +331,10 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     // the return's), captured here, so that the floor replays the rows the program works on.
     constexpr int kRounds = 30;
     const auto rounds = [&](const char* path, int first, const std::function<benchpaths::Round()>& captureOne) {
-        std::vector<benchpaths::Round> out;
-        if (!benchpaths::selected(path))
-            return out;
-        for (int r = 0; r < kRounds; ++r) {
+        return benchpaths::captureRounds(path, kRounds, [&](int r) {
             maker->startRound(first + r);
-            out.push_back(captureOne());
-        }
-        return out;
+            return captureOne();
+        });
     };
     const char* savePath = "purchase bill save, 20 lines, 20 new batches (purchase holder)";
     const char* editPath = "purchase bill edit, 20 lines (purchase holder)";
@@ -361,15 +357,9 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
         return benchpaths::Round{std::move(statements), std::move(drafted), from};
     });
     const auto returns = rounds(returnPath, 2 * kRounds, [&] { return benchpaths::Round{capture(*db, [&] { maker->createReturn(); })}; });
-    const auto profile = [&plain](const char* name, const std::vector<benchpaths::Round>& of) {
-        if (of.empty())
-            return;
-        const auto fresh = withFreshIds(of.front().statements, of.front().made);
-        benchpaths::printProfile(plain, name, {fresh.begin() + std::ptrdiff_t(of.front().timedFrom), fresh.end()});
-    };
-    profile("purchase bill save", saves);
-    profile("purchase bill edit", edits);
-    profile("purchase return", returns);
+    benchpaths::printRoundProfile(plain, "purchase bill save", saves);
+    benchpaths::printRoundProfile(plain, "purchase bill edit", edits);
+    benchpaths::printRoundProfile(plain, "purchase return", returns);
 
     benchpaths::addRoundsPath(plain, savePath, saves, [maker](int round) {
         maker->startRound(round);
