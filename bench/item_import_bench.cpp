@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 using namespace itemimport;
 
@@ -117,9 +118,24 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
     // movements, queue rows and the activity row.
     const csvimport::CsvTable table = csvimport::parseBytes(bytes, QStringLiteral("shop.csv"));
     const ImportJob job = fileJob(table);
-    const auto storeStatements = benchpaths::capture(*db, [&] { service.store(job, true); });
-    removeImported(*db);
-    benchpaths::printProfile(plain, "item import store", storeStatements);
+    // The statements are captured just before the floor's first run, not now: the follow-ups of
+    // the store name the rowids its inserts were given, and a replay gets the same ones only while
+    // no other path has written rows to those tables since the capture (each run's rows are removed
+    // after it). Captured now, the runs of the paths before this one would move the replayed rows
+    // away from the ranges their follow-ups read.
+    const auto capturedWhenFirstReplayed = [db, &plain](const char* name, std::function<void()> work) {
+        auto statements = std::make_shared<std::optional<std::vector<CapturedStatement>>>();
+        return [db, &plain, name, work = std::move(work), statements] {
+            if (!*statements) {
+                *statements = benchpaths::capture(*db, work);
+                removeImported(*db);
+                benchpaths::printProfile(plain, name, **statements);
+            }
+            const double s = benchpaths::replay(plain, benchpaths::withFreshIds(**statements));
+            removeImported(*db);
+            return s;
+        };
+    };
     benchpaths::addPath(
         "item import: store 10,000 items", 3,
         [db, job, &service] {
@@ -130,11 +146,7 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
             removeImported(*db);
             return s;
         },
-        [db, &plain, storeStatements] {
-            const double s = benchpaths::replay(plain, benchpaths::withFreshIds(storeStatements));
-            removeImported(*db);
-            return s;
-        });
+        capturedWhenFirstReplayed("item import store", [job, &service] { service.store(job, true); }));
 
     // One cell changed in a 10,000-row grid: every row checked again (lookups in memory). The
     // floor is one pass over every cell of the grid, the least a new check has to read.
@@ -163,8 +175,6 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
 
     // The bulk editor's save of 500 typed rows, through the same store.
     const ImportJob typed = bulkEditorJob(editorRows(500), QStringLiteral("bench-import-warehouse"), true);
-    const auto typedStatements = benchpaths::capture(*db, [&] { service.store(typed, true); });
-    removeImported(*db);
     benchpaths::addPath(
         "bulk editor: save 500 rows", 10,
         [db, typed, &service] {
@@ -172,11 +182,7 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
             removeImported(*db);
             return s;
         },
-        [db, &plain, typedStatements] {
-            const double s = benchpaths::replay(plain, benchpaths::withFreshIds(typedStatements));
-            removeImported(*db);
-            return s;
-        });
+        capturedWhenFirstReplayed("bulk editor save", [typed, &service] { service.store(typed, true); }));
 }
 
 } // namespace
