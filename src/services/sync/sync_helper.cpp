@@ -56,11 +56,13 @@ QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QStri
     co_await SyncOutbox::sendStaged(rowId, std::move(send));
 }
 
-QString SyncHelper::enqueue(const SyncJson& body, const QString& type)
+QString SyncHelper::enqueue(const SyncJson& body, const QString& type, QString* payload)
 {
     const QString id = db::newUuidV4();
-    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, QString::fromStdString(body.dump()), type,
-                                                         PendingBodies::recordIdOf(type, body).value_or(QString()));
+    const QString text = QString::fromStdString(body.dump());
+    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, text, type, PendingBodies::recordIdOf(type, body).value_or(QString()));
+    if (payload)
+        *payload = text;
     return id;
 }
 
