@@ -6,6 +6,7 @@
 #include "db/app_database.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/table_base.h"
+#include "models/json_text.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/sync/sync_attachments.h"
@@ -59,7 +60,7 @@ QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QStri
 QString SyncHelper::enqueue(const SyncJson& body, const QString& type, QString* payload)
 {
     const QString id = db::newUuidV4();
-    const QString text = QString::fromStdString(body.dump());
+    const QString text = QString::fromStdString(json_text::compact(body));
     getIt().get<SyncQueueRepository>()->insertSyncQueue(id, text, type, PendingBodies::recordIdOf(type, body).value_or(QString()));
     if (payload)
         *payload = text;
