@@ -3,6 +3,7 @@
 #include "api/api_config.h"
 #include "api/api_response.h"
 #include "api/log_redaction.h"
+#include "models/json_text.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -350,7 +351,7 @@ QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body, QDead
         if (auto companyId = sessionCompanyId())
             map["company_id"] = companyId->toStdString();
     }
-    const QByteArray payload = map.empty() ? QByteArray() : QByteArray::fromStdString(map.dump());
+    const QByteArray payload = map.empty() ? QByteArray() : QByteArray::fromStdString(json_text::compact(map));
     const QByteArray verb = QByteArrayLiteral("POST");
     const QNetworkRequest request = jsonRequest(path);
     const QString logName = QStringLiteral("Post");

@@ -489,6 +489,53 @@ void clear(AppDatabase& database)
     });
 }
 
+namespace {
+
+// The statements of a refresh of one document of a side, at a month offset: written once per
+// side and offset (a save refreshes a document or two, each with a dozen statements). They hold
+// nothing but the side and the offset, so a text kept here is right for any file.
+struct RefreshTexts {
+    QString oldKey;
+    QString monthsOut;
+    QString billMonthsOut;
+    QString deleteRates;
+    QString deleteDocument;
+    QString cleanup;
+    QString billCleanup;
+    QStringList list;
+    QString linesFrom;
+    QString chargesFrom;
+    QString shownRows;
+    QString monthsIn;
+    QString billMonthsIn;
+};
+
+const RefreshTexts& refreshTexts(const Books& b, int offset)
+{
+    thread_local std::map<std::pair<int, int>, RefreshTexts> made;
+    RefreshTexts& t = made[{int(b.side), offset}];
+    if (!t.list.isEmpty())
+        return t;
+    t.oldKey = QStringLiteral("SELECT company_id, kind, month_start, party_id FROM %1 WHERE side = ? AND document_id = ?").arg(kDocuments);
+    t.monthsOut = monthsSql(b, -1, true);
+    t.billMonthsOut = billMonthsSql(b, -1, true);
+    t.deleteRates = QStringLiteral("DELETE FROM %1 WHERE side = ? AND document_id = ?").arg(kRates);
+    t.deleteDocument = QStringLiteral("DELETE FROM %1 WHERE side = ? AND document_id = ?").arg(kDocuments);
+    t.cleanup = QStringLiteral("DELETE FROM %1 WHERE side = ? AND company_id = ? AND kind = ? AND month_start = ? AND party_id = ? AND %2")
+                    .arg(kMonths, figureList(QString(), QStringLiteral("%1 = 0")).replace(QStringLiteral(", "), QStringLiteral(" AND ")));
+    t.billCleanup =
+        QStringLiteral("DELETE FROM %1 WHERE side = ? AND company_id = ? AND kind = ? AND month_start = ? AND party_id = ? AND documents = 0").arg(kBillMonths);
+    t.linesFrom = QStringLiteral("FROM %1 l WHERE l.%2 = ? AND l.deleted_at IS NULL").arg(QLatin1String(b.lines), QLatin1String(b.link));
+    t.chargesFrom = QStringLiteral("FROM additional_charges c WHERE c.%1 = ? AND c.deleted_at IS NULL").arg(QLatin1String(b.link));
+    t.shownRows = shownRowsSql(b, true);
+    t.monthsIn = monthsSql(b, 1, true);
+    t.billMonthsIn = billMonthsSql(b, 1, true);
+    t.list = listSql(b, offset, true);
+    return t;
+}
+
+} // namespace
+
 void refresh(AppDatabase& database, Side side, const std::vector<QString>& documentIds)
 {
     const std::optional<int> offset = offsetOf(database);
@@ -496,40 +543,31 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
         return; // no sums in this file (yet): the opening makes them from the documents
     const Books& b = books(side);
     const SqlValue sideValue = qint64(int(side));
-    const QString cleanup = QStringLiteral("DELETE FROM %1 WHERE side = ? AND company_id = ? AND kind = ? AND month_start = ? AND party_id = ? AND %2")
-                                .arg(kMonths, figureList(QString(), QStringLiteral("%1 = 0")).replace(QStringLiteral(", "), QStringLiteral(" AND ")));
-    const QString billCleanup =
-        QStringLiteral("DELETE FROM %1 WHERE side = ? AND company_id = ? AND kind = ? AND month_start = ? AND party_id = ? AND documents = 0").arg(kBillMonths);
-    const QStringList list = listSql(b, *offset, true);
+    const RefreshTexts& t = refreshTexts(b, *offset);
     database.transaction([&] {
         for (const QString& id : documentIds) {
             const SqlValue idValue = toSql(id);
-            const auto old = database.customSelect(
-                QStringLiteral("SELECT company_id, kind, month_start, party_id FROM %1 WHERE side = ? AND document_id = ?").arg(kDocuments),
-                {sideValue, idValue});
+            const auto old = database.customSelect(t.oldKey, {sideValue, idValue});
             if (!old.empty()) {
-                database.customStatement(monthsSql(b, -1, true), {idValue});
-                database.customStatement(billMonthsSql(b, -1, true), {idValue});
-                database.customStatement(QStringLiteral("DELETE FROM %1 WHERE side = ? AND document_id = ?").arg(kRates), {sideValue, idValue});
-                database.customStatement(QStringLiteral("DELETE FROM %1 WHERE side = ? AND document_id = ?").arg(kDocuments), {sideValue, idValue});
+                database.customStatement(t.monthsOut, {idValue});
+                database.customStatement(t.billMonthsOut, {idValue});
+                database.customStatement(t.deleteRates, {sideValue, idValue});
+                database.customStatement(t.deleteDocument, {sideValue, idValue});
                 const db::ResultRow& o = old.front();
                 const std::vector<SqlValue> oldKey{sideValue, toSql(o.readText(QStringLiteral("company_id"))), o.readInt(QStringLiteral("kind")),
                                                    o.readInt(QStringLiteral("month_start")), toSql(o.readText(QStringLiteral("party_id")))};
-                database.customStatement(cleanup, oldKey);
-                database.customStatement(billCleanup, oldKey);
+                database.customStatement(t.cleanup, oldKey);
+                database.customStatement(t.billCleanup, oldKey);
             }
-            if (database.customStatement(list[0], {idValue}) == 0)
+            if (database.customStatement(t.list[0], {idValue}) == 0)
                 continue; // not counted (deleted, another kind, undated)
-            database.customStatement(list[1], {idValue});
+            database.customStatement(t.list[1], {idValue});
             std::unordered_map<QString, RateFigures> figures;
-            readFigures(database, b,
-                        QStringLiteral("FROM %1 l WHERE l.%2 = ? AND l.deleted_at IS NULL").arg(QLatin1String(b.lines), QLatin1String(b.link)),
-                        QStringLiteral("FROM additional_charges c WHERE c.%1 = ? AND c.deleted_at IS NULL").arg(QLatin1String(b.link)), {idValue},
-                        figures);
+            readFigures(database, b, t.linesFrom, t.chargesFrom, {idValue}, figures);
             writeRates(database, side, figures);
-            database.customStatement(shownRowsSql(b, true), {idValue});
-            database.customStatement(monthsSql(b, 1, true), {idValue});
-            database.customStatement(billMonthsSql(b, 1, true), {idValue});
+            database.customStatement(t.shownRows, {idValue});
+            database.customStatement(t.monthsIn, {idValue});
+            database.customStatement(t.billMonthsIn, {idValue});
         }
     });
 }

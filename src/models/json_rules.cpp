@@ -1,8 +1,9 @@
 #include "models/json_rules.h"
 
+#include "db/table_base.h"
+
 #include <QHash>
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <cctype>
 #include <cmath>
@@ -401,5 +402,5 @@ std::size_t one(const OrderedJson& v) { return std::hash<std::string>{}(v.dump()
 
 QString newUuid()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return db::newUuidV4();
 }

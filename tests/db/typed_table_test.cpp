@@ -3,6 +3,11 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using db::InvalidDataException;
 
 namespace {
@@ -247,3 +252,35 @@ TEST(NewIds, AreVersionFourUuidsAllDifferentAcrossDrawsAndThreads)
     }
     EXPECT_EQ(seen.size(), 600);
 }
+
+#ifdef Q_OS_LINUX
+TEST(NewIds, OfAForkedChildDifferFromTheParentsNext)
+{
+    // Ids are drawn from random bytes read ahead; a child must not hand out the parent's.
+    const QString before = db::newUuidV4();
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QByteArray ids = (db::newUuidV4() + db::newUuidV4()).toLatin1();
+        const bool written = write(pipeEnds[1], ids.constData(), std::size_t(ids.size())) == ids.size();
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    QByteArray theirs;
+    char buffer[128];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        theirs.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(theirs.size(), 72);
+    const QString mine = db::newUuidV4() + db::newUuidV4();
+    const QString childIds = QString::fromLatin1(theirs);
+    EXPECT_NE(childIds.left(36), mine.left(36));
+    EXPECT_NE(childIds.mid(36), mine.mid(36));
+    EXPECT_NE(childIds.left(36), before);
+}
+#endif

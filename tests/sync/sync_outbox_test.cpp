@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 #include <stdexcept>
 
 using testserver::ServerReply;
@@ -168,6 +170,70 @@ TEST_F(SyncOutboxTest, AResendTheServerAlreadyHoldsCountsAsAccepted)
     waitForTask(SyncOutbox::sendStaged(first, sendOf(QStringLiteral("u1"))));
     EXPECT_TRUE(queue->getAll().empty());
     EXPECT_TRUE(unitSynced(QStringLiteral("u1")));
+    EXPECT_EQ(acceptedVersion, std::optional<qint64>(2));
+    EXPECT_FALSE(conflictFlag.has_value());
+    EXPECT_TRUE(conflicts->getPending().empty());
+}
+
+// What is sent is the queue row's text as the row holds it at the send, whatever was staged.
+TEST_F(SyncOutboxTest, TheSendPostsTheQueueRowsTextAsItStands)
+{
+    const auto numbers = [](const char* id) {
+        return SyncJson{{"unit",
+                         {{"id", id},
+                          {"name", "Box"},
+                          {"version", 1},
+                          {"below", -4},
+                          {"whole", 3.0},
+                          {"rate", 2.5},
+                          {"none", std::numeric_limits<double>::quiet_NaN()}}}};
+    };
+    struct Case {
+        const char* name;
+        const char* id;
+        SyncJson staged;
+        std::optional<SyncJson> rewritten; // the row's text changed after the commit
+    };
+    const Case cases[] = {
+        {"as staged", "u1", numbers("u1"), std::nullopt},
+        {"rewritten", "u2", numbers("u2"), unitBody(QStringLiteral("u2"), QStringLiteral("Crate"), 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearRequests();
+        const QString row = database->transaction([&] { return SyncOutbox::stage(c.staged, QStringLiteral("unit")); });
+        if (c.rewritten)
+            database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
+                                      {QString::fromStdString(c.rewritten->dump()), row}, {QStringLiteral("sync_queue")});
+        const QString payload = queue->getById(row)->payload;
+        waitForTask(SyncOutbox::sendStaged(row, sendOf(QString::fromLatin1(c.id))));
+        const auto sent = server->requests();
+        ASSERT_EQ(sent.size(), 1);
+        // The client adds the session's company to what it posts.
+        SyncJson posted = SyncJson::parse(sent.front().body.toStdString());
+        posted.erase("company_id");
+        EXPECT_EQ(posted.dump(), payload.toStdString());
+        EXPECT_TRUE(queue->getAll().empty());
+    }
+}
+
+// A number the text cannot hold (not finite) is written as null: the server's copy of a record
+// sent before holds null there, and its 409 for a resend still shows the very record sent.
+TEST_F(SyncOutboxTest, AResendOfARecordWithANumberTheTextCannotHoldCountsAsAccepted)
+{
+    server->addRoute("POST", QStringLiteral("/units/sync"), [](const ServerRequest&) {
+        ServerReply reply;
+        reply.status = 409;
+        reply.rawBody = R"({"status":false,"message":"Version conflict","data":{"server_version":2,)"
+                        R"("server_data":{"id":"u1","name":"Box","version":2,"rate":null}}})";
+        return reply;
+    });
+    SyncJson body = unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 2);
+    body["unit"]["rate"] = std::numeric_limits<double>::infinity();
+    const QString row = database->transaction([&] { return SyncOutbox::stage(body, QStringLiteral("unit")); });
+
+    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    EXPECT_TRUE(queue->getAll().empty());
     EXPECT_EQ(acceptedVersion, std::optional<qint64>(2));
     EXPECT_FALSE(conflictFlag.has_value());
     EXPECT_TRUE(conflicts->getPending().empty());

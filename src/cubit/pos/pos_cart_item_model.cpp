@@ -6,13 +6,7 @@
 
 namespace {
 
-struct LineFigures {
-    double subTotalWithoutTax = 0.0;
-    double discount = 0.0;
-    double taxable = 0.0;
-    double tax = 0.0;
-    double total = 0.0;
-};
+using LineFigures = PosCartItemModel::Figures;
 
 // The line as the document editor would compute it from the same figures.
 LineFigures figuresOf(const PosCartItemModel& line)
@@ -62,6 +56,11 @@ bool PosCartItemModel::isTaxInclusiveWord(const QString& taxType)
 {
     const QString w = taxType.trimmed().toLower();
     return w.isEmpty() || w == QLatin1String("with_tax") || w == QLatin1String("inclusive");
+}
+
+PosCartItemModel::Figures PosCartItemModel::figures() const
+{
+    return figuresOf(*this);
 }
 
 double PosCartItemModel::gross() const

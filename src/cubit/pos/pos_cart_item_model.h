@@ -44,6 +44,17 @@ struct PosCartItemModel {
     int priceTaxType() const { return pricesIncludeTax() ? 1 : 2; }
     double taxRate() const { return taxGroup ? taxGroup->rate : 0.0; }
 
+    // The line's figures from one pass of the arithmetic; each of the single figures below makes
+    // a pass of its own.
+    struct Figures {
+        double subTotalWithoutTax = 0.0;
+        double discount = 0.0;
+        double taxable = 0.0;
+        double tax = 0.0;
+        double total = 0.0;
+    };
+    Figures figures() const;
+
     // unitPrice x quantity, as entered (a price with tax keeps its tax).
     double gross() const;
     // The discount: a fixed amount above 0 wins over the percent; the percent is taken of the

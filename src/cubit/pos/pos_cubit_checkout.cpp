@@ -23,6 +23,7 @@
 #include "services/printing/print_jobs.h"
 #include "services/session_manager.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/amounts/sum_of.h"
 #include "utils/logger/logger.h"
 
 #include <QDate>
@@ -148,7 +149,14 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
     QString saleId;
     double cash = 0;
     double upi = 0;
-    const double grandTotal = loaded.grandTotal();
+    // Each line's figures once: the bill's lines and sums are made of them (the sums as
+    // PosLoaded's, added in cart order and rounded to paise).
+    std::vector<PosCartItemModel::Figures> figures;
+    figures.reserve(loaded.cartItems.size());
+    for (const auto& l : loaded.cartItems)
+        figures.push_back(l.figures());
+    const auto cartSum = [&](double PosCartItemModel::Figures::*part) { return amounts::roundTo(amounts::sumOf(figures, part), 2); };
+    const double grandTotal = cartSum(&PosCartItemModel::Figures::total);
     try {
         const auto year = repo<FinancialYearRepository>()->getCurrentFinancialYear();
         if (!year || !year->id) {
@@ -190,7 +198,9 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
 
         bool allInclusive = true;
         std::vector<SaleItemModel> lines;
-        for (const auto& l : loaded.cartItems) {
+        for (std::size_t i = 0; i < loaded.cartItems.size(); ++i) {
+            const PosCartItemModel& l = loaded.cartItems[i];
+            const PosCartItemModel::Figures& f = figures[i];
             allInclusive = allInclusive && l.pricesIncludeTax();
             SaleItemModel s;
             s.productId = l.item.id;
@@ -199,12 +209,12 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             s.pricePerUnit = l.unitPrice;
             s.priceTaxType = l.priceTaxType();
             s.discountPercentage = l.discountAmount > 0 ? 0.0 : l.discountPercent;
-            s.subTotal = l.subTotalWithoutTax();
-            s.totalDiscount = l.calculatedDiscount();
-            s.taxableAmount = l.taxableAmount();
+            s.subTotal = f.subTotalWithoutTax;
+            s.totalDiscount = f.discount;
+            s.taxableAmount = f.taxable;
             s.taxGroupId = l.item.taxGroupId.value_or(QString());
-            s.totalTax = l.taxAmount();
-            s.totalAmount = l.total();
+            s.totalTax = f.tax;
+            s.totalAmount = f.total;
             s.taxPercentage = l.taxRate();
             s.createdAt = now;
             s.updatedAt = now;
@@ -232,8 +242,8 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             sale.warehouseId = warehouseId;
             sale.dueDate = now;
             sale.totalAmount = grandTotal;
-            sale.totalTax = loaded.totalTax();
-            sale.totalDiscount = loaded.totalDiscount();
+            sale.totalTax = cartSum(&PosCartItemModel::Figures::tax);
+            sale.totalDiscount = cartSum(&PosCartItemModel::Figures::discount);
             sale.totalAmountWithTax = grandTotal;
             sale.advanceAmount = paid;
             sale.balanceAmount = amounts::roundTo(grandTotal - paid, 2);

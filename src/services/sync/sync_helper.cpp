@@ -6,6 +6,7 @@
 #include "db/app_database.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/table_base.h"
+#include "models/json_text.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/sync/sync_attachments.h"
@@ -56,11 +57,13 @@ QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QStri
     co_await SyncOutbox::sendStaged(rowId, std::move(send));
 }
 
-QString SyncHelper::enqueue(const SyncJson& body, const QString& type)
+QString SyncHelper::enqueue(const SyncJson& body, const QString& type, QString* payload)
 {
     const QString id = db::newUuidV4();
-    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, QString::fromStdString(body.dump()), type,
-                                                         PendingBodies::recordIdOf(type, body).value_or(QString()));
+    const QString text = QString::fromStdString(json_text::compact(body));
+    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, text, type, PendingBodies::recordIdOf(type, body).value_or(QString()));
+    if (payload)
+        *payload = text;
     return id;
 }
 

@@ -24,8 +24,9 @@ public:
                                          std::optional<QString> file = std::nullopt,
                                          std::function<void()> markSynced = {});
 
-    // Queues `body` under `type` with a new id (the queue row's id is returned).
-    static QString enqueue(const SyncJson& body, const QString& type);
+    // Queues `body` under `type` with a new id (the queue row's id is returned). With `payload`,
+    // the text written into the row is given there too.
+    static QString enqueue(const SyncJson& body, const QString& type, QString* payload = nullptr);
 
     // The id found in `body` along `idPath`: alternatives separated by "|", each a dotted member
     // path; the first alternative that reaches a non-null value wins. Strings as they are, numbers

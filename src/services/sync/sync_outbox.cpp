@@ -18,7 +18,10 @@
 
 #include <QSet>
 
+#include <cmath>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -43,6 +46,92 @@ const SyncJson& recordOf(const SyncJson& body, const QString& recordId)
     }
     return body;
 }
+
+// The bodies this process staged last, each with the text its queue row was given: the send right
+// after a commit takes its body from here instead of decoding the row's text again. A body is
+// taken only while its row holds exactly that text, and taken as decoding the text would give it,
+// so the send is the same either way; an entry cannot go stale (a row replaced, rolled back or
+// sent by the replay meanwhile no longer holds the text, and its entry is simply not used).
+class StagedBodies {
+public:
+    static StagedBodies& instance()
+    {
+        static StagedBodies bodies;
+        return bodies;
+    }
+
+    void keep(const QString& rowId, QString payload, SyncJson body)
+    {
+        // A text that may be over the decoder's size limit is left to it.
+        if (std::size_t(payload.size()) > bounded_json::kMaxBytes / 3)
+            return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() >= kKept)
+            m_entries.pop_front();
+        m_entries.push_back({rowId, std::move(payload), std::move(body)});
+    }
+
+    // The body staged for `rowId` when `payload` is still its text, as bounded_json::parse reads
+    // that text; none otherwise (the caller decodes the text itself).
+    std::optional<SyncJson> take(const QString& rowId, const QString& payload)
+    {
+        std::optional<SyncJson> body;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+                if (it->rowId != rowId)
+                    continue;
+                if (it->payload == payload)
+                    body = std::move(it->body);
+                m_entries.erase(it);
+                break;
+            }
+        }
+        if (body && !asDecoded(*body, 1))
+            return std::nullopt;
+        return body;
+    }
+
+private:
+    struct Entry {
+        QString rowId;
+        QString payload;
+        SyncJson body;
+    };
+
+    // A send follows its staging at once; a few more cover the bodies one change stages together.
+    static constexpr std::size_t kKept = 8;
+
+    // Makes `j` what decoding its text gives: the text writes a whole number of 0 or more that is
+    // read back unsigned, and a number that is not finite as null. False when the text would be
+    // refused for its depth.
+    static bool asDecoded(SyncJson& j, int depth)
+    {
+        switch (j.type()) {
+        case SyncJson::value_t::object:
+        case SyncJson::value_t::array:
+            if (depth > bounded_json::kMaxDepth)
+                return false;
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (!asDecoded(it.value(), depth + 1))
+                    return false;
+            return true;
+        case SyncJson::value_t::number_integer:
+            if (const auto n = j.get<std::int64_t>(); n >= 0)
+                j = std::uint64_t(n);
+            return true;
+        case SyncJson::value_t::number_float:
+            if (!std::isfinite(j.get<double>()))
+                j = nullptr;
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::deque<Entry> m_entries;
+};
 
 QString tagOf(const OutboxSend& send)
 {
@@ -120,10 +209,13 @@ QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std:
     }
     SyncAttachments::stripForeignFiles(staged);
     // The older unsent bodies of the record go in the same transaction as the new one.
-    return database->transaction([&] {
+    QString payload;
+    const QString rowId = database->transaction([&] {
         PendingBodies::supersedeOlder(staged, type);
-        return SyncHelper::enqueue(staged, type);
+        return SyncHelper::enqueue(staged, type, &payload);
     });
+    StagedBodies::instance().keep(rowId, std::move(payload), std::move(staged));
+    return rowId;
 }
 
 std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QString& type)
@@ -188,7 +280,8 @@ QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
         const auto row = queue->getById(queueRowId);
         if (!row)
             co_return; // already delivered by the replay
-        SyncJson body = bounded_json::parseOrDiscarded(row->payload);
+        auto kept = StagedBodies::instance().take(queueRowId, row->payload);
+        SyncJson body = kept ? std::move(*kept) : bounded_json::parseOrDiscarded(row->payload);
         if (body.is_discarded()) {
             loggerDavuveZaz().error(tag + QStringLiteral(" staged row is not JSON: ") + queueRowId);
             co_return;

@@ -1,0 +1,70 @@
+#include "models/json_text.h"
+#include "models/sale_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A stored bill as its body carries it: ids, dates, amounts, a name past ASCII and a note with
+// a line break.
+Json billBody()
+{
+    SaleModel s;
+    s.id = QStringLiteral("4f1c2a9e-8d1b-4c55-9a7e-0b6f3c2d1e00");
+    s.companyId = QStringLiteral("company-1");
+    s.type = 2;
+    s.orderNo = QStringLiteral("INV/25-26/0042");
+    s.orderDate = QDateTime(QDate(2025, 7, 3), QTime(10, 15, 30, 250), Qt::UTC);
+    s.customerId = QStringLiteral("कृष्णा ट्रेडर्स");
+    s.totalAmount = 1180.5;
+    s.totalAmountWithTax = 1392.99;
+    s.description = QStringLiteral("Deliver \"before\" noon\nGate 2");
+    return s.toJson();
+}
+
+} // namespace
+
+TEST(JsonText, IsTheLibrarysCompactTextByteForByte)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        Json value;
+    } cases[] = {
+        {"plain text", Json("INV-0001")},
+        {"quote and backslash", Json("a \"b\" \\ c")},
+        {"control characters", Json(std::string("\b\t\n\f\r\x01\x1f", 7))},
+        {"delete and slash", Json("x\x7fy/z")},
+        {"accented and Devanagari", Json("café नमस्ते")},
+        {"emoji", Json("🙂")},
+        {"empty text", Json("")},
+        {"whole numbers", Json::array({0, -1, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                                       std::numeric_limits<std::uint64_t>::max()})},
+        {"fractions", Json::array({0.1, 100.0, -0.0, 2.5e-300, 1e300, 5e-324, 123456789.125, 1392.99})},
+        {"not finite", Json::array({nan, inf, -inf})},
+        {"booleans and null", Json::array({true, false, nullptr})},
+        {"empty containers", Json{{"o", Json::object()}, {"a", Json::array()}}},
+        {"keys to escape", Json{{"a\"b", 1}, {"ü", 2}, {"", 3}, {"tab\t", 4}}},
+        {"nested, in member order", Json{{"z", 1}, {"a", {{"y", Json::array({1, "two", 3.5, Json::object({{"k", nullptr}})})}}}}},
+        {"a bill's body", billBody()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(json_text::compact(c.value), c.value.dump());
+    }
+}
+
+TEST(JsonText, RefusesInvalidUtf8AsTheLibraryDoes)
+{
+    for (const Json& bad : {Json{{"name", std::string("ab\xC3", 3)}}, Json{{std::string("\xFF", 1), 1}}}) {
+        EXPECT_THROW(bad.dump(), Json::type_error);
+        EXPECT_THROW(json_text::compact(bad), Json::type_error);
+    }
+}
