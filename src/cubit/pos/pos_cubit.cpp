@@ -127,19 +127,33 @@ double PosLoaded::subtotal() const
     return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::gross), 2);
 }
 
+std::vector<PosCartItemModel::Figures> PosLoaded::lineFigures() const
+{
+    std::vector<PosCartItemModel::Figures> out;
+    out.reserve(cartItems.size());
+    for (const auto& l : cartItems)
+        out.push_back(l.figures());
+    return out;
+}
+
+double PosLoaded::cartSum(const std::vector<PosCartItemModel::Figures>& lines, double PosCartItemModel::Figures::*part)
+{
+    return amounts::roundTo(amounts::sumOf(lines, part), 2);
+}
+
 double PosLoaded::totalTax() const
 {
-    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::taxAmount), 2);
+    return cartSum(lineFigures(), &PosCartItemModel::Figures::tax);
 }
 
 double PosLoaded::totalDiscount() const
 {
-    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::calculatedDiscount), 2);
+    return cartSum(lineFigures(), &PosCartItemModel::Figures::discount);
 }
 
 double PosLoaded::grandTotal() const
 {
-    return amounts::roundTo(amounts::sumOf(cartItems, &PosCartItemModel::total), 2);
+    return cartSum(lineFigures(), &PosCartItemModel::Figures::total);
 }
 
 const PosCartItemModel* PosLoaded::lineOf(const QString& itemId) const

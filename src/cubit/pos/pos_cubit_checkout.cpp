@@ -23,7 +23,6 @@
 #include "services/printing/print_jobs.h"
 #include "services/session_manager.h"
 #include "utils/amounts/amount_text.h"
-#include "utils/amounts/sum_of.h"
 #include "utils/logger/logger.h"
 
 #include <QDate>
@@ -149,13 +148,9 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
     QString saleId;
     double cash = 0;
     double upi = 0;
-    // Each line's figures once: the bill's lines and sums are made of them (the sums as
-    // PosLoaded's, added in cart order and rounded to paise).
-    std::vector<PosCartItemModel::Figures> figures;
-    figures.reserve(loaded.cartItems.size());
-    for (const auto& l : loaded.cartItems)
-        figures.push_back(l.figures());
-    const auto cartSum = [&](double PosCartItemModel::Figures::*part) { return amounts::roundTo(amounts::sumOf(figures, part), 2); };
+    // Each line's figures once: the bill's lines and sums are made of them.
+    const std::vector<PosCartItemModel::Figures> figures = loaded.lineFigures();
+    const auto cartSum = [&](double PosCartItemModel::Figures::*part) { return PosLoaded::cartSum(figures, part); };
     const double grandTotal = cartSum(&PosCartItemModel::Figures::total);
     try {
         const auto year = repo<FinancialYearRepository>()->getCurrentFinancialYear();

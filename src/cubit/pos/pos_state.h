@@ -52,6 +52,11 @@ struct PosLoaded {
     // accounts and categories are always kept; a clear flag wins over a value of the same field.
     PosLoaded copyWith(const Patch& patch) const;
 
+    // Each line's figures, one pass of the arithmetic a line, in cart order.
+    std::vector<PosCartItemModel::Figures> lineFigures() const;
+    // A sum over the cart: one figure of the lines, added in cart order and rounded to paise.
+    static double cartSum(const std::vector<PosCartItemModel::Figures>& lines, double PosCartItemModel::Figures::*part);
+
     // Sums over the cart.
     double subtotal() const;
     double totalTax() const;
