@@ -38,14 +38,6 @@ int cutTextRoom(const QLineEdit* edit)
     return contents.width() - 4;
 }
 
-QWidget* visibleNamed(QWidget* in, const QString& name)
-{
-    for (QWidget* w : in->findChildren<QWidget*>(name))
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
 // The phone quotation list on a 360 x 640 and a 390 x 844 phone, in the four languages: the search
@@ -57,7 +49,7 @@ TEST_F(PhoneFrameTest, TheQuotationSearchHintReadsWholeOnAPhone)
     visitOnEveryPhone(QStringLiteral("/quotations"), [&](int width, const char* language) {
         SearchField* search = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            search = qobject_cast<SearchField*>(visibleNamed(app->window(), QStringLiteral("quotationSearch")));
+            search = qobject_cast<SearchField*>(shownChild(app->window(), QStringLiteral("quotationSearch")));
             return search && search->lineEdit()->width() > 0;
         })) << "no quotation search";
         QTest::qWait(30);
@@ -116,22 +108,8 @@ TEST_F(PhoneFrameTest, TheLinesTaxGroupReadsWholeAt360)
     getIt().get<AppDatabase>()->customStatement(QStringLiteral("UPDATE items SET tax_group_id = 'igst-18' WHERE id = 'rice'"), {},
                                                 {QStringLiteral("items")});
     startPhone(QStringLiteral("phone"), QSize(360, 640));
-    MobilePage* dash = page();
-    ASSERT_TRUE(dash);
-    QTest::mouseClick(dash->bottomNav()->menu()->button(2), Qt::LeftButton);
-    QPushButton* sale = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (auto* popup : app->window()->findChildren<BlurryFullScreenPopup*>())
-            if ((sale = popup->findChild<QPushButton*>(QStringLiteral("quickCreate_sale"))))
-                return true;
-        return false;
-    }));
-    QTest::mouseClick(sale, Qt::LeftButton);
-    CreateSaleOrderScreenMobile* editor = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        editor = app->window()->findChild<CreateSaleOrderScreenMobile*>();
-        return editor && editor->isReady() && editor->isVisible() && !editor->itemsHost()->state()->itemChoices().empty();
-    }, 15000));
+    CreateSaleOrderScreenMobile* editor = openQuickSale();
+    ASSERT_TRUE(editor) << "no phone sale editor from the bottom menu";
     QLineEdit* barcode = editor->itemsHost()->section()->barcodeField();
     barcode->setFocus();
     QTest::keyClicks(barcode, QStringLiteral("8901234567890"));

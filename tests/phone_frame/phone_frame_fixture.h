@@ -9,13 +9,20 @@
 #include "db/repositories/warehouse_repository.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
+#include "screens/dashboard/widgets/common_menu_widget.h"
+#include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "support/shop_seed.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/on_screen_keyboard.h"
+#include "widgets/layouts/mobile/app_menu.h"
 #include "widgets/layouts/mobile/mobile_appbar.h"
+#include "widgets/layouts/mobile/mobile_bottom_nav.h"
+#include "widgets/line_items/mobile/sale_order_items_host.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -127,4 +134,38 @@ protected:
 
     MobilePage* page() const { return qobject_cast<MobilePage*>(app->navigator()->currentPage()); }
     Navigator* nav() const { return app->navigator(); }
+    // The first visible widget named `name` inside `in`.
+    static QWidget* shownChild(QWidget* in, const QString& name)
+    {
+        for (QWidget* w : in->findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // A new sale bill from the "+" of the bottom menu: the phone editor, once its warehouse and
+    // the item choices have loaded (null when it never got there).
+    CreateSaleOrderScreenMobile* openQuickSale()
+    {
+        MobilePage* dash = page();
+        if (!dash)
+            return nullptr;
+        QTest::mouseClick(dash->bottomNav()->menu()->button(2), Qt::LeftButton);
+        QPushButton* sale = nullptr;
+        if (!waitFor([&] {
+                for (auto* popup : app->window()->findChildren<BlurryFullScreenPopup*>())
+                    if ((sale = popup->findChild<QPushButton*>(QStringLiteral("quickCreate_sale"))))
+                        return true;
+                return false;
+            }))
+            return nullptr;
+        QTest::mouseClick(sale, Qt::LeftButton);
+        CreateSaleOrderScreenMobile* editor = nullptr;
+        const bool ready = waitFor([&] {
+            editor = app->window()->findChild<CreateSaleOrderScreenMobile*>();
+            return editor && editor->isReady() && editor->isVisible() && editor->cubit()->state().selectedWarehouse
+                   && !editor->itemsHost()->state()->itemChoices().empty();
+        }, 15000);
+        return ready ? editor : nullptr;
+    }
 };

@@ -34,23 +34,8 @@ TEST_F(PhoneSaleBillTest, QuickCreateOpensThePhoneEditorAndABarcodeBillIsSaved)
 {
     seedShop();
     startPhone();
-    MobilePage* dash = page();
-    ASSERT_TRUE(dash);
-    QTest::mouseClick(dash->bottomNav()->menu()->button(2), Qt::LeftButton);
-    QPushButton* sale = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (auto* popup : app->window()->findChildren<BlurryFullScreenPopup*>())
-            if ((sale = popup->findChild<QPushButton*>(QStringLiteral("quickCreate_sale"))))
-                return true;
-        return false;
-    }));
-    QTest::mouseClick(sale, Qt::LeftButton);
-    CreateSaleOrderScreenMobile* editor = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        editor = app->window()->findChild<CreateSaleOrderScreenMobile*>();
-        return editor && editor->isReady() && editor->isVisible() && editor->cubit()->state().selectedWarehouse
-               && !editor->itemsHost()->state()->itemChoices().empty();
-    }, 15000));
+    CreateSaleOrderScreenMobile* editor = openQuickSale();
+    ASSERT_TRUE(editor) << "no phone sale editor from the bottom menu";
     ASSERT_TRUE(page());
     EXPECT_EQ(page()->innerBar()->titleLabel()->text(), QStringLiteral("Add Sale Bill"));
     EXPECT_LE(editor->width(), 390);

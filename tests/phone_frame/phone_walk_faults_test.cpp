@@ -45,14 +45,6 @@ QScrollBar* pageScrollOf(QWidget* w)
     return nullptr;
 }
 
-QWidget* shownNamed(QWidget* in, const QString& name)
-{
-    for (QWidget* w : in->findChildren<QWidget*>(name))
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
 // On a 360 px phone a scroll gesture over the dashboard's tab bar moves the page, never the tab
@@ -62,8 +54,8 @@ TEST_F(PhoneFrameTest, AScrollGestureOverATabBarOrAPickListScrollsThePhonePage)
 {
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     ASSERT_TRUE(page());
-    auto* tabs = qobject_cast<QTabBar*>(waitFor([&] { return shownNamed(app->window(), QStringLiteral("dashboardTabs")) != nullptr; })
-                                            ? shownNamed(app->window(), QStringLiteral("dashboardTabs"))
+    auto* tabs = qobject_cast<QTabBar*>(waitFor([&] { return shownChild(app->window(), QStringLiteral("dashboardTabs")) != nullptr; })
+                                            ? shownChild(app->window(), QStringLiteral("dashboardTabs"))
                                             : nullptr);
     ASSERT_TRUE(tabs) << "no tab bar on the phone dashboard";
     QScrollBar* dashboardScroll = pageScrollOf(tabs);
@@ -86,7 +78,7 @@ TEST_F(PhoneFrameTest, AScrollGestureOverATabBarOrAPickListScrollsThePhonePage)
     nav()->pushNamed(QStringLiteral("/registration"));
     QComboBox* industry = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        industry = qobject_cast<QComboBox*>(shownNamed(app->window(), QStringLiteral("industryType")));
+        industry = qobject_cast<QComboBox*>(shownChild(app->window(), QStringLiteral("industryType")));
         return industry && industry->count() > 2;
     }, 15000)) << "no industry types on the phone sign-up";
     QScrollBar* formScroll = pageScrollOf(industry);
@@ -120,7 +112,7 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     auto tap = [&](const char* name) {
         QWidget* w = nullptr;
-        EXPECT_TRUE(waitFor([&] { return (w = shownNamed(app->window(), QString::fromLatin1(name))) != nullptr; })) << "no " << name;
+        EXPECT_TRUE(waitFor([&] { return (w = shownChild(app->window(), QString::fromLatin1(name))) != nullptr; })) << "no " << name;
         if (!w)
             return false;
         for (auto* s : app->window()->findChildren<QScrollArea*>())
@@ -152,7 +144,7 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     ASSERT_TRUE(tap("bankAddButton"));
     QLineEdit* name = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        QWidget* field = shownNamed(app->window(), QStringLiteral("bankName"));
+        QWidget* field = shownChild(app->window(), QStringLiteral("bankName"));
         name = field ? field->findChild<QLineEdit*>() : nullptr;
         return name && name->isVisible();
     })) << "no bank form";
@@ -163,8 +155,8 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     ToastOverlay* toasts = nullptr;
     ASSERT_TRUE(waitFor([&] {
         toasts = CommonSnackbar::overlay();
-        return toasts && toasts->isVisible() && !toasts->toasts().isEmpty() && !shownNamed(app->window(), QStringLiteral("addBankScreenMobile"))
-               && shownNamed(app->window(), QStringLiteral("bankCard"));
+        return toasts && toasts->isVisible() && !toasts->toasts().isEmpty() && !shownChild(app->window(), QStringLiteral("addBankScreenMobile"))
+               && shownChild(app->window(), QStringLiteral("bankCard"));
     }, 10000)) << "no saved toast over the accounts list";
     const QPointer<ToastCard> saved = toasts->toasts().first();
     EXPECT_EQ(saved->kind(), ToastCard::Kind::success) << saved->message().toStdString();
@@ -178,7 +170,7 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     ASSERT_TRUE(tap("appMenuItem4"));
     ASSERT_TRUE(tap("moreSaleBill"));
     QWidget* search = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (search = shownNamed(app->window(), QStringLiteral("saleSearch"))) != nullptr; }))
+    ASSERT_TRUE(waitFor([&] { return (search = shownChild(app->window(), QStringLiteral("saleSearch"))) != nullptr; }))
         << "no search on the phone sale bills";
     EXPECT_TRUE(covered().isEmpty()) << "on the sale bills a toast lies over:\n" << covered().join(QLatin1Char('\n')).toStdString();
     CommonSnackbar::closeAll();
@@ -210,13 +202,13 @@ TEST_F(PhoneFrameTest, ThePartySearchHintReadsWholeOnAPhone)
         for (const int tab : {0, 1}) {
             SCOPED_TRACE(tab);
             if (tab == 1) {
-                QWidget* suppliers = shownNamed(app->window(), QStringLiteral("tab_1"));
+                QWidget* suppliers = shownChild(app->window(), QStringLiteral("tab_1"));
                 ASSERT_TRUE(suppliers) << "no supplier tab";
                 QTest::mouseClick(suppliers, Qt::LeftButton, {}, suppliers->rect().center());
             }
             QLineEdit* search = nullptr;
             ASSERT_TRUE(waitFor([&] {
-                search = qobject_cast<QLineEdit*>(shownNamed(app->window(), QStringLiteral("partySearch")));
+                search = qobject_cast<QLineEdit*>(shownChild(app->window(), QStringLiteral("partySearch")));
                 return search && search->width() > 0;
             })) << "no party search";
             QTest::qWait(30);
@@ -240,11 +232,11 @@ TEST_F(PhoneFrameTest, TheItemListsButtonsFitAPhone)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     visitOnEveryPhone(QStringLiteral("/items"), [&](int width, const char* language) {
         QWidget* add = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (add = shownNamed(app->window(), QStringLiteral("addItemButton"))) != nullptr; }))
+        ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->window(), QStringLiteral("addItemButton"))) != nullptr; }))
             << "no add button on the item list";
         QTest::qWait(50);
         for (const char* name : {"generateBarcodeButton", "addItemButton", "itemsMoreButton"}) {
-            QWidget* b = shownNamed(app->window(), QString::fromLatin1(name));
+            QWidget* b = shownChild(app->window(), QString::fromLatin1(name));
             ASSERT_TRUE(b) << name;
             const QRect at(b->mapTo(app->window(), QPoint(0, 0)), b->size());
             EXPECT_TRUE(app->window()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
@@ -266,11 +258,11 @@ TEST_F(PhoneFrameTest, TheExpensePageAndItsFormFitAPhone)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     nav()->pushNamed(QStringLiteral("/expanse"));
     QWidget* add = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (add = shownNamed(app->window(), QStringLiteral("expenseAddButton"))) != nullptr; }, 8000))
+    ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->window(), QStringLiteral("expenseAddButton"))) != nullptr; }, 8000))
         << "no \"Add Expense\" on the expense page";
     QTest::qWait(50);
     for (const char* name : {"expenseCategoryPane", "expensePane", "expenseAddButton"}) {
-        QWidget* w = shownNamed(app->window(), QString::fromLatin1(name));
+        QWidget* w = shownChild(app->window(), QString::fromLatin1(name));
         ASSERT_TRUE(w) << name;
         const QRect at(w->mapTo(app->window(), QPoint(0, 0)), w->size());
         EXPECT_TRUE(app->window()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
@@ -278,7 +270,7 @@ TEST_F(PhoneFrameTest, TheExpensePageAndItsFormFitAPhone)
     shot(QStringLiteral("phone_expenses_360"));
     QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
     QWidget* form = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (form = shownNamed(app->window(), QStringLiteral("addExpanseScreen"))) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (form = shownChild(app->window(), QStringLiteral("addExpanseScreen"))) != nullptr; }));
     QTest::qWait(50);
     int backs = 0;
     for (QAbstractButton* b : app->window()->findChildren<QAbstractButton*>())
