@@ -4,7 +4,7 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/theme_model.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"

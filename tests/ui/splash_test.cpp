@@ -10,7 +10,7 @@
 #include "screens/splash/passcode_gate.h"
 #include "screens/splash/splash_screen.h"
 #include "screens/splash/stored_database_error_dialog.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
 

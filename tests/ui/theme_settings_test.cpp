@@ -5,7 +5,7 @@
 #include "routes/navigator.h"
 #include "screens/not_available/not_available_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QMainWindow>

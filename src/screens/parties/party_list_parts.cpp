@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "screens/access_denied/access_denied_page.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

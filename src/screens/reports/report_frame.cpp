@@ -6,7 +6,7 @@
 #include "utils/logger/logger.h"
 #include "generated/app_localizations.h"
 #include "screens/reports/report_table_model.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -5,7 +5,7 @@
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"

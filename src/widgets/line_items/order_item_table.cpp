@@ -6,7 +6,7 @@
 #include "cubit/order_item_table/grid_columns.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "utils/amounts/amount_text.h"

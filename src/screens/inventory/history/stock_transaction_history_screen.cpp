@@ -5,7 +5,7 @@
 #include "routes/navigator.h"
 #include "screens/inventory/export/stock_transfer_export.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

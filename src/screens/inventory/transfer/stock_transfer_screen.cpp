@@ -9,7 +9,7 @@
 #include "routes/app_routes.h"
 #include "routes/navigator.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

@@ -10,7 +10,7 @@
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"

@@ -4,7 +4,7 @@
 #include "routes/navigator.h"
 #include "service_locator.h"
 #include "services/staff_permission_service.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/new_feature_indicator.h"

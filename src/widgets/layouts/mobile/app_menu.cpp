@@ -4,7 +4,7 @@
 #include "routes/app_routes.h"
 #include "routes/navigator.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

@@ -2,8 +2,8 @@
 
 #include "routes/navigator.h"
 #include "screens/company/mobile/company_screen_mobile.h"
-#include "services/session_manager.h"
-#include "theme/app_colors.h"
+#include "sync/session_manager.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/elided_label.h"

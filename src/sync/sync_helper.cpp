@@ -1,17 +1,17 @@
-#include "services/sync/sync_helper.h"
+#include "sync/sync_helper.h"
 
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/log_redaction.h"
 #include "db/app_database.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/table_base.h"
 #include "models/json_text.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/sync/sync_attachments.h"
-#include "services/sync/sync_outbox.h"
-#include "services/sync/pending_bodies.h"
+#include "sync/sync_attachments.h"
+#include "sync/sync_outbox.h"
+#include "sync/pending_bodies.h"
 #include "utils/logger/logger.h"
 
 #include <exception>

@@ -1,4 +1,4 @@
-#include "services/master_record_push.h"
+#include "sync/master_record_push.h"
 
 #include "db/app_database.h"
 #include "service_locator.h"

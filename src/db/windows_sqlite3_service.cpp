@@ -1,4 +1,4 @@
-#include "services/windows_sqlite3_service.h"
+#include "db/windows_sqlite3_service.h"
 
 #include "db/sqlite/sqlite_connection.h"
 #include "platform/app_paths.h"

@@ -1,6 +1,6 @@
-#include "services/sync/sync_conflict_support.h"
+#include "sync/sync_conflict_support.h"
 
-#include "db/repositories/conflicts_repository.h"
+#include "sync/conflicts_repository.h"
 
 #include <QDateTime>
 #include <QDebug>

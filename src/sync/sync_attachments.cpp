@@ -1,4 +1,4 @@
-#include "services/sync/sync_attachments.h"
+#include "sync/sync_attachments.h"
 
 #include "utils/logger/logger.h"
 #include "utils/utills.h"

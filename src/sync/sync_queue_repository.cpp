@@ -1,9 +1,9 @@
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/app_database.h"
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_registry.h"
 
 #include <exception>
 

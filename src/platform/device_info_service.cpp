@@ -1,4 +1,4 @@
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 
 #include "platform/credential_store.h"
 #include "utils/logger/logger.h"

@@ -1,4 +1,4 @@
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include "models/auth/auth_json.h"
 #include "platform/encrypted_preferences.h"

@@ -1,12 +1,12 @@
-#include "services/sync/pending_bodies.h"
+#include "sync/pending_bodies.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "app_startup/next_end.h"
 #include "db/app_database.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "service_locator.h"
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_helper.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_helper.h"
 #include "utils/logger/logger.h"
 
 #include <atomic>

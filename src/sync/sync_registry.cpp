@@ -1,4 +1,4 @@
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 
 #include <algorithm>
 #include <stdexcept>

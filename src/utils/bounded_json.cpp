@@ -1,5 +1,5 @@
-#include "api/bounded_json.h"
-#include "api/bounded_json_wire.h"
+#include "utils/bounded_json.h"
+#include "utils/bounded_json_wire.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_outbox.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_outbox.h"
+#include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 
 #include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
