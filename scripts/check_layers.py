@@ -19,6 +19,10 @@ System includes (<...>) are not checked.
                    app_startup/
   7 platform       platform/, utils/logger/
 
+Within the ui layer the shared widgets and the navigation (widgets/, routes/, theme/) include
+nothing from screens/: which screen a shared widget opens is chosen by the composition (app/,
+composition/) and handed to it as a callback or a route name.
+
 Only folders are listed: a file whose layer differs from its folder's moves to a folder of its
 layer. tools/ and tests/ are outside the check.
 
@@ -43,6 +47,10 @@ LAYERS = [
     (7, "platform", ["platform", "utils/logger"]),
 ]
 
+# Folders of the ui layer that open no particular screen, and the folders they may not include.
+SHARED_UI = ["widgets", "routes", "theme"]
+SCREENS = ["screens"]
+
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -55,6 +63,10 @@ def layer_of(rel):
             if holds and (best is None or len(listed) > len(best[2])):
                 best = (number, name, listed)
     return best
+
+
+def in_folders(rel, folders):
+    return any(rel.startswith(folder + "/") for folder in folders)
 
 
 def resolve(src_root, including_rel, target):
@@ -88,6 +100,10 @@ def check(src_root):
                     if not m:
                         continue
                     target = resolve(src_root, rel, m.group(1)).replace(os.sep, "/")
+                    if in_folders(rel, SHARED_UI) and in_folders(target, SCREENS):
+                        faults.append(f"{path}:{lineno}: shared ui includes the screen {target}; let the "
+                                      f"composition hand it over as a callback or a route name")
+                        continue
                     theirs = layer_of(target)
                     if theirs is None or theirs[0] >= own[0]:
                         continue
@@ -124,6 +140,14 @@ def self_test():
         ({"models/a/b.cpp": '#include "../../cubit/c.h"\n', "cubit/c.h": ""}, 1),
         ({"models/m.cpp": '// #include "cubit/c.h" is not an include\n', "cubit/c.h": ""}, 0),
         ({"stray/x.cpp": ""}, 1),
+        # Shared widgets and the navigation name no screen; screens and the composition may.
+        ({"widgets/layouts/sidebar.cpp": '#include "screens/company/add_company_form.h"\n',
+          "screens/company/add_company_form.h": ""}, 1),
+        ({"routes/app_routes.cpp": '#include "screens/home/home_screen.h"\n', "screens/home/home_screen.h": ""}, 1),
+        ({"app/app_routes.cpp": '#include "screens/home/home_screen.h"\n#include "widgets/w.h"\n',
+          "screens/home/home_screen.h": "", "widgets/w.h": ""}, 0),
+        ({"screens/a/a.cpp": '#include "screens/b/b.h"\n#include "routes/navigator.h"\n',
+          "screens/b/b.h": "", "routes/navigator.h": ""}, 0),
         # A folder is named whole: "db" does not hold "dbx/".
         ({"dbx/x.cpp": ""}, 1),
     ]

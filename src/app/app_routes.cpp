@@ -1,4 +1,7 @@
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
+
+#include "app/screen_openers_setup.h"
+#include "routes/route_table.h"
 
 #include "routes/route_guard.h"
 #include "screens/activity_log/activity_log_screen.h"
@@ -6,7 +9,7 @@
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/dashboard/desktop_dashboard.h"
 #include "screens/home/home_screen.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 #include "screens/workspace/workspace_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
@@ -18,13 +21,13 @@
 #include "generated/app_localizations.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/document_lists/document_list_routes.h"
-#include "routes/phone_list_routes.h"
-#include "routes/phone_money_routes.h"
+#include "app/phone_list_routes.h"
+#include "app/phone_money_routes.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 #include "screens/bank/bank_screen_desktop.h"
 #include "screens/cheques/cheque_screen.h"
 #include "screens/expenses/expanse_screen_desktop.h"
@@ -43,7 +46,6 @@
 #include "screens/dashboard/mobile/more_actions_screen.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_settings_screen.h"
-#include "widgets/common/modal_overlay.h"
 #include "screens/items/item_tab_screen.h"
 #include "screens/inventory/history/stock_transaction_history_screen.h"
 #include "screens/inventory/transfer/stock_transfer_screen.h"
@@ -74,12 +76,6 @@ std::set<QString>& selfFramedRoutes()
 {
     static std::set<QString> names;
     return names;
-}
-
-std::map<QString, AppRoutes::Builder>& phoneBuilders()
-{
-    static std::map<QString, AppRoutes::Builder> all;
-    return all;
 }
 
 // The title of a route's inner phone page (localisation key; "" for the fixed "POS").
@@ -123,10 +119,7 @@ QWidget* phoneFrame(const QString& route, QWidget* content)
 // The route's phone content, when a phone screen is installed for it.
 std::optional<AppRoutes::Builder> phoneBuilder(const QString& route)
 {
-    const auto it = phoneBuilders().find(route);
-    if (it == phoneBuilders().end() || !it->second)
-        return std::nullopt;
-    return it->second;
+    return RouteTable::phonePage(route);
 }
 
 // A page guarded by `key`, in the frame of the layout in use: beside the sidebar (desktop) or in
@@ -317,6 +310,8 @@ const std::vector<RouteEntry>& table()
     PosScreen::installWorkspaceContent();
     // The phone item pages.
     installPhoneItemPages();
+    // The forms and pages the shared widgets open.
+    installScreenOpeners();
     // The phone lists, dashboard and "More" page.
     installPhoneListPages();
     static const std::vector<RouteEntry> routes = {
@@ -422,7 +417,7 @@ QWidget* inLayout(const RouteEntry& e, const Builder& build, const QVariant& arg
 
 void AppRoutes::installPhonePage(const QString& name, Builder builder)
 {
-    phoneBuilders()[name] = std::move(builder);
+    RouteTable::installPhonePage(name, std::move(builder));
 }
 
 bool AppRoutes::hasPhonePage(const QString& name)
@@ -486,23 +481,23 @@ PageRoute AppRoutes::fadeRouteByName(const QString& name, const QVariant& argume
 
 PageRoute AppRoutes::fade(QWidget* page)
 {
-    PageRoute route;
-    route.page = page;
-    route.transition = PageRoute::Transition::fade;
-    return route;
+    return RouteTable::fade(page);
 }
 
 QCoro::Task<QVariant> AppRoutes::rightSideModal(QWidget* context, QWidget* page, double widthFraction)
 {
-    ModalOverlay::Options o;
-    o.placement = ModalOverlay::Placement::right;
-    o.barrierColor = QColor::fromRgba(0x8A000000);
-    o.barrierDismissible = true;
-    o.widthFactor = widthFraction;
-    o.sheetShadow = true;
-    auto* overlay = new ModalOverlay(context, page, o);
-    overlay->open();
-    co_return co_await overlay->result();
+    return RouteTable::rightSideModal(context, page, widthFraction);
+}
+
+// The route table is the source of the pages that screens and shared widgets ask for by name.
+QWidget* RouteTable::pageFor(const QString& name, const QVariant& arguments)
+{
+    return AppRoutes::getPageForRoute(name, arguments);
+}
+
+PageRoute RouteTable::routeFor(const RouteSettings& settings)
+{
+    return AppRoutes::onGenerateRoute(settings);
 }
 
 QStringList AppRoutes::routeNames()

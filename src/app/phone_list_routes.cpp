@@ -1,6 +1,6 @@
-#include "routes/phone_list_routes.h"
+#include "app/phone_list_routes.h"
 
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/more_actions_screen.h"
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"

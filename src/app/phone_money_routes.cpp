@@ -1,7 +1,7 @@
-#include "routes/phone_money_routes.h"
+#include "app/phone_money_routes.h"
 
 #include "cubit/account/account_cubit.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "routes/route_guard.h"
 #include "screens/bank/mobile/bank_screen_mobile.h"
 #include "screens/parties/mobile/party_screen_mobile.h"

@@ -1,8 +1,8 @@
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>

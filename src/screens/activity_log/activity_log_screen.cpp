@@ -1,7 +1,7 @@
 #include "screens/activity_log/activity_log_screen.h"
 
 #include "db/app_database.h"
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/activity_log/activity_log_card.h"
 #include "screens/activity_log/activity_log_format.h"
@@ -433,7 +433,7 @@ void ActivityLogScreen::navigateToEntity(const ActivityLogEntry& entry)
     Navigator* navigator = Navigator::of(this);
     auto open = [navigator](const QString& route, const QVariant& arg) {
         if (navigator)
-            navigator->push(AppRoutes::fadeRouteByName(route, arg));
+            navigator->push(RouteTable::fadeRouteByName(route, arg));
     };
     auto txType = [&entry] {
         auto v = intMember(entry.newData, "transaction_type");

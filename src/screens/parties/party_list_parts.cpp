@@ -3,7 +3,7 @@
 #include "cubit/party/party_cubit.h"
 #include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
-#include "screens/access_denied/access_denied_page.h"
+#include "widgets/common/access_denied_page.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"

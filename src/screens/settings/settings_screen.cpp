@@ -18,7 +18,7 @@
 #include "platform/build_flavour.h"
 #include "platform/connectivity.h"
 #include "routes/navigator.h"
-#include "screens/access_denied/access_denied_page.h"
+#include "widgets/common/access_denied_page.h"
 #include "screens/settings/pin_setup_dialog.h"
 #include "screens/splash/passcode_gate.h"
 #include "service_locator.h"

@@ -1,4 +1,4 @@
-#include "screens/access_denied/access_denied_page.h"
+#include "widgets/common/access_denied_page.h"
 
 #include "generated/app_localizations.h"
 

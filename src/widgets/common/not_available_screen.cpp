@@ -1,4 +1,4 @@
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"

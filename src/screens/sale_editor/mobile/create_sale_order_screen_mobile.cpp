@@ -4,6 +4,7 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "screens/items/mobile/new_item_opener.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
@@ -180,6 +181,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     m_itemsError->hide();
     col->addWidget(m_itemsError);
     m_items = new SaleOrderItemsHost(params, [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); }, content);
+    m_items->setNewItemOpener([](QWidget* context) { return openNewItemPage(context); });
     connect(m_items, &SaleOrderItemsHost::scanRequested, this, [this] { scanWithSheet(); });
     m_items->setBarcodeHandler([this](QString code) -> QCoro::Task<void> {
         QPointer<CreateSaleOrderScreenMobile> self(this);
