@@ -28,8 +28,8 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/companies_table.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
-#include "services/session_manager.h"
-#include "services/windows_sqlite3_service.h"
+#include "sync/session_manager.h"
+#include "db/windows_sqlite3_service.h"
 
 #include <QCoreApplication>
 #include <QApplication>

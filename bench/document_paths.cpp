@@ -15,8 +15,8 @@
 #include "service_locator.h"
 #include "composition/document_registrations.h"
 #include "services/master_data_registrations.h"
-#include "services/session_manager.h"
-#include "services/sync/pending_bodies.h"
+#include "sync/session_manager.h"
+#include "sync/pending_bodies.h"
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 

@@ -15,7 +15,7 @@
 #include "db/repositories/prefix_settings_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 
 #include <QUuid>
 

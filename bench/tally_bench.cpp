@@ -7,7 +7,7 @@
 
 #include "app_startup/startup_wait.h"
 #include "platform/file_dialogs.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/tally/export_repository.h"
 #include "services/tally/tally_excel.h"
 

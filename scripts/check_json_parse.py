@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Refuses JSON decoding outside the bounded reader (src/api/bounded_json.cpp).
+"""Refuses JSON decoding outside the bounded reader (src/utils/bounded_json.cpp).
 
 Every JSON text the program reads, an answer of the server or a JSON text kept in a stored or
 pulled field, goes through `bounded_json::parse`, which refuses a text nested too deep, a text too
@@ -27,7 +27,7 @@ import tempfile
 
 from check_snippets import snippets_hold
 
-READER = os.path.join("src", "api", "bounded_json.cpp")
+READER = os.path.join("src", "utils", "bounded_json.cpp")
 DECODERS = ("parse", "accept", "sax_parse", "from_cbor", "from_msgpack", "from_ubjson", "from_bjdata", "from_bson")
 BASE_TYPES = {"json", "ordered_json", "basic_json"}
 EXTENSIONS = (".cpp", ".h", ".hpp", ".cc", ".cxx", ".hh")
@@ -162,7 +162,7 @@ def run(paths, quiet=False):
             if not quiet:
                 print(f"{f}:{line}: {reason}")
     if found and not quiet:
-        print(f"check_json_parse: {found} JSON decoding call(s) outside src/api/bounded_json.cpp", file=sys.stderr)
+        print(f"check_json_parse: {found} JSON decoding call(s) outside src/utils/bounded_json.cpp", file=sys.stderr)
     return 1 if found else 0
 
 

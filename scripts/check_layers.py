@@ -2,25 +2,29 @@
 """Refuses an #include that climbs a layer.
 
 The program is built in layers; a layer calls the layers below it and never one above. Each
-file under src/ belongs to the layer of the longest folder (or file) prefix listed in LAYERS
-below, highest layer first. An `#include "..."` from a file into a file of a higher layer is a
-fault; includes within a layer and down are fine. System includes (<...>) are not checked.
+file under src/ belongs to the layer of the deepest folder listed in LAYERS below that holds it
+(the folder itself or one above it); "" names the files directly in src/. An `#include "..."`
+from a file into a file of a higher layer is a fault; includes within a layer and down are fine.
+System includes (<...>) are not checked.
 
   1 ui             screens, widgets, dialogs, routes, theme, app, and the composition root
-                   (main.cpp, service_locator_setup.cpp, composition/): it alone registers the
-                   state holders
+                   (composition/): it alone registers the state holders and picks the screens
   2 state holders  cubit/
   3 documents      services/ (documents, import, exports, report files, printing, the activity
                    logger), pdf_designs/, sheet_designs/, mixins/
   4 repositories   db/repositories/ (one per table, and the report queries)
-  5 sync, session  services/sync/, the session manager, the record push, the device information,
-                   api/, and the outbox's own tables (sync queue and conflicts repositories)
-  6 core           db/ core (with its derived stores and its opening helpers), models/, utils/,
-                   generated/, app_startup/, the service registry, the bounded JSON reader, the
-                   colour palette
+  5 sync, session  sync/ (the outbox, replay, pulls and conflicts, the session manager, the record
+                   push, the outbox's own tables) and api/
+  6 core           the service registry (src/ itself), db/ core, models/, utils/, generated/,
+                   app_startup/
   7 platform       platform/, utils/logger/
 
-tools/ and tests/ are outside the check.
+Within the ui layer the shared widgets and the navigation (widgets/, routes/, theme/) include
+nothing from screens/: which screen a shared widget opens is chosen by the composition (app/,
+composition/) and handed to it as a callback or a route name.
+
+Only folders are listed: a file whose layer differs from its folder's moves to a folder of its
+layer. tools/ and tests/ are outside the check.
 
 Usage: check_layers.py [--self-test] [SRC_DIR]   (default: src)
 Exit status 1 when a climb is found, with one `file:line: reason` line per climb.
@@ -31,41 +35,38 @@ import re
 import sys
 import tempfile
 
-# (layer number, name, path prefixes relative to src/). A prefix ending in "/" names a folder;
-# any other prefix names files whose path starts with it (a header and its .cpp).
+# (layer number, name, folders relative to src/, each without a trailing "/").
 LAYERS = [
-    (1, "ui", ["screens/", "widgets/", "dialogs/", "routes/", "theme/", "app/", "composition/",
-               "main.cpp", "service_locator_setup"]),
-    (2, "state holders", ["cubit/"]),
-    (3, "documents", ["services/", "pdf_designs/", "sheet_designs/", "csv_designs/", "xlsx_designs/",
-                      "mixins/"]),
-    (4, "repositories", ["db/repositories/", "repositories/"]),
-    # The outbox's own tables (the sync queue, the conflicts) are read by the sync itself.
-    (5, "sync and session", ["services/sync/", "services/session_manager", "services/master_record_push",
-                             "services/device_info_service", "db/repositories/sync_queue_repository",
-                             "db/repositories/conflicts_repository", "api/"]),
-    # The database's own opening helpers, the bounded JSON reader and the palette (plain colour
-    # values, no widgets) serve every layer.
-    (6, "core", ["db/", "models/", "utils/", "generated/", "app_startup/", "service_locator.",
-                 "services/database_error_state_service", "services/windows_sqlite3_service",
-                 "api/bounded_json", "theme/app_colors"]),
-    (7, "platform", ["platform/", "utils/logger/"]),
+    (1, "ui", ["screens", "widgets", "dialogs", "routes", "theme", "app", "composition"]),
+    (2, "state holders", ["cubit"]),
+    (3, "documents", ["services", "pdf_designs", "sheet_designs", "csv_designs", "xlsx_designs",
+                      "mixins"]),
+    (4, "repositories", ["db/repositories", "repositories"]),
+    (5, "sync and session", ["sync", "api"]),
+    (6, "core", ["", "db", "models", "utils", "generated", "app_startup"]),
+    (7, "platform", ["platform", "utils/logger"]),
 ]
 
-# Climbs that stay for now: (including file, included file) relative to src/, each with why.
-EXCEPTIONS = {
-}
+# Folders of the ui layer that open no particular screen, and the folders they may not include.
+SHARED_UI = ["widgets", "routes", "theme"]
+SCREENS = ["screens"]
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def layer_of(rel):
+    folder = os.path.dirname(rel)
     best = None
-    for number, name, prefixes in LAYERS:
-        for prefix in prefixes:
-            if rel.startswith(prefix) and (best is None or len(prefix) > len(best[2])):
-                best = (number, name, prefix)
+    for number, name, folders in LAYERS:
+        for listed in folders:
+            holds = folder == listed or (listed != "" and folder.startswith(listed + "/"))
+            if holds and (best is None or len(listed) > len(best[2])):
+                best = (number, name, listed)
     return best
+
+
+def in_folders(rel, folders):
+    return any(rel.startswith(folder + "/") for folder in folders)
 
 
 def resolve(src_root, including_rel, target):
@@ -99,10 +100,12 @@ def check(src_root):
                     if not m:
                         continue
                     target = resolve(src_root, rel, m.group(1)).replace(os.sep, "/")
+                    if in_folders(rel, SHARED_UI) and in_folders(target, SCREENS):
+                        faults.append(f"{path}:{lineno}: shared ui includes the screen {target}; let the "
+                                      f"composition hand it over as a callback or a route name")
+                        continue
                     theirs = layer_of(target)
                     if theirs is None or theirs[0] >= own[0]:
-                        continue
-                    if (rel, target) in EXCEPTIONS:
                         continue
                     faults.append(f"{path}:{lineno}: {own[1]} (layer {own[0]}) includes "
                                   f"{target}, {theirs[1]} (layer {theirs[0]}) above it")
@@ -120,17 +123,33 @@ def self_test():
           "cubit/a/a_cubit.h": ""}, 1),
         ({"models/m.h": '#include "services/staff_permission_service.h"\n',
           "services/staff_permission_service.h": ""}, 1),
-        ({"services/sync/s.cpp": '#include "services/reports/r.h"\n', "services/reports/r.h": ""}, 1),
-        ({"services/reports/r.cpp": '#include "services/sync/s.h"\n#include <cubit/x.h>\n',
-          "services/sync/s.h": ""}, 0),
-        ({"service_locator_setup.cpp": '#include "cubit/a/a_cubit.h"\n#include "screens/s.h"\n',
+        ({"sync/s.cpp": '#include "services/reports/r.h"\n', "services/reports/r.h": ""}, 1),
+        ({"services/reports/r.cpp": '#include "sync/s.h"\n#include <cubit/x.h>\n',
+          "sync/s.h": ""}, 0),
+        ({"composition/service_locator_setup.cpp": '#include "cubit/a/a_cubit.h"\n#include "screens/s.h"\n',
           "cubit/a/a_cubit.h": "", "screens/s.h": ""}, 0),
+        # Files directly in src/ are the core's service registry.
+        ({"service_locator.h": '#include "utils/u.h"\n', "utils/u.h": ""}, 0),
+        ({"service_locator.cpp": '#include "cubit/a/a_cubit.h"\n', "cubit/a/a_cubit.h": ""}, 1),
+        ({"sync/sync_queue_repository.cpp": '#include "db/repositories/party_repository.h"\n',
+          "db/repositories/party_repository.h": ""}, 1),
+        ({"utils/logger/logger.cpp": '#include "utils/u.h"\n', "utils/u.h": ""}, 1),
         ({"platform/p.cpp": '#include "utils/logger/logger.h"\n', "utils/logger/logger.h": ""}, 0),
         ({"platform/p.cpp": '#include "utils/format.h"\n', "utils/format.h": ""}, 1),
         ({"utils/a/b.cpp": '#include "../c.h"\n', "utils/c.h": ""}, 0),
         ({"models/a/b.cpp": '#include "../../cubit/c.h"\n', "cubit/c.h": ""}, 1),
         ({"models/m.cpp": '// #include "cubit/c.h" is not an include\n', "cubit/c.h": ""}, 0),
         ({"stray/x.cpp": ""}, 1),
+        # Shared widgets and the navigation name no screen; screens and the composition may.
+        ({"widgets/layouts/sidebar.cpp": '#include "screens/company/add_company_form.h"\n',
+          "screens/company/add_company_form.h": ""}, 1),
+        ({"routes/app_routes.cpp": '#include "screens/home/home_screen.h"\n', "screens/home/home_screen.h": ""}, 1),
+        ({"app/app_routes.cpp": '#include "screens/home/home_screen.h"\n#include "widgets/w.h"\n',
+          "screens/home/home_screen.h": "", "widgets/w.h": ""}, 0),
+        ({"screens/a/a.cpp": '#include "screens/b/b.h"\n#include "routes/navigator.h"\n',
+          "screens/b/b.h": "", "routes/navigator.h": ""}, 0),
+        # A folder is named whole: "db" does not hold "dbx/".
+        ({"dbx/x.cpp": ""}, 1),
     ]
     ok = True
     for files, expected in cases:

@@ -3,7 +3,7 @@
 # (default 60, split evenly between the two), under AddressSanitizer and UBSan. Each target is
 # built with clang apart from the program (only the reader's own source), so the program's build
 # is not slowed. A crash or a broken promise stops the run and leaves the input in
-# $ORVANE_FUZZ_DIR/finds/; turn each find into a case of tests/api/bounded_json_test.cpp, or
+# $ORVANE_FUZZ_DIR/finds/; turn each find into a case of tests/utils/bounded_json_test.cpp, or
 # for the item file reader copy it into tests/item_import/csv_seeds/ (the tests read every file there).
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
@@ -30,7 +30,7 @@ fuzz_one() {
   local sources=("$@")
   local bin="$OUT/$name"
   mkdir -p "$OUT/corpus/$name"
-  if [ ! -x "$bin" ] || [ -n "$(find "${sources[@]}" src/api/bounded_json.h src/services/item_import/csv_reader.h tools/fuzz/csv_reader_check.h -newer "$bin" 2>/dev/null)" ]; then
+  if [ ! -x "$bin" ] || [ -n "$(find "${sources[@]}" src/utils/bounded_json.h src/services/item_import/csv_reader.h tools/fuzz/csv_reader_check.h -newer "$bin" 2>/dev/null)" ]; then
     echo "fuzz: building $bin"
     # shellcheck disable=SC2046
     "$CXX_FUZZ" -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
@@ -55,7 +55,7 @@ fuzz_one() {
 }
 
 fuzz_one bounded_json_fuzz 16384 tools/fuzz/json.dict tools/fuzz/corpus \
-  tools/fuzz/bounded_json_fuzz.cpp src/api/bounded_json.cpp
+  tools/fuzz/bounded_json_fuzz.cpp src/utils/bounded_json.cpp
 fuzz_one csv_reader_fuzz 65536 tools/fuzz/csv.dict tests/item_import/csv_seeds \
   tools/fuzz/csv_reader_fuzz.cpp src/services/item_import/csv_reader.cpp
 echo "fuzz: no fault found"

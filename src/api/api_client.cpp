@@ -4,7 +4,7 @@
 #include "api/api_response.h"
 #include "api/log_redaction.h"
 #include "models/json_text.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroNetworkReply>

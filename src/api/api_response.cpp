@@ -1,6 +1,6 @@
 #include "api/api_response.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 using nlohmann::ordered_json;
 

@@ -1,7 +1,7 @@
 #include "api/auth_repository.h"
 
 #include "api/api_endpoints.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 #include "utils/logger/logger.h"
 
 using nlohmann::ordered_json;

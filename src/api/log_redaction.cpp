@@ -1,6 +1,6 @@
 #include "api/log_redaction.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 

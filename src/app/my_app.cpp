@@ -4,7 +4,7 @@
 #include "app/widget_ui_host.h"
 #include "cubit/theme/theme_cubit.h"
 #include "generated/app_localizations.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
 #include "theme/app_theme.h"

@@ -6,7 +6,7 @@
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 namespace {
 

@@ -28,10 +28,10 @@
 #include "models/auth/staff_model.h"
 #include "models/warehouse_model.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/reference_pull_registrations.h"
 #include "services/staff_permission_service.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 #include "utils/logger/logger.h"
 
 namespace {

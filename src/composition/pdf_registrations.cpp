@@ -6,7 +6,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/pdf/pdf_template_source.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 void registerPdfServices(ServiceLocator& locator)
 {

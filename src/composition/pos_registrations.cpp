@@ -11,9 +11,9 @@
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "service_locator.h"
-#include "services/device_info_service.h"
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_registry.h"
+#include "platform/device_info_service.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_registry.h"
 #include "utils/logger/logger.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/record_handoff.h"
-#include "services/sync/sync_conflict_support.h"
+#include "sync/sync_conflict_support.h"
 
 #include <QCoro/QCoroTask>
 

@@ -17,8 +17,8 @@
 #include "db/migrations/migration_step.h"
 #include "db/migrations/migrator.h"
 #include "db/migrations/v42tov43.h"
-#include "services/database_error_state_service.h"
-#include "services/windows_sqlite3_service.h"
+#include "db/database_error_state_service.h"
+#include "db/windows_sqlite3_service.h"
 #include "utils/logger/logger.h"
 
 #include <QDebug>

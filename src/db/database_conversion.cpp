@@ -1,7 +1,7 @@
 // Conversion of a database file that an older build left unencrypted.
 #include "db/database_opener.h"
 
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "utils/logger/logger.h"
 
 #include <QDateTime>

@@ -5,8 +5,8 @@
 #include "platform/app_paths.h"
 #include "platform/private_files.h"
 #include "platform/env_file.h"
-#include "services/database_error_state_service.h"
-#include "services/windows_sqlite3_service.h"
+#include "db/database_error_state_service.h"
+#include "db/windows_sqlite3_service.h"
 #include "utils/logger/logger.h"
 
 #include <QDebug>

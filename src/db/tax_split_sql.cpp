@@ -1,6 +1,6 @@
 #include "db/tax_split_sql.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "models/gst_split.h"
 
 #include <nlohmann/json.hpp>

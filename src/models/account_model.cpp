@@ -1,6 +1,6 @@
 #include "models/account_model.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 namespace jr = json_rules;
 

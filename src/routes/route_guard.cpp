@@ -1,6 +1,6 @@
 #include "routes/route_guard.h"
 
-#include "screens/access_denied/access_denied_page.h"
+#include "widgets/common/access_denied_page.h"
 #include "service_locator.h"
 #include "services/staff_permission_service.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"

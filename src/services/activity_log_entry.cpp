@@ -1,5 +1,5 @@
 #include "services/activity_log_entry.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "services/activity_log_sync_service.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 #include "api/api_client.h"
 #include "api/api_response.h"

@@ -4,8 +4,8 @@
 #include "db/repositories/local_activity_log_repository.h"
 #include "db/table_base.h"
 #include "service_locator.h"
-#include "services/device_info_service.h"
-#include "services/session_manager.h"
+#include "platform/device_info_service.h"
+#include "sync/session_manager.h"
 
 #include <QDateTime>
 

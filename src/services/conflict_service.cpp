@@ -1,16 +1,16 @@
 #include "services/conflict_service.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "db/app_database.h"
-#include "db/repositories/conflicts_repository.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/conflicts_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "services/sync/pending_bodies.h"
-#include "services/sync/sync_outbox.h"
-#include "services/sync/sync_conflict_support.h"
+#include "sync/pending_bodies.h"
+#include "sync/sync_outbox.h"
+#include "sync/sync_conflict_support.h"
 #include "utils/logger/logger.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "db/tables/conflicts_table.h"
 #include "db/tables/sync_queue_table.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

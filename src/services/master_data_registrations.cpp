@@ -1,6 +1,6 @@
 #include "services/master_data_registrations.h"
-#include "api/bounded_json.h"
-#include "api/bounded_json_wire.h"
+#include "utils/bounded_json.h"
+#include "utils/bounded_json_wire.h"
 #include "api/requests/record_sync_payloads.h"
 
 #include "db/app_database.h"
@@ -15,7 +15,7 @@
 #include "db/repositories/stock_internal_transfer_item_repository.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
 #include "db/repositories/template_settings_repository.h"
@@ -26,7 +26,7 @@
 #include "db/repositories/warehouse_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "service_locator.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 #include "utils/logger/logger.h"
 
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QDateTime>

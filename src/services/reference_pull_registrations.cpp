@@ -11,7 +11,7 @@
 #include "models/auth/module_model.h"
 #include "models/company_model.h"
 #include "service_locator.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 #include "utils/logger/logger.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "db/repositories/staff_company_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroTimer>

@@ -15,8 +15,8 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
 #include "services/documents/document_copy.h"
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_helper.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_helper.h"
 #include "models/json_rules.h"
 
 namespace {

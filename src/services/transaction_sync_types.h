@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 
 // Adds the transaction record types to the sync registries (queue replay, company pull, conflict
 // centre). Looks the repositories up in the locator when a record is handled, not before.

@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "models/theme_model.h"
 #include "platform/app_paths.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/focus_ring.h"
 #include "theme/whole_list_rows.h"
 #include "theme/script_fonts.h"

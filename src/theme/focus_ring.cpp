@@ -1,6 +1,6 @@
 #include "theme/focus_ring.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/activity_log_sync_service.h"
-#include "services/session_manager.h"
-#include "services/sync/sync_manager.h"
+#include "sync/session_manager.h"
+#include "sync/sync_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "widgets/empty_state_message.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 #include <QLabel>

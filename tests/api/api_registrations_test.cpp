@@ -2,7 +2,7 @@
 #include "api/api_registrations.h"
 #include "api/auth_repository.h"
 #include "service_locator.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app_startup/startup_wait.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "support/temp_app_folders.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"

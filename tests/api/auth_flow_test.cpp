@@ -3,7 +3,7 @@
 #include "api/api_endpoints.h"
 #include "api/auth_repository.h"
 #include "models/auth/user_model.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 
 #include <QTcpServer>
 #include <QTest>

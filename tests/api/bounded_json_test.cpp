@@ -1,5 +1,5 @@
 #include "api/api_response.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/credential_store.h"
 #include "platform/device_info.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 #include "support/temp_app_folders.h"
 
 #include <QCryptographicHash>

@@ -8,7 +8,7 @@
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
 #include "platform/layout_mode.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "routes/navigator.h"
 #include "screens/auth/left_bar.h"
 #include "screens/auth/login_screen.h"

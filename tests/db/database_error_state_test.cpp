@@ -1,4 +1,4 @@
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "db/app_database.h"
 #include "db/database_opener.h"
-#include "services/database_error_state_service.h"
-#include "services/windows_sqlite3_service.h"
+#include "db/database_error_state_service.h"
+#include "db/windows_sqlite3_service.h"
 #include "support/temp_app_folders.h"
 #include "utils/logger/logger.h"
 

@@ -4,7 +4,7 @@
 #include "db_test_tables/probe_accounts_table.h"
 #include "db_test_tables/probe_entries_table.h"
 #include "db_test_tables/test_tables_database.h"
-#include "services/windows_sqlite3_service.h"
+#include "db/windows_sqlite3_service.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>

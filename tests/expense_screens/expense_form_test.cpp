@@ -5,7 +5,7 @@
 #include "platform/private_files.h"
 #include "screens/expenses/add_expanse_screen.h"
 #include "screens/expenses/expense_attachment.h"
-#include "services/sync/sync_attachments.h"
+#include "sync/sync_attachments.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "support/phone_layout_for_test.h"

@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "routes/route_guard.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/focus_ring.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/app_header.h"

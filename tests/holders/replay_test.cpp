@@ -7,12 +7,12 @@
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/category_repository.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
-#include "services/sync/sync_manager.h"
+#include "sync/sync_manager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "screens/inventory/warehouses/warehouse_screen.h"
 #include "screens/items/item_screen_desktop.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/elided_label.h"
 

@@ -17,7 +17,7 @@
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "widgets/common/common_text_field.h"

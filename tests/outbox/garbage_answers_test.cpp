@@ -3,11 +3,11 @@
 #include "sync/sync_test_fixture.h"
 
 #include "api/auth_repository.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
-#include "services/device_info_service.h"
-#include "services/sync/sync_manager.h"
-#include "services/sync/sync_outbox.h"
+#include "platform/device_info_service.h"
+#include "sync/sync_manager.h"
+#include "sync/sync_outbox.h"
 
 #include <QElapsedTimer>
 

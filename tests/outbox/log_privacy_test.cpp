@@ -1,9 +1,9 @@
 #include "sync/sync_test_fixture.h"
 
 #include "api/log_redaction.h"
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_manager.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "platform/private_files.h"
-#include "services/windows_sqlite3_service.h"
+#include "db/windows_sqlite3_service.h"
 #include "support/temp_app_folders.h"
 #include "utils/logger/logger.h"
 

@@ -2,8 +2,8 @@
 
 #include "sync/sync_test_fixture.h"
 
-#include "services/sync/sync_manager.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_manager.h"
+#include "sync/sync_outbox.h"
 
 #include <QElapsedTimer>
 #include <QThread>

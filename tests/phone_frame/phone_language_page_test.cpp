@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "screens/language/language_selection_screen.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QLabel>
 

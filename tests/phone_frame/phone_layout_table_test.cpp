@@ -1,6 +1,6 @@
 #include "phone_frame_fixture.h"
 
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/mobile/app_menu.h"

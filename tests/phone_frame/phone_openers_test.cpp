@@ -1,11 +1,11 @@
 #include "phone_frame_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/company/mobile/company_screen_mobile.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 #include "screens/parties/party_form_desktop.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/modal_overlay.h"

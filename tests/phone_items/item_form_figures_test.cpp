@@ -6,7 +6,7 @@
 #include "screens/items/item_batch_row.h"
 #include "screens/items/item_form_desktop.h"
 #include "support/wait_and_shots.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 #include <QTest>

@@ -13,7 +13,7 @@
 #include "screens/items/mobile/item_detail_screen_mobile.h"
 #include "screens/items/mobile/new_item_opener.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "generated/app_localizations.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "support/font_warnings.h"

@@ -4,10 +4,10 @@
 #include "generated/app_localizations.h"
 #include "models/json_rules.h"
 #include "platform/app_store_update.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "routes/route_guard.h"
 #include "screens/dashboard/mobile/more_actions_screen.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "widgets/app_header.h"
 #include "support/shop_toasts.h"
 

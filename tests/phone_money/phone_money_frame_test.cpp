@@ -6,7 +6,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "screens/auth/mobile/otp_login_screen.h"
 #include "screens/bank/mobile/bank_screen_mobile.h"
 #include "screens/parties/mobile/party_details_mobile.h"

@@ -7,7 +7,7 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "platform/layout_mode.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 #include "screens/items/mobile/item_form_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"

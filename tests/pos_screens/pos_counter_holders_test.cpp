@@ -5,7 +5,7 @@
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 #include "support/shop_toasts.h"
 #include <QFrame>
 #include "db/repositories/sale_repository.h"

@@ -2,7 +2,7 @@
 
 #include "screens/pos/desktop/widgets/pos_customer_selector.h"
 #include "screens/pos/desktop/widgets/pos_session_dialogs.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 #include "widgets/workspace/workspace_launcher.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "pdf_designs/report/register_report_pdf_designs.h"
 #include "services/reports/report_pdf_frame.h"
 #include "support/temp_app_folders.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "report_pdf_reading.h"
 
 #include <QDir>

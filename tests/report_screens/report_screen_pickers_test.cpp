@@ -6,7 +6,7 @@
 
 #include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <QLabel>
 #include <QToolButton>

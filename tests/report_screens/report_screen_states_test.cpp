@@ -30,7 +30,7 @@
 #include "support/drop_lists.h"
 #include "support/wait_and_shots.h"
 #include "theme/app_theme.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/desktop_search_field.h"
 

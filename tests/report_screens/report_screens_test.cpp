@@ -18,7 +18,7 @@
 #include "screens/reports/reports_hub_screen.h"
 #include "composition/report_frame_registrations.h"
 #include "composition/stock_report_registrations.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "db/repositories/party_repository.h"
 #include "utils/utills.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"

@@ -2,7 +2,7 @@
 #include "schema/schema_fixture.h"
 
 #include "db/tables/sale_item_batches_table.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "utils/logger/logger.h"
 
 #include <QFile>

@@ -29,7 +29,7 @@
 #include "routes/navigator.h"
 
 #include <QApplication>
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "cubit/staff/staff_cubit.h"
 #include "api/requests/record_sync_payloads.h"
 #include "platform/connectivity.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 namespace {
 

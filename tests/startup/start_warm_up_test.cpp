@@ -10,7 +10,7 @@
 #include "screens/splash/splash_screen.h"
 #include "service_locator.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "app_startup/startup_wait.h"
 #include "support/fresh_state.h"

@@ -7,8 +7,8 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
-#include "services/sync/sync_registry.h"
+#include "sync/session_manager.h"
+#include "sync/sync_registry.h"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 #include "db/repositories/local_activity_log_repository.h"
 #include "services/activity_log_sync_service.h"
 #include "services/activity_logger.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 
 class ActivityLogSyncTest : public SyncTest {
 protected:

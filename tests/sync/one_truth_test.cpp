@@ -1,10 +1,10 @@
 #include "sync_test_fixture.h"
 
 #include "services/conflict_service.h"
-#include "services/sync/pending_bodies.h"
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_manager.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/pending_bodies.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_manager.h"
+#include "sync/sync_outbox.h"
 
 #include <QMap>
 

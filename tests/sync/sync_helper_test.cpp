@@ -1,8 +1,8 @@
 #include "sync_test_fixture.h"
 
-#include "services/sync/sync_attachments.h"
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_helper.h"
+#include "sync/sync_attachments.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_helper.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "sync_test_fixture.h"
 
 #include "db/database_opener.h"
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_outbox.h"
 
 #include <QFile>
 

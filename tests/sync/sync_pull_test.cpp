@@ -1,7 +1,7 @@
 #include "sync_test_fixture.h"
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
-#include "services/sync/sync_helper.h"
+#include "sync/sync_helper.h"
 
 #include <QMap>
 

@@ -1,9 +1,9 @@
 #include "sync_test_fixture.h"
 
 #include "services/conflict_service.h"
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_manager.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_manager.h"
 #include "platform/ui_host.h"
 
 #include <QMap>

@@ -6,7 +6,7 @@
 #include "screens/activity_log/activity_log_screen.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "services/activity_logger.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 #include "support/font_warnings.h"
 #include "theme/app_theme.h"
 #include "support/wait_and_shots.h"

@@ -2,7 +2,7 @@
 
 #include "routes/navigator.h"
 #include "screens/splash/splash_screen.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "utils/locale_storage.h"
 #include "widgets/common/modal_overlay.h"
 

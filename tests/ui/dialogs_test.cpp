@@ -11,7 +11,7 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/qt_file_dialogs.h"
 #include "widgets/common/right_side_modal.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "support/wait_and_shots.h"
 #include "widgets/layouts/mobile/phone_touch_popups.h"
 

@@ -8,7 +8,7 @@
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
 #include "screens/auth/login_screen.h"
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 #include "platform/app_paths.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "ui_fixture.h"
 
 #include "app/my_app.h"
-#include "routes/app_routes.h"
+#include "app/app_routes.h"
 #include "routes/navigator.h"
 #include "screens/auth/login_screen.h"
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
 #include "utils/app_shortcuts.h"
 

@@ -7,7 +7,7 @@
 #include "generated/app_localizations.h"
 
 #include "screens/splash/stored_database_error_dialog.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QDir>

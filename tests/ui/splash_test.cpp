@@ -6,11 +6,11 @@
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
 #include "screens/auth/login_screen.h"
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 #include "screens/splash/passcode_gate.h"
 #include "screens/splash/splash_screen.h"
 #include "screens/splash/stored_database_error_dialog.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
 

@@ -3,9 +3,9 @@
 
 #include "db/repositories/theme_repository.h"
 #include "routes/navigator.h"
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QMainWindow>

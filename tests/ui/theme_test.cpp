@@ -5,7 +5,7 @@
 #include "db/repositories/theme_repository.h"
 #include "models/theme_model.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 
 #include "models/theme_model.h"
 #include "platform/ui_host.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/elided_label.h"

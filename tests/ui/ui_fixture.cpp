@@ -8,7 +8,7 @@
 #include "routes/navigator.h"
 #include "screens/splash/splash_screen.h"
 #include "service_locator.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "theme/app_theme.h"
 #include "support/wait_and_shots.h"
 #include "widgets/common/common_snackbar.h"

@@ -8,7 +8,7 @@
 #include "db/repositories/module_group_repository.h"
 #include "db/repositories/module_repository.h"
 #include "db/repositories/state_repository.h"
-#include "services/sync/sync_helper.h"
+#include "sync/sync_helper.h"
 
 #include <QDate>
 #include <QSignalSpy>

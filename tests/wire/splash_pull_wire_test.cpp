@@ -4,7 +4,7 @@
 #include "db/repositories/company_repository.h"
 #include "db/repositories/state_repository.h"
 #include "routes/navigator.h"
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 #include "cubit/company/company_cubit.h"
 #include "db/repositories/company_repository.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <memory>
 

@@ -20,13 +20,13 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "db/table_base.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/app_database.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "services/documents/document_stock.h"
-#include "services/sync/pending_bodies.h"
+#include "sync/pending_bodies.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <cmath>
 #include <map>

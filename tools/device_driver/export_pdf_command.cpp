@@ -23,7 +23,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

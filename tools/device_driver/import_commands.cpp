@@ -2,10 +2,10 @@
 
 #include "device_commands.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/user_repository.h"

@@ -1,6 +1,6 @@
 #include "item_form_command.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/item/item_form_state.h"
 #include "utils/decimal_text.h"

@@ -1,6 +1,6 @@
 #include "list_documents_command.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "cubit/document_list/document_list_controller.h"
 #include "cubit/document_list/sale_time_filter.h"
 

@@ -23,7 +23,7 @@
 #include "platform/build_flavour.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/stack_frames.h"
 
 #include <QCommandLineParser>

@@ -4,7 +4,7 @@
 #include "db/repositories/party_repository.h"
 #include "pdf_designs/party_reminder_image.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/party_links.h"
 #include "utils/utills.h"
 

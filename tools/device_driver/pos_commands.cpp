@@ -11,8 +11,8 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "service_locator.h"
-#include "services/device_info_service.h"
-#include "services/session_manager.h"
+#include "platform/device_info_service.h"
+#include "sync/session_manager.h"
 
 #include <cmath>
 #include <map>

@@ -10,7 +10,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "session_company.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_sheet_frame.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "session_company.h"
 
 #include <QFile>

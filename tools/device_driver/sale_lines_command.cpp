@@ -2,7 +2,7 @@
 
 #include "line_state_grid.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"

@@ -5,7 +5,7 @@
 
 #include "db/repositories/company_repository.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 inline CompanyModel sessionCompany()
 {

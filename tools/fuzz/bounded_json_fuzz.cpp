@@ -8,7 +8,7 @@
 //  - the value written out and read again gives the same text (no part of the input was skipped);
 //  - a refused text within the limits (no NUL, not too long, not too deep) is not JSON either.
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "test_server/sync_support.h"
 
-#include "api/bounded_json_wire.h"
+#include "utils/bounded_json_wire.h"
 
 
 namespace testserver::sync_support {

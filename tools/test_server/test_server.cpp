@@ -3,7 +3,7 @@
 #include "test_server/app_update_routes.h"
 #include "test_server/multipart_parser.h"
 
-#include "api/bounded_json_wire.h"
+#include "utils/bounded_json_wire.h"
 
 #include <QtHttpServer/QAbstractHttpServer>
 #include <QtHttpServer/QHttpServerRequest>

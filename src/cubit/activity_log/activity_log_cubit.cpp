@@ -7,7 +7,7 @@
 #include "service_locator.h"
 #include "services/activity_log_user_names.h"
 #include "services/activity_log_sync_service.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <QHash>
 

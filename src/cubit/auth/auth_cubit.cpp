@@ -18,7 +18,7 @@
 #include "models/warehouse_model.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "utils/logger/logger.h"
 

@@ -3,7 +3,7 @@
 #include "cubit/holder_support.h"
 #include "cubit/master_record_write.h"
 #include "db/repositories/category_repository.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "cubit/company/company_cubit.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
@@ -13,7 +13,7 @@
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 

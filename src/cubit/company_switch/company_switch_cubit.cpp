@@ -3,7 +3,7 @@
 #include "db/repositories/company_repository.h"
 #include "db/repositories/party_repository.h"
 #include "services/activity_logger.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <exception>

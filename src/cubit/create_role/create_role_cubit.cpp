@@ -10,7 +10,7 @@
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 

@@ -3,7 +3,7 @@
 #include "db/repositories/party_repository.h"
 #include "db/repositories/party_repository_pos_extension.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 namespace {

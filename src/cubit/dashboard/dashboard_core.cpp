@@ -7,7 +7,7 @@
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QPointer>

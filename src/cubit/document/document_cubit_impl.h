@@ -14,7 +14,7 @@
 #include "models/purchase_model.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/amounts/money.h"
 #include "utils/logger/logger.h"
 

@@ -8,7 +8,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/party_repository.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"

@@ -24,7 +24,7 @@
 #include "services/documents/document_ledger.h"
 #include "services/line_items/place_of_supply.h"
 #include "services/order_number_generator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"

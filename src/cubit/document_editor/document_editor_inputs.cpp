@@ -15,7 +15,7 @@
 #include "db/repositories/state_repository.h"
 #include "service_locator.h"
 #include "services/line_items/place_of_supply.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 namespace {

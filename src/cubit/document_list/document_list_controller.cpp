@@ -9,7 +9,7 @@
 #include "db/app_database.h"
 #include "mixins/permission_mixin.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include "generated/app_localizations.h"

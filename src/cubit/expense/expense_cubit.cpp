@@ -17,7 +17,7 @@
 #include "services/money/linked_entry.h"
 #include "services/money/payment_status.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QFileInfo>

@@ -15,7 +15,7 @@
 #include "services/money/linked_entry.h"
 #include "services/money/record_handoff.h"
 #include "services/money/recurring_schedule.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
-#include "services/sync/sync_helper.h"
+#include "sync/session_manager.h"
+#include "sync/sync_helper.h"
 #include "utils/logger/logger.h"
 
 #include <functional>

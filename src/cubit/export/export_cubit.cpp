@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "services/money/holder_permissions.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/tally/export_repository.h"
 #include "utils/logger/logger.h"
 

@@ -4,7 +4,7 @@
 
 #include "db/repositories/batch_repository.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

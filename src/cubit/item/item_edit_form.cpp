@@ -13,7 +13,7 @@
 #include "db/tables/categories_table.h"
 #include "mixins/permission_mixin.h"
 #include "services/line_items/tax_group_kinds.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/amounts/editable_amount.h"
 #include "utils/decimal_text.h"
 #include "utils/logger/logger.h"

@@ -7,8 +7,8 @@
 #include "models/json_rules.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
-#include "services/sync/sync_helper.h"
+#include "sync/session_manager.h"
+#include "sync/sync_helper.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -13,8 +13,8 @@
 #include "services/line_items/place_of_supply.h"
 #include "services/money/payment_status.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
-#include "services/sync/sync_conflict_support.h"
+#include "sync/session_manager.h"
+#include "sync/sync_conflict_support.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/env_file.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QRegularExpression>

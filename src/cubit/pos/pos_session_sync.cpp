@@ -5,12 +5,12 @@
 #include "api/api_response.h"
 #include "db/app_database.h"
 #include "db/repositories/pos_terminal_session_repository.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QDeadlineTimer>

@@ -7,9 +7,9 @@
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/device_info_service.h"
+#include "platform/device_info_service.h"
 #include "services/money/holder_permissions.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "db/repositories/prefix_settings_repository.h"
 #include "service_locator.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <stdexcept>
 

@@ -7,7 +7,7 @@
 #include "db/tables/template_settings_table.h"
 #include "service_locator.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <exception>

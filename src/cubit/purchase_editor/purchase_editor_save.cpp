@@ -11,7 +11,7 @@
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "utils/logger/logger.h"
 

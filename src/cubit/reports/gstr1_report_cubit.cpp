@@ -6,7 +6,7 @@
 #include "models/reports_model/report_page.h"
 #include "service_locator.h"
 #include "services/reports/gstr1_report_stream.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 
 #include "db/repositories/report_amounts.h"
 #include "generated/app_localizations.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "cubit/sale/sale_cubit.h"
 
 #include "db/repositories/sale_repository.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 void SaleSide::logPage(int page, std::size_t rows, qint64 count)

@@ -7,8 +7,8 @@
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/record_handoff.h"
-#include "services/session_manager.h"
-#include "services/sync/sync_conflict_support.h"
+#include "sync/session_manager.h"
+#include "sync/sync_conflict_support.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>

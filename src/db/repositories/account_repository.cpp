@@ -3,7 +3,7 @@
 #include "db/record_reads.h"
 
 #include "db/repositories/sync_marks.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/accounts_columns.h"
 

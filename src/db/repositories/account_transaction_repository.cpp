@@ -6,7 +6,7 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/account_transactions_columns.h"
 #include "db/tables/accounts_table.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <set>

@@ -4,8 +4,8 @@
 
 #include "models/json_rules.h"
 #include "utils/logger/logger.h"
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_outbox.h"
 
 #include "db/app_database.h"
 #include "db/tables/batches_columns.h"

@@ -6,7 +6,7 @@
 #include "db/app_database.h"
 #include "db/tables/business_categories_table.h"
 #include "db/tables/companies_columns.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_outbox.h"
 
 #include "db/app_database.h"
 #include "models/account_model.h"

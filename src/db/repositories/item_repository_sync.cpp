@@ -5,13 +5,13 @@
 #include "api/api_response.h"
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/table_base.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/master_record_push.h"
-#include "services/sync/sync_conflict_support.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/master_record_push.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "db/app_database.h"
 #include "service_locator.h"
-#include "services/master_record_push.h"
+#include "sync/master_record_push.h"
 
 StagedSend stageMoneyRecord(const SyncJson& payload, MoneyRecordPush push)
 {

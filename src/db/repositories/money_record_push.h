@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/sync/sync_outbox.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_outbox.h"
+#include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
 

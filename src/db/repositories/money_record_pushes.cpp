@@ -7,8 +7,8 @@
 #include "db/repositories/sale_item_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "service_locator.h"
-#include "services/sync/sync_attachments.h"
-#include "services/sync/sync_conflict_support.h"
+#include "sync/sync_attachments.h"
+#include "sync/sync_conflict_support.h"
 
 namespace {
 

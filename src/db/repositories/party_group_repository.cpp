@@ -4,11 +4,11 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/master_record_push.h"
+#include "sync/master_record_push.h"
 
 #include "db/app_database.h"
 #include "db/tables/party_groups_columns.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 PartyGroupRepository::PartyGroupRepository(AppDatabase& database)
     : m_db(database)

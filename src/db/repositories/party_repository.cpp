@@ -4,11 +4,11 @@
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
-#include "services/master_record_push.h"
-#include "services/sync/pending_bodies.h"
-#include "services/sync/sync_outbox_stage.h"
+#include "sync/master_record_push.h"
+#include "sync/pending_bodies.h"
+#include "sync/sync_outbox_stage.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 #include "db/app_database.h"
 #include "db/tables/parties_columns.h"
@@ -17,7 +17,7 @@
 #include "db/tables/transactions_table.h"
 #include "db/repositories/party_address_repository.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 #include <stdexcept>
 

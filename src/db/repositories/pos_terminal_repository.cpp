@@ -6,12 +6,12 @@
 #include "api/api_endpoints.h"
 #include "api/api_response.h"
 #include "db/app_database.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/tables/pos_terminals_columns.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/pos/pos_terminal_model.h"
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,13 +2,13 @@
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/app_database.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/tables/pos_terminal_sessions_columns.h"
 #include "service_locator.h"
-#include "services/device_info_service.h"
-#include "services/sync/sync_helper.h"
+#include "platform/device_info_service.h"
+#include "sync/sync_helper.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>

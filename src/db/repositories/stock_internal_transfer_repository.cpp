@@ -5,7 +5,7 @@
 #include "db/app_database.h"
 #include "db/tables/stock_internal_transfer_columns.h"
 #include "db/tables/warehouses_table.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 StockInternalTransferRepository::StockInternalTransferRepository(AppDatabase& database)
     : m_db(database)

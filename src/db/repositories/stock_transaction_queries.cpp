@@ -14,7 +14,7 @@
 #include "db/tables/sales_table.h"
 #include "db/tables/stock_transaction_table.h"
 #include "db/tables/units_table.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QHash>

@@ -2,8 +2,8 @@
 #include "db/repositories/sync_marks.h"
 #include "db/record_reads.h"
 
-#include "services/sync/sync_helper.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_outbox.h"
 #include "service_locator.h"
 #include "db/repositories/batch_repository.h"
 #include "api/requests/item_sync_payload.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_outbox.h"
 
 #include "models/item_model.h"
 #include "models/report_models/item_stock_summary.h"

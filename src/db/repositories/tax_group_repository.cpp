@@ -3,7 +3,7 @@
 
 #include "db/repositories/record_rows.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/tables/tax_groups_columns.h"
 

@@ -1,6 +1,6 @@
 #include "db/repositories/template_settings_repository.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/repositories/record_rows.h"
 #include "db/tables/template_settings_table.h"

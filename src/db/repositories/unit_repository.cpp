@@ -4,7 +4,7 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/master_record_push.h"
+#include "sync/master_record_push.h"
 
 #include "db/app_database.h"
 #include "db/repositories/unit_conversation_repository.h"

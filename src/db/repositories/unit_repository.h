@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_outbox.h"
 
 #include "db/database_engine.h"
 #include "models/unit_model.h"

@@ -4,7 +4,7 @@
 
 #include "db/app_database.h"
 #include "db/tables/users_columns.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 namespace {
 

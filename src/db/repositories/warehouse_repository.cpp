@@ -2,7 +2,7 @@
 #include "db/record_reads.h"
 
 #include "db/repositories/sync_marks.h"
-#include "services/master_record_push.h"
+#include "sync/master_record_push.h"
 
 #include "db/app_database.h"
 #include "db/tables/warehouses_columns.h"

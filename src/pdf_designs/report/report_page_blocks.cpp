@@ -1,7 +1,7 @@
 #include "pdf_designs/report/report_page_blocks.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/extensions/string_extensions.h"
 #include "utils/utills.h"
 

@@ -1,7 +1,7 @@
 #include "screens/activity_log/activity_log_card.h"
 
 #include "screens/activity_log/activity_log_format.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

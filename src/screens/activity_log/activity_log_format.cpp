@@ -1,6 +1,6 @@
 #include "screens/activity_log/activity_log_format.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QSet>
 

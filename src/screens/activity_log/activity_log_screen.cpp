@@ -1,14 +1,14 @@
 #include "screens/activity_log/activity_log_screen.h"
 
 #include "db/app_database.h"
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/activity_log/activity_log_card.h"
 #include "screens/activity_log/activity_log_format.h"
 #include "service_locator.h"
 #include "services/activity_log_user_names.h"
-#include "services/session_manager.h"
-#include "theme/app_colors.h"
+#include "sync/session_manager.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -433,7 +433,7 @@ void ActivityLogScreen::navigateToEntity(const ActivityLogEntry& entry)
     Navigator* navigator = Navigator::of(this);
     auto open = [navigator](const QString& route, const QVariant& arg) {
         if (navigator)
-            navigator->push(AppRoutes::fadeRouteByName(route, arg));
+            navigator->push(RouteTable::fadeRouteByName(route, arg));
     };
     auto txType = [&entry] {
         auto v = intMember(entry.newData, "transaction_type");

@@ -1,7 +1,7 @@
 #include "screens/auth/left_bar.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/widget_app_logo.h"
 

@@ -6,7 +6,7 @@
 #include "platform/layout_mode.h"
 #include "screens/auth/left_bar.h"
 #include "screens/auth/mobile/otp_login_screen.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"

@@ -6,7 +6,7 @@
 #include "screens/auth/auth_screen_support.h"
 #include "screens/auth/left_bar.h"
 #include "screens/auth/mobile/otp_verify_screen_mobile.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/bare_layout.h"

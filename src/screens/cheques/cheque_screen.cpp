@@ -6,7 +6,7 @@
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"

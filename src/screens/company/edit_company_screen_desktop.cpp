@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "screens/company/company_category_pick.h"
 #include "screens/company/company_edit_fields.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

@@ -1,8 +1,8 @@
 #include "screens/conflicts/conflict_screen.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -11,7 +11,7 @@
 #include "screens/dashboard/widgets/dashboard_tables_section.h"
 #include "screens/dashboard/widgets/due_date_calendar.h"
 #include "screens/dashboard/widgets/revenue_overview_cards.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
 

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_list_menus.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "screens/document_lists/document_list_model.h"
 #include "utils/logger/logger.h"

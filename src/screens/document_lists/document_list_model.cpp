@@ -1,7 +1,7 @@
 #include "screens/document_lists/document_list_model.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 

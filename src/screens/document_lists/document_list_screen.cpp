@@ -7,7 +7,7 @@
 #include "screens/document_lists/document_list_model.h"
 #include "screens/document_lists/document_list_payment_panels.h"
 #include "screens/document_lists/document_list_pdf_service.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

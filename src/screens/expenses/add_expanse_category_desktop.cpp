@@ -6,7 +6,7 @@
 #include "screens/expenses/expense_icons.h"
 #include "screens/expenses/expense_tree.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"

@@ -8,7 +8,7 @@
 #include "screens/expenses/expense_form_parts.h"
 #include "screens/expenses/expense_tree.h"
 #include "screens/payments/shared/payment_link.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

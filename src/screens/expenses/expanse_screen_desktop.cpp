@@ -16,7 +16,7 @@
 #include "screens/expenses/recurring_expense_action_dialog.h"
 #include "screens/expenses/recurring_expense_list_widget.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

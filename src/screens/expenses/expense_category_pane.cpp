@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "screens/expenses/expense_icons.h"
 #include "screens/expenses/expense_tree.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/frame_icons.h"

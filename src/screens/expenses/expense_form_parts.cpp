@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "screens/expenses/expense_icons.h"
 #include "screens/payments/shared/money_ui.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/one_line_field.h"
 

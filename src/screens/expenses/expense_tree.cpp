@@ -1,7 +1,7 @@
 #include "screens/expenses/expense_tree.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "cubit/expense/expense_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/expenses/expense_rights.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 

@@ -5,7 +5,7 @@
 #include "screens/expenses/expense_icons.h"
 #include "screens/expenses/expense_tree.h"
 #include "screens/payments/shared/money_ui.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"

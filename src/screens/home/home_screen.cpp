@@ -2,11 +2,11 @@
 
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/tap_frame.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/workspace/workspace_launcher.h"

@@ -3,7 +3,7 @@
 #include "db/table_base.h"
 #include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/editable_amount.h"
 #include "utils/utills.h"
 #include "widgets/common/common_text_field.h"

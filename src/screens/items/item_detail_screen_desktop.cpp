@@ -4,7 +4,7 @@
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_detail_actions.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

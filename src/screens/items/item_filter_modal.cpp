@@ -3,7 +3,7 @@
 #include "cubit/category/category_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "cubit/category/category_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_batch_row.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/editable_amount.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"

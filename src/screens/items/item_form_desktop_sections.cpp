@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/items/item_batch_row.h"
 #include "screens/items/section_header_desktop.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"

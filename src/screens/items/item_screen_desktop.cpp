@@ -14,7 +14,7 @@
 #include "screens/items/item_form_desktop.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/items/item_table_rows.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"

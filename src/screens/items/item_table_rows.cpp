@@ -15,7 +15,7 @@
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/items/item_detail_screen_desktop.h"
 #include "screens/items/item_form_desktop.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"

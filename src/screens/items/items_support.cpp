@@ -10,7 +10,7 @@
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "services/staff_permission_service.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

@@ -1,6 +1,6 @@
 #include "screens/items/section_header_desktop.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

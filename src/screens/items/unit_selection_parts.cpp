@@ -1,7 +1,7 @@
 #include "screens/items/unit_selection_parts.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/circular_progress_indicator.h"
 
 #include <QButtonGroup>

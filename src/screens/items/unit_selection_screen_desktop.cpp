@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"
 #include "screens/items/unit_selection_parts.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"

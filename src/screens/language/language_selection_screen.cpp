@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "theme/script_fonts.h"
 #include "utils/logger/logger.h"

@@ -3,7 +3,7 @@
 #include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/tap_frame.h"

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/centred_dialog.h"
 

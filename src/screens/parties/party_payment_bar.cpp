@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "screens/payments/shared/money_rights.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "screens/parties/party_details_desktop.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/payments/shared/money_ui.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -3,12 +3,12 @@
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/fingerprint.h"
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
-#include "theme/app_colors.h"
+#include "sync/session_manager.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_button.h"
@@ -268,7 +268,7 @@ QCoro::Task<void> PinEntryScreen::forgotPasscode(QString mobile)
     if (!nav)
         co_return;
     QPointer<ModalOverlay> gate = ModalOverlay::of(this);
-    PageRoute route = AppRoutes::onGenerateRoute(
+    PageRoute route = RouteTable::routeFor(
         {QStringLiteral("/otp_verify"), QVariantMap{{QStringLiteral("mobile"), mobile}, {QStringLiteral("isForgotPasscode"), true}}});
     route.onPopped = [self, gate](const QVariant& result) {
         if (gate)

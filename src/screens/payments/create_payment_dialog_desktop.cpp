@@ -7,7 +7,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "screens/payments/shared/payment_form_view.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/bare_layout.h"

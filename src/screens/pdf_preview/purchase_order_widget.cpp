@@ -2,7 +2,7 @@
 
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "screens/pos/desktop/widgets/pos_session_dialogs.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
 #include "screens/pos_terminal/create_terminal_dialog.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "services/printing/print_jobs.h"
 #include "services/printing/zint_symbols.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"

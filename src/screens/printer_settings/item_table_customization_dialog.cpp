@@ -1,7 +1,7 @@
 #include "screens/printer_settings/item_table_customization_dialog.h"
 
 #include "screens/printer_settings/settings_widgets.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

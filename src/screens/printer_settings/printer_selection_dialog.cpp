@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "services/printing/printer_dialog_helper.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -1,8 +1,8 @@
 #include "screens/printer_settings/settings_widgets.h"
 
 #include "generated/app_localizations.h"
-#include "services/session_manager.h"
-#include "theme/app_colors.h"
+#include "sync/session_manager.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

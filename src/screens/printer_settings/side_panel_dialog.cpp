@@ -1,6 +1,6 @@
 #include "screens/printer_settings/side_panel_dialog.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/right_side_modal.h"

@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "screens/printer_settings/settings_widgets.h"
 #include "screens/printer_settings/template_kinds.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -11,7 +11,7 @@
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/empty_state_message.h"
 #include "widgets/common/app_icons.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 #include <QCheckBox>

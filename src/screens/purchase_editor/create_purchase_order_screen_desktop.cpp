@@ -2,7 +2,7 @@
 
 #include "db/repositories/purchase_repository.h"
 #include "generated/app_localizations.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_phone_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/purchase_grid_bridge.h"

@@ -98,6 +98,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pages of the frame's stack, in the order the constructor adds them.
+    enum Page { loadingPage, messagePage, tablePage, blankPage, linePage };
+
     void buildHeader(QHBoxLayout* row, QHBoxLayout* titleRow);
     void reload();
     void render();

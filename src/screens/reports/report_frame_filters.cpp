@@ -2,10 +2,9 @@
 
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
-#include "db/app_database.h"
+#include "db/repositories/reports/report_pick_list_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
@@ -34,43 +33,29 @@ namespace {
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 12, 31);
 
-using PartyChoice = std::pair<QString, QString>;
+using PartyChoice = ReportPickListRepository::Choice;
 
-// Every live party of the session's company (of `type`: 1 customers) by the picker's name rule
-// (the business name, else the name), in the order of their names. Only the two names are read:
-// the picker needs nothing else, and a company may hold thousands of parties.
+// Every live party of the session's company (of `type`: 1 customers) by the picker's name rule,
+// in the order of their names.
 std::vector<PartyChoice> companyParties(std::optional<qint64> type = std::nullopt)
 {
-    const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
-    QString sql = QStringLiteral("SELECT id, name, business_name FROM parties WHERE deleted_at IS NULL AND company_id = ?");
-    std::vector<db::SqlValue> args{db::toSql(company)};
-    if (type) {
-        sql += QStringLiteral(" AND type = ?");
-        args.push_back(db::toSql(*type));
-    }
-    sql += QStringLiteral(" ORDER BY name, id");
-    std::vector<PartyChoice> out;
-    for (const db::ResultRow& r : getIt().get<AppDatabase>()->customSelect(sql, args)) {
-        const QString business = r.readText(QStringLiteral("business_name"));
-        out.emplace_back(r.readText(QStringLiteral("id")), business.trimmed().isEmpty() ? r.readText(QStringLiteral("name")) : business);
-    }
-    return out;
+    const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
+    return ReportPickListRepository().parties(company, type);
 }
 
 // Every live item of the session's company by name, in the order of the language on screen.
 std::vector<PartyChoice> companyItems()
 {
-    const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
+    const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
     struct Keyed {
         PartyChoice choice;
         QCollatorSortKey key;
     };
     const QCollator collator;
     std::vector<Keyed> keyed;
-    for (const db::ResultRow& r : getIt().get<AppDatabase>()->customSelect(
-             QStringLiteral("SELECT id, name FROM items WHERE company_id = ? AND deleted_at IS NULL"), {db::toSql(company)})) {
-        const QString name = r.readText(QStringLiteral("name"));
-        keyed.push_back({{r.readText(QStringLiteral("id")), name}, collator.sortKey(name)});
+    for (PartyChoice& item : ReportPickListRepository().items(company)) {
+        QCollatorSortKey key = collator.sortKey(item.second);
+        keyed.push_back({std::move(item), std::move(key)});
     }
     // One sort key per name, not a locale comparison per pair.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
@@ -81,17 +66,11 @@ std::vector<PartyChoice> companyItems()
     return out;
 }
 
-// The active point-of-sale terminals of the session's company by name (a removed terminal still
-// names its past bills).
+// The active point-of-sale terminals of the session's company by name.
 std::vector<PartyChoice> companyTerminals()
 {
-    const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
-    std::vector<PartyChoice> out;
-    for (const db::ResultRow& r : getIt().get<AppDatabase>()->customSelect(
-             QStringLiteral("SELECT id, name FROM pos_terminals WHERE company_id = ? AND is_active = 1 ORDER BY name COLLATE NOCASE, id"),
-             {db::toSql(company)}))
-        out.emplace_back(r.readText(QStringLiteral("id")), r.readText(QStringLiteral("name")));
-    return out;
+    const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
+    return ReportPickListRepository().activeTerminals(company);
 }
 
 // Runs `first` once, when the watched field first takes the focus or a press (before the field's

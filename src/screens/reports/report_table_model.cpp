@@ -1,7 +1,7 @@
 #include "screens/reports/report_table_model.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 
 #include <QBrush>

@@ -5,7 +5,7 @@
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/empty_state_message.h"

@@ -2,7 +2,7 @@
 
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"

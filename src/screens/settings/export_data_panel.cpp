@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/settings/settings_panel_parts.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "screens/settings/settings_panel_parts.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

@@ -1,6 +1,6 @@
 #include "screens/settings/settings_panel_parts.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/right_side_modal.h"
 

@@ -8,7 +8,7 @@
 #include "screens/language/language_selection_screen.h"
 #include "screens/splash/passcode_gate.h"
 #include "screens/splash/stored_database_error_dialog.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/locale_storage.h"
 #include "utils/logger/logger.h"

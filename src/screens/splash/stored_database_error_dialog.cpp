@@ -2,7 +2,7 @@
 
 #include "app/app_exit.h"
 #include "generated/app_localizations.h"
-#include "services/database_error_state_service.h"
+#include "db/database_error_state_service.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/delete_alert_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/styled_frame.h"

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/back_button_row.h"

@@ -2,7 +2,7 @@
 
 #include "db/app_database.h"
 #include "services/dashboard/dashboard_opening.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

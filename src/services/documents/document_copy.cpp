@@ -19,7 +19,7 @@
 #include "db/repositories/warehouse_stock_refresh.h"
 #include "db/table_base.h"
 #include "service_locator.h"
-#include "services/sync/sync_helper.h"
+#include "sync/sync_helper.h"
 #include "services/documents/document_ledger.h"
 #include "services/documents/document_stock.h"
 

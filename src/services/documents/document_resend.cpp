@@ -15,7 +15,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "service_locator.h"
-#include "services/sync/sync_outbox_stage.h"
+#include "sync/sync_outbox_stage.h"
 
 #include <QDateTime>
 

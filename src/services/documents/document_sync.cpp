@@ -1,7 +1,7 @@
 #include "services/documents/document_sync.h"
 
-#include "services/sync/sync_outbox.h"
-#include "services/sync/sync_outbox_stage.h"
+#include "sync/sync_outbox.h"
+#include "sync/sync_outbox_stage.h"
 
 namespace document_sync {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/sync/sync_registry.h"
+#include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "db/repositories/category_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/sync_queue_repository.h"
+#include "sync/sync_queue_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
@@ -16,8 +16,8 @@
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/session_manager.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroSignal>

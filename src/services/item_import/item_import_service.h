@@ -3,7 +3,7 @@
 #include "api/requests/item_sync_payload.h"
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_outbox.h"
 
 #include <QObject>
 #include <QCoro/QCoroTask>

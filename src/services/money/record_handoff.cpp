@@ -1,6 +1,6 @@
 #include "services/money/record_handoff.h"
 
-#include "services/sync/sync_outbox.h"
+#include "sync/sync_outbox.h"
 
 StagedRecord RecordHandoff::stage(const SyncJson& body, StagedRecord record)
 {

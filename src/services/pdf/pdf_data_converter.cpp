@@ -1,6 +1,6 @@
 #include "services/pdf/pdf_data_converter.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/cheque_repository.h"

@@ -11,7 +11,7 @@
 #include "platform/file_dialogs.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_template_source.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/file_download_helper.h"
 #include "utils/file_writing.h"
 #include "utils/logger/logger.h"

@@ -2,7 +2,7 @@
 
 #include "platform/printing/printer_backend.h"
 #include "services/printing/zint_symbols.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QRegularExpression>

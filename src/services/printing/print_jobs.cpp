@@ -8,7 +8,7 @@
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/printing/printer_dialog_helper.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <QPointer>

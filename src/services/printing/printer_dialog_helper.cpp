@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/ui_host.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
 #include <exception>

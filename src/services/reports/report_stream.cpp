@@ -7,7 +7,7 @@
 #include "services/reports/report_export_steps.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_rights.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/file_names.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"

@@ -11,7 +11,7 @@
 #include "services/reports/report_export.h"
 #include "services/reports/report_export_steps.h"
 #include "services/reports/report_pdf_entries.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/staff_permission_service.h"

@@ -1,9 +1,9 @@
 #include "services/tally/export_repository.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/tally/tally_excel.h"
 #include "services/tally/tally_json.h"
 #include "services/tally/tally_masters.h"

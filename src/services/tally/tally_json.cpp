@@ -1,6 +1,6 @@
 #include "services/tally/tally_json.h"
 
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 
 #include <stdexcept>
 

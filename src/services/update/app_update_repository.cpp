@@ -1,10 +1,10 @@
 #include "services/update/app_update_repository.h"
 
 #include "api/api_client.h"
-#include "api/bounded_json.h"
+#include "utils/bounded_json.h"
 #include "platform/build_flavour.h"
 #include "platform/ui_host.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/update/update_install_scripts.h"
 #include "utils/logger/logger.h"
 

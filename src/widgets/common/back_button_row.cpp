@@ -1,7 +1,7 @@
 #include "widgets/common/back_button_row.h"
 
 #include "routes/navigator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
 

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "platform/barcode/barcode_scanner.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/modal_overlay.h"

@@ -1,6 +1,6 @@
 #include "widgets/common/captioned_field.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "widgets/common/circular_progress_indicator.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QPainter>
 #include <QTimer>

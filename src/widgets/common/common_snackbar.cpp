@@ -2,7 +2,7 @@
 
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/drop_shadow.h"

@@ -1,7 +1,7 @@
 #include "widgets/common/common_text_field.h"
 
 #include "platform/layout_mode.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/common/custom_button.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 

@@ -1,6 +1,6 @@
 #include "widgets/common/custom_button_with_icon.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 CustomButtonWithIcon::CustomButtonWithIcon(const QString& label, const QIcon& icon, std::function<void()> onPressed,

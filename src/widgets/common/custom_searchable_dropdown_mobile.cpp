@@ -3,7 +3,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/searchable_dropdown_rules.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/drop_shadow.h"

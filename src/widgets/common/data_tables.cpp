@@ -1,6 +1,6 @@
 #include "widgets/common/data_tables.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/shown_dates.h"
 #include "widgets/common/bare_layout.h"

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"

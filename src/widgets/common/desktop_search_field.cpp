@@ -1,6 +1,6 @@
 #include "widgets/common/desktop_search_field.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 

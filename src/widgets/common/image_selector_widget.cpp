@@ -1,7 +1,7 @@
 #include "widgets/common/image_selector_widget.h"
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/image_selection_service.h"
 #include "utils/utills.h"

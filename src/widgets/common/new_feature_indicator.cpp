@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "platform/encrypted_preferences.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"

@@ -1,6 +1,6 @@
 #include "widgets/common/party_rows.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 #include "widgets/common/elided_label.h"

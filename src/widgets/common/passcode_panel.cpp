@@ -1,6 +1,6 @@
 #include "widgets/common/passcode_panel.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"

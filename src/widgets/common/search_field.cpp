@@ -1,7 +1,7 @@
 #include "widgets/common/search_field.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/two_line_text.h"

@@ -1,6 +1,6 @@
 #include "widgets/common/secondary_button.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 

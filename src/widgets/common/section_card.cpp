@@ -1,6 +1,6 @@
 #include "widgets/common/section_card.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/drop_shadow.h"
 

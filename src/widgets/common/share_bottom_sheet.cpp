@@ -1,7 +1,7 @@
 #include "widgets/common/share_bottom_sheet.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "platform/app_paths.h"
 #include "platform/layout_mode.h"

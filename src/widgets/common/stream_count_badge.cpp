@@ -1,6 +1,6 @@
 #include "widgets/common/stream_count_badge.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 StreamCountBadge::StreamCountBadge(const QString& suffix, const QColor& color, QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QFrame>
 #include <QMargins>

@@ -1,7 +1,7 @@
 #include "widgets/common/tab_switcher.h"
 
-#include "theme/app_colors.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/common/table_pagination_footer.h"
 
 #include "platform/layout_mode.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"

@@ -1,6 +1,6 @@
 #include "widgets/common/widget_app_logo.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 
 #include <QPainter>

@@ -2,9 +2,9 @@
 
 #include "app/app_exit.h"
 #include "platform/encrypted_preferences.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "services/update/app_update_repository.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/delete_alert_dialog.h"

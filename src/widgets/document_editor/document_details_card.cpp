@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/date_fields.h"

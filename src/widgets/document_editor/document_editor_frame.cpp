@@ -1,7 +1,7 @@
 #include "widgets/document_editor/document_editor_frame.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/frame_icons.h"
 

@@ -3,7 +3,7 @@
 #include "widgets/common/touch_check_box.h"
 
 #include "platform/layout_mode.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 
 #include <QCheckBox>

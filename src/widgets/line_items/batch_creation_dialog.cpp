@@ -1,7 +1,7 @@
 #include "widgets/line_items/batch_creation_dialog.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/editable_amount.h"
 #include "utils/utills.h"
 #include "widgets/common/common_text_field.h"

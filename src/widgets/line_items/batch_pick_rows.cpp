@@ -1,6 +1,6 @@
 #include "widgets/line_items/batch_pick_rows.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QFrame>

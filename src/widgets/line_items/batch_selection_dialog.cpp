@@ -1,6 +1,6 @@
 #include "widgets/line_items/batch_selection_dialog.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

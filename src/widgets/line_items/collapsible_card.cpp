@@ -1,6 +1,6 @@
 #include "widgets/line_items/collapsible_card.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "widgets/line_items/grid_pick_cell.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <algorithm>
 

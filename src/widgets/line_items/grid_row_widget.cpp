@@ -3,7 +3,7 @@
 #include "cubit/order_item_table/grid_columns.h"
 #include "generated/app_localizations.h"
 #include "services/line_items/line_arithmetic.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"

@@ -1,12 +1,12 @@
 #include "widgets/line_items/order_item_table.h"
 
-#include "screens/items/mobile/new_item_opener.h"
+#include "widgets/common/screen_openers.h"
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/grid_columns.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 #include "utils/amounts/amount_text.h"
@@ -583,7 +583,7 @@ QCoro::Task<void> OrderItemTable::handleAddNewItem(int row)
     QPointer<OrderItemTable> self(this);
     try {
         // Without an editor's own opener the item form for the window's width opens.
-        auto opening = m_addNewItem ? m_addNewItem() : openNewItemForm(this);
+        auto opening = m_addNewItem ? m_addNewItem() : ScreenOpeners::openNewItemForm(this);
         const std::optional<QString> created = co_await opening;
         if (!self || !created)
             co_return;

@@ -4,7 +4,7 @@
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/styled_frame.h"

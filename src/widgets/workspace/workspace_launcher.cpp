@@ -4,7 +4,7 @@
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/document_editor_pages.h"
 #include "service_locator.h"
 
 bool WorkspaceLauncher::pushPhoneEditor(QWidget* context, bool purchase, const std::optional<QString>& documentId, bool isDuplicateMode)

@@ -2,7 +2,7 @@
 #include "generated/app_localizations.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/delete_alert_dialog.h"

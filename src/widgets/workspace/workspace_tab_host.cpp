@@ -1,6 +1,6 @@
 #include "widgets/workspace/workspace_tab_host.h"
 
-#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/not_available_screen.h"
 
 #include <QVBoxLayout>
 

@@ -7,7 +7,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
 #include "utils/logger/logger.h"

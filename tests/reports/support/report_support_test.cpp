@@ -12,7 +12,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_export.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "support/fixture_toast_recorder.h"
 #include "reports/frame/frame_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "db/repositories/reports/report_support.h"
 
 #include "generated/app_localizations.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 
 namespace reports {
 

@@ -4,7 +4,7 @@
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
 #include "screens/auth/mobile/phone_auth_parts.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"

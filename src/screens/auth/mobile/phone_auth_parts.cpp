@@ -1,6 +1,6 @@
 #include "screens/auth/mobile/phone_auth_parts.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/bare_layout.h"

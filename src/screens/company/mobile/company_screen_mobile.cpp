@@ -7,7 +7,7 @@
 #include "screens/company/mobile/edit_company_screen_mobile.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

@@ -4,7 +4,7 @@
 #include "screens/company/company_category_pick.h"
 #include "screens/company/company_edit_fields.h"
 #include "screens/payments/mobile/money_phone_page.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

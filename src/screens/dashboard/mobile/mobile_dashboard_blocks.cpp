@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/document_lists/document_list_menus.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"

@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"

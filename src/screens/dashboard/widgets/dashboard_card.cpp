@@ -1,7 +1,7 @@
 #include "screens/dashboard/widgets/dashboard_card.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/document_editor_hooks.h"

@@ -1,7 +1,7 @@
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"

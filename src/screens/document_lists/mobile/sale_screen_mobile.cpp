@@ -5,7 +5,7 @@
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
 #include "screens/document_lists/mobile/phone_list_parts.h"
 #include "screens/payments/mobile/money_phone_page.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"

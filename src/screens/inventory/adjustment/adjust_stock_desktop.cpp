@@ -8,7 +8,7 @@
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

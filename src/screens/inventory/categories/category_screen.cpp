@@ -6,7 +6,7 @@
 #include "db/repositories/category_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_table_rows.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"

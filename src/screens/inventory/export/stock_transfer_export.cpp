@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "services/session_manager.h"
+#include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"

@@ -1,11 +1,11 @@
 #include "screens/inventory/history/stock_transaction_history_screen.h"
 
 #include "generated/app_localizations.h"
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/inventory/export/stock_transfer_export.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
@@ -185,7 +185,7 @@ StockTransactionHistoryScreenDesktop::StockTransactionHistoryScreenDesktop(std::
             if (!itemsEnsureRight(QStringLiteral("create_stock_transfer")))
                 return;
             if (Navigator* nav = Navigator::of(this))
-                nav->pushReplacement(AppRoutes::fadeRouteByName(QStringLiteral("/stock_transfer"), m_menuIndex ? QVariant(*m_menuIndex) : QVariant()));
+                nav->pushReplacement(RouteTable::fadeRouteByName(QStringLiteral("/stock_transfer"), m_menuIndex ? QVariant(*m_menuIndex) : QVariant()));
         });
         h->addWidget(go);
     }

@@ -6,10 +6,10 @@
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "generated/app_localizations.h"
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
@@ -496,7 +496,7 @@ void StockTransferScreenDesktop::onTransferState()
         if (!self)
             return;
         if (Navigator* nav = Navigator::of(self))
-            nav->pushReplacement(AppRoutes::fadeRouteByName(QStringLiteral("/stock_transaction_history"), index ? QVariant(*index) : QVariant()));
+            nav->pushReplacement(RouteTable::fadeRouteByName(QStringLiteral("/stock_transaction_history"), index ? QVariant(*index) : QVariant()));
     }, Qt::QueuedConnection);
 }
 

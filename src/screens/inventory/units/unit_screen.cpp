@@ -5,7 +5,7 @@
 #include "db/repositories/unit_conversation_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

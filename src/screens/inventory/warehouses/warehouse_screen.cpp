@@ -3,7 +3,7 @@
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"

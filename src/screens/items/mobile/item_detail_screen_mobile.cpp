@@ -6,7 +6,7 @@
 #include "routes/navigator.h"
 #include "screens/items/item_detail_actions.h"
 #include "screens/items/item_detail_screen_desktop.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/share_helper.h"
 #include "utils/shown_dates.h"

@@ -9,7 +9,7 @@
 #include "routes/navigator.h"
 #include "screens/items/item_batch_row.h"
 #include "screens/items/mobile/unit_selection_screen.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/editable_amount.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"

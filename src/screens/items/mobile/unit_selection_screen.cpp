@@ -7,7 +7,7 @@
 #include "screens/items/items_support.h"
 #include "screens/items/mobile/mobile_id_pick_list.h"
 #include "screens/items/unit_selection_parts.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

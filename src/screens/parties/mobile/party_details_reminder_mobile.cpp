@@ -20,7 +20,7 @@
 #include "screens/payments/shared/money_rights.h"
 #include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/party_links.h"
 #include "utils/shown_dates.h"

@@ -9,7 +9,7 @@
 #include "screens/parties/party_form_fields.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"

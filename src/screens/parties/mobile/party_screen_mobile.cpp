@@ -5,7 +5,7 @@
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/parties/party_card_desktop.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -7,7 +7,7 @@
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/shared/payment_form_view.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"

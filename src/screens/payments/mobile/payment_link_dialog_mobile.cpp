@@ -5,7 +5,7 @@
 #include "screens/payments/mobile/money_phone_page.h"
 #include "service_locator.h"
 #include "services/money/payment_status.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/shown_names.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"

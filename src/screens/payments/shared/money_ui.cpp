@@ -1,6 +1,6 @@
 #include "screens/payments/shared/money_ui.h"
 
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 
 #include <cmath>
 

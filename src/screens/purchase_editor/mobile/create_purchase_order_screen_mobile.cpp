@@ -6,7 +6,7 @@
 #include "generated/app_localizations.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/common/frame_icons.h"

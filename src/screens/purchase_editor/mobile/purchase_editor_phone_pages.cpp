@@ -2,7 +2,7 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "platform/layout_mode.h"
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "service_locator.h"
 #include "widgets/layouts/mobile/mobile_page.h"
@@ -58,7 +58,7 @@ PurchaseEditorOpening purchaseEditorOpening(const DocumentEditorRequest& request
 
 void PurchaseEditorPhonePages::install(DocumentEditorPages::Builder desktop)
 {
-    AppRoutes::installPhonePage(WorkspaceLauncher::purchaseRoute, workspaceBillPage);
+    RouteTable::installPhonePage(WorkspaceLauncher::purchaseRoute, workspaceBillPage);
     DocumentEditorPages::install(true, std::move(desktop));
     if (DocumentEditorPages::isPhoneInstalled(true))
         return;

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "screens/purchase_editor/mobile/purchase_order_item_card.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"

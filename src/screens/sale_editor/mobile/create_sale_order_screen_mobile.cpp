@@ -4,13 +4,14 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "screens/items/mobile/new_item_opener.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
@@ -180,6 +181,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     m_itemsError->hide();
     col->addWidget(m_itemsError);
     m_items = new SaleOrderItemsHost(params, [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); }, content);
+    m_items->setNewItemOpener([](QWidget* context) { return openNewItemPage(context); });
     connect(m_items, &SaleOrderItemsHost::scanRequested, this, [this] { scanWithSheet(); });
     m_items->setBarcodeHandler([this](QString code) -> QCoro::Task<void> {
         QPointer<CreateSaleOrderScreenMobile> self(this);

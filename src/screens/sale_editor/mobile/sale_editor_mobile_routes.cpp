@@ -2,8 +2,8 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "platform/layout_mode.h"
-#include "routes/app_routes.h"
-#include "screens/document_lists/document_editor_pages.h"
+#include "routes/route_table.h"
+#include "routes/document_editor_pages.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "service_locator.h"
@@ -46,7 +46,7 @@ void install()
         return;
     routeInstalled = true;
     // The route stands in an inner phone page already: the editor is its content.
-    AppRoutes::installPhonePage(WorkspaceLauncher::saleRoute,
+    RouteTable::installPhonePage(WorkspaceLauncher::saleRoute,
                                 [](const QVariant&) -> QWidget* { return new CreateSaleOrderScreenMobile(activeTabOpening()); });
 }
 

@@ -1,10 +1,10 @@
 #include "widgets/layouts/desktop/desktop_menu.h"
 
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
 #include "services/staff_permission_service.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/new_feature_indicator.h"
@@ -264,7 +264,7 @@ QCoro::Task<void> DesktopMenu::openPos(int index)
         co_return;
     }
     if (Navigator* nav = Navigator::of(this))
-        nav->push(AppRoutes::fadeRouteByName(QStringLiteral("/pos_terminal_selection"), index));
+        nav->push(RouteTable::fadeRouteByName(QStringLiteral("/pos_terminal_selection"), index));
 }
 
 void DesktopMenu::handleMenuTap(const QString& route, int index, bool isNextNavigate)
@@ -277,9 +277,9 @@ void DesktopMenu::handleMenuTap(const QString& route, int index, bool isNextNavi
             return;
         }
         if (Navigator* nav = Navigator::of(this))
-            nav->push(AppRoutes::fadeRouteByName(route, index));
+            nav->push(RouteTable::fadeRouteByName(route, index));
         return;
     }
     if (Navigator* nav = Navigator::of(this))
-        nav->maybePushReplacement([route, index] { return AppRoutes::fadeRouteByName(route, index); });
+        nav->maybePushReplacement([route, index] { return RouteTable::fadeRouteByName(route, index); });
 }

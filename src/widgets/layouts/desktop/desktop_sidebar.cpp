@@ -4,17 +4,16 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
-#include "services/session_manager.h"
-#include "theme/app_colors.h"
+#include "sync/session_manager.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
-#include "screens/company/add_company_form.h"
-#include "screens/company/edit_company_screen_desktop.h"
 #include "services/money/holder_permissions.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/screen_openers.h"
 #include "widgets/layouts/desktop/company_switcher_popup.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
 
@@ -76,7 +75,10 @@ QCoro::Task<void> addCompanyTask(QPointer<DesktopSidebar> sidebar)
         if (!mayLeave || !sidebar)
             co_return;
     }
-    auto dialog = AddCompanyForm::showDialog(sidebar);
+    const auto& addCompany = ScreenOpeners::installed().addCompany;
+    if (!addCompany)
+        co_return;
+    auto dialog = addCompany(sidebar);
     const bool added = co_await std::move(dialog);
     if (added && nav)
         nav->pushReplacementNamed(QStringLiteral("/dashboard"));
@@ -87,7 +89,10 @@ QCoro::Task<void> editCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyModel
     if (!sidebar)
         co_return;
     sidebar->hideCompanyMenu();
-    auto panel = EditCompanyScreenDesktop::showPanel(sidebar, company);
+    const auto& editCompany = ScreenOpeners::installed().editCompany;
+    if (!editCompany)
+        co_return;
+    auto panel = editCompany(sidebar, company);
     co_await std::move(panel);
     if (sidebar)
         sidebar->reloadCompanyName();

@@ -1,7 +1,7 @@
 #include "widgets/layouts/desktop/internal_app_bar.h"
 
 #include "routes/navigator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "widgets/layouts/mobile/app_menu.h"
 
 #include "generated/app_localizations.h"
-#include "routes/app_routes.h"
+#include "routes/route_table.h"
 #include "routes/navigator.h"
-#include "screens/dashboard/widgets/common_menu_widget.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/screen_openers.h"
 #include "widgets/layouts/mobile/mobile_bottom_nav.h"
 
 #include <QHBoxLayout>
@@ -172,14 +172,15 @@ void AppMenu::handleTap(int index)
     if (index < 0 || index >= int(all.size()))
         return;
     if (all[size_t(index)].route.isEmpty()) {
-        CommonMenuWidget::showMenu(this);
+        if (const auto& quickCreateMenu = ScreenOpeners::installed().quickCreateMenu)
+            quickCreateMenu(this);
         return;
     }
     const QString route = all[size_t(index)].route;
     // The handler may outlive this menu: the replaced page takes it along.
     auto onTap = m_onTap;
     if (Navigator* nav = Navigator::of(this))
-        nav->maybePushReplacement([route] { return AppRoutes::fadeRouteByName(route); });
+        nav->maybePushReplacement([route] { return RouteTable::fadeRouteByName(route); });
     if (onTap)
         onTap(index);
 }

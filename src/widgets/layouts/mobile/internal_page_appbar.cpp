@@ -1,7 +1,7 @@
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 
 #include "routes/navigator.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/two_line_text.h"
 

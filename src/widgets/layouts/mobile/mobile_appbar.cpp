@@ -1,14 +1,14 @@
 #include "widgets/layouts/mobile/mobile_appbar.h"
 
 #include "routes/navigator.h"
-#include "screens/company/mobile/company_screen_mobile.h"
-#include "services/session_manager.h"
-#include "theme/app_colors.h"
+#include "sync/session_manager.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/common/screen_openers.h"
 #include "widgets/common/share_bottom_sheet.h"
 
 #include <QHBoxLayout>
@@ -96,7 +96,10 @@ void MobileAppBar::openCompanySheet()
 {
     if (m_sheet)
         return;
-    auto* list = new CompanyScreenMobile;
+    const auto& companyList = ScreenOpeners::installed().companyList;
+    if (!companyList)
+        return;
+    QWidget* list = companyList();
     list->setFixedHeight(300);
     auto* sheet = new AppModalBottomSheet(list, QString(), 16);
     m_sheet = AppModalBottomSheet::open(this, sheet);

@@ -1,7 +1,7 @@
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
 
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/shown_dates.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/amounts/editable_amount.h"
 #include "widgets/common/captioned_field.h"

@@ -3,11 +3,11 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
-#include "screens/items/items_support.h"
-#include "screens/items/mobile/new_item_opener.h"
+#include "mixins/permission_mixin.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/screen_openers.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -23,10 +23,12 @@ QCoro::Task<void> addNewItemToRow(QWidget* context, OrderItemTableState* state, 
     if (!ctx || !st)
         co_return;
     // Someone who may not add items is told so before any form opens.
-    if (!itemsEnsureRight(QStringLiteral("add_item")))
+    if (!PermissionMixin::hasRightFor(QStringLiteral("add_item"))) {
+        CommonSnackbar::showError(loc("itemsNoRight"), true);
         co_return;
+    }
     try {
-        QCoro::Task<std::optional<QString>> opening = opener ? opener(context) : openNewItemPage(context);
+        QCoro::Task<std::optional<QString>> opening = opener ? opener(context) : ScreenOpeners::openNewItemPage(context);
         const std::optional<QString> created = co_await std::move(opening);
         if (!ctx || !st || !created || created->isEmpty())
             co_return;

@@ -37,8 +37,8 @@ public:
 
     void setBarcodeHandler(BarcodeHandler handler) { m_onBarcode = std::move(handler); }
     void setBatchPicker(BatchPicker picker) { m_picker = std::move(picker); }
-    // Tests: the form "Add New Item" opens (the phone item page when unset).
-    void setNewItemOpenerForTesting(phone_lines::NewItemOpener opener) { m_newItemOpener = std::move(opener); }
+    // The form "Add New Item" opens (the installed phone item page when unset).
+    void setNewItemOpener(phone_lines::NewItemOpener opener) { m_newItemOpener = std::move(opener); }
     // Puts a code into the barcode field and looks it up, as a scan does; the field empties
     // after the lookup.
     QCoro::Task<void> submitBarcode(const QString& code);

@@ -5,7 +5,7 @@
 #include "screens/items/items_support.h"
 #include "screens/pos/desktop/widgets/pos_payment_dialog.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

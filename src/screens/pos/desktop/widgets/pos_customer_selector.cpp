@@ -6,7 +6,7 @@
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/right_side_modal.h"

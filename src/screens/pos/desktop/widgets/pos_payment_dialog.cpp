@@ -6,7 +6,7 @@
 #include "platform/connectivity.h"
 #include "screens/items/items_support.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"

@@ -3,7 +3,7 @@
 #include "cubit/pos/pos_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
-#include "theme/app_colors.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"

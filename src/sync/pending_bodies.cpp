@@ -1,0 +1,479 @@
+#include "sync/pending_bodies.h"
+
+#include "utils/bounded_json.h"
+#include "app_startup/next_end.h"
+#include "db/app_database.h"
+#include "sync/sync_queue_repository.h"
+#include "service_locator.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/sync_helper.h"
+#include "utils/logger/logger.h"
+
+#include <atomic>
+#include <QCoro/QCoroSignal>
+#include <QHash>
+#include <QMetaObject>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+QSet<QString>& busyRecords()
+{
+    static QSet<QString> records;
+    return records;
+}
+
+TaskEndSignal& recordReleased()
+{
+    static TaskEndSignal signal;
+    return signal;
+}
+
+std::optional<SyncJson> decode(const QString& payload)
+{
+    return bounded_json::parse(payload.toUtf8());
+}
+
+QString idText(const SyncJson& v)
+{
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_number_integer())
+        return QString::fromStdString(v.dump());
+    return {};
+}
+
+// Raises the version of the record in `body` above `highest` (the bodies it replaces).
+void raiseAbove(SyncJson& body, const QString& type, qint64 highest)
+{
+    SyncJson* record = PendingBodies::recordOf(body, type);
+    if (record && record->contains("version")) {
+        const auto mine = SyncConflictSupport::extractVersion(*record);
+        if (!mine || *mine <= highest)
+            (*record)["version"] = highest + 1;
+    }
+}
+
+QStringList familyKinds(const QString& family, const QString& type)
+{
+    QStringList kinds;
+    for (const QString& t : SyncTypeRegistry::instance().types())
+        if (PendingBodies::family(t) == family)
+            kinds << t;
+    if (!kinds.contains(type))
+        kinds << type;
+    return kinds;
+}
+
+} // namespace
+
+void PendingBodies::fillRecordIds()
+{
+    AppDatabase& database = *getIt().get<AppDatabase>();
+    // Only a file written before the queue kept record ids has rows without one; every row queued
+    // since has its id. Once a look found none, it is not made again on the same connection and
+    // layout (a layout change, or another connection, starts the looks again).
+    static std::atomic<quint64> complete{0};
+    const quint64 layout = database.connection().schemaGeneration();
+    if (layout != 0 && complete.load() == layout)
+        return;
+    const auto rows = database.customSelect(QStringLiteral("SELECT id, type, payload FROM sync_queue WHERE record_id IS NULL"));
+    if (rows.empty()) {
+        complete.store(layout);
+        return;
+    }
+    database.transaction([&] {
+        for (const auto& row : rows) {
+            const QString type = row.readText(QStringLiteral("type"));
+            const auto body = decode(row.readText(QStringLiteral("payload")));
+            const QString recordId = body ? recordIdOf(type, *body).value_or(QString()) : QString();
+            database.customStatement(QStringLiteral("UPDATE sync_queue SET record_id = ? WHERE id = ?"),
+                                     {db::toSql(recordId), db::toSql(row.readText(QStringLiteral("id")))});
+        }
+    });
+}
+
+namespace {
+
+// The queue rows of `kinds` of the record `recordId`, in queue order, optionally only those
+// queued before the row `beforeRowId`.
+std::vector<SyncQueueData> candidates(const QStringList& kinds, const QString& recordId, const QString& beforeRowId = {})
+{
+    PendingBodies::fillRecordIds();
+    auto database = getIt().get<AppDatabase>();
+    QStringList marks;
+    std::vector<db::SqlValue> args;
+    args.emplace_back(recordId);
+    for (const QString& k : kinds) {
+        marks << QStringLiteral("?");
+        args.emplace_back(k);
+    }
+    QString sql = QStringLiteral("SELECT * FROM sync_queue WHERE record_id = ? AND type IN (") + marks.join(QLatin1Char(','))
+                  + QStringLiteral(")");
+    if (!beforeRowId.isEmpty()) {
+        sql += QStringLiteral(" AND rowid < (SELECT rowid FROM sync_queue WHERE id = ?)");
+        args.emplace_back(beforeRowId);
+    }
+    sql += QStringLiteral(" ORDER BY rowid");
+    std::vector<SyncQueueData> out;
+    for (const auto& row : database->customSelect(sql, args))
+        out.push_back(database->syncQueue().map(row));
+    return out;
+}
+
+} // namespace
+
+QString PendingBodies::family(const QString& type)
+{
+    if (type.startsWith(QLatin1String("delete_")))
+        return type.mid(7);
+    for (const char* suffix : {"_delete", "_update"})
+        if (type.endsWith(QLatin1String(suffix)))
+            return type.left(type.size() - int(qstrlen(suffix)));
+    return type;
+}
+
+bool PendingBodies::isDeletion(const QString& type)
+{
+    return type.endsWith(QLatin1String("_delete")) || type.startsWith(QLatin1String("delete_"));
+}
+
+QString PendingBodies::idPathFor(const QString& type)
+{
+    const SyncConfig* config = SyncTypeRegistry::instance().find(type);
+    if (config && !config->idPath.isEmpty())
+        return config->idPath;
+    return type + QStringLiteral(".id|id");
+}
+
+const SyncJson* PendingBodies::recordOf(const SyncJson& body, const QString& type)
+{
+    return recordAt(body, idPathFor(type));
+}
+
+const SyncJson* PendingBodies::recordAt(const SyncJson& body, const QString& idPath)
+{
+    for (const QString& alternative : idPath.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QStringList members = alternative.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+        if (members.isEmpty())
+            continue;
+        const QString last = members.takeLast();
+        const SyncJson* current = &body;
+        for (const QString& m : members) {
+            if (!current->is_object())
+                break;
+            auto it = current->find(m.toStdString());
+            if (it == current->end()) {
+                current = nullptr;
+                break;
+            }
+            current = &*it;
+        }
+        if (!current || !current->is_object())
+            continue;
+        auto it = current->find(last.toStdString());
+        if (it != current->end() && !it->is_null())
+            return current;
+    }
+    return nullptr;
+}
+
+SyncJson* PendingBodies::recordOf(SyncJson& body, const QString& type)
+{
+    return const_cast<SyncJson*>(recordOf(static_cast<const SyncJson&>(body), type));
+}
+
+std::optional<QString> PendingBodies::recordIdOf(const QString& type, const SyncJson& body)
+{
+    if (const SyncJson* record = recordOf(body, type)) {
+        auto it = record->find("id");
+        if (it != record->end()) {
+            const QString id = idText(*it);
+            if (!id.isEmpty())
+                return id;
+        }
+    }
+    auto id = SyncHelper::pluckId(body, idPathFor(type));
+    if (id && id->isEmpty())
+        return std::nullopt;
+    return id;
+}
+
+std::optional<PendingBodies::Key> PendingBodies::keyOf(const QString& type, const SyncJson& body)
+{
+    const auto id = recordIdOf(type, body);
+    if (!id)
+        return std::nullopt;
+    return Key{family(type), *id};
+}
+
+std::optional<qint64> PendingBodies::versionOf(const SyncJson& body, const QString& type)
+{
+    const SyncJson* record = recordOf(body, type);
+    return record ? SyncConflictSupport::extractVersion(*record) : std::nullopt;
+}
+
+int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
+{
+    const auto key = keyOf(type, body);
+    if (!key)
+        return 0;
+    const bool deletion = isDeletion(type);
+    const QStringList kinds = deletion ? familyKinds(key->family, type) : QStringList{type};
+    auto queue = getIt().get<SyncQueueRepository>();
+    std::optional<qint64> highest;
+    int removed = 0;
+    for (const auto& row : candidates(kinds, key->recordId)) {
+        const auto old = decode(row.payload);
+        if (!old)
+            continue;
+        const auto oldKey = keyOf(row.type, *old);
+        if (!oldKey || oldKey->recordId != key->recordId)
+            continue;
+        if (const auto v = versionOf(*old, row.type))
+            highest = highest ? std::max(*highest, *v) : *v;
+        queue->deleteSyncQueue(row.id);
+        ++removed;
+        loggerDavuveZaz().info(QStringLiteral("[Outbox] ") + type + QStringLiteral(" ") + key->recordId
+                               + QStringLiteral(" replaces its queued ") + row.type + QStringLiteral(" body"));
+    }
+    if (highest)
+        raiseAbove(body, type, *highest);
+    return removed;
+}
+
+std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
+                                                      const std::function<QString(const SyncJson&)>& enqueue)
+{
+    std::vector<QString> staged;
+    staged.reserve(bodies.size());
+    if (isDeletion(type)) {
+        // A deletion replaces the bodies of every kind of its record: one by one.
+        for (auto& body : bodies) {
+            supersedeOlder(body, type);
+            staged.push_back(enqueue(body));
+        }
+        return staged;
+    }
+    struct Waiting {
+        QString rowId;
+        std::optional<qint64> version;
+    };
+    // The waiting rows of the kind of these bodies' records, in queue order: found by the
+    // record-id index in one read, instead of reading and decoding every waiting row of the kind.
+    QHash<QString, std::vector<Waiting>> waiting;
+    SyncJson recordIds = SyncJson::array();
+    QSet<QString> asked;
+    for (const auto& body : bodies)
+        if (const auto key = keyOf(type, body); key && !asked.contains(key->recordId)) {
+            asked.insert(key->recordId);
+            recordIds.push_back(key->recordId.toStdString());
+        }
+    auto database = getIt().get<AppDatabase>();
+    if (!asked.isEmpty()) {
+        fillRecordIds();
+        const auto rows = database->customSelect(
+            QStringLiteral("SELECT * FROM sync_queue WHERE type = ? AND record_id IN (SELECT value FROM json_each(?)) ORDER BY rowid"),
+            {type, QString::fromStdString(recordIds.dump())});
+        for (const auto& row : rows) {
+            const SyncQueueData data = database->syncQueue().map(row);
+            const auto old = decode(data.payload);
+            if (!old)
+                continue;
+            if (const auto key = keyOf(data.type, *old))
+                waiting[key->recordId].push_back({data.id, versionOf(*old, data.type)});
+        }
+    }
+    auto queue = getIt().get<SyncQueueRepository>();
+    for (auto& body : bodies) {
+        const auto key = keyOf(type, body);
+        if (key) {
+            if (auto it = waiting.find(key->recordId); it != waiting.end()) {
+                std::optional<qint64> highest;
+                for (const Waiting& w : *it) {
+                    if (w.version)
+                        highest = highest ? std::max(*highest, *w.version) : *w.version;
+                    queue->deleteSyncQueue(w.rowId);
+                    loggerDavuveZaz().info(QStringLiteral("[Outbox] ") + type + QStringLiteral(" ") + key->recordId
+                                           + QStringLiteral(" replaces its queued ") + type + QStringLiteral(" body"));
+                }
+                waiting.erase(it);
+                if (highest)
+                    raiseAbove(body, type, *highest);
+            }
+        }
+        staged.push_back(enqueue(body));
+        if (key)
+            waiting[key->recordId].push_back({staged.back(), versionOf(body, type)});
+    }
+    return staged;
+}
+
+bool PendingBodies::olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body)
+{
+    const auto key = keyOf(type, body);
+    if (!key)
+        return false;
+    for (const auto& row : candidates(familyKinds(key->family, type), key->recordId, rowId)) {
+        const auto old = decode(row.payload);
+        const auto oldKey = old ? keyOf(row.type, *old) : std::nullopt;
+        if (oldKey && oldKey->recordId == key->recordId)
+            return true;
+    }
+    return false;
+}
+
+std::vector<SyncQueueData> PendingBodies::rowsOf(const Key& key, const QStringList& kinds)
+{
+    std::vector<SyncQueueData> out;
+    for (const auto& row : candidates(kinds, key.recordId)) {
+        const auto body = decode(row.payload);
+        const auto k = body ? keyOf(row.type, *body) : std::nullopt;
+        if (k && k->recordId == key.recordId && k->family == key.family)
+            out.push_back(row);
+    }
+    return out;
+}
+
+QStringList PendingBodies::replacedRows(const std::vector<SyncQueueData>& rows)
+{
+    // Walking from the newest row back: a row is replaced by a later one of its kind or by a
+    // later deletion of its record.
+    QSet<QString> seenKinds;
+    QSet<QString> deleted;
+    QStringList replaced;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const auto body = decode(it->payload);
+        const auto key = body ? keyOf(it->type, *body) : std::nullopt;
+        if (!key)
+            continue;
+        const QString kind = key->text() + QLatin1Char('\n') + it->type;
+        if (seenKinds.contains(kind) || deleted.contains(key->text()))
+            replaced << it->id;
+        seenKinds.insert(kind);
+        if (isDeletion(it->type))
+            deleted.insert(key->text());
+    }
+    return replaced;
+}
+
+std::vector<SyncQueueData> PendingBodies::collapse(std::vector<SyncQueueData> rows)
+{
+    const QStringList replaced = replacedRows(rows);
+    if (replaced.isEmpty())
+        return rows;
+    // The highest version among the replaced bodies of each record and kind.
+    std::map<QString, qint64> highest;
+    auto kindOf = [](const SyncQueueData& row, const SyncJson& body) -> std::optional<QString> {
+        const auto key = keyOf(row.type, body);
+        if (!key)
+            return std::nullopt;
+        return key->text() + QLatin1Char('\n') + row.type;
+    };
+    for (const auto& row : rows) {
+        if (!replaced.contains(row.id))
+            continue;
+        const auto body = decode(row.payload);
+        const auto kind = body ? kindOf(row, *body) : std::nullopt;
+        const auto v = body ? versionOf(*body, row.type) : std::nullopt;
+        if (kind && v)
+            highest[*kind] = std::max(highest.count(*kind) ? highest[*kind] : *v, *v);
+    }
+    auto database = getIt().get<AppDatabase>();
+    auto queue = getIt().get<SyncQueueRepository>();
+    std::vector<SyncQueueData> kept;
+    database->transaction([&] {
+        for (auto& row : rows) {
+            if (replaced.contains(row.id)) {
+                queue->deleteSyncQueue(row.id);
+                continue;
+            }
+            auto body = decode(row.payload);
+            const auto kind = body ? kindOf(row, *body) : std::nullopt;
+            if (kind && highest.count(*kind)) {
+                SyncJson* record = recordOf(*body, row.type);
+                const auto mine = versionOf(*body, row.type);
+                if (record && record->contains("version") && (!mine || *mine <= highest[*kind])) {
+                    (*record)["version"] = highest[*kind] + 1;
+                    row.payload = QString::fromStdString(body->dump());
+                    database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"), {row.payload, row.id},
+                                              {QStringLiteral("sync_queue")});
+                }
+            }
+            kept.push_back(row);
+        }
+    });
+    loggerDavuveZaz().info(QStringLiteral("[SyncManager] %1 queued bodies replaced by newer ones").arg(replaced.size()));
+    return kept;
+}
+
+QStringList PendingBodies::idsOf(const QString& idPath, const SyncJson& body, const QString& extra)
+{
+    QStringList ids;
+    if (const SyncJson* record = recordAt(body, idPath)) {
+        auto it = record->find("id");
+        if (it != record->end() && !idText(*it).isEmpty())
+            ids << idText(*it);
+    }
+    if (const auto plucked = SyncHelper::pluckId(body, idPath); plucked && !plucked->isEmpty() && !ids.contains(*plucked))
+        ids << *plucked;
+    if (!extra.isEmpty() && !ids.contains(extra))
+        ids << extra;
+    return ids;
+}
+
+bool PendingBodies::answerNames(const SyncJson& data, const QStringList& ids)
+{
+    if (!data.is_object() || ids.isEmpty())
+        return false;
+    auto named = [&](const SyncJson& o) {
+        if (!o.is_object())
+            return false;
+        auto it = o.find("id");
+        return it != o.end() && ids.contains(idText(*it));
+    };
+    if (named(data))
+        return true;
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (named(it.value()))
+            return true;
+    auto synced = data.find("synced_ids");
+    if (synced != data.end() && synced->is_array())
+        for (const auto& v : *synced)
+            if (ids.contains(idText(v)))
+                return true;
+    return false;
+}
+
+bool PendingBodies::isAcceptance(int httpStatus, bool envelopeStatus, const SyncJson& data, const QStringList& ids)
+{
+    return httpStatus >= 200 && httpStatus < 300 && envelopeStatus && answerNames(data, ids);
+}
+
+QCoro::Task<void> PendingBodies::acquire(QString keyText)
+{
+    if (keyText.isEmpty())
+        co_return;
+    TaskEndSignal* released = &recordReleased();
+    // Released is emitted once per release, often several times before a waiter runs.
+    while (busyRecords().contains(keyText)) {
+        NextEnd next(released);
+        co_await next;
+    }
+    busyRecords().insert(keyText);
+}
+
+void PendingBodies::release(const QString& keyText)
+{
+    // The waiters resume on the next turn of the event loop, never inside the releasing send.
+    if (busyRecords().remove(keyText))
+        QMetaObject::invokeMethod(&recordReleased(), [] { emit recordReleased().ended(); }, Qt::QueuedConnection);
+}
+
+bool PendingBodies::isBusy(const QString& keyText)
+{
+    return busyRecords().contains(keyText);
+}

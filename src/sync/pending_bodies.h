@@ -1,0 +1,111 @@
+#pragma once
+
+#include "db/tables/sync_queue_table.h"
+#include "sync/sync_registry.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The bodies of one record that wait in the sync queue. A record is told by its family (the queue
+// type without "_delete"/"_update": "sale_order" and "sale_order_delete" are one family) and its
+// id; its kind is the queue type itself. The rules that keep the server holding what the device
+// last saved:
+// - at most one pending body per record and kind: a newer body replaces the unsent older one in
+//   the same transaction; a deletion replaces every pending body of its record (any kind);
+// - the version of a staged body is above the version of every body it replaces, so a body that
+//   reached the server without the device hearing of it never outranks the newer one;
+// - bodies of one record are sent one at a time and in the order they were queued: a send waits
+//   for the record's send in flight, and the queue replay skips the later rows of a record whose
+//   earlier row failed;
+// - a send whose row was replaced while it was on its way changes nothing locally when it ends.
+class PendingBodies {
+public:
+    struct Key {
+        QString family;
+        QString recordId;
+        QString text() const { return family + QLatin1Char('\n') + recordId; }
+    };
+
+    // "sale_order_delete" -> "sale_order", "payment_update" -> "payment",
+    // "delete_pos_terminal" -> "pos_terminal"; any other type is its own family.
+    static QString family(const QString& type);
+    static bool isDeletion(const QString& type);
+    // Where the record's id sits in a body of `type`: the registered id path, else "<type>.id|id".
+    static QString idPathFor(const QString& type);
+    // The record object of a body: the object holding the id at the end of the first id-path
+    // alternative that reaches one (the body itself for "id"); null when there is none.
+    static const SyncJson* recordOf(const SyncJson& body, const QString& type);
+    static SyncJson* recordOf(SyncJson& body, const QString& type);
+    // The record's id: the record object's "id" when it has one, else the value at the id path.
+    static std::optional<QString> recordIdOf(const QString& type, const SyncJson& body);
+    static std::optional<Key> keyOf(const QString& type, const SyncJson& body);
+    // The record's "version" in a body, when it holds a whole number.
+    static std::optional<qint64> versionOf(const SyncJson& body, const QString& type);
+
+    // Rows queued before the queue kept record ids have none: each gets the id of its record (an
+    // empty text when its body names none or does not decode), so that every row is found by the
+    // index. The look-ups below call it first; once every row has an id it is one index look-up.
+    static void fillRecordIds();
+
+    // Call inside the transaction that stages `body` under `type`: removes the pending bodies it
+    // replaces (also one being sent right now; its send then ends without effect) and raises the
+    // body's version above theirs. Returns the number of rows removed.
+    static int supersedeOlder(SyncJson& body, const QString& type);
+    // Many bodies of one kind staged in one transaction (an import of thousands of items): for each
+    // body in turn what supersedeOlder does, the bodies staged before it in the same call counting
+    // as older, then `enqueue` writes its row. The kind's waiting rows are read once, instead of a
+    // text search of the queue per body (which grows with the queue: quadratic in an import).
+    // Returns the new rows' ids in the order of `bodies`.
+    static std::vector<QString> supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
+                                                  const std::function<QString(const SyncJson&)>& enqueue);
+    // True when a row of another kind of the same record was queued before `rowId` and still
+    // waits: `rowId` must not overtake it (the replay sends them in order).
+    static bool olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body);
+    // The pending rows of one record of the given kinds, in queue order.
+    static std::vector<SyncQueueData> rowsOf(const Key& key, const QStringList& kinds);
+    // Of `rows` (queue order), the ids of those a later row of the same record replaces (same
+    // kind, or a later deletion of the record).
+    static QStringList replacedRows(const std::vector<SyncQueueData>& rows);
+    // For a queue written before these rules held: removes the rows a later row replaces, raises
+    // the version of the row that replaces them above theirs, in one transaction, and returns the
+    // rows that stay (queue order, payloads as stored now).
+    static std::vector<SyncQueueData> collapse(std::vector<SyncQueueData> rows);
+
+    // The record object found along an explicit id path (see recordOf).
+    static const SyncJson* recordAt(const SyncJson& body, const QString& idPath);
+    // The ids an answer may name for a body whose id sits at `idPath`: the record object's "id",
+    // the value at the id path, and `extra`.
+    static QStringList idsOf(const QString& idPath, const SyncJson& body, const QString& extra = {});
+    // True when the answer's `data` names one of `ids`: as its "id", as the "id" of one of its
+    // member objects, or in its "synced_ids" list.
+    static bool answerNames(const SyncJson& data, const QStringList& ids);
+    // An accepted send: a 2xx answer with envelope status true whose data names the record.
+    static bool isAcceptance(int httpStatus, bool envelopeStatus, const SyncJson& data, const QStringList& ids);
+
+    // One send per record at a time: waits while another send of the record is on its way, then
+    // holds the record until release. An empty key holds nothing.
+    static QCoro::Task<void> acquire(QString keyText);
+    static void release(const QString& keyText);
+    static bool isBusy(const QString& keyText);
+};
+
+// Holds a record acquired with PendingBodies::acquire until the end of the scope.
+struct PendingRecordHold {
+    QString key;
+    explicit PendingRecordHold(QString k)
+        : key(std::move(k))
+    {
+    }
+    ~PendingRecordHold()
+    {
+        if (!key.isEmpty())
+            PendingBodies::release(key);
+    }
+    PendingRecordHold(const PendingRecordHold&) = delete;
+    PendingRecordHold& operator=(const PendingRecordHold&) = delete;
+};

@@ -1,0 +1,128 @@
+#include "sync/sync_helper.h"
+
+#include "api/api_client.h"
+#include "api/api_response.h"
+#include "api/log_redaction.h"
+#include "db/app_database.h"
+#include "sync/sync_queue_repository.h"
+#include "db/table_base.h"
+#include "models/json_text.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "sync/sync_attachments.h"
+#include "sync/sync_outbox.h"
+#include "sync/pending_bodies.h"
+#include "utils/logger/logger.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+bool isSecretKey(const std::string& key)
+{
+    const QString k = QString::fromStdString(key).toLower();
+    static const QStringList secrets{QStringLiteral("token"),    QStringLiteral("password"), QStringLiteral("otp"),
+                                     QStringLiteral("pin"),      QStringLiteral("passcode"), QStringLiteral("secret"),
+                                     QStringLiteral("authorization"), QStringLiteral("api_key"), QStringLiteral("apikey"),
+                                     QStringLiteral("access_token"), QStringLiteral("refresh_token")};
+    if (secrets.contains(k))
+        return true;
+    return k.endsWith(QStringLiteral("_token")) || k.endsWith(QStringLiteral("password")) || k.endsWith(QStringLiteral("_secret"));
+}
+
+} // namespace
+
+QString SyncHelper::responseLogText(const QByteArray& body)
+{
+    if (const auto decoded = decodeJsonBody(body))
+        return logText(*decoded);
+    return unreadableBodyForLog(body);
+}
+
+QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QString type, std::optional<QString> file,
+                                          std::function<void()> markSynced)
+{
+    // The body is queued first, in a transaction of its own, and sent after the commit: a crash
+    // or a hung send can never leave the record without its queue row.
+    auto database = getIt().get<AppDatabase>();
+    const QString rowId = database->transaction([&] { return SyncOutbox::stage(body, type, file); });
+    OutboxSend send;
+    send.endpoint = endpoint;
+    send.queueType = type;
+    send.recordId = pluckId(body, type + QStringLiteral(".id|id")).value_or(QString());
+    send.logTag = QStringLiteral("[SyncHelper]");
+    if (markSynced)
+        send.onAccepted = [markSynced](std::optional<qint64>) { markSynced(); };
+    co_await SyncOutbox::sendStaged(rowId, std::move(send));
+}
+
+QString SyncHelper::enqueue(const SyncJson& body, const QString& type, QString* payload)
+{
+    const QString id = db::newUuidV4();
+    const QString text = QString::fromStdString(json_text::compact(body));
+    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, text, type, PendingBodies::recordIdOf(type, body).value_or(QString()));
+    if (payload)
+        *payload = text;
+    return id;
+}
+
+std::optional<QString> SyncHelper::pluckId(const SyncJson& body, const QString& idPath)
+{
+    for (const QString& alternative : idPath.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const SyncJson* current = &body;
+        bool reached = true;
+        for (const QString& member : alternative.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
+            if (!current->is_object()) {
+                reached = false;
+                break;
+            }
+            auto it = current->find(member.toStdString());
+            if (it == current->end()) {
+                reached = false;
+                break;
+            }
+            current = &*it;
+        }
+        if (!reached || current->is_null())
+            continue;
+        if (current->is_string())
+            return QString::fromStdString(current->get<std::string>());
+        return QString::fromStdString(current->dump());
+    }
+    return std::nullopt;
+}
+
+bool SyncHelper::hasUnsentChanges(const QString& type, const QString& id)
+{
+    return getIt().get<SyncQueueRepository>()->hasUnsentChanges(type, id);
+}
+
+bool SyncHelper::hasUnsentChanges(const QStringList& types, const QString& id)
+{
+    return getIt().get<SyncQueueRepository>()->hasUnsentChanges(types, id);
+}
+
+SyncJson SyncHelper::redactForLog(const SyncJson& payload)
+{
+    if (payload.is_object()) {
+        SyncJson out = SyncJson::object();
+        for (auto it = payload.begin(); it != payload.end(); ++it)
+            out[it.key()] = (isSecretKey(it.key()) || ::isPersonalKey(QString::fromStdString(it.key()))) && !it.value().is_null()
+                ? SyncJson("***")
+                : redactForLog(it.value());
+        return out;
+    }
+    if (payload.is_array()) {
+        SyncJson out = SyncJson::array();
+        for (const auto& v : payload)
+            out.push_back(redactForLog(v));
+        return out;
+    }
+    return payload;
+}
+
+QString SyncHelper::logText(const SyncJson& payload)
+{
+    return QString::fromStdString(redactForLog(payload).dump());
+}

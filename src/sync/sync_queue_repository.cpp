@@ -1,0 +1,99 @@
+#include "sync/sync_queue_repository.h"
+
+#include "utils/bounded_json.h"
+#include "db/app_database.h"
+#include "sync/sync_helper.h"
+#include "sync/sync_registry.h"
+
+#include <exception>
+
+SyncQueueRepository::SyncQueueRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+void SyncQueueRepository::insertSyncQueue(const QString& id, const QString& payload, const QString& type,
+                                          const std::optional<QString>& recordId)
+{
+    SyncQueueCompanion c;
+    c.id = id;
+    c.type = type;
+    c.payload = payload;
+    c.recordId = recordId;
+    m_db.insert(m_db.syncQueue(), c);
+}
+
+std::vector<SyncQueueData> SyncQueueRepository::getAll()
+{
+    // rowid order is insertion order (rows are never updated).
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue ORDER BY rowid"));
+    std::vector<SyncQueueData> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows)
+        out.push_back(m_db.syncQueue().map(row));
+    return out;
+}
+
+std::optional<SyncQueueData> SyncQueueRepository::getById(const QString& id)
+{
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE id = ?"), {id});
+    if (rows.empty())
+        return std::nullopt;
+    return m_db.syncQueue().map(rows.front());
+}
+
+std::vector<SyncQueueData> SyncQueueRepository::getByType(const QString& type)
+{
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE type = ? ORDER BY rowid"), {type});
+    std::vector<SyncQueueData> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows)
+        out.push_back(m_db.syncQueue().map(row));
+    return out;
+}
+
+void SyncQueueRepository::deleteSyncQueue(const QString& id)
+{
+    auto& table = m_db.syncQueue();
+    m_db.deleteWhere(table, table.id().equals(id));
+}
+
+void SyncQueueRepository::deleteChequeQueueEntries(const QString& chequeId)
+{
+    for (const auto& row : getByType(QStringLiteral("cheque"))) {
+        try {
+            const auto body = bounded_json::parseOrDiscarded(row.payload);
+            if (!body.is_object() || !body.contains("cheque") || !body["cheque"].is_object())
+                continue;
+            const auto& id = body["cheque"]["id"];
+            if (id.is_string() && QString::fromStdString(id.get<std::string>()) == chequeId)
+                deleteSyncQueue(row.id);
+        } catch (const std::exception&) {
+            // A row that cannot be looked at stays; the sender's new body is queued beside it.
+        }
+    }
+}
+
+bool SyncQueueRepository::hasUnsentChanges(const QString& type, const QString& id)
+{
+    return hasUnsentChanges(QStringList{type}, id);
+}
+
+bool SyncQueueRepository::hasUnsentChanges(const QStringList& types, const QString& id)
+{
+    if (id.isEmpty())
+        return false;
+    for (const auto& type : types) {
+        const SyncConfig* config = SyncTypeRegistry::instance().find(type);
+        const QString idPath = config && !config->idPath.isEmpty() ? config->idPath : type + QStringLiteral(".id|id");
+        for (const auto& row : getByType(type)) {
+            const auto body = bounded_json::parseOrDiscarded(row.payload);
+            if (body.is_discarded())
+                continue;
+            const auto found = SyncHelper::pluckId(body, idPath);
+            if (found && *found == id)
+                return true;
+        }
+    }
+    return false;
+}
