@@ -22,7 +22,7 @@ enum class DocumentStatus : qint64 {
 enum class PriceTaxType : qint64 { inclusive = 1, exclusive = 2 };
 
 // `transaction_type` of a ledger transaction.
-enum class TransactionType : qint64 { credit = 1, debit = 2 };
+enum class TransactionDirection : qint64 { credit = 1, debit = 2 };
 
 // `payment_status` of a ledger transaction, from its amount and balance.
 enum class PaymentStatus : qint64 { unpaid = 1, partlyPaid = 2, paid = 3 };
@@ -80,7 +80,7 @@ inline constexpr bool isStoredCode = false;
 template <> inline constexpr bool isStoredCode<DocumentType> = true;
 template <> inline constexpr bool isStoredCode<DocumentStatus> = true;
 template <> inline constexpr bool isStoredCode<PriceTaxType> = true;
-template <> inline constexpr bool isStoredCode<TransactionType> = true;
+template <> inline constexpr bool isStoredCode<TransactionDirection> = true;
 template <> inline constexpr bool isStoredCode<PaymentStatus> = true;
 template <> inline constexpr bool isStoredCode<PaymentLineType> = true;
 template <> inline constexpr bool isStoredCode<PaymentLineStatus> = true;
