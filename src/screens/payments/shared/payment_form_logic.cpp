@@ -11,6 +11,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/payments/shared/money_rights.h"
 #include "service_locator.h"
 #include "services/money/payment_status.h"
@@ -76,7 +77,7 @@ void PaymentFormLogic::showError(const QString& message)
 
 QString PaymentFormLogic::amountWord() const
 {
-    return m_args.paymentType == 1 ? loc("msPayWordReceived") : loc("msPayWordPaid");
+    return m_args.paymentType == PaymentDirection::paymentIn ? loc("msPayWordReceived") : loc("msPayWordPaid");
 }
 
 void PaymentFormLogic::initialize()
@@ -202,9 +203,9 @@ void PaymentFormLogic::loadPaymentAccount()
         if (line->accountId && !line->accountId->isEmpty())
             m_selectedAccountId = line->accountId;
         m_reference = line->refNo.value_or(QString());
-        if (line->paymentType != 4)
-            m_paymentMode = line->paymentType == 2 ? std::optional<qint64>(2) : std::optional<qint64>(line->paymentType);
-        if (line->paymentType == 2) {
+        if (line->paymentType != PaymentLineType::link)
+            m_paymentMode = line->paymentType == PaymentLineType::cheque ? std::optional<qint64>(code(PaymentLineType::cheque)) : std::optional<qint64>(line->paymentType);
+        if (line->paymentType == PaymentLineType::cheque) {
             m_selectedAccountId.reset();
             try {
                 if (line->id) {
@@ -285,7 +286,7 @@ void PaymentFormLogic::loadDocumentData(bool sale)
 
 QCoro::Task<void> PaymentFormLogic::generateOrderNumber()
 {
-    if (m_args.paymentType != 1)
+    if (m_args.paymentType != PaymentDirection::paymentIn)
         co_return;
     QPointer<PaymentFormLogic> self(this);
     m_receiptNo = loc("msPayGenerating");
@@ -407,7 +408,7 @@ void PaymentFormLogic::chooseAccount(const QString& entry)
 
 std::optional<QString> PaymentFormLogic::accountPickValue() const
 {
-    if (m_paymentMode == 2)
+    if (m_paymentMode == PaymentLineType::cheque)
         return kChequeEntry;
     return m_selectedAccountId;
 }
@@ -458,7 +459,7 @@ std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() co
     std::map<Field, QString> errors;
     if (!m_selectedPartyId || m_selectedPartyId->isEmpty())
         errors[Field::party] = loc("msPaySelectPartyFirst");
-    if (m_args.paymentType != 1 && m_receiptNo.trimmed().isEmpty())
+    if (m_args.paymentType != PaymentDirection::paymentIn && m_receiptNo.trimmed().isEmpty())
         errors[Field::receiptNo] = loc("msPayEnterReceiptNo");
     if (!m_paymentDate.isValid())
         errors[Field::date] = loc("msPaySelectDate");
@@ -466,7 +467,7 @@ std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() co
         errors[Field::chequeNo] = loc("msPayEnterChequeNo");
     const QString amount = m_amount.trimmed();
     if (amount.isEmpty())
-        errors[Field::amount] = m_args.paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
+        errors[Field::amount] = m_args.paymentType == PaymentDirection::paymentIn ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
     else if (!readAmount(amount))
         errors[Field::amount] = loc("msPayEnterValidNumber");
     else if (*readAmount(amount) <= 0)
@@ -573,7 +574,7 @@ QCoro::Task<PaymentFormLogic::SaveOutcome> PaymentFormLogic::savePayment()
         const bool dateKept = isEditMode() && m_storedChequeDate && m_paymentDate == m_loadedDate;
         form.chequeDate = dateKept ? *m_storedChequeDate : m_paymentDate;
         form.chequeNo = m_chequeNo.trimmed();
-        form.paymentMode = 2;
+        form.paymentMode = code(PaymentLineType::cheque);
     } else {
         form.paymentMode = m_paymentMode;
     }
