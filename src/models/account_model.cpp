@@ -1,5 +1,6 @@
 #include "models/account_model.h"
 
+#include "models/reports_model/party_shown_name.h"
 #include "utils/bounded_json.h"
 
 namespace jr = json_rules;
@@ -41,7 +42,7 @@ std::optional<QString> AccountModel::detailsKey() const
 QString AccountStatementRow::partyDisplayName() const
 {
     if (!partyName || partyName->isEmpty()) return QStringLiteral("-");
-    if (partyBusinessName && !partyBusinessName->isEmpty() && *partyBusinessName != *partyName)
+    if (hasBusinessName(partyBusinessName) && *partyBusinessName != *partyName)
         return *partyName + QStringLiteral(" (") + *partyBusinessName + QLatin1Char(')');
     return *partyName;
 }

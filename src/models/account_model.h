@@ -2,6 +2,7 @@
 
 // AccountModel, AccountTransactionModel and ChequeModel, declared in records/account_model.json.
 #include "models/records/account_model.h"
+#include "models/stored_codes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,8 +28,8 @@ struct AccountStatementRow {
     std::optional<double> billAmount;
     double balance = 0.0;
 
-    double credit() const { return type == 1 ? amount : 0.0; }
-    double debit() const { return type == 1 ? 0.0 : amount; }
+    double credit() const { return type == AccountEntryType::moneyIn ? amount : 0.0; }
+    double debit() const { return type == AccountEntryType::moneyIn ? 0.0 : amount; }
     // "-" without a party name; "Name (Business)" when the business name is set and differs.
     QString partyDisplayName() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/account_model.h"
+#include "models/stored_codes.h"
 #include "models/warehouse_model.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ inline WarehouseModel warehouse(QString id, QString companyId, QString name, con
 // The company's default Cash account (type 2).
 inline AccountModel cashAccount(QString id, QString companyId, const QDateTime& now)
 {
-    return {.id = std::move(id), .companyId = std::move(companyId), .type = 2, .name = QStringLiteral("Cash"),
+    return {.id = std::move(id), .companyId = std::move(companyId), .type = code(AccountType::cash), .name = QStringLiteral("Cash"),
             .initialBalanceDate = now, .isDefault = true, .createdAt = now, .updatedAt = now};
 }
 

@@ -3,6 +3,7 @@
 #include "models/json_rules.h"
 #include "models/prefix_settings_model.h"
 #include "models/server_record.h"
+#include "models/stored_codes.h"
 
 #include <QDateTime>
 #include <QString>

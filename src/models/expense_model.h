@@ -2,3 +2,4 @@
 
 // ExpenseModel and ExpenseCategoryModel, declared in records/expense_model.json.
 #include "models/records/expense_model.h"
+#include "models/stored_codes.h"

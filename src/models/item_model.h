@@ -2,6 +2,7 @@
 
 // ItemModel and ItemWholesalePriceModel, declared in records/item_model.json.
 #include "models/records/item_model.h"
+#include "models/stored_codes.h"
 
 #include "models/category_model.h"
 #include "models/unit_model.h"

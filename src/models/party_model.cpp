@@ -22,6 +22,7 @@ OrderedJson writeWalkingCustomer(const std::optional<bool>& value) { return valu
 }  // namespace
 
 #include "models/records/party_model_json.inc"
+#include "models/stored_codes.h"
 
 PartyModel PartyModel::updateBalance(qint64 direction, double amount) const
 {
@@ -64,7 +65,7 @@ QString PartyAddressModel::listLineOf(const std::vector<PartyAddressModel>& addr
 {
     if (addresses.empty())
         return QStringLiteral("-");
-    const auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == 1; });
+    const auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == AddressType::billing; });
     const PartyAddressModel& shown = billing != addresses.end() ? *billing : addresses.front();
     QStringList parts;
     for (const QString& part : {shown.address, shown.city.value_or(QString()), shown.pincode.value_or(QString())})

@@ -2,3 +2,4 @@
 
 // PartyModel, PartyAddressModel and PartyGroupModel, declared in records/party_model.json.
 #include "models/records/party_model.h"
+#include "models/stored_codes.h"

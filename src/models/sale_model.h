@@ -2,10 +2,13 @@
 
 #include "models/document_model.h"
 #include "models/server_record.h"
+#include "models/stored_codes.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 // A sale document: type 1 order, 2 bill, 3 return, 4 quotation. Status: 1 active, 2 completed; a
@@ -24,14 +27,23 @@ struct SaleModel : DocumentHeader, ComparedByKey<SaleModel> {
     OrderedJson toJson() const;
     SaleModel copyWith(const Patch& patch) const;
 
-    bool isBill() const { return type == 2; }
-    bool isQuotationDraft() const { return type == 4 && status == 3; }
-    bool isQuotationSent() const { return type == 4 && status == 4; }
-    bool isQuotationConverted() const { return type == 4 && status == 8; }
-    bool canConvertQuotationToInvoice() const { return type == 4 && (status == 3 || status == 4 || status == 5); }
+    bool isBill() const { return type == DocumentType::bill; }
+    bool isQuotationDraft() const { return isQuotationIn({DocumentStatus::draft}); }
+    bool isQuotationSent() const { return isQuotationIn({DocumentStatus::sent}); }
+    bool isQuotationConverted() const { return isQuotationIn({DocumentStatus::converted}); }
+    bool canConvertQuotationToInvoice() const
+    {
+        return isQuotationIn({DocumentStatus::draft, DocumentStatus::sent, DocumentStatus::accepted});
+    }
     bool canDeleteQuotation() const
     {
-        return type == 4 && (status == 3 || status == 4 || status == 6 || status == 7);
+        return isQuotationIn({DocumentStatus::draft, DocumentStatus::sent, DocumentStatus::rejected, DocumentStatus::expired});
+    }
+    // A quotation whose status is one of these.
+    bool isQuotationIn(std::initializer_list<DocumentStatus> statuses) const
+    {
+        return type == DocumentType::quotation
+            && std::any_of(statuses.begin(), statuses.end(), [this](DocumentStatus s) { return status == s; });
     }
 
     auto equalityKey() const

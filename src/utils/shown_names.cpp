@@ -1,6 +1,7 @@
 #include "utils/shown_names.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "models/transaction_model.h"
 
 std::optional<QString> ShownNames::moduleKind(std::optional<long long> moduleType)
@@ -29,5 +30,5 @@ QString ShownNames::transactionKind(const TransactionModel& t)
         return *known;
     if (t.typeName && !t.typeName->isEmpty())
         return *t.typeName;
-    return t.transactionType == 1 ? loc("kindCredit") : t.transactionType == 2 ? loc("kindDebit") : loc("docListUnknown");
+    return t.transactionType == TransactionDirection::credit ? loc("kindCredit") : t.transactionType == TransactionDirection::debit ? loc("kindDebit") : loc("docListUnknown");
 }

@@ -1,5 +1,6 @@
 #include "utils/utills.h"
 
+#include "models/stored_codes.h"
 #include "platform/connectivity.h"
 #include "platform/platform_launcher.h"
 #include "platform/ui_host.h"
@@ -307,9 +308,9 @@ QString AccountTransactionHelper::generateNarration(const QString& reference, in
 {
     const bool hasParty = partyName && !partyName->isEmpty();
     QString text;
-    if (type == 1)
+    if (type == AccountEntryType::moneyIn)
         text = hasParty ? QStringLiteral("Payment received from ") + *partyName : QStringLiteral("Income received");
-    else if (type == 2)
+    else if (type == AccountEntryType::moneyOut)
         text = hasParty ? QStringLiteral("Payment made to ") + *partyName : QStringLiteral("Expense paid");
     else
         text = QStringLiteral("Transaction");

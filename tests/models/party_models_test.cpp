@@ -1,6 +1,7 @@
 #include "model_test_support.h"
 
 #include "models/party_model.h"
+#include "models/reports_model/party_shown_name.h"
 
 #include <QSet>
 
@@ -131,4 +132,29 @@ TEST(PartyModel, KeysHashContainers)
     std::unordered_set<PartyModel> stdset{a, sameButGroup, partyWith(11, 1)};
     EXPECT_EQ(qset.size(), 1);
     EXPECT_EQ(stdset.size(), 2u);
+}
+
+// A party is shown by its business name when it has one; none, empty or only spaces count as none,
+// and one that counts is shown as stored.
+TEST(PartyShownName, BusinessNameCountsUnlessBlank)
+{
+    const struct {
+        std::optional<QString> businessName;
+        QString shown;
+        bool counts;
+    } cases[] = {
+        {std::nullopt, "Ramesh", false},
+        {QString(), "Ramesh", false},
+        {"   ", "Ramesh", false},
+        {" \t", "Ramesh", false},
+        {"Kiran Traders", "Kiran Traders", true},
+        {" Kiran Traders ", " Kiran Traders ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.businessName.value_or("<none>").toStdString());
+        EXPECT_EQ(hasBusinessName(c.businessName), c.counts);
+        EXPECT_EQ(partyShownName(c.businessName, QStringLiteral("Ramesh")), c.shown);
+        EXPECT_EQ(partyShownName(c.businessName.value_or(QString()), QStringLiteral("Ramesh")), c.shown);
+        EXPECT_EQ(countedBusinessName(c.businessName), c.counts ? c.businessName : std::nullopt);
+    }
 }

@@ -4,6 +4,7 @@
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/record_handoff.h"
@@ -84,7 +85,7 @@ AccountTransactionModel AddBankAccountCubit::openingEntry(const QString& account
     e.id = db::newUuidV4();
     e.accountId = accountId;
     e.date = asOfDate;
-    e.type = openingBalance >= 0 ? 1 : 2;
+    e.type = code(openingBalance >= 0 ? AccountEntryType::moneyIn : AccountEntryType::moneyOut);
     e.amount = std::abs(openingBalance);
     e.isOpeningBalance = 2;
     e.narration = kOpeningBalance;
@@ -108,7 +109,7 @@ void AddBankAccountCubit::keepOpeningEntry(const QString& accountId, const QDate
         if (i == 0 && !none) {
             AccountTransactionModel e = entries.front();
             e.date = asOfDate;
-            e.type = openingBalance >= 0 ? 1 : 2;
+            e.type = code(openingBalance >= 0 ? AccountEntryType::moneyIn : AccountEntryType::moneyOut);
             e.amount = std::abs(openingBalance);
             e.isOpeningBalance = 2;
             e.narration = kOpeningBalance;
@@ -187,7 +188,7 @@ QCoro::Task<void> AddBankAccountCubit::fetchAccountsAndSelectById(QString accoun
     try {
         std::vector<AccountModel> accounts;
         for (auto& a : m_accounts->getAll(company().value_or(QString()), true))
-            if (a.type == 1)
+            if (a.type == AccountType::bank)
                 accounts.push_back(a);
         std::optional<AccountModel> selected;
         for (const auto& a : accounts)
@@ -288,7 +289,7 @@ QCoro::Task<void> AddBankAccountCubit::saveAccount(BankAccountForm form)
         co_return;
     }
     account.id = form.accountId && !form.accountId->isEmpty() ? *form.accountId : db::newUuidV4();
-    account.type = 1;
+    account.type = code(AccountType::bank);
     account.name = form.name.trimmed();
     account.openingBalance = form.openingBalance;
     account.initialBalanceDate = form.asOfDate;
@@ -313,9 +314,9 @@ QCoro::Task<void> AddBankAccountCubit::saveCashAccount(QDateTime asOfDate, std::
     }
     // An edited cash account is the stored one with the form's opening balance and date: what the
     // form does not show (its details, its default mark) stays as stored.
-    AccountModel account = stored && stored->type == 2 ? *stored : AccountModel{};
+    AccountModel account = stored && stored->type == AccountType::cash ? *stored : AccountModel{};
     account.id = accountId && !accountId->isEmpty() ? *accountId : db::newUuidV4();
-    account.type = 2;
+    account.type = code(AccountType::cash);
     account.name = name.trimmed();
     account.openingBalance = openingBalance;
     account.initialBalanceDate = asOfDate;

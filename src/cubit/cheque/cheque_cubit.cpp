@@ -11,6 +11,8 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "services/money/linked_entry.h"
@@ -69,8 +71,7 @@ QCoro::Task<void> ChequeCubit::loadCheques()
                 item.transactionType = txn->transactionType;
                 if (txn->partyId)
                     if (const auto party = m_parties->getById(*txn->partyId))
-                        item.partyName = party->businessName && !party->businessName->trimmed().isEmpty() ? *party->businessName
-                                                                                                          : party->name;
+                        item.partyName = partyShownName(party->businessName, party->name);
                 item.refNo = line->refNo;
                 rows.push_back(std::move(item));
             } catch (const std::exception& e) {
@@ -196,10 +197,10 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
         } else if (const auto p = getIt().get<PurchaseRepository>()->getById(*txn->purchaseId)) {
             type = p->type;
         }
-        movesParty = type == 2 || type == 3;
+        movesParty = type == DocumentType::bill || type == DocumentType::returnNote;
     } else {
         for (const auto& link : m_lines->listByPaymentTransactionId(*txn->id)) {
-            if (link.paymentType != 4 || link.transactionId.isEmpty())
+            if (link.paymentType != PaymentLineType::link || link.transactionId.isEmpty())
                 continue;
             if (const auto document = m_transactions->getById(link.transactionId); document && !document->deletedAt)
                 reopen(*document, link.amount);
@@ -207,9 +208,9 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
     }
     if (!movesParty || !txn->partyId || txn->partyId->isEmpty())
         return moved;
-    // Money in lowered what the party owes (direction 2); taking it back raises it (1).
-    const bool paymentIn = txn->transactionType == 1;
-    const qint64 direction = bouncing == paymentIn ? 1 : 2;
+    // Money in lowered what the party owes (to pay); taking it back raises it (to receive).
+    const bool paymentIn = txn->transactionType == TransactionDirection::credit;
+    const qint64 direction = code(bouncing == paymentIn ? BalanceDirection::toReceive : BalanceDirection::toPay);
     loggerDavuveZaz().info(QStringLiteral("[ChequeCubit] %1 party balance of %2 by %3")
                                .arg(bouncing ? QStringLiteral("Reversed") : QStringLiteral("Restored"), *txn->partyId)
                                .arg(amount));
@@ -225,7 +226,7 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
     std::vector<StagedRecord> staged;
     ChequeModel changed;
     try {
-        if (status < 1 || status > 3)
+        if (status < code(ChequeStatus::pending) || status > code(ChequeStatus::bounced))
             throw std::invalid_argument("Unknown cheque status");
         const ChequeListItem* row = findRow(chequeId);
         if (!row)
@@ -237,17 +238,17 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
             changed = cheque;
             if (cheque.chequeStatus == status)
                 return; // already so (the kept list was older): nothing to undo or send
-            const bool wasDeposited = cheque.chequeStatus == 2;
-            const bool bounceChanges = (cheque.chequeStatus == 3) != (status == 3);
+            const bool wasDeposited = cheque.chequeStatus == ChequeStatus::deposited;
+            const bool bounceChanges = (cheque.chequeStatus == ChequeStatus::bounced) != (status == ChequeStatus::bounced);
             const auto line = m_lines->getById(cheque.transactionPaymentId);
-            const bool takeBack = wasDeposited && status != 2;
+            const bool takeBack = wasDeposited && status != ChequeStatus::deposited;
             if (takeBack) {
                 removeDeposit(chequeId);
                 setPaymentEntriesStatus(cheque.transactionPaymentId, 1, now);
             }
             BounceMoves moved;
             if (bounceChanges)
-                moved = moveBounceBalance(cheque, status == 3, now);
+                moved = moveBounceBalance(cheque, status == ChequeStatus::bounced, now);
             m_cheques->updateStatus(chequeId, status);
             changed = cheque;
             changed.chequeStatus = status;
@@ -305,7 +306,7 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
             entry.id = depositEntryId(chequeId);
             entry.accountId = accountId;
             entry.date = date.isValid() ? date : now;
-            entry.type = item.transactionType == 1 ? 1 : 2;
+            entry.type = code(item.transactionType == TransactionDirection::credit ? AccountEntryType::moneyIn : AccountEntryType::moneyOut);
             entry.amount = cheque.amount;
             entry.isOpeningBalance = 1;
             entry.narration = AccountTransactionHelper::generateNarration(
@@ -320,10 +321,10 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
             m_entries->upsert(entry);
 
             BounceMoves moved;
-            if (cheque.chequeStatus == 3)
+            if (cheque.chequeStatus == ChequeStatus::bounced)
                 moved = moveBounceBalance(cheque, false, now);
             deposited = cheque;
-            deposited.chequeStatus = 2;
+            deposited.chequeStatus = code(ChequeStatus::deposited);
             deposited.accountId = accountId;
             deposited.updatedAt = now;
             deposited.isSynced = false;

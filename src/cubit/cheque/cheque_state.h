@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/account_model.h"
+#include "models/stored_codes.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@
 // A cheque with what the list shows beside it.
 struct ChequeListItem {
     ChequeModel cheque;
-    qint64 transactionType = 1; // 1 money comes in, 2 money goes out
+    qint64 transactionType = code(TransactionDirection::credit); // credit: the money comes in
     QString partyName;
     std::optional<QString> refNo;
     bool operator==(const ChequeListItem&) const = default;

@@ -2,6 +2,7 @@
 
 #include "db/repositories/party_repository.h"
 #include "db/repositories/party_repository_pos_extension.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
@@ -51,7 +52,7 @@ QCoro::Task<void> CustomerSearchCubit::loadCustomers()
             co_return;
         }
         PartyPageFilter filter;
-        filter.type = 1;
+        filter.type = code(PartyType::customer);
         CustomerSearchLoaded loaded;
         loaded.customers = m_parties->getByTypePaginated(kSearchLimit, 0, filter);
         // The walk-in customer is asked for by its flag: it need not be among the first names.
@@ -82,7 +83,7 @@ void CustomerSearchCubit::searchCustomers(const QString& text)
     std::vector<PartyModel> found;
     try {
         PartyPageFilter filter;
-        filter.type = 1;
+        filter.type = code(PartyType::customer);
         filter.search = text;
         found = m_parties->getByTypePaginated(kSearchLimit, 0, filter);
     } catch (const std::exception& e) {

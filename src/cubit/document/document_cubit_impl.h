@@ -12,6 +12,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "generated/app_localizations.h"
 #include "models/purchase_model.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "sync/session_manager.h"
@@ -259,7 +260,7 @@ void DocumentCubit<Side>::finishRemoval(Parts& parts, const Removal& removal, co
                                         DocumentStock& stock)
 {
     m_store->softDelete(stored.id.value_or(QString()), now);
-    if (stored.type == 2 || stored.type == 3)
+    if (stored.type == DocumentType::bill || stored.type == DocumentType::returnNote)
         parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored.warehouseId);
 }
 

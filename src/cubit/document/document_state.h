@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/stored_codes.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,7 +35,7 @@ struct DocumentStates {
         int pageSize = 15;
         std::optional<QString> searchText;
         std::optional<qint64> status;
-        qint64 type = 2;
+        qint64 type = code(DocumentType::bill);
         bool operator==(const ListLoaded&) const { return false; }
     };
     using State = std::variant<Initial, Loading, Success, Failure, ListLoading, ListLoaded>;

@@ -10,6 +10,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_stock.h"
 
@@ -27,7 +28,7 @@ std::runtime_error failure(const QString& text)
 std::vector<TransactionPaymentModel> withoutChequeAccounts(std::vector<TransactionPaymentModel> payments)
 {
     for (auto& p : payments)
-        if (p.paymentType == 2)
+        if (p.paymentType == PaymentLineType::cheque)
             p.accountId.reset();
     return payments;
 }
@@ -75,8 +76,8 @@ OrderedJson jsonArray(const std::vector<OrderedJson>& items)
 qint64 partyDirection(bool sale, qint64 type)
 {
     if (sale)
-        return type == 3 ? 2 : 1;
-    return type == 3 ? 1 : 2;
+        return code(type == DocumentType::returnNote ? BalanceDirection::toPay : BalanceDirection::toReceive);
+    return code(type == DocumentType::returnNote ? BalanceDirection::toReceive : BalanceDirection::toPay);
 }
 
 std::vector<TransactionPaymentModel> LedgerWrite::bodyPayments() const
@@ -127,7 +128,7 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
     out.paid = ledger.writePaymentLines(existing, now, save.payments, txn, save.accountDirection, save.userId, d.companyId,
                                         save.narration);
     out.linked = ledger.writeLinks(*txn.id, save.links, now);
-    if (d.type == 2 || d.type == 3) {
+    if (d.type == DocumentType::bill || d.type == DocumentType::returnNote) {
         const double newAmount = DocumentLedger::partyAmount(txn.amount, out.paid.lines);
         const qint64 oldDirection = existing ? existing->transactionType : txn.transactionType;
         // The party as its last move stored it; read only when no move touched it.
@@ -152,7 +153,7 @@ LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, 
     const double partyAmount = DocumentLedger::partyAmount(txn.amount, repo<TransactionPaymentRepository>()->listByTransaction(*txn.id));
     const auto links = ledger.removeLinks(*txn.id, now);
     const auto removed = ledger.removePaymentLines(*txn.id, now);
-    if (documentType == 2 || documentType == 3) {
+    if (documentType == DocumentType::bill || documentType == DocumentType::returnNote) {
         const auto moved = ledger.moveParty(partyId, txn.transactionType, -partyAmount);
         out.party = moved ? moved : repo<PartyRepository>()->getById(partyId);
     }

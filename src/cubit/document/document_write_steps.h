@@ -6,6 +6,7 @@
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
 #include "models/party_model.h"
+#include "models/stored_codes.h"
 #include "models/transaction_model.h"
 #include "services/documents/document_ledger.h"
 #include "service_locator.h"
@@ -85,7 +86,7 @@ std::vector<QString> itemIdsOf(const std::vector<Line>& lines)
 struct LedgerDocument {
     bool sale = true;
     QString id;
-    qint64 type = 2;
+    qint64 type = code(DocumentType::bill);
     QString companyId;
     QString financialYearId;
     std::optional<QString> prefixId;

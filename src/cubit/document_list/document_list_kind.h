@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/stored_codes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ enum class DocumentListKind { saleOrders, saleBills, saleReturns, quotations, pu
 struct DocumentListProfile {
     DocumentListKind kind;
     bool purchase = false;     // purchase documents (else sale documents)
-    qint64 type = 1;           // the document type every load asks for
+    qint64 type = code(DocumentType::order); // the document type every load asks for
     bool orderStyle = false;   // sale orders, quotations, purchase orders
     bool hasSummary = false;   // the two bills lists show the paid / unpaid / total cards
     bool hasWarehouse = false; // warehouse pick list

@@ -2,6 +2,7 @@
 
 #include "cubit/expense/expense_cubit_parts.h"
 #include "cubit/holder_support.h"
+#include "models/stored_codes.h"
 
 #include "db/app_database.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -207,7 +208,7 @@ std::optional<AccountTransactionModel> ExpenseCubit::findEntry(const ExpenseMode
     const QString plain = QStringLiteral("Expense: ") + expense.title;
     const QString recurring = QStringLiteral("Recurring Expense: ") + expense.title;
     for (const auto& e : m_entries->getByAccountId(*expense.accountId))
-        if (e.type == 2 && !e.deletedAt && !e.transactionId && e.amount == expense.totalAmount
+        if (e.type == AccountEntryType::moneyOut && !e.deletedAt && !e.transactionId && e.amount == expense.totalAmount
             && (e.narration == plain || e.narration == recurring))
             return e;
     return std::nullopt;
@@ -224,7 +225,7 @@ std::optional<AccountTransactionModel> ExpenseCubit::writeEntry(const ExpenseMod
     e.id = entryIdFor(expense.id);
     e.accountId = *expense.accountId;
     e.date = expense.expenseDate;
-    e.type = 2;
+    e.type = code(AccountEntryType::moneyOut);
     e.amount = expense.totalAmount;
     e.isOpeningBalance = 1;
     e.narration = narration;

@@ -9,6 +9,7 @@
 #include "db/repositories/expense_repository.h"
 #include "db/repositories/recurring_expense_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
@@ -49,7 +50,7 @@ ExpenseModel ExpenseCubit::bookOccurrence(const ExpenseModel& tmpl, const QDate&
     e.amount = tmpl.amount;
     e.taxAmount = tmpl.taxAmount;
     e.totalAmount = tmpl.totalAmount;
-    e.status = 3;
+    e.status = code(ExpenseStatus::paid);
     e.notes = tmpl.lastExecutedDate || day != dayOf(tmpl.startDate) ? QStringLiteral("Recurring expense")
                                                                     : QStringLiteral("Recurring expense - First occurrence");
     e.recurringExpenseId = tmpl.id;
@@ -78,7 +79,7 @@ int ExpenseCubit::bookDueOccurrences(const QDate& today)
     for (const auto& tmpl : m_recurring->getAllRecurringExpenses(*company)) {
         const auto start = dayOf(tmpl.startDate);
         const auto next = dayOf(tmpl.nextExecutionDate);
-        if (tmpl.status != 1 || !start || !tmpl.frequency || (next && *next > today))
+        if (tmpl.status != RecurringExpenseStatus::active || !start || !tmpl.frequency || (next && *next > today))
             continue;
         // Occurrences on or after the next due date that have not been booked yet.
         std::optional<QDate> after = dayOf(tmpl.lastExecutedDate);
@@ -102,7 +103,7 @@ int ExpenseCubit::bookDueOccurrences(const QDate& today)
                 const auto following = recurring_schedule::firstAfter(*start, *tmpl.frequency, today);
                 current.nextExecutionDate = following ? std::optional(atMidnight(*following)) : std::nullopt;
                 if (!following)
-                    current.status = 3; // a schedule without later dates is complete
+                    current.status = code(RecurringExpenseStatus::stopped); // a schedule without later dates is complete
                 current.isSynced = false;
                 current.updatedAt = QDateTime::currentDateTimeUtc();
                 m_recurring->updateRecurringExpense(current);
@@ -225,9 +226,9 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId,
     const bool allowed = co_await permitted(ModuleKey::editExpenses);
     if (!allowed)
         co_return;
-    const QString action = status == 1 ? QStringLiteral("resume") : status == 2 ? QStringLiteral("pause") : QStringLiteral("stop");
+    const QString action = status == RecurringExpenseStatus::active ? QStringLiteral("resume") : status == RecurringExpenseStatus::paused ? QStringLiteral("pause") : QStringLiteral("stop");
     const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
-        if (status < 1 || status > 3)
+        if (status < code(RecurringExpenseStatus::active) || status > code(RecurringExpenseStatus::stopped))
             throw std::invalid_argument("Unknown recurring expense status");
         getIt().get<AppDatabase>()->transaction([&] {
             const auto stored = m_recurring->getRecurringExpenseById(templateId);
@@ -237,7 +238,7 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId,
             auto current = m_recurring->getRecurringExpenseById(templateId).value_or(*stored);
             // A resumed template goes on from today: the dates that passed while it was paused are
             // not booked.
-            if (status == 1 && stored->status != 1 && current.startDate && current.frequency) {
+            if (status == RecurringExpenseStatus::active && stored->status != RecurringExpenseStatus::active && current.startDate && current.frequency) {
                 const QDate today = QDate::currentDate();
                 if (const auto next = dayOf(current.nextExecutionDate); next && *next < today) {
                     const auto following = recurring_schedule::firstAfter(*dayOf(current.startDate), *current.frequency, today.addDays(-1));
@@ -251,7 +252,7 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId,
             ActivityLogger::log(action, templateId, QStringLiteral("recurring_expense"), current.toJson(), std::nullopt);
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense %1: %2")
-                                   .arg(status == 1 ? QStringLiteral("resumed") : status == 2 ? QStringLiteral("paused") : QStringLiteral("stopped"),
+                                   .arg(status == RecurringExpenseStatus::active ? QStringLiteral("resumed") : status == RecurringExpenseStatus::paused ? QStringLiteral("paused") : QStringLiteral("stopped"),
                                         templateId));
         return true;
     };

@@ -5,6 +5,7 @@
 #include "models/batch_model.h"
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"
+#include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -56,7 +57,7 @@ using ItemState = std::variant<ItemInitial, PaginatedItemsLoading, PaginatedItem
 // What the item forms hand over.
 struct ItemForm {
     QString name;
-    qint64 itemType = 1; // 1 product, 2 service
+    qint64 itemType = code(ItemType::product);
     std::optional<QString> categoryId;
     std::optional<QString> hsnCode;
     std::optional<QString> description;

@@ -11,6 +11,7 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/record_handoff.h"
@@ -85,7 +86,7 @@ Opening editedOpening(const ItemForm& form, double storedOpening, const std::vec
 // A service keeps no stock: no opening stock, no batches and so no stock movement.
 ItemForm normalised(ItemForm form)
 {
-    if (form.itemType == 2) {
+    if (form.itemType == ItemType::service) {
         form.openingQuantity.reset();
         form.pricePerUnit.reset();
         form.batches.clear();
@@ -219,7 +220,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
                 payload.wholesalePrices.push_back(w);
             }
             const Opening o = openingOf(form);
-            if (!form.warehouseId.isEmpty() && form.itemType != 2) {
+            if (!form.warehouseId.isEmpty() && form.itemType != ItemType::service) {
                 WarehousesItemsModel w;
                 w.id = db::newUuidV4();
                 w.warehouseId = form.warehouseId;

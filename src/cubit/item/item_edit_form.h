@@ -5,6 +5,7 @@
 #include "cubit/item/item_holders.h"
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"
+#include "models/stored_codes.h"
 #include "models/unit_model.h"
 
 #include <QDateTime>
@@ -68,7 +69,7 @@ public:
 
     qint64 itemType() const { return m_itemType; }
     void setItemType(qint64 type) { m_itemType = type; }
-    bool isService() const { return m_itemType == 2; }
+    bool isService() const { return m_itemType == ItemType::service; }
 
     const UnitChoice& unit() const { return m_unit; }
     // Takes a unit picker's result; false when it named no primary unit (the item keeps none).
@@ -127,7 +128,7 @@ private:
     ItemHolders m_h;
     std::optional<ItemWithRelational> m_existing;
     QString m_screen;
-    qint64 m_itemType = 1;
+    qint64 m_itemType = code(ItemType::product);
     UnitChoice m_unit;
     std::optional<QString> m_categoryId;
     std::optional<QString> m_pendingCategory;

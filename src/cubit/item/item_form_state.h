@@ -2,6 +2,7 @@
 
 #include "cubit/item/item_cubit.h"
 #include "models/batch_model.h"
+#include "models/stored_codes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -54,7 +55,7 @@ struct ItemFormState {
     enum class BatchOrder { datesFirst, quantityFirst };
 
     bool edit = false;
-    qint64 itemType = 1; // 1 product, 2 service
+    qint64 itemType = ::code(ItemType::product);
     QString name;
     QString code;
     QString hsn;
@@ -77,7 +78,7 @@ struct ItemFormState {
     // failed read).
     bool batchesLoaded = true;
 
-    bool isService() const { return itemType == 2; }
+    bool isService() const { return itemType == ItemType::service; }
 
     // The checks of single fields ("Enter a valid number" and the like), none when the text passes.
     static std::optional<QString> requiredName(const QString& text);

@@ -8,6 +8,7 @@
 #include "db/repositories/state_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/line_items/place_of_supply.h"
@@ -27,7 +28,7 @@ using holder_support::stageVersioned;
 
 bool present(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
 
-QString entityType(qint64 partyType) { return partyType == 1 ? QStringLiteral("customer") : QStringLiteral("supplier"); }
+QString entityType(qint64 partyType) { return partyType == PartyType::customer ? QStringLiteral("customer") : QStringLiteral("supplier"); }
 
 // The form's own fields on the party: its group, name, contact details (the GSTIN in capitals)
 // and credit limit.
@@ -58,7 +59,7 @@ TransactionModel openingEntry(const QString& company, const QString& typeId, con
     t.amount = form.openingBalance;
     t.balanceAmount = form.openingBalance;
     t.details = QStringLiteral("Opening balance");
-    t.paymentStatus = 1;
+    t.paymentStatus = code(PaymentStatus::unpaid);
     t.transactionDate = form.asOfDate ? form.asOfDate->toUTC() : now;
     return t;
 }
@@ -141,7 +142,7 @@ QCoro::Task<void> PartyCubit::searchParties(QString text)
 QCoro::Task<void> PartyCubit::applyFilters(std::optional<QString> groupId, BalanceFilter balance, PartySortColumn sortBy, bool ascending)
 {
     m_filter.groupId = groupId && !groupId->isEmpty() ? groupId : std::nullopt;
-    m_filter.balanceFilter = balance == BalanceFilter::all ? std::nullopt : std::optional<qint64>(balance == BalanceFilter::toReceive ? 1 : 2);
+    m_filter.balanceFilter = balance == BalanceFilter::all ? std::nullopt : std::optional<qint64>(code(balance == BalanceFilter::toReceive ? BalanceDirection::toReceive : BalanceDirection::toPay));
     m_filter.sortBy = sortBy;
     m_filter.ascending = ascending;
     m_page = 0;
@@ -196,7 +197,7 @@ OrderedJson PartyCubit::logData(const PartyModel& party)
     for (const auto& a : m_addresses->getByParty(party.id.value_or(QString()))) {
         OrderedJson e = OrderedJson::object();
         e["address_type"] = a.addressType;
-        e["address_type_name"] = a.addressType == 1 ? "Billing" : a.addressType == 2 ? "Shipping" : "Unknown";
+        e["address_type_name"] = a.addressType == AddressType::billing ? "Billing" : a.addressType == AddressType::shipping ? "Shipping" : "Unknown";
         e["address"] = a.address.toStdString();
         e["city"] = json_rules::textValue(a.city);
         e["pincode"] = json_rules::textValue(a.pincode);
@@ -235,7 +236,7 @@ void PartyCubit::writeAddress(const PartyModel& party, qint64 addressType, const
     a.pincode = holder_support::nonEmpty(input.pincode);
     a.stateId = holder_support::nonEmpty(input.stateId);
     // A billing address without a state takes the state the party's GSTIN names.
-    if (!a.stateId && addressType == 1 && party.gstin && getIt().isRegistered<StateRepository>())
+    if (!a.stateId && addressType == AddressType::billing && party.gstin && getIt().isRegistered<StateRepository>())
         if (const auto state = place_of_supply::stateOfGstin(*party.gstin, getIt().get<StateRepository>()->getAll()))
             a.stateId = state->id;
     a.updatedAt = now;
@@ -270,7 +271,7 @@ QCoro::Task<void> PartyCubit::addParty(PartyForm form)
     PartyModel party;
     try {
         validate(form);
-        if (form.partyType != 1 && form.partyType != 2)
+        if (form.partyType != PartyType::customer && form.partyType != PartyType::supplier)
             throw std::invalid_argument("Unknown party type");
         const QDateTime now = QDateTime::currentDateTime();
         party.id = db::newUuidV4();
@@ -332,15 +333,15 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
         getIt().get<AppDatabase>()->transaction([&] {
             auto opening = m_transactions->getOpeningBalanceByParty(*party.id);
             // An opening balance "to pay" is of the module-8 type (older rows may carry only that).
-            const bool openingToPay = opening && (opening->moduleType ? *opening->moduleType == 8 : opening->transactionType == 2);
+            const bool openingToPay = opening && (opening->moduleType ? *opening->moduleType == ModuleType::openingToPay : opening->transactionType == TransactionDirection::debit);
             const double oldSigned = opening ? (openingToPay ? -opening->amount : opening->amount) : 0.0;
             const double newSigned = form.balanceDirection == 2 ? -form.openingBalance : form.openingBalance;
             const double next = signedBalance(*stored) + newSigned - oldSigned;
             changed.totalBalance = std::abs(next);
-            changed.typeOfBalance = next >= 0 ? 1 : 2;
+            changed.typeOfBalance = code(next >= 0 ? BalanceDirection::toReceive : BalanceDirection::toPay);
             m_parties->upsert(changed);
 
-            const qint64 oldDirection = opening ? (oldSigned > 0 ? 1 : 2) : stored->typeOfBalance.value_or(1);
+            const qint64 oldDirection = opening ? code(oldSigned > 0 ? BalanceDirection::toReceive : BalanceDirection::toPay) : stored->typeOfBalance.value_or(code(BalanceDirection::toReceive));
             const double oldAmount = opening ? opening->amount : 0.0;
             const bool openingChanged = std::abs(form.openingBalance - oldAmount) > money::kAmountEpsilon / 10
                                         || (form.openingBalance > 0 && form.balanceDirection != oldDirection)
@@ -370,9 +371,9 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
             }
             std::optional<PartyAddressModel> billing, shipping;
             for (const auto& a : m_addresses->getByParty(*party.id)) {
-                if (a.addressType == 1)
+                if (a.addressType == AddressType::billing)
                     billing = a;
-                else if (a.addressType == 2)
+                else if (a.addressType == AddressType::shipping)
                     shipping = a;
             }
             writeAddress(changed, 1, form.billing, billing);

@@ -3,6 +3,7 @@
 #include "cubit/cubit.h"
 #include "cubit/party/party_state.h"
 #include "db/repositories/party_repository.h"
+#include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>
 
@@ -32,7 +33,7 @@ struct PartyForm {
     std::optional<QString> mobileNo;
     std::optional<QString> gstin;
     QString partyGroupId;
-    qint64 partyType = 1; // 1 customer, 2 supplier (creation only)
+    qint64 partyType = code(PartyType::customer); // creation only
     std::optional<double> creditLimit;
     double openingBalance = 0.0;
     qint64 balanceDirection = 1; // 1 to receive, 2 to pay

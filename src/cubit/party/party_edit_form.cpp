@@ -6,6 +6,7 @@
 #include "db/repositories/state_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/line_items/place_of_supply.h"
 #include "utils/decimal_text.h"
@@ -83,9 +84,9 @@ QString PartyEditForm::nameFromTyped(const QString& typed)
 
 PartyEditForm::PartyEditForm(std::optional<PartyModel> party, qint64 partyType, const QString& face)
     : m_party(std::move(party))
-    , m_type(partyType == 2 ? 2 : 1)
+    , m_type(code(partyType == PartyType::supplier ? PartyType::supplier : PartyType::customer))
     , m_tag((m_party ? QStringLiteral("[Party] EditPartyScreen") : QStringLiteral("[Party] AddPartyScreen")) + face)
-    , m_toReceive(m_party ? m_party->typeOfBalance == 1 : m_type != 2)
+    , m_toReceive(m_party ? m_party->typeOfBalance == BalanceDirection::toReceive : m_type != PartyType::supplier)
     , m_asOf(QDateTime::currentDateTime())
 {
     try {
@@ -132,9 +133,9 @@ PartyEditForm::Stored PartyEditForm::loadStored()
     };
     try {
         for (const auto& a : getIt().get<PartyAddressRepository>()->getByParty(id)) {
-            if (a.addressType == 1 && !stored.billing)
+            if (a.addressType == AddressType::billing && !stored.billing)
                 stored.billing = texts(a);
-            else if (a.addressType == 2 && !stored.shipping)
+            else if (a.addressType == AddressType::shipping && !stored.shipping)
                 stored.shipping = texts(a);
         }
     } catch (const std::exception& e) {
@@ -213,7 +214,7 @@ PartyForm PartyEditForm::build(const Texts& in, bool shippingSameAsBilling) cons
     f.partyType = m_type;
     f.openingBalance = std::max(0.0, readDecimal(in.openingBalance).value_or(0.0));
     f.creditLimit = std::max(0.0, readDecimal(in.creditLimit).value_or(0.0));
-    f.balanceDirection = m_toReceive ? 1 : 2;
+    f.balanceDirection = code(m_toReceive ? BalanceDirection::toReceive : BalanceDirection::toPay);
     f.asOfDate = m_asOf;
     if (m_selectedGroup && m_selectedGroup->id && !m_selectedGroup->id->isEmpty())
         f.partyGroupId = *m_selectedGroup->id;

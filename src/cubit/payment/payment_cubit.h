@@ -5,6 +5,7 @@
 #include "db/database_engine.h"
 #include "models/account_model.h"
 #include "models/party_model.h"
+#include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -38,7 +39,7 @@ struct PaymentForm {
     OrderedJson links = OrderedJson::array();
     std::optional<QString> note;
     QString partyId;
-    qint64 paymentType = 1;
+    qint64 paymentType = code(PaymentDirection::paymentIn);
     std::optional<QString> prefixId;
     QString receiptNo;
     QString referenceNo;

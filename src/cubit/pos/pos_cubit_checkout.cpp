@@ -13,6 +13,7 @@
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
 #include "db/repositories/sale_repository.h"
+#include "models/stored_codes.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
@@ -115,7 +116,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
         refuse(QStringLiteral("Amount must be a number of 0 or more"));
         co_return;
     }
-    if (payment.paymentType != 1 && payment.paymentType != 3) {
+    if (payment.paymentType != PaymentLineType::cash && payment.paymentType != PaymentLineType::bank) {
         refuse(QStringLiteral("Choose cash or UPI"));
         co_return;
     }
@@ -180,12 +181,12 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
 
         // What the customer pays is at most the bill; the rest is change given back.
         const double paid = std::min(amounts::roundTo(payment.amount, 2), grandTotal);
-        cash = payment.paymentType == 1 ? paid : 0.0;
-        upi = payment.paymentType == 3 ? paid : 0.0;
+        cash = payment.paymentType == PaymentLineType::cash ? paid : 0.0;
+        upi = payment.paymentType == PaymentLineType::bank ? paid : 0.0;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         payment.amount = paid;
         payment.transactionId = QString();
-        payment.paymentStatus = 1;
+        payment.paymentStatus = code(PaymentLineStatus::pending);
         if (!payment.paymentDate.isValid())
             payment.paymentDate = now;
         if (!payment.createdAt.isValid())
@@ -230,7 +231,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             SaleModel sale;
             sale.id = db::newUuidV4();
             sale.companyId = *companyId;
-            sale.type = 2;
+            sale.type = code(DocumentType::bill);
             sale.orderNo = orderNo;
             sale.orderDate = now;
             sale.customerId = loaded.selectedCustomer.id.value_or(QString());
@@ -245,8 +246,8 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             sale.description = QStringLiteral("POS Sale");
             sale.financialYearId = *year->id;
             sale.prefixId = prefix.id;
-            sale.status = 1;
-            sale.priceTaxType = allInclusive ? 1 : 2;
+            sale.status = code(DocumentStatus::active);
+            sale.priceTaxType = code(allInclusive ? PriceTaxType::inclusive : PriceTaxType::exclusive);
             sale.createdBy = *userId;
             sale.createdAt = now;
             sale.updatedAt = now;

@@ -15,6 +15,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
+#include "models/stored_codes.h"
 #include "services/documents/document_activity.h"
 
 template class DocumentCubit<PurchaseSide>;
@@ -28,7 +29,7 @@ namespace {
 // number, which another supplier may use too.
 void checkNumberFree(PurchaseRepository& purchases, const PurchaseModel& p, const std::optional<QString>& excludeId)
 {
-    if (p.type != 1)
+    if (p.type != DocumentType::order)
         return;
     refuseTakenNumber(p.orderNo, [&] {
         return purchases.isOrderNumberExists(p.companyId, excludeId, p.financialYearId, *p.orderNo, p.prefixId);
@@ -46,7 +47,7 @@ QString narrationOf(const PurchaseModel& p)
 // the batch stays. Runs inside the save's transaction; a failure fails the save.
 void storeBatchDetails(const BatchSelections& selections, const PurchaseModel& header, const QDateTime& now)
 {
-    if (header.type != 2)
+    if (header.type != DocumentType::bill)
         return;
     auto batches = repo<BatchRepository>();
     for (const auto& [lineId, list] : selections)
@@ -168,7 +169,7 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
             parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
             if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
                 if (auto source = m_store->getById(*header.purchaseOrderId)) {
-                    source->status = 2;
+                    source->status = code(DocumentStatus::completed);
                     source->updatedAt = now;
                     m_store->upsert(*source);
                     repo<TransactionRepository>()->handleConversation(*header.purchaseOrderId, std::nullopt);
@@ -265,7 +266,7 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
         finishRemoval(parts, removal, stored, now, stock);
         if (stored.purchaseOrderId && !stored.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*stored.purchaseOrderId))
-                reopenSource(*source, 1, 1, ledger, narrationOf(*source), now);
+                reopenSource(*source, code(DocumentStatus::active), code(DocumentType::order), ledger, narrationOf(*source), now);
         OrderedJson body;
         if (parts.txn.id)
             body = purchaseBody(parts);

@@ -6,6 +6,7 @@
 
 #include "db/repositories/report_amounts.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "sync/session_manager.h"
 
 #include <QPointer>
@@ -38,7 +39,7 @@ QCoro::Task<void> PartyReportCubit::fetchPartyReport(std::optional<qint64> party
     steps.failed = [this](const QString& message) { emitState(PartyReportError{message}, true); };
     steps.run = [this, loadMore, partyType, search] {
         const QString company = reports::requireCompanyId(loc("rpCompanyNotFound"));
-        if (partyType && *partyType != 1 && *partyType != 2)
+        if (partyType && *partyType != PartyType::customer && *partyType != PartyType::supplier)
             throw reports::ReportRefusal(loc("rpUnknownPartyType"));
         if (loadMore) {
             // The next page of the filter the shown pages belong to.
@@ -93,7 +94,7 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
     reports::ReportDocument doc =
         reports::documentHead(ReportType::allPartyReport, QStringLiteral("Party Report"), QStringLiteral("party_report_"), false);
     if (partyType)
-        doc.subtitleLines << (*partyType == 1 ? QStringLiteral("Customers") : QStringLiteral("Suppliers"));
+        doc.subtitleLines << (*partyType == PartyType::customer ? QStringLiteral("Customers") : QStringLiteral("Suppliers"));
     reports::ReportTable table;
     table.columns = {{QStringLiteral("Name"), ColumnKind::text},           {QStringLiteral("Mobile No"), ColumnKind::text},
                      {QStringLiteral("Type"), ColumnKind::text},           {QStringLiteral("Group"), ColumnKind::text},
@@ -105,7 +106,7 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
     for (const PartyReport& p : parties) {
         sales += p.totalSales;
         purchases += p.totalPurchases;
-        table.rows.push_back({p.displayName(), p.mobileNo, p.type == 1 ? QStringLiteral("Customer") : QStringLiteral("Supplier"), p.groupName,
+        table.rows.push_back({p.displayName(), p.mobileNo, p.type == PartyType::customer ? QStringLiteral("Customer") : QStringLiteral("Supplier"), p.groupName,
                               p.gstin, p.creditLimit, p.totalBalance,
                               p.typeOfBalance == 1 ? QStringLiteral("Receivable") : QStringLiteral("Payable"), p.totalTransactions,
                               p.totalSales, p.totalPurchases});
@@ -122,7 +123,7 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
                    {QStringLiteral("Total Purchases"), purchases.rupees()}};
     std::optional<QString> label;
     if (partyType)
-        label = *partyType == 1 ? QStringLiteral("Customers") : QStringLiteral("Suppliers");
+        label = *partyType == PartyType::customer ? QStringLiteral("Customers") : QStringLiteral("Suppliers");
     doc.source = report_pdf::PartyReportPdfInput{label, parties, QDateTime::currentDateTime()};
     return doc;
 }

@@ -3,6 +3,7 @@
 #include "cubit/reports/report_support.h"
 #include "db/repositories/reports/report_sql.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 
 #include <QVariant>
 
@@ -22,7 +23,7 @@ ReportColumn col(const char* key, ColumnKind kind)
 
 QString shownParty(const QString& name, const std::optional<QString>& business)
 {
-    return business && !business->isEmpty() ? *business : name;
+    return partyShownName(business, name);
 }
 
 ReportDocument base(ReportType type, const char* titleKey, const char* stem, bool landscape, const reports::ReportPeriod& period)

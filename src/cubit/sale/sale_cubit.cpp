@@ -14,6 +14,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
+#include "models/stored_codes.h"
 #include "services/documents/document_activity.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ SaleParts storedParts(const SaleModel& sale)
     SaleParts p;
     p.sale = sale;
     p.lines = repo<SaleItemRepository>()->getBySaleId(*sale.id);
-    if (sale.type == 4)
+    if (sale.type == DocumentType::quotation)
         return p;
     p.txn = repo<TransactionRepository>()->getBySaleId(*sale.id);
     if (!p.txn)
@@ -142,7 +143,7 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
         if (const auto newest = m_store->getMaxCreatedAt(); newest && *newest >= now)
             createdAt = newest->addMSecs(1);
         const SaleModel header = stampNew(sale, saleId, createdAt, now);
-        const bool quotation = header.type == 4;
+        const bool quotation = header.type == DocumentType::quotation;
         DocumentStock stock(m_items);
         const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
         if (!draft)
@@ -176,10 +177,10 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
                     auto source = m_store->getById(sourceId);
                     if (!source)
                         continue;
-                    source->status = source->type == 4 ? 8 : 2;
+                    source->status = code(source->type == DocumentType::quotation ? DocumentStatus::converted : DocumentStatus::completed);
                     source->updatedAt = now;
                     m_store->upsert(*source);
-                    if (source->type != 4)
+                    if (source->type != DocumentType::quotation)
                         repo<TransactionRepository>()->handleConversation(std::nullopt, sourceId);
                     written.sends.push_back(stageSale(storedParts(*source)));
                 }
@@ -218,7 +219,7 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
         const QString saleId = edit->documentId;
         const QDateTime now = edit->now;
         const SaleModel* stored = &edit->stored;
-        const bool quotation = sale.type == 4;
+        const bool quotation = sale.type == DocumentType::quotation;
         payments = withoutChequeAccounts(std::move(payments));
         const SaleModel header = stampEdited(sale, *stored, now);
         DocumentStock stock(m_items);
@@ -279,10 +280,10 @@ QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, qint64 status)
         changed.status = status;
         changed.updatedAt = QDateTime::currentDateTimeUtc();
         changed.version = stored->version + 1;
-        const QString action = status == 4 ? QStringLiteral("sent")
-                             : status == 5 ? QStringLiteral("accepted")
-                             : status == 6 ? QStringLiteral("rejected")
-                             : status == 8 ? QStringLiteral("converted")
+        const QString action = status == DocumentStatus::sent ? QStringLiteral("sent")
+                             : status == DocumentStatus::accepted ? QStringLiteral("accepted")
+                             : status == DocumentStatus::rejected ? QStringLiteral("rejected")
+                             : status == DocumentStatus::converted ? QStringLiteral("converted")
                                            : QStringLiteral("update");
         getIt().get<AppDatabase>()->transaction([&] {
             m_store->upsert(changed);
@@ -325,8 +326,8 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
         // The converted source gets back what the conversion took from it.
         if (stored.saleOrderId && !stored.saleOrderId->isEmpty())
             if (auto source = m_store->getById(*stored.saleOrderId)) {
-                const bool quotation = source->type == 4;
-                reopenSource(*source, quotation ? 5 : 1, quotation ? std::nullopt : std::optional<qint64>(source->type), ledger,
+                const bool quotation = source->type == DocumentType::quotation;
+                reopenSource(*source, code(quotation ? DocumentStatus::accepted : DocumentStatus::active), quotation ? std::nullopt : std::optional<qint64>(source->type), ledger,
                              std::nullopt, now);
                 written.sends.push_back(stageSale(storedParts(*source)));
             }

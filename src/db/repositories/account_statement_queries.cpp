@@ -11,6 +11,7 @@
 #include "db/tables/sales_table.h"
 #include "db/tables/transaction_payments_table.h"
 #include "db/tables/transactions_table.h"
+#include "models/stored_codes.h"
 
 #include <algorithm>
 
@@ -223,7 +224,7 @@ std::vector<AccountStatementRow> AccountTransactionRepository::getAllForExportBy
             row.purchaseId = ledger->purchaseId;
         }
         row.billAmount = sale ? std::optional(sale->totalAmountWithTax) : purchase ? std::optional(purchase->totalAmountWithTax) : std::nullopt;
-        running += entry.type == 1 ? entry.amount : -entry.amount;
+        running += entry.type == AccountEntryType::moneyIn ? entry.amount : -entry.amount;
         row.balance = running;
         out.push_back(std::move(row));
     }

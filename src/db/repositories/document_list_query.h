@@ -7,6 +7,8 @@
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
 #include "db/tables/transactions_table.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 
 #include <algorithm>
 #include <functional>
@@ -93,7 +95,7 @@ Filter billsOf(const std::optional<QString>& companyFilter, const QString& compa
             .warehouseFilter = warehouseFilter,
             .fromDate = fromDate,
             .toDate = toDate,
-            .type = 2};
+            .type = code(DocumentType::bill)};
 }
 
 // The number of documents the condition keeps; the party and series join only for a search.
@@ -119,8 +121,8 @@ void nameListItem(ListItem& item, AppDatabase& db, const db::JoinedRow& r, const
 {
     const auto party = r.readOrNull(db.parties());
     item.partyName = party ? party->name : unknownParty;
-    if (party && party->businessName && !party->businessName->trimmed().isEmpty())
-        item.businessName = party->businessName;
+    if (party)
+        item.businessName = countedBusinessName(party->businessName);
     item.partyMobile = party ? party->mobileNo.value_or(QString()) : QString();
     const auto prefix = r.readOrNull(db.prefixSettings());
     item.prefixName = prefix ? prefix->prefix : QString();

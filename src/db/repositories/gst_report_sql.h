@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "models/stored_codes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,7 +30,7 @@ extern const Side kPurchases;
 struct DocumentFilter {
     Side side = kSales;
     QString companyId;
-    qint64 type = 2;
+    qint64 type = code(DocumentType::bill);
     std::optional<QString> partyId;
 
     // The condition over the documents' alias `s`, and its values.

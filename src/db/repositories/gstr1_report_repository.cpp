@@ -4,6 +4,8 @@
 #include "db/repositories/gst_report_sql.h"
 #include "db/tax_split_sql.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "utils/logger/logger.h"
 
 #include <QDate>
@@ -24,8 +26,8 @@ using gst_report_sql::Line;
 using gst_report_sql::Party;
 using gst_report_sums::storedSeconds;
 
-constexpr qint64 kSaleBill = 2;
-constexpr qint64 kSaleReturn = 3;
+constexpr qint64 kSaleBill = code(DocumentType::bill);
+constexpr qint64 kSaleReturn = code(DocumentType::returnNote);
 
 // One document of a section (a bill or a return), before its rows are made.
 struct Document {
@@ -520,7 +522,7 @@ std::optional<QString> Gstr1ReportRepository::partyDisplayName(const QString& co
     if (rows.empty())
         return std::nullopt;
     const QString business = rows.front().readText(QStringLiteral("business_name"));
-    return business.trimmed().isEmpty() ? rows.front().readText(QStringLiteral("name")) : business;
+    return partyShownName(business, rows.front().readText(QStringLiteral("name")));
 }
 
 Gstr1Report Gstr1ReportRepository::fetchGstr1Report(const QString& companyId, const std::optional<QString>& customerId, int fromMonth,

@@ -4,6 +4,7 @@
 #include "db/repositories/party_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/parties_table.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 
@@ -54,7 +55,7 @@ PartyModel PartyRepositoryPosExtension::getOrCreateWalkingCustomer(const QString
         m.companyId = companyId;
         m.partyGroupId = QString();
         m.name = QStringLiteral("Walking Customer");
-        m.type = 1;
+        m.type = code(PartyType::customer);
         m.createdAt = QDateTime::currentDateTime();
         m.version = 1;
         m.hasConflict = false;

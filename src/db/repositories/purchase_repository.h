@@ -3,6 +3,7 @@
 #include "db/app_database.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "models/purchase_model.h"
+#include "models/stored_codes.h"
 #include "models/transaction_model.h"
 
 #include <QDateTime>
@@ -39,7 +40,7 @@ struct PurchaseListFilter {
     std::optional<QDateTime> toDate;
     std::optional<QString> searchText;
     std::optional<qint64> status;
-    qint64 type = 2;
+    qint64 type = code(DocumentType::bill);
 };
 
 // Data access of `purchases`: headers of purchase orders, bills and returns, the order number

@@ -5,6 +5,7 @@
 #include "db/app_database.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "models/sale_model.h"
+#include "models/stored_codes.h"
 #include "models/transaction_model.h"
 
 #include <QCoro/QCoroTask>
@@ -41,7 +42,7 @@ struct SaleListFilter {
     std::optional<QDateTime> toDate;   // up to this instant (inclusive)
     std::optional<QString> searchText;
     std::optional<qint64> status;
-    qint64 type = 2;
+    qint64 type = code(DocumentType::bill);
 };
 
 // Data access of `sales`: document headers of orders, bills, returns and quotations, their number

@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_repository.h"
+#include "models/reports_model/party_shown_name.h"
 #include "utils/search_text.h"
 
 #include "db/repositories/transaction_repository_support.h"
@@ -45,8 +46,7 @@ std::vector<TransactionModel> TransactionRepository::mapWithParty(const std::vec
             m.prefix = prefix->prefix;
         if (const auto party = r.readOrNull(p)) {
             m.partyName = party->name;
-            if (party->businessName && !party->businessName->trimmed().isEmpty())
-                m.partyBusinessName = party->businessName;
+            m.partyBusinessName = countedBusinessName(party->businessName);
             m.partyMobileNo = party->mobileNo;
         }
         out.push_back(std::move(m));

@@ -1,5 +1,7 @@
 #include "models/report_models/gstr1_report.h"
 
+#include "models/reports_model/party_shown_name.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -41,8 +43,7 @@ Json taxJson(const Gstr1TaxTotals& t)
 
 QString Gstr1Row::displayName() const
 {
-    const std::optional<QString>& business = document->customerBusinessName;
-    return business && !business->isEmpty() ? *business : document->customerName;
+    return partyShownName(document->customerBusinessName, document->customerName);
 }
 
 bool Gstr1Row::operator==(const Gstr1Row& o) const

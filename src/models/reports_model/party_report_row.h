@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +16,7 @@ struct PartyReport {
     QString name;
     std::optional<QString> businessName;
     QString mobileNo;      // empty when none
-    qint64 type = 1;       // 1 customer, 2 supplier
+    qint64 type = code(PartyType::customer);
     QString groupName;     // empty without a group
     double totalBalance = 0.0;
     qint64 typeOfBalance = 1; // 1 the party owes the business, else the business owes the party

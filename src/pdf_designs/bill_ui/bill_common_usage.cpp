@@ -1,6 +1,7 @@
 #include "pdf_designs/bill_ui/invoice_context.h"
 
 #include "models/json_rules.h"
+#include "models/stored_codes.h"
 #include "utils/utills.h"
 
 #include <QLocale>
@@ -141,7 +142,7 @@ QuotationNotes quotationNotes(const InvoiceContext& ctx)
     QuotationNotes n;
     n.advance = advancePaymentNote(ctx);
     n.reference = referenceNotes(ctx);
-    n.showAdvance = ctx.data.type == 4 && ctx.kind == PurchaseTypeEnum::quotation && ctx.on(&PdfTemplateSettingsData::showAdvancePaymentNote)
+    n.showAdvance = ctx.data.type == DocumentType::quotation && ctx.kind == PurchaseTypeEnum::quotation && ctx.on(&PdfTemplateSettingsData::showAdvancePaymentNote)
                     && !n.advance.isEmpty();
     n.showReference = ctx.on(&PdfTemplateSettingsData::showReferenceNotes) && !n.reference.isEmpty();
     return n;

@@ -1,5 +1,8 @@
 #include "pdf_designs/bill_ui/purchase_sale_theme_ui_default.h"
 
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
+
 #include <algorithm>
 #include <map>
 
@@ -92,7 +95,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildOrderDetails(const InvoiceContext& ctx
 {
     const auto& d = ctx.data;
     std::vector<BlockPtr> party{text(BillCommonUsage::customerLable(ctx.kind), scaledText(ctx, 8, true)), space(2)};
-    if (ctx.on(&PdfTemplateSettingsData::showBusinessName) && d.partyBusinessName && !d.partyBusinessName->isEmpty())
+    if (ctx.on(&PdfTemplateSettingsData::showBusinessName) && hasBusinessName(d.partyBusinessName))
         party.push_back(text(*d.partyBusinessName, scaledText(ctx, 8)));
     if (!d.partyName.isEmpty())
         party.push_back(text(d.partyName, scaledText(ctx, 8)));
@@ -233,7 +236,7 @@ QString PurchaseSaleThemeUiDefault::getItemCellValue(const QString& key, const P
     if (key == QLatin1String("batch_number")) return i.batchNo && !i.batchNo->isEmpty() ? *i.batchNo : dash;
     if (key == QLatin1String("warehouse")) return i.warehouseName;
     if (key == QLatin1String("mrp")) return i.mrp ? amount(*i.mrp) : dash;
-    if (key == QLatin1String("price_type")) return i.priceTaxType == 1 ? QStringLiteral("Inclusive GST") : QStringLiteral("Exclusive GST");
+    if (key == QLatin1String("price_type")) return i.priceTaxType == PriceTaxType::inclusive ? QStringLiteral("Inclusive GST") : QStringLiteral("Exclusive GST");
     if (key == QLatin1String("gst_rate")) return i.taxPercentage > 0 ? percent(i.taxPercentage) : dash;
     if (key == QLatin1String("cgst_pct")) return i.cgstRate > 0 ? percent(i.cgstRate) : dash;
     if (key == QLatin1String("cgst_amt")) return i.cgstAmount > 0 ? amount(i.cgstAmount) : dash;

@@ -1,5 +1,6 @@
 #include "pdf_designs/bill_ui/purchase_sale_theme_ui_modern.h"
 
+#include "models/reports_model/party_shown_name.h"
 #include "pdf_designs/bill_ui/purchase_sale_theme_ui_default.h"
 
 #include <cmath>
@@ -84,7 +85,7 @@ BlockPtr PurchaseSaleThemeUiModern::buildOrderDetails(const InvoiceContext& ctx)
 {
     const auto& d = ctx.data;
     std::vector<BlockPtr> party{text(BillCommonUsage::customerLable(ctx.kind), st(ctx, 8, true)), space(2)};
-    if (ctx.on(&PdfTemplateSettingsData::showBusinessName) && d.partyBusinessName && !d.partyBusinessName->isEmpty())
+    if (ctx.on(&PdfTemplateSettingsData::showBusinessName) && hasBusinessName(d.partyBusinessName))
         party.push_back(text(*d.partyBusinessName, st(ctx, 8, true)));
     if (!d.partyName.isEmpty())
         party.push_back(text(d.partyName, st(ctx, 8)));

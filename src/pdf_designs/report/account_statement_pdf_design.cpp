@@ -1,6 +1,7 @@
 #include "pdf_designs/report/account_statement_pdf_design.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 
 namespace report_pdf {
 
@@ -11,7 +12,7 @@ std::vector<BlockPtr> accountStatementPage(const PageHeading& heading, const Acc
 {
     const ReportTheme& theme = heading.theme;
     PageHeading titled = heading;
-    titled.title = loc(statement.account.type == 2 ? "rpspTitleCashStatement" : "rpspTitleBankStatement");
+    titled.title = loc(statement.account.type == AccountType::cash ? "rpspTitleCashStatement" : "rpspTitleBankStatement");
     const QString duration = statement.fromDate && statement.toDate
                                  ? locFormat("rpdfDuration", {dateText(*statement.fromDate), dateText(*statement.toDate)})
                                  : loc("rpspDurationAll");
@@ -35,7 +36,7 @@ std::vector<BlockPtr> accountStatementPage(const PageHeading& heading, const Acc
     int n = 0;
     const QString zero = QStringLiteral("0.00");
     for (const AccountStatementRow& r : statement.rows) {
-        const bool credit = r.type == 1;
+        const bool credit = r.type == AccountEntryType::moneyIn;
         QString reference = r.referenceType ? *r.referenceType
                                             : (r.isOpeningBalance == 2 ? loc("rpspOpeningBalance") : QStringLiteral("-"));
         cells.push_back(textRow(columns,

@@ -1,6 +1,7 @@
 #include "pdf_designs/report/day_book_report_pdf_design.h"
 
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 #include "pdf_designs/report/report_figure_blocks.h"
 
 namespace report_pdf {
@@ -27,7 +28,7 @@ QString debitCreditText(double value)
 
 QString dayBookPartyText(const DayBookTransactionItem& entry)
 {
-    if (!entry.businessName || entry.businessName->isEmpty())
+    if (!hasBusinessName(entry.businessName))
         return entry.partyName;
     if (*entry.businessName != entry.partyName)
         return *entry.businessName + QStringLiteral("\n(") + entry.partyName + QLatin1Char(')');

@@ -1,6 +1,7 @@
 #include "pdf_designs/report/gstr1_report_pdf_design.h"
 
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 
 #include <stdexcept>
 
@@ -57,7 +58,7 @@ BlockPtr dataCell(const QString& text, bool bold = false, Align align = Align::L
 BlockPtr receiverCell(const Gstr1Row& row)
 {
     const auto& business = row.customerBusinessName();
-    const bool hasBusiness = business && !business->isEmpty();
+    const bool hasBusiness = hasBusinessName(business);
     std::vector<BlockPtr> lines{pdfkit::text(row.displayName(), textStyle(7, false, kInk))};
     if (hasBusiness && *business != row.customerName()) {
         lines.push_back(pdfkit::space(1));

@@ -1,6 +1,8 @@
 #include "pdf_designs/report/party_pdf_designs.h"
 
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "utils/shown_names.h"
 #include "utils/utills.h"
 
@@ -136,7 +138,7 @@ double payableOf(const PartyReport& r)
 
 BlockPtr reportNameCell(const PartyReport& r)
 {
-    const bool business = r.businessName && !r.businessName->isEmpty();
+    const bool business = hasBusinessName(r.businessName);
     std::vector<BlockPtr> lines{pdfkit::text(business ? *r.businessName : r.name, textStyle(9, false, darkText()))};
     if (business && *r.businessName != r.name) {
         lines.push_back(pdfkit::space(1));
@@ -278,7 +280,7 @@ std::vector<BlockPtr> partyReportPage(const PageHeading& heading, const PartyRep
             const double payable = payableOf(r);
             const QStringList texts = {QString::number(i + 1),
                                        QString(),
-                                       r.type == 1 ? loc("rpspCustomer") : loc("rpspSupplier"),
+                                       r.type == PartyType::customer ? loc("rpspCustomer") : loc("rpspSupplier"),
                                        filledOrDash(r.gstin),
                                        QStringLiteral("-"),
                                        QStringLiteral("-"),
@@ -357,8 +359,8 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
                                      ShownNames::transactionKind(t), filledOrDash(t.receiptNo), amountOrDash(t.amount),
                                      // What was received or paid: the amount less what is still open.
                                      amountOrDash(t.amount - t.balanceAmount), amountOrDash(t.balanceAmount),
-                                     t.transactionType == 1 && open ? amountText(t.balanceAmount) : QStringLiteral("-"),
-                                     t.transactionType == 2 && open ? amountText(t.balanceAmount) : QStringLiteral("-")},
+                                     t.transactionType == TransactionDirection::credit && open ? amountText(t.balanceAmount) : QStringLiteral("-"),
+                                     t.transactionType == TransactionDirection::debit && open ? amountText(t.balanceAmount) : QStringLiteral("-")},
                                     look.cells));
         }
         tableBlock.push_back(table(columns, std::move(cells), look, theme));

@@ -1,6 +1,7 @@
 #include "pdf_designs/report/payment_receipt_pdf_design.h"
 
 #include "models/pdf/pdf_document_data.h"
+#include "models/stored_codes.h"
 #include "utils/utills.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ BlockPtr boxed(BlockPtr content, double l, double t, double r, double b, Borders
 // Whom it was paid to (received from) and the receipt's date, in two equal columns.
 BlockPtr partyTable(const PaymentReceiptPdfInput& input)
 {
-    const bool out = input.paymentType == 2;
+    const bool out = input.paymentType == PaymentDirection::paymentOut;
     const Borders black{0.5, 0.5, 0.5, 0.5, Qt::black};
     Borders right = black;
     right.left = 1;
@@ -82,7 +83,7 @@ BlockPtr partyTable(const PaymentReceiptPdfInput& input)
 // The amount and its words in the right quarter.
 BlockPtr amountTable(const PaymentReceiptPdfInput& input)
 {
-    const bool out = input.paymentType == 2;
+    const bool out = input.paymentType == PaymentDirection::paymentOut;
     const double amount = std::round(input.payment.amount * 100.0) / 100.0;
     auto paid = std::make_shared<pdfkit::RowBlock>(
         std::vector<pdfkit::RowBlock::Item>{{line(out ? QStringLiteral("Paid") : QStringLiteral("Received"), 10, true), 1, -1},
@@ -116,7 +117,7 @@ BlockPtr signature(const CompanyModel& company)
 
 QString paymentReceiptTitle(qint64 paymentType)
 {
-    return paymentType == 2 ? QStringLiteral("Payment-Out") : QStringLiteral("Payment-In");
+    return paymentType == PaymentDirection::paymentOut ? QStringLiteral("Payment-Out") : QStringLiteral("Payment-In");
 }
 
 QDateTime paymentReceiptDate(const PaymentReceiptPdfInput& input)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/stored_codes.h"
 #include "models/transaction_model.h"
 #include "pdf_designs/report/report_page_blocks.h"
 
@@ -15,7 +16,7 @@ namespace report_pdf {
 // What the payment screens hand the PDF writer.
 struct PaymentReceiptPdfInput {
     TransactionModel payment;
-    qint64 paymentType = 1;    // 2: a payment out; any other value: a payment in
+    qint64 paymentType = code(PaymentDirection::paymentIn); // any value but paymentOut is a payment in
     QDateTime generatedAt;     // the receipt's date when the payment has none
 };
 

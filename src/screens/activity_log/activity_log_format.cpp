@@ -1,5 +1,6 @@
 #include "screens/activity_log/activity_log_format.h"
 
+#include "models/stored_codes.h"
 #include "utils/app_colors.h"
 
 #include <QSet>
@@ -108,16 +109,16 @@ QString entityLabel(const ActivityLogEntry& e)
     const QString t = e.entityType.toLower();
     if (t == QLatin1String("sale")) {
         const auto type = intOf(e.newData, "type");
-        if (type == 4)
+        if (type == DocumentType::quotation)
             return QStringLiteral("Quotation");
         const auto pos = e.newData.is_object() ? e.newData.value("is_pos_entry", Json()) : Json();
         if ((pos.is_boolean() && pos.get<bool>()) || (pos.is_number() && pos.get<double>() == 1))
             return QStringLiteral("POS Bill");
-        if (type == 1)
+        if (type == DocumentType::order)
             return QStringLiteral("Sale Order");
-        if (type == 2)
+        if (type == DocumentType::bill)
             return QStringLiteral("Sale Bill");
-        if (type == 3)
+        if (type == DocumentType::returnNote)
             return QStringLiteral("Sale Return");
         return QStringLiteral("Sale");
     }

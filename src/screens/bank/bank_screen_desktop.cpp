@@ -5,6 +5,7 @@
 #include "db/repositories/account_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
+#include "models/stored_codes.h"
 #include "screens/bank/bank_forms_desktop.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "screens/payments/shared/money_rights.h"
@@ -437,7 +438,7 @@ void BankScreenDesktop::renderLedger()
     m_table->setRowCount(int(loaded->entries.size()));
     for (int r = 0; r < int(loaded->entries.size()); ++r) {
         const auto& e = loaded->entries[size_t(r)];
-        const bool in = e.type == 1;
+        const bool in = e.type == AccountEntryType::moneyIn;
         const QColor color = in ? AppColors::successGreen : AppColors::errorRed;
         auto* type = new QTableWidgetItem(in ? loc("bankEntryCredit") : loc("bankEntryDebit"));
         type->setForeground(color);

@@ -2,6 +2,7 @@
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/cheques/transfer_cheque_dialog.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
@@ -34,7 +35,7 @@ namespace {
 
 QColor directionColor(const ChequeListItem& item)
 {
-    return item.transactionType == 1 ? AppColors::successGreen : AppColors::errorRed;
+    return item.transactionType == TransactionDirection::credit ? AppColors::successGreen : AppColors::errorRed;
 }
 
 // A cell widget with its content at the left, vertically centred.
@@ -173,7 +174,7 @@ int ChequeListScreenDesktop::clampPage(int page, int count)
 
 QString ChequeListScreenDesktop::rightFor(const ChequeListItem& item)
 {
-    return money_rights::paymentKey(item.transactionType == 1 ? 1 : 2);
+    return money_rights::paymentKey(code(item.transactionType == TransactionDirection::credit ? PaymentDirection::paymentIn : PaymentDirection::paymentOut));
 }
 
 const ChequeListItem* ChequeListScreenDesktop::rowItem(int row) const
@@ -236,7 +237,7 @@ void ChequeListScreenDesktop::fillTable()
     for (int r = 0; r < rows; ++r) {
         const ChequeListItem& item = m_items[size_t(first + r)];
         const QColor color = directionColor(item);
-        auto* type = new QTableWidgetItem(item.transactionType == 1 ? QStringLiteral("↓ ") + loc("msCredit")
+        auto* type = new QTableWidgetItem(item.transactionType == TransactionDirection::credit ? QStringLiteral("↓ ") + loc("msCredit")
                                                                     : QStringLiteral("↑ ") + loc("msDebit"));
         type->setForeground(color);
         m_table->setItem(r, typeColumn, type);
@@ -275,7 +276,7 @@ void ChequeListScreenDesktop::later(std::function<void()> action)
 
 QWidget* ChequeListScreenDesktop::statusCell(const ChequeListItem& item)
 {
-    if (item.cheque.chequeStatus == 2) {
+    if (item.cheque.chequeStatus == ChequeStatus::deposited) {
         auto* label = money_ui::chip(loc("chequeListDeposited"), AppColors::successGreen);
         label->setObjectName(QStringLiteral("chequeDeposited"));
         return cellBox(label, m_table);
@@ -284,10 +285,10 @@ QWidget* ChequeListScreenDesktop::statusCell(const ChequeListItem& item)
     pick->setObjectName(QStringLiteral("chequeStatusPick"));
     pick->addItem(loc("msChequePending"), 1);
     pick->addItem(loc("chequeListBounce"), 3);
-    pick->setCurrentIndex(item.cheque.chequeStatus == 3 ? 1 : 0);
+    pick->setCurrentIndex(item.cheque.chequeStatus == ChequeStatus::bounced ? 1 : 0);
     pick->setMinimumWidth(120);
     pick->setStyleSheet(QStringLiteral("QComboBox { color: %1; }")
-                            .arg((item.cheque.chequeStatus == 3 ? AppColors::errorRed : AppColors::accentOrange).name()));
+                            .arg((item.cheque.chequeStatus == ChequeStatus::bounced ? AppColors::errorRed : AppColors::accentOrange).name()));
     connect(pick, qOverload<int>(&QComboBox::activated), this, [this, item, pick](int index) {
         const qint64 chosen = pick->itemData(index).toLongLong();
         if (chosen == item.cheque.chequeStatus || !item.cheque.id)
@@ -300,12 +301,12 @@ QWidget* ChequeListScreenDesktop::statusCell(const ChequeListItem& item)
 QWidget* ChequeListScreenDesktop::actionCell(const ChequeListItem& item)
 {
     QPushButton* button;
-    if (item.cheque.chequeStatus == 2 || item.cheque.chequeStatus == 3) {
+    if (item.cheque.chequeStatus == ChequeStatus::deposited || item.cheque.chequeStatus == ChequeStatus::bounced) {
         button = money_ui::textButton(loc("chequeListReopen"));
         button->setObjectName(QStringLiteral("chequeReopen"));
         connect(button, &QPushButton::clicked, this, [this, item] { later([this, item] { changeStatus(item, 1); }); });
     } else {
-        button = money_ui::textButton(item.transactionType == 1 ? loc("chequeDeposit") : loc("chequeWithdraw"));
+        button = money_ui::textButton(item.transactionType == TransactionDirection::credit ? loc("chequeDeposit") : loc("chequeWithdraw"));
         button->setObjectName(QStringLiteral("chequeTransfer"));
         connect(button, &QPushButton::clicked, this, [this, item] { later([this, item] { openTransferDialog(item); }); });
     }

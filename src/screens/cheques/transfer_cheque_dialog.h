@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cheque/cheque_state.h"
+#include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -27,7 +28,7 @@ public:
     TransferChequeDialog(ChequeListItem item, ChequeCubit* cheques, QWidget* parent = nullptr);
     ~TransferChequeDialog() override;
 
-    bool isPaymentIn() const { return m_item.transactionType == 1; }
+    bool isPaymentIn() const { return m_item.transactionType == TransactionDirection::credit; }
     AccountCubit* accounts() const { return m_accounts.get(); }
     AppDropdown* accountPick() const { return m_accountPick; }
     QStackedWidget* accountStack() const { return m_accountStack; }

@@ -6,6 +6,7 @@
 #include "cubit/sale_editor/document_totals.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "routes/navigator.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
@@ -105,7 +106,7 @@ DocumentEditorScreenDesktop<Side>::DocumentEditorScreenDesktop(Opening opening, 
     const qint64 type = opening.type;
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    m_frame = new DocumentEditorFrame(type == 3 ? DocumentEditorFrame::LeftButtons::returnLinks : DocumentEditorFrame::LeftButtons::print, this);
+    m_frame = new DocumentEditorFrame(type == DocumentType::returnNote ? DocumentEditorFrame::LeftButtons::returnLinks : DocumentEditorFrame::LeftButtons::print, this);
     col->addWidget(m_frame);
 
     buildPickers();
@@ -265,7 +266,7 @@ void DocumentEditorScreenDesktop<Side>::render()
         m_prefix->setSelectedPrefixId(s.selectedPrefixId.value_or(QStringLiteral("NONE")));
     m_itemsError->setText(s.itemsError.value_or(QString()));
     m_itemsError->setVisible(s.itemsError.has_value());
-    m_priceTaxType->setCurrentIndex(s.priceTaxType == 1 ? 1 : 0);
+    m_priceTaxType->setCurrentIndex(s.priceTaxType == PriceTaxType::inclusive ? 1 : 0);
     renderSections();
     renderSummary();
     renderGrid();
@@ -306,7 +307,7 @@ void DocumentEditorScreenDesktop<Side>::renderSections()
     if (m_payments) {
         m_payments->setPayments(paymentRowsOf(s.paymentRows));
         if constexpr (Side::cashDiscountHint)
-            m_payments->setCashAmountHint(s.opening.type == 2 ? m_cubit->cashDiscountHint() : std::nullopt);
+            m_payments->setCashAmountHint(s.opening.type == DocumentType::bill ? m_cubit->cashDiscountHint() : std::nullopt);
     }
 }
 

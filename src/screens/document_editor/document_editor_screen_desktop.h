@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/additional_charge_model.h"
+#include "models/stored_codes.h"
 #include "routes/navigator.h"
 #include "widgets/document_editor/document_details_card.h"
 #include "widgets/workspace/workspace_tab_host.h"
@@ -60,7 +61,7 @@ void installEditorTabs(WorkspaceTabType type, std::optional<QString> Opening::*d
 {
     WorkspaceContentFactory::install(type, [documentId](const WorkspaceTab& tab) -> WorkspaceTabContent* {
         Opening o;
-        o.type = 2;
+        o.type = code(DocumentType::bill);
         o.*documentId = tab.documentId;
         o.isDuplicate = tab.isDuplicate;
         o.hosted = true;
@@ -167,7 +168,7 @@ private:
     std::unique_ptr<SaleEditorGrid> m_gridView;
     int m_gridRowsVersion = 0;
     std::optional<QString> m_gridWarehouse;
-    qint64 m_gridPriceTaxType = 2;
+    qint64 m_gridPriceTaxType = code(PriceTaxType::exclusive);
     EditorGridOptions m_gridOptions;
     std::optional<bool> m_lastDirty;
     std::optional<QString> m_lastTabTitle;

@@ -7,6 +7,7 @@
 #include "cubit/sale_editor/document_totals.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "routes/navigator.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
@@ -102,13 +103,13 @@ DocumentDetailsCard::Labels documentDetailsLabels(qint64 type, const DocumentDet
     l.numberHint = loc("saleEdEnterNumber");
     l.orderDate = loc("orderDate");
     l.dueDate = loc("dueDate");
-    l.showReference = type == 2 || type == 3;
-    if (type == 2) {
+    l.showReference = type == DocumentType::bill || type == DocumentType::returnNote;
+    if (type == DocumentType::bill) {
         l.number = loc("saleEdBillNo");
         l.numberHint = loc(keys.billNumberHint);
         l.referenceNo = loc(keys.billReferenceNo);
         l.referenceDate = loc(keys.billReferenceDate);
-    } else if (type == 3) {
+    } else if (type == DocumentType::returnNote) {
         l.number = loc("saleEdReturnNo");
         l.referenceNo = loc("saleEdBillNumber");
         l.referenceDate = loc("saleEdBillDate");
@@ -195,7 +196,7 @@ void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
     row->setSpacing(16);
     auto* sections = new QVBoxLayout;
     sections->setSpacing(16);
-    if (type == 2) {
+    if (type == DocumentType::bill) {
         m_charges = new AdditionalChargesSection({}, [this](const std::vector<AdditionalChargeModel>& charges) {
             if (m_rendering)
                 return;
@@ -206,7 +207,7 @@ void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
         m_lowerSections.push_back(m_charges);
     }
     // Quotations take no payments.
-    if (type != 4) {
+    if (type != DocumentType::quotation) {
         m_payments = new PaymentDetailsSection({}, [this](const std::vector<PaymentDetailsSection::PaymentRow>& rows) {
             if (!m_rendering)
                 m_cubit->paymentRowsChanged(paymentMaps(rows));
@@ -227,7 +228,7 @@ void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
         return document;
     };
     if constexpr (Side::advancePaymentNote) {
-        if (type == 4)
+        if (type == DocumentType::quotation)
             m_advanceNote = notes(loc("advancePaymentNote"), loc("saleEdAdvanceNoteHint"), QStringLiteral("advanceNoteField"),
                                   [](Cubit& c, const QString& t) { c.setAdvancePaymentNote(t); });
     }
@@ -253,7 +254,7 @@ void DocumentEditorScreenDesktop<Side>::buildGrid()
     OrderItemTableParams params;
     params.type = int(s.opening.type);
     params.isSale = Side::sale;
-    params.priceTaxType = 2;
+    params.priceTaxType = int(PriceTaxType::exclusive);
     params.enableBatchSelection = m_gridOptions.batchPicking;
     params.canCreateBatch = m_gridOptions.batchCreation;
     params.canEditBatch = m_gridOptions.batchEditing;

@@ -3,6 +3,7 @@
 #include "cubit/party/party_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "service_locator.h"
@@ -32,7 +33,7 @@ namespace {
 
 QString customerLabel(const PartyModel& p)
 {
-    return p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name;
+    return partyShownName(p.businessName, p.name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "screens/document_lists/document_list_flows.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
 #include "routes/document_editor_pages.h"
 #include "screens/document_lists/document_list_menus.h"
@@ -213,19 +214,19 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
         if (p.canDelete)
             return remove(row);
     } else if (key == QStringLiteral("convert")) {
-        if (orders && p.canConvertToBill && status == 1)
-            return openEditor(2, row.id(), false,
+        if (orders && p.canConvertToBill && status == DocumentStatus::active)
+            return openEditor(code(DocumentType::bill), row.id(), false,
                               conversion(m_kind == K::purchaseOrders ? QStringLiteral("convertFromPurchaseOrder")
                                                                      : QStringLiteral("convertFromSaleOrder")));
     } else if (key == QStringLiteral("to_invoice") || key == QStringLiteral("convert_to_invoice")) {
         if (m_kind == K::quotations && DocumentListMenus::quotationConvertible(status) && p.canConvertToBill)
-            return openEditor(2, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+            return openEditor(code(DocumentType::bill), row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
     } else if (key == QStringLiteral("to_sale_order") || key == QStringLiteral("convert_to_sale_order")) {
         if (m_kind == K::quotations && DocumentListMenus::quotationConvertible(status) && p.canConvertToOrder)
-            return openEditor(1, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+            return openEditor(code(DocumentType::order), row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
     } else if (key == QStringLiteral("convert_to_return")) {
         if (bills && p.canReturn)
-            return openEditor(3, row.id(), false,
+            return openEditor(code(DocumentType::returnNote), row.id(), false,
                               conversion(m_kind == K::purchaseBills ? QStringLiteral("convertFromPurchaseBill")
                                                                     : QStringLiteral("convertFromSaleBill")));
     } else if (key == QStringLiteral("make_payment")) {
@@ -235,11 +236,11 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
         if (!DocumentListProfile::of(m_kind).orderStyle && p.canMakePayment)
             return paymentHistory(row);
     } else if (key == QStringLiteral("mark_sent")) {
-        if (m_kind == K::quotations && p.canEdit && status == 3)
-            return setQuotationStatus(row, 4);
+        if (m_kind == K::quotations && p.canEdit && status == DocumentStatus::draft)
+            return setQuotationStatus(row, code(DocumentStatus::sent));
     } else if (key == QStringLiteral("mark_accepted") || key == QStringLiteral("mark_rejected")) {
-        if (m_kind == K::quotations && p.canEdit && status == 4)
-            return setQuotationStatus(row, key == QStringLiteral("mark_accepted") ? 5 : 6);
+        if (m_kind == K::quotations && p.canEdit && status == DocumentStatus::sent)
+            return setQuotationStatus(row, code(key == QStringLiteral("mark_accepted") ? DocumentStatus::accepted : DocumentStatus::rejected));
     } else if (key == QStringLiteral("preview") || key == QStringLiteral("print") || key == QStringLiteral("download")
                || key == QStringLiteral("download_pdf") || key == QStringLiteral("thermal_print_receipt")
                || key == QStringLiteral("print_thermal_receipt")) {
@@ -277,7 +278,7 @@ QCoro::Task<void> DocumentListFlows::combineOrders()
         co_return;
     QVariantMap routeArgs;
     std::optional<std::vector<QString>> sources = *ids;
-    auto opening = openEditor(2, std::nullopt, false, std::move(routeArgs), std::move(sources));
+    auto opening = openEditor(code(DocumentType::bill), std::nullopt, false, std::move(routeArgs), std::move(sources));
     co_await std::move(opening);
 }
 
@@ -351,7 +352,7 @@ QCoro::Task<void> DocumentListFlows::makePayment(DocumentListRow row)
     }
     QPointer<DocumentListController> controller = m_controller;
     try {
-        const qint64 direction = purchase ? 2 : 1;
+        const qint64 direction = code(purchase ? PaymentDirection::paymentOut : PaymentDirection::paymentIn);
         auto creating = panels.createPayment(m_screen, direction, row);
         const bool saved = co_await std::move(creating);
         if (saved && controller)

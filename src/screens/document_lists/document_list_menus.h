@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/document_list/document_list_controller.h"
+#include "models/stored_codes.h"
 
 #include <QIcon>
 #include <QString>
@@ -35,9 +36,16 @@ public:
     static std::vector<DocumentAction> convertMenu(const DocumentListPermissions& p);
 
     // Quotation rules on the row's document.
-    static bool quotationConvertible(qint64 status) { return status == 3 || status == 4 || status == 5; }
-    static bool quotationDeletable(qint64 status) { return status == 3 || status == 4 || status == 6 || status == 7; }
-    static bool quotationEditable(qint64 status) { return status != 8; }
+    static bool quotationConvertible(qint64 status)
+    {
+        return status == DocumentStatus::draft || status == DocumentStatus::sent || status == DocumentStatus::accepted;
+    }
+    static bool quotationDeletable(qint64 status)
+    {
+        return status == DocumentStatus::draft || status == DocumentStatus::sent || status == DocumentStatus::rejected
+            || status == DocumentStatus::expired;
+    }
+    static bool quotationEditable(qint64 status) { return status != DocumentStatus::converted; }
 
     // The labels only (dividers as "-"), for tests and logs.
     static QStringList labels(const std::vector<DocumentAction>& actions);

@@ -1,6 +1,7 @@
 #include "screens/document_lists/document_list_model.h"
 
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 #include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
@@ -209,8 +210,7 @@ QString DocumentListModel::cellText(const DocumentListRow& r, Column c) const
     const bool bills = m_kind == DocumentListKind::saleBills || m_kind == DocumentListKind::purchaseBills;
     switch (c) {
     case Column::party: {
-        const auto biz = r.businessName();
-        return biz && !biz->trimmed().isEmpty() ? *biz : r.partyName();
+        return partyShownName(r.businessName(), r.partyName());
     }
     case Column::number:
         if (m_kind == DocumentListKind::quotations)
@@ -267,8 +267,7 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const
     case IdRole: return r->id();
     case PartyNameRole: return cellText(*r, Column::party);
     case PartySubtitleRole: {
-        const auto biz = r->businessName();
-        return biz && !biz->trimmed().isEmpty() ? r->partyName() : QString();
+        return hasBusinessName(r->businessName()) ? r->partyName() : QString();
     }
     case ChipColorRole:
         if (c != Column::status)

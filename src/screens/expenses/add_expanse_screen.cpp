@@ -4,6 +4,7 @@
 #include "cubit/account/account_cubit.h"
 #include "cubit/expense/expense_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/expenses/expense_attachment.h"
 #include "screens/expenses/expense_form_parts.h"
 #include "screens/expenses/expense_tree.h"
@@ -72,7 +73,7 @@ AddExpanseScreen::AddExpanseScreen(std::optional<QString> categoryId, std::optio
             m_frequency = *m_expense->frequency;
         if (m_expense->accountId && !m_expense->accountId->isEmpty())
             m_paymentSource = *m_expense->accountId;
-        else if (m_expense->paymentMode == 3)
+        else if (m_expense->paymentMode == ExpensePaymentMode::cheque)
             m_paymentSource = kCheque;
     }
 
@@ -373,11 +374,11 @@ bool AddExpanseScreen::validateCategorySelection()
 qint64 AddExpanseScreen::getPaymentModeInt(const QString& source) const
 {
     if (source == kCheque)
-        return 3;
+        return code(ExpensePaymentMode::cheque);
     for (const auto& a : m_accounts)
         if (a.id && *a.id == source)
-            return a.type == 2 ? 1 : 2;
-    return 2;
+            return code(a.type == AccountType::cash ? ExpensePaymentMode::cash : ExpensePaymentMode::bank);
+    return code(ExpensePaymentMode::bank);
 }
 
 void AddExpanseScreen::resetForm()

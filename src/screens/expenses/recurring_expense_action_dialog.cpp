@@ -2,6 +2,7 @@
 
 #include "cubit/expense/expense_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/expenses/expense_rights.h"
 #include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"
@@ -40,7 +41,7 @@ QCoro::Task<void> RecurringExpenseActionDialog::show(QString action, QWidget* co
         CommonSnackbar::showError(QStringLiteral("Failed to ") + action + QStringLiteral(" recurring expense"));
         co_return;
     }
-    const QString done = status == 2 ? QStringLiteral("paused") : status == 1 ? QStringLiteral("resumed") : QStringLiteral("stopped");
+    const QString done = status == RecurringExpenseStatus::paused ? QStringLiteral("paused") : status == RecurringExpenseStatus::active ? QStringLiteral("resumed") : QStringLiteral("stopped");
     CommonSnackbar::showSuccess(QStringLiteral("Recurring expense ") + done + QStringLiteral(" successfully"));
     if (onSuccess)
         onSuccess();

@@ -1,6 +1,7 @@
 #include "screens/expenses/recurring_expense_list_widget.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/expenses/expense_form_parts.h"
 #include "screens/expenses/expense_icons.h"
 #include "screens/expenses/expense_tree.h"
@@ -41,11 +42,11 @@ QStringList RecurringExpenseListWidget::menuValues(const ExpenseModel& tmpl, boo
     QStringList values;
     if (canEdit)
         values << QStringLiteral("edit");
-    if (canEdit && tmpl.status == 1)
+    if (canEdit && tmpl.status == RecurringExpenseStatus::active)
         values << QStringLiteral("pause");
-    if (canEdit && tmpl.status == 2)
+    if (canEdit && tmpl.status == RecurringExpenseStatus::paused)
         values << QStringLiteral("resume");
-    if (tmpl.status != 3)
+    if (tmpl.status != RecurringExpenseStatus::stopped)
         values << QStringLiteral("stop");
     if (canDelete)
         values << QStringLiteral("delete");

@@ -2,6 +2,8 @@
 
 #include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
@@ -72,9 +74,9 @@ PartyCardDesktop::PartyCardDesktop(const PartyModel& party, bool selected, QWidg
 
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
-    const bool business = party.businessName && !party.businessName->trimmed().isEmpty();
+    const bool business = hasBusinessName(party.businessName);
     auto* titleLine = new QHBoxLayout();
-    auto* title = new QLabel(business ? *party.businessName : party.name, this);
+    auto* title = new QLabel(partyShownName(party.businessName, party.name), this);
     title->setObjectName(QStringLiteral("partyCardTitle"));
     QFont bf = title->font();
     bf.setBold(true);
@@ -114,7 +116,7 @@ QLabel* PartyCardDesktop::avatar(const PartyModel& party, int size, int iconSize
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; border: none;").arg(AppColors::secondaryBlue.name()).arg(size / 2));
     avatar->setPixmap(
-        FrameIcons::pixmap(party.type == 1 ? FrameIcons::Icon::person : FrameIcons::Icon::business, iconSize, AppColors::primaryBlue));
+        FrameIcons::pixmap(party.type == PartyType::customer ? FrameIcons::Icon::person : FrameIcons::Icon::business, iconSize, AppColors::primaryBlue));
     return avatar;
 }
 

@@ -7,6 +7,8 @@
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "screens/parties/party_form_desktop.h"
@@ -96,7 +98,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     }
     const PartyModel& p = *m_party;
     PermissionMixin rights;
-    const bool customer = p.type == 1;
+    const bool customer = p.type == PartyType::customer;
     const bool walking = isWalkingCustomer();
 
     // Header.
@@ -112,8 +114,8 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     top->addWidget(avatar);
     auto* names = new QVBoxLayout();
     auto* titleRow = new QHBoxLayout();
-    const bool business = p.businessName && !p.businessName->trimmed().isEmpty();
-    auto* title = money_ui::pageTitle(business ? *p.businessName : p.name, header);
+    const bool business = hasBusinessName(p.businessName);
+    auto* title = money_ui::pageTitle(partyShownName(p.businessName, p.name), header);
     title->setObjectName(QStringLiteral("partyDetailsTitle"));
     title->setStyleSheet(title->styleSheet() + QStringLiteral(" border: none;"));
     titleRow->addWidget(title);
@@ -250,7 +252,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
         QPointer<QLabel> balance(m_balance);
         QPointer<QLabel> caption(m_balanceCaption);
         m_balanceWatch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*p.id, [balance, caption](double v, int type) {
-            const bool receiving = type == 1;
+            const bool receiving = type == BalanceDirection::toReceive;
             if (balance) {
                 balance->setText(Utils::formatAmount(v));
                 balance->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold; border: none; background: transparent;")
@@ -271,7 +273,7 @@ PartyDetailsDesktop::~PartyDetailsDesktop()
 
 bool PartyDetailsDesktop::isWalkingCustomer() const
 {
-    return m_party && m_party->type == 1 && m_party->walkingCustomer.value_or(false);
+    return m_party && m_party->type == PartyType::customer && m_party->walkingCustomer.value_or(false);
 }
 
 QString PartyDetailsDesktop::balanceText() const
@@ -345,7 +347,7 @@ void PartyDetailsDesktop::renderPage()
         m_table->setItem(r, 1, new QTableWidgetItem(t.receiptNo && !t.receiptNo->isEmpty() ? *t.receiptNo : QStringLiteral("-")));
         m_table->setItem(r, 2, new QTableWidgetItem(ShownDates::format(t.transactionDate.value_or(t.createdAt))));
         auto* amount = new QTableWidgetItem(Utils::formatAmount(t.amount));
-        amount->setForeground(t.transactionType == 2 ? AppColors::errorRed : AppColors::successGreen);
+        amount->setForeground(t.transactionType == TransactionDirection::debit ? AppColors::errorRed : AppColors::successGreen);
         m_table->setItem(r, 3, amount);
         m_table->setItem(r, 4, new QTableWidgetItem(t.balanceAmount > 0 ? Utils::formatAmount(t.balanceAmount) : QStringLiteral("-")));
         if (QToolButton* more = rowActionsButton(t, QStringLiteral("partyRowActions%1").arg(r), m_table)) {
@@ -398,7 +400,7 @@ QCoro::Task<QString> PartyDetailsDesktop::printStatement(bool openPrintDialog)
 QCoro::Task<void> PartyDetailsDesktop::openPayment(qint64 paymentType)
 {
     QPointer<PartyDetailsDesktop> self(this);
-    loggerDavuveZaz().info(paymentType == 1 ? QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog")
+    loggerDavuveZaz().info(paymentType == PaymentDirection::paymentIn ? QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog")
                                             : QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog paymentOut"));
     auto allowed = money_rights::allowedOn(this, money_rights::paymentKey(paymentType));
     if (!co_await std::move(allowed))
@@ -419,7 +421,7 @@ QCoro::Task<void> PartyDetailsDesktop::onEdit()
     QPointer<PartyDetailsDesktop> self(this);
     if (!m_party || !m_parties || isWalkingCustomer())
         co_return;
-    const bool customer = m_party->type == 1;
+    const bool customer = m_party->type == PartyType::customer;
     auto allowed = money_rights::allowedOn(this, customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
     if (!co_await std::move(allowed))
         co_return;
@@ -437,7 +439,7 @@ QCoro::Task<void> PartyDetailsDesktop::onDelete()
     if (!m_party || !m_parties || isWalkingCustomer())
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete"));
-    const bool customer = m_party->type == 1;
+    const bool customer = m_party->type == PartyType::customer;
     auto allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
     if (!co_await std::move(allowed))
         co_return;

@@ -5,6 +5,7 @@
 #include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
+#include "models/stored_codes.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "screens/payments/shared/money_rights.h"
 #include "service_locator.h"
@@ -19,15 +20,15 @@ namespace {
 
 std::vector<AppModule> tabModules(qint64 type)
 {
-    const QString t = type == 1 ? QStringLiteral("customer") : QStringLiteral("supplier");
-    const QString name = type == 1 ? QStringLiteral("Customers") : QStringLiteral("Suppliers");
+    const QString t = type == PartyType::customer ? QStringLiteral("customer") : QStringLiteral("supplier");
+    const QString name = type == PartyType::customer ? QStringLiteral("Customers") : QStringLiteral("Suppliers");
     return {{QStringLiteral("view_") + t, name}, {QStringLiteral("edit_") + t, name}, {QStringLiteral("create_") + t, name},
             {QStringLiteral("delete_") + t, name}};
 }
 
 QString createRight(qint64 type)
 {
-    return type == 1 ? QStringLiteral("create_customer") : QStringLiteral("create_supplier");
+    return type == PartyType::customer ? QStringLiteral("create_customer") : QStringLiteral("create_supplier");
 }
 
 } // namespace
@@ -51,28 +52,28 @@ void PartyListCore::start()
 
 QString PartyListCore::searchHint() const
 {
-    return m_type == 1 ? loc("msSearchCustomers") : loc("msSearchSuppliers");
+    return m_type == PartyType::customer ? loc("msSearchCustomers") : loc("msSearchSuppliers");
 }
 
 QString PartyListCore::addHint() const
 {
-    return m_type == 1 ? loc("msAddCustomer") : loc("msAddSupplier");
+    return m_type == PartyType::customer ? loc("msAddCustomer") : loc("msAddSupplier");
 }
 
 QString PartyListCore::emptyTitle() const
 {
-    return m_type == 1 ? loc("msNoCustomers") : loc("msNoSuppliers");
+    return m_type == PartyType::customer ? loc("msNoCustomers") : loc("msNoSuppliers");
 }
 
 QString PartyListCore::emptyHint() const
 {
-    return m_type == 1 ? loc("msAddCustomerHint") : loc("msAddSupplierHint");
+    return m_type == PartyType::customer ? loc("msAddCustomerHint") : loc("msAddSupplierHint");
 }
 
 bool PartyListCore::mayCreate() const
 {
     PermissionMixin rights;
-    return rights.hasPermissionFor({createRight(m_type), m_type == 1 ? QStringLiteral("Create Customer") : QStringLiteral("Create Supplier")});
+    return rights.hasPermissionFor({createRight(m_type), m_type == PartyType::customer ? QStringLiteral("Create Customer") : QStringLiteral("Create Supplier")});
 }
 
 QCoro::Task<bool> PartyListCore::mayAdd(QObject* context, qint64 type)
@@ -210,10 +211,10 @@ int PartyListCore::startTab(std::optional<int> menuIndex, std::size_t tabCount)
 
 int PartyListCore::menuIndexOf(qint64 type)
 {
-    return type == 2 ? 14 : 9;
+    return type == PartyType::supplier ? 14 : 9;
 }
 
 QString PartyListCore::tabLabel(qint64 type, qint64 count)
 {
-    return (type == 1 ? loc("msCustomers") : loc("msSuppliers")) + QStringLiteral(" (%1)").arg(count);
+    return (type == PartyType::customer ? loc("msCustomers") : loc("msSuppliers")) + QStringLiteral(" (%1)").arg(count);
 }

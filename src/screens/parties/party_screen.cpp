@@ -2,6 +2,7 @@
 
 #include "cubit/party/party_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/parties/party_card_desktop.h"
 #include "screens/parties/party_details_desktop.h"
 #include "screens/parties/party_form_desktop.h"
@@ -28,7 +29,7 @@ PartyScreen::PartyScreen(qint64 partyType, QWidget* parent)
     : QWidget(parent)
     , m_core(partyType)
 {
-    setObjectName(partyType == 1 ? QStringLiteral("customerList") : QStringLiteral("supplierList"));
+    setObjectName(partyType == PartyType::customer ? QStringLiteral("customerList") : QStringLiteral("supplierList"));
     m_frame.buildStack(this);
     QWidget* page = m_frame.page;
 

@@ -2,6 +2,7 @@
 
 #include "cubit/payment/payment_cubit.h"
 #include "db/repositories/transaction_repository.h"
+#include "models/stored_codes.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_receipt.h"
 #include "screens/payments/shared/money_rights.h"
@@ -79,7 +80,7 @@ QCoro::Task<void> PartyTransactionHost::deletePayment(QString transactionId)
 {
     QPointer<QWidget> self(m_screen);
     const auto stored = getIt().get<TransactionRepository>()->getById(transactionId);
-    const qint64 direction = stored && stored->transactionType == 2 ? 2 : 1;
+    const qint64 direction = code(stored && stored->transactionType == TransactionDirection::debit ? PaymentDirection::paymentOut : PaymentDirection::paymentIn);
     QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
     if (!co_await std::move(allowed)) {
         if (self)

@@ -2,6 +2,7 @@
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/shared/money_ui.h"
@@ -46,7 +47,7 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(QStringLiteral("#createPaymentDialog { background: white; }"));
     loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState initState"));
-    const bool in = m_logic->args().paymentType == 1;
+    const bool in = m_logic->args().paymentType == PaymentDirection::paymentIn;
 
     auto* root = bareLayout<QVBoxLayout>(this, 0);
     auto* back = new BackButtonRow([this] { closeDialog(); }, nullptr, std::nullopt, this);
@@ -257,7 +258,7 @@ void CreatePaymentDialogDesktop::renderPrefixes()
     m_prefix->addItem(QStringLiteral("NONE"), QStringLiteral("NONE"));
     if (const auto* loaded = std::get_if<PrefixSettingsLoaded>(&m_logic->prefixSettingsCubit()->state())) {
         for (const auto& p : loaded->prefixList) {
-            if (p.type == 9)
+            if (p.type == ModuleType::paymentIn)
                 m_prefix->addItem(p.prefix, p.id.value_or(QString()));
         }
     }

@@ -3,6 +3,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
@@ -104,7 +105,7 @@ QColor PaymentHistoryDialogDesktop::typeColor(const QString& typeName)
 
 QString PaymentHistoryDialogDesktop::balanceLabel(std::optional<qint64> transactionType, double balance)
 {
-    return (transactionType == 1 ? loc("msHistoryUnused") : loc("msPayBalance")) + QStringLiteral(": ") + Utils::formatAmount(balance);
+    return (transactionType == TransactionDirection::credit ? loc("msHistoryUnused") : loc("msPayBalance")) + QStringLiteral(": ") + Utils::formatAmount(balance);
 }
 
 PaymentHistoryDialogDesktop::PaymentHistoryDialogDesktop(PaymentHistoryArgs args, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "screens/payments/payment_listing_screen_desktop.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/payments/create_payment_dialog_desktop.h"
 #include "screens/payments/payment_receipt.h"
 #include "screens/payments/shared/money_rights.h"
@@ -71,9 +72,9 @@ QString statusName(qint64 status)
 
 QString PaymentListingScreenDesktop::screenTitle(qint64 paymentType)
 {
-    if (paymentType == 1)
+    if (paymentType == PaymentDirection::paymentIn)
         return loc("msPaymentIn");
-    if (paymentType == 2)
+    if (paymentType == PaymentDirection::paymentOut)
         return loc("msPaymentOut");
     return loc("msPayments");
 }
@@ -389,10 +390,10 @@ QCoro::Task<void> PaymentListingScreenDesktop::createPayment()
 QCoro::Task<void> PaymentListingScreenDesktop::handleMenuAction(QString key, TransactionModel payment)
 {
     QPointer<PaymentListingScreenDesktop> self(this);
-    const qint64 type = payment.transactionType == 2 ? 2 : 1;
+    const qint64 type = code(payment.transactionType == TransactionDirection::debit ? PaymentDirection::paymentOut : PaymentDirection::paymentIn);
     if (key == QStringLiteral("print") || key == QStringLiteral("download_pdf")) {
         const bool print = key == QStringLiteral("print");
-        QCoro::Task<void> download = payment_receipt::downloadPaymentPdf(this, payment, m_paymentType == 2 ? 2 : 1, print);
+        QCoro::Task<void> download = payment_receipt::downloadPaymentPdf(this, payment, code(m_paymentType == PaymentDirection::paymentOut ? PaymentDirection::paymentOut : PaymentDirection::paymentIn), print);
         co_await std::move(download);
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "screens/payments/payment_receipt.h"
 
 #include "db/repositories/party_repository.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "utils/logger/logger.h"
@@ -15,7 +16,7 @@ report_pdf::PaymentReceiptPdfInput input(const TransactionModel& payment, qint64
 {
     report_pdf::PaymentReceiptPdfInput in;
     in.payment = payment;
-    in.paymentType = paymentType == 2 ? 2 : 1;
+    in.paymentType = code(paymentType == PaymentDirection::paymentOut ? PaymentDirection::paymentOut : PaymentDirection::paymentIn);
     in.generatedAt = QDateTime::currentDateTime();
     // A payment from a list without the party's columns: its name and mobile from the party row.
     const bool noName = !payment.partyName || payment.partyName->isEmpty();

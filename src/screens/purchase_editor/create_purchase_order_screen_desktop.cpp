@@ -2,6 +2,7 @@
 
 #include "db/repositories/purchase_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "routes/document_editor_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_phone_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
@@ -25,7 +26,7 @@ DocumentDetailsCard::Labels PurchaseEditorSide::detailsLabels(qint64 type)
 // Orders are numbered from a series of their own; bills and returns carry the supplier's number.
 std::optional<int> PurchaseEditorSide::prefixType(qint64 type)
 {
-    return type == 1 ? std::optional<int>(1) : std::nullopt;
+    return type == DocumentType::order ? std::optional<int>(int(code(ModuleType::purchaseOrder))) : std::nullopt;
 }
 
 // A return picks the batches it sends back; a bill drafts the batches its goods arrive in, within
@@ -34,9 +35,9 @@ EditorGridOptions PurchaseEditorSide::gridOptions(const PurchaseEditorState& s)
 {
     const qint64 type = s.opening.type;
     EditorGridOptions o;
-    o.batchPicking = type == 3;
-    o.batchCreation = type == 2 && s.canCreateBatch;
-    o.batchEditing = type == 2 && s.canEditBatch;
+    o.batchPicking = type == DocumentType::returnNote;
+    o.batchCreation = type == DocumentType::bill && s.canCreateBatch;
+    o.batchEditing = type == DocumentType::bill && s.canEditBatch;
     return o;
 }
 

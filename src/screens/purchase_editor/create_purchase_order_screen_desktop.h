@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
+#include "models/stored_codes.h"
 #include "screens/document_editor/document_editor_screen_desktop.h"
 
 // The purchase side of the desktop document editor: suppliers, the purchase-order number series
@@ -11,7 +12,7 @@ struct PurchaseEditorSide {
     using Cubit = PurchaseEditorCubit;
 
     static constexpr bool sale = false;
-    static constexpr qint64 partyType = 2;
+    static constexpr qint64 partyType = code(PartyType::supplier);
     static constexpr bool firmBeforeWarehouse = true;
     static constexpr bool advancePaymentNote = false;
     static constexpr bool cashDiscountHint = false;

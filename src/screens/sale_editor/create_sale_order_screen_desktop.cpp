@@ -1,6 +1,7 @@
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/document_editor_hooks.h"
@@ -16,7 +17,7 @@ DocumentDetailsCard::Labels SaleEditorSide::detailsLabels(qint64 type)
                                                                  .billNumberHint = "saleEdEnterNumber",
                                                                  .billReferenceNo = "saleEdOrderNumber",
                                                                  .billReferenceDate = "orderDate"});
-    if (type == 4) {
+    if (type == DocumentType::quotation) {
         l.number = loc("quotationNo");
         l.orderDate = loc("saleEdQuotationDate");
         l.dueDate = loc("validDate");
@@ -27,7 +28,7 @@ DocumentDetailsCard::Labels SaleEditorSide::detailsLabels(qint64 type)
 // Bills and returns have series of their own; quotations share the orders' series.
 std::optional<int> SaleEditorSide::prefixType(qint64 type)
 {
-    return type == 2 ? 5 : type == 3 ? 6 : 4;
+    return code(type == DocumentType::bill ? ModuleType::saleBill : type == DocumentType::returnNote ? ModuleType::saleReturn : ModuleType::saleOrder);
 }
 
 // Batch picking on bills and returns, on a dairy company's orders, never on quotations.
@@ -35,7 +36,7 @@ EditorGridOptions SaleEditorSide::gridOptions(const SaleEditorState& s)
 {
     const qint64 type = s.opening.type;
     EditorGridOptions o;
-    o.batchPicking = type == 2 || type == 3 || (type == 1 && s.isDairyIndustry);
+    o.batchPicking = type == DocumentType::bill || type == DocumentType::returnNote || (type == DocumentType::order && s.isDairyIndustry);
     o.groupByDate = s.groupByDate;
     return o;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/sale_editor/sale_editor_cubit.h"
+#include "models/stored_codes.h"
 #include "screens/document_editor/document_editor_screen_desktop.h"
 
 // The sale side of the desktop document editor: customers, the sale number series, the sale
@@ -10,7 +11,7 @@ struct SaleEditorSide {
     using Cubit = SaleEditorCubit;
 
     static constexpr bool sale = true;
-    static constexpr qint64 partyType = 1;
+    static constexpr qint64 partyType = code(PartyType::customer);
     static constexpr bool firmBeforeWarehouse = false;
     static constexpr bool advancePaymentNote = true;
     static constexpr bool cashDiscountHint = true;
@@ -22,7 +23,7 @@ struct SaleEditorSide {
 
     static DocumentDetailsCard::Labels detailsLabels(qint64 type);
     static std::optional<int> prefixType(qint64 type);
-    static bool referenceNotesShown(qint64 type) { return type == 4; }
+    static bool referenceNotesShown(qint64 type) { return type == DocumentType::quotation; }
     static EditorGridOptions gridOptions(const SaleEditorState& s);
     static std::optional<QString> documentId(const SaleEditorOpening& o) { return o.saleId; }
     static std::unique_ptr<SaleEditorGrid> attachGrid(SaleEditorCubit& cubit, LineGridAdapter& grid);

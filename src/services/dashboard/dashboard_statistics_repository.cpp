@@ -1,6 +1,7 @@
 #include "services/dashboard/dashboard_statistics_repository.h"
 
 #include "db/app_database.h"
+#include "models/stored_codes.h"
 #include "services/dashboard/dashboard_opening.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
@@ -16,8 +17,8 @@ constexpr int kChartMonths = 6;
 
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-constexpr qint64 kSaleBillModule = 5;
-constexpr qint64 kPurchaseBillModule = 2;
+constexpr qint64 kSaleBillModule = code(ModuleType::saleBill);
+constexpr qint64 kPurchaseBillModule = code(ModuleType::purchaseBill);
 
 QString placeholders(std::size_t n)
 {

@@ -18,6 +18,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/warehouse_stock_refresh.h"
 #include "db/table_base.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "sync/sync_helper.h"
 #include "services/documents/document_ledger.h"
@@ -62,7 +63,7 @@ struct SaleSide {
     static void removePicks(const QString& id) { repo<SaleItemBatchRepository>()->softDeleteBatchesForSale(id); }
     static void storePick(const Pick& p) { repo<SaleItemBatchRepository>()->upsert(p); }
     // What a live pick does to its batch: a bill takes it out, a return puts it back.
-    static double pickSign(qint64 type) { return type == 2 ? -1.0 : type == 3 ? 1.0 : 0.0; }
+    static double pickSign(qint64 type) { return type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0; }
     static void storeCharges(const QString& id, const std::vector<AdditionalChargeModel>& c)
     {
         repo<SaleAdditionalChargeRepository>()->syncFromServer(id, c);
@@ -96,7 +97,7 @@ struct PurchaseSide {
     static void removePicks(const QString& id) { repo<PurchaseItemBatchRepository>()->softDeleteBatchesForPurchase(id); }
     static void storePick(const Pick& p) { repo<PurchaseItemBatchRepository>()->upsert(p); }
     // A bill brings its batch rows in, a return takes them out.
-    static double pickSign(qint64 type) { return type == 2 ? 1.0 : type == 3 ? -1.0 : 0.0; }
+    static double pickSign(qint64 type) { return type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0; }
     static void storeCharges(const QString& id, const std::vector<AdditionalChargeModel>& c)
     {
         repo<PurchaseAdditionalChargeRepository>()->syncFromServer(id, c);
@@ -149,7 +150,7 @@ PartyShare shareOf(qint64 documentType, const QString& partyId, const std::optio
                    const std::vector<TransactionPaymentModel>& lines)
 {
     PartyShare share;
-    if (!txn || txn->deletedAt || (documentType != 2 && documentType != 3))
+    if (!txn || txn->deletedAt || (documentType != DocumentType::bill && documentType != DocumentType::returnNote))
         return share;
     share.partyId = partyId;
     share.direction = txn->transactionType;
@@ -365,7 +366,7 @@ void undoUnlistedLinks(const QString& txnId, const std::set<QString>& listed)
     auto payments = repo<TransactionPaymentRepository>();
     const QDateTime now = db::localNow();
     for (const auto& own : payments->listByTransaction(txnId)) {
-        if (own.paymentType != 4 || !own.id || listed.count(*own.id) || !own.paymentTransactionId || own.paymentTransactionId->isEmpty())
+        if (own.paymentType != PaymentLineType::link || !own.id || listed.count(*own.id) || !own.paymentTransactionId || own.paymentTransactionId->isEmpty())
             continue;
         const QString earlierId = *own.paymentTransactionId;
         payments->softDelete(*own.id);
@@ -415,7 +416,7 @@ void takeLedger(const Json& record, bool removed, const std::optional<Transactio
         const auto kept = storeListed<TransactionPaymentModel>(lines, removed, [&](const auto& p) { payments->upsert(p); });
         // A link's halves belong to the two transactions it joins: undone together.
         for (const auto& p : payments->listByTransaction(*txnId))
-            if (p.id && p.paymentType != 4 && !kept.count(*p.id))
+            if (p.id && p.paymentType != PaymentLineType::link && !kept.count(*p.id))
                 payments->softDelete(*p.id);
         if (!removed)
             undoUnlistedLinks(*txnId, kept);
@@ -504,7 +505,7 @@ std::optional<Json> currentBody(const QString& id)
         return std::nullopt;
     if (const auto txn = S::ledger(id)) {
         std::optional<PartyModel> party;
-        if (header->type == 2 || header->type == 3)
+        if (header->type == DocumentType::bill || header->type == DocumentType::returnNote)
             party = repo<PartyRepository>()->getById(S::partyOf(*header));
         return storedBody<S>(*header, *txn, std::move(party));
     }
@@ -559,7 +560,7 @@ bool admitPulledPayment(const TransactionPaymentModel& pulled)
     const auto txn = repo<TransactionRepository>()->getById(pulled.transactionId);
     if (txn && waitsInQueue(*txn))
         return false;
-    if (pulled.paymentType == 4 || !pulled.id)
+    if (pulled.paymentType == PaymentLineType::link || !pulled.id)
         return true; // a link moves the earlier payment, never the party
     const auto owner = txn ? ownerOf(*txn) : std::nullopt;
     if (!owner)

@@ -10,6 +10,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/table_base.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/money/linked_entry.h"
 #include "utils/amounts/amount_text.h"
@@ -23,16 +24,9 @@
 
 namespace {
 
-constexpr double kCent = 0.005;
-
 std::runtime_error failure(const QString& text)
 {
     return std::runtime_error(text.toStdString());
-}
-
-QString amountText(double v)
-{
-    return QString::number(v, 'f', 2);
 }
 
 // The id of the account entry the cheque list writes when the cheque is deposited.
@@ -73,59 +67,16 @@ struct EntryOf {
 qint64 DocumentLedger::paymentStatusFor(double amount, double balance)
 {
     if (balance <= 0)
-        return 3;
+        return code(PaymentStatus::paid);
     if (balance >= amount)
-        return 1;
-    return 2;
-}
-
-std::vector<LinkRequest> DocumentLedger::parseLinks(const OrderedJson& data)
-{
-    std::vector<LinkRequest> out;
-    if (!data.is_array())
-        return out;
-    for (const auto& entry : data) {
-        if (!entry.is_object())
-            continue;
-        const auto id = entry.find("transactionId");
-        if (id == entry.end() || id->is_null())
-            continue;
-        if (!id->is_string())
-            throw std::invalid_argument("A linked payment's transactionId must be text");
-        LinkRequest link;
-        link.transactionId = QString::fromStdString(id->get<std::string>());
-        const auto amount = entry.find("amount");
-        if (amount != entry.end() && !amount->is_null()) {
-            if (!amount->is_number())
-                throw std::invalid_argument("A linked payment's amount must be a number");
-            link.amount = DocumentLedger::paise(amount->get<double>());
-        }
-        out.push_back(link);
-    }
-    return out;
-}
-
-double DocumentLedger::linkedTotal(const std::vector<LinkRequest>& links)
-{
-    double total = 0.0;
-    for (const auto& l : links)
-        total += l.amount;
-    return total;
-}
-
-double DocumentLedger::linkedPaid(const std::vector<LinkRequest>& links)
-{
-    double paid = 0.0;
-    for (const auto& l : links)
-        if (!isBouncedPayment(l.transactionId))
-            paid += l.amount;
-    return paise(paid);
+        return code(PaymentStatus::unpaid);
+    return code(PaymentStatus::partlyPaid);
 }
 
 qint64 DocumentLedger::paymentTypeFor(const TransactionPaymentModel& line)
 {
-    if (line.paymentType == 2)
-        return 2;
+    if (line.paymentType == PaymentLineType::cheque)
+        return code(PaymentLineType::cheque);
     if (!line.accountId || line.accountId->isEmpty())
         throw failure(QStringLiteral("A cash or bank payment needs an account"));
     if (const auto known = m_accountTypes.find(*line.accountId); known != m_accountTypes.end())
@@ -133,7 +84,7 @@ qint64 DocumentLedger::paymentTypeFor(const TransactionPaymentModel& line)
     const auto account = getIt().get<AccountRepository>()->getById(*line.accountId);
     if (!account)
         throw failure(QStringLiteral("The payment's account %1 does not exist").arg(*line.accountId));
-    const qint64 type = account->type == 1 ? 3 : 1;
+    const qint64 type = code(account->type == AccountType::bank ? PaymentLineType::bank : PaymentLineType::cash);
     m_accountTypes.emplace(*line.accountId, type);
     return type;
 }
@@ -152,7 +103,7 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
     std::vector<TransactionPaymentModel> stored;
     if (existingTxn && existingTxn->id)
         for (const auto& l : payments->listByTransaction(*existingTxn->id))
-            if (l.paymentType != 4)
+            if (l.paymentType != PaymentLineType::link)
                 stored.push_back(l);
     std::map<QString, TransactionPaymentModel> storedById;
     for (const auto& l : stored)
@@ -162,12 +113,12 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
     PaymentLinesResult result;
     std::set<QString> kept;
     for (const auto& given : lines) {
-        if (given.paymentType == 4)
+        if (given.paymentType == PaymentLineType::link)
             continue;
         TransactionPaymentModel line = given;
         line.amount = paise(given.amount);
         line.paymentType = paymentTypeFor(given);
-        if (line.paymentType == 2)
+        if (line.paymentType == PaymentLineType::cheque)
             line.accountId.reset();
         line.transactionId = *txn.id;
         line.paymentTransactionId.reset();
@@ -181,7 +132,7 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
             line.createdAt = storedById[*line.id].createdAt;
             payments->upsert(line);
             // A cheque line that now goes through an account: its cheque is void.
-            if (storedById[*line.id].paymentType == 2 && line.paymentType != 2)
+            if (storedById[*line.id].paymentType == PaymentLineType::cheque && line.paymentType != PaymentLineType::cheque)
                 if (auto cheque = removeCheque(*line.id, now))
                     result.cheques.push_back(*cheque);
         } else {
@@ -190,7 +141,7 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
             payments->insert(line);
         }
         kept.insert(*line.id);
-        if (line.paymentType == 2) {
+        if (line.paymentType == PaymentLineType::cheque) {
             if (auto cheque = writeCheque(companyId, now, line))
                 result.cheques.push_back(*cheque);
         }
@@ -218,7 +169,7 @@ std::vector<AccountTransactionModel> DocumentLedger::newAccountEntries(const QSt
     std::vector<QString> order;
     std::map<QString, std::pair<double, QDateTime>> shares;
     for (const auto& l : lines) {
-        if (l.deletedAt || l.paymentType == 2 || l.paymentType == 4 || !l.accountId || l.accountId->isEmpty())
+        if (l.deletedAt || l.paymentType == PaymentLineType::cheque || l.paymentType == PaymentLineType::link || !l.accountId || l.accountId->isEmpty())
             continue;
         if (!shares.count(*l.accountId)) {
             order.push_back(*l.accountId);
@@ -251,10 +202,10 @@ std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QS
     std::map<QString, Share> shares;
     std::set<QString> deposits; // the entries of the transaction's deposited cheques
     for (const auto& l : getIt().get<TransactionPaymentRepository>()->listByTransaction(transactionId)) {
-        if (l.paymentType == 2 && l.id)
+        if (l.paymentType == PaymentLineType::cheque && l.id)
             if (const auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*l.id); cheque && cheque->id)
                 deposits.insert(depositEntryIdOf(*cheque->id));
-        if (l.paymentType == 2 || l.paymentType == 4 || !l.accountId || l.accountId->isEmpty())
+        if (l.paymentType == PaymentLineType::cheque || l.paymentType == PaymentLineType::link || !l.accountId || l.accountId->isEmpty())
             continue;
         if (!shares.count(*l.accountId)) {
             order.push_back(*l.accountId);
@@ -326,7 +277,7 @@ std::optional<ChequeModel> DocumentLedger::writeCheque(const QString& companyId,
         c.chequeNo = line.refNo.value_or(QString());
         c.issueDate = line.paymentDate;
         c.accountId = QString();
-        c.chequeStatus = 1;
+        c.chequeStatus = code(ChequeStatus::pending);
         c.isSynced = false;
         c.createdAt = now;
         c.updatedAt = now;
@@ -344,7 +295,7 @@ void DocumentLedger::removePaymentLine(TransactionPaymentRepository& payments, c
     copy.updatedAt = now;
     copy.isSynced = false;
     result.lines.push_back(copy);
-    if (line.paymentType == 2)
+    if (line.paymentType == PaymentLineType::cheque)
         if (auto cheque = removeCheque(*line.id, now))
             result.cheques.push_back(*cheque);
 }
@@ -389,135 +340,6 @@ void DocumentLedger::storeMovedBalance(const TransactionModel& ledger)
     document_resend::stageMovedDocument(ledger);
 }
 
-namespace {
-
-TransactionPaymentModel linkHalf(const QString& on, const QString& other, double amount, const QDateTime& now)
-{
-    TransactionPaymentModel l;
-    l.id = db::newUuidV4();
-    l.transactionId = on;
-    l.paymentTransactionId = other;
-    l.paymentType = 4;
-    l.amount = amount;
-    l.refNo = QString();
-    l.paymentDate = now;
-    l.paymentStatus = 2;
-    l.isSynced = false;
-    l.createdAt = now;
-    l.updatedAt = now;
-    return l;
-}
-
-// The document's own half of the link whose other half sits on `linkedId`.
-std::optional<TransactionPaymentModel> ownHalf(TransactionPaymentRepository& payments, const QString& linkedId, const QString& documentTxnId)
-{
-    return payments.linkRow(documentTxnId, linkedId);
-}
-
-} // namespace
-
-LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now)
-{
-    auto payments = getIt().get<TransactionPaymentRepository>();
-    auto transactions = getIt().get<TransactionRepository>();
-    std::map<QString, TransactionPaymentModel> stored; // by linked transaction
-    // A transaction this save made has no links yet.
-    if (documentTxnId != m_newTransactionId)
-        for (const auto& l : payments->listByPaymentTransactionId(documentTxnId))
-            if (l.paymentType == 4 && !l.transactionId.isEmpty() && !stored.count(l.transactionId))
-                stored[l.transactionId] = l;
-
-    LinksResult result;
-    std::map<QString, TransactionModel> linkedNow;
-    std::set<QString> handled;
-    auto removeLink = [&](const QString& linkedId, const TransactionPaymentModel& half) {
-        if (half.id)
-            payments->softDelete(*half.id);
-        TransactionPaymentModel a = half;
-        a.deletedAt = now;
-        a.updatedAt = now;
-        result.lines.push_back(a);
-        if (const auto own = ownHalf(*payments, linkedId, documentTxnId); own && own->id) {
-            payments->softDelete(*own->id);
-            TransactionPaymentModel b = *own;
-            b.deletedAt = now;
-            b.updatedAt = now;
-            result.lines.push_back(b);
-        }
-        if (const auto linked = transactions->getById(linkedId))
-            linkedNow[linkedId] = moveBalance(*linked, -half.amount, now);
-    };
-
-    for (const auto& link : links) {
-        if (handled.count(link.transactionId))
-            throw failure(QStringLiteral("The payment %1 is linked twice").arg(link.transactionId));
-        const auto storedIt = stored.find(link.transactionId);
-        const double held = storedIt != stored.end() ? storedIt->second.amount : 0.0;
-        if (link.amount < 0)
-            throw failure(QStringLiteral("A linked amount cannot be negative"));
-        if (std::abs(link.amount) < kCent) {
-            if (storedIt != stored.end())
-                removeLink(link.transactionId, storedIt->second);
-            handled.insert(link.transactionId);
-            continue;
-        }
-        if (link.transactionId == documentTxnId)
-            throw failure(QStringLiteral("A document cannot be linked to itself"));
-        const auto linked = transactions->getById(link.transactionId);
-        if (!linked)
-            throw failure(QStringLiteral("The linked payment %1 no longer exists").arg(link.transactionId));
-        const double available = linked->balanceAmount + held;
-        if (link.amount > available + kCent)
-            throw failure(QStringLiteral("The linked amount %1 is more than the %2 open on the payment")
-                              .arg(amountText(link.amount), amountText(available)));
-        handled.insert(link.transactionId);
-        if (storedIt == stored.end()) {
-            const auto a = linkHalf(link.transactionId, documentTxnId, link.amount, now);
-            const auto b = linkHalf(documentTxnId, link.transactionId, link.amount, now);
-            payments->insert(a);
-            payments->insert(b);
-            result.lines.push_back(a);
-            result.lines.push_back(b);
-            linkedNow[link.transactionId] = moveBalance(*linked, link.amount, now);
-            continue;
-        }
-        const double difference = link.amount - held;
-        if (std::abs(difference) < 1e-9)
-            continue;
-        TransactionPaymentModel a = storedIt->second;
-        a.amount = link.amount;
-        a.paymentDate = now;
-        a.updatedAt = now;
-        a.isSynced = false;
-        payments->upsert(a);
-        result.lines.push_back(a);
-        if (auto own = ownHalf(*payments, link.transactionId, documentTxnId)) {
-            own->amount = link.amount;
-            own->paymentDate = now;
-            own->updatedAt = now;
-            own->isSynced = false;
-            payments->upsert(*own);
-            result.lines.push_back(*own);
-        } else {
-            const auto b = linkHalf(documentTxnId, link.transactionId, link.amount, now);
-            payments->insert(b);
-            result.lines.push_back(b);
-        }
-        linkedNow[link.transactionId] = moveBalance(*linked, difference, now);
-    }
-    for (const auto& [linkedId, half] : stored)
-        if (!handled.count(linkedId))
-            removeLink(linkedId, half);
-    for (auto& [id, t] : linkedNow)
-        result.linkedTransactions.push_back(t);
-    return result;
-}
-
-LinksResult DocumentLedger::removeLinks(const QString& documentTxnId, const QDateTime& now)
-{
-    return writeLinks(documentTxnId, {}, now);
-}
-
 double DocumentLedger::paise(double amount)
 {
     return amounts::roundTo(amount, 2);
@@ -525,10 +347,10 @@ double DocumentLedger::paise(double amount)
 
 bool DocumentLedger::isBouncedCheque(const TransactionPaymentModel& line)
 {
-    if (line.paymentType != 2 || !line.id || line.id->isEmpty())
+    if (line.paymentType != PaymentLineType::cheque || !line.id || line.id->isEmpty())
         return false;
     const auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line.id);
-    return cheque && cheque->chequeStatus == 3;
+    return cheque && cheque->chequeStatus == ChequeStatus::bounced;
 }
 
 bool DocumentLedger::isBouncedPayment(const QString& paymentTransactionId)
@@ -537,14 +359,14 @@ bool DocumentLedger::isBouncedPayment(const QString& paymentTransactionId)
         return false;
     const auto lines = getIt().get<TransactionPaymentRepository>()->listByTransaction(paymentTransactionId);
     return std::any_of(lines.begin(), lines.end(),
-                       [](const TransactionPaymentModel& l) { return l.paymentType != 4 && !l.deletedAt && isBouncedCheque(l); });
+                       [](const TransactionPaymentModel& l) { return l.paymentType != PaymentLineType::link && !l.deletedAt && isBouncedCheque(l); });
 }
 
 double DocumentLedger::paidWithLines(const std::vector<TransactionPaymentModel>& lines)
 {
     double paid = 0.0;
     for (const auto& l : lines)
-        if (l.paymentType != 4 && !l.deletedAt && !isBouncedCheque(l))
+        if (l.paymentType != PaymentLineType::link && !l.deletedAt && !isBouncedCheque(l))
             paid += l.amount;
     return paise(paid);
 }
@@ -552,17 +374,6 @@ double DocumentLedger::paidWithLines(const std::vector<TransactionPaymentModel>&
 double DocumentLedger::partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines)
 {
     return paise(amount - paidWithLines(liveLines));
-}
-
-void DocumentLedger::checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links)
-{
-    const double linked = paise(linkedTotal(links));
-    if (linked < kCent)
-        return;
-    const double open = std::max(0.0, paise(amount - paidWithLines(lines)));
-    if (linked > open + kCent)
-        throw failure(QStringLiteral("The linked payments of %1 are more than the %2 open on this document")
-                          .arg(amountText(linked), amountText(open)));
 }
 
 std::optional<PartyModel> DocumentLedger::moveParty(const QString& partyId, qint64 direction, double amount)
@@ -577,7 +388,7 @@ PaymentLinesResult DocumentLedger::removePaymentLines(const QString& transaction
     auto payments = getIt().get<TransactionPaymentRepository>();
     PaymentLinesResult result;
     for (const auto& l : payments->listByTransaction(transactionId)) {
-        if (l.paymentType == 4 || !l.id)
+        if (l.paymentType == PaymentLineType::link || !l.id)
             continue;
         removePaymentLine(*payments, l, now, result);
     }
@@ -591,34 +402,4 @@ PaymentLinesResult DocumentLedger::removePaymentLines(const QString& transaction
     result.accountEntries.insert(result.accountEntries.end(), m_removedDeposits.begin(), m_removedDeposits.end());
     m_removedDeposits.clear();
     return result;
-}
-
-// The editor's link maps of a document's ledger transaction.
-OrderedJson DocumentLedger::linkMaps(const QString& documentTxnId)
-{
-    OrderedJson out = OrderedJson::array();
-    auto transactions = getIt().get<TransactionRepository>();
-    for (const auto& line : getIt().get<TransactionPaymentRepository>()->listByPaymentTransactionId(documentTxnId)) {
-        if (line.paymentType != 4 || line.transactionId.isEmpty())
-            continue;
-        const auto linked = transactions->getById(line.transactionId);
-        if (!linked)
-            continue;
-        TransactionModel shown = *linked;
-        shown.balanceAmount += line.amount;
-        OrderedJson m;
-        m["transactionId"] = line.transactionId.toStdString();
-        m["transactionObj"] = shown.toJson();
-        m["date"] = linked->transactionDate ? OrderedJson(linked->transactionDate->toString(Qt::ISODateWithMs).toStdString())
-                                            : OrderedJson(nullptr);
-        m["type"] = QString::number(linked->transactionType).toStdString();
-        m["typeName"] = linked->typeName ? OrderedJson(linked->typeName->toStdString()) : OrderedJson(nullptr);
-        m["refNo"] = linked->receiptNo ? OrderedJson(linked->receiptNo->toStdString()) : OrderedJson(nullptr);
-        m["total"] = linked->amount;
-        m["balance"] = linked->balanceAmount + line.amount;
-        m["amount"] = line.amount;
-        m["remainingBalance"] = linked->balanceAmount;
-        out.push_back(m);
-    }
-    return out;
 }

@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/warehouse_stock_refresh.h"
+#include "models/stored_codes.h"
 
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/item_repository.h"
@@ -154,19 +155,19 @@ DocumentStock::DocumentStock(ItemCache& items)
 QString DocumentStock::movementKind(bool sale, qint64 type)
 {
     if (sale)
-        return type == 2 ? QStringLiteral("sale") : type == 3 ? QStringLiteral("sale_return") : QStringLiteral("sale_order");
-    return type == 2 ? QStringLiteral("purchase") : type == 3 ? QStringLiteral("purchase_return") : QStringLiteral("purchase_order");
+        return type == DocumentType::bill ? QStringLiteral("sale") : type == DocumentType::returnNote ? QStringLiteral("sale_return") : QStringLiteral("sale_order");
+    return type == DocumentType::bill ? QStringLiteral("purchase") : type == DocumentType::returnNote ? QStringLiteral("purchase_return") : QStringLiteral("purchase_order");
 }
 
 QString DocumentStock::movementDirection(bool sale, qint64 type)
 {
-    const bool in = sale ? type == 3 : type != 3;
+    const bool in = sale ? type == DocumentType::returnNote : type != DocumentType::returnNote;
     return in ? QStringLiteral("in") : QStringLiteral("out");
 }
 
 bool DocumentStock::movesStock(bool, qint64 type)
 {
-    return type == 2 || type == 3;
+    return type == DocumentType::bill || type == DocumentType::returnNote;
 }
 
 double DocumentStock::baseQuantity(const StockTransactionModel& movement)
@@ -414,10 +415,10 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
         return {};
     getIt().get<SaleItemBatchRepository>()->insertSaleItemBatches(rows);
     auto batchesRepo = getIt().get<BatchRepository>();
-    if (sale.type == 2) {
+    if (sale.type == DocumentType::bill) {
         if (!batchesRepo->reduceBatchQuantities(moved))
             throw std::runtime_error(kInsufficientBatch.toStdString());
-    } else if (sale.type == 3) {
+    } else if (sale.type == DocumentType::returnNote) {
         for (const auto& entry : moved) {
             if (!batchesRepo->getById(entry.id))
                 throw std::runtime_error(QStringLiteral("Batch %1 no longer exists").arg(entry.batchNumber).toStdString());
@@ -434,7 +435,7 @@ std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& sale
     if (stored.empty())
         return {};
     // The exact mirror of what the picks did, whatever the batch holds now.
-    return undoBatchRows(stored, type == 2 ? 1.0 : type == 3 ? -1.0 : 0.0, [&] { picks->softDeleteBatchesForSale(saleId); });
+    return undoBatchRows(stored, type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0, [&] { picks->softDeleteBatchesForSale(saleId); });
 }
 
 std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
@@ -476,7 +477,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
         return {};
     getIt().get<PurchaseItemBatchRepository>()->insertPurchaseItemBatches(rows);
     auto batchesRepo = getIt().get<BatchRepository>();
-    if (purchase.type == 2) {
+    if (purchase.type == DocumentType::bill) {
         // The batches stored already are moved by their rows; a batch this bill brings in is
         // written once with what its rows bring (added to nothing, in their order), instead of
         // written empty, read back and moved.
@@ -517,7 +518,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
             batchesRepo->insert(b);
         if (!existing.empty())
             batchesRepo->increaseBatchQuantities(existing);
-    } else if (purchase.type == 3) {
+    } else if (purchase.type == DocumentType::returnNote) {
         if (!batchesRepo->reduceBatchQuantities(moved))
             throw std::runtime_error(kInsufficientBatch.toStdString());
     }
@@ -530,7 +531,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QStrin
     const auto stored = repo->getBatchesForPurchase(purchaseId);
     if (stored.empty())
         return {};
-    return undoBatchRows(stored, type == 2 ? -1.0 : type == 3 ? 1.0 : 0.0, [&] { repo->softDeleteBatchesForPurchase(purchaseId); });
+    return undoBatchRows(stored, type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0, [&] { repo->softDeleteBatchesForPurchase(purchaseId); });
 }
 
 std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)

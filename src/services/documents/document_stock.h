@@ -5,6 +5,7 @@
 #include "models/purchase_model.h"
 #include "models/sale_model.h"
 #include "models/stock_transaction_model.h"
+#include "models/stored_codes.h"
 #include "models/warehouse_model.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ private:
 struct StockDocument {
     bool sale = true;   // sale or purchase
     QString id;
-    qint64 type = 2;    // 1 order, 2 bill, 3 return (4 quotation: sale only)
+    qint64 type = code(DocumentType::bill); // a sale alone has quotations
     QString companyId;
     QString warehouseId;
 };

@@ -13,6 +13,7 @@
 #include "db/whole_transaction.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
+#include "models/stored_codes.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
@@ -329,7 +330,7 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
         ItemSyncPayload payload;
         payload.item = item;
         payload.unitConversation = conversion;
-        if (item.itemType != 2) {
+        if (item.itemType != ItemType::service) {
             WarehousesItemsModel w;
             w.id = db::newUuidV4();
             w.warehouseId = job.warehouseId;

@@ -1,6 +1,7 @@
 #include "services/line_items/line_arithmetic.h"
 
 #include "models/gst_split.h"
+#include "models/stored_codes.h"
 
 #include "utils/amounts/amount_text.h"
 
@@ -34,7 +35,7 @@ std::optional<Money> LineArithmetic::totalWithTaxInside(const LineTexts& line) c
     const Figures f = read(line);
     if (line.manualTotal && f.t > 0)
         return Money::roundedFrom(f.t);
-    if (m_priceTaxType == 2)
+    if (m_priceTaxType == PriceTaxType::exclusive)
         return std::nullopt;
     const double x = f.p * 100 / (f.tp + 100) * f.q - f.da;
     return Money::roundedFrom(x + f.tp * x / 100);
@@ -88,7 +89,7 @@ double LineArithmetic::rowTotal(const LineTexts& line) const
 double LineArithmetic::priceWithoutTax(const LineTexts& line) const
 {
     const Figures f = read(line);
-    if (m_priceTaxType == 1 && f.tp > 0)
+    if (m_priceTaxType == PriceTaxType::inclusive && f.tp > 0)
         return f.p * 100 / (f.tp + 100);
     return f.p;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/item_model.h"
+#include "models/stored_codes.h"
 #include "utils/amounts/money.h"
 
 #include <QString>
@@ -54,14 +55,14 @@ struct LineMoney {
 // takes the parts out of it. Never throws and never writes NaN or infinity.
 class LineArithmetic {
 public:
-    explicit LineArithmetic(int priceTaxType = 2, bool interState = false)
+    explicit LineArithmetic(int priceTaxType = int(PriceTaxType::exclusive), bool interState = false)
         : m_priceTaxType(priceTaxType)
         , m_interState(interState)
     {
     }
 
     int priceTaxType() const { return m_priceTaxType; }
-    bool pricesIncludeTax() const { return m_priceTaxType == 1; }
+    bool pricesIncludeTax() const { return m_priceTaxType == PriceTaxType::inclusive; }
 
     // The line's figures with its tax amount text as its tax.
     LineMoney figures(const LineTexts& line) const;

@@ -20,6 +20,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "models/gst_split.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "utils/logger/logger.h"
@@ -129,7 +130,7 @@ GstSplit readSplit(const std::optional<QString>& taxJson, const QString& lineId,
 // The common shape of a sale or purchase header and its lines.
 struct Header {
     bool isSale = true;
-    qint64 type = 1;
+    qint64 type = code(DocumentType::order);
     QString lookupId;
     QString ownId;
     QString companyId;
@@ -216,7 +217,7 @@ PartyBlock partyBlock(const PartyModel& party, bool isSale)
         const auto addresses = repo<PartyAddressRepository>()->getByParty(party.id.value_or(QString()));
         if (addresses.empty())
             throw std::runtime_error("No address found");
-        auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == 1; });
+        auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == AddressType::billing; });
         if (billing == addresses.end())
             billing = addresses.begin();
         b.billingState = stateName(billing->stateId);
@@ -224,7 +225,7 @@ PartyBlock partyBlock(const PartyModel& party, bool isSale)
                                   pincodeAndState(*billing, b.billingState), gstinLine()},
                                  QStringLiteral("\n"));
         b.billing = addressLine(*billing, b.billingState);
-        const auto shipping = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == 2; });
+        const auto shipping = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == AddressType::shipping; });
         if (shipping != addresses.end()) {
             b.shipping = addressLine(*shipping, stateName(shipping->stateId));
         }
@@ -303,7 +304,7 @@ std::vector<PdfPaymentTransaction> payments(const Header& h)
                 continue;
             std::vector<TransactionPaymentModel> lines;
             for (const auto& p : payRepo->listByTransaction(*link.paymentTransactionId))
-                if (p.paymentType != 4)
+                if (p.paymentType != PaymentLineType::link)
                     lines.push_back(p);
             double left = std::fabs(link.amount);
             for (size_t i = 0; i < lines.size() && left > 0.000001; ++i) {
@@ -540,7 +541,7 @@ Line commonLine(const Named& w, const Item& s)
 template <typename Repository, typename Document>
 std::optional<QString> linkedOrderNo(const Document& d, const std::optional<QString>& orderId, const QString& failure)
 {
-    if (d.type != 2)
+    if (d.type != DocumentType::bill)
         return std::nullopt;
     if (orderId && !orderId->isEmpty()) {
         try {

@@ -4,6 +4,7 @@
 #include "db/repositories/account_repository.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/item_repository.h"
+#include "models/stored_codes.h"
 #include "pdf_designs/bill_ui/milk_collection_card_theme.h"
 #include "pdf_designs/bill_ui/purchase_sale_theme_ui_default.h"
 #include "pdf_designs/bill_ui/purchase_sale_theme_ui_modern.h"
@@ -264,7 +265,7 @@ QString PdfRepository::safeFileComponent(const QString& text)
 
 QString PdfRepository::invoiceFileName(const std::optional<QString>& prefix, const PdfDocumentData& data, qint64 epochMs)
 {
-    const QString p = prefix && !prefix->isEmpty() ? *prefix : (data.type == 1 ? QStringLiteral("purchase_order") : QStringLiteral("purchase_bill"));
+    const QString p = prefix && !prefix->isEmpty() ? *prefix : (data.type == DocumentType::order ? QStringLiteral("purchase_order") : QStringLiteral("purchase_bill"));
     return FileNames::fitted(safeFileComponent(p) + QLatin1Char('_') + safeFileComponent(data.orderNo),
                              QLatin1Char('_') + QString::number(epochMs) + QStringLiteral(".pdf"));
 }

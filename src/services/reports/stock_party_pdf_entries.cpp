@@ -1,5 +1,6 @@
 #include "services/reports/stock_party_pdf_entries.h"
 
+#include "models/stored_codes.h"
 #include "pdf_designs/report/account_statement_pdf_design.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/payment_receipt_pdf_design.h"
@@ -105,13 +106,13 @@ void appendStockAndPartyPdfEntries(std::vector<ReportPdfEntry>& e)
                                                                    &paymentReceiptPage, {});
     receipt.stemOf = [](const ReportDocument& d) {
         const auto* input = std::any_cast<PaymentReceiptPdfInput>(&d.source);
-        const bool out = input && input->paymentType == 2;
+        const bool out = input && input->paymentType == PaymentDirection::paymentOut;
         return QString::fromLatin1(out ? "payment_out_" : "payment_in_")
                + namePart(input ? input->payment.partyName.value_or(QString()) : QString()) + QLatin1Char('_');
     };
     receipt.rightsOf = [](const ReportDocument& d) {
         const auto* input = std::any_cast<PaymentReceiptPdfInput>(&d.source);
-        return QStringList{input && input->paymentType == 2 ? QStringLiteral("payments_out") : QStringLiteral("payments_in")};
+        return QStringList{input && input->paymentType == PaymentDirection::paymentOut ? QStringLiteral("payments_out") : QStringLiteral("payments_in")};
     };
     e.push_back(std::move(receipt));
 }

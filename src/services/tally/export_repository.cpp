@@ -3,6 +3,7 @@
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 #include "sync/session_manager.h"
 #include "services/tally/tally_excel.h"
 #include "services/tally/tally_json.h"
@@ -207,9 +208,7 @@ QString ExportRepository::resolvePartyName(bool found, const QString& name, cons
 {
     if (!found)
         return QStringLiteral("Unknown");
-    if (businessName && !businessName->trimmed().isEmpty())
-        return *businessName;
-    return name;
+    return partyShownName(businessName, name);
 }
 
 QHash<QString, bool> ExportRepository::loadTaxClassifications() const

@@ -1,5 +1,6 @@
 #include "sheet_designs/report/document_sheet_designs.h"
 
+#include "models/stored_codes.h"
 #include "sheet_designs/report/sheet_table.h"
 
 #include <QLocale>
@@ -146,7 +147,7 @@ const QString kZeroPlainAmount = QStringLiteral("\"₹\"#,##0.00;-\"₹\"#,##0.0
 
 QString statementTitle(const AccountStatementExport& s)
 {
-    return (s.account.type == 2 ? QStringLiteral("Cash Account") : QStringLiteral("Bank Account")) + QStringLiteral(" Statement");
+    return (s.account.type == AccountType::cash ? QStringLiteral("Cash Account") : QStringLiteral("Bank Account")) + QStringLiteral(" Statement");
 }
 
 QString durationOf(const AccountStatementExport& s)
@@ -165,12 +166,12 @@ QString referenceTypeOf(const AccountStatementRow& r)
 
 double creditOf(const AccountStatementRow& r)
 {
-    return r.type == 1 && r.amount > 0 ? r.amount : 0.0;
+    return r.type == AccountEntryType::moneyIn && r.amount > 0 ? r.amount : 0.0;
 }
 
 double debitOf(const AccountStatementRow& r)
 {
-    return r.type != 1 && r.amount > 0 ? r.amount : 0.0;
+    return r.type != AccountEntryType::moneyIn && r.amount > 0 ? r.amount : 0.0;
 }
 
 QString zeroOrAmount(double v)
@@ -194,7 +195,7 @@ void accountStatementCsv(const sheets::SheetContext& context, const AccountState
     std::size_t n = 0;
     for (const AccountStatementRow& r : statement.rows)
         out.row({figure(QString::number(++n)), figure(sheets::dateText(r.date)), r.partyDisplayName(), orDash(r.narration), orDash(r.referenceNo),
-                 referenceTypeOf(r), figure(r.type == 1 ? QStringLiteral("Credit") : QStringLiteral("Debit")),
+                 referenceTypeOf(r), figure(r.type == AccountEntryType::moneyIn ? QStringLiteral("Credit") : QStringLiteral("Debit")),
                  figure(r.billAmount ? sheets::amountText(*r.billAmount) : QStringLiteral("-")), figure(zeroOrAmount(creditOf(r))),
                  figure(zeroOrAmount(debitOf(r))), figure(sheets::amountText(r.balance))});
     out.emptyLine();
@@ -209,7 +210,7 @@ void accountStatementCsv(const sheets::SheetContext& context, const AccountState
 void accountStatementSheet(const sheets::SheetContext& context, const AccountStatementExport& statement, Sheet& sheet)
 {
     const CompanyModel& c = context.company;
-    sheet.name = statement.account.type == 2 ? QStringLiteral("Cash Statement") : QStringLiteral("Bank Statement");
+    sheet.name = statement.account.type == AccountType::cash ? QStringLiteral("Cash Statement") : QStringLiteral("Bank Statement");
     int row = 1;
     const auto line = [&](const QString& text, double size, bool bold) {
         merged(sheet, row++, 11, text, [size, bold](Style& s) {
@@ -258,7 +259,7 @@ void accountStatementSheet(const sheets::SheetContext& context, const AccountSta
         sheet.setText(row, 4, orDash(r.narration));
         sheet.setText(row, 5, orDash(r.referenceNo));
         sheet.setText(row, 6, referenceTypeOf(r));
-        sheet.setText(row, 7, r.type == 1 ? QStringLiteral("Credit") : QStringLiteral("Debit"));
+        sheet.setText(row, 7, r.type == AccountEntryType::moneyIn ? QStringLiteral("Credit") : QStringLiteral("Debit"));
         if (r.billAmount)
             amountCell(sheet, row, 8, *r.billAmount);
         else

@@ -1,5 +1,6 @@
 #include "sheet_designs/report/party_sheet_designs.h"
 
+#include "models/stored_codes.h"
 #include "sheet_designs/report/sheet_table.h"
 
 namespace report_sheets {
@@ -97,7 +98,7 @@ void partyReportCsv(const sheets::SheetContext& context, const std::optional<QSt
     for (std::size_t i = 0; i < parties.size(); ++i) {
         const PartyReport& p = parties[i];
         out.row({figure(QString::number(i + 1)), sheets::customerLabel(p.name, p.businessName),
-                 figure(p.type == 1 ? QStringLiteral("Customer") : QStringLiteral("Supplier")), orDash(p.gstin), figure(QStringLiteral("-")),
+                 figure(p.type == PartyType::customer ? QStringLiteral("Customer") : QStringLiteral("Supplier")), orDash(p.gstin), figure(QStringLiteral("-")),
                  figure(QStringLiteral("-")), orDash(p.mobileNo), figure(QStringLiteral("-")), figure(sheets::amountText(p.totalSales)),
                  figure(sheets::amountText(p.totalPurchases)), figure(sheets::amountText(receivableOf(p))),
                  figure(sheets::amountText(payableOf(p)))});
@@ -134,7 +135,7 @@ void partyReportSheet(const sheets::SheetContext& context, const std::optional<Q
         sheet.setNumber(row, 1, double(i + 1));
         sheet.style(row, 1, [](Style& s) { s.numberFormat = sheets::kCountFormat; });
         sheet.setText(row, 2, sheets::customerLabel(p.name, p.businessName));
-        sheet.setText(row, 3, p.type == 1 ? QStringLiteral("Customer") : QStringLiteral("Supplier"));
+        sheet.setText(row, 3, p.type == PartyType::customer ? QStringLiteral("Customer") : QStringLiteral("Supplier"));
         sheet.setText(row, 4, orDash(p.gstin));
         sheet.setText(row, 5, QStringLiteral("-"));
         sheet.setText(row, 6, QStringLiteral("-"));

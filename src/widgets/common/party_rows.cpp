@@ -1,5 +1,6 @@
 #include "widgets/common/party_rows.h"
 
+#include "models/reports_model/party_shown_name.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
@@ -14,7 +15,7 @@
 
 PartyNameLines PartyNameLines::of(const QString& name, const std::optional<QString>& businessName)
 {
-    if (businessName && !businessName->trimmed().isEmpty())
+    if (hasBusinessName(businessName))
         return {*businessName, name};
     return {name, QString()};
 }

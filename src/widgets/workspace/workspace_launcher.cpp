@@ -2,6 +2,7 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/pos_terminal_session_repository.h"
+#include "models/stored_codes.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "routes/document_editor_pages.h"
@@ -17,7 +18,7 @@ bool WorkspaceLauncher::pushPhoneEditor(QWidget* context, bool purchase, const s
     request.purchase = purchase;
     request.documentId = documentId;
     request.isDuplicate = isDuplicateMode;
-    request.type = 2; // the bill
+    request.type = code(DocumentType::bill);
     // Nobody waits for the page: the editor closes itself after saving.
     QCoro::Task<bool> opening = DocumentEditorPages::open(context, std::move(request));
     (void)opening;

@@ -189,3 +189,16 @@ TEST_F(GstFaultsTest, ReceiversWithoutABillingStateKeepTheirRows)
 }
 
 } // namespace
+
+// A business name of only spaces counts as none: the GSTR-1 row shows the customer's own name,
+// as every list of parties does, instead of a blank receiver.
+TEST_F(GstFaultsTest, ABlankBusinessNameShowsTheCustomersName)
+{
+    database->customStatement(QStringLiteral("UPDATE parties SET business_name = '   ' WHERE id = 'cust-1'"));
+    saveSale({2, QStringLiteral("8"), at(4, 7), QStringLiteral("cust-1"), 2, {{QStringLiteral("soap"), 1, 100, 0, QStringLiteral("g-gst18")}}});
+    saveSale({2, QStringLiteral("9"), at(4, 8), QStringLiteral("cust-2"), 2, {{QStringLiteral("rice"), 1, 100, 0, QStringLiteral("g-igst5")}}});
+    const Gstr1Report r = gstr1();
+    ASSERT_EQ(r.saleLines.size(), 2u);
+    EXPECT_EQ(r.saleLines[0].displayName(), QStringLiteral("cust-1"));
+    EXPECT_EQ(r.saleLines[1].displayName(), QStringLiteral("Kiran Traders"));
+}

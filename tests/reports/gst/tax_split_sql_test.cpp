@@ -1,4 +1,5 @@
 #include "db/app_database.h"
+#include "db/document_line_sums.h"
 #include "db/tax_split_sql.h"
 #include "models/gst_split.h"
 #include "platform/encrypted_preferences.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -211,6 +213,143 @@ TEST_F(TaxSplitSqlTest, InterStateAlikeInSqlAndCpp)
                                                      .arg(tax_split_sql::interState(QStringLiteral("r"), QStringLiteral("c"))),
                                                  {db::toSql(receiver), db::toSql(company)});
         EXPECT_EQ(rows.at(0).readInt(QStringLiteral("inter")) == 1, inter);
+    }
+}
+
+// The GST parts of a bill's kept line sums, taken by the SQL the reports put into their statements
+// and by the C++ twin the month totals use, both against the lines read one by one.
+struct SumsLine {
+    std::optional<QString> split; // the stored tax_rate text
+    double taxable;
+    double tax;
+    double pct;
+};
+struct SumsCharge {
+    double amount;
+    bool taxable;
+    double tax;
+};
+
+void addSumsLine(AppDatabase& store, const QString& bill, int row, const SumsLine& l)
+{
+    store.customStatement(
+        QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, unit_id, price_per_unit, discount_percentage, sub_total, "
+                       "total_discount, taxable_amount, tax_rate, total_tax, total_amount, tax_percentage, created_at) "
+                       "VALUES (?, ?, 'item', 1, 'unit', ?, 0, ?, 0, ?, ?, ?, ?, ?, 0)"),
+        {db::toSql(QStringLiteral("%1-line-%2").arg(bill).arg(row)), db::toSql(bill), db::toSql(l.taxable), db::toSql(l.taxable),
+         db::toSql(l.taxable), db::toSql(l.split), db::toSql(l.tax), db::toSql(l.taxable + l.tax), db::toSql(l.pct)},
+        {QStringLiteral("sale_items")});
+}
+void addSumsCharge(AppDatabase& store, const QString& bill, int row, const SumsCharge& c)
+{
+    store.customStatement(
+        QStringLiteral("INSERT INTO additional_charges (id, sale_id, name, amount, is_taxable, tax_amount, created_at) VALUES (?, ?, 'Freight', ?, ?, ?, 0)"),
+        {db::toSql(QStringLiteral("%1-charge-%2").arg(bill).arg(row)), db::toSql(bill), db::toSql(c.amount), db::toSql(c.taxable),
+         db::toSql(c.tax)},
+        {QStringLiteral("additional_charges")});
+}
+
+document_line_sums::Parts keptPartsBySql(AppDatabase& store, const QString& bill, bool inter)
+{
+    namespace s = document_line_sums;
+    const QString i = inter ? QStringLiteral("1") : QStringLiteral("0");
+    const QString a = QStringLiteral("s");
+    const auto row = store.customSelect(QStringLiteral("SELECT %1 AS cgst, %2 AS sgst, %3 AS igst, %4 AS cess, %5 AS ccgst, %6 AS csgst, %7 AS cigst "
+                                                       "FROM %8 s WHERE s.document_id = ?")
+                                            .arg(s::cgstPaise(a, i), s::sgstPaise(a, i), s::igstPaise(a, i), s::cessPaise(a),
+                                                 s::chargesCgstPaise(a, i), s::chargesSgstPaise(a, i), s::chargesIgstPaise(a, i), s::kTable),
+                                        {db::toSql(bill)})
+                         .at(0);
+    return {row.readInt(QStringLiteral("cgst")),  row.readInt(QStringLiteral("sgst")),  row.readInt(QStringLiteral("igst")),
+            row.readInt(QStringLiteral("cess")),  row.readInt(QStringLiteral("ccgst")), row.readInt(QStringLiteral("csgst")),
+            row.readInt(QStringLiteral("cigst"))};
+}
+
+document_line_sums::Sums keptSums(AppDatabase& store, const QString& bill)
+{
+    const auto row = store.customSelect(QStringLiteral("SELECT %1 FROM %2 WHERE document_id = ?")
+                                                .arg(document_line_sums::columnNames().join(QStringLiteral(", ")), document_line_sums::kTable),
+                                            {db::toSql(bill)})
+                         .at(0);
+    document_line_sums::Sums sums;
+    const QStringList names = document_line_sums::columnNames();
+    for (int i = 0; i < names.size(); ++i)
+        document_line_sums::figure(sums, i) = row.readInt(names[i]);
+    return sums;
+}
+
+bool linePartsAlike(const document_line_sums::Parts& a, const document_line_sums::Parts& b)
+{
+    return a.cgstP == b.cgstP && a.sgstP == b.sgstP && a.igstP == b.igstP && a.cessP == b.cessP && a.chargesCgstP == b.chargesCgstP
+        && a.chargesSgstP == b.chargesSgstP && a.chargesIgstP == b.chargesIgstP;
+}
+
+std::string keptPartsText(const document_line_sums::Parts& p)
+{
+    std::ostringstream os;
+    os << "{cgst " << p.cgstP << ", sgst " << p.sgstP << ", igst " << p.igstP << ", cess " << p.cessP << ", charges cgst " << p.chargesCgstP
+       << ", sgst " << p.chargesSgstP << ", igst " << p.chargesIgstP << "}";
+    return os.str();
+}
+
+// A bill's parts in SQL over its kept sums equal the C++ twin over the same sums and the lines read
+// one by one (stored splits as stored, unreadable ones by the fallback), within a state and to
+// another, on prices with and without tax, 0 %, odd paise, cess and charges.
+TEST_F(TaxSplitSqlTest, SqlAndCppPartsOfKeptSumsEqualTheLinesReadOneByOne)
+{
+    const auto q = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
+    struct Case {
+        const char* name;
+        std::vector<SumsLine> lines;
+        std::vector<SumsCharge> charges;
+    };
+    const std::vector<Case> cases{
+        {"price without tax, stored intra-state split", {{q(R"({"cgst":{"rate":9.0,"amount":9.0},"sgst":{"rate":9.0,"amount":9.0}})"), 100, 18, 18}}, {}},
+        {"price with tax (118 at 18 %), stored inter-state split", {{q(R"({"igst":{"rate":18.0,"amount":18.0}})"), 100, 18, 18}}, {}},
+        {"price with tax, odd paise (99 at 18 %) by the fallback", {{std::nullopt, 83.9, 15.1, 18}, {q("{}"), 84.75, 15.25, 18}}, {}},
+        {"0 % lines", {{q("{}"), 250, 0, 0}, {std::nullopt, 40, 0, 0}}, {}},
+        {"an odd paisa on each of three lines", {{std::nullopt, 3, 0.15, 5}, {q("9%"), 1, 0.05, 5}, {q(R"({"igst":5})"), 7, 0.35, 5}}, {}},
+        {"cess beside a stored split and an unreadable line",
+         {{q(R"({"cgst":{"rate":14.0,"amount":14.0},"sgst":{"rate":14.0,"amount":14.0},"other":{"rate":12.0,"amount":12.0}})"), 100, 40, 40},
+          {q(R"({"cgst":{"rate":2.5,"amount":"1.25"}})"), 25, 1.25, 5}},
+         {}},
+        {"charges, taxable with an odd paisa and not taxable", {{std::nullopt, 100, 5, 5}}, {{20, true, 3.61}, {10, false, 1.8}, {50, true, 9}}},
+        {"a return's negative tax", {{std::nullopt, -3, -0.15, 5}}, {{-20, true, -3.61}}},
+    };
+    int rows = 0;
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const QString bill = QStringLiteral("bill-%1").arg(n);
+        for (const SumsLine& l : cases[n].lines)
+            addSumsLine(*database, bill, ++rows, l);
+        for (const SumsCharge& c : cases[n].charges)
+            addSumsCharge(*database, bill, ++rows, c);
+    }
+    document_line_sums::rebuild(*database);
+
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        const QString bill = QStringLiteral("bill-%1").arg(n);
+        for (const bool inter : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inter ? ", to another state" : ", within the state"));
+            document_line_sums::Parts expected;
+            for (const SumsLine& l : c.lines) {
+                const tax_split_sql::LineTax t = tax_split_sql::resolve(l.split, l.tax, l.pct, inter);
+                expected.cgstP += tax_split_sql::paiseOf(t.cgst);
+                expected.sgstP += tax_split_sql::paiseOf(t.sgst);
+                expected.igstP += tax_split_sql::paiseOf(t.igst);
+                expected.cessP += tax_split_sql::paiseOf(t.cess);
+            }
+            for (const SumsCharge& ch : c.charges) {
+                const tax_split_sql::LineTax t = tax_split_sql::fallback(ch.taxable ? ch.tax : 0.0, inter);
+                expected.chargesCgstP += tax_split_sql::paiseOf(t.cgst);
+                expected.chargesSgstP += tax_split_sql::paiseOf(t.sgst);
+                expected.chargesIgstP += tax_split_sql::paiseOf(t.igst);
+            }
+            const document_line_sums::Parts sql = keptPartsBySql(*database, bill, inter);
+            const document_line_sums::Parts cpp = document_line_sums::partsOf(keptSums(*database, bill), inter);
+            EXPECT_TRUE(linePartsAlike(sql, expected)) << "SQL " << keptPartsText(sql) << ", lines " << keptPartsText(expected);
+            EXPECT_TRUE(linePartsAlike(cpp, expected)) << "C++ " << keptPartsText(cpp) << ", lines " << keptPartsText(expected);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "cubit/reports/filters/party_report_filter_cubit.h"
 
+#include "models/stored_codes.h"
 #include "utils/logger/logger.h"
 
 PartyReportFilterCubit::PartyReportFilterCubit()
@@ -10,7 +11,7 @@ PartyReportFilterCubit::PartyReportFilterCubit()
 
 void PartyReportFilterCubit::updatePartyType(std::optional<int> partyType)
 {
-    if (partyType && *partyType != 1 && *partyType != 2) {
+    if (partyType && *partyType != PartyType::customer && *partyType != PartyType::supplier) {
         loggerDavuveZaz().warning(QStringLiteral("[Report] PartyReportFilterCubit updatePartyType refused the party type ")
                                   + QString::number(*partyType));
         return;

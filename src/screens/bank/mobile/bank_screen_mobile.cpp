@@ -5,6 +5,7 @@
 #include "db/repositories/account_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
+#include "models/stored_codes.h"
 #include "screens/bank/bank_screen_desktop.h"
 #include "screens/bank/mobile/bank_forms_mobile.h"
 #include "screens/payments/mobile/money_phone_page.h"
@@ -81,7 +82,7 @@ WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* paren
                           QStringLiteral("font-weight: bold; color: %1;").arg((account.currentBalance > 0 ? AppColors::successGreen : AppColors::errorRed).name()));
     balance->setObjectName(QStringLiteral("bankCardBalance"));
     first->addWidget(balance);
-    if (account.isDefault && account.type != 2) {
+    if (account.isDefault && account.type != AccountType::cash) {
         auto* pill = plain(loc("pmnDefault"), this, QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 1px 8px; font-size: 11px;")
                                                        .arg(AppColors::successGreen.name()));
         pill->setObjectName(QStringLiteral("bankCardDefault"));
@@ -199,7 +200,7 @@ void BankScreenMobile::render()
     std::vector<AccountModel> banks;
     if (loaded) {
         for (const auto& a : loaded->accounts) {
-            if (a.type == 1)
+            if (a.type == AccountType::bank)
                 banks.push_back(a);
         }
     }
@@ -496,12 +497,12 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
         narration->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         first->addWidget(narration, 1);
         first->addWidget(plain(Utils::formatAmount(e.amount), row,
-                               QStringLiteral("font-weight: bold; color: %1;").arg((e.type == 1 ? AppColors::successGreen : AppColors::errorRed).name())));
+                               QStringLiteral("font-weight: bold; color: %1;").arg((e.type == AccountEntryType::moneyIn ? AppColors::successGreen : AppColors::errorRed).name())));
         rcol->addLayout(first);
         auto* second = new QHBoxLayout();
         second->addWidget(plain(Utils::formatDate(e.date, QStringLiteral("MMM d, yyyy")), row, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
         second->addStretch(1);
-        second->addWidget(plain(e.type == 1 ? loc("pmnCredit") : loc("pmnDebit"), row, QStringLiteral("font-style: italic; font-size: 12px;")));
+        second->addWidget(plain(e.type == AccountEntryType::moneyIn ? loc("pmnCredit") : loc("pmnDebit"), row, QStringLiteral("font-style: italic; font-size: 12px;")));
         rcol->addLayout(second);
         m_rows->insertWidget(m_rows->count() - 1, row);
     }

@@ -4,6 +4,7 @@
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/repositories/item_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "routes/navigator.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
 #include "screens/dashboard/dashboard_row_action_openers.h"
@@ -156,7 +157,7 @@ QCoro::Task<void> MobileDashboard::openBill(bool sale, QString id, bool duplicat
         request.purchase = !sale;
         request.documentId = id;
         request.isDuplicate = duplicate;
-        request.type = 2;
+        request.type = code(DocumentType::bill);
         auto opening = DocumentEditorPages::open(this, request);
         const bool saved = co_await std::move(opening);
         if (saved && self) {

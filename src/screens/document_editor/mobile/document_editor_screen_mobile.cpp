@@ -2,6 +2,7 @@
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "utils/app_colors.h"
@@ -67,8 +68,7 @@ DocumentEditorScreenMobile<Side>::~DocumentEditorScreenMobile()
 template <typename Side>
 QString DocumentEditorScreenMobile<Side>::partyLabel(const PartyModel& p)
 {
-    const QString business = p.businessName.value_or(QString()).trimmed();
-    return business.isEmpty() ? p.name : business;
+    return partyShownName(p.businessName, p.name);
 }
 
 template <typename Side>

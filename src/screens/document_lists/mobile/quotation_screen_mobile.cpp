@@ -1,6 +1,8 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
 
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "screens/document_lists/document_list_flows.h"
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
 #include "screens/document_lists/mobile/phone_list_parts.h"
@@ -49,9 +51,9 @@ std::vector<DocumentAction> QuotationScreenMobile::menuItems(const DocumentListP
         out.push_back({QStringLiteral("view_edit"), loc("phlEdit"), DocIcon::edit});
     if (p.canCreate)
         out.push_back({QStringLiteral("duplicate"), loc("phlDuplicate"), DocIcon::copy});
-    if (p.canEdit && status == 3)
+    if (p.canEdit && status == DocumentStatus::draft)
         out.push_back({QStringLiteral("mark_sent"), loc("phlMarkAsSent"), DocIcon::send});
-    if (p.canEdit && status == 4) {
+    if (p.canEdit && status == DocumentStatus::sent) {
         out.push_back({QStringLiteral("mark_accepted"), loc("phlMarkAsAccepted"), DocIcon::check});
         out.push_back({QStringLiteral("mark_rejected"), loc("phlMarkAsRejected"), DocIcon::cancel, true});
     }
@@ -123,7 +125,7 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     card->setProperty("documentId", row.id());
     auto* col = phoneCardColumn(card);
     const auto business = row.businessName();
-    const bool hasBusiness = business && !business->trimmed().isEmpty();
+    const bool hasBusiness = hasBusinessName(business);
     const QString customer = row.partyName().isEmpty() ? QStringLiteral("Unknown Customer") : row.partyName();
     QPointer<QuotationScreenMobile> self(this);
     col->addLayout(phoneCardHead(

@@ -1,6 +1,8 @@
 #include "screens/document_lists/mobile/sale_screen_mobile.h"
 
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "screens/document_lists/document_list_flows.h"
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
 #include "screens/document_lists/mobile/phone_list_parts.h"
@@ -30,8 +32,8 @@ std::vector<DocumentAction> SaleCardMobile::menuItems(qint64 type, qint64 status
     const DocumentAction share{QStringLiteral("share"), loc("phlSharePdf"), DocIcon::description};
     const DocumentAction history{QStringLiteral("payment_history"), loc("phlPaymentHistory"), DocIcon::history};
     switch (type) {
-    case 1:
-        if (f.canConvertToBill && status == 1)
+    case code(DocumentType::order):
+        if (f.canConvertToBill && status == DocumentStatus::active)
             out.push_back({QStringLiteral("convert"), loc("phlConvertToBill"), DocIcon::receipt});
         if (f.canEdit)
             out.push_back(edit);
@@ -43,16 +45,16 @@ std::vector<DocumentAction> SaleCardMobile::menuItems(qint64 type, qint64 status
         out.push_back(thermal);
         out.push_back(share);
         break;
-    case 2:
-    case 3:
+    case code(DocumentType::bill):
+    case code(DocumentType::returnNote):
         // A return's menu is a bill's without the return and the payment.
         if (f.canEdit)
             out.push_back(edit);
         out.push_back(print);
         out.push_back(thermal);
-        if (type == 2 && f.canReturn)
+        if (type == DocumentType::bill && f.canReturn)
             out.push_back({QStringLiteral("convert_to_return"), loc("phlReturn"), DocIcon::returnArrow});
-        if (type == 2 && f.canMakePayment && balance > 0)
+        if (type == DocumentType::bill && f.canMakePayment && balance > 0)
             out.push_back({QStringLiteral("make_payment"), loc("phlMakePayment"), DocIcon::payment});
         if (f.canMakePayment)
             out.push_back(history);
@@ -106,7 +108,7 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     card->setConflict(row.hasConflict());
     auto* col = phoneCardColumn(card);
     const auto business = row.businessName();
-    const bool hasBusiness = business && !business->trimmed().isEmpty();
+    const bool hasBusiness = hasBusinessName(business);
     QLabel* conflict = nullptr;
     if (row.hasConflict()) {
         conflict = phoneStatusPill(QStringLiteral("Conflict"), AppColors::errorRed, card);
@@ -142,17 +144,17 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
 
 DocumentListKind SaleScreenMobile::kindOf(qint64 type)
 {
-    return type == 2 ? K::saleBills : type == 3 ? K::saleReturns : K::saleOrders;
+    return type == DocumentType::bill ? K::saleBills : type == DocumentType::returnNote ? K::saleReturns : K::saleOrders;
 }
 
 QString SaleScreenMobile::pageTitle(qint64 type)
 {
-    return loc(type == 2 ? "menuSaleBill" : type == 3 ? "menuSaleReturn" : "menuSaleOrder");
+    return loc(type == DocumentType::bill ? "menuSaleBill" : type == DocumentType::returnNote ? "menuSaleReturn" : "menuSaleOrder");
 }
 
 SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::PermissionCheck permissions, QWidget* parent)
     : QWidget(parent)
-    , m_type(type == 2 || type == 3 ? type : 1)
+    , m_type(type == DocumentType::bill || type == DocumentType::returnNote ? type : code(DocumentType::order))
     , m_controller(std::make_unique<DocumentListController>(kindOf(type), std::move(permissions)))
 {
     setObjectName(QStringLiteral("saleScreenMobile"));
@@ -163,7 +165,7 @@ SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::Permissi
     m_search = page.bar.search;
     m_filter = page.bar.filter;
     QVBoxLayout* col = page.column;
-    if (m_type == 1 && m_controller->currentPermissions().canConvertToBill) {
+    if (m_type == DocumentType::order && m_controller->currentPermissions().canConvertToBill) {
         // An action of the page's bar; it stays hidden here until the page around the list takes it.
         m_combine = phoneCardButton(DocIcon::merge, Qt::white, QStringLiteral("combineOrdersButton"), this);
         m_combine->setIcon(docListIcon(DocIcon::merge, 24, Qt::white));

@@ -8,9 +8,12 @@
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "pdf_designs/party_reminder_image.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "platform/platform_launcher.h"
+#include "screens/parties/mobile/fitting_text_filter.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/parties/party_payment_bar.h"
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
@@ -73,94 +76,6 @@ QString actionLook(const QString& color)
     return QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;padding:4px 6px;background:transparent;}").arg(color);
 }
 
-// A button that shares its row with another and shows as much of its text as its width holds
-// (a long translation ends in "…" rather than pushing the page past a narrow phone).
-class FittingTextFilter : public QObject {
-public:
-    FittingTextFilter(QPushButton* button, QString text)
-        : QObject(button)
-        , m_button(button)
-        , m_text(std::move(text))
-    {
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        button->setMinimumWidth(0);
-        button->setToolTip(m_text);
-        // Fitted once it has a width of its own (a layout gives it one when it is shown), and
-        // again when a style sheet changes its padding or font.
-        button->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::Polish:
-            fit();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void fit()
-    {
-        // The room is what the style leaves inside the button's padding and frame, less the
-        // icon and the gap the style draws after it.
-        QStyleOptionButton option;
-        option.initFrom(m_button);
-        option.rect = m_button->rect();
-        option.text = m_text;
-        option.icon = m_button->icon();
-        option.iconSize = m_button->iconSize();
-        if (m_button->isFlat())
-            option.features |= QStyleOptionButton::Flat;
-        int room = m_button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, m_button).width();
-        if (!option.icon.isNull())
-            room -= option.iconSize.width() + 4;
-        const QString shown = room > 0 ? m_button->fontMetrics().elidedText(m_text, Qt::ElideRight, room) : m_text;
-        if (shown != m_button->text())
-            m_button->setText(shown);
-    }
-    QPushButton* m_button;
-    QString m_text;
-};
-
-// A one-line label that asks for its text's width but takes less without complaint, its text
-// then cut with "…" (the group pill of a long group name on a narrow phone).
-class ShrinkingLabel : public QLabel {
-public:
-    ShrinkingLabel(QString text, QWidget* parent)
-        : QLabel(text, parent)
-        , m_text(std::move(text))
-    {
-        setToolTip(m_text);
-    }
-    // As wide as the whole text asks, whatever part of it is shown now.
-    QSize sizeHint() const override
-    {
-        QSize hint = QLabel::sizeHint();
-        hint.rwidth() += fontMetrics().horizontalAdvance(m_text) - fontMetrics().horizontalAdvance(text());
-        return hint;
-    }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        const int room = std::max(0, width() - (QLabel::sizeHint().width() - fontMetrics().horizontalAdvance(text())));
-        const QString shown = fontMetrics().horizontalAdvance(m_text) <= room ? m_text : fontMetrics().elidedText(m_text, Qt::ElideRight, room);
-        if (shown != text())
-            setText(shown);
-    }
-
-private:
-    QString m_text;
-};
-
 QString privateTemplate()
 {
     return Utils::fileTempPath() + QStringLiteral("/party-XXXXXX");
@@ -180,7 +95,7 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
 {
     setObjectName(QStringLiteral("partyDetailsMobile"));
     const bool walking = isWalkingCustomer();
-    const bool customer = m_party.type == 1;
+    const bool customer = m_party.type == PartyType::customer;
     PermissionMixin rights;
 
     // Bar actions.
@@ -231,8 +146,8 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     auto* top = new QHBoxLayout();
     auto* who = new QVBoxLayout();
     who->setSpacing(4);
-    const bool business = m_party.businessName && !m_party.businessName->trimmed().isEmpty();
-    auto* title = plain(business ? *m_party.businessName : m_party.name, header, QStringLiteral("font-weight: bold; font-size: 16px;"));
+    const bool business = hasBusinessName(m_party.businessName);
+    auto* title = plain(partyShownName(m_party.businessName, m_party.name), header, QStringLiteral("font-weight: bold; font-size: 16px;"));
     title->setObjectName(QStringLiteral("partyDetailsTitle"));
     title->setWordWrap(true);
     who->addWidget(title);
@@ -527,7 +442,7 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     receipt->setFont(small);
     left->addWidget(receipt);
     first->addLayout(left, 1);
-    const char* tone = t.transactionType == 1 ? "in" : "out";
+    const char* tone = t.transactionType == TransactionDirection::credit ? "in" : "out";
     auto* right = new QVBoxLayout();
     auto* date = part(new QLabel(Utils::formatDate(t.createdAt), card), "date");
     date->setAlignment(Qt::AlignRight);
@@ -550,7 +465,7 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
 QCoro::Task<void> PartyDetailsMobile::confirmDeleteParty()
 {
     QPointer<PartyDetailsMobile> self(this);
-    const bool customer = m_party.type == 1;
+    const bool customer = m_party.type == PartyType::customer;
     QCoro::Task<bool> allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
     if (!co_await std::move(allowed))
         co_return;
@@ -588,11 +503,11 @@ QCoro::Task<void> PartyDetailsMobile::confirmDeleteParty()
 QCoro::Task<void> PartyDetailsMobile::openEdit()
 {
     QPointer<PartyDetailsMobile> self(this);
-    const bool customer = m_party.type == 1;
+    const bool customer = m_party.type == PartyType::customer;
     QCoro::Task<bool> allowed = money_rights::allowedOn(this, customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
     if (!co_await std::move(allowed))
         co_return;
-    auto* form = new EditPartyScreenMobile(m_party, customer ? 1 : 2, m_parties, m_groups);
+    auto* form = new EditPartyScreenMobile(m_party, code(customer ? PartyType::customer : PartyType::supplier), m_parties, m_groups);
     auto pushing = pushPartyForm(this, form);
     const bool saved = co_await std::move(pushing);
     if (self && saved)

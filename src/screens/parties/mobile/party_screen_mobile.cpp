@@ -2,6 +2,8 @@
 
 #include "cubit/party/party_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/parties/party_card_desktop.h"
@@ -47,10 +49,10 @@ PartyCardMobile::PartyCardMobile(const PartyModel& party, QWidget* parent)
 
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
-    const bool business = party.businessName && !party.businessName->trimmed().isEmpty();
+    const bool business = hasBusinessName(party.businessName);
     auto* titleLine = new QHBoxLayout();
     titleLine->setSpacing(8);
-    auto* title = new QLabel(business ? *party.businessName : party.name, this);
+    auto* title = new QLabel(partyShownName(party.businessName, party.name), this);
     title->setObjectName(QStringLiteral("partyCardTitle"));
     title->setWordWrap(true);
     QFont bf = title->font();
@@ -109,7 +111,7 @@ void PartyCardMobile::mouseReleaseEvent(QMouseEvent* event)
 
 PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     : QWidget(parent)
-    , m_core(partyType == 2 ? 2 : 1)
+    , m_core(code(partyType == PartyType::supplier ? PartyType::supplier : PartyType::customer))
 {
     setObjectName(m_core.type() == 1 ? QStringLiteral("customerListMobile") : QStringLiteral("supplierListMobile"));
     m_frame.buildStack(this);

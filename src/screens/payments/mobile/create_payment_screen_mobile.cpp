@@ -2,6 +2,7 @@
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
@@ -64,7 +65,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
     , Face(new PaymentFormLogic(std::move(args), this))
 {
     setObjectName(QStringLiteral("createPaymentScreenMobile"));
-    const bool in = m_logic->args().paymentType == 1;
+    const bool in = m_logic->args().paymentType == PaymentDirection::paymentIn;
     m_saveButton = new AppBarSaveButton([this] { save(); }, m_logic->isEditMode() ? loc("pmnUpdate") : loc("msSave"), this);
     m_saveButton->setObjectName(QStringLiteral("paymentSave"));
     m_shown.saveButton = m_saveButton;
@@ -94,7 +95,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         m_receiptNumber->setText(m_logic->receiptNo());
         connect(m_receiptNumber, &QLineEdit::textEdited, this, [this](const QString& t) { m_logic->setReceiptNo(t); });
         PrefixTextField::Options po;
-        po.prefixType = 9;
+        po.prefixType = code(ModuleType::paymentIn);
         po.selectedPrefixId = m_logic->selectedPrefixId().value_or(QStringLiteral("NONE"));
         po.onPrefixChanged = [this](const QString& id) {
             if (!m_rendering && id != m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")))
@@ -231,7 +232,7 @@ CreatePaymentScreenMobile::~CreatePaymentScreenMobile() = default;
 
 QString CreatePaymentScreenMobile::title() const
 {
-    const bool in = m_logic->args().paymentType == 1;
+    const bool in = m_logic->args().paymentType == PaymentDirection::paymentIn;
     if (m_logic->args().payment)
         return in ? loc("pmnEditPaymentIn") : loc("pmnEditPaymentOut");
     return in ? loc("pmnNewPaymentIn") : loc("pmnNewPaymentOut");
@@ -267,7 +268,7 @@ bool CreatePaymentScreenMobile::validateFields()
     ok = m_shown.amount->validate() && ok;
     ok = m_shown.total->validate() && ok;
     const auto errors = m_logic->validateFields();
-    if (m_logic->args().paymentType != 1) {
+    if (m_logic->args().paymentType != PaymentDirection::paymentIn) {
         const bool missing = errors.count(PaymentFormLogic::Field::receiptNo) > 0;
         m_receipt->setHelperText(missing ? loc("msPayReceiptNumber") : QString());
         ok = ok && !missing;

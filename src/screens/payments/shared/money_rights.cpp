@@ -1,6 +1,7 @@
 #include "screens/payments/shared/money_rights.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
@@ -40,7 +41,7 @@ QCoro::Task<bool> allowsAny(QStringList keys)
 
 QString paymentKey(qint64 paymentType)
 {
-    return paymentType == 2 ? paymentsOut : paymentsIn;
+    return paymentType == PaymentDirection::paymentOut ? paymentsOut : paymentsIn;
 }
 
 void showRefused()

@@ -9,6 +9,8 @@
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
+#include "models/stored_codes.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "service_locator.h"
@@ -21,7 +23,7 @@
 
 QString PaymentFormLogic::partyLabel(const PartyModel& party)
 {
-    return party.businessName && !party.businessName->trimmed().isEmpty() ? *party.businessName : party.name;
+    return partyShownName(party.businessName, party.name);
 }
 
 QString PaymentFormLogic::accountLabel(const QString& entry) const
@@ -57,7 +59,7 @@ std::vector<QString> PaymentFormLogic::accountPickEntries() const
 
 QString PaymentFormLogic::amountMessage(const QString& text, qint64 paymentType, BadAmount bad)
 {
-    const QString missing = paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
+    const QString missing = paymentType == PaymentDirection::paymentIn ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
     if (text.trimmed().isEmpty())
         return missing;
     const auto amount = readAmount(text);

@@ -11,6 +11,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/payments/shared/money_rights.h"
 #include "service_locator.h"
 #include "services/money/payment_status.h"
@@ -76,7 +77,7 @@ void PaymentFormLogic::showError(const QString& message)
 
 QString PaymentFormLogic::amountWord() const
 {
-    return m_args.paymentType == 1 ? loc("msPayWordReceived") : loc("msPayWordPaid");
+    return m_args.paymentType == PaymentDirection::paymentIn ? loc("msPayWordReceived") : loc("msPayWordPaid");
 }
 
 void PaymentFormLogic::initialize()
@@ -144,148 +145,9 @@ std::optional<PartyModel> PaymentFormLogic::selectedParty() const
     return std::nullopt;
 }
 
-void PaymentFormLogic::prefillFormFields()
-{
-    const TransactionModel& p = *m_args.payment;
-    m_receiptNo = p.receiptNo.value_or(QString());
-    m_selectedPrefixId = p.prefixId;
-    m_paymentDate = p.transactionDate ? p.transactionDate->toLocalTime() : QDateTime::currentDateTime();
-    m_loadedDate = m_paymentDate;
-    if (p.partyId && !p.partyId->isEmpty())
-        m_selectedPartyId = p.partyId;
-    m_linkedAmount = amounts::editableAmount(p.amount);
-    m_amount = m_linkedAmount;
-    m_totalAmountText = m_linkedAmount;
-    m_balanceText = Utils::formatAmount(p.balanceAmount);
-    m_totalAmount = p.amount - p.balanceAmount;
-}
-
-void PaymentFormLogic::loadExistingLinkedTransactions()
-{
-    const QString paymentId = m_args.payment->id.value_or(QString());
-    try {
-        auto lines = getIt().get<TransactionPaymentRepository>()->listByPaymentTransactionId(paymentId);
-        auto transactions = getIt().get<TransactionRepository>();
-        std::vector<PaymentLinkEntry> entries;
-        for (const auto& line : lines) {
-            if (line.transactionId == paymentId)
-                continue;
-            auto linked = transactions->getById(line.transactionId);
-            if (!linked)
-                continue;
-            PaymentLinkEntry e;
-            e.transaction = *linked;
-            e.transaction.balanceAmount = linked->balanceAmount + line.amount;
-            e.transactionId = linked->id.value_or(QString());
-            e.amount = line.amount;
-            e.balance = linked->balanceAmount + line.amount;
-            e.remainingBalance = *e.balance - line.amount;
-            entries.push_back(std::move(e));
-        }
-        m_links = std::move(entries);
-        if (!m_links.empty())
-            m_balanceText = Utils::formatAmount(remainingTotal(m_links));
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Error loading linked transactions: ") + errorText(e));
-        showError(loc("msPayErrorLoadingLinks"));
-    }
-}
-
-void PaymentFormLogic::loadPaymentAccount()
-{
-    // The payment's own line carries its mode, account and reference; its cheque hangs on it.
-    const QString paymentId = m_args.payment->id.value_or(QString());
-    try {
-        auto line = getIt().get<TransactionPaymentRepository>()->getMainPaymentByTransactionId(paymentId);
-        if (!line)
-            return;
-        if (line->accountId && !line->accountId->isEmpty())
-            m_selectedAccountId = line->accountId;
-        m_reference = line->refNo.value_or(QString());
-        if (line->paymentType != 4)
-            m_paymentMode = line->paymentType == 2 ? std::optional<qint64>(2) : std::optional<qint64>(line->paymentType);
-        if (line->paymentType == 2) {
-            m_selectedAccountId.reset();
-            try {
-                if (line->id) {
-                    if (auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line->id)) {
-                        m_chequeNo = cheque->chequeNo;
-                        m_storedChequeDate = cheque->issueDate;
-                    }
-                }
-            } catch (const std::exception& e) {
-                loggerDavuveZaz().warning(QStringLiteral("Error loading cheque data: ") + errorText(e));
-            }
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Error loading payment account: ") + errorText(e));
-        showError(loc("msPayErrorLoadingAccount"));
-    }
-}
-
-void PaymentFormLogic::loadDocumentData(bool sale)
-{
-    try {
-        std::optional<TransactionModel> ledger;
-        QString partyId;
-        double documentTotal = 0.0;
-        if (sale) {
-            auto doc = getIt().get<SaleRepository>()->getById(*m_args.saleId);
-            if (!doc) {
-                showError(loc("msPaySaleNotFound"));
-                return;
-            }
-            partyId = doc->customerId;
-            documentTotal = doc->totalAmount;
-            ledger = getIt().get<TransactionRepository>()->getBySaleId(*m_args.saleId);
-        } else {
-            auto doc = getIt().get<PurchaseRepository>()->getById(*m_args.purchaseId);
-            if (!doc) {
-                showError(loc("msPayPurchaseNotFound"));
-                return;
-            }
-            partyId = doc->vendorId;
-            documentTotal = doc->totalAmount;
-            ledger = getIt().get<TransactionRepository>()->getByPurchaseId(*m_args.purchaseId);
-        }
-        if (!ledger) {
-            showError(loc("msPayTransactionNotFound"));
-            return;
-        }
-        // What is still open: the document's own stored balance, which every payment on it lowers.
-        const double due = ledger->balanceAmount;
-        const double prefill = due > 0 ? due : documentTotal;
-
-        if (!partyId.isEmpty())
-            m_selectedPartyId = partyId;
-        m_paymentDate = QDateTime::currentDateTime();
-        if (isBillMode()) {
-            m_billBalanceDue = std::max(0.0, due);
-            m_balanceDueText = Utils::formatAmount(m_billBalanceDue);
-        }
-        m_documentDue = std::max(0.0, due);
-        m_totalAmount = prefill;
-        m_balanceAmount = due;
-        m_linkedAmount = amounts::editableAmount(prefill);
-        m_amount = m_linkedAmount;
-        PaymentLinkEntry e;
-        e.transaction = *ledger;
-        e.transactionId = ledger->id.value_or(QString());
-        e.amount = prefill;
-        e.balance = ledger->balanceAmount;
-        e.remainingBalance = due;
-        m_links = {e};
-        calculateTotal();
-    } catch (const std::exception& e) {
-        const QString what = sale ? QStringLiteral("Error loading sale data: ") : QStringLiteral("Error loading purchase data: ");
-        loggerDavuveZaz().error(what + errorText(e));
-        showError(sale ? loc("msPayErrorLoadingSale") : loc("msPayErrorLoadingPurchase"));
-    }
-}
-
 QCoro::Task<void> PaymentFormLogic::generateOrderNumber()
 {
-    if (m_args.paymentType != 1)
+    if (m_args.paymentType != PaymentDirection::paymentIn)
         co_return;
     QPointer<PaymentFormLogic> self(this);
     m_receiptNo = loc("msPayGenerating");
@@ -407,7 +269,7 @@ void PaymentFormLogic::chooseAccount(const QString& entry)
 
 std::optional<QString> PaymentFormLogic::accountPickValue() const
 {
-    if (m_paymentMode == 2)
+    if (m_paymentMode == PaymentLineType::cheque)
         return kChequeEntry;
     return m_selectedAccountId;
 }
@@ -458,7 +320,7 @@ std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() co
     std::map<Field, QString> errors;
     if (!m_selectedPartyId || m_selectedPartyId->isEmpty())
         errors[Field::party] = loc("msPaySelectPartyFirst");
-    if (m_args.paymentType != 1 && m_receiptNo.trimmed().isEmpty())
+    if (m_args.paymentType != PaymentDirection::paymentIn && m_receiptNo.trimmed().isEmpty())
         errors[Field::receiptNo] = loc("msPayEnterReceiptNo");
     if (!m_paymentDate.isValid())
         errors[Field::date] = loc("msPaySelectDate");
@@ -466,7 +328,7 @@ std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() co
         errors[Field::chequeNo] = loc("msPayEnterChequeNo");
     const QString amount = m_amount.trimmed();
     if (amount.isEmpty())
-        errors[Field::amount] = m_args.paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
+        errors[Field::amount] = m_args.paymentType == PaymentDirection::paymentIn ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
     else if (!readAmount(amount))
         errors[Field::amount] = loc("msPayEnterValidNumber");
     else if (*readAmount(amount) <= 0)
@@ -573,7 +435,7 @@ QCoro::Task<PaymentFormLogic::SaveOutcome> PaymentFormLogic::savePayment()
         const bool dateKept = isEditMode() && m_storedChequeDate && m_paymentDate == m_loadedDate;
         form.chequeDate = dateKept ? *m_storedChequeDate : m_paymentDate;
         form.chequeNo = m_chequeNo.trimmed();
-        form.paymentMode = 2;
+        form.paymentMode = code(PaymentLineType::cheque);
     } else {
         form.paymentMode = m_paymentMode;
     }

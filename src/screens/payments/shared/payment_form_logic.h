@@ -2,6 +2,7 @@
 
 #include "models/account_model.h"
 #include "models/party_model.h"
+#include "models/stored_codes.h"
 #include "models/transaction_model.h"
 #include "screens/payments/shared/payment_link.h"
 
@@ -23,7 +24,7 @@ struct PaymentLinkArgs;
 
 // What the payment entry form is opened for; fixed for the form's life.
 struct PaymentFormArgs {
-    qint64 paymentType = 1; // 1 payment in, 2 payment out
+    qint64 paymentType = code(PaymentDirection::paymentIn);
     std::optional<TransactionModel> payment; // the payment being changed
     std::optional<QString> purchaseId;
     std::optional<QString> saleId;
@@ -95,7 +96,7 @@ public:
     const std::optional<QString>& selectedPrefixId() const { return m_selectedPrefixId; }
     const QDateTime& paymentDate() const { return m_paymentDate; }
     std::optional<qint64> paymentMode() const { return m_paymentMode; }
-    bool isCheque() const { return m_paymentMode == 2; }
+    bool isCheque() const { return m_paymentMode == PaymentLineType::cheque; }
     // The entry the account pick shows: kChequeEntry while paying by cheque.
     std::optional<QString> accountPickValue() const;
     double totalAmount() const { return m_totalAmount; }

@@ -2,6 +2,7 @@
 
 #include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "widgets/common/common_snackbar.h"
 
@@ -21,7 +22,7 @@ PaymentLinkSession::~PaymentLinkSession()
 
 std::vector<qint64> PaymentLinkSession::moduleTypesFor(qint64 paymentType)
 {
-    if (paymentType == 2)
+    if (paymentType == PaymentDirection::paymentOut)
         return {2, 9, 6, 8};
     return {5, 3, 10, 7};
 }

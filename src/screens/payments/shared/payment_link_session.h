@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/party_model.h"
+#include "models/stored_codes.h"
 #include "screens/payments/shared/payment_link.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class TransactionCubit;
 struct PaymentLinkArgs {
     PartyModel party;
     double paidAmount = 0.0;
-    qint64 paymentType = 1; // 2 offers what a payment out settles, anything else a payment in
+    qint64 paymentType = code(PaymentDirection::paymentIn); // a payment out offers what it settles, anything else what a payment in settles
     std::vector<PaymentLinkEntry> existingLinks;
     std::optional<QString> exceptionTransactionId;
     std::optional<QString> avoidTransactionId;

@@ -4,6 +4,7 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 #include "utils/app_colors.h"
@@ -56,7 +57,7 @@ QLineEdit* textField(QWidget* parent, const QString& name)
 
 QString kindName(qint64 type)
 {
-    return type == 2 ? QStringLiteral("Purchase Bill") : type == 3 ? QStringLiteral("Purchase Return") : QStringLiteral("Purchase Order");
+    return type == DocumentType::bill ? QStringLiteral("Purchase Bill") : type == DocumentType::returnNote ? QStringLiteral("Purchase Return") : QStringLiteral("Purchase Order");
 }
 
 } // namespace
@@ -81,8 +82,8 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     OrderItemTableParams params;
     params.type = int(type);
     params.isSale = false;
-    params.priceTaxType = 2;
-    params.enableBatchSelection = type == 3;
+    params.priceTaxType = int(PriceTaxType::exclusive);
+    params.enableBatchSelection = type == DocumentType::returnNote;
     PurchaseOrderItemsSection::Callbacks cb;
     cb.rowsChanged = [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); };
     cb.priceTaxTypeChanged = [this](qint64 t) { m_cubit->setPriceTaxType(t); };
@@ -91,7 +92,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     connect(m_items, &PurchaseOrderItemsSection::scanRequested, this, [this] { scanWithSheet(); });
     m_cubit->setGrid(m_items);
     col->addWidget(m_items);
-    if (type == 2)
+    if (type == DocumentType::bill)
         col->addWidget(makeChargesSection(this));
     col->addWidget(makePaymentsSection(QStringLiteral("[Purchase Mobile]"), this));
     col->addWidget(buildNotesCard(loc("phPurReferenceNotes"), m_referenceNotes, QStringLiteral("referenceNotesField")));
@@ -240,14 +241,14 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
     numberRow->setSpacing(12);
     m_number = textField(m_basicBody, QStringLiteral("documentNumberField"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
-    if (type == 1) {
+    if (type == DocumentType::order) {
         PrefixTextField::Options po = editorPrefixOptions(m_cubit.get(), &m_rendering, 1);
         po.label = loc("phPurOrderNo");
         m_prefix = new PrefixTextField(po, m_number, m_basicBody);
         m_prefix->setMinimumWidth(0);
         numberRow->addWidget(m_prefix, 1);
     } else {
-        numberRow->addWidget(captionedField(loc(type == 2 ? "phPurBillNo" : "phPurReturnNo"), m_number, m_basicBody), 1);
+        numberRow->addWidget(captionedField(loc(type == DocumentType::bill ? "phPurBillNo" : "phPurReturnNo"), m_number, m_basicBody), 1);
     }
     CommonDatePickerField::Options od;
     od.label = loc("phPurOrderDate");
@@ -263,7 +264,7 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
     m_dueDate = new CommonDatePickerField(dd, m_basicBody);
     m_dueDate->setObjectName(QStringLiteral("dueDateField"));
     bc->addWidget(m_dueDate);
-    if (type != 1) {
+    if (type != DocumentType::order) {
         auto* poRow = new QHBoxLayout;
         poRow->setSpacing(12);
         m_poNo = textField(m_basicBody, QStringLiteral("poNumberField"));
@@ -303,7 +304,7 @@ QWidget* CreatePurchaseOrderScreenMobile::buildSummaryCard()
     m_summary->setTitle(loc("phPurSummary"));
     connect(m_summary, &DocumentSummaryCard::roundOffToggled, this, [this](bool on) { m_cubit->setRoundOffEnabled(on); });
     col->addWidget(m_summary);
-    if (m_cubit->state().opening.type == 3) {
+    if (m_cubit->state().opening.type == DocumentType::returnNote) {
         auto* actions = new QHBoxLayout;
         m_link = new QPushButton(FrameIcons::icon(FrameIcons::Icon::link, 18, AppColors::primaryBlue), loc("phPurLink"), box);
         m_link->setObjectName(QStringLiteral("linkPaymentButton"));
@@ -388,7 +389,7 @@ void CreatePurchaseOrderScreenMobile::renderItems()
     }
     m_items->setPriceTaxType(s.priceTaxType);
     const qint64 type = s.opening.type;
-    m_items->setBatchOptions(type == 3, type == 2 && s.canCreateBatch, type == 2 && s.canEditBatch);
+    m_items->setBatchOptions(type == DocumentType::returnNote, type == DocumentType::bill && s.canCreateBatch, type == DocumentType::bill && s.canEditBatch);
     if (s.initialRowsVersion != m_rowsVersion) {
         m_rowsVersion = s.initialRowsVersion;
         if (!s.initialRows.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
+#include "models/stored_codes.h"
 #include "screens/document_editor/mobile/document_editor_screen_mobile.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +17,7 @@ class QLabel;
 struct PurchaseEditorMobileSide {
     using Cubit = PurchaseEditorCubit;
 
-    static constexpr qint64 partyType = 2;
+    static constexpr qint64 partyType = code(PartyType::supplier);
     static constexpr const char* addPartyUnavailable = "purchaseEditorAddSupplierUnavailable";
     static constexpr DocumentSummaryLayout summaryLayout{"phPurSubAmount", false, false, true};
     static constexpr bool leavesWhileSaving = true;

@@ -1,6 +1,7 @@
 #include "screens/purchase_editor/mobile/purchase_editor_phone_pages.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "models/stored_codes.h"
 #include "platform/layout_mode.h"
 #include "routes/route_table.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
@@ -17,7 +18,7 @@ namespace {
 QWidget* workspaceBillPage(const QVariant&)
 {
     PurchaseEditorOpening o;
-    o.type = 2;
+    o.type = code(DocumentType::bill);
     std::optional<QString> tabId;
     std::shared_ptr<WorkspaceTabsCubit> tabs;
     if (getIt().isRegistered<WorkspaceTabsCubit>()) {

@@ -1,6 +1,7 @@
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/purchase_editor/mobile/purchase_order_item_card.h"
 #include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
@@ -237,7 +238,7 @@ void PurchaseOrderItemsSection::setWarehouse(const std::optional<WarehouseModel>
 
 void PurchaseOrderItemsSection::setPriceTaxType(qint64 priceTaxType)
 {
-    m_priceTaxType->setCurrentIndex(priceTaxType == 1 ? 1 : 0);
+    m_priceTaxType->setCurrentIndex(priceTaxType == PriceTaxType::inclusive ? 1 : 0);
     if (m_state->params().priceTaxType != int(priceTaxType)) {
         m_params.priceTaxType = int(priceTaxType);
         m_state->setPriceTaxType(int(priceTaxType));

@@ -4,6 +4,7 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "screens/items/mobile/new_item_opener.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/bare_layout.h"
@@ -173,7 +174,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     params.type = int(type);
     params.isSale = true;
     params.priceTaxType = int(s.priceTaxType);
-    params.enableBatchSelection = type == 2 || type == 3;
+    params.enableBatchSelection = type == DocumentType::bill || type == DocumentType::returnNote;
     params.groupByDate = s.groupByDate;
     m_itemsError = new QLabel(content);
     m_itemsError->setObjectName(QStringLiteral("phoneItemsError"));
@@ -246,7 +247,7 @@ QString CreateSaleOrderScreenMobile::screenTitle() const
 {
     const SaleEditorState& s = m_cubit->state();
     const qint64 type = s.opening.type;
-    const int column = type == 2 || type == 3 || type == 4 ? int(type) : 1;
+    const int column = type == DocumentType::bill || type == DocumentType::returnNote || type == DocumentType::quotation ? int(type) : 1;
     if (s.isConvertMode || (!m_ready && (s.opening.convertFromSaleOrder || s.opening.convertFromQuotation || s.opening.isConsolidationMode())))
         return loc("phSaleTitleConvert");
     static const char* duplicate[] = {"phSaleTitleDupOrder", "phSaleTitleDupBill", "phSaleTitleDupReturn", "phSaleTitleDupQuotation"};
@@ -341,7 +342,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     m_number->setObjectName(QStringLiteral("phoneOrderNo"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
     // The field's caption is the page's own, as for the date beside it.
-    PrefixTextField::Options pf = editorPrefixOptions(m_cubit.get(), &m_rendering, type == 2 ? 5 : type == 3 ? 6 : 4);
+    PrefixTextField::Options pf = editorPrefixOptions(m_cubit.get(), &m_rendering, code(type == DocumentType::bill ? ModuleType::saleBill : type == DocumentType::returnNote ? ModuleType::saleReturn : ModuleType::saleOrder));
     m_prefix = new PrefixTextField(pf, m_number, m_details);
     numberRow->addWidget(captionedField(loc("orderNo"), m_prefix, m_details), 1);
     CommonDatePickerField::Options od;
@@ -357,7 +358,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     dd.onDateSelected = [this](const QDateTime& d) { m_cubit->setDueDate(d); };
     m_dueDate = new CommonDatePickerField(dd, m_details);
     m_dueDate->setObjectName(QStringLiteral("phoneDueDate"));
-    d->addWidget(captionedField(loc(type == 4 ? "validDate" : "dueDate"), m_dueDate, m_details));
+    d->addWidget(captionedField(loc(type == DocumentType::quotation ? "validDate" : "dueDate"), m_dueDate, m_details));
 
     // The reference number and date are stored on bills and returns (a bill converted from an
     // order carries the order's); the other kinds do not keep them, so they are not offered.
@@ -375,7 +376,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     m_referenceDate = new CommonDatePickerField(rd, m_referenceRow);
     m_referenceDate->setObjectName(QStringLiteral("phoneReferenceDate"));
     r->addWidget(captionedField(loc("phSalePoDate"), m_referenceDate, m_referenceRow), 1);
-    m_referenceRow->setVisible(type == 2 || type == 3);
+    m_referenceRow->setVisible(type == DocumentType::bill || type == DocumentType::returnNote);
     d->addWidget(m_referenceRow);
     m_details->setVisible(false);
     c->addWidget(m_details);
@@ -395,9 +396,9 @@ void CreateSaleOrderScreenMobile::buildSections(QVBoxLayout* col)
 {
     const qint64 type = m_cubit->state().opening.type;
     QWidget* content = col->parentWidget();
-    if (type == 2)
+    if (type == DocumentType::bill)
         col->addWidget(makeChargesSection(content));
-    if (type != 4)
+    if (type != DocumentType::quotation)
         col->addWidget(makePaymentsSection(QString(), content));
     auto notes = [&](const QString& title, const QString& objectName) {
         auto* card = sectionCard(content, objectName);
@@ -414,7 +415,7 @@ void CreateSaleOrderScreenMobile::buildSections(QVBoxLayout* col)
         into->addWidget(box);
         return box->findChild<QLineEdit*>(name);
     };
-    if (type == 4) {
+    if (type == DocumentType::quotation) {
         QVBoxLayout* q = notes(loc("phSaleQuotationNotes"), QStringLiteral("phoneQuotationNotes"));
         m_advanceNote = field(q, loc("advancePaymentNote"), QStringLiteral("phoneAdvanceNote"),
                               [this](const QString& t) { m_cubit->setAdvancePaymentNote(t); });
@@ -496,7 +497,7 @@ void CreateSaleOrderScreenMobile::renderGrid()
         m_items->setWarehouse(s.selectedWarehouse);
     m_items->setPriceTaxType(int(s.priceTaxType));
     const qint64 type = s.opening.type;
-    const bool batches = type == 2 || type == 3 || (type == 1 && s.isDairyIndustry);
+    const bool batches = type == DocumentType::bill || type == DocumentType::returnNote || (type == DocumentType::order && s.isDairyIndustry);
     if (grid->params().enableBatchSelection != batches)
         m_items->setBatchOptions(batches);
     m_items->setGroupByDate(s.groupByDate);
@@ -555,5 +556,5 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::submitScannedCode(QString code)
 
 std::optional<QString> SaleEditorMobileSide::cashDiscountHint(const SaleEditorCubit& cubit)
 {
-    return cubit.state().opening.type == 2 ? cubit.cashDiscountHint() : std::nullopt;
+    return cubit.state().opening.type == DocumentType::bill ? cubit.cashDiscountHint() : std::nullopt;
 }

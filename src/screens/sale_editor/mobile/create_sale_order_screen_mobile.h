@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/sale_editor/sale_editor_cubit.h"
+#include "models/stored_codes.h"
 #include "screens/document_editor/mobile/document_editor_screen_mobile.h"
 
 #include <QCoro/QCoroTask>
@@ -20,7 +21,7 @@ class SaleOrderItemsHost;
 struct SaleEditorMobileSide {
     using Cubit = SaleEditorCubit;
 
-    static constexpr qint64 partyType = 1;
+    static constexpr qint64 partyType = code(PartyType::customer);
     static constexpr const char* addPartyUnavailable = "saleEdAddPartyUnavailable";
     static constexpr DocumentSummaryLayout summaryLayout{"saleEdSubtotal", true, false, false};
     static constexpr bool leavesWhileSaving = false;

@@ -1,6 +1,7 @@
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "models/stored_codes.h"
 #include "platform/layout_mode.h"
 #include "routes/route_table.h"
 #include "routes/document_editor_pages.h"
@@ -17,7 +18,7 @@ namespace {
 SaleEditorOpening activeTabOpening()
 {
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = code(DocumentType::bill);
     if (!getIt().isRegistered<WorkspaceTabsCubit>())
         return o;
     const auto& s = getIt().get<WorkspaceTabsCubit>()->state();

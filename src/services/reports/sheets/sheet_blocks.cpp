@@ -1,5 +1,6 @@
 #include "services/reports/sheets/sheet_blocks.h"
 
+#include "models/reports_model/party_shown_name.h"
 #include "utils/utills.h"
 
 #include <QLocale>
@@ -51,7 +52,7 @@ QString generatedOnLine(const QDateTime& now)
 
 QString customerLabel(const QString& partyName, const std::optional<QString>& businessName)
 {
-    if (!businessName || businessName->isEmpty())
+    if (!hasBusinessName(businessName))
         return partyName;
     if (*businessName != partyName)
         return *businessName + QStringLiteral("\n(") + partyName + QLatin1Char(')');

@@ -1,5 +1,6 @@
 #include "screens/pos/desktop/widgets/pos_payment_dialog.h"
 
+#include "models/stored_codes.h"
 #include "screens/pos/pos_holder_texts.h"
 #include "cubit/pos/pos_cubit.h"
 #include "generated/app_localizations.h"
@@ -222,12 +223,12 @@ QCoro::Task<void> PosPaymentDialog::processPayment(bool isDownload, bool isPrint
     }
     TransactionPaymentModel payment;
     payment.transactionId = QString();
-    payment.paymentType = upi ? 3 : 1;
+    payment.paymentType = code(upi ? PaymentLineType::bank : PaymentLineType::cash);
     payment.accountId = account->id;
     payment.amount = m_in.totalAmount;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     payment.paymentDate = now;
-    payment.paymentStatus = 1;
+    payment.paymentStatus = code(PaymentLineStatus::pending);
     payment.isSynced = false;
     payment.createdAt = now;
     payment.updatedAt = now;

@@ -1,0 +1,241 @@
+#include "services/documents/document_ledger.h"
+
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/table_base.h"
+#include "models/stored_codes.h"
+#include "service_locator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+// The links of a document to its party's earlier payments: both halves of each link, the earlier
+// payments' balances, and the editor's view of them.
+
+namespace {
+
+constexpr double kLinkCent = 0.005;
+
+std::runtime_error linkFailure(const QString& text)
+{
+    return std::runtime_error(text.toStdString());
+}
+
+QString linkAmountText(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+TransactionPaymentModel linkHalf(const QString& on, const QString& other, double amount, const QDateTime& now)
+{
+    TransactionPaymentModel l;
+    l.id = db::newUuidV4();
+    l.transactionId = on;
+    l.paymentTransactionId = other;
+    l.paymentType = code(PaymentLineType::link);
+    l.amount = amount;
+    l.refNo = QString();
+    l.paymentDate = now;
+    l.paymentStatus = code(PaymentLineStatus::cleared);
+    l.isSynced = false;
+    l.createdAt = now;
+    l.updatedAt = now;
+    return l;
+}
+
+// The document's own half of the link whose other half sits on `linkedId`.
+std::optional<TransactionPaymentModel> ownHalf(TransactionPaymentRepository& payments, const QString& linkedId, const QString& documentTxnId)
+{
+    return payments.linkRow(documentTxnId, linkedId);
+}
+
+} // namespace
+
+std::vector<LinkRequest> DocumentLedger::parseLinks(const OrderedJson& data)
+{
+    std::vector<LinkRequest> out;
+    if (!data.is_array())
+        return out;
+    for (const auto& entry : data) {
+        if (!entry.is_object())
+            continue;
+        const auto id = entry.find("transactionId");
+        if (id == entry.end() || id->is_null())
+            continue;
+        if (!id->is_string())
+            throw std::invalid_argument("A linked payment's transactionId must be text");
+        LinkRequest link;
+        link.transactionId = QString::fromStdString(id->get<std::string>());
+        const auto amount = entry.find("amount");
+        if (amount != entry.end() && !amount->is_null()) {
+            if (!amount->is_number())
+                throw std::invalid_argument("A linked payment's amount must be a number");
+            link.amount = DocumentLedger::paise(amount->get<double>());
+        }
+        out.push_back(link);
+    }
+    return out;
+}
+
+double DocumentLedger::linkedTotal(const std::vector<LinkRequest>& links)
+{
+    double total = 0.0;
+    for (const auto& l : links)
+        total += l.amount;
+    return total;
+}
+
+double DocumentLedger::linkedPaid(const std::vector<LinkRequest>& links)
+{
+    double paid = 0.0;
+    for (const auto& l : links)
+        if (!isBouncedPayment(l.transactionId))
+            paid += l.amount;
+    return paise(paid);
+}
+
+LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now)
+{
+    auto payments = getIt().get<TransactionPaymentRepository>();
+    auto transactions = getIt().get<TransactionRepository>();
+    std::map<QString, TransactionPaymentModel> stored; // by linked transaction
+    // A transaction this save made has no links yet.
+    if (documentTxnId != m_newTransactionId)
+        for (const auto& l : payments->listByPaymentTransactionId(documentTxnId))
+            if (l.paymentType == PaymentLineType::link && !l.transactionId.isEmpty() && !stored.count(l.transactionId))
+                stored[l.transactionId] = l;
+
+    LinksResult result;
+    std::map<QString, TransactionModel> linkedNow;
+    std::set<QString> handled;
+    auto removeLink = [&](const QString& linkedId, const TransactionPaymentModel& half) {
+        if (half.id)
+            payments->softDelete(*half.id);
+        TransactionPaymentModel a = half;
+        a.deletedAt = now;
+        a.updatedAt = now;
+        result.lines.push_back(a);
+        if (const auto own = ownHalf(*payments, linkedId, documentTxnId); own && own->id) {
+            payments->softDelete(*own->id);
+            TransactionPaymentModel b = *own;
+            b.deletedAt = now;
+            b.updatedAt = now;
+            result.lines.push_back(b);
+        }
+        if (const auto linked = transactions->getById(linkedId))
+            linkedNow[linkedId] = moveBalance(*linked, -half.amount, now);
+    };
+
+    for (const auto& link : links) {
+        if (handled.count(link.transactionId))
+            throw linkFailure(QStringLiteral("The payment %1 is linked twice").arg(link.transactionId));
+        const auto storedIt = stored.find(link.transactionId);
+        const double held = storedIt != stored.end() ? storedIt->second.amount : 0.0;
+        if (link.amount < 0)
+            throw linkFailure(QStringLiteral("A linked amount cannot be negative"));
+        if (std::abs(link.amount) < kLinkCent) {
+            if (storedIt != stored.end())
+                removeLink(link.transactionId, storedIt->second);
+            handled.insert(link.transactionId);
+            continue;
+        }
+        if (link.transactionId == documentTxnId)
+            throw linkFailure(QStringLiteral("A document cannot be linked to itself"));
+        const auto linked = transactions->getById(link.transactionId);
+        if (!linked)
+            throw linkFailure(QStringLiteral("The linked payment %1 no longer exists").arg(link.transactionId));
+        const double available = linked->balanceAmount + held;
+        if (link.amount > available + kLinkCent)
+            throw linkFailure(QStringLiteral("The linked amount %1 is more than the %2 open on the payment")
+                              .arg(linkAmountText(link.amount), linkAmountText(available)));
+        handled.insert(link.transactionId);
+        if (storedIt == stored.end()) {
+            const auto a = linkHalf(link.transactionId, documentTxnId, link.amount, now);
+            const auto b = linkHalf(documentTxnId, link.transactionId, link.amount, now);
+            payments->insert(a);
+            payments->insert(b);
+            result.lines.push_back(a);
+            result.lines.push_back(b);
+            linkedNow[link.transactionId] = moveBalance(*linked, link.amount, now);
+            continue;
+        }
+        const double difference = link.amount - held;
+        if (std::abs(difference) < 1e-9)
+            continue;
+        TransactionPaymentModel a = storedIt->second;
+        a.amount = link.amount;
+        a.paymentDate = now;
+        a.updatedAt = now;
+        a.isSynced = false;
+        payments->upsert(a);
+        result.lines.push_back(a);
+        if (auto own = ownHalf(*payments, link.transactionId, documentTxnId)) {
+            own->amount = link.amount;
+            own->paymentDate = now;
+            own->updatedAt = now;
+            own->isSynced = false;
+            payments->upsert(*own);
+            result.lines.push_back(*own);
+        } else {
+            const auto b = linkHalf(documentTxnId, link.transactionId, link.amount, now);
+            payments->insert(b);
+            result.lines.push_back(b);
+        }
+        linkedNow[link.transactionId] = moveBalance(*linked, difference, now);
+    }
+    for (const auto& [linkedId, half] : stored)
+        if (!handled.count(linkedId))
+            removeLink(linkedId, half);
+    for (auto& [id, t] : linkedNow)
+        result.linkedTransactions.push_back(t);
+    return result;
+}
+
+LinksResult DocumentLedger::removeLinks(const QString& documentTxnId, const QDateTime& now)
+{
+    return writeLinks(documentTxnId, {}, now);
+}
+
+void DocumentLedger::checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links)
+{
+    const double linked = paise(linkedTotal(links));
+    if (linked < kLinkCent)
+        return;
+    const double open = std::max(0.0, paise(amount - paidWithLines(lines)));
+    if (linked > open + kLinkCent)
+        throw linkFailure(QStringLiteral("The linked payments of %1 are more than the %2 open on this document")
+                          .arg(linkAmountText(linked), linkAmountText(open)));
+}
+
+// The editor's link maps of a document's ledger transaction.
+OrderedJson DocumentLedger::linkMaps(const QString& documentTxnId)
+{
+    OrderedJson out = OrderedJson::array();
+    auto transactions = getIt().get<TransactionRepository>();
+    for (const auto& line : getIt().get<TransactionPaymentRepository>()->listByPaymentTransactionId(documentTxnId)) {
+        if (line.paymentType != PaymentLineType::link || line.transactionId.isEmpty())
+            continue;
+        const auto linked = transactions->getById(line.transactionId);
+        if (!linked)
+            continue;
+        TransactionModel shown = *linked;
+        shown.balanceAmount += line.amount;
+        OrderedJson m;
+        m["transactionId"] = line.transactionId.toStdString();
+        m["transactionObj"] = shown.toJson();
+        m["date"] = linked->transactionDate ? OrderedJson(linked->transactionDate->toString(Qt::ISODateWithMs).toStdString())
+                                            : OrderedJson(nullptr);
+        m["type"] = QString::number(linked->transactionType).toStdString();
+        m["typeName"] = linked->typeName ? OrderedJson(linked->typeName->toStdString()) : OrderedJson(nullptr);
+        m["refNo"] = linked->receiptNo ? OrderedJson(linked->receiptNo->toStdString()) : OrderedJson(nullptr);
+        m["total"] = linked->amount;
+        m["balance"] = linked->balanceAmount + line.amount;
+        m["amount"] = line.amount;
+        m["remainingBalance"] = linked->balanceAmount;
+        out.push_back(m);
+    }
+    return out;
+}
