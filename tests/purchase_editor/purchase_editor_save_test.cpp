@@ -184,8 +184,8 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     EXPECT_TRUE(o.errors.isEmpty());
 
     editor->selectParty(party(QStringLiteral("supp-1")));
-    QVariantMap gone = row(QStringLiteral("item-x"), 1, 10, QStringLiteral("Old Soap"));
-    gone[QStringLiteral("isDeleted")] = QStringLiteral("true");
+    DocumentLine gone = row(QStringLiteral("item-x"), 1, 10, QStringLiteral("Old Soap"));
+    gone.itemDeleted = true;
     editor->rowsChanged({gone});
     o = saveOnce(*editor);
     EXPECT_EQ(o.errors, QStringList{QStringLiteral("Bill contains deleted item(s): \"Old Soap\". Please remove them before saving.")});
@@ -227,9 +227,8 @@ TEST_F(PurchaseEditorTest, UpdateKeepsVersionAndConflictAsLoaded)
     auto editor = openStored(id, 2);
     ASSERT_TRUE(editor->state().isUpdateMode());
     ASSERT_EQ(editor->state().orderItems.size(), 1);
-    QList<QVariantMap> rows = editor->state().orderItems;
-    rows[0][QStringLiteral("qty")] = QStringLiteral("3");
-    rows[0][QStringLiteral("lineSubtotal")] = rows[0][QStringLiteral("taxableAmt")] = rows[0][QStringLiteral("lineTotal")] = QStringLiteral("300");
+    QList<DocumentLine> rows = editor->state().orderItems;
+    rows[0].quantity = 3;
     editor->rowsChanged(rows);
     const auto o = saveOnce(*editor);
     ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();

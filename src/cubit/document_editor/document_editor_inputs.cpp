@@ -27,7 +27,7 @@ using holder_support::repo;
 // --- inputs ---------------------------------------------------------------------------------
 
 template <typename State, typename Grid>
-void DocumentEditorCubit<State, Grid>::rowsChanged(QList<QVariantMap> rows)
+void DocumentEditorCubit<State, Grid>::rowsChanged(QList<DocumentLine> rows)
 {
     m_summaryCache.reset();
     update([&](State& s) { s.orderItems = std::move(rows); });

@@ -49,7 +49,7 @@ protected:
     // The create right of the kind for a new document, its edit right for an update.
     QCoro::Task<bool> mayWrite(bool isUpdate) override;
     bool refusedAsStored() override;
-    bool batchesAcceptable(const QList<QVariantMap>& rows) override;
+    bool batchesAcceptable(const QList<DocumentLine>& rows) override;
     std::vector<QString> rowBatchKeys(int rowCount) const override;
     bool checksBatchQuantities() const override { return state().opening.type == 3; }
     QCoro::Task<SaveResult> store(SaveInput input) override;
@@ -60,7 +60,7 @@ private:
     QCoro::Task<void> loadPurchaseOrderForEdit();
     void loadPurchaseOrderItems(const QString& purchaseId);
     void loadAdditionalCharges(const QString& purchaseId);
-    BatchSelections buildBatchSelections(const QList<QVariantMap>& rows) const;
+    BatchSelections buildBatchSelections(const QList<DocumentLine>& rows) const;
     QString kindWord() const;
 
     std::unique_ptr<PurchaseCubit> m_purchase;

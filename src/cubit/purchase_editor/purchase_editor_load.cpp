@@ -161,7 +161,7 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         const bool copy = before.isDuplicateMode || before.isConvertMode || before.isReturnFromBill;
         const bool newBatchIds = before.isDuplicateMode;
         const bool isReturn = before.opening.type == 3;
-        QList<QVariantMap> rows;
+        QList<DocumentLine> rows;
         std::vector<QString> itemIds;
         std::vector<std::optional<BatchModel>> firstBatches;
         std::map<int, std::vector<BatchModel>> picks;
@@ -170,8 +170,8 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         DocumentStock stock(items);
         for (const auto& l : *lines) {
             const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
-            const QVariantMap r = document_rows::rowOfLine(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
-                                                           item && item->deletedAt);
+            const DocumentLine r = document_rows::lineOfStored(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
+                                                               item && item->deletedAt);
             std::vector<BatchModel> batches;
             if (l.id)
                 if (auto it = byLine.find(*l.id); it != byLine.end())

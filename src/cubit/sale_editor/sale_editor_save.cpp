@@ -1,5 +1,5 @@
 // The sale side of the editor's save: the save right, the cash payment rows, the batch picks,
-// the sale document handed to the sale holder, the number check and the converted quotation.
+// the sale document handed to the document store, the number check and the converted quotation.
 
 #include "cubit/document_editor/document_editor_rows.h"
 #include "cubit/holder_support.h"
@@ -86,9 +86,9 @@ std::vector<QString> SaleEditorCubit::rowBatchKeys(int) const
     return keys;
 }
 
-QString SaleEditorCubit::rowGroup(const QVariantMap& row) const
+QString SaleEditorCubit::rowGroup(const DocumentLine& row) const
 {
-    return state().groupByDate ? text(row, "groupDate") : QString();
+    return state().groupByDate ? row.groupDate.value_or(QString()) : QString();
 }
 
 QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
@@ -124,10 +124,10 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     header.isPosEntry = false;
 
     std::vector<SaleItemModel> lines;
-    for (const auto& r : in.rows) {
-        if (text(r, "itemId").isEmpty())
+    for (const DocumentLine& r : in.lines) {
+        if (itemIdOf(r).isEmpty())
             continue;
-        SaleItemModel l = lineOfRow<SaleItemModel>(r, s.priceTaxType, in.now);
+        SaleItemModel l = storedLine<SaleItemModel>(r, s.priceTaxType, in.now);
         l.saleId = QString();
         lines.push_back(l);
     }
@@ -136,9 +136,11 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     if (type != 4 && m_grid) {
         const auto picks = selectedBatches();
         BatchSelections map;
-        for (size_t i = 0; i < picks.size() && i < size_t(in.rows.size()); ++i)
-            if (!picks[i].empty() && !text(in.rows[int(i)], "id").isEmpty() && !text(in.rows[int(i)], "itemId").isEmpty())
-                map[text(in.rows[int(i)], "id")] = picks[i];
+        for (size_t i = 0; i < picks.size() && i < size_t(in.lines.size()); ++i) {
+            const DocumentLine& r = in.lines[int(i)];
+            if (!picks[i].empty() && !r.id.value_or(QString()).isEmpty() && !itemIdOf(r).isEmpty())
+                map[*r.id] = picks[i];
+        }
         selections = map;
         loggerDavuveZaz().info(QStringLiteral("[Sale][batches] built map with %1 entries").arg(map.size()));
     }
@@ -161,28 +163,36 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
         co_return SaveResult::failed;
     }
 
+    // The document and the items typed on its lines are stored in one transaction, or neither is.
+    SaleWrite document{header, lines, in.payments, s.linkedPaymentData, document_totals::chargesWithTax(s.additionalCharges, s.interState),
+                       selections, std::nullopt};
+    const FirstWrites items = newItemWrites(in.newItems);
+    std::optional<QCoro::Task<QString>> storing;
     if (isEditMode) {
         loggerDavuveZaz().info(QStringLiteral("[Sale] _save calling updateSale: _linkedPaymentData.length=%1, totalReceivedAmount=%2, saleBalanceAmount=%3")
                                    .arg(s.linkedPaymentData.size())
                                    .arg(header.advanceAmount)
                                    .arg(header.balanceAmount));
-        QCoro::Task<void> writing = m_sale->updateSale(header, lines, in.payments, s.linkedPaymentData, document_totals::chargesWithTax(s.additionalCharges, s.interState), selections);
-        co_await std::move(writing);
+        storing = m_sale->saveEditedSale(std::move(document), items);
     } else {
-        std::optional<std::vector<QString>> sources;
         if (s.opening.isConsolidationMode() && !s.detachedFromStored)
-            sources = s.opening.consolidatedSourceOrderIds;
-        QCoro::Task<void> writing = m_sale->createSaleOrder(lines, s.linkedPaymentData, in.payments, header, document_totals::chargesWithTax(s.additionalCharges, s.interState), selections, sources);
-        co_await std::move(writing);
+            document.consolidatedSourceOrderIds = s.opening.consolidatedSourceOrderIds;
+        storing = m_sale->saveNewSale(std::move(document), items);
+    }
+    QString savedId;
+    try {
+        savedId = co_await std::move(*storing);
+    } catch (const NewItemFailed& e) {
+        co_return newItemRefused(e);
+    } catch (const std::exception& e) {
+        const QString t = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(QStringLiteral("Failed to save sale order: ") + t);
+        showError(locFormat("saleEdSaveFailed", {t}));
+        co_return SaveResult::failed;
     }
     if (!*alive)
         co_return SaveResult::ignored;
-    if (const auto* failure = std::get_if<SaleFailure>(&m_sale->state())) {
-        loggerDavuveZaz().error(QStringLiteral("Failed to save sale order: ") + failure->error);
-        showError(locFormat("saleEdSaveFailed", {failure->error}));
-        co_return SaveResult::failed;
-    }
-    m_savedId = m_sale->lastSavedId();
+    m_savedId = savedId;
 
     // A quotation converted into an order is marked here (a bill marks its source itself).
     if (!isEditMode && s.isConvertMode && s.sourceOrderId && type != 2) {

@@ -487,7 +487,7 @@ void GridRowWidget::refresh()
             index = int(std::find(m_itemIds.begin(), m_itemIds.end(), sel->item.item.id) - m_itemIds.begin());
         m_item->setInitialText(r.typedItemName.isEmpty() ? r.itemName : r.typedItemName);
         m_item->setSelectedIndex(index);
-        m_deletedMark->setVisible(r.meta.isDeleted == QStringLiteral("true"));
+        m_deletedMark->setVisible(r.meta.itemDeleted);
     }
     if (m_qty)
         m_qty->setTextIfDifferent(r.line.qty);
