@@ -64,7 +64,7 @@ struct PhoneBill {
         params.isSale = true;
         params.enableBatchSelection = true;
         grid = std::make_unique<OrderItemTableState>(params);
-        grid->setOnChanged([this](const std::vector<LineRecord>& records) { editor.rowsChanged(line_state_grid::rowMaps(records)); });
+        grid->setOnChanged([this](const std::vector<DocumentLine>& lines) { editor.rowsChanged(line_state_grid::editorLines(lines)); });
         view = std::make_unique<line_state_grid::StateGrid<>>(*grid);
         editor.setGrid(view.get());
         QObject::connect(&editor, &SaleEditorCubit::errorShown, [](const QString& text) {
@@ -224,14 +224,18 @@ void addPhoneEditorPaths(report_bench::Context& c)
 
     if (benchpaths::selected(kGridPath)) {
         // 200 lines of the shop's items as a stored bill hands them to the grid.
-        std::vector<LineRecord> lines;
+        std::vector<DocumentLine> lines;
         std::vector<QString> ids;
         for (int i = 0; i < 200; ++i) {
             const QString item = shop::itemId(i % std::max(1, c.size.items));
             ids.push_back(item);
-            lines.push_back(LineRecord{{"id", QStringLiteral("line-%1").arg(i)}, {"itemId", item}, {"itemName", QStringLiteral("Item %1").arg(i)},
-                                       {"qty", QString::number(i + 1)}, {"price", QStringLiteral("10")}, {"discPct", QStringLiteral("0")},
-                                       {"discAmt", QStringLiteral("0")}, {"taxPct", QStringLiteral("0")}, {"taxAmt", QStringLiteral("0")}});
+            DocumentLine line;
+            line.id = QStringLiteral("line-%1").arg(i);
+            line.itemId = item;
+            line.itemName = QStringLiteral("Item %1").arg(i);
+            line.quantity = i + 1;
+            line.pricePerUnit = 10;
+            lines.push_back(line);
         }
         benchpaths::addReadPath(*c.db, c.plain, kGridPath, 10, [lines, ids] {
             OrderItemTableParams params;

@@ -83,9 +83,9 @@ protected:
     }
 };
 
-// One line of a document. taxRate holds the per-rate GST split text (see
-// PurchaseItemModel::buildTaxRateJson).
-struct DocumentLine : KeepsServerMicroseconds {
+// One stored line of a document (the base of the sale and purchase line rows). taxRate holds the
+// per-rate GST split text (see PurchaseItemModel::buildTaxRateJson).
+struct StoredDocumentLine : KeepsServerMicroseconds {
     std::optional<QString> id;
     QString productId;
     double quantity = 0.0;

@@ -94,7 +94,7 @@ QString PurchaseItemModel::buildTaxRateJson(const std::vector<TaxRateModel>& all
 }
 
 QString PurchaseItemModel::taxRateJsonOfLine(const std::vector<TaxRateModel>& allTaxRates, const TaxGroupModel& group,
-                                             const DocumentLine& line)
+                                             const StoredDocumentLine& line)
 {
     using amounts::Money;
     if (group.taxRates.isEmpty() || group.rate == 0.0) return QStringLiteral("{}");

@@ -29,11 +29,11 @@ struct PurchaseModel : DocumentHeader, ComparedByKey<PurchaseModel> {
 };
 
 // One line of a purchase document.
-struct PurchaseItemModel : DocumentLine, ComparedByKey<PurchaseItemModel> {
+struct PurchaseItemModel : StoredDocumentLine, ComparedByKey<PurchaseItemModel> {
     QString purchaseId;
     bool isSynced = false;
 
-    struct Patch : DocumentLine::Patch {
+    struct Patch : StoredDocumentLine::Patch {
         std::optional<QString> purchaseId;
         std::optional<bool> isSynced;
     };
@@ -54,7 +54,7 @@ struct PurchaseItemModel : DocumentLine, ComparedByKey<PurchaseItemModel> {
     // tax; a tax they do not make (a line stored before the parts were worked out so) is divided as
     // buildTaxRateJson divides it. Same form and "{}" cases as buildTaxRateJson.
     static QString taxRateJsonOfLine(const std::vector<TaxRateModel>& allTaxRates, const TaxGroupModel& group,
-                                     const DocumentLine& line);
+                                     const StoredDocumentLine& line);
 
     auto equalityKey() const
     {

@@ -54,11 +54,11 @@ struct SaleModel : DocumentHeader, ComparedByKey<SaleModel> {
 };
 
 // One line of a sale document.
-struct SaleItemModel : DocumentLine, ComparedByKey<SaleItemModel> {
+struct SaleItemModel : StoredDocumentLine, ComparedByKey<SaleItemModel> {
     QString saleId;
     std::optional<QString> groupDate;
 
-    struct Patch : DocumentLine::Patch {
+    struct Patch : StoredDocumentLine::Patch {
         std::optional<QString> saleId;
     };
 

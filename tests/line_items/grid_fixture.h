@@ -83,7 +83,7 @@ protected:
         if (!p.warehouse)
             p.warehouse = warehouse();
         auto s = std::make_unique<OrderItemTableState>(p, items, std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
-        s->setOnChanged([this](const std::vector<LineRecord>& rows) {
+        s->setOnChanged([this](const std::vector<DocumentLine>& rows) {
             ++handed;
             lastRows = rows;
         });
@@ -107,5 +107,5 @@ protected:
     std::shared_ptr<ItemCubit> items;
     QString plainId, boxedId, bulkId, batchedId;
     int handed = 0;
-    std::vector<LineRecord> lastRows;
+    std::vector<DocumentLine> lastRows;
 };

@@ -22,18 +22,19 @@ TEST_F(GridStateTest, ChoosingAnItemFillsTheRowAppendsOneAndHandsOverTheRowData)
     EXPECT_EQ(r.line.taxAmt, QStringLiteral("18.00"));
     EXPECT_EQ(r.line.total, QStringLiteral("118.00"));
     ASSERT_EQ(lastRows.size(), 2u);
-    const QStringList keys = {"id",     "itemId",  "itemName",  "qty",        "price",        "discPct",
-                              "unitId", "discAmt", "taxPct",    "taxGroupId", "taxAmt",       "lineTotal",
-                              "taxableAmt", "lineSubtotal", "unit", "description", "isDeleted", "groupDate", "manualTotal"};
-    QStringList got;
-    for (const auto& k : lastRows[0].keys())
-        got << k;
-    EXPECT_EQ(got, keys);
-    EXPECT_EQ(lastRows[0].value("itemId"), plainId);
-    EXPECT_EQ(lastRows[0].value("lineTotal"), QStringLiteral("118.00"));
-    EXPECT_EQ(lastRows[0].value("taxableAmt"), QStringLiteral("100.00"));
-    EXPECT_EQ(lastRows[0].value("taxGroupId"), QStringLiteral("gst-18"));
-    EXPECT_FALSE(lastRows[1].value("itemId"));
+    // The line handed over holds the row's numbers; its figures are the row's.
+    EXPECT_FALSE(lastRows[0].id);
+    EXPECT_EQ(lastRows[0].itemId, plainId);
+    EXPECT_EQ(lastRows[0].quantity, 1);
+    EXPECT_EQ(lastRows[0].pricePerUnit, 118);
+    EXPECT_EQ(lastRows[0].taxPercentage, 18);
+    EXPECT_EQ(lastRows[0].taxAmount, amounts::Money::fromPaise(1800));
+    EXPECT_FALSE(lastRows[0].typedTotal);
+    const LineMoney money = s->arithmetic(0).figures(lastRows[0]);
+    EXPECT_EQ(money.total, amounts::Money::fromPaise(11800));
+    EXPECT_EQ(money.taxable, amounts::Money::fromPaise(10000));
+    EXPECT_EQ(lastRows[0].taxGroupId, QStringLiteral("gst-18"));
+    EXPECT_FALSE(lastRows[1].itemId);
 
     // The same item again keeps a changed quantity.
     s->qtyEdited(0, QStringLiteral("7"));
@@ -67,12 +68,20 @@ TEST_F(GridStateTest, SavedLinesGetTheirTaxGroupsAndItemsWhenThoseLoadLater)
 {
     OrderItemTableParams p;
     auto s = makeState(p);
-    LineRecord line{{"id", QStringLiteral("line-1")}, {"itemId", plainId},     {"itemName", QStringLiteral("Sugar")},
-                    {"qty", QStringLiteral("2")},      {"price", QStringLiteral("100")}, {"discPct", QStringLiteral("0")},
-                    {"discAmt", QStringLiteral("0")},  {"taxPct", QStringLiteral("18")}, {"taxAmt", QStringLiteral("36")},
-                    {"taxGroupId", QStringLiteral("gst-18")}, {"unitId", QStringLiteral("gone")},
-                    {"isDeleted", QStringLiteral("false")}};
-    LineRecord newName{{"itemName", QStringLiteral("Jaggery")}, {"qty", QStringLiteral("1")}, {"price", QStringLiteral("40")}};
+    DocumentLine line;
+    line.id = QStringLiteral("line-1");
+    line.itemId = plainId;
+    line.itemName = QStringLiteral("Sugar");
+    line.quantity = 2;
+    line.pricePerUnit = 100;
+    line.taxPercentage = 18;
+    line.taxAmount = amounts::Money::fromPaise(3600);
+    line.taxGroupId = QStringLiteral("gst-18");
+    line.unitId = QStringLiteral("gone");
+    DocumentLine newName;
+    newName.itemName = QStringLiteral("Jaggery");
+    newName.quantity = 1;
+    newName.pricePerUnit = 40;
     // The lines arrive before the tax groups and the item choices.
     s->setInitialItems({line, newName}, {plainId});
     ASSERT_EQ(s->rowCount(), 3);
@@ -82,16 +91,16 @@ TEST_F(GridStateTest, SavedLinesGetTheirTaxGroupsAndItemsWhenThoseLoadLater)
     ASSERT_TRUE(s->row(0).meta.taxGroup);
     EXPECT_EQ(s->row(0).meta.taxGroup->id, QStringLiteral("gst-18"));
     EXPECT_FALSE(s->row(0).meta.unit) << "a unit the item no longer offers is dropped";
-    EXPECT_EQ(s->row(0).line.price, QStringLiteral("100")) << "saved texts stay";
+    EXPECT_EQ(s->row(0).line.price, QStringLiteral("100.00")) << "saved figures stay as they were stored";
     EXPECT_EQ(handed, 0) << "loading hands nothing to the editor";
     const auto rows = s->buildRowData();
-    EXPECT_EQ(rows[0].value("id"), QStringLiteral("line-1"));
-    EXPECT_EQ(rows[0].value("taxGroupId"), QStringLiteral("gst-18"));
+    EXPECT_EQ(rows[0].id, QStringLiteral("line-1"));
+    EXPECT_EQ(rows[0].taxGroupId, QStringLiteral("gst-18"));
     const auto fresh = s->getNewItemsToCreate();
     ASSERT_EQ(fresh.size(), 1u);
     EXPECT_EQ(fresh[0].rowIndex, 1);
     EXPECT_EQ(fresh[0].itemName, QStringLiteral("Jaggery"));
-    EXPECT_EQ(fresh[0].purchasePrice, QStringLiteral("40"));
+    EXPECT_EQ(fresh[0].purchasePrice, 40);
 }
 
 TEST_F(GridStateTest, PriceTaxTypeChangeRecomputesDiscountAndTaxAndReportsOnce)
@@ -246,13 +255,16 @@ TEST_F(GridStateTest, EditorCallsIgnoreRowsPastTheEndAndAFirstRowWithADeletedIte
     EXPECT_FALSE(s->canRemoveRow(0));
 
     auto t = makeState(p);
-    t->setInitialItems({LineRecord{{"itemId", QStringLiteral("deleted-item")}, {"itemName", QStringLiteral("Old")},
-                                   {"isDeleted", QStringLiteral("true")}}});
+    DocumentLine old;
+    old.itemId = QStringLiteral("deleted-item");
+    old.itemName = QStringLiteral("Old");
+    old.itemDeleted = true;
+    t->setInitialItems({old});
     ASSERT_EQ(t->rowCount(), 2);
     EXPECT_TRUE(t->canRemoveRow(0));
     t->removeRow(0);
     EXPECT_EQ(t->rowCount(), 1);
-    EXPECT_FALSE(t->row(0).meta.isDeleted);
+    EXPECT_FALSE(t->row(0).meta.itemDeleted);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
         p.warehouse = warehouse();
         auto t = std::make_unique<OrderItemTable>(p, std::vector<QString>{}, nullptr, items,
                                                   std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
-        t->setOnChanged([this](const std::vector<LineRecord>& rows) {
+        t->setOnChanged([this](const std::vector<DocumentLine>& rows) {
             ++handed;
             lastRows = rows;
         });
@@ -108,8 +108,8 @@ TEST_F(GridWidgetTest, AShopkeeperTypesABillByKeyboardInTheEnterOrder)
     EXPECT_EQ(labelText(table.get(), "gridTaxSum"), QStringLiteral("₹13.50"));
     EXPECT_EQ(labelText(table.get(), "gridTotalSum"), QStringLiteral("₹283.50"));
     ASSERT_FALSE(lastRows.empty());
-    EXPECT_EQ(lastRows[0].value("taxGroupId"), QStringLiteral("gst-5"));
-    EXPECT_EQ(lastRows[0].value("lineTotal"), QStringLiteral("283.50"));
+    EXPECT_EQ(lastRows[0].taxGroupId, QStringLiteral("gst-5"));
+    EXPECT_EQ(table->state()->arithmetic(0).figures(lastRows[0]).total, amounts::Money::fromPaise(28350));
 
     // Tab walks item -> quantity -> price ... in the second row as well.
     type(QStringLiteral("Ric"));
@@ -188,7 +188,7 @@ TEST_F(GridWidgetTest, UnitCellConvertsTheLineByKeyboard)
     QTRY_COMPARE_WITH_TIMEOUT(focused(), row->priceCell()->edit(), 2000);
     EXPECT_EQ(row->qtyCell()->text(), QStringLiteral("24.00"));
     EXPECT_EQ(row->priceCell()->text(), QStringLiteral("10.0000"));
-    EXPECT_EQ(lastRows[0].value("unitId"), QStringLiteral("pcs"));
+    EXPECT_EQ(lastRows[0].unitId, QStringLiteral("pcs"));
 }
 
 TEST_F(GridWidgetTest, PickingBatchesFromTheQuantityCellSplitsTheRow)
@@ -271,12 +271,19 @@ TEST_F(GridWidgetTest, TwoHundredRowsLoadAndEdit)
     OrderItemTableParams p;
     p.isSale = true;
     auto table = makeTable(p);
-    std::vector<LineRecord> lines;
-    for (int i = 0; i < 200; ++i)
-        lines.push_back(LineRecord{{"id", QStringLiteral("l%1").arg(i)}, {"itemId", plainId}, {"itemName", QStringLiteral("Sugar")},
-                                   {"qty", QString::number(i + 1)},      {"price", QStringLiteral("10")}, {"discPct", QStringLiteral("0")},
-                                   {"discAmt", QStringLiteral("0")},     {"taxPct", QStringLiteral("18")}, {"taxAmt", QStringLiteral("1.80")},
-                                   {"taxGroupId", QStringLiteral("gst-18")}});
+    std::vector<DocumentLine> lines;
+    for (int i = 0; i < 200; ++i) {
+        DocumentLine l;
+        l.id = QStringLiteral("l%1").arg(i);
+        l.itemId = plainId;
+        l.itemName = QStringLiteral("Sugar");
+        l.quantity = i + 1;
+        l.pricePerUnit = 10;
+        l.taxPercentage = 18;
+        l.taxAmount = amounts::Money::fromPaise(180);
+        l.taxGroupId = QStringLiteral("gst-18");
+        lines.push_back(l);
+    }
     table->state()->setInitialItems(lines, {plainId});
     QApplication::processEvents();
     ASSERT_EQ(table->rowWidgetCount(), 201);

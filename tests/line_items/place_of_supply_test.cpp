@@ -146,19 +146,18 @@ protected:
         const auto& g = s.row(row).meta.taxGroup;
         return g ? g->id.value_or(QString()) : QStringLiteral("none");
     }
-    static LineRecord storedLine(const QString& itemId, const char* group)
+    static DocumentLine storedLine(const QString& itemId, const char* group)
     {
-        return LineRecord{{"id", QStringLiteral("line-%1").arg(QString::fromLatin1(group))},
-                          {"itemId", itemId},
-                          {"itemName", QStringLiteral("Tea")},
-                          {"qty", QStringLiteral("1")},
-                          {"price", QStringLiteral("100")},
-                          {"discPct", QStringLiteral("0")},
-                          {"discAmt", QStringLiteral("0")},
-                          {"taxPct", QStringLiteral("18")},
-                          {"taxAmt", QStringLiteral("18.00")},
-                          {"taxGroupId", QString::fromLatin1(group)},
-                          {"isDeleted", QStringLiteral("false")}};
+        DocumentLine l;
+        l.id = QStringLiteral("line-%1").arg(QString::fromLatin1(group));
+        l.itemId = itemId;
+        l.itemName = QStringLiteral("Tea");
+        l.quantity = 1;
+        l.pricePerUnit = 100;
+        l.taxPercentage = 18;
+        l.taxAmount = amounts::Money::fromPaise(1800);
+        l.taxGroupId = QString::fromLatin1(group);
+        return l;
     }
     QString teaId, scooterId;
 };
@@ -182,7 +181,7 @@ TEST_F(SupplyGridTest, LinesTakeTheGroupOfTheirPlaceOfSupplyAndKeepTheUsersChoic
         s->setInterState(true, true);
         EXPECT_EQ(groupId(*s, 0), QStringLiteral("g-igst18"));
         EXPECT_EQ(s->row(0).line.taxAmt, tax);
-        EXPECT_EQ(lastRows[0].value("taxGroupId"), QStringLiteral("g-igst18"));
+        EXPECT_EQ(lastRows[0].taxGroupId, QStringLiteral("g-igst18"));
         EXPECT_TRUE(s->rowIsInterState(0));
         // An item picked while the place is another state takes IGST at once; cess groups find
         // the twin with the same cess.

@@ -156,7 +156,7 @@ TEST(SaleModel, CopyKeepsOtherFields)
 TEST(SaleItemModel, RoundTripAndTaxRateText)
 {
     SaleItemModel line;
-    static_cast<DocumentLine&>(line) = {
+    static_cast<StoredDocumentLine&>(line) = {
         .id = "l", .productId = "i", .quantity = 2.0, .unitId = "u", .pricePerUnit = 50.0, .priceTaxType = 1,
         .subTotal = 100.0, .taxableAmount = 100.0, .taxGroupId = "g",
         .taxRate = R"({"igst":{"rate":18.0,"amount":18.0}})", .totalTax = 18.0, .additionalCess = 1.5,
@@ -233,7 +233,7 @@ TEST(PurchaseModel, RoundTripsAndStrictFlags)
     EXPECT_THROW(PurchaseItemModel::fromJson(js(R"({"is_synced":1})")), JsonReadError);
     EXPECT_FALSE(PurchaseItemModel::fromJson(OrderedJson::object()).isSynced);
     PurchaseItemModel line;
-    static_cast<DocumentLine&>(line) = {.id = "l", .productId = "i", .quantity = 1.0, .unitId = "u", .taxRate = "{}",
+    static_cast<StoredDocumentLine&>(line) = {.id = "l", .productId = "i", .quantity = 1.0, .unitId = "u", .taxRate = "{}",
                                         .createdAt = localAt(2024, 3, 5)};
     line.purchaseId = "p";
     line.isSynced = true;

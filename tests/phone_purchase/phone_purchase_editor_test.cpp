@@ -230,12 +230,12 @@ TEST_F(PhonePurchaseTest, BarcodeEntryWritesReachTheCards)
     items->barcodeField()->setFocus();
     QTest::keyClicks(items->barcodeField(), QStringLiteral("item-t-code"));
     QTest::keyClick(items->barcodeField(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return rowText(0, "itemId") == QStringLiteral("item-t"); })) << toasts();
+    ASSERT_TRUE(waitUntil([&] { return rowItem(0) == QStringLiteral("item-t"); })) << toasts();
     EXPECT_TRUE(waitUntil([&] { return items->barcodeField()->text().isEmpty(); }));
     waitForTask(items->submitBarcode(QStringLiteral("ITEM-T-CODE")));
     QTest::qWait(30);
     // Counted up as a quantity reads: 2, not 2.0.
-    EXPECT_EQ(rowText(0, "qty"), QStringLiteral("2"));
+    EXPECT_EQ(rowNumber(0, "qty"), 2);
     EXPECT_EQ(cardAt(0)->qtyField()->text(), QStringLiteral("2")) << "the card redraws from the row";
     EXPECT_NEAR(cardAt(0)->totalField()->text().toDouble(), 236.0, 0.005);
 
@@ -404,7 +404,7 @@ TEST_F(PhonePurchaseTest, SaveAndNewStoresAndStartsAFreshBill)
     fillBill(*this, *screen, QStringLiteral("SUP-400"), QStringLiteral("3"), QStringLiteral("100"));
     click(screen->saveAndNewButton());
     ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 1; })) << toasts();
-    ASSERT_TRUE(waitUntil([&] { return rowText(0, "itemId").isEmpty() && screen->itemsSection()->cardCount() == 1; })) << toasts();
+    ASSERT_TRUE(waitUntil([&] { return rowItem(0).isEmpty() && screen->itemsSection()->cardCount() == 1; })) << toasts();
     EXPECT_TRUE(screen->cubit()->state().orderNo.isEmpty());
     EXPECT_TRUE(cardAt(0)->totalField()->text().isEmpty() || cardAt(0)->totalField()->text().toDouble() == 0);
     EXPECT_EQ(screen->screenTitle(), QStringLiteral("Add Purchase Bill"));

@@ -3,6 +3,7 @@
 #include "purchase_editor/purchase_editor_fixture.h"
 
 #include "cubit/order_item_table/order_item_table_state.h"
+#include "cubit/sale_editor/document_totals.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/purchase_item_repository.h"
 #include "db/repositories/tax_group_repository.h"
@@ -95,11 +96,31 @@ public:
     // Types into a card field as a user does: the old text selected and replaced key by key.
     static void typeInto(QLineEdit* field, const QString& text) { test_support::typeInto(field, text); }
 protected:
-    // The row the editor holds (what it saves), by key.
-    QString rowText(int row, const char* key) const
+    // The item of the line the editor holds (what it saves).
+    QString rowItem(int row) const
     {
         const auto& rows = screen->cubit()->state().orderItems;
-        return row < rows.size() ? rows[row].value(QLatin1String(key)).toString() : QStringLiteral("<no row>");
+        return row < rows.size() ? rows[row].itemId.value_or(QString()) : QStringLiteral("<no row>");
+    }
+    // A number of the line the editor holds, by the grid's name for it; its figures
+    // ("lineSubtotal", "taxableAmt", "lineTotal") as the editor works them out. NaN without the row.
+    double rowNumber(int row, const char* key) const
+    {
+        const auto& s = screen->cubit()->state();
+        if (row >= s.orderItems.size())
+            return std::nan("");
+        const DocumentLine& l = s.orderItems[row];
+        const LineMoney money = document_totals::rowMoney(l, s.priceTaxType);
+        const std::string k = key;
+        return k == "qty" ? l.quantity
+             : k == "price" ? l.pricePerUnit
+             : k == "discPct" ? l.discountPercentage
+             : k == "discAmt" ? l.discountAmount
+             : k == "taxAmt" ? l.taxAmount.rupees()
+             : k == "lineSubtotal" ? money.subTotal.rupees()
+             : k == "taxableAmt" ? money.taxable.rupees()
+             : k == "lineTotal" ? money.total.rupees()
+                                : std::nan("");
     }
     std::string toasts() const
     {

@@ -56,22 +56,21 @@ TEST_P(PhonePurchaseLineTest, CardAndRowAgreeWithTheHandWorkedFigures)
     c.steps(*this, *card);
     QTest::qWait(30);
 
-    EXPECT_EQ(rowText(0, "qty"), QString::fromLatin1(c.qty));
+    EXPECT_DOUBLE_EQ(rowNumber(0, "qty"), num(QString::fromLatin1(c.qty)));
     EXPECT_EQ(card->qtyField()->text(), QString::fromLatin1(c.qty)) << "the card shows the row";
-    EXPECT_EQ(rowText(0, "price"), QString::fromLatin1(c.price));
-    EXPECT_NEAR(num(rowText(0, "discAmt")), c.discAmt, 0.005);
-    EXPECT_NEAR(num(rowText(0, "lineSubtotal")), c.subtotal, 0.005);
-    EXPECT_NEAR(num(rowText(0, "taxableAmt")), c.taxable, 0.005);
-    EXPECT_NEAR(num(rowText(0, "taxAmt")), c.tax, 0.005);
+    EXPECT_DOUBLE_EQ(rowNumber(0, "price"), num(QString::fromLatin1(c.price)));
+    EXPECT_NEAR(rowNumber(0, "discAmt"), c.discAmt, 0.005);
+    EXPECT_NEAR(rowNumber(0, "lineSubtotal"), c.subtotal, 0.005);
+    EXPECT_NEAR(rowNumber(0, "taxableAmt"), c.taxable, 0.005);
+    EXPECT_NEAR(rowNumber(0, "taxAmt"), c.tax, 0.005);
     EXPECT_NEAR(num(card->taxAmtField()->text()), c.tax, 0.005);
     EXPECT_EQ(card->totalField()->text(), QString::fromLatin1(c.totalField));
-    EXPECT_NEAR(num(rowText(0, "lineTotal")), c.lineTotal, 0.005);
+    EXPECT_NEAR(rowNumber(0, "lineTotal"), c.lineTotal, 0.005);
     for (const char* key : {"qty", "price", "discPct", "discAmt", "taxAmt", "lineSubtotal", "taxableAmt", "lineTotal"})
-        EXPECT_TRUE(finiteText(rowText(0, key))) << key << " = " << rowText(0, key).toStdString();
-    // Every amount the line computes is money: rounded to the paisa, with two decimals.
-    static const QRegularExpression paisa(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+        EXPECT_TRUE(std::isfinite(rowNumber(0, key))) << key << " = " << rowNumber(0, key);
+    // Every amount the line computes is money: rounded to the paisa.
     for (const char* key : {"taxAmt", "lineSubtotal", "taxableAmt", "lineTotal"})
-        EXPECT_TRUE(rowText(0, key).isEmpty() || paisa.match(rowText(0, key)).hasMatch()) << key << " = " << rowText(0, key).toStdString();
+        EXPECT_EQ(amounts::Money::roundedFrom(rowNumber(0, key)).rupees(), rowNumber(0, key)) << key << " = " << rowNumber(0, key);
     for (QLineEdit* f : card->findChildren<QLineEdit*>())
         EXPECT_TRUE(finiteText(f->text())) << f->objectName().toStdString() << " = " << f->text().toStdString();
 }
@@ -147,7 +146,7 @@ TEST_F(PhonePurchaseTest, EmptiedQuantityIsRefusedAtSave)
     EXPECT_EQ(errors.front().at(0).toString(), QStringLiteral("Enter a quantity above 0 for \"item-t\""));
     QTest::qWait(50);
     EXPECT_EQ(purchaseCount(2), 0);
-    EXPECT_EQ(rowText(0, "qty"), QStringLiteral("0")) << "the refused save keeps the input";
+    EXPECT_EQ(rowNumber(0, "qty"), 0) << "the refused save keeps the input";
 }
 
 // "Add New Item" in a card's item list: the item the form saved lands on that card; a form that
@@ -181,7 +180,7 @@ TEST_F(PhonePurchaseTest, AddNewItemPutsTheSavedItemOnTheCard)
     });
     tapAddNew(0);
     ASSERT_TRUE(waitUntil([&] { return grid().hasItem(0); })) << toasts();
-    EXPECT_EQ(rowText(0, "itemId"), QStringLiteral("item-new"));
-    EXPECT_EQ(num(rowText(0, "price")), 64);
+    EXPECT_EQ(rowItem(0), QStringLiteral("item-new"));
+    EXPECT_EQ(rowNumber(0, "price"), 64);
     EXPECT_EQ(cardAt(0)->itemPicker()->lineEdit()->text(), QStringLiteral("Jaggery 1kg"));
 }

@@ -64,6 +64,11 @@ inline QString fixed(const QVariant& v)
     return amounts::fixed2(amounts::parseAmount(v.toString()));
 }
 
+inline QString fixed(double v)
+{
+    return amounts::fixed2(v);
+}
+
 // The phone sale editor pushed as a page over a list, at 390 x 844, on the real encrypted
 // database of the editor fixture; "Tea" (118, GST 18 %, barcode TEA-118) joins the fixture's items.
 class PhoneSaleEditorTest : public SaleEditorTest {

@@ -214,8 +214,8 @@ TEST_F(PhoneSaleEditorTest, QuickScansAreAllCounted)
     QTest::qWait(50);
     std::map<QString, double> qty;
     for (const auto& r : s->cubit()->state().orderItems)
-        if (!r.value(QStringLiteral("itemId")).toString().isEmpty())
-            qty[r.value(QStringLiteral("itemId")).toString()] += amounts::parseAmount(r.value(QStringLiteral("qty")).toString());
+        if (!r.itemId.value_or(QString()).isEmpty())
+            qty[*r.itemId] += r.quantity;
     EXPECT_EQ(qty[QStringLiteral("item-a")], 2);
     EXPECT_EQ(qty[QStringLiteral("item-b")], 1);
 }
@@ -290,9 +290,9 @@ TEST_F(PhoneSaleEditorTest, AddNewItemOpensThePhoneFormAndFillsTheCard)
     ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->state()->hasItem(0); })) << toastTexts().toStdString();
     EXPECT_EQ(nav->depth(), 2) << "the form closed back to the editor";
     EXPECT_EQ(itemCount(), before + 1);
-    const QVariantMap row = s->cubit()->state().orderItems.front();
-    EXPECT_EQ(row.value(QStringLiteral("itemName")).toString(), QStringLiteral("Masala Chai"));
-    EXPECT_EQ(fixed(row.value(QStringLiteral("price"))), QStringLiteral("55.00"));
+    const DocumentLine row = s->cubit()->state().orderItems.front();
+    EXPECT_EQ(row.itemName, QStringLiteral("Masala Chai"));
+    EXPECT_EQ(fixed(row.pricePerUnit), QStringLiteral("55.00"));
     EXPECT_EQ(k->itemPicker()->lineEdit()->text(), QStringLiteral("Masala Chai"));
     EXPECT_EQ(amounts::parseAmount(k->qtyField()->text()), 1);
     EXPECT_EQ(amounts::parseAmount(k->totalField()->text()), 55);

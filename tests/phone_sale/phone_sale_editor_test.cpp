@@ -71,18 +71,15 @@ TEST_F(PhoneSaleEditorTest, LineCasesThroughTheCard)
         EXPECT_EQ(k->taxAmtField()->text(), QLatin1String(c.taxAmt));
         EXPECT_EQ(k->totalField()->text(), QLatin1String(c.total));
         ASSERT_FALSE(s->cubit()->state().orderItems.isEmpty());
-        const QVariantMap row = s->cubit()->state().orderItems.front();
-        EXPECT_EQ(fixed(row.value(QStringLiteral("lineTotal"))), QLatin1String(c.lineTotal));
-        EXPECT_EQ(fixed(row.value(QStringLiteral("lineSubtotal"))), QLatin1String(c.subtotal));
-        EXPECT_EQ(fixed(row.value(QStringLiteral("taxableAmt"))), QLatin1String(c.taxable));
+        const DocumentLine row = s->cubit()->state().orderItems.front();
+        const LineMoney money = document_totals::rowMoney(row, s->cubit()->state().priceTaxType);
+        EXPECT_EQ(fixed(money.total.rupees()), QLatin1String(c.lineTotal));
+        EXPECT_EQ(fixed(money.subTotal.rupees()), QLatin1String(c.subtotal));
+        EXPECT_EQ(fixed(money.taxable.rupees()), QLatin1String(c.taxable));
         // Never NaN or infinity in any figure the editor holds.
-        for (const QString& key : row.keys()) {
-            const auto n = amounts::readNumber(row.value(key).toString());
-            if (n)
-                EXPECT_TRUE(std::isfinite(*n)) << key.toStdString();
-            EXPECT_FALSE(row.value(key).toString().contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << key.toStdString();
-            EXPECT_FALSE(row.value(key).toString().contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << key.toStdString();
-        }
+        for (const double n : {row.quantity, row.pricePerUnit, row.discountPercentage, row.discountAmount, row.taxPercentage,
+                               row.taxAmount.rupees(), money.total.rupees()})
+            EXPECT_TRUE(std::isfinite(n));
         EXPECT_TRUE(std::isfinite(s->cubit()->totalAmount()));
         nav->pop();
         QTest::qWait(20);
@@ -225,7 +222,7 @@ TEST_F(PhoneSaleEditorTest, BatchPicksRedrawTheCardAndAreChecked)
     ASSERT_TRUE(waitUntil([&] { return k->batchLabel()->text() == QStringLiteral("Batch: BATCH-2"); })) << k->batchLabel()->text().toStdString();
     EXPECT_EQ(offered.size(), 2u);
     EXPECT_EQ(amounts::parseAmount(k->qtyField()->text()), 5) << "the card shows the batch's quantity";
-    EXPECT_EQ(amounts::parseAmount(s->cubit()->state().orderItems.front().value(QStringLiteral("qty")).toString()), 5);
+    EXPECT_EQ(s->cubit()->state().orderItems.front().quantity, 5);
     EXPECT_FALSE(clickSave(s));
     EXPECT_EQ(sales(2).size(), 0u);
     EXPECT_FALSE(toastTexts().isEmpty());
@@ -253,7 +250,7 @@ TEST_F(PhoneSaleEditorTest, ClearedQuantityIsRefusedAtSave)
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_EQ(errors.last().at(0).toString(), QStringLiteral("Enter a quantity above 0 for \"item-a\""));
     EXPECT_EQ(sales(2).size(), 0u);
-    EXPECT_EQ(s->cubit()->state().orderItems.front().value(QStringLiteral("itemId")).toString(), QStringLiteral("item-a"));
+    EXPECT_EQ(s->cubit()->state().orderItems.front().itemId.value_or(QString()), QStringLiteral("item-a"));
     typeInto(card(s, 0)->qtyField(), QStringLiteral("3"));
     ASSERT_TRUE(clickSave(s)) << toastTexts().toStdString();
     ASSERT_EQ(sales(2).size(), 1u);

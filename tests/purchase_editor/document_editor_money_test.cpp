@@ -6,6 +6,7 @@
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "db/repositories/cheque_repository.h"
+#include "utils/amounts/amount_text.h"
 #include "utils/utills.h"
 
 namespace {
@@ -49,8 +50,8 @@ protected:
         withEditor(std::nullopt, [&](auto& editor) {
             editor.selectParty(party(partyId()));
             editor.setOrderNo(QStringLiteral("M-%1").arg(++m_bills));
-            QVariantMap line = row(QStringLiteral("item-b"), 1, 0);
-            line[QStringLiteral("price")] = price;
+            DocumentLine line = row(QStringLiteral("item-b"), 1, 0);
+            line.pricePerUnit = amounts::parseAmount(price);
             editor.rowsChanged({line});
             editor.setRoundOffEnabled(roundOff);
             editor.paymentRowsChanged(payments);

@@ -180,7 +180,7 @@ protected:
         choose(*screen.cubit(), otherState);
         EXPECT_EQ(groupOfRow(grid, 0), QStringLiteral("g-igst18"));
         EXPECT_EQ(grid.row(0).line.taxAmt, tax);
-        EXPECT_EQ(screen.cubit()->state().orderItems.at(0).value(QStringLiteral("taxGroupId")).toString(), QStringLiteral("g-igst18"));
+        EXPECT_EQ(screen.cubit()->state().orderItems.at(0).taxGroupId.value_or(QString()), QStringLiteral("g-igst18"));
         choose(*screen.cubit(), inState);
         EXPECT_EQ(groupOfRow(grid, 0), QStringLiteral("g-gst18"));
         choose(*screen.cubit(), byGstin);

@@ -17,18 +17,18 @@
 // drafted batches, batch problems) and records what it was handed.
 class FakePurchaseGrid : public PurchaseEditorGrid {
 public:
-    QList<QVariantMap> newItems;
+    std::vector<NewItemRequest> newItems;
     std::vector<std::vector<BatchModel>> picks;
     std::vector<std::optional<BatchModel>> drafted;
     QStringList batchProblems;
     std::map<int, std::vector<BatchModel>> persisted;
     std::vector<std::optional<BatchModel>> initialBatches;
-    QList<QVariantMap> initialRows;
+    QList<DocumentLine> initialRows;
     int cleared = 0;
     // What the editor said about the place of supply: (inter-state, stored lines follow too).
     std::vector<std::pair<bool, bool>> placesOfSupply;
 
-    QList<QVariantMap> getNewItemsToCreate() const override { return newItems; }
+    std::vector<NewItemRequest> getNewItemsToCreate() const override { return newItems; }
     std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return picks; }
     QCoro::Task<QStringList> validateBatchQuantities() override
     {
@@ -48,7 +48,7 @@ public:
     }
     void setInterState(bool interState, bool reevaluateLoaded) override { placesOfSupply.emplace_back(interState, reevaluateLoaded); }
     std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override { return drafted; }
-    void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>& batches) override
+    void setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>& batches) override
     {
         initialRows = rows;
         initialBatches = batches;

@@ -10,6 +10,11 @@ QString textOf(const QVariantMap& r, const char* key)
     return v.isNull() ? QString() : v.toString();
 }
 
+QString idOf(const DocumentLine& l)
+{
+    return l.id.value_or(QString());
+}
+
 } // namespace
 
 // What each way of opening a stored purchase takes from it: the number, the lines' ids, the
@@ -53,7 +58,7 @@ TEST_F(PurchaseEditorTest, EachModeTakesItsShareOfTheStoredPurchase)
         } else {
             EXPECT_EQ(s.orderNo, c.number);
         }
-        EXPECT_EQ(!textOf(s.orderItems[0], "id").isEmpty(), c.lineIds);
+        EXPECT_EQ(!idOf(s.orderItems[0]).isEmpty(), c.lineIds);
         EXPECT_EQ(!s.paymentRows.isEmpty(), c.payments);
         if (c.payments && !c.lineIds) // a conversion carries the payment without its stored id
             EXPECT_TRUE(textOf(s.paymentRows[0], "id").isEmpty());
@@ -96,8 +101,8 @@ TEST_F(PurchaseEditorTest, LineWithSeveralBatchRowsKeepsThemAllOnEdit)
     pgrid.drafted = editor->state().persistedBatches;
     ASSERT_EQ(pgrid.drafted.size(), 1u);
     ASSERT_TRUE(pgrid.drafted[0].has_value());
-    QList<QVariantMap> rows = editor->state().orderItems;
-    rows[0][QStringLiteral("description")] = QStringLiteral("checked");
+    QList<DocumentLine> rows = editor->state().orderItems;
+    rows[0].description = QStringLiteral("checked");
     editor->rowsChanged(rows);
     const auto o = saveOnce(*editor);
     ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();

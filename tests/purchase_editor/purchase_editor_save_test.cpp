@@ -55,6 +55,54 @@ TEST_F(PurchaseEditorTest, BatchThatCannotBeStoredFailsTheWholeSave)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM purchase_item_batches")), 0);
 }
 
+// An item typed on a bill is made in the bill's own transaction: when the bill cannot be stored,
+// or the item cannot, neither is, and the save says which failed.
+TEST_F(PurchaseEditorTest, ATypedItemIsStoredWithItsBillOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        const char* refusedTable;
+        const char* item;
+        R result;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"the bill cannot be stored", "purchases", "Palm Sugar", R::failed, "Failed to save purchase order: SqliteException(1811): disk says no"},
+        {"the item cannot be stored", "items", "Cane Sugar", R::refused, "Failed to create item \"Cane Sugar\": SqliteException(1811): disk says no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QString::fromLatin1(c.item);
+        const auto items = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM items WHERE name = ?"), {db::toSql(item)}); };
+        const int bills = purchaseCount(2);
+        const double balance = partyBalance(QStringLiteral("supp-1"));
+        pgrid = FakePurchaseGrid{};
+        database->customStatement(QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
+                                      .arg(QLatin1String(c.refusedTable)));
+        auto editor = openNewPurchase(2);
+        editor->selectParty(party(QStringLiteral("supp-1")));
+        editor->setOrderNo(QStringLiteral("SUP-%1").arg(QLatin1String(c.refusedTable)));
+        editor->rowsChanged({row(QString(), 3, 25, item), row(QStringLiteral("item-b"), 1, 100)});
+        pgrid.newItems = {NewItemRequest{0, item, 25, std::nullopt}};
+        const auto o = saveOnce(*editor);
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(o.errors, QStringList{QString::fromUtf8(c.error)});
+        EXPECT_EQ(items(), 0);
+        EXPECT_EQ(purchaseCount(2), bills);
+        EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("supp-1")), balance);
+
+        database->customStatement(QStringLiteral("DROP TRIGGER refuse_rows"));
+        const auto saved = saveOnce(*editor);
+        ASSERT_EQ(saved.result, R::savedAndLeave) << saved.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(items(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM purchase_items p JOIN items i ON i.id = p.product_id "
+                                        "WHERE i.name = ? AND p.purchase_id = ? AND p.quantity = 3"),
+                         {db::toSql(item), db::toSql(editor->savedPurchaseId().value_or(QString()))}),
+                  1);
+    }
+    expectBooksConsistent("after the bills with their new items");
+}
+
 // A drafted batch needs its dates, a quantity and a selling price; MRP and cost are optional, and
 // a batch whose number is blank counts as none.
 TEST_F(PurchaseEditorTest, DraftedBatchesAreCheckedBeforeAnythingIsStored)
@@ -184,8 +232,8 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     EXPECT_TRUE(o.errors.isEmpty());
 
     editor->selectParty(party(QStringLiteral("supp-1")));
-    QVariantMap gone = row(QStringLiteral("item-x"), 1, 10, QStringLiteral("Old Soap"));
-    gone[QStringLiteral("isDeleted")] = QStringLiteral("true");
+    DocumentLine gone = row(QStringLiteral("item-x"), 1, 10, QStringLiteral("Old Soap"));
+    gone.itemDeleted = true;
     editor->rowsChanged({gone});
     o = saveOnce(*editor);
     EXPECT_EQ(o.errors, QStringList{QStringLiteral("Bill contains deleted item(s): \"Old Soap\". Please remove them before saving.")});
@@ -227,9 +275,8 @@ TEST_F(PurchaseEditorTest, UpdateKeepsVersionAndConflictAsLoaded)
     auto editor = openStored(id, 2);
     ASSERT_TRUE(editor->state().isUpdateMode());
     ASSERT_EQ(editor->state().orderItems.size(), 1);
-    QList<QVariantMap> rows = editor->state().orderItems;
-    rows[0][QStringLiteral("qty")] = QStringLiteral("3");
-    rows[0][QStringLiteral("lineSubtotal")] = rows[0][QStringLiteral("taxableAmt")] = rows[0][QStringLiteral("lineTotal")] = QStringLiteral("300");
+    QList<DocumentLine> rows = editor->state().orderItems;
+    rows[0].quantity = 3;
     editor->rowsChanged(rows);
     const auto o = saveOnce(*editor);
     ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();

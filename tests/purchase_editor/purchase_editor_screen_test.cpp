@@ -180,9 +180,9 @@ TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
     QSignalSpy errors(cubit, &PurchaseEditorCubit::errorShown);
     QSignalSpy successes(cubit, &PurchaseEditorCubit::successShown);
     QSignalSpy focus(cubit, &PurchaseEditorCubit::barcodeFocusRequested);
-    auto rowOf = [&](const QString& itemId) -> std::optional<QVariantMap> {
+    auto rowOf = [&](const QString& itemId) -> std::optional<DocumentLine> {
         for (const auto& r : cubit->state().orderItems)
-            if (r.value(QStringLiteral("itemId")).toString() == itemId)
+            if (r.itemId == itemId)
                 return r;
         return std::nullopt;
     };
@@ -196,8 +196,8 @@ TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
     OrderItemTableState& grid = *screen->gridAdapter()->state();
     ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a")).has_value() && grid.rowCount() >= 2; }))
         << cubit->state().orderItems.size() << " rows reported, " << grid.rowCount() << " in the grid";
-    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->value(QStringLiteral("price")).toDouble(), 70);
-    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->value(QStringLiteral("qty")).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->pricePerUnit, 70);
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->quantity, 1);
     EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Item item-a added to order"));
 
     // The second scan comes through the items section's barcode field, as a scanner types it.
@@ -206,7 +206,7 @@ TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("item-a-code"));
     QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a"))->value(QStringLiteral("qty")).toDouble() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a"))->quantity == 2; }));
     EXPECT_TRUE(waitUntil([&] { return field->text().isEmpty(); })) << "the field keeps the scanned code";
     EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Quantity updated for \"item-a\""));
     EXPECT_EQ(errors.size(), 1);

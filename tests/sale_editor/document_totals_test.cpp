@@ -1,14 +1,22 @@
 #include "sale_editor_fixture.h"
 
+#include "utils/amounts/amount_text.h"
+
 using namespace document_totals;
 
 namespace {
 
-QVariantMap totalsLine(const QString& qty, const QString& price, const QString& discAmt, const QString& taxPct, const QString& taxAmt)
+// A line of these typed texts, read as the grid reads them.
+DocumentLine totalsLine(const QString& qty, const QString& price, const QString& discAmt, const QString& taxPct, const QString& taxAmt)
 {
-    return QVariantMap{{QStringLiteral("itemId"), QStringLiteral("i")}, {QStringLiteral("qty"), qty},
-                       {QStringLiteral("price"), price}, {QStringLiteral("discAmt"), discAmt},
-                       {QStringLiteral("taxPct"), taxPct}, {QStringLiteral("taxAmt"), taxAmt}};
+    DocumentLine l;
+    l.itemId = QStringLiteral("i");
+    l.quantity = amounts::parseAmount(qty);
+    l.pricePerUnit = amounts::parseAmount(price);
+    l.discountAmount = amounts::parseAmount(discAmt);
+    l.taxPercentage = amounts::parseAmount(taxPct);
+    l.taxAmount = amounts::Money::roundedFrom(amounts::parseAmount(taxAmt));
+    return l;
 }
 
 } // namespace
@@ -16,7 +24,7 @@ QVariantMap totalsLine(const QString& qty, const QString& price, const QString& 
 TEST(DocumentTotals, LineSummaryWithAndWithoutTaxInPrice)
 {
     struct Case {
-        QVariantMap row;
+        DocumentLine row;
         qint64 priceTaxType;
         double subtotal, tax, discount;
     };

@@ -65,7 +65,7 @@ inline constexpr LineUnitCase kLineUnitCases[] = {{"u-box", 2, 2}, {"u-pcs", 24,
 // A stand-in for the line-item grid: it answers what the test set and records what it was told.
 class FakeGrid : public SaleEditorGrid {
 public:
-    QList<QVariantMap> newItems;
+    std::vector<NewItemRequest> newItems;
     std::vector<std::vector<BatchModel>> batches;
     QStringList batchProblems;
     std::map<int, std::vector<BatchModel>> persisted;
@@ -76,7 +76,7 @@ public:
     // What the editor said about the place of supply: (inter-state, stored lines follow too).
     std::vector<std::pair<bool, bool>> placesOfSupply;
 
-    QList<QVariantMap> getNewItemsToCreate() const override { return newItems; }
+    std::vector<NewItemRequest> getNewItemsToCreate() const override { return newItems; }
     std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return batches; }
     // A slow grid makes the save wait here (as the real one waits for the stock read).
     bool slow = false;
@@ -146,32 +146,21 @@ protected:
     }
 
     // A grid row as the grid reports it: no discount, no tax.
-    static QVariantMap row(const QString& itemId, double qty, double price, const QString& name = {})
+    static DocumentLine row(const QString& itemId, double qty, double price, const QString& name = {})
     {
-        QVariantMap r;
-        r[QStringLiteral("id")] = QVariant();
-        r[QStringLiteral("itemId")] = itemId.isEmpty() ? QVariant() : QVariant(itemId);
-        r[QStringLiteral("itemName")] = name.isEmpty() ? itemId : name;
-        r[QStringLiteral("isDeleted")] = QStringLiteral("false");
-        r[QStringLiteral("qty")] = QString::number(qty);
-        r[QStringLiteral("unitId")] = QStringLiteral("u-box");
-        r[QStringLiteral("price")] = QString::number(price);
-        r[QStringLiteral("discPct")] = QStringLiteral("0");
-        r[QStringLiteral("discAmt")] = QStringLiteral("0");
-        r[QStringLiteral("taxGroupId")] = QVariant();
-        r[QStringLiteral("taxPct")] = QStringLiteral("0");
-        r[QStringLiteral("taxAmt")] = QStringLiteral("0");
-        r[QStringLiteral("lineSubtotal")] = QString::number(qty * price);
-        r[QStringLiteral("taxableAmt")] = QString::number(qty * price);
-        r[QStringLiteral("lineTotal")] = QString::number(qty * price);
-        r[QStringLiteral("description")] = QString();
-        r[QStringLiteral("groupDate")] = QVariant();
+        DocumentLine r;
+        if (!itemId.isEmpty())
+            r.itemId = itemId;
+        r.itemName = name.isEmpty() ? itemId : name;
+        r.quantity = qty;
+        r.unitId = QStringLiteral("u-box");
+        r.pricePerUnit = price;
         return r;
     }
-    static QVariantMap blankRow()
+    static DocumentLine blankRow()
     {
-        QVariantMap r = row(QString(), 1, 0);
-        r[QStringLiteral("itemName")] = QString();
+        DocumentLine r = row(QString(), 1, 0);
+        r.itemName = QString();
         return r;
     }
     static QVariantMap payment(const QString& account, const QString& amount, const QString& ref = {})

@@ -1,5 +1,8 @@
 #include "sale_editor_fixture.h"
 
+#include "cubit/order_item_table/order_item_table_state.h"
+#include "cubit/tax_group/tax_group_cubit.h"
+
 namespace {
 
 using R = SaleEditorCubit::SaveResult;
@@ -47,7 +50,7 @@ TEST_F(SaleEditorLoadTest, EditLoadsTheStoredBillAndCountsItsChangesAsUnsaved)
     EXPECT_EQ(s.priceTaxType, 1);
     EXPECT_EQ(s.terms, QStringLiteral("30 days"));
     ASSERT_EQ(s.orderItems.size(), 2);
-    EXPECT_FALSE(s.orderItems[0].value(QStringLiteral("id")).isNull());
+    EXPECT_TRUE(s.orderItems[0].id.has_value());
     EXPECT_EQ(s.paymentRows.size(), 1);
     EXPECT_EQ(s.paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("100.0"));
     ASSERT_EQ(s.additionalCharges.size(), 2u);
@@ -56,7 +59,7 @@ TEST_F(SaleEditorLoadTest, EditLoadsTheStoredBillAndCountsItsChangesAsUnsaved)
     // The batch picks reach the grid row of their line.
     int picksOnItemA = -1;
     for (int i = 0; i < s.orderItems.size(); ++i)
-        if (s.orderItems[i].value(QStringLiteral("itemId")).toString() == QLatin1String("item-a"))
+        if (s.orderItems[i].itemId == QStringLiteral("item-a"))
             picksOnItemA = i;
     ASSERT_TRUE(grid.persisted.count(picksOnItemA));
     EXPECT_EQ(grid.persisted[picksOnItemA].front().id, QStringLiteral("batch-1"));
@@ -66,10 +69,10 @@ TEST_F(SaleEditorLoadTest, EditLoadsTheStoredBillAndCountsItsChangesAsUnsaved)
     editor->rowsChanged(editor->state().orderItems); // the grid echoes its rows
     EXPECT_FALSE(editor->hasUnsavedData());
     auto rows = editor->state().orderItems;
-    rows[0][QStringLiteral("qty")] = QStringLiteral("3");
+    rows[0].quantity = 3;
     editor->rowsChanged(rows);
     EXPECT_TRUE(editor->hasUnsavedData());
-    rows[0][QStringLiteral("qty")] = editor->state().initialRows[0].value(QStringLiteral("qty"));
+    rows[0].quantity = editor->state().initialRows[0].quantity;
     editor->rowsChanged(rows);
     EXPECT_FALSE(editor->hasUnsavedData());
     editor->setTerms(QStringLiteral("45 days"));
@@ -116,10 +119,10 @@ TEST_F(SaleEditorLoadTest, DuplicateGetsChargesOfItsOwnAndIsStoredAsANewBill)
     EXPECT_EQ(s.additionalCharges[0].name, QStringLiteral("Freight"));
     for (const auto& c : sourceCharges)
         EXPECT_NE(s.additionalCharges[0].id, c.id);
-    EXPECT_TRUE(s.orderItems[0].value(QStringLiteral("id")).isNull());
+    EXPECT_FALSE(s.orderItems[0].id.has_value());
     EXPECT_FALSE(grid.persisted.empty());
     grid.batches = {{pick(QStringLiteral("batch-1"), 2)}, {}};
-    if (s.orderItems[0].value(QStringLiteral("itemId")).toString() != QLatin1String("item-a"))
+    if (s.orderItems[0].itemId != QStringLiteral("item-a"))
         grid.batches = {{}, {pick(QStringLiteral("batch-1"), 2)}};
 
     const auto o = saveOnce(*editor);
@@ -136,7 +139,7 @@ TEST_F(SaleEditorLoadTest, SaveAndNewAfterAnEditStartsANewDocument)
     const QString id = storeBill();
     auto editor = openStored(id);
     auto rows = editor->state().orderItems;
-    rows[0][QStringLiteral("qty")] = QStringLiteral("1");
+    rows[0].quantity = 1;
     editor->rowsChanged(rows);
     auto o = saveOnce(*editor, true);
     ASSERT_EQ(o.result, R::savedAndReset) << o.errors.join(QLatin1Char('\n')).toStdString();
@@ -173,13 +176,15 @@ TEST_F(SaleEditorLoadTest, OrderConvertedToBillCompletesTheOrder)
     o.convertFromSaleOrder = true;
     auto editor = open(o);
     EXPECT_EQ(editor->state().referenceNo, QStringLiteral("SO-1"));
-    // The order's line reads as typed: a quantity as counted, the amounts as money.
+    // The order's line reads as typed in the grid: a quantity as counted, the amounts as money.
     ASSERT_FALSE(editor->state().orderItems.isEmpty());
-    const QVariantMap line = editor->state().orderItems.front();
-    for (const auto& [key, shown] : std::vector<std::pair<const char*, const char*>>{
-             {"qty", "2"}, {"price", "100.00"}, {"discPct", "0.00"}, {"discAmt", "0.00"}}) {
+    OrderItemTableState lines{OrderItemTableParams{}};
+    lines.setInitialItems({editor->state().orderItems.front()});
+    const LineTexts& line = lines.row(0).line;
+    for (const auto& [key, shown, text] : std::vector<std::tuple<const char*, const char*, QString>>{
+             {"qty", "2", line.qty}, {"price", "100.00", line.price}, {"discPct", "0.00", line.discPct}, {"discAmt", "0.00", line.discAmt}}) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(line.value(QLatin1String(key)).toString().toStdString(), shown);
+        EXPECT_EQ(text.toStdString(), shown);
     }
     EXPECT_TRUE(editor->state().terms.isEmpty());
     EXPECT_FALSE(editor->state().orderNo.isEmpty());
@@ -211,14 +216,14 @@ TEST_F(SaleEditorLoadTest, CombinedOrdersMergeEqualLinesAndCompleteTheOrders)
     EXPECT_EQ(s.description, QStringLiteral("Combined from: SO-8, SO-7"));
     EXPECT_TRUE(s.groupByDate);
     ASSERT_EQ(s.orderItems.size(), 3);
-    const auto b = std::find_if(s.orderItems.begin(), s.orderItems.end(), [](const QVariantMap& r) { return r.value(QStringLiteral("itemId")) == QStringLiteral("item-b"); });
+    const auto b = std::find_if(s.orderItems.begin(), s.orderItems.end(), [](const DocumentLine& r) { return r.itemId == QStringLiteral("item-b"); });
     ASSERT_NE(b, s.orderItems.end());
-    EXPECT_EQ(b->value(QStringLiteral("qty")).toString(), QStringLiteral("4"));
-    EXPECT_EQ(b->value(QStringLiteral("groupDate")).toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_DOUBLE_EQ(b->quantity, 4);
+    EXPECT_EQ(b->groupDate.value_or(QString()), QDate::currentDate().toString(Qt::ISODate));
     // The same service at two prices on one day is two rows, which the save takes for a repeated
     // item: the user keeps one of them.
     auto rows = s.orderItems;
-    rows.removeIf([](const QVariantMap& r) { return r.value(QStringLiteral("price")).toString() == QLatin1String("55.00"); });
+    rows.removeIf([](const DocumentLine& r) { return r.pricePerUnit == 55; });
     ASSERT_EQ(rows.size(), 2);
     editor->rowsChanged(rows);
     const auto out = saveOnce(*editor);

@@ -19,8 +19,8 @@ TEST_F(SaleEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     waitForTask(editor->saleCubit()->createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 100)}, Json::array(), {}, other));
     ASSERT_EQ(saleCount(2), 1);
 
-    QVariantMap gone = row(QStringLiteral("item-x"), 1, 10, QStringLiteral("Old Soap"));
-    gone[QStringLiteral("isDeleted")] = QStringLiteral("true");
+    DocumentLine gone = row(QStringLiteral("item-x"), 1, 10, QStringLiteral("Old Soap"));
+    gone.itemDeleted = true;
     editor->rowsChanged({row(QStringLiteral("item-a"), 2, 100), row(QStringLiteral("item-a"), 1, 100), gone});
     editor->paymentRowsChanged({payment(QStringLiteral("acc-cash"), QString())});
     grid.batchProblems = {QStringLiteral("Item \"item-a\" — batch \"BATCH-2\" has only 3 available, but 5 is entered.")};
@@ -139,22 +139,19 @@ TEST_F(SaleEditorTest, BillWithBatchPaymentsAndChargeMovesTheBooks)
     expectBooksConsistent("after the bill");
 }
 
-// A second press while the first save waits does nothing; the typed item is created once even
-// when the first attempt is refused after its creation.
+// A second press while the first save waits does nothing; the typed item is made once, with the
+// bill that names it, and not by an attempt that was refused.
 TEST_F(SaleEditorTest, SecondPressIsIgnoredAndTypedItemsAreCreatedOnce)
 {
     auto editor = openNew(2);
     editor->selectParty(party(QStringLiteral("cust-1")));
     editor->rowsChanged({row(QString(), 1, 40, QStringLiteral("Green Tea")), row(QStringLiteral("item-b"), 1, 10),
                          row(QStringLiteral("item-b"), 1, 10)});
-    grid.newItems = {QVariantMap{{QStringLiteral("rowIndex"), 0},
-                                 {QStringLiteral("itemName"), QStringLiteral("Green Tea")},
-                                 {QStringLiteral("purchasePrice"), QStringLiteral("40")},
-                                 {QStringLiteral("taxGroupId"), QVariant()}}};
-    auto o = saveOnce(*editor); // refused: item-b twice, after the new item was made
+    grid.newItems = {NewItemRequest{0, QStringLiteral("Green Tea"), 40, std::nullopt}};
+    auto o = saveOnce(*editor); // refused: item-b twice
     EXPECT_EQ(o.result, R::refused);
     const auto items = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM items WHERE name = 'Green Tea'")); };
-    EXPECT_EQ(items(), 1);
+    EXPECT_EQ(items(), 0);
 
     editor->rowsChanged({row(QString(), 1, 40, QStringLiteral("Green Tea")), row(QStringLiteral("item-b"), 1, 10)});
     grid.slow = true;
@@ -164,6 +161,39 @@ TEST_F(SaleEditorTest, SecondPressIsIgnoredAndTypedItemsAreCreatedOnce)
     EXPECT_EQ(waitForTask(std::move(first)), R::savedAndLeave);
     EXPECT_EQ(items(), 1);
     EXPECT_EQ(saleCount(2), 1);
+}
+
+// A bill the document store refuses takes the item typed on it back with it: the failure is shown,
+// no item of that name stays, and the next attempt makes it with the bill.
+TEST_F(SaleEditorTest, ARefusedBillLeavesNoTypedItemBehind)
+{
+    database->customStatement(QStringLiteral("CREATE TEMP TABLE kept_type AS SELECT * FROM transaction_types WHERE id = 'tt-sb'"), {});
+    database->customStatement(QStringLiteral("DELETE FROM transaction_types WHERE id = 'tt-sb'"), {});
+    auto editor = openNew(2);
+    editor->selectParty(party(QStringLiteral("cust-1")));
+    editor->rowsChanged({row(QString(), 2, 40, QStringLiteral("Green Tea")), row(QStringLiteral("item-b"), 1, 10)});
+    grid.newItems = {NewItemRequest{0, QStringLiteral("Green Tea"), 40, std::nullopt}};
+    const auto items = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM items WHERE name = 'Green Tea'")); };
+    const qint64 queued = scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue"));
+
+    auto o = saveOnce(*editor);
+    EXPECT_EQ(o.result, R::failed);
+    EXPECT_EQ(o.errors, QStringList{QStringLiteral("Failed to save sale order: Transaction type for Sale Order not found")});
+    EXPECT_EQ(items(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue")), queued) << "no queued body of the item stays";
+    EXPECT_EQ(saleCount(2), 0);
+
+    database->customStatement(QStringLiteral("INSERT INTO transaction_types SELECT * FROM kept_type"), {});
+    o = saveOnce(*editor);
+    ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(items(), 1);
+    const QString saleId = editor->savedSaleId().value_or(QString());
+    EXPECT_EQ(repo<SaleItemRepository>()->getBySaleId(saleId).size(), 2u);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items s JOIN items i ON i.id = s.product_id "
+                                    "WHERE i.name = 'Green Tea' AND s.sale_id = ? AND s.quantity = 2"),
+                     {db::toSql(saleId)}),
+              1);
+    expectBooksConsistent("after the bill with its new item");
 }
 
 // A failure published by the sale holder is shown and the form keeps everything typed.

@@ -153,7 +153,7 @@ TEST_F(SaleEditorScreenTest, LinesOfTheGridAreSaved)
     waitForTask(screen->cubit()->handleBarcodeSubmitted(QStringLiteral("svc-code")));
     QTest::qWait(50);
     const auto rows = screen->cubit()->state().orderItems;
-    const int withItem = int(std::count_if(rows.begin(), rows.end(), [](const QVariantMap& r) { return !r.value(QStringLiteral("itemId")).toString().isEmpty(); }));
+    const int withItem = int(std::count_if(rows.begin(), rows.end(), [](const DocumentLine& r) { return !r.itemId.value_or(QString()).isEmpty(); }));
     EXPECT_EQ(withItem, 2);
     screen->cubit()->selectParty(party(QStringLiteral("cust-2")));
     waitForTask(screen->save(false, false));

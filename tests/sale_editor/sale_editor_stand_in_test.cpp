@@ -216,12 +216,12 @@ protected:
             .toStdString()
             + rowsText(s.orderItems) + " initial" + rowsText(s.initialRows);
     }
-    static std::string rowsText(const QList<QVariantMap>& rows)
+    static std::string rowsText(const QList<DocumentLine>& rows)
     {
         std::string out;
         for (const auto& r : rows)
-            out += " [" + r.value(QStringLiteral("itemId")).toString().toStdString() + " x" + r.value(QStringLiteral("qty")).toString().toStdString()
-                   + " @" + r.value(QStringLiteral("price")).toString().toStdString() + "]";
+            out += " [" + r.itemId.value_or(QString()).toStdString() + " x" + std::to_string(r.quantity) + " @" + std::to_string(r.pricePerUnit)
+                   + "]";
         return out;
     }
     CreateSaleOrderScreenDesktop* waitForEditor(const std::function<bool(const SaleEditorState&)>& ready)
@@ -302,7 +302,7 @@ TEST_F(SaleEditorStandInTest, ABillKeyedInTheTabAgreesEverywhere)
     ASSERT_TRUE(waitFor([&] {
         int milkRows = 0;
         for (const auto& r : editor->cubit()->state().orderItems)
-            milkRows += r.value(QStringLiteral("itemId")).toString() == milkId ? 1 : 0;
+            milkRows += r.itemId == milkId ? 1 : 0;
         return milkRows == 2;
     }));
 

@@ -47,31 +47,17 @@ class StateGrid : public line_state_grid::StateGrid<PurchaseEditorGrid> {
 public:
     explicit StateGrid(OrderItemTableState& state) : line_state_grid::StateGrid<PurchaseEditorGrid>(state) {}
 
-    QList<QVariantMap> getNewItemsToCreate() const override
-    {
-        QList<QVariantMap> out;
-        for (const auto& n : m_state.getNewItemsToCreate())
-            out << QVariantMap{{QStringLiteral("rowIndex"), n.rowIndex}, {QStringLiteral("itemName"), n.itemName},
-                               {QStringLiteral("purchasePrice"), n.purchasePrice},
-                               {QStringLiteral("taxGroupId"), n.taxGroupId ? QVariant(*n.taxGroupId) : QVariant()}};
-        return out;
-    }
+    std::vector<NewItemRequest> getNewItemsToCreate() const override { return m_state.getNewItemsToCreate(); }
     std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override { return m_state.getCreatedBatchPerRow(); }
-    void setInitialRows(const QList<QVariantMap>&, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>&) override {}
+    void setInitialRows(const QList<DocumentLine>&, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>&) override {}
 };
 
-Json rowsOf(const QList<QVariantMap>& rows)
+// The rows the editor holds, as the grid it took them from shows them.
+Json rowsOf(const OrderItemTableState& lines, qsizetype held)
 {
     Json out = Json::array();
-    for (const QVariantMap& r : rows) {
-        Json row = Json::object();
-        for (const char* key : {"itemId", "itemName", "qty", "unitId", "price", "discPct", "discAmt", "taxGroupId", "taxPct", "taxAmt",
-                                "lineSubtotal", "taxableAmt", "lineTotal"}) {
-            const QVariant v = r.value(QLatin1String(key));
-            row[key] = v.isNull() || !v.isValid() ? Json() : Json(text(v.toString()));
-        }
-        out.push_back(row);
-    }
+    for (int i = 0; i < lines.rowCount() && i < held; ++i)
+        out.push_back(line_state_grid::rowTexts(lines, i));
     return out;
 }
 
@@ -172,7 +158,7 @@ QCoro::Task<Json> runPurchase(Json input)
     OrderItemTableState lines(params);
     StateGrid grid(lines);
     editor->setGrid(&grid);
-    lines.setOnChanged([&](const std::vector<LineRecord>& records) { editor->rowsChanged(line_state_grid::rowMaps(records)); });
+    lines.setOnChanged([&](const std::vector<DocumentLine>& rows) { editor->rowsChanged(line_state_grid::editorLines(rows)); });
     QCoro::Task<void> opening_ = editor->initialize();
     co_await std::move(opening_);
     for (int i = 0; i < 200 && (editor->state().warehouses.empty() || editor->state().parties.empty()); ++i) {
@@ -203,7 +189,7 @@ QCoro::Task<Json> runPurchase(Json input)
         QCoro::Task<void> applying = applyStep(*editor, lines, step);
         co_await std::move(applying);
     }
-    Json out{{"ok", true}, {"side", "purchase"}, {"rows", rowsOf(editor->state().orderItems)}, {"totals", totalsOf(*editor)}};
+    Json out{{"ok", true}, {"side", "purchase"}, {"rows", rowsOf(lines, editor->state().orderItems.size())}, {"totals", totalsOf(*editor)}};
     if (input.value("save", false)) {
         QStringList errors;
         QObject::connect(editor.get(), &DocumentEditorCubitBase::errorShown, editor.get(), [&errors](const QString& t) { errors << t; });

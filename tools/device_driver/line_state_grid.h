@@ -2,24 +2,44 @@
 
 // A document editor's line grid over a line state with no widgets over it, as the driver's editor
 // commands hand it to the editor's state holder (what the phone section and the desktop adapter
-// do for their widgets), and the state's rows as the holder takes them.
+// do for their widgets), the state's lines as the holder takes them, and a row as the driver prints it.
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
+#include "utils/amounts/amount_text.h"
+
+#include <nlohmann/json.hpp>
 
 namespace line_state_grid {
 
-// The state's rows as maps, keyed as the editor's rowsChanged takes them.
-inline QList<QVariantMap> rowMaps(const std::vector<LineRecord>& records)
+// The state's lines as the editor's rowsChanged takes them.
+inline QList<DocumentLine> editorLines(const std::vector<DocumentLine>& lines)
 {
-    QList<QVariantMap> rows;
-    for (const auto& record : records) {
-        QVariantMap map;
-        for (const auto& [key, value] : record.entries())
-            map[key] = value ? QVariant(*value) : QVariant();
-        rows << map;
-    }
-    return rows;
+    return QList<DocumentLine>(lines.begin(), lines.end());
+}
+
+// Row `i` of the state as the driver prints it: the row's texts, and its figures with two decimals.
+inline nlohmann::ordered_json rowTexts(const OrderItemTableState& state, int i)
+{
+    using Json = nlohmann::ordered_json;
+    const GridRow& r = state.row(i);
+    const LineMoney money = state.arithmetic(i).figures(r.line);
+    const auto orNull = [](const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(nullptr); };
+    Json j;
+    j["itemId"] = orNull(r.selectedItem ? std::optional<QString>(r.selectedItem->item.item.id) : std::nullopt);
+    j["itemName"] = r.itemName.toStdString();
+    j["qty"] = r.line.qty.toStdString();
+    j["unitId"] = orNull(r.meta.unit);
+    j["price"] = r.line.price.toStdString();
+    j["discPct"] = r.line.discPct.toStdString();
+    j["discAmt"] = r.line.discAmt.toStdString();
+    j["taxGroupId"] = orNull(r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt);
+    j["taxPct"] = r.line.taxPct.toStdString();
+    j["taxAmt"] = r.line.taxAmt.toStdString();
+    j["lineSubtotal"] = amounts::fixed2(money.subTotal.rupees()).toStdString();
+    j["taxableAmt"] = amounts::fixed2(money.taxable.rupees()).toStdString();
+    j["lineTotal"] = amounts::fixed2(money.total.rupees()).toStdString();
+    return j;
 }
 
 // The sale editor's questions (`Grid` or a grid that asks more) answered by the state; it holds
@@ -29,7 +49,7 @@ class StateGrid : public Grid {
 public:
     explicit StateGrid(OrderItemTableState& state) : m_state(state) {}
 
-    QList<QVariantMap> getNewItemsToCreate() const override { return {}; }
+    std::vector<NewItemRequest> getNewItemsToCreate() const override { return {}; }
     std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return m_state.getSelectedBatches(); }
     QCoro::Task<QStringList> validateBatchQuantities() override
     {

@@ -41,15 +41,10 @@ QString textOf(const Json& step, const char* key)
     return {};
 }
 
-Json rowJson(const OrderItemTableState& state, int i, const QVariantMap& row)
+Json rowJson(const OrderItemTableState& state, int i)
 {
     const GridRow& r = state.row(i);
-    Json j;
-    for (const char* key : {"itemId", "itemName", "qty", "unitId", "price", "discPct", "discAmt", "taxGroupId", "taxPct", "taxAmt",
-                            "lineSubtotal", "taxableAmt", "lineTotal"}) {
-        const QVariant v = row.value(QString::fromLatin1(key));
-        j[key] = v.isNull() ? Json(nullptr) : Json(v.toString().toStdString());
-    }
+    Json j = line_state_grid::rowTexts(state, i);
     // What the card's total field shows (a typed total stays as typed).
     j["shownTotal"] = r.line.total.toStdString();
     j["typedTotal"] = r.line.manualTotal;
@@ -89,7 +84,7 @@ QCoro::Task<Output> run(QStringList arguments)
         params.isSale = true;
         params.enableBatchSelection = opening.type == 2 || opening.type == 3;
         OrderItemTableState grid(params);
-        grid.setOnChanged([&editor](const std::vector<LineRecord>& records) { editor.rowsChanged(line_state_grid::rowMaps(records)); });
+        grid.setOnChanged([&editor](const std::vector<DocumentLine>& lines) { editor.rowsChanged(line_state_grid::editorLines(lines)); });
         line_state_grid::StateGrid<> view(grid);
         editor.setGrid(&view);
         QCoro::Task<void> opening_ = editor.initialize();
@@ -180,7 +175,7 @@ QCoro::Task<Output> run(QStringList arguments)
         Json rows = Json::array();
         const auto& shown = editor.state().orderItems;
         for (int i = 0; i < grid.rowCount() && i < shown.size(); ++i)
-            rows.push_back(rowJson(grid, i, shown[i]));
+            rows.push_back(rowJson(grid, i));
         Json totals = {{"subtotal", editor.subtotal()},     {"discount", editor.totalDiscount()}, {"tax", editor.totalTax()},
                        {"charges", editor.extraChargesAmount()}, {"roundOff", editor.roundOffAmount()}, {"total", editor.totalAmount()}};
         out.json = {{"ok", true}, {"rows", rows}, {"totals", totals}};

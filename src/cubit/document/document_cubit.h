@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "cubit/document/document_write_outcome.h"
 #include "cubit/document/document_write_steps.h"
 #include "db/database_engine.h"
 #include "models/account_model.h"
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 // Batch picks per line id: the batches a sale line draws from (or a purchase bill's line arrives
@@ -109,14 +111,18 @@ protected:
     QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
     // Publishes the failure with the exception's text and logs it.
     void fail(const QString& logText, const std::exception& e);
-    // Publishes Loading; refuses (Failure, false) lines that name no item.
-    bool startWrite(const std::vector<Line>& lines);
+    // Refuses (DocumentWriteRefused) lines of which none names an item.
+    static void refuseWithoutItemLine(const std::vector<Line>& lines);
     // Publishes Success unless the holder went away while the bodies were sent.
     QCoro::Task<void> finishAndSucceed(std::shared_ptr<Written> written);
-    // Runs a save: Loading, the refusal of lines without an item, `body` (synchronous; false when
-    // it published a failure of its own), the failure of what it throws (logged after `failLog`),
-    // then the sends and Success.
-    QCoro::Task<void> runWrite(const std::vector<Line>& lines, QString failLog, std::function<bool(Written&)> body);
+    // A write for a caller that awaits its outcome: `first` (when given) and `write` (synchronous;
+    // it answers the id of the document it wrote) in one transaction, then the records `first`
+    // staged and the bodies `write` staged are sent, in that order. Publishes nothing; returns the
+    // id, or throws DocumentWriteRefused or the failure of either step, and nothing stays stored.
+    QCoro::Task<QString> store(FirstWrites first, std::function<QString(Written&)> write);
+    // A write for a caller that listens to the holder: Loading, `write`, then the sends and
+    // Success, or Failure with the text of the refusal or of the failure (logged after `failLog`).
+    QCoro::Task<void> runWrite(QString failLog, std::function<QString(Written&)> write);
     // Runs the deletion of the document stored under `id`: `body` writes it in one transaction
     // (with the save's stock and ledger steps; the bodies it stages go to `written`), then the
     // bodies are sent and the list shown is loaded again. Returns the stored version; none when
@@ -141,10 +147,10 @@ protected:
     };
     static Opening openNew(const std::optional<QString>& givenId);
 
-    // The ledger type of the document's kind; none (Failure published) when the store has none.
-    std::optional<TransactionTypeModel> transactionTypeOf(qint64 documentType);
+    // The ledger type of the document's kind; refused (DocumentWriteRefused) when the store has none.
+    TransactionTypeModel transactionTypeOf(qint64 documentType);
     // The user of the session, the edited document's id, the time of the save and the stored
-    // version; none (Failure published) without a user or an id; throws `Side::notFound(id)`
+    // version; refused (DocumentWriteRefused) without a user or an id; throws `Side::notFound(id)`
     // when nothing is stored under the id.
     struct EditStart {
         QString userId;
@@ -152,31 +158,30 @@ protected:
         QDateTime now;
         Model stored;
     };
-    std::optional<EditStart> startEdit(const Model& edited, const char* missingIdText);
+    EditStart startEdit(const Model& edited, const char* missingIdText);
     // The charges, each naming the document.
     static std::vector<AdditionalChargeModel> chargesFor(const std::vector<AdditionalChargeModel>& charges, const QString& documentId);
     // Writes a new document's header and lines.
     void insertNew(const Model& header, const std::vector<Line>& prepared);
     // The money of a save: the ledger type of its kind, the links to earlier payments and what is
-    // left open. A document with a ledger (`ledgered`) needs its type (none: Failure published,
-    // nothing returned) and links that fit.
+    // left open. A document with a ledger (`ledgered`) needs its type (refused without one) and
+    // links that fit.
     struct Money {
         std::optional<TransactionTypeModel> type;
         std::vector<LinkRequest> links;
         double balance = 0.0;
     };
-    std::optional<Money> moneyOf(const Model& header, bool ledgered, const std::vector<TransactionPaymentModel>& payments,
-                                 const OrderedJson& linkedPaymentData);
+    Money moneyOf(const Model& header, bool ledgered, const std::vector<TransactionPaymentModel>& payments,
+                  const OrderedJson& linkedPaymentData);
     // What a save writes, made ready before its transaction: the lines as stored, their stock
-    // movements and the money (none when moneyOf refused).
+    // movements and the money (refused as moneyOf refuses).
     struct Draft {
         std::vector<Line> lines;
         std::vector<StockTransactionModel> movements;
         Money money;
     };
-    std::optional<Draft> draftOf(const Model& header, const std::vector<Line>& lines, const QDateTime& now, bool ledgered,
-                                 const std::vector<TransactionPaymentModel>& payments, const OrderedJson& linkedPaymentData,
-                                 DocumentStock& stock);
+    Draft draftOf(const Model& header, const std::vector<Line>& lines, const QDateTime& now, bool ledgered,
+                  const std::vector<TransactionPaymentModel>& payments, const OrderedJson& linkedPaymentData, DocumentStock& stock);
     // The ledger step of a new document's save (party `partyId`); an edit names what its stored
     // version had.
     static document_write::LedgerSave ledgerSave(const Model& header, const QString& partyId, const Money& money, const QString& userId,

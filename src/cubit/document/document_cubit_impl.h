@@ -94,13 +94,10 @@ void DocumentCubit<Side>::fail(const QString& logText, const std::exception& e)
 }
 
 template <typename Side>
-bool DocumentCubit<Side>::startWrite(const std::vector<Line>& lines)
+void DocumentCubit<Side>::refuseWithoutItemLine(const std::vector<Line>& lines)
 {
-    emitState(typename Side::States::Loading{});
-    if (document_write::hasItemLine(lines))
-        return true;
-    emitState(typename Side::States::Failure{loc("saleEdSelectItem")});
-    return false;
+    if (!document_write::hasItemLine(lines))
+        throw DocumentWriteRefused(loc("saleEdSelectItem"));
 }
 
 template <typename Side>
@@ -148,26 +145,22 @@ std::vector<typename Side::Line> DocumentCubit<Side>::writeLinesOver(const std::
 }
 
 template <typename Side>
-std::optional<TransactionTypeModel> DocumentCubit<Side>::transactionTypeOf(qint64 documentType)
+TransactionTypeModel DocumentCubit<Side>::transactionTypeOf(qint64 documentType)
 {
     auto type = getIt().get<TransactionTypeRepository>()->getTransactionType(documentType, QString::fromLatin1(Side::module));
     if (!type)
-        emitState(typename Side::States::Failure{QString::fromLatin1(Side::typeNotFound)});
-    return type;
+        throw DocumentWriteRefused(QString::fromLatin1(Side::typeNotFound));
+    return std::move(*type);
 }
 
 template <typename Side>
-std::optional<typename DocumentCubit<Side>::EditStart> DocumentCubit<Side>::startEdit(const Model& edited, const char* missingIdText)
+typename DocumentCubit<Side>::EditStart DocumentCubit<Side>::startEdit(const Model& edited, const char* missingIdText)
 {
     const auto userId = SessionManager::getUserId();
-    if (!userId) {
-        emitState(typename Side::States::Failure{QStringLiteral("No user ID in session")});
-        return std::nullopt;
-    }
-    if (!edited.id || edited.id->isEmpty()) {
-        emitState(typename Side::States::Failure{QString::fromLatin1(missingIdText)});
-        return std::nullopt;
-    }
+    if (!userId)
+        throw DocumentWriteRefused(QStringLiteral("No user ID in session"));
+    if (!edited.id || edited.id->isEmpty())
+        throw DocumentWriteRefused(QString::fromLatin1(missingIdText));
     const QString id = *edited.id;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto stored = m_store->getById(id);
@@ -184,16 +177,13 @@ void DocumentCubit<Side>::insertNew(const Model& header, const std::vector<Line>
 }
 
 template <typename Side>
-std::optional<typename DocumentCubit<Side>::Money> DocumentCubit<Side>::moneyOf(const Model& header, bool ledgered,
-                                                                              const std::vector<TransactionPaymentModel>& payments,
-                                                                              const OrderedJson& linkedPaymentData)
+typename DocumentCubit<Side>::Money DocumentCubit<Side>::moneyOf(const Model& header, bool ledgered,
+                                                                 const std::vector<TransactionPaymentModel>& payments,
+                                                                 const OrderedJson& linkedPaymentData)
 {
     Money money;
-    if (ledgered) {
+    if (ledgered)
         money.type = transactionTypeOf(header.type);
-        if (!money.type)
-            return std::nullopt;
-    }
     money.links = DocumentLedger::parseLinks(linkedPaymentData);
     if (ledgered)
         DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, money.links);
@@ -278,14 +268,36 @@ std::optional<document_write::LedgerRemoval> DocumentCubit<Side>::removeLedgerOf
 }
 
 template <typename Side>
-QCoro::Task<void> DocumentCubit<Side>::runWrite(const std::vector<Line>& lines, QString failLog, std::function<bool(Written&)> body)
+QCoro::Task<QString> DocumentCubit<Side>::store(FirstWrites first, std::function<QString(Written&)> write)
 {
-    if (!startWrite(lines))
-        co_return;
+    auto written = std::make_shared<Written>();
+    std::vector<StagedRecord> before;
+    QString id;
+    if (first)
+        document_write::inOneTransaction([&] {
+            before = first();
+            id = write(*written);
+        });
+    else
+        id = write(*written);
+    if (!before.empty()) {
+        auto sending = RecordHandoff::send(std::move(before));
+        co_await std::move(sending);
+    }
+    co_await finishWrite(written);
+    co_return id;
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentCubit<Side>::runWrite(QString failLog, std::function<QString(Written&)> write)
+{
+    emitState(typename Side::States::Loading{});
     auto written = std::make_shared<Written>();
     try {
-        if (!body(*written))
-            co_return;
+        write(*written);
+    } catch (const DocumentWriteRefused& e) {
+        emitState(typename Side::States::Failure{QString::fromUtf8(e.what())});
+        co_return;
     } catch (const std::exception& e) {
         fail(failLog, e);
         co_return;
@@ -319,18 +331,14 @@ std::vector<AdditionalChargeModel> DocumentCubit<Side>::chargesFor(const std::ve
 }
 
 template <typename Side>
-std::optional<typename DocumentCubit<Side>::Draft> DocumentCubit<Side>::draftOf(const Model& header, const std::vector<Line>& lines,
-                                                                              const QDateTime& now, bool ledgered,
-                                                                              const std::vector<TransactionPaymentModel>& payments,
-                                                                              const OrderedJson& linkedPaymentData, DocumentStock& stock)
+typename DocumentCubit<Side>::Draft DocumentCubit<Side>::draftOf(const Model& header, const std::vector<Line>& lines, const QDateTime& now,
+                                                                 bool ledgered, const std::vector<TransactionPaymentModel>& payments,
+                                                                 const OrderedJson& linkedPaymentData, DocumentStock& stock)
 {
     Draft d;
     d.lines = prepareLines(lines, now, header.id.value_or(QString()));
     d.movements = (stock.*Side::movementsOf)(d.lines, now, header);
-    auto money = moneyOf(header, ledgered, payments, linkedPaymentData);
-    if (!money)
-        return std::nullopt;
-    d.money = std::move(*money);
+    d.money = moneyOf(header, ledgered, payments, linkedPaymentData);
     return d;
 }
 

@@ -3,6 +3,7 @@
 // fingerprint, the titles and the pieces of a load both sides use.
 
 #include "cubit/document_editor/document_editor_cubit.h"
+#include "models/stored_codes.h"
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/firm/firm_cubit.h"
@@ -35,19 +36,6 @@
 namespace {
 
 using holder_support::repo;
-
-QString normalized(const QVariant& v)
-{
-    const QString t = v.isNull() || !v.isValid() ? QString() : v.toString().trimmed();
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    return ok ? QString::number(d, 'g', 15) : t;
-}
-
-QString dayText(const std::optional<QDateTime>& d)
-{
-    return d && d->isValid() ? d->date().toString(Qt::ISODate) : QString();
-}
 
 } // namespace
 
@@ -315,7 +303,7 @@ void DocumentEditorCubit<State, Grid>::placeFromStored(State& s, const QString& 
             s.selectedFirm = f;
     if (!s.selectedFirm)
         s.keptCompanyId = companyId; // firms not loaded yet, or the firm is gone: keep the stored company
-    s.priceTaxType = priceTaxType == 1 ? 1 : 2;
+    s.priceTaxType = code(priceTaxType == PriceTaxType::inclusive ? PriceTaxType::inclusive : PriceTaxType::exclusive);
 }
 
 template <typename State, typename Grid>
@@ -346,7 +334,7 @@ void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::
                 continue;
             QVariantMap r;
             r[QStringLiteral("id")] = convert ? QString() : p.id.value_or(QString());
-            r[QStringLiteral("mode")] = p.paymentType == 2 ? QString() : p.accountId.value_or(QString());
+            r[QStringLiteral("mode")] = p.paymentType == PaymentLineType::cheque ? QString() : p.accountId.value_or(QString());
             r[QStringLiteral("amount")] = document_totals::decimalText(p.amount);
             r[QStringLiteral("ref")] = p.refNo.value_or(QString());
             if (p.chequeId && keepCheques)
@@ -433,142 +421,6 @@ void DocumentEditorCubit<State, Grid>::billsChanged()
     const State& s = state();
     if (s.opening.hosted && !s.opening.storedId() && !s.opening.isDuplicate && !s.saving)
         generateOrderNumber();
-}
-
-// --- totals ---------------------------------------------------------------------------------
-
-template <typename State, typename Grid>
-const document_totals::LineSummary& DocumentEditorCubit<State, Grid>::lineSummary() const
-{
-    const QString key = document_totals::orderItemsKey(state().orderItems) + QLatin1Char('/') + QString::number(state().priceTaxType);
-    if (!m_summaryCache || m_summaryKey != key) {
-        m_summaryCache = document_totals::orderSummary(state().orderItems, state().priceTaxType);
-        m_summaryKey = key;
-    }
-    return *m_summaryCache;
-}
-
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::subtotal() const { return lineSummary().subtotal; }
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::totalDiscount() const { return lineSummary().totalDiscount; }
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::totalTax() const { return lineSummary().totalTax; }
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::extraChargesAmount() const { return document_totals::extraChargesAmount(state().additionalCharges); }
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::extraChargesTax() const {
-    return document_totals::extraChargesTax(state().additionalCharges, state().interState);
-}
-
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::roundOffAmount() const
-{
-    return document_totals::roundOff(amountBeforeRoundOff().rupees(), state().roundOffEnabled);
-}
-
-template <typename State, typename Grid>
-amounts::Money DocumentEditorCubit<State, Grid>::amountBeforeRoundOff() const
-{
-    using amounts::Money;
-    return Money::roundedFrom(subtotal()) + Money::roundedFrom(totalTax()) - Money::roundedFrom(totalDiscount())
-         + Money::roundedFrom(extraChargesAmount()) + Money::roundedFrom(extraChargesTax());
-}
-
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::documentTax() const
-{
-    return (amounts::Money::roundedFrom(totalTax()) + amounts::Money::roundedFrom(extraChargesTax())).rupees();
-}
-
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::totalAmount() const
-{
-    return (amountBeforeRoundOff() + amounts::Money::roundedFrom(roundOffAmount())).rupees();
-}
-
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::advanceAmount() const { return document_totals::advanceAmount(state().paymentRows); }
-
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::totalReceivedAmount() const
-{
-    return advanceAmount() + document_totals::linkedAmount(state().linkedPaymentData);
-}
-
-template <typename State, typename Grid>
-double DocumentEditorCubit<State, Grid>::openForLinks() const
-{
-    return std::max(0.0, DocumentLedger::paise(DocumentLedger::paise(totalAmount()) - DocumentLedger::paise(advanceAmount())));
-}
-
-template <typename State, typename Grid>
-std::optional<QString> DocumentEditorCubit<State, Grid>::linksExceedOpenText() const
-{
-    const double linked = DocumentLedger::paise(document_totals::linkedAmount(state().linkedPaymentData));
-    const double open = openForLinks();
-    if (linked < 0.005 || linked <= open + 0.005)
-        return std::nullopt;
-    return locFormat("docMoneyLinksExceedOpen", {Utils::formatAmount(linked), Utils::formatAmount(open)});
-}
-
-// --- unsaved input --------------------------------------------------------------------------
-
-template <typename State, typename Grid>
-QString DocumentEditorCubit<State, Grid>::contentFingerprint() const
-{
-    const State& s = state();
-    QStringList parts;
-    for (const QVariantMap& r : s.orderItems) {
-        const QString item = r.value(QStringLiteral("itemId")).toString();
-        if (item.isEmpty())
-            continue;
-        QStringList f{item};
-        for (const char* k : {"qty", "price", "discPct", "unitId", "taxGroupId", "description", "groupDate"})
-            f << normalized(r.value(QLatin1String(k)));
-        parts << f.join(QLatin1Char(','));
-    }
-    parts << QStringLiteral("#");
-    for (const QVariantMap& r : s.paymentRows)
-        parts << normalized(r.value(QStringLiteral("mode"))) + QLatin1Char(',') + normalized(r.value(QStringLiteral("amount")))
-                     + QLatin1Char(',') + normalized(r.value(QStringLiteral("ref")));
-    parts << QStringLiteral("#");
-    for (const auto& c : s.additionalCharges)
-        parts << c.name + QLatin1Char(',') + QString::number(c.amount, 'g', 15) + QLatin1Char(',') + QString::number(c.isTaxable)
-                     + QLatin1Char(',') + QString::number(c.taxRate, 'g', 15);
-    parts << QStringLiteral("#") << QString::fromStdString(s.linkedPaymentData.dump());
-    parts << (s.selectedParty && s.selectedParty->id ? *s.selectedParty->id : QString())
-          << (s.selectedWarehouse ? s.selectedWarehouse->id : QString())
-          << (s.selectedFirm && s.selectedFirm->id ? *s.selectedFirm->id : QString()) << s.orderNo.trimmed()
-          << s.selectedPrefixId.value_or(QString()) << s.description.trimmed() << s.referenceNotes.trimmed() << sideFingerprint()
-          << s.terms.trimmed() << s.referenceNo.trimmed() << dayText(s.orderDate) << dayText(s.dueDate) << dayText(s.referenceDate)
-          << QString::number(s.priceTaxType) << QString::number(s.roundOffEnabled ? 1 : 0);
-    return parts.join(QLatin1Char('|'));
-}
-
-template <typename State, typename Grid>
-void DocumentEditorCubit<State, Grid>::takeBaseline()
-{
-    m_baseline = contentFingerprint();
-}
-
-template <typename State, typename Grid>
-bool DocumentEditorCubit<State, Grid>::hasUnsavedData() const
-{
-    const State& s = state();
-    if (s.opening.storedId() && !s.opening.isDuplicate && !s.detachedFromStored) {
-        // A stored document: changed against what was loaded (nothing before the load ends).
-        if (s.loadingStored || !m_baseline)
-            return false;
-        return contentFingerprint() != *m_baseline;
-    }
-    for (const QVariantMap& r : s.orderItems)
-        if (!r.value(QStringLiteral("itemId")).toString().isEmpty())
-            return true;
-    for (const QVariantMap& r : s.paymentRows)
-        if (!r.value(QStringLiteral("amount")).toString().isEmpty())
-            return true;
-    return s.selectedParty.has_value();
 }
 
 // --- titles ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "cubit/document/document_write_outcome.h"
 #include "cubit/document_editor/document_editor_state.h"
 #include "cubit/sale_editor/document_totals.h"
 #include "models/batch_model.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class WarehouseCubit;
@@ -84,7 +86,7 @@ public:
     Grid* grid() const { return m_grid; }
 
     // --- inputs -----------------------------------------------------------------------------
-    void rowsChanged(QList<QVariantMap> rows);
+    void rowsChanged(QList<DocumentLine> rows);
     void paymentRowsChanged(QList<QVariantMap> rows);
     void chargesChanged(std::vector<AdditionalChargeModel> charges);
     void selectParty(std::optional<PartyModel> party);
@@ -151,8 +153,8 @@ public:
     QString numberText() const;
 
     // --- save -------------------------------------------------------------------------------
-    // Checks, creates typed items, builds and hands the document to the side's holder; a second
-    // call while one runs is ignored.
+    // Checks, builds and hands the document (with the items typed as new names, made in its own
+    // transaction) to the side's document store; a second call while one runs is ignored.
     QCoro::Task<SaveResult> save(bool newAfter = false);
     void resetForm();
 
@@ -185,17 +187,46 @@ protected:
     void showError(const QString& text);
     void showSuccess(const QString& text);
 
+    // An item typed as a new name on a line: made under `id` in the document's own transaction.
+    struct NewItem {
+        QString id;
+        QString name;
+        std::optional<QString> taxGroupId;
+        double price = 0.0;
+        int rowIndex = 0;
+    };
+    // An item typed as a new name that could not be written; the save names it and is refused.
+    class NewItemFailed : public std::runtime_error {
+    public:
+        NewItemFailed(QString name, const std::exception& cause)
+            : std::runtime_error(cause.what())
+            , m_name(std::move(name))
+        {
+        }
+        const QString& name() const { return m_name; }
+
+    private:
+        QString m_name;
+    };
     // What the save hands to the side once the shared checks passed: the resolved company, the
-    // session, the rows with their new line ids and the payment lines.
+    // session, the lines with their new line ids, the items typed as new names and the payment
+    // lines.
     struct SaveInput {
         QString company;
         QString userId;
         QString financialYearId;
         bool isUpdate = false;
         QDateTime now;
-        QList<QVariantMap> rows;
+        QList<DocumentLine> lines;
+        std::vector<NewItem> newItems;
         std::vector<TransactionPaymentModel> payments;
         std::optional<QString> prefixId;
+    };
+    // The session a save writes under (the document's company, the user, the financial year).
+    struct SaveSession {
+        QString company;
+        QString userId;
+        QString financialYearId;
     };
     enum class TabText { party, edit, duplicate, duplicateOf };
     enum class BarcodeText { noItem, quantityUpdated, itemAdded, failed };
@@ -227,13 +258,14 @@ protected:
     virtual QCoro::Task<bool> mayWrite(bool) { co_return true; }
     virtual bool refusedAsStored() { return false; }
     virtual bool paymentsAcceptable() { return true; }
-    virtual bool batchesAcceptable(const QList<QVariantMap>&) { return true; }
+    virtual bool batchesAcceptable(const QList<DocumentLine>&) { return true; }
     // Per row, what tells two rows of the same item apart (empty: no batch), and the row's group.
     virtual std::vector<QString> rowBatchKeys(int rowCount) const = 0;
-    virtual QString rowGroup(const QVariantMap&) const { return {}; }
+    virtual QString rowGroup(const DocumentLine&) const { return {}; }
     virtual bool checksBatchQuantities() const { return true; }
-    // Builds the document, checks its number, hands it to the holder and reads its outcome;
-    // answers savedAndLeave when stored (the id is in m_savedId).
+    // Builds the document, checks its number, hands it to the document store with the new items'
+    // writes (newItemWrites) and takes its outcome; answers savedAndLeave when stored (the id is in
+    // m_savedId).
     virtual QCoro::Task<SaveResult> store(SaveInput input) = 0;
     virtual QString savedText(bool isUpdate) const = 0;
     // Clears what only the side keeps for the next document.
@@ -264,6 +296,11 @@ protected:
     void takeLinkedPayments(const std::optional<OrderedJson>& links);
     const document_totals::LineSummary& lineSummary() const;
     void dropSummary() { m_summaryCache.reset(); }
+    // The writes of the items typed as new names, for the document store to run first in the
+    // document's transaction (none when there are none); a failed one throws NewItemFailed.
+    FirstWrites newItemWrites(const std::vector<NewItem>& items) const;
+    // The outcome of an item that could not be made: logged, shown, refused.
+    SaveResult newItemRefused(const NewItemFailed& failure);
 
     DocumentEditorKind m_kind;
     std::unique_ptr<WarehouseCubit> m_warehouseCubit;
@@ -281,6 +318,26 @@ protected:
 
 private:
     QCoro::Task<SaveResult> runSave(bool newAfter);
+    // The steps of a save before the hand-over, in their order; each shows or sets its own
+    // refusal and answers false when the save stops there.
+    void clearRefusals();
+    bool partyChosen();
+    bool paymentsFit();
+    std::optional<SaveSession> saveSession();
+    bool deletedItemsRemoved(const QList<DocumentLine>& lines);
+    // Gives the lines of typed names the ids their items will be made under; none when a name
+    // cannot be read.
+    std::optional<std::vector<NewItem>> planNewItems(QList<DocumentLine>& lines);
+    bool hasItemLine(const QList<DocumentLine>& lines);
+    bool quantitiesGiven(const QList<DocumentLine>& lines);
+    bool noRepeatedRows(const QList<DocumentLine>& lines);
+    QCoro::Task<bool> batchesHoldEnough();
+    bool warehouseChosen();
+    // The hand-over: new line ids (in the save's copy only) and the payment lines.
+    SaveInput saveInput(const SaveSession& session, bool isUpdate, QList<DocumentLine> lines, std::vector<NewItem> newItems) const;
+    // After a stored document: the held number let go, the success shown, the next document
+    // (newAfter) or leave.
+    SaveResult finishSave(bool isUpdate, bool newAfter, const QString& storedNumber);
     // Sets `s.interState` anew when its party or firm changed; true when it changed.
     bool notePlaceOfSupply(State& s);
     // The party's state (its billing state, else its GSTIN's) lies in another state than the
@@ -288,13 +345,12 @@ private:
     bool interStateOf(const State& s) const;
     // Tells the grid the place of supply: a change the user made moves stored lines too.
     void handPlaceOfSupply();
-    std::optional<QString> repeatedRowMessage(const QList<QVariantMap>& rows) const;
+    std::optional<QString> repeatedRowMessage(const QList<DocumentLine>& rows) const;
 
-    // Items created from typed names in this editor, by lower-case name: a refused save does not
-    // create them again.
-    std::map<QString, QString> m_createdItems;
     mutable std::optional<document_totals::LineSummary> m_summaryCache;
-    mutable QString m_summaryKey;
+    // The lines and the price tax type the cached summary was worked out for.
+    mutable QList<DocumentLine> m_summaryLines;
+    mutable qint64 m_summaryPriceTaxType = 0;
     // The party and firm the place of supply was last decided for.
     std::optional<QString> m_placeKey;
 };

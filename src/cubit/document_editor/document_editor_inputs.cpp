@@ -2,6 +2,7 @@
 // fields, prefix, links) and the place of supply they decide.
 
 #include "cubit/document_editor/document_editor_cubit.h"
+#include "models/stored_codes.h"
 
 #include "cubit/holder_support.h"
 #include "cubit/party/party_cubit.h"
@@ -27,7 +28,7 @@ using holder_support::repo;
 // --- inputs ---------------------------------------------------------------------------------
 
 template <typename State, typename Grid>
-void DocumentEditorCubit<State, Grid>::rowsChanged(QList<QVariantMap> rows)
+void DocumentEditorCubit<State, Grid>::rowsChanged(QList<DocumentLine> rows)
 {
     m_summaryCache.reset();
     update([&](State& s) { s.orderItems = std::move(rows); });
@@ -151,7 +152,7 @@ template <typename State, typename Grid>
 void DocumentEditorCubit<State, Grid>::setPriceTaxType(qint64 priceTaxType)
 {
     m_summaryCache.reset();
-    update([&](State& s) { s.priceTaxType = priceTaxType == 1 ? 1 : 2; });
+    update([&](State& s) { s.priceTaxType = code(priceTaxType == PriceTaxType::inclusive ? PriceTaxType::inclusive : PriceTaxType::exclusive); });
     inputsChanged();
 }
 template <typename State, typename Grid>
@@ -238,7 +239,7 @@ bool DocumentEditorCubit<State, Grid>::interStateOf(const State& s) const
         std::optional<QString> partyState;
         if (l.isRegistered<PartyAddressRepository>())
             for (const auto& a : repo<PartyAddressRepository>()->getByParty(*s.selectedParty->id))
-                if (a.addressType == 1 && a.stateId && !a.stateId->trimmed().isEmpty()) {
+                if (a.addressType == AddressType::billing && a.stateId && !a.stateId->trimmed().isEmpty()) {
                     partyState = a.stateId;
                     break;
                 }

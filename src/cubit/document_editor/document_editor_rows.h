@@ -2,18 +2,20 @@
 
 #include "cubit/sale_editor/document_totals.h"
 #include "generated/app_localizations.h"
-#include "utils/amounts/editable_amount.h"
+#include "models/document_line.h"
+#include "utils/amounts/money.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <cmath>
 #include <optional>
 
-// The grid rows of the document editors and the stored lines and headers they become: helpers
-// the sale and the purchase side share (sale and purchase lines and headers have the same fields
-// under the same names).
+// The lines of the document editors and the stored lines and headers they become, and the payment
+// rows' texts: helpers the sale and the purchase side share (sale and purchase lines and headers
+// have the same fields under the same names).
 namespace document_rows {
 
 inline QString text(const QVariantMap& row, const char* key)
@@ -33,67 +35,69 @@ inline std::optional<QString> nonEmpty(const QString& t)
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
-inline QVariant textOrNull(const std::optional<QString>& v)
+// A stored figure as a line carries it: a figure that is not finite counts as 0.
+inline double storedFigure(double value)
 {
-    return v ? QVariant(*v) : QVariant();
+    return std::isfinite(value) ? value : 0.0;
 }
 
-// A stored line as a grid row; a copy (duplicate, conversion, return) leaves the line id out.
+// A stored line as a document line; a copy (duplicate, conversion, return) leaves the line id out.
+// A line whose item is missing (`itemName` none) or deleted is marked so that the save refuses it.
 template <typename Line>
-QVariantMap rowOfLine(const Line& l, bool copy, const std::optional<QString>& itemName, bool itemDeleted)
+DocumentLine lineOfStored(const Line& l, bool copy, const std::optional<QString>& itemName, bool itemDeleted)
 {
-    using document_totals::decimalText;
-    QVariantMap r;
-    r[QStringLiteral("id")] = copy ? QVariant() : textOrNull(l.id);
-    r[QStringLiteral("itemId")] = l.productId;
-    r[QStringLiteral("itemName")] = itemName ? *itemName : loc("saleEdDeletedItem");
-    r[QStringLiteral("isDeleted")] = (!itemName || itemDeleted) ? QStringLiteral("true") : QStringLiteral("false");
-    // The figures a line's fields show read as typed ones: quantities as counted, amounts as money.
-    r[QStringLiteral("qty")] = amounts::fmtQty(l.quantity);
-    r[QStringLiteral("unitId")] = l.unitId;
-    r[QStringLiteral("price")] = amounts::editableAmount(l.pricePerUnit);
-    r[QStringLiteral("discPct")] = amounts::editableAmount(l.discountPercentage);
-    r[QStringLiteral("discAmt")] = amounts::editableAmount(l.totalDiscount);
-    r[QStringLiteral("taxGroupId")] = textOrNull(l.taxGroupId);
-    r[QStringLiteral("taxPct")] = decimalText(l.taxPercentage);
-    r[QStringLiteral("taxAmt")] = amounts::editableAmount(l.totalTax);
-    r[QStringLiteral("lineSubtotal")] = decimalText(l.subTotal);
-    r[QStringLiteral("taxableAmt")] = decimalText(l.taxableAmount);
-    r[QStringLiteral("lineTotal")] = decimalText(l.totalAmount);
-    r[QStringLiteral("description")] = l.description.value_or(QString());
+    DocumentLine d;
+    d.id = copy ? std::nullopt : l.id;
+    d.itemId = l.productId;
+    d.itemName = itemName ? *itemName : loc("saleEdDeletedItem");
+    d.itemDeleted = !itemName || itemDeleted;
+    d.quantity = storedFigure(l.quantity);
+    d.unitId = l.unitId;
+    d.pricePerUnit = storedFigure(l.pricePerUnit);
+    d.discountPercentage = storedFigure(l.discountPercentage);
+    d.discountAmount = storedFigure(l.totalDiscount);
+    d.taxGroupId = l.taxGroupId;
+    d.taxPercentage = storedFigure(l.taxPercentage);
+    d.taxAmount = amounts::Money::roundedFrom(l.totalTax);
+    d.description = l.description.value_or(QString());
     if constexpr (requires { l.groupDate; })
-        r[QStringLiteral("groupDate")] = textOrNull(l.groupDate);
-    return r;
+        d.groupDate = l.groupDate;
+    return d;
 }
 
-// A grid row (with its line id set) as a stored line: its amounts are the row's figures to the
-// paisa (document_totals::rowMoney), the ones the editor's totals add up.
+// A document line (with its line id set) as a stored line: its amounts are the line's figures to
+// the paisa (document_totals::rowMoney), the ones the editor's totals add up.
 template <typename Line>
-Line lineOfRow(const QVariantMap& r, qint64 priceTaxType, const QDateTime& now)
+Line storedLine(const DocumentLine& r, qint64 priceTaxType, const QDateTime& now)
 {
-    using document_totals::number;
     const LineMoney money = document_totals::rowMoney(r, priceTaxType);
     Line l;
-    l.id = text(r, "id");
-    l.productId = text(r, "itemId");
-    l.quantity = number(r.value(QStringLiteral("qty")));
-    l.unitId = text(r, "unitId");
-    l.pricePerUnit = number(r.value(QStringLiteral("price")));
+    l.id = r.id.value_or(QString());
+    l.productId = r.itemId.value_or(QString());
+    l.quantity = r.quantity;
+    l.unitId = r.unitId.value_or(QString());
+    l.pricePerUnit = r.pricePerUnit;
     l.priceTaxType = priceTaxType;
-    l.discountPercentage = number(r.value(QStringLiteral("discPct")));
+    l.discountPercentage = r.discountPercentage;
     l.subTotal = money.subTotal.rupees();
     l.totalDiscount = money.discount.rupees();
     l.taxableAmount = money.taxable.rupees();
-    l.taxGroupId = text(r, "taxGroupId");
+    l.taxGroupId = r.taxGroupId.value_or(QString());
     l.totalTax = money.tax.rupees();
     l.totalAmount = money.total.rupees();
-    l.taxPercentage = number(r.value(QStringLiteral("taxPct")));
-    l.description = nonEmpty(text(r, "description"));
+    l.taxPercentage = r.taxPercentage;
+    l.description = nonEmpty(r.description);
     if constexpr (requires { l.groupDate; })
-        l.groupDate = nonEmpty(text(r, "groupDate"));
+        l.groupDate = nonEmpty(r.groupDate.value_or(QString()));
     l.createdAt = now;
     l.updatedAt = now;
     return l;
+}
+
+// The item a line names, the empty text for none.
+inline QString itemIdOf(const DocumentLine& line)
+{
+    return line.itemId.value_or(QString());
 }
 
 // The header fields both kinds of document share, from the editor's state and totals.

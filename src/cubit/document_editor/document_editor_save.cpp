@@ -1,8 +1,9 @@
 // The shared part of a document editor's save: the checks in order, the items typed as new
-// names, the payment lines, the hand-over to the side, the success message, the reset for the
-// next document ("Save & New"), and the barcode entry.
+// names (made in the document's own transaction), the payment lines, the hand-over to the side,
+// the success message, the reset for the next document ("Save & New"), and the barcode entry.
 
 #include "cubit/document_editor/document_editor_cubit.h"
+#include "models/stored_codes.h"
 #include "cubit/document_editor/document_editor_rows.h"
 
 #include "cubit/item/item_cubit.h"
@@ -14,7 +15,9 @@
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>
@@ -22,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <map>
 #include <set>
 
 using namespace document_rows;
@@ -42,70 +46,72 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
 }
 
 template <typename State, typename Grid>
-std::optional<QString> DocumentEditorCubit<State, Grid>::repeatedRowMessage(const QList<QVariantMap>& rows) const
+std::optional<QString> DocumentEditorCubit<State, Grid>::repeatedRowMessage(const QList<DocumentLine>& rows) const
 {
     const std::vector<QString> batches = rowBatchKeys(int(rows.size()));
     std::set<QString> seen;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString itemId = text(rows[i], "itemId").trimmed();
+        const QString itemId = itemIdOf(rows[i]).trimmed();
         if (itemId.isEmpty())
             continue;
         const QString batch = size_t(i) < batches.size() ? batches[size_t(i)] : QString();
         const QString key = itemId + QLatin1Char('|') + (batch.isEmpty() ? QStringLiteral("_") : batch) + QLatin1Char('|') + rowGroup(rows[i]);
-        if (!seen.insert(key).second) {
-            const QString name = present(rows[i], "itemName") ? text(rows[i], "itemName") : QStringLiteral("Unknown");
-            return locFormat(batch.isEmpty() ? "saleEdRepeatedItem" : "saleEdRepeatedBatch", {name});
-        }
+        if (!seen.insert(key).second)
+            return locFormat(batch.isEmpty() ? "saleEdRepeatedItem" : "saleEdRepeatedBatch", {rows[i].itemName});
     }
     return std::nullopt;
 }
 
 template <typename State, typename Grid>
-QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEditorCubit<State, Grid>::runSave(bool newAfter)
+void DocumentEditorCubit<State, Grid>::clearRefusals()
 {
-    auto alive = m_alive;
-    auto gone = [&] { return !*alive || isClosed(); };
-    const QString& tag = m_kind.logTag;
-
-    // 1. errors of the last attempt
     update([](State& s) {
         s.itemsError.reset();
         s.partyError.reset();
     });
-    const bool isUpdate = state().isUpdateMode();
-    // 2. the right to write (a refusal shows its own message)
-    QCoro::Task<bool> right = mayWrite(isUpdate);
-    const bool allowed = co_await std::move(right);
-    if (gone())
-        co_return SaveResult::ignored;
-    if (!allowed)
-        co_return SaveResult::refused;
-    // 3. the party (its refusal waits for the test of the stored document)
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::partyChosen()
+{
+    // The refusal of a missing party waits for the side's test of the stored document.
     const bool noParty = !state().selectedParty;
     if (noParty)
-        update([&](State& s) { s.partyError = loc(m_kind.partyType == 1 ? "saleEdSelectCustomer" : "purchaseEditorSelectSupplier"); });
+        update([&](State& s) { s.partyError = loc(m_kind.partyType == PartyType::customer ? "saleEdSelectCustomer" : "purchaseEditorSelectSupplier"); });
     if (refusedAsStored())
-        co_return SaveResult::refused;
+        return false;
     if (noParty) {
         emit this->scrollToTopRequested();
-        co_return SaveResult::refused;
+        return false;
     }
-    // 4. payment rows, and links that take no more than the bill has open after them
+    return true;
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::paymentsFit()
+{
+    // The side's look at the payment rows, then links that take no more than the bill has open
+    // after them.
     if (!paymentsAcceptable())
-        co_return SaveResult::refused;
+        return false;
     if (const auto tooMuch = linksExceedOpenText()) {
         showError(*tooMuch);
-        co_return SaveResult::refused;
+        return false;
     }
-    // 5. session: the document's company is the chosen firm, a stored document's own company or
-    // the session's
+    return true;
+}
+
+template <typename State, typename Grid>
+std::optional<typename DocumentEditorCubit<State, Grid>::SaveSession> DocumentEditorCubit<State, Grid>::saveSession()
+{
+    // The document's company is the chosen firm, a stored document's own company or the session's.
     const auto sessionCompany = SessionManager::getCompanyId();
     const auto userId = SessionManager::getUserId();
     std::optional<FinancialYearModel> year;
     try {
         year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(tag + QStringLiteral(" Financial year read failed: ") + QString::fromUtf8(e.what()));
+        loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Financial year read failed: ") + QString::fromUtf8(e.what()));
     }
     QString company = sessionCompany.value_or(QString());
     if (state().selectedFirm && state().selectedFirm->id && !state().selectedFirm->id->isEmpty())
@@ -114,118 +120,133 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
         company = *state().keptCompanyId;
     if (!sessionCompany || company.isEmpty() || !userId || !year || !year->id) {
         showError(loc("saleEdSessionMissing"));
-        co_return SaveResult::refused;
+        return std::nullopt;
     }
-    // 6. the save's own copy of the rows
-    QList<QVariantMap> rows = state().orderItems;
-    // 7. rows of deleted items
-    QStringList deleted;
-    for (const QVariantMap& r : rows)
-        if (text(r, "isDeleted") == QLatin1String("true") && !text(r, "itemName").trimmed().isEmpty())
-            deleted << QLatin1Char('"') + text(r, "itemName") + QLatin1Char('"');
-    if (!deleted.isEmpty()) {
-        showError(locFormat("saleEdDeletedItems", {deleted.join(QStringLiteral(", "))}));
-        co_return SaveResult::refused;
-    }
-    // 8. the side's own look at the rows (drafted batches)
-    if (!batchesAcceptable(rows))
-        co_return SaveResult::refused;
-    // 9. create the typed items (once per editor: a refused save does not create them again)
-    const QList<QVariantMap> newItems = m_grid ? m_grid->getNewItemsToCreate() : QList<QVariantMap>{};
-    for (const QVariantMap& entry : newItems) {
-        const QString name = entry.value(QStringLiteral("itemName")).toString();
-        bool okRow = false;
-        const int rowIndex = entry.value(QStringLiteral("rowIndex")).toInt(&okRow);
-        if (!okRow || name.trimmed().isEmpty()) {
-            loggerDavuveZaz().error(tag + QStringLiteral(" Failed to process new item: ") + name + QStringLiteral(", Error: unreadable entry"));
-            showError(locFormat("saleEdProcessItemFailed", {name}));
-            co_return SaveResult::refused;
-        }
-        const double price = number(entry.value(QStringLiteral("purchasePrice")));
-        std::optional<QString> taxGroup;
-        if (present(entry, "taxGroupId") && !entry.value(QStringLiteral("taxGroupId")).toString().isEmpty())
-            taxGroup = entry.value(QStringLiteral("taxGroupId")).toString();
-        const QString key = name.trimmed().toLower();
-        QString newId;
-        if (auto it = m_createdItems.find(key); it != m_createdItems.end()) {
-            newId = it->second;
-        } else {
-            loggerDavuveZaz().info(tag + QStringLiteral(" Creating new item: %1 at row %2").arg(name).arg(rowIndex));
-            try {
-                auto items = getIt().get<ItemCubit>();
-                const QString warehouse = state().selectedWarehouse ? state().selectedWarehouse->id : QString();
-                QCoro::Task<QString> creating = items->createBasicItem(name.trimmed(), taxGroup, warehouse, price, price);
-                newId = co_await std::move(creating);
-            } catch (const std::exception& e) {
-                if (gone())
-                    co_return SaveResult::ignored;
-                loggerDavuveZaz().error(tag + QStringLiteral(" Failed to create item: ") + name + QStringLiteral(", Error: ") + QString::fromUtf8(e.what()));
-                showError(locFormat("saleEdCreateItemFailed", {name, QString::fromUtf8(e.what())}));
-                co_return SaveResult::refused;
-            }
-            if (gone())
-                co_return SaveResult::ignored;
-            m_createdItems[key] = newId;
-            loggerDavuveZaz().info(tag + QStringLiteral(" Successfully created new item: %1 with ID: %2").arg(name, newId));
-        }
-        if (rowIndex >= 0 && rowIndex < rows.size()) {
-            rows[rowIndex][QStringLiteral("itemId")] = newId;
-            if (text(rows[rowIndex], "itemName").trimmed().isEmpty())
-                rows[rowIndex][QStringLiteral("itemName")] = name.trimmed();
-        }
-    }
-    // 10. at least one line with an item
-    if (std::none_of(rows.begin(), rows.end(), [](const QVariantMap& r) { return !text(r, "itemId").trimmed().isEmpty(); })) {
-        update([](State& s) { s.itemsError = loc("saleEdSelectItem"); });
-        co_return SaveResult::refused;
-    }
-    // 10b. every line with an item has a quantity: an emptied or 0 quantity counts 0 and would
-    // store a line of nothing
-    for (const QVariantMap& r : rows) {
-        if (text(r, "itemId").trimmed().isEmpty())
-            continue;
-        const double qty = number(r.value(QStringLiteral("qty")));
-        if (!(qty > 0) || !std::isfinite(qty)) {
-            const QString name = text(r, "itemName").trimmed();
-            showError(locFormat("docEdQtyMissing", {name.isEmpty() ? text(r, "itemId") : name}));
-            co_return SaveResult::refused;
-        }
-    }
-    // 11. repeated rows: the same item on two rows is refused unless the rows hold other batches
-    if (const auto repeated = repeatedRowMessage(rows)) {
-        showError(*repeated);
-        co_return SaveResult::refused;
-    }
-    // 12. picked batches hold enough
-    if (m_grid && checksBatchQuantities()) {
-        try {
-            QCoro::Task<QStringList> checking = m_grid->validateBatchQuantities();
-            const QStringList problems = co_await std::move(checking);
-            if (gone())
-                co_return SaveResult::ignored;
-            if (!problems.isEmpty()) {
-                showError(problems.front());
-                co_return SaveResult::refused;
-            }
-        } catch (const std::exception& e) {
-            loggerDavuveZaz().error(tag + QStringLiteral(" Batch quantity validation failed: ") + QString::fromUtf8(e.what()));
-        }
-    }
-    // 13. the stock needs a warehouse
-    if (!state().selectedWarehouse) {
-        showError(loc("saleEdSelectWarehouse"));
-        co_return SaveResult::refused;
-    }
+    return SaveSession{company, *userId, *year->id};
+}
 
-    // 14. new line ids (in the copy only) and the payment lines
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::deletedItemsRemoved(const QList<DocumentLine>& lines)
+{
+    QStringList deleted;
+    for (const DocumentLine& l : lines)
+        if (l.itemDeleted && !l.itemName.trimmed().isEmpty())
+            deleted << QLatin1Char('"') + l.itemName + QLatin1Char('"');
+    if (deleted.isEmpty())
+        return true;
+    showError(locFormat("saleEdDeletedItems", {deleted.join(QStringLiteral(", "))}));
+    return false;
+}
+
+template <typename State, typename Grid>
+std::optional<std::vector<typename DocumentEditorCubit<State, Grid>::NewItem>>
+DocumentEditorCubit<State, Grid>::planNewItems(QList<DocumentLine>& lines)
+{
+    std::vector<NewItem> items;
+    // One item per name, whichever rows carry it.
+    std::map<QString, QString> idsByName;
+    const std::vector<NewItemRequest> typed = m_grid ? m_grid->getNewItemsToCreate() : std::vector<NewItemRequest>{};
+    for (const NewItemRequest& request : typed) {
+        const QString name = request.itemName.trimmed();
+        if (name.isEmpty()) {
+            loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Failed to process new item: ") + request.itemName
+                                    + QStringLiteral(", Error: unreadable entry"));
+            showError(locFormat("saleEdProcessItemFailed", {request.itemName}));
+            return std::nullopt;
+        }
+        auto [known, isNew] = idsByName.emplace(name.toLower(), QString());
+        if (isNew) {
+            known->second = db::newUuidV4();
+            const bool grouped = request.taxGroupId && !request.taxGroupId->isEmpty();
+            items.push_back({known->second, name, grouped ? request.taxGroupId : std::nullopt, request.purchasePrice, request.rowIndex});
+        }
+        if (request.rowIndex >= 0 && request.rowIndex < lines.size()) {
+            DocumentLine& line = lines[request.rowIndex];
+            line.itemId = known->second;
+            if (line.itemName.trimmed().isEmpty())
+                line.itemName = name;
+        }
+    }
+    return items;
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::hasItemLine(const QList<DocumentLine>& lines)
+{
+    if (std::any_of(lines.begin(), lines.end(), [](const DocumentLine& l) { return !itemIdOf(l).trimmed().isEmpty(); }))
+        return true;
+    update([](State& s) { s.itemsError = loc("saleEdSelectItem"); });
+    return false;
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::quantitiesGiven(const QList<DocumentLine>& lines)
+{
+    // An emptied or 0 quantity counts 0 and would store a line of nothing.
+    for (const DocumentLine& l : lines) {
+        if (itemIdOf(l).trimmed().isEmpty())
+            continue;
+        if (!(l.quantity > 0) || !std::isfinite(l.quantity)) {
+            const QString name = l.itemName.trimmed();
+            showError(locFormat("docEdQtyMissing", {name.isEmpty() ? itemIdOf(l) : name}));
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::noRepeatedRows(const QList<DocumentLine>& lines)
+{
+    // The same item on two rows is refused unless the rows hold other batches.
+    const auto repeated = repeatedRowMessage(lines);
+    if (!repeated)
+        return true;
+    showError(*repeated);
+    return false;
+}
+
+template <typename State, typename Grid>
+QCoro::Task<bool> DocumentEditorCubit<State, Grid>::batchesHoldEnough()
+{
+    if (!m_grid || !checksBatchQuantities())
+        co_return true;
+    try {
+        QCoro::Task<QStringList> checking = m_grid->validateBatchQuantities();
+        const QStringList problems = co_await std::move(checking);
+        if (!problems.isEmpty()) {
+            showError(problems.front());
+            co_return false;
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Batch quantity validation failed: ") + QString::fromUtf8(e.what()));
+    }
+    co_return true;
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::warehouseChosen()
+{
+    // The stock needs a warehouse.
+    if (state().selectedWarehouse)
+        return true;
+    showError(loc("saleEdSelectWarehouse"));
+    return false;
+}
+
+template <typename State, typename Grid>
+typename DocumentEditorCubit<State, Grid>::SaveInput DocumentEditorCubit<State, Grid>::saveInput(const SaveSession& session, bool isUpdate,
+                                                                                                  QList<DocumentLine> lines,
+                                                                                                  std::vector<NewItem> newItems) const
+{
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (auto& r : rows)
-        if (!text(r, "itemId").isEmpty() && text(r, "id").isEmpty())
-            r[QStringLiteral("id")] = db::newUuidV4();
+    for (auto& l : lines)
+        if (!itemIdOf(l).isEmpty() && l.id.value_or(QString()).isEmpty())
+            l.id = db::newUuidV4();
     SaveInput input;
-    input.company = company;
-    input.userId = *userId;
-    input.financialYearId = *year->id;
+    input.company = session.company;
+    input.userId = session.userId;
+    input.financialYearId = session.financialYearId;
     input.isUpdate = isUpdate;
     input.now = now;
     const auto& prefix = state().selectedPrefixId;
@@ -237,7 +258,7 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
         const QString mode = text(p, "mode");
         line.id = nonEmpty(text(p, "id"));
         line.transactionId = QString();
-        line.paymentType = mode.isEmpty() ? 2 : 1;
+        line.paymentType = code(mode.isEmpty() ? PaymentLineType::cheque : PaymentLineType::cash);
         line.accountId = mode.isEmpty() ? std::nullopt : std::optional<QString>(mode);
         line.chequeId = mode.isEmpty() ? nonEmpty(text(p, "chequeId")) : std::nullopt;
         line.amount = number(p.value(QStringLiteral("amount")));
@@ -245,37 +266,107 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
         line.paymentDate = now;
         line.createdAt = now;
         line.updatedAt = now;
-        line.paymentStatus = 1;
+        line.paymentStatus = code(PaymentLineStatus::pending);
         line.isSynced = false;
         input.payments.push_back(line);
     }
-    input.rows = std::move(rows);
+    input.lines = std::move(lines);
+    input.newItems = std::move(newItems);
+    return input;
+}
 
-    // 15. the side builds and hands over the document
+template <typename State, typename Grid>
+FirstWrites DocumentEditorCubit<State, Grid>::newItemWrites(const std::vector<NewItem>& items) const
+{
+    if (items.empty())
+        return {};
+    const QString warehouse = state().selectedWarehouse ? state().selectedWarehouse->id : QString();
+    const QString tag = m_kind.logTag;
+    return [items, warehouse, tag] {
+        std::vector<StagedRecord> staged;
+        for (const NewItem& item : items) {
+            loggerDavuveZaz().info(tag + QStringLiteral(" Creating new item: %1 at row %2").arg(item.name).arg(item.rowIndex));
+            try {
+                staged.push_back(ItemCubit::writeBasicItem(item.id, item.name, item.taxGroupId, warehouse, item.price, item.price));
+            } catch (const std::exception& e) {
+                throw NewItemFailed(item.name, e);
+            }
+            loggerDavuveZaz().info(tag + QStringLiteral(" Successfully created new item: %1 with ID: %2").arg(item.name, item.id));
+        }
+        return staged;
+    };
+}
+
+template <typename State, typename Grid>
+typename DocumentEditorCubit<State, Grid>::SaveResult DocumentEditorCubit<State, Grid>::newItemRefused(const NewItemFailed& failure)
+{
+    const QString error = QString::fromUtf8(failure.what());
+    loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Failed to create item: ") + failure.name() + QStringLiteral(", Error: ") + error);
+    showError(locFormat("saleEdCreateItemFailed", {failure.name(), error}));
+    return SaveResult::refused;
+}
+
+template <typename State, typename Grid>
+typename DocumentEditorCubit<State, Grid>::SaveResult DocumentEditorCubit<State, Grid>::finishSave(bool isUpdate, bool newAfter,
+                                                                                                    const QString& storedNumber)
+{
+    if (!isUpdate && m_reservedOrderNo && *m_reservedOrderNo == storedNumber)
+        releaseHeldNumber(); // stored now: the series itself knows the number
+    showSuccess(savedText(isUpdate));
+    if (newAfter) {
+        resetForm();
+        return SaveResult::savedAndReset;
+    }
+    return SaveResult::savedAndLeave;
+}
+
+template <typename State, typename Grid>
+QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEditorCubit<State, Grid>::runSave(bool newAfter)
+{
+    auto alive = m_alive;
+    auto gone = [&] { return !*alive || isClosed(); };
+
+    clearRefusals();
+    const bool isUpdate = state().isUpdateMode();
+    // The right to write comes first (a refusal shows its own message).
+    QCoro::Task<bool> right = mayWrite(isUpdate);
+    const bool allowed = co_await std::move(right);
+    if (gone())
+        co_return SaveResult::ignored;
+    if (!allowed || !partyChosen() || !paymentsFit())
+        co_return SaveResult::refused;
+    const auto session = saveSession();
+    if (!session)
+        co_return SaveResult::refused;
+
+    // The save works on its own copy of the lines.
+    QList<DocumentLine> lines = state().orderItems;
+    if (!deletedItemsRemoved(lines) || !batchesAcceptable(lines))
+        co_return SaveResult::refused;
+    auto newItems = planNewItems(lines);
+    if (!newItems || !hasItemLine(lines) || !quantitiesGiven(lines) || !noRepeatedRows(lines))
+        co_return SaveResult::refused;
+    QCoro::Task<bool> checking = batchesHoldEnough();
+    const bool enough = co_await std::move(checking);
+    if (gone())
+        co_return SaveResult::ignored;
+    if (!enough || !warehouseChosen())
+        co_return SaveResult::refused;
+
     const QString storedNumber = state().orderNo.trimmed();
-    QCoro::Task<SaveResult> storing = store(std::move(input));
+    QCoro::Task<SaveResult> storing = store(saveInput(*session, isUpdate, std::move(lines), std::move(*newItems)));
     const SaveResult stored = co_await std::move(storing);
     if (!*alive)
         co_return SaveResult::ignored;
     if (stored != SaveResult::savedAndLeave)
         co_return stored;
-    if (!isUpdate && m_reservedOrderNo && *m_reservedOrderNo == storedNumber)
-        releaseHeldNumber(); // stored now: the series itself knows the number
-
-    // 16. done: the next document, or leave
-    showSuccess(savedText(isUpdate));
-    if (newAfter) {
-        resetForm();
-        co_return SaveResult::savedAndReset;
-    }
-    co_return SaveResult::savedAndLeave;
+    co_return finishSave(isUpdate, newAfter, storedNumber);
 }
 
 template <typename State, typename Grid>
 void DocumentEditorCubit<State, Grid>::resetForm()
 {
     m_summaryCache.reset();
-    m_createdItems.clear();
     update([&](State& s) {
         // The next save is a new document, whatever this editor was opened on.
         s.detachedFromStored = true;
@@ -353,20 +444,20 @@ QCoro::Task<void> DocumentEditorCubit<State, Grid>::handleBarcodeSubmitted(QStri
         }
         const QString itemId = hit->item.item.id;
         const QString name = hit->item.item.name;
-        const QList<QVariantMap> rows = state().orderItems;
+        const QList<DocumentLine> rows = state().orderItems;
         for (int i = 0; i < rows.size(); ++i) {
-            if (text(rows[i], "itemId") != itemId)
+            if (itemIdOf(rows[i]) != itemId)
                 continue;
-            const QString qty = amounts::fmtQty(number(rows[i].value(QStringLiteral("qty"))) + 1);
-            update([&](State& s) { s.orderItems[i][QStringLiteral("qty")] = qty; });
-            m_grid->updateItemQuantity(i, qty);
+            const double quantity = rows[i].quantity + 1;
+            update([&](State& s) { s.orderItems[i].quantity = quantity; });
+            m_grid->updateItemQuantity(i, amounts::fmtQty(quantity));
             showSuccess(barcodeText(BarcodeText::quantityUpdated, name));
             emit this->barcodeFocusRequested();
             co_return;
         }
         int target = -1;
         for (int i = 0; i < rows.size() && target < 0; ++i)
-            if (text(rows[i], "itemId").isEmpty())
+            if (itemIdOf(rows[i]).isEmpty())
                 target = i;
         if (target < 0) {
             target = int(rows.size());

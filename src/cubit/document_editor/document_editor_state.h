@@ -1,8 +1,10 @@
 #pragma once
 
 #include "models/account_model.h"
+#include "models/stored_codes.h"
 #include "models/additional_charge_model.h"
 #include "models/company_model.h"
+#include "models/document_line.h"
 #include "models/json_rules.h"
 #include "models/party_model.h"
 #include "models/warehouse_model.h"
@@ -15,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-// What every document editor (sale or purchase) shows and saves. Rows are the grid's row maps
-// (text values, null for none); payment rows have "id", "mode" (account id, empty for a cheque),
+// What every document editor (sale or purchase) shows and saves. The lines are the grid's, one
+// DocumentLine per grid row; payment rows have "id", "mode" (account id, empty for a cheque),
 // "amount" and "ref", and a loaded cheque row "chequeId" and, when its cheque bounced, "bounced"
 // "true". The sale and purchase states add what only their side has.
 struct DocumentEditorFields {
@@ -55,17 +57,17 @@ struct DocumentEditorFields {
     QDateTime orderDate;
     std::optional<QDateTime> dueDate;
     std::optional<QDateTime> referenceDate;
-    qint64 priceTaxType = 2;
+    qint64 priceTaxType = code(PriceTaxType::exclusive);
     std::optional<QString> selectedPrefixId = QStringLiteral("NONE");
     QString selectedPrefix = QStringLiteral("NONE");
     std::optional<QString> sourceOrderId;
     std::optional<QString> sourceBillId;
     bool generatingNumber = false;
 
-    // rows and amounts
-    QList<QVariantMap> orderItems;
-    // Rows for the grid to show; a new version asks the grid to take them.
-    QList<QVariantMap> initialRows;
+    // lines and amounts
+    QList<DocumentLine> orderItems;
+    // Lines for the grid to show; a new version asks the grid to take them.
+    QList<DocumentLine> initialRows;
     int initialRowsVersion = 0;
     QList<QVariantMap> paymentRows;
     std::vector<AdditionalChargeModel> additionalCharges;

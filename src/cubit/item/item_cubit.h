@@ -118,6 +118,12 @@ public:
     // A bare item typed into a document line; the new id. Throws without a company.
     QCoro::Task<QString> createBasicItem(QString name, std::optional<QString> taxGroupId, QString warehouseId, double purchasePrice,
                                          double sellingPrice);
+    // The write of createBasicItem under `id`, inside the transaction open around it (a document's
+    // save makes the items typed on its lines in its own transaction) or one of its own; the
+    // record to send after the commit. Throws without a company or a name, and when the item
+    // cannot be written.
+    static StagedRecord writeBasicItem(const QString& id, const QString& name, const std::optional<QString>& taxGroupId,
+                                       const QString& warehouseId, double purchasePrice, double sellingPrice);
     QCoro::Task<void> deleteItem(QString itemId);
     void reset();
 
@@ -134,7 +140,7 @@ public:
 
 private:
     ItemListFilter filter() const;
-    StagedRecord stageItem(const ItemSyncPayload& payload);
+    static StagedRecord stageItem(const ItemSyncPayload& payload);
 
     std::vector<ItemWithRelational> m_rows;
     bool m_hasMore = true;

@@ -419,6 +419,16 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
 QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QString> taxGroupId, QString warehouseId,
                                                 double purchasePrice, double sellingPrice)
 {
+    const QString id = db::newUuidV4();
+    std::vector<StagedRecord> staged{writeBasicItem(id, name, taxGroupId, warehouseId, purchasePrice, sellingPrice)};
+    co_await RecordHandoff::send(std::move(staged));
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem completed: ") + id);
+    co_return id;
+}
+
+StagedRecord ItemCubit::writeBasicItem(const QString& id, const QString& name, const std::optional<QString>& taxGroupId,
+                                       const QString& warehouseId, double purchasePrice, double sellingPrice)
+{
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem: ") + name);
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty())
@@ -427,7 +437,7 @@ QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QStr
         throw std::invalid_argument("The item name is required");
     const QDateTime now = QDateTime::currentDateTime();
     ItemModel item;
-    item.id = db::newUuidV4();
+    item.id = id;
     item.companyId = *company;
     item.name = name.trimmed();
     QString code;
@@ -444,7 +454,7 @@ QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QStr
     item.taxGroupId = taxGroupId;
     item.version = 1;
     item.createdAt = item.updatedAt = now;
-    std::vector<StagedRecord> staged;
+    std::optional<StagedRecord> staged;
     getIt().get<AppDatabase>()->transaction([&] {
         repo<ItemRepository>()->insertItem(item);
         ItemSyncPayload payload;
@@ -459,12 +469,10 @@ QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QStr
             payload.warehouseItem = w;
         }
         payload.item = repo<ItemRepository>()->getSingleItem(item.id).value_or(item);
-        staged.push_back(stageItem(payload));
+        staged = stageItem(payload);
         ActivityLogger::log(QStringLiteral("create"), item.id, QStringLiteral("product"), item.toJson(), std::nullopt);
     });
-    co_await RecordHandoff::send(std::move(staged));
-    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem completed: ") + item.id);
-    co_return item.id;
+    return std::move(*staged);
 }
 
 QCoro::Task<void> ItemCubit::deleteItem(QString itemId)

@@ -1,6 +1,7 @@
 // The batches of the grid's rows: picking stored batches, creating one, and checking the picked
 // quantities against stock.
 #include "cubit/order_item_table/order_item_table_state.h"
+#include "models/stored_codes.h"
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
@@ -53,7 +54,7 @@ bool OrderItemTableState::batchCreateMode(int row) const
 
 bool OrderItemTableState::inflatePersisted() const
 {
-    return (m_params.isSale && m_params.type == 2) || (!m_params.isSale && m_params.type == 3);
+    return (m_params.isSale && m_params.type == DocumentType::bill) || (!m_params.isSale && m_params.type == DocumentType::returnNote);
 }
 
 void OrderItemTableState::setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches)

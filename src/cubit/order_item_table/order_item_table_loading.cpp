@@ -6,11 +6,14 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "service_locator.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/amounts/editable_amount.h"
+#include "utils/decimal_text.h"
 
 #include <QDebug>
 
 #include <set>
 
+using amounts::editableAmount;
 using amounts::fixed2;
 using amounts::fmtQty;
 using amounts::parseAmount;
@@ -109,7 +112,7 @@ void OrderItemTableState::matchTaxGroupsOfLoadedRows()
 {
     for (int i = 0; i < int(m_rows.size()); ++i) {
         GridRow& r = m_rows[size_t(i)];
-        const auto id = r.meta.saved.value(QStringLiteral("taxGroupId"));
+        const auto& id = r.meta.savedTaxGroupId;
         if (r.meta.taxGroup || !id || id->isEmpty())
             continue;
         matchTaxGroup(r, *id);
@@ -118,7 +121,7 @@ void OrderItemTableState::matchTaxGroupsOfLoadedRows()
     }
 }
 
-void OrderItemTableState::setInitialItems(const std::vector<LineRecord>& lines, std::vector<QString> itemIds,
+void OrderItemTableState::setInitialItems(const std::vector<DocumentLine>& lines, std::vector<QString> itemIds,
                                           std::vector<std::optional<BatchModel>> createdBatches)
 {
     if (lines.empty())
@@ -130,26 +133,25 @@ void OrderItemTableState::setInitialItems(const std::vector<LineRecord>& lines, 
     while (m_rows.size() < n + 1)
         m_rows.push_back(makeRow(false));
     for (size_t i = 0; i < n; ++i) {
-        const LineRecord& line = lines[i];
+        const DocumentLine& line = lines[i];
         GridRow& r = m_rows[i];
-        r.line.qty = line.text(QStringLiteral("qty"));
-        r.line.price = line.text(QStringLiteral("price"));
-        r.line.discPct = line.text(QStringLiteral("discPct"));
-        r.line.discAmt = line.text(QStringLiteral("discAmt"));
-        r.line.taxPct = line.text(QStringLiteral("taxPct"));
-        r.line.taxAmt = line.text(QStringLiteral("taxAmt"));
-        r.itemName = line.text(QStringLiteral("itemName"));
-        r.description = line.text(QStringLiteral("description"));
-        for (const auto& [key, value] : line.entries())
-            r.meta.saved.set(key, value);
-        r.meta.id = line.value(QStringLiteral("id"));
-        r.meta.itemId = line.value(QStringLiteral("itemId"));
-        if (line.contains(QStringLiteral("isDeleted")))
-            r.meta.isDeleted = line.value(QStringLiteral("isDeleted"));
-        if (line.contains(QStringLiteral("groupDate")))
-            r.meta.groupDate = line.value(QStringLiteral("groupDate"));
-        if (const auto unit = line.value(QStringLiteral("unitId")))
-            r.meta.unit = unit;
+        // Stored figures read as typed ones: quantities as counted, amounts as money (a stored
+        // line has no typed total).
+        r.line.qty = fmtQty(line.quantity);
+        r.line.price = editableAmount(line.pricePerUnit);
+        r.line.discPct = editableAmount(line.discountPercentage);
+        r.line.discAmt = editableAmount(line.discountAmount);
+        r.line.taxPct = shortestDecimalText(line.taxPercentage);
+        r.line.taxAmt = editableAmount(line.taxAmount.rupees());
+        r.itemName = line.itemName;
+        r.description = line.description;
+        r.meta.savedTaxGroupId = line.taxGroupId;
+        r.meta.id = line.id;
+        r.meta.itemId = line.itemId;
+        r.meta.itemDeleted = line.itemDeleted;
+        r.meta.groupDate = line.groupDate;
+        if (line.unitId)
+            r.meta.unit = line.unitId;
         if (r.meta.itemId)
             r.selectedItem.reset();
         else
@@ -158,10 +160,9 @@ void OrderItemTableState::setInitialItems(const std::vector<LineRecord>& lines, 
             padBatches(int(i) + 1);
             m_createdBatches[i] = createdBatches[i];
         }
-        const auto taxGroupId = line.value(QStringLiteral("taxGroupId"));
         r.meta.taxChoice = TaxGroupChoice::loaded;
-        if (taxGroupId && !taxGroupId->isEmpty())
-            matchTaxGroup(r, *taxGroupId);
+        if (line.taxGroupId && !line.taxGroupId->isEmpty())
+            matchTaxGroup(r, *line.taxGroupId);
         // A loaded line shows its total as a typed one would.
         refreshShownTotal(r);
     }

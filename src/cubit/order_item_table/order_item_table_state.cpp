@@ -132,34 +132,30 @@ void OrderItemTableState::notifyChange()
         m_onChanged(buildRowData());
 }
 
-std::vector<LineRecord> OrderItemTableState::buildRowData() const
+std::vector<DocumentLine> OrderItemTableState::buildRowData() const
 {
-    std::vector<LineRecord> out;
+    std::vector<DocumentLine> out;
     out.reserve(m_rows.size());
     for (const GridRow& r : m_rows) {
-        const LineMoney money = arithmetic(int(out.size())).figures(r.line);
-        LineRecord rec;
-        rec.set(QStringLiteral("id"), r.meta.id);
-        rec.set(QStringLiteral("itemId"), r.selectedItem ? std::optional<QString>(r.selectedItem->item.item.id) : std::nullopt);
-        rec.set(QStringLiteral("itemName"), r.itemName);
-        rec.set(QStringLiteral("qty"), r.line.qty);
-        rec.set(QStringLiteral("price"), r.line.price);
-        rec.set(QStringLiteral("discPct"), r.line.discPct);
-        rec.set(QStringLiteral("unitId"), r.meta.unit);
-        rec.set(QStringLiteral("discAmt"), r.line.discAmt);
-        rec.set(QStringLiteral("taxPct"), r.line.taxPct);
-        rec.set(QStringLiteral("taxGroupId"), r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt);
-        rec.set(QStringLiteral("taxAmt"), r.line.taxAmt);
-        rec.set(QStringLiteral("lineTotal"), fixed2(money.total.rupees()));
-        rec.set(QStringLiteral("taxableAmt"), fixed2(money.taxable.rupees()));
-        rec.set(QStringLiteral("lineSubtotal"), fixed2(money.subTotal.rupees()));
-        rec.set(QStringLiteral("unit"), r.meta.unit);
-        rec.set(QStringLiteral("description"), r.description);
-        rec.set(QStringLiteral("isDeleted"), r.meta.isDeleted);
-        rec.set(QStringLiteral("groupDate"), r.meta.groupDate);
-        // The editor works the figures out of the texts as the grid does, the typed total included.
-        rec.set(QStringLiteral("manualTotal"), r.line.manualTotal ? QStringLiteral("true") : QStringLiteral("false"));
-        out.push_back(std::move(rec));
+        DocumentLine l;
+        l.id = r.meta.id;
+        l.itemId = r.selectedItem ? std::optional<QString>(r.selectedItem->item.item.id) : std::nullopt;
+        l.itemName = r.itemName;
+        l.itemDeleted = r.meta.itemDeleted;
+        l.quantity = parseAmount(r.line.qty);
+        l.unitId = r.meta.unit;
+        l.pricePerUnit = parseAmount(r.line.price);
+        l.discountPercentage = parseAmount(r.line.discPct);
+        l.discountAmount = parseAmount(r.line.discAmt);
+        l.taxGroupId = r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt;
+        l.taxPercentage = parseAmount(r.line.taxPct);
+        l.taxAmount = amounts::Money::roundedFrom(parseAmount(r.line.taxAmt));
+        // The editor works the figures out of the line as the grid does, the typed total included.
+        if (r.line.manualTotal)
+            l.typedTotal = arithmetic(int(out.size())).figures(r.line).total;
+        l.description = r.description;
+        l.groupDate = r.meta.groupDate;
+        out.push_back(std::move(l));
     }
     return out;
 }
@@ -199,7 +195,7 @@ bool OrderItemTableState::canRemoveRow(int row) const
     if (!validRow(row) || m_rows.size() < 2)
         return false;
     // The first row goes only when it holds a deleted item, which would otherwise block the save.
-    return row != 0 || m_rows[0].meta.isDeleted == QStringLiteral("true");
+    return row != 0 || m_rows[0].meta.itemDeleted;
 }
 
 void OrderItemTableState::removeRow(int row)
@@ -321,7 +317,7 @@ std::vector<NewItemRequest> OrderItemTableState::getNewItemsToCreate() const
             exists = exists || c.item.item.name.compare(typed, Qt::CaseInsensitive) == 0;
         if (exists)
             continue;
-        out.push_back({i, typed, r.line.price, r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt});
+        out.push_back({i, typed, parseAmount(r.line.price), r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt});
     }
     return out;
 }
@@ -456,96 +452,6 @@ void OrderItemTableState::unitChosen(int row, const std::optional<QString>& unit
     }
     touch(row);
     notifyChange();
-}
-
-bool OrderItemTableState::taxGroupChosen(int row, const std::optional<TaxGroupModel>& group)
-{
-    if (!validRow(row))
-        return false;
-    GridRow& r = m_rows[size_t(row)];
-    r.meta.taxGroup = group;
-    r.meta.taxChoice = TaxGroupChoice::user;
-    r.line.taxPct = group ? shortestReal(group->rate) : QString();
-    if (r.line.manualTotal)
-        arithmetic(row).recalculateFromAmount(r.line);
-    else
-        recalculateTax(row);
-    touch(row);
-    notifyChange();
-    if (row == int(m_rows.size()) - 1)
-        addNewRow();
-    return row + 1 < int(m_rows.size());
-}
-
-std::optional<bool> OrderItemTableState::taxRateTyped(int row, const QString& text)
-{
-    if (!validRow(row))
-        return std::nullopt;
-    const auto group = m_kinds.forTypedRate(text, m_params.interState);
-    if (!group)
-        return std::nullopt;
-    const bool next = taxGroupChosen(row, group);
-    // The user gave the rate; the kind is the place of supply's and follows it.
-    m_rows[size_t(row)].meta.taxChoice = TaxGroupChoice::automatic;
-    return next;
-}
-
-bool OrderItemTableState::rowIsInterState(int row) const
-{
-    if (!validRow(row))
-        return m_params.interState;
-    const auto& group = m_rows[size_t(row)].meta.taxGroup;
-    const TaxGroupKinds::Kind kind = group ? m_kinds.kindOf(*group) : TaxGroupKinds::Kind::unknown;
-    if (kind == TaxGroupKinds::Kind::unknown)
-        return m_params.interState;
-    return kind == TaxGroupKinds::Kind::interState;
-}
-
-bool OrderItemTableState::followPlaceOfSupply(std::optional<TaxGroupKinds::Kind> loadedKind)
-{
-    bool changed = false;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        GridRow& r = m_rows[size_t(i)];
-        if (!r.meta.taxGroup || r.meta.taxChoice == TaxGroupChoice::user)
-            continue;
-        if (r.meta.taxChoice == TaxGroupChoice::loaded) {
-            if (!loadedKind)
-                continue;
-            // A stored line whose group was the one the old place of supply needed follows from now
-            // on; one of the other kind was chosen by hand and stays.
-            const TaxGroupKinds::Kind kind = m_kinds.kindOf(*r.meta.taxGroup);
-            if (kind == TaxGroupKinds::Kind::unknown)
-                continue;
-            r.meta.taxChoice = kind == *loadedKind ? TaxGroupChoice::automatic : TaxGroupChoice::user;
-            if (r.meta.taxChoice == TaxGroupChoice::user)
-                continue;
-        }
-        const TaxGroupModel next = groupForSupply(*r.meta.taxGroup);
-        if (next.id == r.meta.taxGroup->id)
-            continue;
-        r.meta.taxGroup = next;
-        r.line.taxPct = shortestReal(next.rate);
-        if (r.line.manualTotal)
-            arithmetic(i).recalculateFromAmount(r.line);
-        else
-            recalculateTax(i);
-        refreshShownTotal(r);
-        changed = true;
-    }
-    return changed;
-}
-
-void OrderItemTableState::setInterState(bool interState, bool reevaluateLoaded)
-{
-    if (interState == m_params.interState)
-        return;
-    const TaxGroupKinds::Kind before = TaxGroupKinds::kindFor(m_params.interState);
-    m_params.interState = interState;
-    const bool changed = followPlaceOfSupply(reevaluateLoaded ? std::optional<TaxGroupKinds::Kind>(before) : std::nullopt);
-    // The CGST/SGST and IGST cells of every row may read differently now.
-    emit rowsReset();
-    if (changed)
-        notifyChange();
 }
 
 void OrderItemTableState::fillFromChoice(int row, const ItemChoice& c, bool same)

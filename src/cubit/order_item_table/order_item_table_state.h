@@ -1,8 +1,9 @@
 #pragma once
 
-#include "cubit/order_item_table/line_record.h"
 #include "db/repositories/item_repository.h"
+#include "models/stored_codes.h"
 #include "models/batch_model.h"
+#include "models/document_line.h"
 #include "models/tax_model.h"
 #include "models/unit_model.h"
 #include "models/warehouse_model.h"
@@ -30,9 +31,9 @@ using ItemChoice = ItemWithAvailableQuantity;
 struct OrderItemTableParams {
     std::optional<WarehouseModel> warehouse;
     // 1: prices typed in the grid include tax; 2: they exclude it.
-    int priceTaxType = 2;
+    int priceTaxType = int(code(PriceTaxType::exclusive));
     // Sale: 1 order, 2 bill, 3 return, 4 quotation. Purchase: 1 order, 2 bill, 3 return.
-    int type = 2;
+    int type = int(code(DocumentType::bill));
     bool isSale = true;
     bool enableBatchSelection = false;
     bool canCreateBatch = false;
@@ -58,9 +59,10 @@ struct GridRowMeta {
     std::optional<QString> primaryUnitId;
     std::optional<double> convRate;
     std::optional<QString> groupDate;
-    std::optional<QString> isDeleted;
-    // Every key of a loaded line (its "itemName", "taxGroupId", ...), as it was saved.
-    LineRecord saved;
+    // The row's item is deleted or missing (a stored line's): the save refuses the row.
+    bool itemDeleted = false;
+    // The tax group a loaded line was stored with, matched once the groups have loaded.
+    std::optional<QString> savedTaxGroupId;
 };
 
 // One grid row.
@@ -74,15 +76,6 @@ struct GridRow {
     GridRowMeta meta;
     // The total field has the keyboard focus: the shown total is not refreshed under the cursor.
     bool totalFocused = false;
-};
-
-// A row whose item cell names an item that does not exist yet.
-struct NewItemRequest {
-    int rowIndex = 0;
-    QString itemName;
-    // The row's price text (also on the sale side).
-    QString purchasePrice;
-    std::optional<QString> taxGroupId;
 };
 
 // A batch drafted on a purchase line, with the row's item id filled in.
@@ -104,12 +97,12 @@ struct BatchPickOffer {
 // tax groups it offers, the batches picked or drafted per row, and the line arithmetic that keeps
 // each row consistent. The grid widget shows it and forwards the user's edits to it; the editor
 // calls the public methods (barcode entry, new rows, and before a save: new item names, batches,
-// the batch check) and receives the complete row data after every change through the callback.
+// the batch check) and receives every row as a DocumentLine after every change through the callback.
 // Lives on the UI thread. Never throws to its callers unless said.
 class OrderItemTableState : public QObject {
     Q_OBJECT
 public:
-    using RowsChanged = std::function<void(const std::vector<LineRecord>&)>;
+    using RowsChanged = std::function<void(const std::vector<DocumentLine>&)>;
     // Conversions looked up by a unit change: the rates stored from unit `primary` to `secondary`.
     using ConversionLookup = std::function<std::vector<double>(const QString& primary, const QString& secondary)>;
 
@@ -143,14 +136,14 @@ public:
     std::vector<CreatedBatch> getCreatedBatches() const;
     // One entry per row: its drafted batch (item id set when the row has an item) or none.
     std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const;
-    // The row data handed to the callback: one record per row with the keys "id", "itemId",
-    // "itemName", "qty", "price", "discPct", "unitId", "discAmt", "taxPct", "taxGroupId", "taxAmt",
-    // "lineTotal", "taxableAmt", "lineSubtotal", "unit", "description", "isDeleted", "groupDate".
-    std::vector<LineRecord> buildRowData() const;
+    // The rows handed to the callback, one line per row: its numbers as its texts read (0 for
+    // unreadable text), its item only once the row holds a chosen one.
+    std::vector<DocumentLine> buildRowData() const;
 
     // --- what the editor changes
-    // Fills rows from the saved lines of a document (nothing happens for an empty list).
-    void setInitialItems(const std::vector<LineRecord>& lines, std::vector<QString> itemIds = {},
+    // Fills rows from the saved lines of a document (nothing happens for an empty list); each
+    // number shows as a stored figure does in a field the user may change.
+    void setInitialItems(const std::vector<DocumentLine>& lines, std::vector<QString> itemIds = {},
                          std::vector<std::optional<BatchModel>> createdBatches = {});
     // Another warehouse reloads the item choices.
     void setWarehouse(std::optional<WarehouseModel> warehouse);
@@ -271,7 +264,7 @@ private:
     double unitFactor(const QString& primary, const QString& unit) const;
     QCoro::Task<void> fetchTaxGroups();
     bool inflatePersisted() const;
-    bool allowExceedAvailable() const { return m_params.isSale && m_params.type == 3; }
+    bool allowExceedAvailable() const { return m_params.isSale && m_params.type == DocumentType::returnNote; }
     bool useBatchSalePrice() const { return m_params.isSale && m_params.enableBatchSelection; }
     double basePriceOf(const ItemModel& item) const;
 

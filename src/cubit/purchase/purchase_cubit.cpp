@@ -39,7 +39,7 @@ void checkNumberFree(PurchaseRepository& purchases, const PurchaseModel& p, cons
 QString narrationOf(const PurchaseModel& p)
 {
     const QString number = p.formattedPoNumber([](const QString& id) { return repo<PrefixSettingsRepository>()->getPrefixSettingsById(id); });
-    return (p.type == 3 ? QStringLiteral("Purchase Return Payment - ") : QStringLiteral("Purchase Payment - ")) + number;
+    return (p.type == DocumentType::returnNote ? QStringLiteral("Purchase Return Payment - ") : QStringLiteral("Purchase Payment - ")) + number;
 }
 
 // A bill may bring the details of a batch that exists already (edited in the batch dialog, or
@@ -148,105 +148,136 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
                                                      std::vector<PurchaseItemModel> lines, OrderedJson linkedPaymentData,
                                                      std::vector<TransactionPaymentModel> payments, PurchaseModel purchase)
 {
-    const QString failLog = QStringLiteral("[Purchase] Failed to create purchase order: ");
-    const std::function<bool(Written&)> body = [&](Written& written) {
-        payments = withoutChequeAccounts(std::move(payments));
-        const auto [purchaseId, now, userId] = openNew(purchase.id);
-        const PurchaseModel header = stampNew(purchase, purchaseId, now, now);
-        DocumentStock stock(m_items);
-        const auto draft = draftOf(header, lines, now, true, payments, linkedPaymentData, stock);
-        if (!draft)
-            return false;
-        const auto& [prepared, movements, money] = *draft;
-
-        inOneTransaction([&] {
-            checkNumberFree(*m_store, header, std::nullopt);
-            insertNew(header, prepared);
-            PurchaseParts parts;
-            parts.purchase = header;
-            parts.lines = prepared;
-            storeBatchDetails(batchSelections, header, now);
-            parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
-            if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
-                if (auto source = m_store->getById(*header.purchaseOrderId)) {
-                    source->status = code(DocumentStatus::completed);
-                    source->updatedAt = now;
-                    m_store->upsert(*source);
-                    repo<TransactionRepository>()->handleConversation(*header.purchaseOrderId, std::nullopt);
-                }
-            parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
-            auto save = ledgerSave(header, header.vendorId, money, userId, payments, prepared);
-            save.narration = narrationOf(header);
-            const auto ledger = writeLedger(stock, save, now);
-            // A new purchase has no charges but those given: without any there is nothing to read back.
-            if (!additionalCharges.empty()) {
-                repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
-                parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
-            }
-            takeLedger(parts, ledger, linkedPaymentData);
-            if (!ledger.linked.linkedTransactions.empty())
-                parts.paymentTransaction = ledger.linked.linkedTransactions.back();
-            written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
-            stageCheques(ledger.paid.cheques, written.sends);
-            document_activity::record(QStringLiteral("create"), purchaseId, QStringLiteral("purchase"), header.toJson());
-        });
-        m_lastSavedId = purchaseId;
-        loggerDavuveZaz().info(QStringLiteral("[Purchase] created ") + purchaseId);
-        return true;
-    };
-    auto write = runWrite(lines, failLog, body);
-    co_await std::move(write);
+    PurchaseWrite w{std::move(purchase), std::move(lines), std::move(payments), std::move(linkedPaymentData), std::move(additionalCharges),
+                    std::move(batchSelections)};
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeNew(w, written); };
+    auto running = runWrite(QStringLiteral("[Purchase] Failed to create purchase order: "), write);
+    co_await std::move(running);
 }
 
 QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std::vector<PurchaseItemModel> lines,
                                                      std::vector<TransactionPaymentModel> payments, OrderedJson linkedPaymentData,
                                                      std::vector<AdditionalChargeModel> additionalCharges, BatchSelections batchSelections)
 {
-    const QString failLog = QStringLiteral("[Purchase] Failed to update purchase order: ");
-    const std::function<bool(Written&)> body = [&](Written& written) {
-        const auto edit = startEdit(purchase, "Purchase ID is required for update");
-        if (!edit)
-            return false;
-        const QString purchaseId = edit->documentId;
-        const QDateTime now = edit->now;
-        const PurchaseModel* stored = &edit->stored;
-        payments = withoutChequeAccounts(std::move(payments));
-        const PurchaseModel header = stampEdited(purchase, *stored, now);
-        DocumentStock stock(m_items);
-        const auto draft = draftOf(header, lines, now, true, payments, linkedPaymentData, stock);
-        if (!draft)
-            return false;
-        const auto& [prepared, movements, money] = *draft;
-        const auto existingTxn = repo<TransactionRepository>()->getByPurchaseId(purchaseId);
+    PurchaseWrite w{std::move(purchase), std::move(lines), std::move(payments), std::move(linkedPaymentData), std::move(additionalCharges),
+                    std::move(batchSelections)};
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeEdited(w, written); };
+    auto running = runWrite(QStringLiteral("[Purchase] Failed to update purchase order: "), write);
+    co_await std::move(running);
+}
 
-        inOneTransaction([&] {
-            checkNumberFree(*m_store, header, purchaseId);
-            m_store->upsert(header);
-            PurchaseParts parts;
-            parts.purchase = header;
-            parts.lines = writeLinesOver(prepared, purchaseId, now);
-            stock.undoPurchaseRows(purchaseId, stored->type);
-            storeBatchDetails(batchSelections, header, now);
-            parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
-            parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
-            auto save = ledgerSave(header, header.vendorId, money, edit->userId, payments, prepared);
-            save.narration = narrationOf(header);
-            save.created = false;
-            save.existingTxn = existingTxn;
-            save.storedPartyId = stored->vendorId;
-            const auto ledger = writeLedger(stock, save, now);
+QCoro::Task<QString> PurchaseCubit::saveNewPurchase(PurchaseWrite purchase, FirstWrites first)
+{
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeNew(purchase, written); };
+    auto storing = store(std::move(first), write);
+    const QString id = co_await std::move(storing);
+    co_return id;
+}
+
+QCoro::Task<QString> PurchaseCubit::saveEditedPurchase(PurchaseWrite purchase, FirstWrites first)
+{
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeEdited(purchase, written); };
+    auto storing = store(std::move(first), write);
+    const QString id = co_await std::move(storing);
+    co_return id;
+}
+
+QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
+{
+    refuseWithoutItemLine(w.lines);
+    const auto& lines = w.lines;
+    const auto& linkedPaymentData = w.linkedPaymentData;
+    const auto& additionalCharges = w.additionalCharges;
+    const auto& batchSelections = w.batchSelections;
+    w.payments = withoutChequeAccounts(std::move(w.payments));
+    const auto& payments = w.payments;
+    const auto [purchaseId, now, userId] = openNew(w.purchase.id);
+    const PurchaseModel header = stampNew(w.purchase, purchaseId, now, now);
+    DocumentStock stock(m_items);
+    const auto draft = draftOf(header, lines, now, true, payments, linkedPaymentData, stock);
+    const auto& [prepared, movements, money] = draft;
+
+    inOneTransaction([&] {
+        checkNumberFree(*m_store, header, std::nullopt);
+        insertNew(header, prepared);
+        PurchaseParts parts;
+        parts.purchase = header;
+        parts.lines = prepared;
+        storeBatchDetails(batchSelections, header, now);
+        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
+            if (auto source = m_store->getById(*header.purchaseOrderId)) {
+                source->status = code(DocumentStatus::completed);
+                source->updatedAt = now;
+                m_store->upsert(*source);
+                repo<TransactionRepository>()->handleConversation(*header.purchaseOrderId, std::nullopt);
+            }
+        parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
+        auto save = ledgerSave(header, header.vendorId, money, userId, payments, prepared);
+        save.narration = narrationOf(header);
+        const auto ledger = writeLedger(stock, save, now);
+        // A new purchase has no charges but those given: without any there is nothing to read back.
+        if (!additionalCharges.empty()) {
             repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
             parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
-            takeLedger(parts, ledger, linkedPaymentData);
-            written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
-            stageCheques(ledger.paid.cheques, written.sends);
-            document_activity::record(QStringLiteral("update"), purchaseId, QStringLiteral("purchase"), header.toJson(), stored->toJson());
-        });
-        m_lastSavedId = purchaseId;
-        return true;
-    };
-    auto write = runWrite(lines, failLog, body);
-    co_await std::move(write);
+        }
+        takeLedger(parts, ledger, linkedPaymentData);
+        if (!ledger.linked.linkedTransactions.empty())
+            parts.paymentTransaction = ledger.linked.linkedTransactions.back();
+        written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
+        stageCheques(ledger.paid.cheques, written.sends);
+        document_activity::record(QStringLiteral("create"), purchaseId, QStringLiteral("purchase"), header.toJson());
+    });
+    m_lastSavedId = purchaseId;
+    loggerDavuveZaz().info(QStringLiteral("[Purchase] created ") + purchaseId);
+    return purchaseId;
+}
+
+QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
+{
+    refuseWithoutItemLine(w.lines);
+    const PurchaseModel& purchase = w.purchase;
+    const auto& lines = w.lines;
+    const auto& linkedPaymentData = w.linkedPaymentData;
+    const auto& additionalCharges = w.additionalCharges;
+    const auto& batchSelections = w.batchSelections;
+    const auto edit = startEdit(purchase, "Purchase ID is required for update");
+    const QString purchaseId = edit.documentId;
+    const QDateTime now = edit.now;
+    const PurchaseModel* stored = &edit.stored;
+    w.payments = withoutChequeAccounts(std::move(w.payments));
+    const auto& payments = w.payments;
+    const PurchaseModel header = stampEdited(purchase, *stored, now);
+    DocumentStock stock(m_items);
+    const auto draft = draftOf(header, lines, now, true, payments, linkedPaymentData, stock);
+    const auto& [prepared, movements, money] = draft;
+    const auto existingTxn = repo<TransactionRepository>()->getByPurchaseId(purchaseId);
+
+    inOneTransaction([&] {
+        checkNumberFree(*m_store, header, purchaseId);
+        m_store->upsert(header);
+        PurchaseParts parts;
+        parts.purchase = header;
+        parts.lines = writeLinesOver(prepared, purchaseId, now);
+        stock.undoPurchaseRows(purchaseId, stored->type);
+        storeBatchDetails(batchSelections, header, now);
+        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
+        auto save = ledgerSave(header, header.vendorId, money, edit.userId, payments, prepared);
+        save.narration = narrationOf(header);
+        save.created = false;
+        save.existingTxn = existingTxn;
+        save.storedPartyId = stored->vendorId;
+        const auto ledger = writeLedger(stock, save, now);
+        repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
+        parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
+        takeLedger(parts, ledger, linkedPaymentData);
+        written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
+        stageCheques(ledger.paid.cheques, written.sends);
+        document_activity::record(QStringLiteral("update"), purchaseId, QStringLiteral("purchase"), header.toJson(), stored->toJson());
+    });
+    m_lastSavedId = purchaseId;
+    return purchaseId;
 }
 
 QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QString id)

@@ -52,6 +52,17 @@ using PurchaseState = PurchaseSide::States::State;
 using PurchaseSuccess = PurchaseSide::States::Success;
 using PurchaseFailure = PurchaseSide::States::Failure;
 
+// A purchase as it is handed over to be stored: the header, the lines, the payment lines, the
+// links to earlier payments, the charges and the batch selections by line id.
+struct PurchaseWrite {
+    PurchaseModel purchase;
+    std::vector<PurchaseItemModel> lines;
+    std::vector<TransactionPaymentModel> payments;
+    OrderedJson linkedPaymentData = OrderedJson::array();
+    std::vector<AdditionalChargeModel> additionalCharges;
+    BatchSelections batchSelections;
+};
+
 // The service of purchase documents (1 order, 2 bill, 3 return) and the state holder of their
 // paged lists; the supplier-side twin of SaleCubit with the same one-transaction rule. The batch
 // selections of a bill are the batches the goods arrive in, each with the quantity received (in
@@ -68,6 +79,11 @@ public:
     QCoro::Task<void> updatePurchaseOrder(PurchaseModel purchase, std::vector<PurchaseItemModel> lines,
                                           std::vector<TransactionPaymentModel> payments, OrderedJson linkedPaymentData,
                                           std::vector<AdditionalChargeModel> additionalCharges, BatchSelections batchSelections);
+    // The same saves for a caller that awaits their outcome instead of listening: nothing is
+    // published; the id of the stored purchase, or DocumentWriteRefused / the failure thrown with
+    // nothing stored. `first` runs first inside the purchase's transaction (see FirstWrites).
+    QCoro::Task<QString> saveNewPurchase(PurchaseWrite purchase, FirstWrites first = {});
+    QCoro::Task<QString> saveEditedPurchase(PurchaseWrite purchase, FirstWrites first = {});
     QCoro::Task<std::optional<PurchaseModel>> deletePurchaseOrder(QString id);
 
     QCoro::Task<void> loadPaginatedPurchases(int page, int pageSize, std::optional<QString> searchText, qint64 type,
@@ -89,4 +105,9 @@ public:
     std::optional<OrderedJson> getLinkedPurchasePaymentTran(const QString& purchaseId) { return documentLinks(purchaseId); }
 
     void clearItemCache() { m_items.clear(); }
+
+private:
+    // The writes of a save in one transaction (synchronous); the id stored. Throw as saveNewPurchase.
+    QString writeNew(PurchaseWrite& w, Written& written);
+    QString writeEdited(PurchaseWrite& w, Written& written);
 };

@@ -3,6 +3,7 @@
 #include "cubit/purchase/purchase_cubit.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/staff_permission_service.h"
 
@@ -13,7 +14,7 @@ PurchaseEditorCubit::PurchaseEditorCubit(PurchaseEditorOpening opening, QObject*
     update([&](PurchaseEditorState& s) {
         s.opening = std::move(opening);
         if (s.opening.type < 1 || s.opening.type > 3)
-            s.opening.type = 1;
+            s.opening.type = code(DocumentType::order);
     });
 }
 
@@ -61,7 +62,7 @@ bool PurchaseEditorCubit::applyOpeningMode(PurchaseEditorState& s)
 int PurchaseEditorCubit::templateType() const
 {
     const qint64 type = state().opening.type;
-    return type == 2 || type == 3 ? int(type) : 1;
+    return type == DocumentType::bill || type == DocumentType::returnNote ? int(type) : int(code(DocumentType::order));
 }
 
 // --- texts ----------------------------------------------------------------------------------

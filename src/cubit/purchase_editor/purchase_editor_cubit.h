@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/document_editor/document_editor_cubit.h"
+#include "models/stored_codes.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
 #include "cubit/purchase_editor/purchase_editor_state.h"
@@ -41,7 +42,7 @@ protected:
     int templateType() const override;
     qint64 prefixType() const override { return 1; }
     // Bills and returns carry the supplier's number as typed.
-    bool proposesNumbers() const override { return state().opening.type == 1; }
+    bool proposesNumbers() const override { return state().opening.type == DocumentType::order; }
     QString tabText(TabText which) const override;
     QString barcodeText(BarcodeText which, const QString& arg) const override;
     std::optional<QString> transactionIdOf(const QString& documentId) const override;
@@ -49,9 +50,9 @@ protected:
     // The create right of the kind for a new document, its edit right for an update.
     QCoro::Task<bool> mayWrite(bool isUpdate) override;
     bool refusedAsStored() override;
-    bool batchesAcceptable(const QList<QVariantMap>& rows) override;
+    bool batchesAcceptable(const QList<DocumentLine>& rows) override;
     std::vector<QString> rowBatchKeys(int rowCount) const override;
-    bool checksBatchQuantities() const override { return state().opening.type == 3; }
+    bool checksBatchQuantities() const override { return state().opening.type == DocumentType::returnNote; }
     QCoro::Task<SaveResult> store(SaveInput input) override;
     QString savedText(bool isUpdate) const override;
     void resetSide(PurchaseEditorState& s) override;
@@ -60,7 +61,7 @@ private:
     QCoro::Task<void> loadPurchaseOrderForEdit();
     void loadPurchaseOrderItems(const QString& purchaseId);
     void loadAdditionalCharges(const QString& purchaseId);
-    BatchSelections buildBatchSelections(const QList<QVariantMap>& rows) const;
+    BatchSelections buildBatchSelections(const QList<DocumentLine>& rows) const;
     QString kindWord() const;
 
     std::unique_ptr<PurchaseCubit> m_purchase;

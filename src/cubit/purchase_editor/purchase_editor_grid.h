@@ -12,6 +12,6 @@ public:
     virtual std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const = 0;
     // Shows the loaded rows; `createdBatches` (one per row, may be shorter) become the rows'
     // drafted batches.
-    virtual void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
+    virtual void setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds,
                                 const std::vector<std::optional<BatchModel>>& createdBatches) = 0;
 };

@@ -2,6 +2,7 @@
 // bill, a bill turned into a return.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "models/stored_codes.h"
 #include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
@@ -71,7 +72,7 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
                 s.sourceOrderId = purchase->id;
                 s.orderNo.clear();
             } else if (duplicate) {
-                s.orderNo = type == 1 ? QString() : purchase->orderNo.value_or(QString());
+                s.orderNo = type == DocumentType::order ? QString() : purchase->orderNo.value_or(QString());
                 s.orderDate = QDateTime::currentDateTime();
             } else if (fromBill) {
                 s.orderNo.clear();
@@ -91,12 +92,12 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
             }
             s.selectedParty = party;
             placeFromStored(s, purchase->warehouseId, purchase->companyId, purchase->priceTaxType, purchase->totalAmount);
-            if (type == 2 && !convert && !duplicate) {
+            if (type == DocumentType::bill && !convert && !duplicate) {
                 s.referenceNo = purchase->referenceNo.value_or(QString());
                 s.referenceDate = purchase->referenceDate;
                 s.sourceOrderId = purchase->purchaseOrderId;
             }
-            if (type == 3 && !fromBill && !duplicate) {
+            if (type == DocumentType::returnNote && !fromBill && !duplicate) {
                 s.referenceNo = purchase->referenceNo.value_or(QString());
                 s.referenceDate = purchase->referenceDate;
                 s.sourceBillId = purchase->purchaseBillId;
@@ -124,7 +125,7 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
                 showError(loc("saleEdLinkedLoadError"));
             }
         }
-        if (type == 2 && !duplicate)
+        if (type == DocumentType::bill && !duplicate)
             loadAdditionalCharges(purchaseId);
         update([](PurchaseEditorState& s) { s.loadingStored = false; });
         takeBaseline();
@@ -160,8 +161,8 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         const PurchaseEditorState& before = state();
         const bool copy = before.isDuplicateMode || before.isConvertMode || before.isReturnFromBill;
         const bool newBatchIds = before.isDuplicateMode;
-        const bool isReturn = before.opening.type == 3;
-        QList<QVariantMap> rows;
+        const bool isReturn = before.opening.type == DocumentType::returnNote;
+        QList<DocumentLine> rows;
         std::vector<QString> itemIds;
         std::vector<std::optional<BatchModel>> firstBatches;
         std::map<int, std::vector<BatchModel>> picks;
@@ -170,8 +171,8 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         DocumentStock stock(items);
         for (const auto& l : *lines) {
             const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
-            const QVariantMap r = document_rows::rowOfLine(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
-                                                           item && item->deletedAt);
+            const DocumentLine r = document_rows::lineOfStored(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
+                                                               item && item->deletedAt);
             std::vector<BatchModel> batches;
             if (l.id)
                 if (auto it = byLine.find(*l.id); it != byLine.end())

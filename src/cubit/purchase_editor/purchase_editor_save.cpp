@@ -1,8 +1,9 @@
 // The purchase side of the editor's save: the completed-order refusal, the batches drafted on a
-// bill or picked on a return, and the document handed to the purchase holder (which stores the
-// batches inside its own transaction).
+// bill or picked on a return, and the document handed to the document store (which stores the
+// batches and the typed items inside the document's own transaction).
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "models/stored_codes.h"
 #include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
@@ -57,9 +58,9 @@ QCoro::Task<bool> PurchaseEditorCubit::mayWrite(bool isUpdate)
     co_return allowed;
 }
 
-bool PurchaseEditorCubit::batchesAcceptable(const QList<QVariantMap>& rows)
+bool PurchaseEditorCubit::batchesAcceptable(const QList<DocumentLine>& rows)
 {
-    if (state().opening.type == 3 || !m_grid)
+    if (state().opening.type == DocumentType::returnNote || !m_grid)
         return true;
     std::vector<std::optional<BatchModel>> drafted;
     try {
@@ -70,7 +71,7 @@ bool PurchaseEditorCubit::batchesAcceptable(const QList<QVariantMap>& rows)
     }
     for (size_t i = 0; i < drafted.size() && i < size_t(rows.size()); ++i) {
         const auto& b = drafted[i];
-        if (!b || b->batchNumber.trimmed().isEmpty() || text(rows[int(i)], "itemId").trimmed().isEmpty())
+        if (!b || b->batchNumber.trimmed().isEmpty() || itemIdOf(rows[int(i)]).trimmed().isEmpty())
             continue;
         const char* missing = nullptr;
         if (!b->manufacturingDate)
@@ -91,7 +92,7 @@ bool PurchaseEditorCubit::batchesAcceptable(const QList<QVariantMap>& rows)
 
 std::vector<QString> PurchaseEditorCubit::rowBatchKeys(int rowCount) const
 {
-    const bool isReturn = state().opening.type == 3;
+    const bool isReturn = state().opening.type == DocumentType::returnNote;
     std::vector<std::vector<BatchModel>> picks;
     std::vector<std::optional<BatchModel>> drafted;
     if (m_grid) {
@@ -120,22 +121,22 @@ bool PurchaseEditorCubit::refusedAsStored()
 {
     // An order already turned into a bill is neither changed nor converted again.
     const PurchaseEditorState& s = state();
-    if (s.opening.isDuplicate || s.detachedFromStored || !s.loadedPurchase || s.loadedPurchase->type != 1 || s.loadedPurchase->status != 2)
+    if (s.opening.isDuplicate || s.detachedFromStored || !s.loadedPurchase || s.loadedPurchase->type != DocumentType::order || s.loadedPurchase->status != DocumentStatus::completed)
         return false;
     showError(loc("purchaseEditorOrderCompleted"));
     return true;
 }
 
-BatchSelections PurchaseEditorCubit::buildBatchSelections(const QList<QVariantMap>& rows) const
+BatchSelections PurchaseEditorCubit::buildBatchSelections(const QList<DocumentLine>& rows) const
 {
     BatchSelections map;
     if (!m_grid)
         return map;
     try {
-        if (state().opening.type == 3) {
+        if (state().opening.type == DocumentType::returnNote) {
             const auto picks = m_grid->getSelectedBatches();
             for (size_t i = 0; i < picks.size() && i < size_t(rows.size()); ++i) {
-                const QString id = text(rows[int(i)], "id");
+                const QString id = rows[int(i)].id.value_or(QString());
                 if (picks[i].empty() || id.isEmpty())
                     continue;
                 std::vector<BatchModel> taken;
@@ -159,7 +160,7 @@ BatchSelections PurchaseEditorCubit::buildBatchSelections(const QList<QVariantMa
             return b;
         };
         for (size_t i = 0; i < drafted.size() && i < size_t(rows.size()); ++i) {
-            const QString id = text(rows[int(i)], "id");
+            const QString id = rows[int(i)].id.value_or(QString());
             if (!drafted[i] || drafted[i]->batchNumber.trimmed().isEmpty() || id.isEmpty())
                 continue;
             std::vector<BatchModel> list{made(*drafted[i])};
@@ -190,9 +191,9 @@ QCoro::Task<PurchaseEditorCubit::SaveResult> PurchaseEditorCubit::store(SaveInpu
     PurchaseModel header;
     fillHeader(header, s, type, in.company, in.userId, in.financialYearId, in.prefixId, in.now);
     header.id = isUpdate ? s.opening.purchaseId : std::nullopt;
-    header.purchaseOrderId = type == 2 ? s.sourceOrderId : std::nullopt;
-    header.purchaseBillId = type == 3 ? s.sourceBillId : std::nullopt;
-    if (type != 1) {
+    header.purchaseOrderId = type == DocumentType::bill ? s.sourceOrderId : std::nullopt;
+    header.purchaseBillId = type == DocumentType::returnNote ? s.sourceBillId : std::nullopt;
+    if (type != DocumentType::order) {
         header.referenceNo = s.referenceNo.trimmed();
         header.referenceDate = s.referenceDate;
     }
@@ -204,23 +205,23 @@ QCoro::Task<PurchaseEditorCubit::SaveResult> PurchaseEditorCubit::store(SaveInpu
     header.advanceAmount = totalReceivedAmount();
     header.balanceAmount = (amounts::Money::roundedFrom(header.totalAmount) - amounts::Money::roundedFrom(header.advanceAmount)).rupees();
     header.referenceNotes = s.referenceNotes.trimmed();
-    header.status = 1;
+    header.status = code(DocumentStatus::active);
     // An update carries what it loaded: the holder counts the version on from the stored one.
     header.version = isUpdate && s.loadedPurchase ? s.loadedPurchase->version : 1;
     header.hasConflict = isUpdate && s.loadedPurchase ? s.loadedPurchase->hasConflict : false;
 
     std::vector<PurchaseItemModel> lines;
-    for (const auto& r : in.rows) {
-        if (text(r, "itemId").isEmpty())
+    for (const DocumentLine& r : in.lines) {
+        if (itemIdOf(r).isEmpty())
             continue;
-        PurchaseItemModel l = lineOfRow<PurchaseItemModel>(r, s.priceTaxType, in.now);
+        PurchaseItemModel l = storedLine<PurchaseItemModel>(r, s.priceTaxType, in.now);
         l.purchaseId = QString();
         l.isSynced = false;
         lines.push_back(l);
     }
 
     // The number of an order must be free in its series.
-    if (type == 1) {
+    if (type == DocumentType::order) {
         try {
             const bool taken = repo<PurchaseRepository>()->isOrderNumberExists(in.company, isUpdate ? s.opening.purchaseId : std::nullopt,
                                                                                 header.financialYearId, s.orderNo.trimmed(), header.prefixId);
@@ -235,25 +236,31 @@ QCoro::Task<PurchaseEditorCubit::SaveResult> PurchaseEditorCubit::store(SaveInpu
         }
     }
 
-    // The batches by line, then hand over: the holder stores the document, its batch rows and the
-    // batches drafted on a bill in one transaction, so a batch that cannot be stored fails the
-    // whole save.
-    const BatchSelections selections = buildBatchSelections(in.rows);
-    if (isUpdate) {
-        QCoro::Task<void> writing = m_purchase->updatePurchaseOrder(header, lines, in.payments, s.linkedPaymentData, document_totals::chargesWithTax(s.additionalCharges, s.interState), selections);
-        co_await std::move(writing);
-    } else {
-        QCoro::Task<void> writing = m_purchase->createPurchaseOrder(document_totals::chargesWithTax(s.additionalCharges, s.interState), selections, lines, s.linkedPaymentData, in.payments, header);
-        co_await std::move(writing);
+    // The batches by line, then hand over: the store writes the document, its batch rows, the
+    // batches drafted on a bill and the items typed on its lines in one transaction, so a batch or
+    // an item that cannot be stored fails the whole save.
+    PurchaseWrite document{header, lines, in.payments, s.linkedPaymentData, document_totals::chargesWithTax(s.additionalCharges, s.interState),
+                           buildBatchSelections(in.lines)};
+    const FirstWrites items = newItemWrites(in.newItems);
+    std::optional<QCoro::Task<QString>> storing;
+    if (isUpdate)
+        storing = m_purchase->saveEditedPurchase(std::move(document), items);
+    else
+        storing = m_purchase->saveNewPurchase(std::move(document), items);
+    QString savedId;
+    try {
+        savedId = co_await std::move(*storing);
+    } catch (const NewItemFailed& e) {
+        co_return newItemRefused(e);
+    } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(QStringLiteral("Failed to save purchase order: ") + error);
+        showError(loc("purchaseEditorSaveFailed") + QStringLiteral(": ") + error);
+        co_return SaveResult::failed;
     }
     if (!*alive)
         co_return SaveResult::ignored;
-    if (const auto* failure = std::get_if<PurchaseFailure>(&m_purchase->state())) {
-        loggerDavuveZaz().error(QStringLiteral("Failed to save purchase order: ") + failure->error);
-        showError(loc("purchaseEditorSaveFailed") + QStringLiteral(": ") + failure->error);
-        co_return SaveResult::failed;
-    }
-    m_savedId = m_purchase->lastSavedId();
+    m_savedId = savedId;
     co_return SaveResult::savedAndLeave;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/document_editor/document_editor_state.h"
+#include "models/stored_codes.h"
 #include "models/batch_model.h"
 #include "models/purchase_model.h"
 
@@ -10,7 +11,7 @@
 
 // How a purchase editor was opened.
 struct PurchaseEditorOpening {
-    qint64 type = 2; // 1 order, 2 bill, 3 return
+    qint64 type = code(DocumentType::bill); // a purchase has no quotation
     std::optional<QString> purchaseId;
     bool isDuplicate = false;
     // Route arguments of a conversion; a flag counts only when exactly true.

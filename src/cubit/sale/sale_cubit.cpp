@@ -135,136 +135,167 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
                                              std::optional<BatchSelections> batchSelections,
                                              std::optional<std::vector<QString>> consolidatedSourceOrderIds)
 {
-    const QString failLog = QStringLiteral("[Sale] Error creating sale order/bill: ");
-    const std::function<bool(Written&)> body = [&](Written& written) {
-        payments = withoutChequeAccounts(std::move(payments));
-        const auto [saleId, now, userId] = openNew(sale.id);
-        QDateTime createdAt = now;
-        if (const auto newest = m_store->getMaxCreatedAt(); newest && *newest >= now)
-            createdAt = newest->addMSecs(1);
-        const SaleModel header = stampNew(sale, saleId, createdAt, now);
-        const bool quotation = header.type == DocumentType::quotation;
-        DocumentStock stock(m_items);
-        const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
-        if (!draft)
-            return false;
-        const auto& [prepared, movements, money] = *draft;
-
-        inOneTransaction([&] {
-            checkNumberFree(*m_store, header, std::nullopt);
-            if (m_store->getById(saleId))
-                throw failure(QStringLiteral("Sale %1 already exists").arg(saleId));
-            insertNew(header, prepared);
-            SaleParts parts;
-            parts.sale = header;
-            parts.lines = prepared;
-            // A new bill has no charges but those given: without any there is nothing to read back.
-            if (additionalCharges && !additionalCharges->empty()) {
-                repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(*additionalCharges, saleId));
-                parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
-            }
-            if (!quotation) {
-                if (batchSelections && !batchSelections->empty())
-                    parts.picks = stock.persistSalePicks(*batchSelections, prepared, now, header);
-                std::vector<QString> sources;
-                if (header.saleOrderId && !header.saleOrderId->isEmpty())
-                    sources.push_back(*header.saleOrderId);
-                if (consolidatedSourceOrderIds)
-                    for (const auto& id : *consolidatedSourceOrderIds)
-                        if (std::find(sources.begin(), sources.end(), id) == sources.end())
-                            sources.push_back(id);
-                for (const auto& sourceId : sources) {
-                    auto source = m_store->getById(sourceId);
-                    if (!source)
-                        continue;
-                    source->status = code(source->type == DocumentType::quotation ? DocumentStatus::converted : DocumentStatus::completed);
-                    source->updatedAt = now;
-                    m_store->upsert(*source);
-                    if (source->type != DocumentType::quotation)
-                        repo<TransactionRepository>()->handleConversation(std::nullopt, sourceId);
-                    written.sends.push_back(stageSale(storedParts(*source)));
-                }
-                parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
-                const auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
-                takeLedger(parts, ledger, linkedPaymentData);
-                stageCheques(ledger.paid.cheques, written.sends);
-            }
-            written.sends.insert(written.sends.begin(), stageSale(parts));
-            document_activity::record(QStringLiteral("create"), saleId, QStringLiteral("sale"), header.toJson());
-            if (parts.txn && header.advanceAmount > 0)
-                document_activity::record(QStringLiteral("create"), *parts.txn->id, QStringLiteral("advance_payment"),
-                                          OrderedJson{{"sale_id", saleId.toStdString()},
-                                                      {"amount", header.advanceAmount},
-                                                      {"balance", header.balanceAmount}});
-            if (m_withinSave)
-                m_withinSave(header);
-        });
-        m_lastSavedId = saleId;
-        loggerDavuveZaz().info(QStringLiteral("[Sale] Create sale order: ") + saleId);
-        return true;
-    };
-    auto write = runWrite(lines, failLog, body);
-    co_await std::move(write);
+    SaleWrite w{std::move(sale), std::move(lines), std::move(payments), std::move(linkedPaymentData), std::move(additionalCharges),
+                std::move(batchSelections), std::move(consolidatedSourceOrderIds)};
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeNew(w, written); };
+    auto running = runWrite(QStringLiteral("[Sale] Error creating sale order/bill: "), write);
+    co_await std::move(running);
 }
 
 QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemModel> lines, std::vector<TransactionPaymentModel> payments,
                                         OrderedJson linkedPaymentData, std::vector<AdditionalChargeModel> additionalCharges,
                                         std::optional<BatchSelections> batchSelections)
 {
-    const QString failLog = QStringLiteral("[Sale] Error updating sale order: ");
-    const std::function<bool(Written&)> body = [&](Written& written) {
-        const auto edit = startEdit(sale, "Sale ID is required for update");
-        if (!edit)
-            return false;
-        const QString saleId = edit->documentId;
-        const QDateTime now = edit->now;
-        const SaleModel* stored = &edit->stored;
-        const bool quotation = sale.type == DocumentType::quotation;
-        payments = withoutChequeAccounts(std::move(payments));
-        const SaleModel header = stampEdited(sale, *stored, now);
-        DocumentStock stock(m_items);
-        const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
-        if (!draft)
-            return false;
-        const auto& [prepared, movements, money] = *draft;
-        const auto existingTxn = quotation ? std::nullopt : repo<TransactionRepository>()->getBySaleId(saleId);
+    SaleWrite w{std::move(sale), std::move(lines), std::move(payments), std::move(linkedPaymentData), std::move(additionalCharges),
+                std::move(batchSelections), std::nullopt};
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeEdited(w, written); };
+    auto running = runWrite(QStringLiteral("[Sale] Error updating sale order: "), write);
+    co_await std::move(running);
+}
 
-        inOneTransaction([&] {
-            checkNumberFree(*m_store, header, saleId);
-            m_store->upsert(header);
-            SaleParts parts;
-            parts.sale = header;
-            parts.lines = writeLinesOver(prepared, saleId, now);
-            repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(additionalCharges, saleId));
+QCoro::Task<QString> SaleCubit::saveNewSale(SaleWrite sale, FirstWrites first)
+{
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeNew(sale, written); };
+    auto storing = store(std::move(first), write);
+    const QString id = co_await std::move(storing);
+    co_return id;
+}
+
+QCoro::Task<QString> SaleCubit::saveEditedSale(SaleWrite sale, FirstWrites first)
+{
+    const std::function<QString(Written&)> write = [&](Written& written) { return writeEdited(sale, written); };
+    auto storing = store(std::move(first), write);
+    const QString id = co_await std::move(storing);
+    co_return id;
+}
+
+QString SaleCubit::writeNew(SaleWrite& w, Written& written)
+{
+    refuseWithoutItemLine(w.lines);
+    const auto& lines = w.lines;
+    const auto& linkedPaymentData = w.linkedPaymentData;
+    const auto& additionalCharges = w.additionalCharges;
+    const auto& batchSelections = w.batchSelections;
+    const auto& consolidatedSourceOrderIds = w.consolidatedSourceOrderIds;
+    w.payments = withoutChequeAccounts(std::move(w.payments));
+    const auto& payments = w.payments;
+    const auto [saleId, now, userId] = openNew(w.sale.id);
+    QDateTime createdAt = now;
+    if (const auto newest = m_store->getMaxCreatedAt(); newest && *newest >= now)
+        createdAt = newest->addMSecs(1);
+    const SaleModel header = stampNew(w.sale, saleId, createdAt, now);
+    const bool quotation = header.type == DocumentType::quotation;
+    DocumentStock stock(m_items);
+    const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
+    const auto& [prepared, movements, money] = draft;
+    inOneTransaction([&] {
+        checkNumberFree(*m_store, header, std::nullopt);
+        if (m_store->getById(saleId))
+            throw failure(QStringLiteral("Sale %1 already exists").arg(saleId));
+        insertNew(header, prepared);
+        SaleParts parts;
+        parts.sale = header;
+        parts.lines = prepared;
+        // A new bill has no charges but those given: without any there is nothing to read back.
+        if (additionalCharges && !additionalCharges->empty()) {
+            repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(*additionalCharges, saleId));
             parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
-            if (!quotation) {
-                if (batchSelections) {
-                    stock.undoSalePicks(saleId, stored->type);
-                    parts.picks = batchSelections->empty() ? std::vector<SaleItemBatchModel>{}
-                                                           : stock.persistSalePicks(*batchSelections, prepared, now, header);
-                }
-                parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
-                auto save = ledgerSave(header, header.customerId, money, edit->userId, payments, prepared);
-                save.created = false;
-                save.existingTxn = existingTxn;
-                save.storedPartyId = stored->customerId;
-                const auto ledger = writeLedger(stock, save, now);
-                takeLedger(parts, ledger, linkedPaymentData);
-                stageCheques(ledger.paid.cheques, written.sends);
+        }
+        if (!quotation) {
+            if (batchSelections && !batchSelections->empty())
+                parts.picks = stock.persistSalePicks(*batchSelections, prepared, now, header);
+            std::vector<QString> sources;
+            if (header.saleOrderId && !header.saleOrderId->isEmpty())
+                sources.push_back(*header.saleOrderId);
+            if (consolidatedSourceOrderIds)
+                for (const auto& id : *consolidatedSourceOrderIds)
+                    if (std::find(sources.begin(), sources.end(), id) == sources.end())
+                        sources.push_back(id);
+            for (const auto& sourceId : sources) {
+                auto source = m_store->getById(sourceId);
+                if (!source)
+                    continue;
+                source->status = code(source->type == DocumentType::quotation ? DocumentStatus::converted : DocumentStatus::completed);
+                source->updatedAt = now;
+                m_store->upsert(*source);
+                if (source->type != DocumentType::quotation)
+                    repo<TransactionRepository>()->handleConversation(std::nullopt, sourceId);
+                written.sends.push_back(stageSale(storedParts(*source)));
             }
-            m_store->bumpCreatedAt(saleId);
-            if (auto bumped = m_store->getById(saleId))
-                parts.sale = *bumped;
-            written.sends.insert(written.sends.begin(), stageSale(parts));
-            if (!quotation)
-                document_activity::record(QStringLiteral("update"), saleId, QStringLiteral("sale"), header.toJson(), stored->toJson());
-        });
-        m_lastSavedId = saleId;
-        loggerDavuveZaz().info(QStringLiteral("[Sale] Updated sale order: ") + saleId);
-        return true;
-    };
-    auto write = runWrite(lines, failLog, body);
-    co_await std::move(write);
+            parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
+            const auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
+            takeLedger(parts, ledger, linkedPaymentData);
+            stageCheques(ledger.paid.cheques, written.sends);
+        }
+        written.sends.insert(written.sends.begin(), stageSale(parts));
+        document_activity::record(QStringLiteral("create"), saleId, QStringLiteral("sale"), header.toJson());
+        if (parts.txn && header.advanceAmount > 0)
+            document_activity::record(QStringLiteral("create"), *parts.txn->id, QStringLiteral("advance_payment"),
+                                      OrderedJson{{"sale_id", saleId.toStdString()},
+                                                  {"amount", header.advanceAmount},
+                                                  {"balance", header.balanceAmount}});
+        if (m_withinSave)
+            m_withinSave(header);
+    });
+    m_lastSavedId = saleId;
+    loggerDavuveZaz().info(QStringLiteral("[Sale] Create sale order: ") + saleId);
+    return saleId;
+}
+
+QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
+{
+    refuseWithoutItemLine(w.lines);
+    const SaleModel& sale = w.sale;
+    const auto& lines = w.lines;
+    const auto& linkedPaymentData = w.linkedPaymentData;
+    const std::vector<AdditionalChargeModel> additionalCharges = w.additionalCharges.value_or(std::vector<AdditionalChargeModel>{});
+    const auto& batchSelections = w.batchSelections;
+    const auto edit = startEdit(sale, "Sale ID is required for update");
+    const QString saleId = edit.documentId;
+    const QDateTime now = edit.now;
+    const SaleModel* stored = &edit.stored;
+    const bool quotation = sale.type == DocumentType::quotation;
+    w.payments = withoutChequeAccounts(std::move(w.payments));
+    const auto& payments = w.payments;
+    const SaleModel header = stampEdited(sale, *stored, now);
+    DocumentStock stock(m_items);
+    const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
+    const auto& [prepared, movements, money] = draft;
+    const auto existingTxn = quotation ? std::nullopt : repo<TransactionRepository>()->getBySaleId(saleId);
+
+    inOneTransaction([&] {
+        checkNumberFree(*m_store, header, saleId);
+        m_store->upsert(header);
+        SaleParts parts;
+        parts.sale = header;
+        parts.lines = writeLinesOver(prepared, saleId, now);
+        repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(additionalCharges, saleId));
+        parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
+        if (!quotation) {
+            if (batchSelections) {
+                stock.undoSalePicks(saleId, stored->type);
+                parts.picks = batchSelections->empty() ? std::vector<SaleItemBatchModel>{}
+                                                       : stock.persistSalePicks(*batchSelections, prepared, now, header);
+            }
+            parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
+            auto save = ledgerSave(header, header.customerId, money, edit.userId, payments, prepared);
+            save.created = false;
+            save.existingTxn = existingTxn;
+            save.storedPartyId = stored->customerId;
+            const auto ledger = writeLedger(stock, save, now);
+            takeLedger(parts, ledger, linkedPaymentData);
+            stageCheques(ledger.paid.cheques, written.sends);
+        }
+        m_store->bumpCreatedAt(saleId);
+        if (auto bumped = m_store->getById(saleId))
+            parts.sale = *bumped;
+        written.sends.insert(written.sends.begin(), stageSale(parts));
+        if (!quotation)
+            document_activity::record(QStringLiteral("update"), saleId, QStringLiteral("sale"), header.toJson(), stored->toJson());
+    });
+    m_lastSavedId = saleId;
+    loggerDavuveZaz().info(QStringLiteral("[Sale] Updated sale order: ") + saleId);
+    return saleId;
 }
 
 QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, qint64 status)

@@ -54,6 +54,20 @@ using SaleSuccess = SaleSide::States::Success;
 using SaleFailure = SaleSide::States::Failure;
 using SaleListLoaded = SaleSide::States::ListLoaded;
 
+// A sale as it is handed over to be stored: the header, the lines, the payment lines, the links to
+// earlier payments (a JSON array of {"transactionId", "amount"}), the charges, the batch picks by
+// line id (absent on an edit: the stored picks stay) and, for a bill made of sale orders, the
+// orders it combines.
+struct SaleWrite {
+    SaleModel sale;
+    std::vector<SaleItemModel> lines;
+    std::vector<TransactionPaymentModel> payments;
+    OrderedJson linkedPaymentData = OrderedJson::array();
+    std::optional<std::vector<AdditionalChargeModel>> additionalCharges;
+    std::optional<BatchSelections> batchSelections;
+    std::optional<std::vector<QString>> consolidatedSourceOrderIds;
+};
+
 // The service of sale documents (1 order, 2 bill, 3 return, 4 quotation) and the state holder of
 // their paged lists. Every change of a document (creation, edit, conversion, deletion) writes all
 // its effects in one database transaction: header and lines, batch picks and batch quantities,
@@ -77,6 +91,11 @@ public:
     QCoro::Task<void> updateSale(SaleModel sale, std::vector<SaleItemModel> lines, std::vector<TransactionPaymentModel> payments,
                                  OrderedJson linkedPaymentData, std::vector<AdditionalChargeModel> additionalCharges,
                                  std::optional<BatchSelections> batchSelectionsBySaleItemId = std::nullopt);
+    // The same saves for a caller that awaits their outcome instead of listening: nothing is
+    // published; the id of the stored sale, or DocumentWriteRefused / the failure thrown with
+    // nothing stored. `first` runs first inside the sale's transaction (see FirstWrites).
+    QCoro::Task<QString> saveNewSale(SaleWrite sale, FirstWrites first = {});
+    QCoro::Task<QString> saveEditedSale(SaleWrite sale, FirstWrites first = {});
     // Sets a quotation's status; publishes nothing, throws on failure.
     QCoro::Task<void> updateQuotationStatus(QString id, qint64 status);
     // Deletes the document with the mirror of every effect it had; the stored version, or none
@@ -107,6 +126,10 @@ public:
     void setWithinSaveStep(std::function<void(const SaleModel& saved)> step) { m_withinSave = std::move(step); }
 
 private:
+    // The writes of a save in one transaction (synchronous); the id stored. Throw as saveNewSale.
+    QString writeNew(SaleWrite& w, Written& written);
+    QString writeEdited(SaleWrite& w, Written& written);
+
     std::function<void(const SaleModel& saved)> m_withinSave;
 };
 

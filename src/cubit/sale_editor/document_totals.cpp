@@ -1,6 +1,7 @@
 #include "cubit/sale_editor/document_totals.h"
 
 #include "models/gst_split.h"
+#include "models/stored_codes.h"
 #include "utils/amounts/money.h"
 #include "utils/decimal_text.h"
 
@@ -47,47 +48,21 @@ double roundTo2(double value)
     return QString::number(value, 'f', 2).toDouble();
 }
 
-LineMoney rowMoney(const QVariantMap& row, qint64 priceTaxType)
+LineMoney rowMoney(const DocumentLine& line, qint64 priceTaxType)
 {
-    LineTexts t;
-    t.qty = textOf(row.value(QStringLiteral("qty")));
-    t.price = textOf(row.value(QStringLiteral("price")));
-    t.discPct = textOf(row.value(QStringLiteral("discPct")));
-    t.discAmt = textOf(row.value(QStringLiteral("discAmt")));
-    t.taxPct = textOf(row.value(QStringLiteral("taxPct")));
-    t.taxAmt = textOf(row.value(QStringLiteral("taxAmt")));
-    t.total = textOf(row.value(QStringLiteral("lineTotal")));
-    t.manualTotal = textOf(row.value(QStringLiteral("manualTotal"))) == QLatin1String("true");
-    return LineArithmetic(int(priceTaxType)).figures(t);
+    return LineArithmetic(int(priceTaxType)).figures(line);
 }
 
-LineSummary orderSummary(const QList<QVariantMap>& rows, qint64 priceTaxType)
+LineSummary orderSummary(const QList<DocumentLine>& lines, qint64 priceTaxType)
 {
     Money subtotal, tax, discount;
-    for (const QVariantMap& row : rows) {
-        const LineMoney m = rowMoney(row, priceTaxType);
+    for (const DocumentLine& line : lines) {
+        const LineMoney m = rowMoney(line, priceTaxType);
         subtotal += m.subTotal;
         tax += m.tax;
         discount += m.discount;
     }
     return {subtotal.rupees(), tax.rupees(), discount.rupees()};
-}
-
-QString orderItemsKey(const QList<QVariantMap>& rows)
-{
-    QStringList parts;
-    static const char* keys[] = {"itemId", "qty", "price", "discPct", "discAmt", "taxPct", "taxAmt", "lineTotal", "manualTotal"};
-    for (const QVariantMap& row : rows) {
-        if (!row.contains(QStringLiteral("itemId")) || row.value(QStringLiteral("itemId")).isNull())
-            continue;
-        QStringList values;
-        for (const char* k : keys) {
-            const QVariant v = row.value(QLatin1String(k));
-            values << (v.isNull() || !v.isValid() ? QStringLiteral("null") : v.toString());
-        }
-        parts << values.join(QLatin1Char('-'));
-    }
-    return QString::number(qHash(parts.join(QLatin1Char('|'))));
 }
 
 double extraChargesAmount(const std::vector<AdditionalChargeModel>& charges)
@@ -189,7 +164,7 @@ namespace {
 bool isCashAccount(const std::vector<AccountModel>& accounts, const QString& id)
 {
     for (const auto& a : accounts)
-        if (a.id == id && a.type == 2)
+        if (a.id == id && a.type == AccountType::cash)
             return true;
     return false;
 }

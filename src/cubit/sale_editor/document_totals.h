@@ -2,6 +2,7 @@
 
 #include "models/account_model.h"
 #include "models/additional_charge_model.h"
+#include "models/document_line.h"
 #include "models/json_rules.h"
 #include "services/line_items/line_arithmetic.h"
 
@@ -12,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-// The money figures of a document being edited, derived from the editor's rows, charges and
-// payments. Typed figures are texts; an absent or unreadable text counts as 0. The document's
+// The money figures of a document being edited, derived from the editor's lines, charges and
+// payments. Typed payment figures are texts; an absent or unreadable text counts as 0. The document's
 // figures are whole paise made of the rounded figures below them: each line as the grid works it
 // out, the sums of the lines and charges, the round-off of that amount to the whole rupee.
 // Nothing here fails.
@@ -37,15 +38,12 @@ struct LineSummary {
     double totalDiscount = 0.0;
 };
 
-// One row's figures as the grid works them out of the row's texts ("qty", "price", "discPct",
-// "discAmt", "taxPct", "taxAmt", and "lineTotal" while "manualTotal" is "true"): what the line
-// stores and what the sums add.
-LineMoney rowMoney(const QVariantMap& row, qint64 priceTaxType);
+// One line's figures as the grid works them out (its typed total governing while set): what the
+// line stores and what the sums add.
+LineMoney rowMoney(const DocumentLine& line, qint64 priceTaxType);
 
-// Sub-total, tax and discount of the rows: the sums of their rowMoney figures.
-LineSummary orderSummary(const QList<QVariantMap>& rows, qint64 priceTaxType);
-// The key of the rows the summary belongs to (rows with an item only).
-QString orderItemsKey(const QList<QVariantMap>& rows);
+// Sub-total, tax and discount of the lines: the sums of their rowMoney figures.
+LineSummary orderSummary(const QList<DocumentLine>& lines, qint64 priceTaxType);
 
 // The charges' amounts, each to the paisa, added.
 double extraChargesAmount(const std::vector<AdditionalChargeModel>& charges);

@@ -6,6 +6,7 @@
 #include "db/repositories/template_settings_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
@@ -23,7 +24,7 @@ SaleEditorCubit::SaleEditorCubit(SaleEditorOpening opening, QObject* parent)
 {
     update([&](SaleEditorState& s) { s.opening = std::move(opening); });
     loggerDavuveZaz().info(QStringLiteral("[Sale] Create sale order/bill: ")
-                           + (state().opening.type == 2 ? QStringLiteral("Sale Bill") : QStringLiteral("Sale Order")));
+                           + (state().opening.type == DocumentType::bill ? QStringLiteral("Sale Bill") : QStringLiteral("Sale Order")));
 }
 
 SaleEditorCubit::~SaleEditorCubit() = default;
@@ -64,7 +65,7 @@ bool SaleEditorCubit::applyOpeningMode(SaleEditorState& s)
         s.isDuplicateMode = o.isDuplicate;
         return true;
     }
-    if (o.type == 4)
+    if (o.type == DocumentType::quotation)
         s.dueDate = QDateTime::currentDateTime().addSecs(2592000);
     return false;
 }
@@ -79,7 +80,7 @@ void SaleEditorCubit::loadStored()
 
 QCoro::Task<void> SaleEditorCubit::loadSpecialCashDiscountSettings()
 {
-    if (state().opening.type != 2)
+    if (state().opening.type != DocumentType::bill)
         co_return;
     try {
         const auto company = SessionManager::getCompanyId();
@@ -116,13 +117,15 @@ int SaleEditorCubit::templateType() const
 qint64 SaleEditorCubit::prefixType() const
 {
     const qint64 type = state().opening.type;
-    return type == 2 ? 5 : type == 3 ? 6 : 4;
+    return code(type == DocumentType::bill         ? ModuleType::saleBill
+                : type == DocumentType::returnNote ? ModuleType::saleReturn
+                                                   : ModuleType::saleOrder);
 }
 
 void SaleEditorCubit::applyTemplateDefaults(SaleEditorState& s, const OrderedJson& settings)
 {
     const QString advance = settingText(settings, "advance_payment_note");
-    if (s.opening.type == 4 && settingFlag(settings, "show_advance_payment_note") && !advance.isEmpty())
+    if (s.opening.type == DocumentType::quotation && settingFlag(settings, "show_advance_payment_note") && !advance.isEmpty())
         s.advancePaymentNote = advance;
 }
 
@@ -150,7 +153,7 @@ void SaleEditorCubit::setAdvancePaymentNote(const QString& text)
 std::optional<document_totals::CashDiscount> SaleEditorCubit::potentialCashDiscount() const
 {
     const SaleEditorState& s = state();
-    if (s.opening.type != 2 || !s.showSpecialCashDiscount || s.specialCashDiscountValue <= 0)
+    if (s.opening.type != DocumentType::bill || !s.showSpecialCashDiscount || s.specialCashDiscountValue <= 0)
         return std::nullopt;
     std::vector<AdditionalChargeModel> others;
     for (const auto& c : s.additionalCharges)
@@ -172,7 +175,7 @@ std::optional<QString> SaleEditorCubit::cashDiscountHint() const
 void SaleEditorCubit::syncSpecialCashDiscountCharge()
 {
     const SaleEditorState& s = state();
-    if (s.opening.type != 2 || isClosed())
+    if (s.opening.type != DocumentType::bill || isClosed())
         return;
     if (!s.showSpecialCashDiscount && s.hasSpecialCashDiscountCharge)
         return;

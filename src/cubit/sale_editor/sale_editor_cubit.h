@@ -59,7 +59,7 @@ protected:
     QCoro::Task<bool> mayWrite(bool isUpdate) override;
     bool paymentsAcceptable() override;
     std::vector<QString> rowBatchKeys(int rowCount) const override;
-    QString rowGroup(const QVariantMap& row) const override;
+    QString rowGroup(const DocumentLine& row) const override;
     QCoro::Task<SaveResult> store(SaveInput input) override;
     QString savedText(bool isUpdate) const override;
     void resetSide(SaleEditorState& s) override;

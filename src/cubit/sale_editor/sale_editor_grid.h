@@ -2,11 +2,11 @@
 
 #include "db/repositories/item_repository.h"
 #include "models/batch_model.h"
+#include "models/document_line.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <vector>
 
@@ -17,9 +17,8 @@ class SaleEditorGrid {
 public:
     virtual ~SaleEditorGrid() = default;
 
-    // One map per row whose item picker holds a typed name that is not an item yet: "rowIndex"
-    // (int), "itemName", "purchasePrice" (the price cell's text), "taxGroupId" (text or null).
-    virtual QList<QVariantMap> getNewItemsToCreate() const = 0;
+    // One request per row whose item picker holds a typed name that is not an item yet.
+    virtual std::vector<NewItemRequest> getNewItemsToCreate() const = 0;
     // The picked batches per row (one list per row; empty when none was picked).
     virtual std::vector<std::vector<BatchModel>> getSelectedBatches() const = 0;
     // Texts of picks that exceed their batch's stock; empty when all is well.

@@ -2,6 +2,7 @@
 // and from the sale orders it combines into one bill.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "models/stored_codes.h"
 #include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
@@ -21,7 +22,6 @@ namespace {
 using holder_support::repo;
 
 using document_totals::decimalText;
-using document_rows::textOrNull;
 
 // A stored pick as the grid holds it: its quantity in the line's unit (the store keeps base units).
 BatchModel batchOfPick(const SaleItemBatchModel& p, DocumentStock& stock, const QString& unitId)
@@ -130,7 +130,7 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
             } else {
                 s.orderNo = sale->orderNo.value_or(QString());
                 s.orderDate = sale->orderDate.toLocalTime();
-                if (sale->type == 4)
+                if (sale->type == DocumentType::quotation)
                     s.storedQuotationStatus = sale->status;
             }
             if (!convert) {
@@ -143,12 +143,12 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
             }
             s.selectedParty = party;
             placeFromStored(s, sale->warehouseId, sale->companyId, sale->priceTaxType, sale->totalAmount);
-            if (type == 2 && !convert && !duplicate) {
+            if (type == DocumentType::bill && !convert && !duplicate) {
                 s.referenceNo = sale->referenceNo.value_or(QString());
                 s.referenceDate = sale->referenceDate;
                 s.sourceOrderId = sale->saleOrderId;
             }
-            if (type == 3 && !fromBill && !duplicate) {
+            if (type == DocumentType::returnNote && !fromBill && !duplicate) {
                 s.referenceNo = sale->referenceNo.value_or(QString());
                 s.referenceDate = sale->referenceDate;
                 s.sourceBillId = sale->saleBillId;
@@ -219,13 +219,11 @@ void SaleEditorCubit::loadSaleOrderItems(const QString& saleId)
                 return a.groupDate.value_or(QString()) < b.groupDate.value_or(QString());
             });
         const bool copy = state().isDuplicateMode || state().isConvertMode || state().isReturnFromBill;
-        QList<QVariantMap> rows;
+        QList<DocumentLine> rows;
         std::vector<std::optional<QString>> lineIds;
         for (const auto& l : *lines) {
             const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
-            const QVariantMap r = document_rows::rowOfLine(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
-                                                           item && item->deletedAt);
-            rows << r;
+            rows << document_rows::lineOfStored(l, copy, item ? std::optional<QString>(item->name) : std::nullopt, item && item->deletedAt);
             lineIds.push_back(l.id);
         }
         dropSummary();
@@ -244,7 +242,7 @@ void SaleEditorCubit::loadSaleOrderItems(const QString& saleId)
 
 void SaleEditorCubit::loadSaleItemBatches(const QString& saleId)
 {
-    if (state().opening.type == 4)
+    if (state().opening.type == DocumentType::quotation)
         return;
     try {
         const auto groups = picksByLine(saleId);
@@ -255,11 +253,8 @@ void SaleEditorCubit::loadSaleItemBatches(const QString& saleId)
         DocumentStock stock(items);
         const SaleEditorState& s = state();
         for (int i = 0; i < s.orderItems.size(); ++i) {
-            std::optional<QString> id;
-            const QVariant rowId = s.orderItems[i].value(QStringLiteral("id"));
-            if (!rowId.isNull() && rowId.isValid())
-                id = rowId.toString();
-            else if (size_t(i) < s.storedLineIds.size())
+            std::optional<QString> id = s.orderItems[i].id;
+            if (!id && size_t(i) < s.storedLineIds.size())
                 id = s.storedLineIds[size_t(i)];
             if (!id)
                 continue;
@@ -267,7 +262,7 @@ void SaleEditorCubit::loadSaleItemBatches(const QString& saleId)
             if (it == groups.end() || it->second.empty())
                 continue;
             std::vector<BatchModel> list;
-            const QString unitId = s.orderItems[i].value(QStringLiteral("unitId")).toString();
+            const QString unitId = s.orderItems[i].unitId.value_or(QString());
             for (const auto& p : it->second)
                 list.push_back(batchOfPick(p, stock, unitId));
             byRow[i] = std::move(list);
@@ -352,7 +347,7 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
         }
         const auto party = findParty(first->customerId);
 
-        QList<QVariantMap> rows;
+        QList<DocumentLine> rows;
         std::vector<QString> itemIds;
         std::map<int, std::vector<BatchModel>> byRow;
         std::map<QString, std::optional<ItemModel>> names;
@@ -368,9 +363,9 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
                 if (std::find(itemIds.begin(), itemIds.end(), itemId) == itemIds.end())
                     itemIds.push_back(itemId);
                 // A missing or deleted item is marked so that the save asks for its removal.
-                QVariantMap r = document_rows::rowOfLine(c.line, true, item ? std::optional<QString>(item->name) : std::nullopt,
-                                                         item && item->deletedAt);
-                r[QStringLiteral("groupDate")] = groupDate;
+                DocumentLine r = document_rows::lineOfStored(c.line, true, item ? std::optional<QString>(item->name) : std::nullopt,
+                                                             item && item->deletedAt);
+                r.groupDate = groupDate;
                 if (!c.picks.empty()) {
                     std::vector<BatchModel> list;
                     for (const auto& p : c.picks)

@@ -1,7 +1,8 @@
 // The sale side of the editor's save: the save right, the cash payment rows, the batch picks,
-// the sale document handed to the sale holder, the number check and the converted quotation.
+// the sale document handed to the document store, the number check and the converted quotation.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "models/stored_codes.h"
 #include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
@@ -34,7 +35,7 @@ QString rightKey(qint64 type, bool edit)
 
 qint64 SaleEditorCubit::determineQuotationStatus(bool isEditMode) const
 {
-    if (state().opening.type != 4)
+    if (state().opening.type != DocumentType::quotation)
         return 1;
     if (!isEditMode)
         return 3;
@@ -86,9 +87,9 @@ std::vector<QString> SaleEditorCubit::rowBatchKeys(int) const
     return keys;
 }
 
-QString SaleEditorCubit::rowGroup(const QVariantMap& row) const
+QString SaleEditorCubit::rowGroup(const DocumentLine& row) const
 {
-    return state().groupByDate ? text(row, "groupDate") : QString();
+    return state().groupByDate ? row.groupDate.value_or(QString()) : QString();
 }
 
 QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
@@ -101,9 +102,9 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     SaleModel header;
     fillHeader(header, s, type, in.company, in.userId, in.financialYearId, in.prefixId, in.now);
     header.id = isEditMode ? s.opening.saleId : std::nullopt;
-    header.saleOrderId = type == 2 ? s.sourceOrderId : std::nullopt;
-    header.saleBillId = type == 3 ? s.sourceBillId : std::nullopt;
-    if (type != 1 && type != 4) {
+    header.saleOrderId = type == DocumentType::bill ? s.sourceOrderId : std::nullopt;
+    header.saleBillId = type == DocumentType::returnNote ? s.sourceBillId : std::nullopt;
+    if (type != DocumentType::order && type != DocumentType::quotation) {
         header.referenceNo = s.referenceNo.trimmed();
         header.referenceDate = s.referenceDate;
     }
@@ -114,7 +115,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     header.totalAmountWithTax = header.totalAmount;
     header.advanceAmount = totalReceivedAmount();
     header.balanceAmount = (amounts::Money::roundedFrom(header.totalAmount) - amounts::Money::roundedFrom(header.advanceAmount)).rupees();
-    if (type == 4) {
+    if (type == DocumentType::quotation) {
         header.referenceNotes = s.referenceNotes.trimmed();
         header.advancePaymentNote = s.advancePaymentNote.trimmed();
     }
@@ -124,21 +125,23 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     header.isPosEntry = false;
 
     std::vector<SaleItemModel> lines;
-    for (const auto& r : in.rows) {
-        if (text(r, "itemId").isEmpty())
+    for (const DocumentLine& r : in.lines) {
+        if (itemIdOf(r).isEmpty())
             continue;
-        SaleItemModel l = lineOfRow<SaleItemModel>(r, s.priceTaxType, in.now);
+        SaleItemModel l = storedLine<SaleItemModel>(r, s.priceTaxType, in.now);
         l.saleId = QString();
         lines.push_back(l);
     }
     // Batch selections by line id (never for quotations).
     std::optional<BatchSelections> selections;
-    if (type != 4 && m_grid) {
+    if (type != DocumentType::quotation && m_grid) {
         const auto picks = selectedBatches();
         BatchSelections map;
-        for (size_t i = 0; i < picks.size() && i < size_t(in.rows.size()); ++i)
-            if (!picks[i].empty() && !text(in.rows[int(i)], "id").isEmpty() && !text(in.rows[int(i)], "itemId").isEmpty())
-                map[text(in.rows[int(i)], "id")] = picks[i];
+        for (size_t i = 0; i < picks.size() && i < size_t(in.lines.size()); ++i) {
+            const DocumentLine& r = in.lines[int(i)];
+            if (!picks[i].empty() && !r.id.value_or(QString()).isEmpty() && !itemIdOf(r).isEmpty())
+                map[*r.id] = picks[i];
+        }
         selections = map;
         loggerDavuveZaz().info(QStringLiteral("[Sale][batches] built map with %1 entries").arg(map.size()));
     }
@@ -149,8 +152,8 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
         const bool taken = repo<SaleRepository>()->isOrderNumberExists(in.company, isEditMode ? s.opening.saleId : std::nullopt,
                                                                         header.financialYearId, s.orderNo.trimmed(), header.prefixId, type);
         if (taken && !s.orderNo.trimmed().isEmpty()) {
-            const char* key = type == 2 ? "saleEdBillNumberExists" : type == 3 ? "saleEdReturnNumberExists"
-                            : type == 4 ? "saleEdQuotationNumberExists" : "saleEdOrderNumberExists";
+            const char* key = type == DocumentType::bill ? "saleEdBillNumberExists" : type == DocumentType::returnNote ? "saleEdReturnNumberExists"
+                            : type == DocumentType::quotation ? "saleEdQuotationNumberExists" : "saleEdOrderNumberExists";
             showError(locFormat(key, {numberText()}));
             co_return SaveResult::refused;
         }
@@ -161,34 +164,42 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
         co_return SaveResult::failed;
     }
 
+    // The document and the items typed on its lines are stored in one transaction, or neither is.
+    SaleWrite document{header, lines, in.payments, s.linkedPaymentData, document_totals::chargesWithTax(s.additionalCharges, s.interState),
+                       selections, std::nullopt};
+    const FirstWrites items = newItemWrites(in.newItems);
+    std::optional<QCoro::Task<QString>> storing;
     if (isEditMode) {
         loggerDavuveZaz().info(QStringLiteral("[Sale] _save calling updateSale: _linkedPaymentData.length=%1, totalReceivedAmount=%2, saleBalanceAmount=%3")
                                    .arg(s.linkedPaymentData.size())
                                    .arg(header.advanceAmount)
                                    .arg(header.balanceAmount));
-        QCoro::Task<void> writing = m_sale->updateSale(header, lines, in.payments, s.linkedPaymentData, document_totals::chargesWithTax(s.additionalCharges, s.interState), selections);
-        co_await std::move(writing);
+        storing = m_sale->saveEditedSale(std::move(document), items);
     } else {
-        std::optional<std::vector<QString>> sources;
         if (s.opening.isConsolidationMode() && !s.detachedFromStored)
-            sources = s.opening.consolidatedSourceOrderIds;
-        QCoro::Task<void> writing = m_sale->createSaleOrder(lines, s.linkedPaymentData, in.payments, header, document_totals::chargesWithTax(s.additionalCharges, s.interState), selections, sources);
-        co_await std::move(writing);
+            document.consolidatedSourceOrderIds = s.opening.consolidatedSourceOrderIds;
+        storing = m_sale->saveNewSale(std::move(document), items);
+    }
+    QString savedId;
+    try {
+        savedId = co_await std::move(*storing);
+    } catch (const NewItemFailed& e) {
+        co_return newItemRefused(e);
+    } catch (const std::exception& e) {
+        const QString t = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(QStringLiteral("Failed to save sale order: ") + t);
+        showError(locFormat("saleEdSaveFailed", {t}));
+        co_return SaveResult::failed;
     }
     if (!*alive)
         co_return SaveResult::ignored;
-    if (const auto* failure = std::get_if<SaleFailure>(&m_sale->state())) {
-        loggerDavuveZaz().error(QStringLiteral("Failed to save sale order: ") + failure->error);
-        showError(locFormat("saleEdSaveFailed", {failure->error}));
-        co_return SaveResult::failed;
-    }
-    m_savedId = m_sale->lastSavedId();
+    m_savedId = savedId;
 
     // A quotation converted into an order is marked here (a bill marks its source itself).
-    if (!isEditMode && s.isConvertMode && s.sourceOrderId && type != 2) {
+    if (!isEditMode && s.isConvertMode && s.sourceOrderId && type != DocumentType::bill) {
         try {
             const auto source = repo<SaleRepository>()->getById(*s.sourceOrderId);
-            if (source && source->type == 4 && source->status != 8) {
+            if (source && source->type == DocumentType::quotation && source->status != DocumentStatus::converted) {
                 QCoro::Task<void> marking = m_sale->updateQuotationStatus(*s.sourceOrderId, 8);
                 co_await std::move(marking);
                 loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *s.sourceOrderId + QStringLiteral(" marked as converted"));

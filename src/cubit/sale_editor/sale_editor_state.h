@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/document_editor/document_editor_state.h"
+#include "models/stored_codes.h"
 #include "models/sale_model.h"
 
 #include <optional>
@@ -8,7 +9,7 @@
 
 // How a sale editor was opened.
 struct SaleEditorOpening {
-    qint64 type = 2; // 1 order, 2 bill, 3 return, 4 quotation
+    qint64 type = code(DocumentType::bill);
     std::optional<QString> saleId;
     bool isDuplicate = false;
     std::vector<QString> consolidatedSourceOrderIds;

@@ -260,7 +260,7 @@ void DocumentEditorScreenDesktop<Side>::buildGrid()
     params.canEditBatch = m_gridOptions.batchEditing;
     params.groupByDate = m_gridOptions.groupByDate;
     m_grid = std::make_unique<LineGridAdapter>(params, gridColumnKeys(), m_gridLayout,
-                                               [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); });
+                                               [this](QList<DocumentLine> rows) { m_cubit->rowsChanged(std::move(rows)); });
     m_gridView = Side::attachGrid(*m_cubit, *m_grid);
     // The grid shows the columns of the invoice item table, also when they are changed meanwhile.
     if (getIt().isRegistered<PdfTemplateCubit>()) {

@@ -13,7 +13,7 @@ void PurchaseGridBridge::clearRows()
     m_adapter.clearRows();
 }
 
-void PurchaseGridBridge::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
+void PurchaseGridBridge::setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds,
                                         const std::vector<std::optional<BatchModel>>& createdBatches)
 {
     loadRows(rows, itemIds, createdBatches);

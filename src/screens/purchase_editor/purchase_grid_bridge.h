@@ -14,7 +14,7 @@ public:
     }
 
     void clearRows() override;
-    void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
+    void setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds,
                         const std::vector<std::optional<BatchModel>>& createdBatches) override;
 
 protected:

@@ -23,6 +23,41 @@ Figures read(const LineTexts& l)
             parseAmount(l.taxPct), parseAmount(l.taxAmt), parseAmount(l.total)};
 }
 
+Figures read(const DocumentLine& l)
+{
+    return {l.quantity, l.pricePerUnit, l.discountPercentage, l.discountAmount, l.taxPercentage, l.taxAmount.rupees(),
+            l.typedTotal ? l.typedTotal->rupees() : 0.0};
+}
+
+// The amount that includes tax (a typed total, or a price with tax inside less the discount), or
+// none when the taxable value is worked out forwards.
+std::optional<Money> insideTotal(const Figures& f, bool typedTotal, int priceTaxType)
+{
+    if (typedTotal && f.t > 0)
+        return Money::roundedFrom(f.t);
+    if (priceTaxType == PriceTaxType::exclusive)
+        return std::nullopt;
+    const double x = f.p * 100 / (f.tp + 100) * f.q - f.da;
+    return Money::roundedFrom(x + f.tp * x / 100);
+}
+
+LineMoney figuresOf(const Figures& f, bool typedTotal, int priceTaxType)
+{
+    LineMoney m;
+    m.discount = Money::roundedFrom(f.da);
+    m.tax = Money::roundedFrom(f.ta);
+    if (const auto inside = insideTotal(f, typedTotal, priceTaxType)) {
+        m.total = *inside;
+        m.taxable = m.total - m.tax;
+        m.subTotal = m.taxable + m.discount;
+        return m;
+    }
+    m.subTotal = Money::roundedFrom(f.p * f.q);
+    m.taxable = m.subTotal - m.discount;
+    m.total = m.taxable + m.tax;
+    return m;
+}
+
 bool usable(double v)
 {
     return std::isfinite(v);
@@ -32,13 +67,7 @@ bool usable(double v)
 
 std::optional<Money> LineArithmetic::totalWithTaxInside(const LineTexts& line) const
 {
-    const Figures f = read(line);
-    if (line.manualTotal && f.t > 0)
-        return Money::roundedFrom(f.t);
-    if (m_priceTaxType == PriceTaxType::exclusive)
-        return std::nullopt;
-    const double x = f.p * 100 / (f.tp + 100) * f.q - f.da;
-    return Money::roundedFrom(x + f.tp * x / 100);
+    return insideTotal(read(line), line.manualTotal, m_priceTaxType);
 }
 
 Money LineArithmetic::taxOfParts(const LineTexts& line) const
@@ -55,20 +84,12 @@ Money LineArithmetic::taxOfParts(const LineTexts& line) const
 
 LineMoney LineArithmetic::figures(const LineTexts& line) const
 {
-    const Figures f = read(line);
-    LineMoney m;
-    m.discount = Money::roundedFrom(f.da);
-    m.tax = Money::roundedFrom(f.ta);
-    if (const auto inside = totalWithTaxInside(line)) {
-        m.total = *inside;
-        m.taxable = m.total - m.tax;
-        m.subTotal = m.taxable + m.discount;
-        return m;
-    }
-    m.subTotal = Money::roundedFrom(f.p * f.q);
-    m.taxable = m.subTotal - m.discount;
-    m.total = m.taxable + m.tax;
-    return m;
+    return figuresOf(read(line), line.manualTotal, m_priceTaxType);
+}
+
+LineMoney LineArithmetic::figures(const DocumentLine& line) const
+{
+    return figuresOf(read(line), line.typedTotal.has_value(), m_priceTaxType);
 }
 
 double LineArithmetic::lineSubTotal(const LineTexts& line) const

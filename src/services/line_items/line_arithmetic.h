@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/document_line.h"
 #include "models/item_model.h"
 #include "models/stored_codes.h"
 #include "utils/amounts/money.h"
@@ -66,6 +67,8 @@ public:
 
     // The line's figures with its tax amount text as its tax.
     LineMoney figures(const LineTexts& line) const;
+    // The same figures of a line handed over as numbers (its typed total governing while set).
+    LineMoney figures(const DocumentLine& line) const;
     // The tax the line's parts make, from its texts (the typed total while manual).
     amounts::Money taxOfParts(const LineTexts& line) const;
 

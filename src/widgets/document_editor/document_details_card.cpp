@@ -1,6 +1,7 @@
 #include "widgets/document_editor/document_details_card.h"
 
 #include "generated/app_localizations.h"
+#include "models/reports_model/party_shown_name.h"
 
 #include "utils/app_colors.h"
 #include "utils/utills.h"
@@ -19,9 +20,7 @@ namespace {
 
 QString shownName(const PartyModel& p)
 {
-    if (p.businessName && !p.businessName->trimmed().isEmpty())
-        return *p.businessName;
-    return p.name;
+    return partyShownName(p.businessName, p.name);
 }
 
 QWidget* labelled(const QString& label, QWidget* field, QWidget* parent, int width)

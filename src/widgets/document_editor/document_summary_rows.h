@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/sale_editor/document_totals.h"
+#include "models/stored_codes.h"
 #include "generated/app_localizations.h"
 #include "widgets/document_editor/document_summary_card.h"
 
@@ -44,12 +45,12 @@ std::vector<DocumentSummaryCard::Row> documentSummaryRows(const Cubit& c, const 
     const double total = c.totalAmount();
     rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
     const qint64 type = s.opening.type;
-    if (type == 4) {
+    if (type == DocumentType::quotation) {
         if (layout.dividerWithoutPaid)
             rows.push_back({Row::Kind::divider, {}, 0, false, {}});
         return rows;
     }
-    const bool isReturn = type == 3;
+    const bool isReturn = type == DocumentType::returnNote;
     const Row paid = isReturn ? Row{Row::Kind::amount, loc("saleEdTotalReceived"), c.totalReceivedAmount(), false, QStringLiteral("receivedRow")}
                               : Row{Row::Kind::amount, loc("advanceAmount"), c.advanceAmount(), false, QStringLiteral("advanceRow")};
     const double settled = isReturn || layout.balanceLessLinks ? c.totalReceivedAmount() : c.advanceAmount();

@@ -33,9 +33,9 @@ void LineGridAdapter::makeTable()
     m_table->setObjectName(QStringLiteral("orderItemTable"));
     if (m_host)
         m_host->addWidget(m_table);
-    m_table->setOnChanged([this](const std::vector<LineRecord>& records) {
+    m_table->setOnChanged([this](const std::vector<DocumentLine>& lines) {
         if (m_onRows)
-            m_onRows(line_rows::toMaps(records));
+            m_onRows(line_rows::toList(lines));
     });
 }
 
@@ -53,16 +53,15 @@ OrderItemTableState* LineGridAdapter::state() const
     return m_table ? m_table->state() : nullptr;
 }
 
-void LineGridAdapter::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds)
+void LineGridAdapter::setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds)
 {
     if (!m_table)
         return;
-    const std::vector<LineRecord> records = line_rows::toRecords(rows);
-    m_table->state()->setInitialItems(records, itemIds);
+    m_table->state()->setInitialItems(line_rows::toVector(rows), itemIds);
     // The grid loads quietly: the editor is told what it now shows, so that a report the grid
     // made before the hand-over does not stand for the loaded rows.
-    if (!records.empty() && m_onRows)
-        m_onRows(line_rows::toMaps(m_table->state()->buildRowData()));
+    if (!rows.isEmpty() && m_onRows)
+        m_onRows(line_rows::toList(m_table->state()->buildRowData()));
 }
 
 void LineGridAdapter::clearRows()

@@ -10,11 +10,11 @@
 class OrderItemTable;
 class QVBoxLayout;
 
-// The editor's view of the line grid shown in `host`: row records become the editor's row maps
-// and back, and an emptied grid is a fresh grid with the same settings.
+// The editor's view of the line grid shown in `host`: the grid's lines reach the editor after
+// every change, and an emptied grid is a fresh grid with the same settings.
 class LineGridAdapter : public LineStateGrid<SaleEditorGrid> {
 public:
-    using RowsChanged = std::function<void(QList<QVariantMap>)>;
+    using RowsChanged = std::function<void(QList<DocumentLine>)>;
 
     LineGridAdapter(OrderItemTableParams params, std::vector<QString> columnKeys, QVBoxLayout* host, RowsChanged onRows);
     ~LineGridAdapter() override;
@@ -22,7 +22,7 @@ public:
     OrderItemTable* table() const { return m_table; }
     OrderItemTableState* state() const;
     // Hands the loaded rows to the grid (an empty list clears nothing).
-    void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds);
+    void setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds);
     // The columns the grid shows (an emptied grid keeps them); an empty list shows the default ones.
     void setColumnKeys(std::vector<QString> keys);
     const std::vector<QString>& columnKeys() const { return m_columnKeys; }

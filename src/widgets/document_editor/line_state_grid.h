@@ -8,21 +8,15 @@
 
 #include <QList>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <optional>
 #include <vector>
 
-// The editor's row maps of a line grid's records: an absent value is a null variant.
+// The editor's list of a line grid's lines, and back.
 namespace line_rows {
 
-QVariantMap toMap(const LineRecord& record);
-LineRecord toRecord(const QVariantMap& map);
-QList<QVariantMap> toMaps(const std::vector<LineRecord>& records);
-std::vector<LineRecord> toRecords(const QList<QVariantMap>& rows);
-// One map per typed item that is not an item yet: "rowIndex", "itemName", "purchasePrice",
-// "taxGroupId" (text or null).
-QList<QVariantMap> newItemsToCreate(const OrderItemTableState& state);
+QList<DocumentLine> toList(const std::vector<DocumentLine>& lines);
+std::vector<DocumentLine> toVector(const QList<DocumentLine>& lines);
 
 } // namespace line_rows
 
@@ -33,10 +27,10 @@ QList<QVariantMap> newItemsToCreate(const OrderItemTableState& state);
 template <typename Grid>
 class LineStateGrid : public Grid {
 public:
-    QList<QVariantMap> getNewItemsToCreate() const override
+    std::vector<NewItemRequest> getNewItemsToCreate() const override
     {
         const OrderItemTableState* state = lineState();
-        return state ? line_rows::newItemsToCreate(*state) : QList<QVariantMap>{};
+        return state ? state->getNewItemsToCreate() : std::vector<NewItemRequest>{};
     }
     std::vector<std::vector<BatchModel>> getSelectedBatches() const override
     {
@@ -98,13 +92,13 @@ public:
 
 protected:
     // Hands the loaded rows and their drafted batches to the state; false without one.
-    bool loadRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
+    bool loadRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds,
                   const std::vector<std::optional<BatchModel>>& createdBatches)
     {
         OrderItemTableState* state = lineState();
         if (!state)
             return false;
-        state->setInitialItems(line_rows::toRecords(rows), itemIds, createdBatches);
+        state->setInitialItems(line_rows::toVector(rows), itemIds, createdBatches);
         return true;
     }
 };

@@ -2,9 +2,10 @@
 
 #include "cubit/order_item_table/grid_columns.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "services/line_items/line_arithmetic.h"
-#include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/line_items/item_table_input_field.h"
@@ -457,7 +458,7 @@ QString GridRowWidget::readOnlyValue(const QString& key) const
     if (key == QStringLiteral("warehouse"))
         return state()->params().warehouse ? state()->params().warehouse->name : dash;
     if (key == QStringLiteral("price_type"))
-        return state()->params().priceTaxType == 1 ? QStringLiteral("Incl GST") : QStringLiteral("Excl GST");
+        return state()->params().priceTaxType == PriceTaxType::inclusive ? QStringLiteral("Incl GST") : QStringLiteral("Excl GST");
     if (key == QStringLiteral("cgst_pct") || key == QStringLiteral("sgst_pct"))
         return tp > 0 && !inter ? amounts::fixed2(split.cgstPct) + QStringLiteral("%") : dash;
     if (key == QStringLiteral("cgst_amt"))
@@ -487,7 +488,7 @@ void GridRowWidget::refresh()
             index = int(std::find(m_itemIds.begin(), m_itemIds.end(), sel->item.item.id) - m_itemIds.begin());
         m_item->setInitialText(r.typedItemName.isEmpty() ? r.itemName : r.typedItemName);
         m_item->setSelectedIndex(index);
-        m_deletedMark->setVisible(r.meta.isDeleted == QStringLiteral("true"));
+        m_deletedMark->setVisible(r.meta.itemDeleted);
     }
     if (m_qty)
         m_qty->setTextIfDifferent(r.line.qty);

@@ -2,6 +2,7 @@
 
 #include "cubit/account/account_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
@@ -94,7 +95,7 @@ bool PaymentDetailsSection::isCashAccount(const QString& id) const
 {
     for (const auto& a : m_accounts)
         if (a.id == id)
-            return a.type == 2;
+            return a.type == AccountType::cash;
     return false;
 }
 

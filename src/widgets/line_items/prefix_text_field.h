@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/prefix_settings_model.h"
+#include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -25,7 +26,7 @@ public:
         QString label;
         QString hint;
         // The kind of series listed (the series' type).
-        qint64 prefixType = 5;
+        qint64 prefixType = code(ModuleType::saleBill);
         std::optional<QString> selectedPrefixId;
         std::function<void(const QString&)> onPrefixChanged;
         std::function<void(const QString&)> onPrefixTextChanged;

@@ -1,6 +1,7 @@
 #include "db/repositories/reports/report_pick_list_repository.h"
 
 #include "db/app_database.h"
+#include "models/reports_model/party_shown_name.h"
 #include "service_locator.h"
 
 ReportPickListRepository::ReportPickListRepository()
@@ -25,8 +26,8 @@ std::vector<ReportPickListRepository::Choice> ReportPickListRepository::parties(
     sql += QStringLiteral(" ORDER BY name, id");
     std::vector<Choice> out;
     for (const db::ResultRow& r : m_db->customSelect(sql, args)) {
-        const QString business = r.readText(QStringLiteral("business_name"));
-        out.emplace_back(r.readText(QStringLiteral("id")), business.trimmed().isEmpty() ? r.readText(QStringLiteral("name")) : business);
+        out.emplace_back(r.readText(QStringLiteral("id")),
+                         partyShownName(r.readText(QStringLiteral("business_name")), r.readText(QStringLiteral("name"))));
     }
     return out;
 }

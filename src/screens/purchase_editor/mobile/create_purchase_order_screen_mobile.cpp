@@ -85,7 +85,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     params.priceTaxType = int(PriceTaxType::exclusive);
     params.enableBatchSelection = type == DocumentType::returnNote;
     PurchaseOrderItemsSection::Callbacks cb;
-    cb.rowsChanged = [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); };
+    cb.rowsChanged = [this](QList<DocumentLine> rows) { m_cubit->rowsChanged(std::move(rows)); };
     cb.priceTaxTypeChanged = [this](qint64 t) { m_cubit->setPriceTaxType(t); };
     cb.barcode = [this](QString code) -> QCoro::Task<void> { return m_cubit->handleBarcodeSubmitted(std::move(code)); };
     m_items = new PurchaseOrderItemsSection(params, cb, body);

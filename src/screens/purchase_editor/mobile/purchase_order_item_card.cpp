@@ -313,7 +313,7 @@ void PurchaseOrderItemCard::refresh()
     const GridRow& r = m_state->row(m_index);
     m_remove->setVisible(m_state->rowCount() > 1 && m_state->canRemoveRow(m_index));
     m_item->setEnabled(m_state->params().warehouse.has_value());
-    const bool deleted = r.meta.isDeleted == QStringLiteral("true");
+    const bool deleted = r.meta.itemDeleted;
     if (r.selectedItem) {
         if (std::find(m_item->items().begin(), m_item->items().end(), r.selectedItem->item.item.id) == m_item->items().end())
             refreshChoices();

@@ -118,7 +118,7 @@ void PurchaseOrderItemsSection::makeState()
         m_state.release()->deleteLater();
     m_state = std::make_unique<OrderItemTableState>(m_params);
     OrderItemTableState* s = m_state.get();
-    s->setOnChanged([this](const std::vector<LineRecord>&) { reportRows(); });
+    s->setOnChanged([this](const std::vector<DocumentLine>&) { reportRows(); });
     connect(s, &OrderItemTableState::rowUpdated, this, [this](int row) {
         if (auto* c = card(row))
             c->refresh();
@@ -207,7 +207,7 @@ void PurchaseOrderItemsSection::reportRows()
 {
     if (!m_cb.rowsChanged || !m_state)
         return;
-    m_cb.rowsChanged(line_rows::toMaps(m_state->buildRowData()));
+    m_cb.rowsChanged(line_rows::toList(m_state->buildRowData()));
 }
 
 QCoro::Task<void> PurchaseOrderItemsSection::submitBarcode(const QString& codeArg)
@@ -272,7 +272,7 @@ void PurchaseOrderItemsSection::clearRows()
     reportRows();
 }
 
-void PurchaseOrderItemsSection::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
+void PurchaseOrderItemsSection::setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds,
                                                const std::vector<std::optional<BatchModel>>& createdBatches)
 {
     loadRows(rows, itemIds, createdBatches);

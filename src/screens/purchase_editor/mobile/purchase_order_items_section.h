@@ -29,7 +29,7 @@ class PurchaseOrderItemsSection : public QFrame, public PurchaseLineStateGrid {
 public:
     struct Callbacks {
         // The complete row data after every change.
-        std::function<void(QList<QVariantMap>)> rowsChanged;
+        std::function<void(QList<DocumentLine>)> rowsChanged;
         std::function<void(qint64)> priceTaxTypeChanged;
         // Looks a code up and puts its item on a line (the editor's barcode entry).
         std::function<QCoro::Task<void>(QString)> barcode;
@@ -58,7 +58,7 @@ public:
 
     // --- the editor's grid (the rest is the line state's) ---
     void clearRows() override;
-    void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
+    void setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds,
                         const std::vector<std::optional<BatchModel>>& createdBatches) override;
 
     // Tests: the form "Add New Item" opens (the phone item page when unset).

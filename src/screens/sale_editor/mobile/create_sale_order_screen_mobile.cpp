@@ -181,7 +181,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     m_itemsError->setStyleSheet(QStringLiteral("color:%1;").arg(AppColors::errorRed.name()));
     m_itemsError->hide();
     col->addWidget(m_itemsError);
-    m_items = new SaleOrderItemsHost(params, [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); }, content);
+    m_items = new SaleOrderItemsHost(params, [this](QList<DocumentLine> rows) { m_cubit->rowsChanged(std::move(rows)); }, content);
     m_items->setNewItemOpener([](QWidget* context) { return openNewItemPage(context); });
     connect(m_items, &SaleOrderItemsHost::scanRequested, this, [this] { scanWithSheet(); });
     m_items->setBarcodeHandler([this](QString code) -> QCoro::Task<void> {

@@ -295,7 +295,7 @@ void LineItemCardMobile::refresh()
     std::optional<QString> item;
     if (r.selectedItem)
         item = r.selectedItem->item.item.id;
-    const bool deleted = r.meta.isDeleted == QStringLiteral("true");
+    const bool deleted = r.meta.itemDeleted;
     if (!(item == m_itemPicker->selectedItem()))
         m_itemPicker->setSelectedItem(item);
     if (!item && !m_itemPicker->lineEdit()->hasFocus()) {

@@ -2,6 +2,7 @@
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
@@ -100,7 +101,7 @@ LineItemsSectionMobile::~LineItemsSectionMobile()
 
 void LineItemsSectionMobile::setPriceTaxType(int priceTaxType)
 {
-    m_priceMode->setCurrentIndex(priceTaxType == 1 ? 1 : 0);
+    m_priceMode->setCurrentIndex(priceTaxType == PriceTaxType::inclusive ? 1 : 0);
 }
 
 void LineItemsSectionMobile::setBatchRows(bool on)

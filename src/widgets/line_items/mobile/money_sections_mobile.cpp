@@ -2,8 +2,9 @@
 
 #include "generated/app_localizations.h"
 #include "models/gst_split.h"
-#include "utils/app_colors.h"
+#include "models/stored_codes.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
@@ -215,7 +216,7 @@ void PaymentDetailsSectionMobile::rebuild()
         auto* amountBox = captionedField(loc("gridAmount"), amount, block);
         bool cash = false;
         for (const auto& a : m_accounts)
-            cash = cash || (a.id && *a.id == text(r, "mode") && a.type == 2);
+            cash = cash || (a.id && *a.id == text(r, "mode") && a.type == AccountType::cash);
         if (cash && m_hint) {
             auto* hint = new QLabel(*m_hint, amountBox);
             hint->setObjectName(QStringLiteral("phoneCashHint"));

@@ -78,9 +78,9 @@ void SaleOrderItemsHost::makeState(OrderItemTableParams params)
     if (m_state)
         m_state->setOnChanged({});
     auto next = std::make_unique<OrderItemTableState>(std::move(params));
-    next->setOnChanged([this](const std::vector<LineRecord>& records) {
+    next->setOnChanged([this](const std::vector<DocumentLine>& lines) {
         if (m_onRows)
-            m_onRows(line_rows::toMaps(records));
+            m_onRows(line_rows::toList(lines));
     });
     if (m_section)
         m_section->setState(next.get());
@@ -96,7 +96,7 @@ void SaleOrderItemsHost::report()
 {
     if (!m_state || !m_onRows)
         return;
-    m_onRows(line_rows::toMaps(m_state->buildRowData()));
+    m_onRows(line_rows::toList(m_state->buildRowData()));
 }
 
 QCoro::Task<void> SaleOrderItemsHost::submitBarcode(const QString& codeArg)
@@ -152,9 +152,9 @@ QCoro::Task<void> SaleOrderItemsHost::pickBatches(int row)
         batch_pick_flow::applyPicks(state, row, picks);
 }
 
-void SaleOrderItemsHost::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds)
+void SaleOrderItemsHost::setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds)
 {
-    m_state->setInitialItems(line_rows::toRecords(rows), itemIds);
+    m_state->setInitialItems(line_rows::toVector(rows), itemIds);
     if (!rows.isEmpty())
         report();
 }

@@ -24,7 +24,7 @@ class LineItemsSectionMobile;
 class SaleOrderItemsHost : public QWidget, public LineStateGrid<SaleEditorGrid> {
     Q_OBJECT
 public:
-    using RowsChanged = std::function<void(QList<QVariantMap>)>;
+    using RowsChanged = std::function<void(QList<DocumentLine>)>;
     using BarcodeHandler = std::function<QCoro::Task<void>(QString)>;
     // Shows the offer and answers the picks (none: cancelled); unset, the batch sheet opens.
     using BatchPicker = std::function<std::optional<std::vector<BatchModel>>(QWidget* parent, const BatchPickOffer& offer)>;
@@ -48,7 +48,7 @@ public:
     QCoro::Task<void> pickBatches(int row);
 
     // The loaded rows of a stored document.
-    void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds);
+    void setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds);
     void setWarehouse(const std::optional<WarehouseModel>& warehouse);
     void setPriceTaxType(int priceTaxType);
     void setBatchOptions(bool picking);
