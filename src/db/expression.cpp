@@ -33,11 +33,31 @@ QString escapeLike(const QString& text)
     return out;
 }
 
+namespace {
+
+// Appends `name` in double quotes, a quote inside it doubled.
+void appendQuotedName(QString& out, const QString& name)
+{
+    out += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"'))) {
+        QString escaped = name;
+        escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        out += escaped;
+    } else {
+        out += name;
+    }
+    out += QLatin1Char('"');
+}
+
+} // namespace
+
 QString quoteIdentifier(const QString& name)
 {
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    // Built in one allocation: statement texts quote every column they name.
+    QString out;
+    out.reserve(name.size() + 2);
+    appendQuotedName(out, name);
+    return out;
 }
 
 } // namespace db

@@ -16,7 +16,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -97,6 +99,83 @@ void PendingBodies::fillRecordIds()
 }
 
 namespace {
+
+// What the look-ups read of a queued row: whether its text decodes, its record's key and version.
+struct RowFacts {
+    bool decoded = false;
+    std::optional<PendingBodies::Key> key;
+    std::optional<qint64> version;
+};
+
+RowFacts factsOfBody(const QString& type, const SyncJson& body)
+{
+    return {true, PendingBodies::keyOf(type, body), PendingBodies::versionOf(body, type)};
+}
+
+// Whether a body is nested well within what the decoder takes (half its limit).
+bool withinDecoderDepth(const SyncJson& j, int depth)
+{
+    if (!j.is_object() && !j.is_array())
+        return true;
+    if (depth > bounded_json::kMaxDepth / 2)
+        return false;
+    for (const auto& v : j)
+        if (!withinDecoderDepth(v, depth + 1))
+            return false;
+    return true;
+}
+
+// The facts of the last rows staged, each with the text its row was written with: used only
+// while the row still holds exactly that text, so an entry never stands for another text.
+class StagedFacts {
+public:
+    static StagedFacts& instance()
+    {
+        static StagedFacts facts;
+        return facts;
+    }
+
+    void keep(const QString& rowId, const QString& type, const QString& payload, RowFacts facts)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->rowId == rowId) {
+                m_entries.erase(it);
+                break;
+            }
+        if (m_entries.size() >= kKept)
+            m_entries.pop_front();
+        m_entries.push_back({rowId, type, payload, std::move(facts)});
+    }
+
+    std::optional<RowFacts> find(const SyncQueueData& row)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Entry& e : m_entries)
+            if (e.rowId == row.id)
+                return e.type == row.type && e.payload == row.payload ? std::optional<RowFacts>(e.facts) : std::nullopt;
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t kKept = 32;
+    struct Entry {
+        QString rowId;
+        QString type;
+        QString payload;
+        RowFacts facts;
+    };
+    std::mutex m_mutex;
+    std::deque<Entry> m_entries;
+};
+
+RowFacts factsOf(const SyncQueueData& row)
+{
+    if (auto known = StagedFacts::instance().find(row))
+        return *known;
+    const auto body = decode(row.payload);
+    return body ? factsOfBody(row.type, *body) : RowFacts{};
+}
 
 // The queue rows of `kinds` of the record `recordId`, in queue order, optionally only those
 // queued before the row `beforeRowId`.
@@ -216,6 +295,16 @@ std::optional<qint64> PendingBodies::versionOf(const SyncJson& body, const QStri
     return record ? SyncConflictSupport::extractVersion(*record) : std::nullopt;
 }
 
+void PendingBodies::rememberStaged(const QString& rowId, const QString& type, const QString& payload, const SyncJson& body)
+{
+    // Only a body the decoder would take back whole: one within its size and nesting limits.
+    // Its key and version are the same read from it as from its decoded text (an id or version
+    // read as a whole number is the same number either way).
+    if (rowId.isEmpty() || std::size_t(payload.size()) > bounded_json::kMaxBytes / 3 || !withinDecoderDepth(body, 1))
+        return;
+    StagedFacts::instance().keep(rowId, type, payload, factsOfBody(type, body));
+}
+
 int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
 {
     const auto key = keyOf(type, body);
@@ -227,13 +316,12 @@ int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
     std::optional<qint64> highest;
     int removed = 0;
     for (const auto& row : candidates(kinds, key->recordId)) {
-        const auto old = decode(row.payload);
-        if (!old)
+        const RowFacts old = factsOf(row);
+        if (!old.decoded)
             continue;
-        const auto oldKey = keyOf(row.type, *old);
-        if (!oldKey || oldKey->recordId != key->recordId)
+        if (!old.key || old.key->recordId != key->recordId)
             continue;
-        if (const auto v = versionOf(*old, row.type))
+        if (const auto v = old.version)
             highest = highest ? std::max(*highest, *v) : *v;
         queue->deleteSyncQueue(row.id);
         ++removed;
@@ -318,8 +406,7 @@ bool PendingBodies::olderRowWaits(const QString& rowId, const QString& type, con
     if (!key)
         return false;
     for (const auto& row : candidates(familyKinds(key->family, type), key->recordId, rowId)) {
-        const auto old = decode(row.payload);
-        const auto oldKey = old ? keyOf(row.type, *old) : std::nullopt;
+        const auto oldKey = factsOf(row).key;
         if (oldKey && oldKey->recordId == key->recordId)
             return true;
     }
@@ -330,8 +417,7 @@ std::vector<SyncQueueData> PendingBodies::rowsOf(const Key& key, const QStringLi
 {
     std::vector<SyncQueueData> out;
     for (const auto& row : candidates(kinds, key.recordId)) {
-        const auto body = decode(row.payload);
-        const auto k = body ? keyOf(row.type, *body) : std::nullopt;
+        const auto k = factsOf(row).key;
         if (k && k->recordId == key.recordId && k->family == key.family)
             out.push_back(row);
     }

@@ -52,6 +52,12 @@ public:
     // index. The look-ups below call it first; once every row has an id it is one index look-up.
     static void fillRecordIds();
 
+    // After the row `rowId` of `type` was written with the text `payload` of `body`: keeps what
+    // the look-ups below read of it (its record's key and version, as decoding the text gives
+    // them) for the last few rows staged, so that a later body of the record replacing it is not
+    // made to decode it again. A row whose text has changed since is decoded as before.
+    static void rememberStaged(const QString& rowId, const QString& type, const QString& payload, const SyncJson& body);
+
     // Call inside the transaction that stages `body` under `type`: removes the pending bodies it
     // replaces (also one being sent right now; its send then ends without effect) and raises the
     // body's version above theirs. Returns the number of rows removed.

@@ -226,6 +226,7 @@ QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std:
         PendingBodies::supersedeOlder(staged, type);
         return SyncHelper::enqueue(staged, type, &payload);
     });
+    PendingBodies::rememberStaged(rowId, type, payload, staged);
     StagedBodies::instance().keep(rowId, std::move(payload), std::move(staged));
     return rowId;
 }

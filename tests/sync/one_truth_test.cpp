@@ -459,3 +459,35 @@ TEST_F(OneTruthTest, RowsQueuedBeforeTheQueueKeptRecordIdsAreFoundByTheirRecord)
         << "the bill's earlier body was replaced by its deletion";
     EXPECT_EQ(PendingBodies::rowsOf({QStringLiteral("party"), QStringLiteral("p2")}, {QStringLiteral("party")}).size(), 1u);
 }
+
+// A queued row is read as its text now stands when a newer body of its record replaces it, also
+// right after it was staged: a row rewritten since (its version raised, its text broken) counts
+// as rewritten, not as staged.
+TEST_F(OneTruthTest, AReplacedRowIsReadAsItsTextNowStands)
+{
+    struct Case {
+        const char* what;
+        std::optional<const char*> rewrittenTo; // none: the row as staged
+        std::size_t rowsLeft;
+        qint64 newVersion;
+    };
+    const std::vector<Case> cases{
+        {"as staged", std::nullopt, 1, 5},
+        {"version raised since", R"({"unit":{"id":"u1","name":"Box","version":9}})", 1, 10},
+        {"text broken since", "{broken", 2, 1},
+        {"now names another record", R"({"unit":{"id":"u2","name":"Box","version":9}})", 2, 1},
+    };
+    for (const Case& c : cases) {
+        database->customStatement(QStringLiteral("DELETE FROM sync_queue"));
+        const QString first = stage(unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 4), QStringLiteral("unit"));
+        if (c.rewrittenTo)
+            database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
+                                      {db::toSql(QString::fromLatin1(*c.rewrittenTo)), db::toSql(first)});
+        const QString second = stage(unitBody(QStringLiteral("u1"), QStringLiteral("Crate"), 1), QStringLiteral("unit"));
+        const auto rows = queue->getAll();
+        ASSERT_EQ(rows.size(), c.rowsLeft) << c.what;
+        EXPECT_EQ(rows.back().id, second) << c.what;
+        EXPECT_EQ(PendingBodies::versionOf(SyncJson::parse(rows.back().payload.toStdString()), QStringLiteral("unit")), c.newVersion)
+            << c.what;
+    }
+}

@@ -136,18 +136,11 @@ bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entri
 
 void BatchRepository::increaseBatchQuantities(const std::vector<BatchModel>& entries)
 {
-    m_db.transaction([&] {
-        auto& t = m_db.batches();
-        for (const auto& e : entries) {
-            const auto batch = getById(e.id);
-            if (!batch)
-                continue;
-            BatchesCompanion c;
-            c.quantity = batch->quantity + e.quantity;
-            c.updatedAt = std::optional<QDateTime>(db::localNow());
-            m_db.update(t, c, t.id().equals(e.id));
-        }
-    });
+    std::vector<std::pair<QString, double>> moves;
+    moves.reserve(entries.size());
+    for (const auto& e : entries)
+        moves.emplace_back(e.id, e.quantity);
+    m_db.transaction([&] { adjustQuantities(moves, false); });
 }
 
 void BatchRepository::adjustQuantity(const QString& batchId, double amount, bool markUnsynced)
@@ -161,6 +154,41 @@ void BatchRepository::adjustQuantity(const QString& batchId, double amount, bool
         c.isSynced = false;
     c.updatedAt = std::optional<QDateTime>(db::localNow());
     m_db.update(m_db.batches(), c, m_db.batches().id().equals(batchId));
+}
+
+void BatchRepository::adjustQuantities(const std::vector<std::pair<QString, double>>& moves, bool markUnsynced)
+{
+    if (moves.empty())
+        return;
+    std::vector<QString> ids;
+    for (const auto& [id, amount] : moves)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    auto& t = m_db.batches();
+    std::map<QString, double> quantity;
+    for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get())
+        quantity[r.id] = fromRow(r).quantity;
+    // The same sums, in the same order, as one adjustQuantity after the other.
+    for (const auto& [id, amount] : moves)
+        if (const auto found = quantity.find(id); found != quantity.end())
+            found->second = found->second + amount;
+    if (quantity.empty())
+        return;
+    QStringList tuples;
+    std::vector<db::SqlValue> args{db::toSql(db::localNow())};
+    for (const QString& id : ids) {
+        const auto found = quantity.find(id);
+        if (found == quantity.end())
+            continue;
+        tuples << QStringLiteral("(?, ?)");
+        args.push_back(db::toSql(id));
+        args.push_back(db::SqlValue(found->second));
+    }
+    const QString synced = markUnsynced ? QStringLiteral(", is_synced = 0") : QString();
+    m_db.customStatement(QStringLiteral("UPDATE batches SET quantity = x.q, updated_at = ?1%1 FROM (SELECT column1 AS id, column2 AS q "
+                                        "FROM (VALUES %2)) x WHERE batches.id = x.id")
+                             .arg(synced, tuples.join(QStringLiteral(", "))),
+                         args, {t.actualTableName()});
 }
 
 BatchSaveResult BatchRepository::saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches)

@@ -47,6 +47,10 @@ public:
     // Adds a signed amount to one live batch and marks it not synced (unless `markUnsynced` is
     // false: a document's change, whose body carries the batch as it then stands).
     void adjustQuantity(const QString& batchId, double amount, bool markUnsynced = true);
+    // adjustQuantity for each (batch, signed amount) in order, with one read of the batches and
+    // one write: a batch named twice takes both amounts in their order; missing and deleted
+    // batches are passed over.
+    void adjustQuantities(const std::vector<std::pair<QString, double>>& moves, bool markUnsynced = true);
     // Makes the list the item's live batches: others are soft-deleted, new ones inserted, known
     // ones upserted. Opens no transaction and sends nothing.
     BatchSaveResult saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches);

@@ -232,6 +232,14 @@ void StockTransactionRepository::softDeleteById(const QString& id)
     m_db.update(m_db.stockTransaction(), softDeletion(now, now), m_db.stockTransaction().id().equals(id));
 }
 
+void StockTransactionRepository::softDeleteByIds(const std::vector<QString>& ids)
+{
+    if (ids.empty())
+        return;
+    const QDateTime now = db::localNow();
+    m_db.update(m_db.stockTransaction(), softDeletion(now, now), m_db.stockTransaction().id().isIn(ids));
+}
+
 void StockTransactionRepository::applyServerDeletion(const QString& id, const QDateTime& deletedAt)
 {
     auto& t = m_db.stockTransaction();

@@ -76,6 +76,8 @@ public:
     void deleteByItemId(const QString& itemId);
     void softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& at);
     void softDeleteById(const QString& id);
+    // softDeleteById of each, in one statement.
+    void softDeleteByIds(const std::vector<QString>& ids);
     // A movement the server reports deleted: a live local copy takes the server's deletion time.
     void applyServerDeletion(const QString& id, const QDateTime& deletedAt);
     void deleteOpeningStock(const QString& movementId);

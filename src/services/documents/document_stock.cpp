@@ -70,10 +70,13 @@ void fillBatchRow(Row& row, const Line& line, const BatchModel& batch, const std
 template <class Row, class SoftDelete>
 std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete softDelete)
 {
-    auto batches = getIt().get<BatchRepository>();
-    if (sign != 0.0)
+    if (sign != 0.0) {
+        std::vector<std::pair<QString, double>> moves;
+        moves.reserve(stored.size());
         for (const auto& row : stored)
-            batches->adjustQuantity(row.batchId, sign * row.quantity, false);
+            moves.emplace_back(row.batchId, sign * row.quantity);
+        getIt().get<BatchRepository>()->adjustQuantities(moves, false);
+    }
     softDelete();
     for (auto& row : stored)
         row.deletedAt = db::localNow();
@@ -302,8 +305,10 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     std::vector<StockTransactionModel> written;
     // The new movements go in together, after the rewritten and removed ones.
     std::vector<StockTransactionModel> inserted;
+    // The movements taken away are soft-deleted together, after the loops.
+    std::vector<QString> removedIds;
     auto removeOne = [&](const StockTransactionModel& m) {
-        movements->softDeleteById(m.id);
+        removedIds.push_back(m.id);
         StockTransactionModel copy = m;
         copy.deletedAt = now;
         copy.isSynced = false;
@@ -348,6 +353,8 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
         for (const auto& m : storedGroups[key])
             removeOne(m);
     }
+    if (!removedIds.empty())
+        movements->softDeleteByIds(removedIds);
     if (!inserted.empty())
         movements->insertTransactionsBulk(inserted);
     // The per-warehouse stock of every item and warehouse the document touched (the old
