@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 
 using namespace tally_support;
@@ -136,6 +137,53 @@ TEST_F(TallyExport, XmlExportWritesBothFilesAndNothingElse)
     while (!r.atEnd())
         r.readNext();
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+}
+
+// An older bill within the state whose two lines each store uneven halves (CGST 0.92 + SGST 0.91
+// of 1.83) goes to Tally with the parts GSTR-1 reports, CGST 1.84 and SGST 1.82, not its tax of
+// 3.66 halved again; a bill whose line split cannot be read keeps the halves of its tax.
+TEST_F(TallyExport, AnOlderBillsStoredHalvesAreItsTaxLedgers)
+{
+    const auto bill = [&](const QString& number, int day, const std::vector<SaleItemModel>& lines) {
+        SaleModel s = saleHeader(2, 0, number, QStringLiteral("cust-1"));
+        s.orderDate = april(day);
+        s.prefixId = QStringLiteral("pfx-sale");
+        for (const SaleItemModel& l : lines) {
+            s.totalTax += l.totalTax;
+            s.totalAmount += l.totalAmount;
+        }
+        s.totalAmountWithTax = s.balanceAmount = s.totalAmount;
+        waitForTask(sales().createSaleOrder(lines, Json::array(), {}, s, {}));
+        ASSERT_EQ(failureOf(sales()), QString()) << number.toStdString();
+    };
+    const QString uneven = QStringLiteral(R"({"cgst":{"rate":2.5,"amount":0.92},"sgst":{"rate":2.5,"amount":0.91}})");
+    bill(QStringLiteral("1"), 3,
+         {taxed(saleLine(QStringLiteral("item-a"), 1, 36.50), 36.50, 1.83, 5, false, uneven),
+          taxed(saleLine(QStringLiteral("item-b"), 1, 36.50), 36.50, 1.83, 5, false, uneven)});
+    bill(QStringLiteral("2"), 4, {taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 10.02, 10, false, QStringLiteral("not a split"))});
+    const ExportState s = run(QStringLiteral("xml"), out.path());
+    ASSERT_TRUE(std::holds_alternative<ExportSuccess>(s)) << messageOf(s).toStdString();
+    QString error;
+    const auto vouchers = readVouchers(read(out.filePath(QStringLiteral("voucher.xml"))), &error);
+    ASSERT_EQ(error, QString());
+    ASSERT_EQ(vouchers.size(), 2u);
+    const auto taxOf = [](const auto& voucher, const char* ledger) {
+        qint64 sum = 0;
+        for (const auto& e : voucher.entries)
+            if (e.ledger == QLatin1String(ledger))
+                sum += paise(e.amount);
+        return std::abs(sum);
+    };
+    EXPECT_EQ(taxOf(vouchers[0], "CGST"), 184);
+    EXPECT_EQ(taxOf(vouchers[0], "SGST"), 182);
+    EXPECT_EQ(taxOf(vouchers[1], "CGST"), 501);
+    EXPECT_EQ(taxOf(vouchers[1], "SGST"), 501);
+    for (const auto& v : vouchers) {
+        qint64 sum = 0;
+        for (const auto& e : v.entries)
+            sum += paise(e.amount);
+        EXPECT_EQ(sum, 0) << v.fields.value(QStringLiteral("VOUCHERNUMBER")).toStdString();
+    }
 }
 
 // Reading one document per page gives the same bytes as reading them all at once, in every

@@ -2,6 +2,7 @@
 
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
+#include "db/document_line_sums.h"
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "sync/session_manager.h"
@@ -243,6 +244,7 @@ struct PageDocument {
     qint64 orderDate = 0;
     int transactions = 0;
     TallyVoucher voucher;
+    document_line_sums::Sums sums; // the document's kept line and charge sums
 };
 
 QString textAt(const db::RowView& r, int column)
@@ -345,9 +347,14 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
     const QString partyColumn = sales ? QStringLiteral("customer_id") : QStringLiteral("vendor_id");
     const QString head = QStringLiteral(
         "SELECT d.id, d.order_no, d.order_date, d.reference_no, d.description, d.total_amount_with_tax, d.total_amount, d.total_tax, "
-        "d.advance_amount, p.id AS party_id, p.name AS party_name, p.business_name, pf.prefix FROM %1 d "
+        "d.advance_amount, p.id AS party_id, p.name AS party_name, p.business_name, pf.prefix, %3 FROM %1 d "
         "LEFT JOIN parties p ON p.id = d.%2 LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
-        "WHERE d.deleted_at IS NULL AND d.company_id = ? AND d.type = ? ").arg(table, partyColumn);
+        "LEFT JOIN %4 ls ON ls.document_id = d.id "
+        "WHERE d.deleted_at IS NULL AND d.company_id = ? AND d.type = ? ")
+                             .arg(table, partyColumn, QStringLiteral("ls.") + document_line_sums::columnNames().join(QStringLiteral(", ls.")),
+                                  document_line_sums::kTable);
+    constexpr int kFirstSum = 13; // the first of the kept sums in a head row
+    const int sumColumns = int(document_line_sums::columnNames().size());
     // Undated documents first (they sort first), then by date; within a date by id.
     const QString undated = head + QStringLiteral("AND d.order_date IS NULL AND d.id > ? ORDER BY d.id LIMIT ?");
     const QString dated = head + QStringLiteral("AND d.order_date >= ? AND (d.order_date > ? OR d.id > ?) ORDER BY d.order_date, d.id LIMIT ?");
@@ -394,6 +401,8 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             v.totalAmount = r.real(6);
             v.totalTax = r.real(7);
             v.advanceAmount = r.real(8);
+            for (int i = 0; i < sumColumns; ++i)
+                document_line_sums::figure(d.sums, i) = r.isNull(kFirstSum + i) ? 0 : r.integer(kFirstSum + i);
         };
         if (cursor.undated)
             m_db->customSelectEach(undated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(cursor.lastId), db::toSql(qint64(m_options.pageSize))},
@@ -466,6 +475,9 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
                         v.isIntrastate = found.value();
                         break;
                     }
+            const document_line_sums::Parts parts = document_line_sums::partsOf(d.sums, !v.isIntrastate);
+            v.storedCgstP = parts.cgstP + parts.chargesCgstP;
+            v.storedSgstP = parts.sgstP + parts.chargesSgstP;
             out.masters.addVoucher(v);
             out.invoice(v);
             if (const auto payment = billPayment(v))

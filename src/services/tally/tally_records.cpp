@@ -283,10 +283,18 @@ InvoicePosting postInvoice(const TallyVoucher& v)
     }
     if (tax != 0) {
         if (v.isIntrastate) {
-            // The bill's stored tax halved: its lines' and charges' CGST and SGST are equal.
-            const gst_split::Halves h = gst_split::halves(double(tax) / 100.0);
-            const std::int64_t c = paiseOf(h.cgst);
-            const std::int64_t s = paiseOf(h.sgst);
+            // The parts the bill's lines and charges store, as GSTR-1 adds them up (an older
+            // bill's halves can differ by a paisa); the stored tax halved when they do not make it.
+            std::int64_t c = 0;
+            std::int64_t s = 0;
+            if (v.storedCgstP && v.storedSgstP && *v.storedCgstP + *v.storedSgstP == tax) {
+                c = *v.storedCgstP;
+                s = *v.storedSgstP;
+            } else {
+                const gst_split::Halves h = gst_split::halves(double(tax) / 100.0);
+                c = paiseOf(h.cgst);
+                s = paiseOf(h.sgst);
+            }
             if (c != 0)
                 p.taxes.push_back({QStringLiteral("CGST"), c});
             if (s != 0)

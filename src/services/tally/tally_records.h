@@ -48,6 +48,10 @@ struct TallyVoucher {
     std::vector<TallyCharge> charges;
     std::vector<TallyItem> items;
     bool isIntrastate = true;
+    // The CGST and SGST the bill's stored lines and charges hold, in paise (what GSTR-1 reports);
+    // absent when the export did not read them.
+    std::optional<std::int64_t> storedCgstP;
+    std::optional<std::int64_t> storedSgstP;
 };
 
 struct TallyExpense {
