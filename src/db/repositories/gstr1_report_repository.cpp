@@ -2,6 +2,7 @@
 
 #include "db/gst_report_sums.h"
 #include "db/repositories/gst_report_sql.h"
+#include "db/repositories/gstr1_section_pages.h"
 #include "db/tax_split_sql.h"
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
@@ -29,380 +30,10 @@ using gst_report_sums::storedSeconds;
 constexpr qint64 kSaleBill = code(DocumentType::bill);
 constexpr qint64 kSaleReturn = code(DocumentType::returnNote);
 
-// One document of a section (a bill or a return), before its rows are made.
-struct Document {
-    qint64 key = 0;
-    std::optional<qint64> partyKey;
-    qint64 valueP = 0;
-    std::shared_ptr<Gstr1Document> part; // what its rows share
-};
-
-double rupees(qint64 paise)
-{
-    return double(paise) / 100.0;
-}
-
-// The documents `condition` (over the documents' alias `s`) selects, in document order (date,
-// then storage order): numbers, dates, values and the key of each one's party.
-std::vector<Document> readDocuments(AppDatabase& db, bool returns, const QString& condition, const std::vector<SqlValue>& args)
-{
-    const QString sql =
-        QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key%2 "
-                       "FROM sales s LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id%3 "
-                       "WHERE %4 ORDER BY s.order_date, s.rowid")
-            .arg(tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")),
-                 returns ? QStringLiteral(", o.rowid AS original_key, o.order_no AS original_no, o.order_date AS original_date, "
-                                          "opf.prefix AS original_prefix")
-                         : QString(),
-                 returns ? QStringLiteral(" LEFT JOIN sales o ON o.id = s.sale_bill_id LEFT JOIN prefix_settings opf ON opf.id = o.prefix_id")
-                         : QString(),
-                 condition);
-    std::vector<Document> out;
-    const auto rows = db.customSelect(sql, args);
-    out.reserve(rows.size());
-    for (const db::ResultRow& r : rows) {
-        Document d;
-        d.key = r.readInt(QStringLiteral("doc_key"));
-        d.valueP = r.readInt(QStringLiteral("value_p"));
-        if (!r.isNull(QStringLiteral("party_key")))
-            d.partyKey = r.readInt(QStringLiteral("party_key"));
-        d.part = std::make_shared<Gstr1Document>();
-        Gstr1Document& p = *d.part;
-        p.date = r.readDateTime(QStringLiteral("order_date"));
-        p.value = rupees(d.valueP);
-        const QString own = gst_report_sql::documentNumber(r.readText(QStringLiteral("prefix")), r.readText(QStringLiteral("order_no")));
-        if (!returns) {
-            p.number = own;
-        } else {
-            const bool hasBill = !r.isNull(QStringLiteral("original_key"));
-            p.invoiceNo = hasBill ? gst_report_sql::documentNumber(r.readText(QStringLiteral("original_prefix")),
-                                                                   r.readText(QStringLiteral("original_no")))
-                                  : QString();
-            p.invoiceDate = hasBill ? r.readDateTime(QStringLiteral("original_date")) : p.date;
-            p.number = r.readText(QStringLiteral("order_no")).trimmed().isEmpty() ? p.invoiceNo : own;
-        }
-        out.push_back(std::move(d));
-    }
-    return out;
-}
-
-std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDatabase& db, const std::vector<qint64>& keys)
-{
-    std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> out;
-    if (keys.empty())
-        return out;
-    const QString sql = QStringLiteral("SELECT i.rowid AS item_key, i.name, i.hsn_code, i.description, u.name AS unit_name FROM items i "
-                                       "LEFT JOIN units u ON u.id = i.unit_id WHERE i.rowid IN (SELECT value FROM json_each(?))");
-    for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
-        auto i = std::make_shared<Gstr1ItemInfo>();
-        i->itemName = r.readText(QStringLiteral("name"));
-        i->hsnCode = r.readText(QStringLiteral("hsn_code"));
-        if (!r.isNull(QStringLiteral("description")))
-            i->description = r.readText(QStringLiteral("description"));
-        i->unitName = r.readText(QStringLiteral("unit_name"));
-        out.emplace(r.readInt(QStringLiteral("item_key")), std::move(i));
-    }
-    return out;
-}
-
 struct Sums : gst_report_sql::TaxSum {
     qint64 valueP = 0;
     qint64 unreadableLines = 0;
-    Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
-};
-
-// The rowid condition of the documents of a list of keys.
-const QString kDocumentKeys = QStringLiteral("s.rowid IN (SELECT value FROM json_each(?))");
-
-// One section (bills or returns): read a number of documents at a time from the section's list of
-// documents (read when first needed), or a range of its rows from only the documents holding them,
-// found by the rows the GST sums count of each document. A document's rows: its lines in document
-// order (one empty row without any), then its charges.
-template <typename Row>
-class Gstr1SectionPages {
-public:
-    // `unreadableLines`: how many of the section's lines the GST sums count as unreadable, when
-    // known (then the documents are looked through for them only when there are any).
-    Gstr1SectionPages(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState, const QDateTime& from,
-                      const QDateTime& to, std::optional<qint64> unreadableLines = std::nullopt)
-        : m_db(db)
-        , m_side(filter.side)
-        , m_filter(filter)
-        , m_companyState(companyState)
-        , m_from(storedSeconds(from))
-        , m_to(storedSeconds(to))
-        , m_fromMoment(from)
-        , m_toMoment(to)
-        , m_unreadableLines(unreadableLines)
-    {
-    }
-
-    qint64 documents() const { return qint64(listed().size()); }
-
-    // The rows the section shows, from the GST sums.
-    qint64 rows()
-    {
-        qint64 total = 0;
-        for (const gst_report_sums::RowStretch& s : stretches())
-            total += s.rows;
-        return total;
-    }
-
-    // The `count` rows from row `first` (from 0), fewer at the end: the documents holding them
-    // found by the rows the sums count of each, and only those documents read.
-    std::vector<Row> rowsAt(qint64 first, qint64 count)
-    {
-        std::vector<Row> out;
-        if (count <= 0 || first < 0)
-            return out;
-        const qint64 end = first + count;
-        qint64 at = 0;             // the first row of the document looked at
-        std::size_t passed = 0;    // the documents before those holding the rows
-        qint64 firstHeld = 0;      // the first row of the first document holding them
-        std::vector<qint64> keys;  // the documents holding them
-        for (const gst_report_sums::RowStretch& s : stretches()) {
-            if (at >= end)
-                break;
-            if (at + s.rows <= first) {
-                at += s.rows;
-                passed += std::size_t(s.documents);
-                continue;
-            }
-            for (const gst_report_sums::DocumentRows& d : gst_report_sums::documentRows(m_db, gst_report_sums::Side::sale, m_filter.companyId,
-                                                                                        m_filter.type, s.first, s.last, m_filter.partyId)) {
-                if (at >= end)
-                    break;
-                if (at + d.rows <= first) {
-                    at += d.rows;
-                    ++passed;
-                    continue;
-                }
-                if (keys.empty())
-                    firstHeld = at;
-                keys.push_back(d.documentKey);
-                at += d.rows;
-            }
-        }
-        if (keys.empty())
-            return out;
-        // The pages read with next() go on after these documents.
-        m_next = passed + keys.size();
-        std::vector<Document> held = readDocuments(m_db, m_filter.type == kSaleReturn, kDocumentKeys, {toSql(gst_report_sql::keyList(keys))});
-        describe(held);
-        std::vector<Row> read;
-        appendRows(held, 0, held.size(), read, nullptr);
-        const std::size_t skip = std::size_t(first - firstHeld);
-        if (skip >= read.size())
-            return out;
-        const std::size_t last = std::min(read.size(), skip + std::size_t(count));
-        out.assign(std::make_move_iterator(read.begin() + std::ptrdiff_t(skip)), std::make_move_iterator(read.begin() + std::ptrdiff_t(last)));
-        return out;
-    }
-
-    // The numbers of the section's documents with a line whose tax split cannot be read, in
-    // document order, from the GST sums.
-    QStringList unreadableFromSums()
-    {
-        if (m_unreadableLines == qint64(0))
-            return {};
-        std::vector<qint64> keys;
-        QSet<qint64> seen;
-        for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(m_db, gst_report_sums::Side::sale, m_filter.companyId,
-                                                                                    m_filter.type, m_from, m_to, true, m_filter.partyId))
-            if (!seen.contains(d.documentKey)) {
-                seen.insert(d.documentKey);
-                keys.push_back(d.documentKey);
-            }
-        QStringList out;
-        if (keys.empty())
-            return out;
-        for (const Document& d : readDocuments(m_db, m_filter.type == kSaleReturn, kDocumentKeys, {toSql(gst_report_sql::keyList(keys))}))
-            out << d.part->number;
-        return out;
-    }
-    qint64 documentsRead() const { return qint64(m_next); }
-    const QStringList& unreadable() const { return m_unreadable; }
-
-    // The rows of the next `count` documents appended to `rows`; false when none are left.
-    bool next(std::size_t count, std::vector<Row>& rows)
-    {
-        std::vector<Document>& all = listed();
-        if (m_next >= all.size())
-            return false;
-        const std::size_t first = m_next;
-        const std::size_t end = std::min(all.size(), first + std::max<std::size_t>(1, count));
-        m_next = end;
-        appendRows(all, first, end, rows, &m_unreadable);
-        return true;
-    }
-
-private:
-    // The section's documents, described, read when first asked.
-    std::vector<Document>& listed() const
-    {
-        if (!m_documents) {
-            m_documents = readDocuments(m_db, m_filter.type == kSaleReturn, m_filter.sql(), m_filter.args(m_fromMoment, m_toMoment));
-            describe(*m_documents);
-        }
-        return *m_documents;
-    }
-
-    // The section's stretches of documents with their rows, from the GST sums, read when first asked.
-    const std::vector<gst_report_sums::RowStretch>& stretches()
-    {
-        if (!m_stretches)
-            m_stretches = gst_report_sums::rowStretches(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type, m_from, m_to,
-                                                        m_filter.partyId);
-        return *m_stretches;
-    }
-
-    // Receivers: names, numbers and billing states, and from those the kind of each supply.
-    void describe(std::vector<Document>& documents) const
-    {
-        std::vector<qint64> partyKeys;
-        QSet<qint64> seenParties;
-        for (const Document& d : documents)
-            if (d.partyKey && !seenParties.contains(*d.partyKey)) {
-                seenParties.insert(*d.partyKey);
-                partyKeys.push_back(*d.partyKey);
-            }
-        const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(m_db, partyKeys);
-        m_inter.reserve(m_inter.size() + documents.size());
-        for (Document& d : documents) {
-            const Party* party = nullptr;
-            if (d.partyKey)
-                if (const auto it = parties.find(*d.partyKey); it != parties.end())
-                    party = &it->second;
-            if (party) {
-                d.part->customerName = party->name;
-                d.part->customerBusinessName = party->businessName;
-                d.part->gstin = party->gstin;
-                d.part->placeOfSupply = party->stateName;
-            }
-            m_inter[d.key] = tax_split_sql::isInterState(party ? std::optional<QString>(party->stateId) : std::nullopt, m_companyState);
-        }
-    }
-
-    // The rows of documents[first, end) appended to `rows`; the numbers of those with an unreadable
-    // line to `unreadable`, when given.
-    void appendRows(const std::vector<Document>& documents, std::size_t first, std::size_t end, std::vector<Row>& rows, QStringList* unreadable)
-    {
-        std::vector<qint64> keys;
-        keys.reserve(end - first);
-        for (std::size_t i = first; i < end; ++i)
-            keys.push_back(documents[i].key);
-
-        std::unordered_map<qint64, std::vector<Charge>> charges;
-        for (Charge& c : gst_report_sql::readChargesOf(m_db, m_side, keys, m_inter))
-            charges[c.documentKey].push_back(std::move(c));
-
-        std::vector<std::pair<std::size_t, qint64>> itemRows; // rows whose item is filled in afterwards
-        std::size_t next = first; // the next document to open
-        bool open = false;        // whether documents[next - 1] is open
-        bool anyLine = false;
-        bool warned = false;
-        const auto closeDocument = [&] {
-            if (!open)
-                return;
-            const Document& d = documents[next - 1];
-            Row base;
-            base.document = d.part;
-            base.item = m_noItem;
-            if (!anyLine)
-                rows.push_back(base);
-            if (const auto it = charges.find(d.key); it != charges.end())
-                for (const Charge& c : it->second) {
-                    Row& row = rows.emplace_back(base);
-                    auto name = std::make_shared<Gstr1ItemInfo>();
-                    name->itemName = c.name;
-                    row.item = std::move(name);
-                    row.taxableValue = rupees(c.taxableP);
-                    row.rate = c.rate;
-                    row.igst = rupees(c.igstP);
-                    row.cgst = rupees(c.cgstP);
-                    row.sgst = rupees(c.sgstP);
-                    row.isAdditionalCharge = true;
-                }
-            open = false;
-        };
-        // Opens the document of `key`, closing those before it (lines come in document order).
-        const auto openDocument = [&](qint64 key) {
-            if (open && documents[next - 1].key == key)
-                return true;
-            while (next < end) {
-                closeDocument();
-                open = true;
-                anyLine = false;
-                warned = false;
-                if (documents[next++].key == key)
-                    return true;
-            }
-            closeDocument();
-            return false;
-        };
-        gst_report_sql::forEachLineOf(m_db, m_side, keys, true, m_inter, [&](const Line& l) {
-            if (!openDocument(l.documentKey))
-                return;
-            Row& row = rows.emplace_back();
-            row.document = documents[next - 1].part;
-            if (l.itemKey)
-                itemRows.emplace_back(rows.size() - 1, *l.itemKey); // its item is filled in below
-            else
-                row.item = m_noItem;
-            row.quantity = l.quantity;
-            row.taxableValue = rupees(l.taxableP);
-            row.rate = l.rate;
-            row.igst = rupees(l.igstP);
-            row.cgst = rupees(l.cgstP);
-            row.sgst = rupees(l.sgstP);
-            row.cess = rupees(l.cessP);
-            anyLine = true;
-            if (!l.readable && !warned) {
-                if (unreadable)
-                    *unreadable << documents[next - 1].part->number;
-                warned = true;
-            }
-        });
-        while (next < end) {
-            closeDocument();
-            open = true;
-            anyLine = false;
-            ++next;
-        }
-        closeDocument();
-
-        // The items, each read once for the whole section.
-        std::vector<qint64> missing;
-        QSet<qint64> asked;
-        for (const auto& [row, key] : itemRows)
-            if (!m_items.contains(key) && !asked.contains(key)) {
-                asked.insert(key);
-                missing.push_back(key);
-            }
-        for (auto& [key, info] : readItems(m_db, missing))
-            m_items.emplace(key, std::move(info));
-        for (const auto& [row, key] : itemRows) {
-            const auto it = m_items.find(key);
-            rows[row].item = it != m_items.end() ? it->second : m_noItem;
-        }
-    }
-
-    AppDatabase& m_db;
-    gst_report_sql::Side m_side;
-    gst_report_sql::DocumentFilter m_filter;
-    QString m_companyState;
-    qint64 m_from; // the period in whole seconds, as the sums compare dates
-    qint64 m_to;
-    QDateTime m_fromMoment;
-    QDateTime m_toMoment;
-    std::optional<qint64> m_unreadableLines;
-    mutable std::optional<std::vector<Document>> m_documents;
-    std::optional<std::vector<gst_report_sums::RowStretch>> m_stretches;
-    mutable gst_report_sql::InterStates m_inter;
-    std::size_t m_next = 0;
-    QStringList m_unreadable;
-    std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> m_items;
-    const std::shared_ptr<const Gstr1ItemInfo> m_noItem = std::make_shared<const Gstr1ItemInfo>();
+    Gstr1TaxTotals tax() const { return {gstr1_section_pages::rupees(igstP), gstr1_section_pages::rupees(cgstP), gstr1_section_pages::rupees(sgstP), gstr1_section_pages::rupees(cessP)}; }
 };
 
 // The documents a whole read takes at a time: a few statements for a year, each sort small.
@@ -412,7 +43,7 @@ template <typename Row>
 std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState,
                              const QDateTime& from, const QDateTime& to, QStringList& unreadable)
 {
-    Gstr1SectionPages<Row> pages(db, filter, companyState, from, to);
+    gstr1_section_pages::Gstr1SectionPages<Row> pages(db, filter, companyState, from, to);
     std::vector<Row> rows;
     rows.reserve(std::size_t(pages.documents()));
     while (pages.next(kWholeReadDocuments, rows)) {
@@ -449,8 +80,8 @@ Sums sectionTotals(AppDatabase& db, const QString& companyId, const std::optiona
 
 struct Gstr1RowPages::Impl {
     Gstr1Report report;
-    Gstr1SectionPages<Gstr1SaleItem> sales;
-    Gstr1SectionPages<Gstr1SaleReturnItem> returns;
+    gstr1_section_pages::Gstr1SectionPages<Gstr1SaleItem> sales;
+    gstr1_section_pages::Gstr1SectionPages<Gstr1SaleReturnItem> returns;
 };
 
 Gstr1RowPages::Gstr1RowPages(std::unique_ptr<Impl> impl)
@@ -557,9 +188,9 @@ std::unique_ptr<Gstr1RowPages> Gstr1ReportRepository::openRowPages(const QString
         const QDateTime start = report.periodStart();
         const QDateTime last = report.periodEnd().addSecs(-1);
         gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
-        Gstr1SectionPages<Gstr1SaleItem> sales(*m_db, filter, read.companyState, start, last, read.unreadableSaleLines);
+        gstr1_section_pages::Gstr1SectionPages<Gstr1SaleItem> sales(*m_db, filter, read.companyState, start, last, read.unreadableSaleLines);
         filter.type = kSaleReturn;
-        Gstr1SectionPages<Gstr1SaleReturnItem> returns(*m_db, filter, read.companyState, start, last, read.unreadableReturnLines);
+        gstr1_section_pages::Gstr1SectionPages<Gstr1SaleReturnItem> returns(*m_db, filter, read.companyState, start, last, read.unreadableReturnLines);
         return std::make_unique<Gstr1RowPages>(
             std::unique_ptr<Gstr1RowPages::Impl>(new Gstr1RowPages::Impl{std::move(report), std::move(sales), std::move(returns)}));
     } catch (const std::exception& e) {
@@ -593,11 +224,11 @@ Gstr1Report Gstr1ReportRepository::totals(const QString& companyId, const std::o
     const Sums returnSums = sectionTotals(*m_db, companyId, customerId, read.companyState, kSaleReturn, start, last);
     read.unreadableSaleLines = saleSums.unreadableLines;
     read.unreadableReturnLines = returnSums.unreadableLines;
-    report.totalInvoiceValue = rupees(saleSums.valueP);
-    report.totalTaxableValue = rupees(saleSums.taxableP);
+    report.totalInvoiceValue = gstr1_section_pages::rupees(saleSums.valueP);
+    report.totalTaxableValue = gstr1_section_pages::rupees(saleSums.taxableP);
     report.saleTax = saleSums.tax();
-    report.totalReturnValue = rupees(returnSums.valueP);
-    report.totalReturnTaxableValue = rupees(returnSums.taxableP);
+    report.totalReturnValue = gstr1_section_pages::rupees(returnSums.valueP);
+    report.totalReturnTaxableValue = gstr1_section_pages::rupees(returnSums.taxableP);
     report.returnTax = returnSums.tax();
     return report;
 }

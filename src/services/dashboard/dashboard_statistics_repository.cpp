@@ -3,6 +3,7 @@
 #include "db/app_database.h"
 #include "models/stored_codes.h"
 #include "services/dashboard/dashboard_opening.h"
+#include "services/dashboard/dashboard_sql.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -17,41 +18,15 @@ constexpr int kChartMonths = 6;
 
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-constexpr qint64 kSaleBillModule = code(ModuleType::saleBill);
-constexpr qint64 kPurchaseBillModule = code(ModuleType::purchaseBill);
-
-QString placeholders(std::size_t n)
-{
-    QStringList marks;
-    for (std::size_t i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
-void append(std::vector<db::SqlValue>& args, const std::vector<QString>& values)
-{
-    for (const QString& v : values)
-        args.push_back(db::toSql(v));
-}
-
 QDateTime localMidnight(const QDate& date)
 {
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
-QString numberText(const std::optional<QString>& prefix, const std::optional<QString>& number)
-{
-    if (!number)
-        return QStringLiteral("N/A");
-    return QStringLiteral("# ") + prefix.value_or(QString()) + *number;
-}
-
-std::optional<QString> optionalText(const db::ResultRow& row, const QString& name)
-{
-    if (db::isNull(row.value(name)))
-        return std::nullopt;
-    return row.readText(name);
-}
+using dashboard_sql::appendTexts;
+using dashboard_sql::kPurchaseBillModule;
+using dashboard_sql::kSaleBillModule;
+using dashboard_sql::placeholders;
 
 } // namespace
 
@@ -125,12 +100,6 @@ void DashboardStatisticsRepository::readWhatTheDashboardOpensWith()
     // Kept only when nothing was written while it was read.
     if (dashboard_opening::changeMark(*m_db) == read.changeMark)
         dashboard_opening::keep(std::move(read));
-}
-
-template <class T>
-std::optional<T> DashboardStatisticsRepository::opened(std::optional<T> dashboard_opening::Read::*part)
-{
-    return dashboard_opening::take(part, *m_db, companyId(), now());
 }
 
 QDateTime DashboardStatisticsRepository::now() const
@@ -283,8 +252,8 @@ DashboardStatisticsRepository::SaleFigures DashboardStatisticsRepository::saleFi
     const QDateTime to = std::max(w.monthEnd, upToNow);
     std::vector<db::SqlValue> args{db::toSql(w.dayStart),       db::toSql(w.dayEnd), db::toSql(w.monthStart), db::toSql(w.monthEnd),
                                    db::toSql(w.sixMonthsStart), db::toSql(upToNow),  db::SqlValue(spanFrom)};
-    append(args, typeIds);
-    append(args, ids);
+    appendTexts(args, typeIds);
+    appendTexts(args, ids);
     args.push_back(db::SqlValue(from));
     args.push_back(db::toSql(to));
     const auto rows = m_db->customSelect(
@@ -311,8 +280,8 @@ DashboardStatisticsRepository::SaleFigures DashboardStatisticsRepository::saleFi
     bool billBeforeSpan = false;
     if (spanStart) {
         std::vector<db::SqlValue> before;
-        append(before, typeIds);
-        append(before, ids);
+        appendTexts(before, typeIds);
+        appendTexts(before, ids);
         before.push_back(db::toSql(*spanStart));
         billBeforeSpan = !m_db->customSelect(QStringLiteral("SELECT 1 AS found FROM transactions WHERE transaction_type_id IN (%1) "
                                                             "AND +company_id IN (%2) AND deleted_at IS NULL AND transaction_date < ? LIMIT 1")
@@ -392,8 +361,8 @@ std::vector<MonthlyChartRow> DashboardStatisticsRepository::monthlySeries(qint64
     const QString bills = QStringLiteral("FROM transactions WHERE transaction_type_id IN (%1) AND +company_id IN (%2) AND deleted_at IS NULL ")
                               .arg(placeholders(types.size()), placeholders(ids.size()));
     std::vector<db::SqlValue> scopeArgs;
-    append(scopeArgs, types);
-    append(scopeArgs, ids);
+    appendTexts(scopeArgs, types);
+    appendTexts(scopeArgs, ids);
     args.insert(args.end(), scopeArgs.begin(), scopeArgs.end());
     args.push_back(db::toSql(chartStart));
     args.push_back(db::toSql(chartEnd));
@@ -480,132 +449,4 @@ std::vector<AccountRevenueRow> DashboardStatisticsRepository::getRevenueByAccoun
         std::fprintf(stderr, "Error fetching account revenue data: %s\n", e.what());
         return {};
     }
-}
-
-std::vector<DashboardStatisticsRepository::RecentRow> DashboardStatisticsRepository::recentBills(qint64 moduleType, bool sale)
-{
-    const auto company = companyId();
-    if (!company)
-        return {};
-    const std::vector<QString> ids = scope(*company);
-    const QString docTable = sale ? QStringLiteral("sales") : QStringLiteral("purchases");
-    const QString docColumn = sale ? QStringLiteral("sale_id") : QStringLiteral("purchase_id");
-    std::vector<RecentRow> out;
-    // One walk down the (type, date) index per bill type keeps this a handful of row reads.
-    for (const QString& type : billTypeIds(moduleType)) {
-        std::vector<db::SqlValue> args{db::toSql(type)};
-        append(args, ids);
-        args.push_back(db::toSql(qint64(kRecentLimit)));
-        const auto rows = m_db->customSelect(
-            QStringLiteral("SELECT t.%1 AS doc_id, t.receipt_no AS receipt_no, t.transaction_date AS txn_date, t.amount AS amount, "
-                           "ps.id AS prefix_row, ps.prefix AS prefix "
-                           "FROM transactions t JOIN %2 d ON d.id = t.%1 LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id "
-                           "WHERE t.transaction_type_id = ? AND +t.company_id IN (%3) AND t.deleted_at IS NULL AND t.%1 IS NOT NULL "
-                           "ORDER BY t.transaction_date DESC LIMIT ?")
-                .arg(docColumn, docTable, placeholders(ids.size())),
-            args);
-        for (const auto& r : rows) {
-            RecentRow row;
-            row.id = r.readText(QStringLiteral("doc_id"));
-            const auto receipt = optionalText(r, QStringLiteral("receipt_no"));
-            const bool prefixed = !db::isNull(r.value(QStringLiteral("prefix_row")));
-            row.number = numberText(prefixed ? optionalText(r, QStringLiteral("prefix")) : std::nullopt, receipt);
-            row.date = db::isNull(r.value(QStringLiteral("txn_date"))) ? QDateTime::currentDateTime()
-                                                                        : r.readDateTime(QStringLiteral("txn_date"));
-            row.amount = r.readReal(QStringLiteral("amount"));
-            out.push_back(std::move(row));
-        }
-    }
-    std::stable_sort(out.begin(), out.end(), [](const RecentRow& a, const RecentRow& b) { return a.date > b.date; });
-    if (out.size() > std::size_t(kRecentLimit))
-        out.resize(kRecentLimit);
-    return out;
-}
-
-std::vector<RecentInvoice> DashboardStatisticsRepository::getRecentInvoices()
-{
-    if (auto kept = opened(&dashboard_opening::Read::recentInvoices))
-        return std::move(*kept);
-    std::vector<RecentInvoice> out;
-    for (auto& r : recentBills(kSaleBillModule, true))
-        out.push_back({r.id, r.number, r.date, r.amount});
-    return out;
-}
-
-std::vector<RecentPurchase> DashboardStatisticsRepository::getRecentPurchases()
-{
-    if (auto kept = opened(&dashboard_opening::Read::recentPurchases))
-        return std::move(*kept);
-    std::vector<RecentPurchase> out;
-    for (auto& r : recentBills(kPurchaseBillModule, false))
-        out.push_back({r.id, r.number, r.date, r.amount});
-    return out;
-}
-
-std::vector<LowStockItem> DashboardStatisticsRepository::getLowStockItems()
-{
-    if (auto kept = opened(&dashboard_opening::Read::lowStock))
-        return std::move(*kept);
-    const auto company = companyId();
-    if (!company)
-        return {};
-    const auto rows = m_db->customSelect(
-        QStringLiteral("SELECT i.id AS id, i.name AS name, wi.available_quantity AS qty FROM warehouses_items wi "
-                       "JOIN items i ON i.id = wi.item_id "
-                       "WHERE i.deleted_at IS NULL AND wi.deleted_at IS NULL AND i.company_id = ? AND wi.available_quantity <= ? "
-                       "ORDER BY wi.available_quantity ASC LIMIT ?"),
-        {db::toSql(*company), db::toSql(kLowStockThreshold), db::toSql(qint64(kRecentLimit))});
-    std::vector<LowStockItem> out;
-    for (const auto& r : rows)
-        out.push_back({r.readText(QStringLiteral("id")), r.readText(QStringLiteral("name")),
-                       static_cast<qint64>(r.readReal(QStringLiteral("qty")))});
-    return out;
-}
-
-std::vector<DueBill> DashboardStatisticsRepository::dueBills(bool sale, const std::vector<QString>& ids)
-{
-    const QString docTable = sale ? QStringLiteral("sales") : QStringLiteral("purchases");
-    const QString partyColumn = sale ? QStringLiteral("customer_id") : QStringLiteral("vendor_id");
-    std::vector<db::SqlValue> args;
-    append(args, ids);
-    const auto rows = m_db->customSelect(
-        QStringLiteral("SELECT d.id AS id, d.order_no AS order_no, d.due_date AS due_date, d.balance_amount AS balance, "
-                       "p.id AS party_row, p.name AS party_name, ps.id AS prefix_row, ps.prefix AS prefix "
-                       "FROM %1 d LEFT JOIN parties p ON p.id = d.%2 LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id "
-                       "WHERE d.deleted_at IS NULL AND d.company_id IN (%3) AND d.type = 2 AND d.due_date IS NOT NULL "
-                       "AND d.balance_amount > 0.0")
-            .arg(docTable, partyColumn, placeholders(ids.size())),
-        args);
-    std::vector<DueBill> out;
-    out.reserve(rows.size());
-    for (const auto& r : rows) {
-        DueBill b;
-        b.id = r.readText(QStringLiteral("id"));
-        const auto number = optionalText(r, QStringLiteral("order_no"));
-        QString text = number.value_or(QString());
-        if (number && !db::isNull(r.value(QStringLiteral("prefix_row"))))
-            text = r.readText(QStringLiteral("prefix")) + text;
-        b.billNumber = text.isEmpty() ? QStringLiteral("N/A") : QStringLiteral("# ") + text;
-        b.partyName = db::isNull(r.value(QStringLiteral("party_row"))) ? QStringLiteral("Unknown") : r.readText(QStringLiteral("party_name"));
-        b.dueDate = r.readDateTime(QStringLiteral("due_date"));
-        b.balanceAmount = r.readReal(QStringLiteral("balance"));
-        b.billType = sale ? 1 : 2;
-        out.push_back(std::move(b));
-    }
-    return out;
-}
-
-std::vector<DueBill> DashboardStatisticsRepository::getUpcomingDueBills()
-{
-    if (auto kept = opened(&dashboard_opening::Read::dueBills))
-        return std::move(*kept);
-    const auto company = companyId();
-    if (!company)
-        return {};
-    const std::vector<QString> ids = scope(*company);
-    std::vector<DueBill> out = dueBills(true, ids);
-    std::vector<DueBill> purchases = dueBills(false, ids);
-    out.insert(out.end(), std::make_move_iterator(purchases.begin()), std::make_move_iterator(purchases.end()));
-    std::stable_sort(out.begin(), out.end(), [](const DueBill& a, const DueBill& b) { return a.dueDate < b.dueDate; });
-    return out;
 }

@@ -1,11 +1,8 @@
 #include "services/pdf/pdf_data_converter.h"
 
 #include "utils/bounded_json.h"
-#include "db/repositories/account_repository.h"
 #include "db/repositories/batch_repository.h"
-#include "db/repositories/cheque_repository.h"
 #include "db/repositories/company_repository.h"
-#include "db/repositories/party_address_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
 #include "db/repositories/purchase_additional_charge_repository.h"
@@ -17,12 +14,12 @@
 #include "db/repositories/sale_item_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/state_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "models/gst_split.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
+#include "services/pdf/pdf_party_payments.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -171,160 +168,6 @@ std::optional<double> batchMrp(std::optional<double> stored, const QString& batc
     return std::nullopt;
 }
 
-struct PartyBlock {
-    QString orderTo;
-    std::optional<QString> billing, shipping;
-    QString billingState;
-};
-
-QString joinNonEmpty(const QStringList& parts, const QString& sep)
-{
-    QStringList kept;
-    for (const auto& p : parts)
-        if (!p.isEmpty())
-            kept << p;
-    return kept.join(sep);
-}
-
-QString stateName(const std::optional<QString>& stateId)
-{
-    if (!stateId || stateId->isEmpty())
-        return {};
-    const auto s = repo<StateRepository>()->getById(*stateId);
-    return s ? s->name : QString();
-}
-
-// An address's pincode and state ("410501 - Maharashtra"), the dash only between the two, so a
-// missing pincode leaves no stray dash.
-QString pincodeAndState(const PartyAddressModel& a, const QString& state)
-{
-    return joinNonEmpty({a.pincode.value_or(QString()).trimmed(), state}, QStringLiteral(" - "));
-}
-
-// An address as one line: its text, then its pincode and state.
-QString addressLine(const PartyAddressModel& a, const QString& state)
-{
-    return joinNonEmpty({a.address.trimmed(), pincodeAndState(a, state)}, QStringLiteral(", "));
-}
-
-PartyBlock partyBlock(const PartyModel& party, bool isSale)
-{
-    PartyBlock b;
-    const auto gstinLine = [&] {
-        return !isSale && party.gstin && !party.gstin->isEmpty() ? QStringLiteral("GSTIN: ") + *party.gstin : QString();
-    };
-    try {
-        const auto addresses = repo<PartyAddressRepository>()->getByParty(party.id.value_or(QString()));
-        if (addresses.empty())
-            throw std::runtime_error("No address found");
-        auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == AddressType::billing; });
-        if (billing == addresses.end())
-            billing = addresses.begin();
-        b.billingState = stateName(billing->stateId);
-        b.orderTo = joinNonEmpty({party.name, party.mobileNo.value_or(QString()), billing->address,
-                                  pincodeAndState(*billing, b.billingState), gstinLine()},
-                                 QStringLiteral("\n"));
-        b.billing = addressLine(*billing, b.billingState);
-        const auto shipping = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == AddressType::shipping; });
-        if (shipping != addresses.end()) {
-            b.shipping = addressLine(*shipping, stateName(shipping->stateId));
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error((isSale ? QStringLiteral("Error fetching party address: ")
-                                        : QStringLiteral("[PDF Purchase Order] Error fetching party address: "))
-                                + err(e));
-        b = PartyBlock{};
-        b.orderTo = party.name;
-    }
-    return b;
-}
-
-QString paymentMode(const TransactionPaymentModel& p)
-{
-    QString mode;
-    switch (p.paymentType) {
-    case 1: mode = QStringLiteral("Cash"); break;
-    case 2: mode = QStringLiteral("Cheque"); break;
-    case 3: mode = QStringLiteral("Bank"); break;
-    case 4: mode = QStringLiteral("Internal"); break;
-    default: mode = QStringLiteral("Unknown"); break;
-    }
-    if (p.accountId && !p.accountId->isEmpty()) {
-        if (const auto a = repo<AccountRepository>()->getById(*p.accountId))
-            mode = a->name;
-    } else if (p.chequeId && !p.chequeId->isEmpty()) {
-        if (const auto c = repo<ChequeRepository>()->getById(*p.chequeId); c && !c->chequeNo.isEmpty())
-            mode = QStringLiteral("Cheque - ") + c->chequeNo;
-    }
-    return mode;
-}
-
-struct PaymentRecord {
-    QDateTime date;
-    QString mode;
-    QString ref;
-    double amount = 0;
-};
-
-// What the document's own cheques that bounced were to pay: its advance did not come in.
-double bouncedOnDocument(const Header& h)
-{
-    double bounced = 0.0;
-    try {
-        auto payRepo = repo<TransactionPaymentRepository>();
-        for (const auto& p : h.isSale ? payRepo->getBySaleId(h.lookupId, true) : payRepo->getByPurchaseId(h.lookupId, true))
-            if (DocumentLedger::isBouncedCheque(p))
-                bounced += p.amount;
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Error fetching payment transactions: ") + err(e));
-    }
-    return bounced;
-}
-
-// The document's own payment lines, then the payments linked to it. A linked payment counts
-// with the amount linked to this document (a payment split over several bills shows on each
-// only its share). A cheque that bounced paid nothing and is not listed.
-std::vector<PdfPaymentTransaction> payments(const Header& h)
-{
-    std::vector<PaymentRecord> records;
-    const auto record = [](const TransactionPaymentModel& p, double amount) {
-        return PaymentRecord{p.paymentDate, paymentMode(p),
-                             p.refNo && !p.refNo->trimmed().isEmpty() ? *p.refNo : QStringLiteral("-"), amount};
-    };
-    try {
-        auto payRepo = repo<TransactionPaymentRepository>();
-        const auto own = h.isSale ? payRepo->getBySaleId(h.lookupId, true) : payRepo->getByPurchaseId(h.lookupId, true);
-        for (const auto& p : own)
-            if (!DocumentLedger::isBouncedCheque(p))
-                records.push_back(record(p, p.amount));
-        const auto links = h.isSale ? payRepo->getBySaleId(h.lookupId, false, true) : payRepo->getByPurchaseId(h.lookupId, false, true);
-        for (const auto& link : links) {
-            if (!link.paymentTransactionId || link.paymentTransactionId->isEmpty()
-                || DocumentLedger::isBouncedPayment(*link.paymentTransactionId))
-                continue;
-            std::vector<TransactionPaymentModel> lines;
-            for (const auto& p : payRepo->listByTransaction(*link.paymentTransactionId))
-                if (p.paymentType != PaymentLineType::link)
-                    lines.push_back(p);
-            double left = std::fabs(link.amount);
-            for (size_t i = 0; i < lines.size() && left > 0.000001; ++i) {
-                const double share = i + 1 == lines.size() ? left : std::min(left, lines[i].amount);
-                records.push_back(record(lines[i], share));
-                left -= share;
-            }
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Error fetching payment transactions: ") + err(e));
-    }
-    std::stable_sort(records.begin(), records.end(), [](const PaymentRecord& a, const PaymentRecord& b) { return a.date < b.date; });
-    std::vector<PdfPaymentTransaction> out;
-    double balance = h.totalAmountWithTax;
-    for (const auto& r : records) {
-        balance -= r.amount;
-        out.push_back({PdfDataHelpers::formatDate(localDate(r.date)), r.mode, r.ref, r.amount, std::max(0.0, balance)});
-    }
-    return out;
-}
 
 PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const std::vector<AdditionalChargeModel>& charges,
                         const std::optional<PartyModel>& party, double previousBalance, const std::optional<QString>& poNo)
@@ -351,7 +194,7 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
     if (!warehouse)
         throw std::runtime_error(h.isSale ? "Warehouse not found for sale order" : "Warehouse not found for purchase order");
 
-    const PartyBlock block = partyBlock(*party, h.isSale);
+    const pdf_party_payments::PartyBlock block = pdf_party_payments::partyBlock(*party, h.isSale);
     if (h.isSale)
         log.info(QStringLiteral("Formatted orderTo (%1 lines)").arg(block.orderTo.count(QLatin1Char('\n')) + 1));
 
@@ -450,7 +293,7 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
     d.termsAndConditions = h.termsAndConditions.value_or(QString());
     d.referenceNotes = h.referenceNotes.value_or(QString());
     d.advancePaymentNote = h.isSale ? h.advancePaymentNote.value_or(QString()) : QString();
-    d.advanceAmount = std::max(0.0, DocumentLedger::paise(h.advanceAmount - bouncedOnDocument(h)));
+    d.advanceAmount = std::max(0.0, DocumentLedger::paise(h.advanceAmount - pdf_party_payments::bouncedOnDocument(h.isSale, h.lookupId)));
     d.balanceAmount = h.balanceAmount;
     d.totalDiscount = h.totalDiscount;
     d.totalAmount = h.totalAmountWithTax;
@@ -458,7 +301,7 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
     d.totalTax = (chargeTax + lineTax).rupees();
     d.roundOff = (Money::roundedFrom(h.totalAmountWithTax) - (taxable + lineTax + chargeTotal)).rupees();
     d.previousBalance = previousBalance;
-    d.paymentTransactions = payments(h);
+    d.paymentTransactions = pdf_party_payments::payments(h.isSale, h.lookupId, h.totalAmountWithTax);
 
     for (const auto& l : lines) {
         int day = d.documentDate.isValid() ? d.documentDate.day() : 1;

@@ -6,6 +6,7 @@
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "sync/session_manager.h"
+#include "services/tally/export_output.h"
 #include "services/tally/tally_excel.h"
 #include "services/tally/tally_json.h"
 #include "services/tally/tally_masters.h"
@@ -42,57 +43,6 @@ namespace {
 
 const QString kTag = QStringLiteral("[TallyExport] ");
 
-// The amounts paid on bills wait in a file of their own while the invoices are written: their
-// vouchers follow all invoice vouchers. One line per payment, fields percent-encoded.
-class PaymentSpill {
-public:
-    explicit PaymentSpill(const QString& path)
-        : m_path(path)
-        , m_sink(std::make_unique<FileSink>(path))
-    {
-    }
-    void add(const TallyBillPayment& b)
-    {
-        QByteArray line;
-        line += b.receipt ? "R\t" : "P\t";
-        line += QByteArray::number(b.date.isValid() ? b.date.toSecsSinceEpoch() : std::numeric_limits<qint64>::min()) + '\t';
-        line += QUrl::toPercentEncoding(b.partyName) + '\t';
-        line += QUrl::toPercentEncoding(b.billReference) + '\t';
-        line += QUrl::toPercentEncoding(b.voucherNumber) + '\t';
-        line += QByteArray::number(qint64(b.paise)) + '\n';
-        m_sink->write(std::string_view(line.constData(), std::size_t(line.size())));
-    }
-    template <typename F>
-    void replay(F&& each)
-    {
-        m_sink->close();
-        m_sink.reset();
-        QFile in(m_path);
-        if (!in.open(QIODevice::ReadOnly))
-            throw std::runtime_error(("cannot read " + m_path + ": " + in.errorString()).toStdString());
-        while (!in.atEnd()) {
-            const QByteArray line = in.readLine();
-            const QList<QByteArray> f = line.trimmed().split('\t');
-            if (f.size() != 6)
-                continue;
-            TallyBillPayment b;
-            b.receipt = f[0] == "R";
-            const qint64 secs = f[1].toLongLong();
-            if (secs != std::numeric_limits<qint64>::min())
-                b.date = QDateTime::fromSecsSinceEpoch(secs);
-            b.partyName = QUrl::fromPercentEncoding(f[2]);
-            b.billReference = QUrl::fromPercentEncoding(f[3]);
-            b.voucherNumber = QUrl::fromPercentEncoding(f[4]);
-            b.paise = f[5].toLongLong();
-            each(b);
-        }
-    }
-
-private:
-    QString m_path;
-    std::unique_ptr<FileSink> m_sink;
-};
-
 QDateTime dateOf(const db::ResultRow& r, const QString& name)
 {
     return r.isNull(name) ? QDateTime() : r.readDateTime(name);
@@ -105,90 +55,6 @@ QCoro::Task<void> yieldToEventLoop()
 
 } // namespace
 
-// Where the vouchers of one export go, with the masters they name and the bill payments that
-// wait for the invoices to end.
-class ExportRepository::Output {
-public:
-    explicit Output(const QString& spillPath)
-        : spill(spillPath)
-    {
-    }
-    virtual ~Output() = default;
-    virtual void invoice(const TallyVoucher& v) = 0;
-    virtual void billPayment(const TallyBillPayment& b) = 0;
-    virtual void expense(const TallyExpense& e) = 0;
-    virtual void finish() = 0;
-
-    MasterSets masters;
-    PaymentSpill spill;
-};
-
-namespace {
-
-class XmlOutput : public ExportRepository::Output {
-public:
-    XmlOutput(const QString& path, const QString& spillPath, const QString& company)
-        : Output(spillPath)
-        , m_sink(path)
-        , m_lines(m_sink)
-        , m_company(company)
-    {
-        voucher_xml::head(m_lines, company);
-    }
-    void invoice(const TallyVoucher& v) override { voucher_xml::invoice(m_lines, v); }
-    void billPayment(const TallyBillPayment& b) override { voucher_xml::billPayment(m_lines, b); }
-    void expense(const TallyExpense& e) override { voucher_xml::expense(m_lines, e); }
-    void finish() override
-    {
-        voucher_xml::tail(m_lines, m_company);
-        m_sink.close();
-    }
-
-private:
-    FileSink m_sink;
-    XmlLines m_lines;
-    QString m_company;
-};
-
-class JsonOutput : public ExportRepository::Output {
-public:
-    JsonOutput(const QString& path, const QString& spillPath, const QString& company)
-        : Output(spillPath)
-        , m_sink(path)
-        , m_writer(m_sink, company)
-    {
-    }
-    void invoice(const TallyVoucher& v) override { m_writer.invoice(v); }
-    void billPayment(const TallyBillPayment& b) override { m_writer.billPayment(b); }
-    void expense(const TallyExpense& e) override { m_writer.expense(e); }
-    void finish() override
-    {
-        m_writer.finish();
-        m_sink.close();
-    }
-
-private:
-    FileSink m_sink;
-    VoucherJsonWriter m_writer;
-};
-
-class ExcelOutput : public ExportRepository::Output {
-public:
-    ExcelOutput(const QString& path, const QString& spillPath, qint64 rowLimit)
-        : Output(spillPath)
-        , m_writer(path, rowLimit)
-    {
-    }
-    void invoice(const TallyVoucher& v) override { m_writer.invoice(v); }
-    void billPayment(const TallyBillPayment& b) override { m_writer.billPayment(b); }
-    void expense(const TallyExpense& e) override { m_writer.expense(e); }
-    void finish() override { m_writer.finish(); }
-
-private:
-    VoucherWorkbookWriter m_writer;
-};
-
-} // namespace
 
 ExportRepository::ExportRepository(std::shared_ptr<AppDatabase> database, ExportOptions options)
     : m_db(std::move(database))
@@ -563,13 +429,8 @@ QCoro::Task<QString> ExportRepository::exportAllBills(ExportFormat format)
 
     // A file the system refuses is named as the user knows it, with the system's reason.
     try {
-        std::unique_ptr<Output> out;
-        const QString spillPath = files.scratchPath(spillTag);
-        switch (format) {
-        case ExportFormat::xml: out = std::make_unique<XmlOutput>(files.tempPath(1), spillPath, company); break;
-        case ExportFormat::json: out = std::make_unique<JsonOutput>(files.tempPath(1), spillPath, company); break;
-        case ExportFormat::excel: out = std::make_unique<ExcelOutput>(files.tempPath(1), spillPath, m_options.excelRowLimit); break;
-        }
+        std::unique_ptr<Output> out =
+            makeExportOutput(format, files.tempPath(1), files.scratchPath(spillTag), company, m_options.excelRowLimit);
 
         {
             auto t = streamDocuments(companyId, true, 2, QStringLiteral("Sales"), *out);
