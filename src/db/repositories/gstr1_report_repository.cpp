@@ -20,15 +20,9 @@
 
 namespace {
 
-using db::SqlValue;
 using db::toSql;
-using gst_report_sql::Charge;
-using gst_report_sql::Line;
-using gst_report_sql::Party;
-using gst_report_sums::storedSeconds;
-
-constexpr qint64 kSaleBill = code(DocumentType::bill);
-constexpr qint64 kSaleReturn = code(DocumentType::returnNote);
+using gstr1_section_pages::kSaleBill;
+using gstr1_section_pages::kSaleReturn;
 
 struct Sums : gst_report_sql::TaxSum {
     qint64 valueP = 0;
