@@ -318,4 +318,55 @@ INSTANTIATE_TEST_SUITE_P(Sides, LinksBeyondTheBill,
                          ::testing::Values(LinkCase{"Sale", kSale, "pay-in-1", 500}, LinkCase{"Purchase", kPurchase, "pay-out-1", 400}),
                          [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
+// --- a link to a payment whose cheque bounced pays nothing ------------------------------------
+
+// What became of the cheque line of pay-in-1, a payment already linked by earlier bills.
+struct LinkedChequeCase {
+    const char* name;
+    qint64 chequeStatus;
+    bool lineDeleted;
+    double billBalance; // of a new bill of 1,000 linking 50 of pay-in-1
+};
+
+class LinkToChequePayment : public DocumentMoney, public ::testing::WithParamInterface<LinkedChequeCase> {};
+
+TEST_P(LinkToChequePayment, PaysOnlyWhileTheChequeStands)
+{
+    const LinkedChequeCase& c = GetParam();
+    // The payment's link rows of earlier bills come before its cheque line.
+    for (int n = 0; n < 3; ++n)
+        ASSERT_FALSE(createBill(kSale, 100, {}, links({{"pay-in-1", 20}})).isEmpty()) << error.toStdString();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    TransactionPaymentModel line;
+    line.id = QStringLiteral("pay-in-1-cheque");
+    line.transactionId = QStringLiteral("pay-in-1");
+    line.paymentType = 2;
+    line.amount = 500;
+    line.paymentDate = line.createdAt = now;
+    if (c.lineDeleted)
+        line.deletedAt = now;
+    repo<TransactionPaymentRepository>()->insert(line);
+    ChequeModel cheque;
+    cheque.id = QStringLiteral("cheque-pay-in-1");
+    cheque.companyId = kCompany;
+    cheque.transactionPaymentId = *line.id;
+    cheque.amount = 500;
+    cheque.chequeNo = QStringLiteral("000123");
+    cheque.issueDate = cheque.createdAt = now;
+    cheque.accountId = QStringLiteral("acc-bank");
+    cheque.chequeStatus = c.chequeStatus;
+    repo<ChequeRepository>()->insert(cheque);
+
+    const QString id = createBill(kSale, 1000, {}, links({{"pay-in-1", 50}}));
+    ASSERT_FALSE(id.isEmpty()) << error.toStdString();
+    const auto txn = ledgerOf(kSale, id);
+    ASSERT_TRUE(txn.has_value());
+    EXPECT_NEAR(txn->balanceAmount, c.billBalance, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cheques, LinkToChequePayment,
+                         ::testing::Values(LinkedChequeCase{"Bounced", 3, false, 1000}, LinkedChequeCase{"Deposited", 2, false, 950},
+                                           LinkedChequeCase{"BouncedOnADeletedLine", 3, true, 950}),
+                         [](const ::testing::TestParamInfo<LinkedChequeCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_payments_columns.h"
 #include "db/tables/transactions_table.h"
+#include "models/stored_codes.h"
 
 using namespace txn_support;
 
@@ -32,6 +33,14 @@ std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByTransac
 {
     auto& tp = m_db->transactionPayments();
     return record_reads::all(m_db->select(tp).where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull()), map);
+}
+
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::listChequesByTransaction(const QString& transactionId)
+{
+    auto& tp = m_db->transactionPayments();
+    return record_reads::all(m_db->select(tp).where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull()
+                                                    && tp.paymentType().equals(code(PaymentLineType::cheque))),
+                             map);
 }
 
 std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByPaymentTransactionId(const QString& transactionId)

@@ -21,6 +21,9 @@ public:
     static TransactionPaymentModel map(const TransactionPayment& row);
 
     std::vector<TransactionPaymentModel> listByTransaction(const QString& transactionId);
+    // The live cheque lines of the transaction (listByTransaction's rows of payment type 2): a
+    // payment linked to many bills holds a link row for each, which this leaves unread.
+    std::vector<TransactionPaymentModel> listChequesByTransaction(const QString& transactionId);
     // The mirror halves of the internal links that point at the transaction.
     std::vector<TransactionPaymentModel> listByPaymentTransactionId(const QString& transactionId);
     // The first live internal link row on `transactionId` whose other side is `paymentTransactionId`

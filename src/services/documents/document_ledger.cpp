@@ -357,9 +357,10 @@ bool DocumentLedger::isBouncedPayment(const QString& paymentTransactionId)
 {
     if (paymentTransactionId.isEmpty())
         return false;
-    const auto lines = getIt().get<TransactionPaymentRepository>()->listByTransaction(paymentTransactionId);
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const TransactionPaymentModel& l) { return l.paymentType != PaymentLineType::link && !l.deletedAt && isBouncedCheque(l); });
+    // Only a cheque line can have bounced: the payment's other lines (a link row for every bill
+    // it pays) are not read.
+    const auto lines = getIt().get<TransactionPaymentRepository>()->listChequesByTransaction(paymentTransactionId);
+    return std::any_of(lines.begin(), lines.end(), [](const TransactionPaymentModel& l) { return !l.deletedAt && isBouncedCheque(l); });
 }
 
 double DocumentLedger::paidWithLines(const std::vector<TransactionPaymentModel>& lines)
