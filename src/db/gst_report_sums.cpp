@@ -374,6 +374,24 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
         });
         return out;
     };
+    // The document of each changed line, read for all lines of a table in one statement (a
+    // document's 20 lines are 20 changes): rowid -> its document id (none when NULL); a rowid
+    // missing from the map is a line no longer there.
+    std::map<QString, std::map<qint64, std::optional<QString>>> lineDocuments;
+    for (const QString table : {QStringLiteral("sale_items"), QStringLiteral("purchase_items")}) {
+        QStringList rowids;
+        for (const db::DatabaseEngine::RowChange& c : changes)
+            if (c.table == table)
+                rowids << QString::number(c.rowid);
+        if (rowids.isEmpty())
+            continue;
+        auto& documents = lineDocuments[table];
+        database.customSelectEach(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(?))")
+                                      .arg(table == QLatin1String("sale_items") ? QStringLiteral("sale_id") : QStringLiteral("purchase_id"), table),
+                                  {QStringLiteral("[") + rowids.join(QLatin1Char(',')) + QStringLiteral("]")}, [&](const db::RowView& r) {
+                                      documents[r.integer(0)] = r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1));
+                                  });
+    }
     for (const db::DatabaseEngine::RowChange& c : changes) {
         if (!seen.insert({c.table, c.rowid}).second && c.op != 9)
             continue;
@@ -398,8 +416,9 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
             lost = lost || (!found && c.op == kDelete);
         } else {
             const bool sale = c.table == QLatin1String("sale_items");
-            const std::optional<QString> id =
-                first(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(sale ? QStringLiteral("sale_id") : QStringLiteral("purchase_id"), c.table), c.rowid);
+            const auto& documents = lineDocuments[c.table];
+            const auto found = documents.find(c.rowid);
+            const std::optional<QString> id = found != documents.end() ? found->second : std::nullopt;
             if (id)
                 (sale ? sales : purchases).insert(*id);
             lost = lost || (!id && c.op == kDelete);
