@@ -158,6 +158,12 @@ struct StartCase {
     DatabaseConnectionKind kind;
 };
 
+// The case's name in the test's report.
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FirstFrameStartTest : public UiTest, public ::testing::WithParamInterface<StartCase> {
 protected:
     void SetUp() override
