@@ -1,4 +1,5 @@
 #include "app/app_start_hooks.h"
+#include "app/first_frame_start.h"
 #include "app/my_app.h"
 #include "app_startup/app_startup.h"
 #include "app_startup/startup_wait.h"
@@ -29,7 +30,8 @@ int main(int argc, char** argv)
     installPdfPrinting();
 
     try {
-        waitForTask(AppStartup::run(app.arguments()));
+        // What the splash screen needs; the rest follows its first frame (installFirstFrameStart).
+        waitForTask(AppStartup::runUntilFirstScreen(app.arguments()));
     } catch (const BooksOpenElsewhere& e) {
         // A second program on the same folder: the first keeps the books.
         QMessageBox::warning(nullptr, BuildFlavour::windowTitle(), QString::fromUtf8(e.what()));
@@ -42,6 +44,7 @@ int main(int argc, char** argv)
 
     AuthScreens::installAuthStartHooks();
     installAppStartHooks();
+    installFirstFrameStart();
     int rc = 0;
     {
         MyApp myApp;

@@ -45,6 +45,14 @@ struct StartHooks {
     // the registry's database object.
     std::function<void()> warmUpDatabase;
     std::function<QCoro::Task<void>()> databaseHandedOver;
+    // Told once, on the event loop's turn after the splash screen's first frame has been drawn and
+    // put on the screen (at its showing when the window starts minimised, which draws nothing
+    // until it is restored; a second after its showing when no frame has come by then).
+    // `startUpFinished` completes once the start-up's steps that follow that frame have ended; the
+    // splash reads and decides nothing before. The defaults: nothing to tell, and nothing to wait
+    // for (the whole start-up ran before the first screen).
+    std::function<void()> splashPainted;
+    std::function<QCoro::Task<void>()> startUpFinished;
     // A new pull holder for one splash screen; empty when no pull exists in this build.
     std::function<std::unique_ptr<MasterDataPull>()> createMasterDataPull;
     // Builds the passcode entry shown in the passcode dialog; it calls `done(true)` once the user

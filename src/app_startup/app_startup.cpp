@@ -3,6 +3,8 @@
 #include "app_startup/folder_lock.h"
 #include "app_startup/qt_error_hook.h"
 #include "app_startup/startup_wait.h"
+#include "db/app_database.h"
+#include "db/database_lending.h"
 #include "platform/app_paths.h"
 #include "platform/build_flavour.h"
 #include "platform/ca_bundle.h"
@@ -146,6 +148,14 @@ QCoro::Task<int> AppStartup::startSyncWork(std::chrono::milliseconds uploadTimeo
 
 QCoro::Task<void> AppStartup::run(QStringList arguments)
 {
+    auto firstScreen = runUntilFirstScreen(std::move(arguments));
+    co_await std::move(firstScreen);
+    auto afterFrame = runAfterFirstFrame();
+    co_await std::move(afterFrame);
+}
+
+QCoro::Task<void> AppStartup::runUntilFirstScreen(QStringList arguments)
+{
     loadCaBundle();
     // The push options are settings of the environment file, so it is read first.
     loadEnvironment();
@@ -156,7 +166,23 @@ QCoro::Task<void> AppStartup::run(QStringList arguments)
     holdBooksFolder();
     co_await clearTemporaryFolder();
     co_await fillRegistry();
-    co_await startSyncWork();
+}
+
+QCoro::Task<void> AppStartup::runAfterFirstFrame()
+{
+    auto opening = openDatabase();
+    co_await std::move(opening);
+    auto syncWork = startSyncWork();
+    co_await std::move(syncWork);
+}
+
+QCoro::Task<void> AppStartup::openDatabase()
+{
+    if (!getIt().isRegistered<AppDatabase>())
+        co_return;
+    const std::shared_ptr<AppDatabase> database = getIt().get<AppDatabase>();
+    auto opening = db::lending::openBeside(*database);
+    co_await std::move(opening);
 }
 
 void AppStartup::holdBooksFolder()

@@ -27,14 +27,22 @@ public:
     };
     static void setSyncHooks(SyncHooks hooks);
 
-    // How long start-up waits for the activity-log upload before showing the first screen.
+    // How long start-up waits for the activity-log upload before the splash screen goes on.
     static constexpr std::chrono::seconds kActivityLogUploadTimeout{20};
 
-    // Every step up to the creation of the application object. Throws std::runtime_error when
-    // the encrypted preference store cannot be created (nothing can work without it).
+    // Every step of the start-up, without a window between: runUntilFirstScreen, then
+    // runAfterFirstFrame. Throws std::runtime_error when the encrypted preference store cannot be
+    // created (nothing can work without it).
     static QCoro::Task<void> run(QStringList arguments);
+    // The steps of run() that the first screen needs, up to the filled registry. The program shows
+    // the splash screen after them and takes the rest once the splash has drawn its first frame.
+    // Throws as run() does.
+    static QCoro::Task<void> runUntilFirstScreen(QStringList arguments);
+    // The rest of run(): the database opened beside the loop (openDatabase), then the sync work
+    // (startSyncWork). Never throws: each step keeps its failures.
+    static QCoro::Task<void> runAfterFirstFrame();
 
-    // The steps, in the order run() takes them.
+    // The steps, each alone; run() takes them in the order of the two parts above.
     static void loadCaBundle();
     // Loads the asset ".env"; a missing or empty file is reported on the console.
     static void loadEnvironment();
@@ -54,6 +62,12 @@ public:
     static QCoro::Task<bool> clearTemporaryFolder();
     // setupLocator, then the wait for the asynchronous singletons.
     static QCoro::Task<void> fillRegistry();
+    // The registry's database opened on a thread of its own (the key, the cipher settings and
+    // the key's derivation, the checks, the schema's creation or upgrade) while this thread's event
+    // loop goes on; completes once the database is this thread's again. The opening keeps its
+    // failures as on any thread: the error the splash screen shows is stored, and a file that
+    // cannot be used leaves the encrypted in-memory database. Nothing when the database is open.
+    static QCoro::Task<void> openDatabase();
     // The sync queue pass (not waited for) and the activity-log upload, waited for at most
     // `uploadTimeout`; every failure of the upload is absorbed. Yields the rows sent (0 on failure
     // or time-out, or when no hook is set).

@@ -33,8 +33,9 @@ std::mutex g_mutex;
 std::unordered_map<const DatabaseEngine*, std::shared_ptr<Loan>> g_loans;
 // Loans begun and not yet joined, of any engine: while none, every check is one read.
 std::atomic<int> g_unjoined{0};
-// The engine the current thread has on loan.
+// The engine the current thread has on loan, and whether it may write (the opening's thread).
 thread_local const DatabaseEngine* t_borrowed = nullptr;
+thread_local bool t_writes = false;
 
 std::shared_ptr<Loan> find(const DatabaseEngine& engine)
 {
@@ -56,12 +57,9 @@ void join(Loan& loan)
     g_unjoined.fetch_sub(1);
 }
 
-} // namespace
-
-bool lend(DatabaseEngine& engine, std::function<void()> work, std::function<void()> handedOver)
+// Starts the loan's thread; the caller has checked that the engine may be lent.
+void begin(DatabaseEngine& engine, std::function<void()> work, std::function<void()> handedOver, bool writes)
 {
-    if (!engine.isOpen() || engine.inTransaction() || lent(engine))
-        return false;
     auto loan = std::make_shared<Loan>();
     loan->lender = std::this_thread::get_id();
     {
@@ -70,18 +68,22 @@ bool lend(DatabaseEngine& engine, std::function<void()> work, std::function<void
     }
     g_unjoined.fetch_add(1);
     HandOver* handOver = loan->handOver.get();
-    loan->thread = std::thread([&engine, loan, handOver, work = std::move(work), handedOver = std::move(handedOver)]() mutable {
+    loan->thread = std::thread([&engine, loan, handOver, writes, work = std::move(work), handedOver = std::move(handedOver)]() mutable {
         t_borrowed = &engine;
+        t_writes = writes;
+        const QString failed = writes ? QStringLiteral("[Database] The opening beside the first screen failed")
+                                      : QStringLiteral("[Database] Reads on loan failed");
         try {
             if (work)
                 work();
         } catch (const std::exception& e) {
-            loggerDavuveZaz().warning(QStringLiteral("[Database] Reads on loan failed: ") + QString::fromUtf8(e.what()));
+            loggerDavuveZaz().warning(failed + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         } catch (...) {
-            loggerDavuveZaz().warning(QStringLiteral("[Database] Reads on loan failed"));
+            loggerDavuveZaz().warning(failed);
         }
         work = nullptr;
         t_borrowed = nullptr;
+        t_writes = false;
         {
             std::lock_guard<std::mutex> lock(loan->mutex);
             loan->running = false;
@@ -102,7 +104,26 @@ bool lend(DatabaseEngine& engine, std::function<void()> work, std::function<void
             },
             Qt::QueuedConnection);
     });
+}
+
+} // namespace
+
+bool lend(DatabaseEngine& engine, std::function<void()> work, std::function<void()> handedOver)
+{
+    if (!engine.isOpen() || engine.inTransaction() || lent(engine))
+        return false;
+    begin(engine, std::move(work), std::move(handedOver), false);
     return true;
+}
+
+QCoro::Task<void> openBeside(DatabaseEngine& engine)
+{
+    if (engine.isOpen() || lent(engine))
+        co_return;
+    // What the opening throws stays with the engine; the thread only logs it.
+    begin(engine, [&engine] { engine.connection(); }, {}, true);
+    auto opened = handedOver(engine);
+    co_await std::move(opened);
 }
 
 bool lent(const DatabaseEngine& engine)
@@ -155,7 +176,7 @@ void awaitReturn(const DatabaseEngine& engine)
 
 void awaitReturnToWrite(const DatabaseEngine& engine)
 {
-    if (t_borrowed == &engine)
+    if (t_borrowed == &engine && !t_writes)
         throw DatabaseException(QStringLiteral("A database on loan is only read"));
     awaitReturn(engine);
 }

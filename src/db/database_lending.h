@@ -33,6 +33,12 @@ signals:
 // the lending thread meet the same failure and report it). False, and nothing done, when the
 // engine is not open, is inside a transaction, or is lent already.
 bool lend(DatabaseEngine& engine, std::function<void()> work, std::function<void()> handedOver = {});
+// Opens `engine` (its connection factory: the opening sequence, then the schema's creation or
+// upgrade) on a thread of its own, which has the engine to itself, and may write, until it has
+// ended; meanwhile a statement of any other thread waits for it as for a loan. Completes on the
+// calling thread once that thread has been joined; at once when the engine is open or lent. A
+// failed opening is kept by the engine as on any thread: the next statement meets its error.
+QCoro::Task<void> openBeside(DatabaseEngine& engine);
 // True from lend() until the borrowing thread has been joined.
 bool lent(const DatabaseEngine& engine);
 // How often a statement of another thread had to wait for `engine`'s loan to end.
@@ -43,7 +49,8 @@ QCoro::Task<void> handedOver(const DatabaseEngine& engine);
 // The engine's own entries call this first: on any thread but the borrowing one, a running loan
 // is waited for and joined. Costs one atomic read while no loan runs.
 void awaitReturn(const DatabaseEngine& engine);
-// The same for an entry that writes: on the borrowing thread it throws DatabaseException.
+// The same for an entry that writes: on a thread that has it on loan for reads it throws
+// DatabaseException (the opening's thread writes).
 void awaitReturnToWrite(const DatabaseEngine& engine);
 // True on the thread that has `engine` on loan, while it runs the loan's work.
 bool borrowing(const DatabaseEngine& engine);

@@ -31,7 +31,9 @@
 #include <thread>
 
 // The start keeps its order: the file is opened by the activity-log upload's read, which is
-// waited for before the first screen; only then, while the splash waits, a thread of its own
+// waited for before the splash reads or decides anything (AppStartup::run takes both before the
+// first screen; the program takes them after the splash's first frame, with the opening on a
+// thread of its own: first_frame_start_test); only then, while the splash waits, a thread of its own
 // borrows the open database and reads what the dashboard opens with. The pulls (they write) and
 // the decision wait for it to hand the database back; a statement of the UI thread meanwhile
 // waits for the hand-over; a file the key does not open still ends the start at the error dialog.

@@ -16,6 +16,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/widget_app_logo.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QTimer>
@@ -28,6 +29,8 @@
 
 namespace {
 int g_decisionDelayMs = 2000;
+// The start-up's steps after the first frame begin at the latest this long after the showing.
+constexpr int kFirstFrameAtMostMs = 1000;
 }
 
 SplashScreen::SplashScreen(QWidget* parent)
@@ -104,12 +107,37 @@ void SplashScreen::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
+    // A minimised window draws nothing until it is restored: the start goes on without its frame.
+    // So does a window the platform does not draw soon (hidden behind another, on another desk).
+    if (window()->isMinimized())
+        tellFirstFrame();
+    QTimer::singleShot(kFirstFrameAtMostMs, this, [this] { tellFirstFrame(); });
     checkCodePatch();
     // The start-up work runs after the first frame has been drawn.
     QPointer<SplashScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->startUp();
+    });
+}
+
+void SplashScreen::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    tellFirstFrame();
+}
+
+void SplashScreen::tellFirstFrame()
+{
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Queued: the frame being drawn reaches the screen before the heavy steps begin. The
+    // application is the context, so that they begin even when this page is gone by then.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        const StartHooks& hooks = StartHooks::instance();
+        if (hooks.splashPainted)
+            hooks.splashPainted();
     });
 }
 
@@ -136,13 +164,21 @@ QCoro::Task<void> SplashScreen::checkCodePatch()
 QCoro::Task<void> SplashScreen::startUp()
 {
     QPointer<SplashScreen> self(this);
+    StartHooks& hooks = StartHooks::instance();
+    // The start-up's steps after the first frame (the database's opening among them) end first:
+    // the stored errors and the session are theirs to settle.
+    if (hooks.startUpFinished) {
+        auto finishing = hooks.startUpFinished();
+        co_await std::move(finishing);
+        if (!self)
+            co_return;
+    }
     if (!isCurrent())
         co_return;
     if (hasUnshownStoredError()) {
         co_await checkAndShowStoredErrors(this);
         co_return;
     }
-    StartHooks& hooks = StartHooks::instance();
     // While the splash waits, a thread of its own reads what the dashboard opens with, so that
     // the dashboard finds its pages in the connection's cache; it hands the database back before
     // anything here writes or decides.

@@ -25,9 +25,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void retranslateUi();
+    // Tells the start hooks once that the first frame is on the screen (on the loop's next turn).
+    void tellFirstFrame();
     QCoro::Task<void> startUp();
     QCoro::Task<void> checkCodePatch();
     QCoro::Task<void> handlePostSyncNavigation();
@@ -42,5 +45,6 @@ private:
     QLabel* m_status;
     std::unique_ptr<MasterDataPull> m_pull;
     bool m_started = false;
+    bool m_painted = false;
     bool m_navigated = false;
 };
