@@ -72,27 +72,36 @@ void ensureOpenSession()
 }
 
 // The counter's own runs: online, in the shop's year as the current one (the shop marks none).
-// The other rows keep the state they set for themselves.
+// The other rows keep the state they set for themselves: the year's mark goes back to what it
+// was (the phone editor's rows mark it current before the counter's runs and save after them).
 struct CounterRun {
     CounterRun()
+        : m_wasCurrent(yearMarked())
     {
         NetworkHelper::setOverrideForTests(true);
         markYear(true);
     }
     ~CounterRun()
     {
-        markYear(false);
+        markYear(m_wasCurrent);
         NetworkHelper::setOverrideForTests(false);
     }
     CounterRun(const CounterRun&) = delete;
     CounterRun& operator=(const CounterRun&) = delete;
 
 private:
+    static bool yearMarked()
+    {
+        const auto rows = getIt().get<AppDatabase>()->customSelect(
+            QStringLiteral("SELECT is_current_year AS mark FROM financial_years WHERE id = ?"), {db::toSql(shop::kYear)});
+        return !rows.empty() && db::textFromSql(rows.front().value(QStringLiteral("mark"))) == QStringLiteral("1");
+    }
     static void markYear(bool current)
     {
         getIt().get<AppDatabase>()->customStatement(QStringLiteral("UPDATE financial_years SET is_current_year = ? WHERE id = ?"),
                                                     {db::toSql(current), db::toSql(shop::kYear)}, {QStringLiteral("financial_years")});
     }
+    bool m_wasCurrent;
 };
 
 // One counter tab: a loaded holder and its cart.
