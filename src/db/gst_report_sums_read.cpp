@@ -84,14 +84,31 @@ std::optional<Span> madeSpan(AppDatabase& database, qint64 first, qint64 last)
     return spanOf(first, last, *stored);
 }
 
-// Party (by its bytes), then rate key; a kept key compares with a row's bytes without a copy.
+// Groups in party (by its bytes), then rate key order.
 struct GroupOrder {
-    using is_transparent = void;
     template <typename A, typename B>
     bool operator()(const std::pair<A, qint64>& a, const std::pair<B, qint64>& b) const
     {
         const int c = std::string_view(a.first).compare(std::string_view(b.first));
         return c < 0 || (c == 0 && a.second < b.second);
+    }
+};
+
+struct GroupHash {
+    using is_transparent = void;
+    template <typename A>
+    std::size_t operator()(const std::pair<A, qint64>& key) const
+    {
+        return std::hash<std::string_view>{}(std::string_view(key.first)) ^ (std::hash<qint64>{}(key.second) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
+struct GroupEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const std::pair<A, qint64>& a, const std::pair<B, qint64>& b) const
+    {
+        return a.second == b.second && std::string_view(a.first) == std::string_view(b.first);
     }
 };
 
@@ -145,23 +162,29 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
     }
     // Added up here, in party (as the file orders text: by its bytes) and rate order: a grouping
     // in the statement sorts every row through a temporary b-tree, an allocation a row under the
-    // cipher's memory security. A group already met is found by the row's own bytes.
-    std::map<std::pair<std::string, qint64>, Figures, GroupOrder> groups;
+    // cipher's memory security. A group already met is found by the row's own bytes; the groups
+    // are put in order once, at the end.
+    std::unordered_map<std::pair<std::string, qint64>, Figures, GroupHash, GroupEqual> groups;
     database.customSelectEach(inner, args, [&](const db::RowView& r) {
         const std::pair<std::string_view, qint64> key{r.utf8(0), r.integer(1)};
-        auto it = groups.lower_bound(key);
-        if (it == groups.end() || GroupOrder{}(key, it->first))
-            it = groups.emplace_hint(it, std::pair<std::string, qint64>{std::string(key.first), key.second}, Figures{});
+        auto it = groups.find(key);
+        if (it == groups.end())
+            it = groups.emplace(std::pair<std::string, qint64>{std::string(key.first), key.second}, Figures{}).first;
         Figures& f = it->second;
         for (int i = 0; i < kFigureCount; ++i)
             *figureAt(f, i) += r.integer(2 + i);
     });
-    out.reserve(groups.size());
-    for (const auto& [key, figures] : groups) {
+    std::vector<const std::pair<const std::pair<std::string, qint64>, Figures>*> ordered;
+    ordered.reserve(groups.size());
+    for (const auto& entry : groups)
+        ordered.push_back(&entry);
+    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return GroupOrder{}(a->first, b->first); });
+    out.reserve(ordered.size());
+    for (const auto* entry : ordered) {
         Group g;
-        g.partyId = QString::fromStdString(key.first);
-        g.rateKey = key.second;
-        g.figures = figures;
+        g.partyId = QString::fromStdString(entry->first.first);
+        g.rateKey = entry->first.second;
+        g.figures = entry->second;
         out.push_back(std::move(g));
     }
     return out;
