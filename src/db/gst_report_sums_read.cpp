@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Reading the GST sums: a period's groups, the bill reports' party sums and the documents' rows.
@@ -83,6 +84,34 @@ std::optional<Span> madeSpan(AppDatabase& database, qint64 first, qint64 last)
     return spanOf(first, last, *stored);
 }
 
+// Groups in party (by its bytes), then rate key order.
+struct GroupOrder {
+    template <typename A, typename B>
+    bool operator()(const std::pair<A, qint64>& a, const std::pair<B, qint64>& b) const
+    {
+        const int c = std::string_view(a.first).compare(std::string_view(b.first));
+        return c < 0 || (c == 0 && a.second < b.second);
+    }
+};
+
+struct GroupHash {
+    using is_transparent = void;
+    template <typename A>
+    std::size_t operator()(const std::pair<A, qint64>& key) const
+    {
+        return std::hash<std::string_view>{}(std::string_view(key.first)) ^ (std::hash<qint64>{}(key.second) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
+struct GroupEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const std::pair<A, qint64>& a, const std::pair<B, qint64>& b) const
+    {
+        return a.second == b.second && std::string_view(a.first) == std::string_view(b.first);
+    }
+};
+
 // The values of a statement over one side, company and kind of documents dated within [first,
 // last], then the party when one is asked for.
 std::vector<SqlValue> periodArgs(Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last, const std::optional<QString>& partyId)
@@ -133,19 +162,29 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
     }
     // Added up here, in party (as the file orders text: by its bytes) and rate order: a grouping
     // in the statement sorts every row through a temporary b-tree, an allocation a row under the
-    // cipher's memory security.
-    std::map<std::pair<std::string, qint64>, Figures> groups;
+    // cipher's memory security. A group already met is found by the row's own bytes; the groups
+    // are put in order once, at the end.
+    std::unordered_map<std::pair<std::string, qint64>, Figures, GroupHash, GroupEqual> groups;
     database.customSelectEach(inner, args, [&](const db::RowView& r) {
-        Figures& f = groups[{std::string(r.utf8(0)), r.integer(1)}];
+        const std::pair<std::string_view, qint64> key{r.utf8(0), r.integer(1)};
+        auto it = groups.find(key);
+        if (it == groups.end())
+            it = groups.emplace(std::pair<std::string, qint64>{std::string(key.first), key.second}, Figures{}).first;
+        Figures& f = it->second;
         for (int i = 0; i < kFigureCount; ++i)
             *figureAt(f, i) += r.integer(2 + i);
     });
-    out.reserve(groups.size());
-    for (const auto& [key, figures] : groups) {
+    std::vector<const std::pair<const std::pair<std::string, qint64>, Figures>*> ordered;
+    ordered.reserve(groups.size());
+    for (const auto& entry : groups)
+        ordered.push_back(&entry);
+    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return GroupOrder{}(a->first, b->first); });
+    out.reserve(ordered.size());
+    for (const auto* entry : ordered) {
         Group g;
-        g.partyId = QString::fromStdString(key.first);
-        g.rateKey = key.second;
-        g.figures = figures;
+        g.partyId = QString::fromStdString(entry->first.first);
+        g.rateKey = entry->first.second;
+        g.figures = entry->second;
         out.push_back(std::move(g));
     }
     return out;
@@ -199,10 +238,17 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
     if (first > last)
         return out;
     madeOffset(database);
-    // The few number prefixes are read once rather than looked up for each of a year's documents.
-    std::unordered_map<QString, QString> prefixes;
-    database.customSelectEach(QStringLiteral("SELECT id, prefix FROM prefix_settings"), {},
-                              [&](const db::RowView& r) { prefixes.emplace(r.text(0), r.text(1)); });
+    // The few number prefixes are read once rather than looked up for each of a year's documents,
+    // each kept as a number shows it (none when blank) and found by a row's own bytes.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+    };
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> prefixes;
+    database.customSelectEach(QStringLiteral("SELECT id, prefix FROM prefix_settings"), {}, [&](const db::RowView& r) {
+        const QString prefix = r.text(1);
+        prefixes.emplace(std::string(r.utf8(0)), prefix.trimmed().isEmpty() ? QString() : prefix);
+    });
     const QString sql = QStringLiteral("SELECT d.order_no, d.prefix_id, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
                                        "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
                                        "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? "
@@ -210,15 +256,19 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
                             .arg(kDocuments, kByDate, kRates, QString::number(kDocumentRow),
                                  unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString(),
                                  partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
+    // A document's rows come together: its number is made once, for its first.
     database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) {
         DocumentRow row;
-        const QString orderNo = r.text(0);
-        const auto found = r.isNull(1) ? prefixes.end() : prefixes.find(r.text(1));
-        const QString prefix = found == prefixes.end() ? QString() : found->second;
-        row.number = prefix.trimmed().isEmpty() ? orderNo : prefix + orderNo;
         row.rateKey = r.integer(2);
         row.unreadableLines = r.integer(3);
         row.documentKey = r.integer(4);
+        if (!out.empty() && out.back().documentKey == row.documentKey) {
+            row.number = out.back().number;
+        } else {
+            const QString orderNo = r.text(0);
+            const auto found = r.isNull(1) ? prefixes.end() : prefixes.find(r.utf8(1));
+            row.number = found == prefixes.end() || found->second.isEmpty() ? orderNo : found->second + orderNo;
+        }
         out.push_back(std::move(row));
     });
     // Each document's rates in rate order: sorted here, a document at a time, since a sort by the

@@ -85,10 +85,13 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
             unreadable << d.number;
         }
         const auto it = rates.find(d.rateKey);
-        if (it == rates.end() || d.number.isEmpty() || it->second.seen.contains(d.number))
+        if (it == rates.end() || d.number.isEmpty())
             continue;
+        // Listed when first met for the rate (one look-up: the set grows only then).
+        const qsizetype seen = it->second.seen.size();
         it->second.seen.insert(d.number);
-        it->second.bills << d.number;
+        if (it->second.seen.size() != seen)
+            it->second.bills << d.number;
     }
     if (unreadablePurchases > 0) {
         std::optional<qint64> lastDocument;

@@ -30,6 +30,22 @@ std::vector<db::SqlValue> DocumentFilter::args(const QDateTime& from, const QDat
     return a;
 }
 
+QString DocumentFilter::sqlAfter() const
+{
+    // The date bound keeps the read a range of the date index; the rowid settles the one date.
+    return sql() + QStringLiteral(" AND (s.order_date > ? OR s.rowid > ?)");
+}
+
+std::vector<db::SqlValue> DocumentFilter::argsAfter(const db::SqlValue& afterDate, qint64 afterKey, const QDateTime& to) const
+{
+    std::vector<db::SqlValue> a{db::toSql(companyId), db::toSql(type), afterDate, db::toSql(to)};
+    if (partyId)
+        a.push_back(db::toSql(*partyId));
+    a.push_back(afterDate);
+    a.push_back(afterKey);
+    return a;
+}
+
 QString billingStates()
 {
     return QStringLiteral(

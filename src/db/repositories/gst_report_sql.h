@@ -36,6 +36,10 @@ struct DocumentFilter {
     // The condition over the documents' alias `s`, and its values.
     QString sql() const;
     std::vector<db::SqlValue> args(const QDateTime& from, const QDateTime& to) const;
+    // The same over the documents after one of them in document order (date, then rowid): dated
+    // from its date (`afterDate`, as stored) to `to`, and at that date stored after it (`afterKey`).
+    QString sqlAfter() const;
+    std::vector<db::SqlValue> argsAfter(const db::SqlValue& afterDate, qint64 afterKey, const QDateTime& to) const;
 };
 
 // A derived table (party_id, state_id): one live billing address per party, the first one

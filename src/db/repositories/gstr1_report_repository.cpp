@@ -39,7 +39,7 @@ std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilt
 {
     gstr1_section_pages::Gstr1SectionPages<Row> pages(db, filter, companyState, from, to);
     std::vector<Row> rows;
-    rows.reserve(std::size_t(pages.documents()));
+    rows.reserve(std::size_t(pages.rows()));
     while (pages.next(kWholeReadDocuments, rows)) {
     }
     unreadable << pages.unreadable();

@@ -9,8 +9,9 @@
 
 // The rows of one GSTR-1 report read a number of documents at a time, in the order
 // fetchGstr1Report gives them (every sale row, then every return row); a page holds the rows of
-// whole documents. Read so, it keeps the period's documents (not their lines) while it lives; a
-// read from a row reads only the documents holding the rows, found by the GST sums.
+// whole documents. Read so, each page reads only its documents (those after the last one read)
+// and keeps the parties they name; a read from a row reads only the documents holding the rows,
+// found by the GST sums.
 class Gstr1RowPages {
 public:
     struct Impl;
@@ -35,7 +36,8 @@ public:
     // The numbers of the period's documents with a line whose tax split cannot be read (bills,
     // then returns, each once, in document order), from the GST sums.
     QStringList unreadableDocuments();
-    // The bills and returns of the period, and how many of them the pages have read.
+    // The bills and returns of the period (counted by the GST sums), and how many of them the
+    // pages have read.
     qint64 documents() const;
     qint64 documentsRead() const;
 

@@ -38,6 +38,7 @@ constexpr qint64 kSaleReturn = code(DocumentType::returnNote);
 // One document of a section (a bill or a return), before its rows are made.
 struct Document {
     qint64 key = 0;
+    SqlValue orderDate; // as stored: where the documents after it start
     std::optional<qint64> partyKey;
     qint64 valueP = 0;
     std::shared_ptr<Gstr1Document> part; // what its rows share
@@ -49,26 +50,32 @@ inline double rupees(qint64 paise)
 }
 
 // The documents `condition` (over the documents' alias `s`) selects, in document order (date,
-// then storage order): numbers, dates, values and the key of each one's party.
-inline std::vector<Document> readDocuments(AppDatabase& db, bool returns, const QString& condition, const std::vector<SqlValue>& args)
+// then storage order), the first `limit` of them when given: numbers, dates, values and the key of
+// each one's party.
+inline std::vector<Document> readDocuments(AppDatabase& db, bool returns, const QString& condition, const std::vector<SqlValue>& args,
+                                           std::optional<qint64> limit = std::nullopt)
 {
     const QString sql =
         QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key%2 "
                        "FROM sales s LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id%3 "
-                       "WHERE %4 ORDER BY s.order_date, s.rowid")
+                       "WHERE %4 ORDER BY s.order_date, s.rowid%5")
             .arg(tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")),
                  returns ? QStringLiteral(", o.rowid AS original_key, o.order_no AS original_no, o.order_date AS original_date, "
                                           "opf.prefix AS original_prefix")
                          : QString(),
                  returns ? QStringLiteral(" LEFT JOIN sales o ON o.id = s.sale_bill_id LEFT JOIN prefix_settings opf ON opf.id = o.prefix_id")
                          : QString(),
-                 condition);
+                 condition, limit ? QStringLiteral(" LIMIT ?") : QString());
     std::vector<Document> out;
-    const auto rows = db.customSelect(sql, args);
+    std::vector<SqlValue> values = args;
+    if (limit)
+        values.push_back(*limit);
+    const auto rows = db.customSelect(sql, values);
     out.reserve(rows.size());
     for (const db::ResultRow& r : rows) {
         Document d;
         d.key = r.readInt(QStringLiteral("doc_key"));
+        d.orderDate = r.value(QStringLiteral("order_date"));
         d.valueP = r.readInt(QStringLiteral("value_p"));
         if (!r.isNull(QStringLiteral("party_key")))
             d.partyKey = r.readInt(QStringLiteral("party_key"));
@@ -114,10 +121,10 @@ inline std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItem
 // The rowid condition of the documents of a list of keys.
 inline const QString kDocumentKeys = QStringLiteral("s.rowid IN (SELECT value FROM json_each(?))");
 
-// One section (bills or returns): read a number of documents at a time from the section's list of
-// documents (read when first needed), or a range of its rows from only the documents holding them,
-// found by the rows the GST sums count of each document. A document's rows: its lines in document
-// order (one empty row without any), then its charges.
+// One section (bills or returns): read a number of documents at a time, each page from where the
+// last one ended (in document order, by the last document's date and key), or a range of its rows
+// from only the documents holding them, found by the rows the GST sums count of each document. A
+// document's rows: its lines in document order (one empty row without any), then its charges.
 template <typename Row>
 class Gstr1SectionPages {
 public:
@@ -137,7 +144,14 @@ public:
     {
     }
 
-    qint64 documents() const { return qint64(listed().size()); }
+    // The section's documents, from the GST sums.
+    qint64 documents() const
+    {
+        qint64 total = 0;
+        for (const gst_report_sums::RowStretch& s : stretches())
+            total += s.documents;
+        return total;
+    }
 
     // The rows the section shows, from the GST sums.
     qint64 rows()
@@ -185,9 +199,13 @@ public:
         }
         if (keys.empty())
             return out;
+        std::vector<Document> held = readDocuments(m_db, m_filter.type == kSaleReturn, kDocumentKeys, {toSql(gst_report_sql::keyList(keys))});
         // The pages read with next() go on after these documents.
         m_next = passed + keys.size();
-        std::vector<Document> held = readDocuments(m_db, m_filter.type == kSaleReturn, kDocumentKeys, {toSql(gst_report_sql::keyList(keys))});
+        m_after.reset();
+        if (!held.empty())
+            m_after = After{held.back().orderDate, held.back().key};
+        m_exhausted = false;
         describe(held);
         std::vector<Row> read;
         appendRows(held, 0, held.size(), read, nullptr);
@@ -223,32 +241,30 @@ public:
     qint64 documentsRead() const { return qint64(m_next); }
     const QStringList& unreadable() const { return m_unreadable; }
 
-    // The rows of the next `count` documents appended to `rows`; false when none are left.
+    // The rows of the next `count` documents appended to `rows`; false when none are left. Only
+    // those documents are read, from after the last one read.
     bool next(std::size_t count, std::vector<Row>& rows)
     {
-        std::vector<Document>& all = listed();
-        if (m_next >= all.size())
+        if (m_exhausted)
             return false;
-        const std::size_t first = m_next;
-        const std::size_t end = std::min(all.size(), first + std::max<std::size_t>(1, count));
-        m_next = end;
-        appendRows(all, first, end, rows, &m_unreadable);
+        const std::size_t want = std::max<std::size_t>(1, count);
+        const bool returns = m_filter.type == kSaleReturn;
+        std::vector<Document> page =
+            m_after ? readDocuments(m_db, returns, m_filter.sqlAfter(), m_filter.argsAfter(m_after->orderDate, m_after->key, m_toMoment), qint64(want))
+                    : readDocuments(m_db, returns, m_filter.sql(), m_filter.args(m_fromMoment, m_toMoment), qint64(want));
+        m_exhausted = page.size() < want;
+        if (page.empty())
+            return false;
+        m_next += page.size();
+        m_after = After{page.back().orderDate, page.back().key};
+        describe(page);
+        appendRows(page, 0, page.size(), rows, &m_unreadable);
         return true;
     }
 
 private:
-    // The section's documents, described, read when first asked.
-    std::vector<Document>& listed() const
-    {
-        if (!m_documents) {
-            m_documents = readDocuments(m_db, m_filter.type == kSaleReturn, m_filter.sql(), m_filter.args(m_fromMoment, m_toMoment));
-            describe(*m_documents);
-        }
-        return *m_documents;
-    }
-
     // The section's stretches of documents with their rows, from the GST sums, read when first asked.
-    const std::vector<gst_report_sums::RowStretch>& stretches()
+    const std::vector<gst_report_sums::RowStretch>& stretches() const
     {
         if (!m_stretches)
             m_stretches = gst_report_sums::rowStretches(m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type, m_from, m_to,
@@ -256,22 +272,24 @@ private:
         return *m_stretches;
     }
 
-    // Receivers: names, numbers and billing states, and from those the kind of each supply.
-    void describe(std::vector<Document>& documents) const
+    // Receivers: names, numbers and billing states (each party read once for the section), and
+    // from those the kind of each supply.
+    void describe(std::vector<Document>& documents)
     {
         std::vector<qint64> partyKeys;
         QSet<qint64> seenParties;
         for (const Document& d : documents)
-            if (d.partyKey && !seenParties.contains(*d.partyKey)) {
+            if (d.partyKey && !m_parties.contains(*d.partyKey) && !seenParties.contains(*d.partyKey)) {
                 seenParties.insert(*d.partyKey);
                 partyKeys.push_back(*d.partyKey);
             }
-        const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(m_db, partyKeys);
+        for (auto& [key, party] : gst_report_sql::readParties(m_db, partyKeys))
+            m_parties.emplace(key, std::move(party));
         m_inter.reserve(m_inter.size() + documents.size());
         for (Document& d : documents) {
             const Party* party = nullptr;
             if (d.partyKey)
-                if (const auto it = parties.find(*d.partyKey); it != parties.end())
+                if (const auto it = m_parties.find(*d.partyKey); it != m_parties.end())
                     party = &it->second;
             if (party) {
                 d.part->customerName = party->name;
@@ -396,9 +414,16 @@ private:
     QDateTime m_fromMoment;
     QDateTime m_toMoment;
     std::optional<qint64> m_unreadableLines;
-    mutable std::optional<std::vector<Document>> m_documents;
-    std::optional<std::vector<gst_report_sums::RowStretch>> m_stretches;
-    mutable gst_report_sql::InterStates m_inter;
+    // The last document read by the pages: the next page starts after it.
+    struct After {
+        SqlValue orderDate;
+        qint64 key = 0;
+    };
+    mutable std::optional<std::vector<gst_report_sums::RowStretch>> m_stretches;
+    gst_report_sql::InterStates m_inter;
+    std::unordered_map<qint64, Party> m_parties;
+    std::optional<After> m_after;
+    bool m_exhausted = false;
     std::size_t m_next = 0;
     QStringList m_unreadable;
     std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> m_items;

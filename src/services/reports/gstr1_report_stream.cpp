@@ -43,9 +43,13 @@ enum class Phase { head, sales, returns, tail, done };
 
 class Gstr1Stream : public ReportFileStream {
 public:
-    Gstr1Stream(std::unique_ptr<Gstr1RowPages> pages, std::size_t documentsPerPage)
+    // `growing`: the pages start at one document and double up to `documentsPerPage`, for a file
+    // whose content does not depend on where its pages end (CSV, XLSX): its first rows are written
+    // as soon as the screen's first page is read, its later pages as large as before.
+    Gstr1Stream(std::unique_ptr<Gstr1RowPages> pages, std::size_t documentsPerPage, bool growing)
         : m_pages(std::move(pages))
-        , m_perPage(documentsPerPage)
+        , m_perPage(std::max<std::size_t>(1, documentsPerPage))
+        , m_growing(growing)
     {
     }
     qint64 done() const override { return m_pages->documentsRead(); }
@@ -60,7 +64,7 @@ public:
             return true;
         case Phase::sales: {
             std::vector<Gstr1SaleItem> rows;
-            if (m_pages->nextSales(m_perPage, rows)) {
+            if (m_pages->nextSales(pageDocuments(), rows)) {
                 sales(out, rows);
                 return true;
             }
@@ -70,7 +74,7 @@ public:
         }
         case Phase::returns: {
             std::vector<Gstr1SaleReturnItem> rows;
-            if (m_pages->nextReturns(m_perPage, rows)) {
+            if (m_pages->nextReturns(pageDocuments(), rows)) {
                 returns(out, rows);
                 return true;
             }
@@ -99,15 +103,27 @@ protected:
     virtual bool tail(QIODevice&) { return false; }
 
 private:
+    // The documents of the next page (each asked once per page).
+    std::size_t pageDocuments()
+    {
+        if (!m_growing || m_page >= m_perPage)
+            return m_perPage;
+        const std::size_t documents = m_page;
+        m_page *= 2;
+        return documents;
+    }
+
     std::unique_ptr<Gstr1RowPages> m_pages;
     std::size_t m_perPage;
+    bool m_growing;
+    std::size_t m_page = 1; // the next page's documents while they grow
     Phase m_phase = Phase::head;
 };
 
 class Gstr1CsvStream : public Gstr1Stream {
 public:
     Gstr1CsvStream(std::unique_ptr<Gstr1RowPages> pages, std::size_t perPage, sheets::SheetContext context, bool byteOrderMark)
-        : Gstr1Stream(std::move(pages), perPage)
+        : Gstr1Stream(std::move(pages), perPage, true)
         , m_context(std::move(context))
         , m_byteOrderMark(byteOrderMark)
     {
@@ -153,7 +169,7 @@ private:
 class Gstr1XlsxStream : public Gstr1Stream {
 public:
     Gstr1XlsxStream(std::unique_ptr<Gstr1RowPages> pages, std::size_t perPage, sheets::SheetContext context)
-        : Gstr1Stream(std::move(pages), perPage)
+        : Gstr1Stream(std::move(pages), perPage, true)
         , m_context(std::move(context))
         , m_sheet(QStringLiteral("GSTR 1 Report"))
     {
@@ -223,7 +239,8 @@ private:
 class Gstr1PdfStream : public Gstr1Stream {
 public:
     Gstr1PdfStream(std::unique_ptr<Gstr1RowPages> pages, std::size_t perPage, report_pdf::PageHeading heading, pdfkit::PageSetup setup)
-        : Gstr1Stream(std::move(pages), perPage)
+        // The first page settles the tables' column widths: its pages keep their size.
+        : Gstr1Stream(std::move(pages), perPage, false)
         , m_heading(std::move(heading))
         , m_flow(setup)
     {

@@ -21,10 +21,12 @@ struct Gstr1Period {
     int toYear = 2000;
 };
 
-// The documents (bills or returns) read for one page of the file.
+// The documents (bills or returns) read for one page of the file (a CSV's or a sheet's first pages
+// hold fewer: they start at one and double).
 inline constexpr std::size_t kGstr1StreamDocuments = 250;
 
-// Opens the stream of `format` (reads the period's documents, not their lines). Throws the cause.
+// Opens the stream of `format` (reads the period's totals and, for a sheet, its rows counted by
+// the GST sums; the documents are read a page at a time). Throws the cause.
 std::unique_ptr<ReportFileStream> openGstr1Stream(Gstr1ReportRepository& repository, const QString& companyId, const Gstr1Period& period,
                                                   const CompanyModel& company, ReportFileFormat format,
                                                   std::size_t documentsPerPage = kGstr1StreamDocuments);

@@ -16,9 +16,11 @@
 #include "screens/reports/report_table_model.h"
 #include "services/reports/gstr1_report_stream.h"
 #include "support/wait_and_shots.h"
+#include "utils/utills.h"
 #include "widgets/common/table_pagination_footer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
@@ -446,7 +448,77 @@ TEST_F(Gstr1StreamTest, AFileOfTheYearFromALaterPageHoldsEveryRow)
     QFile::remove(old);
 }
 
-// A period with more rows than a worksheet holds: its XLSX is refused when the file is opened,
+// Pages of bills of one date (SB/1 and its 120 copies), each read from after the last bill read
+// (by date, then storage order), hold the whole report's rows, each once and in order, for any
+// number of bills a page; pages read on after a read from a row start after the bills holding it.
+TEST_F(Gstr1StreamTest, PagesReadFromTheLastBillReadHoldEveryRowOnce)
+{
+    writeGoldenBills();
+    copyBills(120);
+    const auto repository = getIt().get<Gstr1ReportRepository>();
+    const Gstr1Report whole = repository->fetchGstr1Report(kCompany, std::nullopt, 4, 2026, 3, 2027);
+    ASSERT_EQ(whole.saleLines.size(), 125u);
+    ASSERT_EQ(whole.saleReturnLines.size(), 1u);
+    for (const std::size_t perPage : {std::size_t(1), std::size_t(7), std::size_t(122), std::size_t(250)}) {
+        SCOPED_TRACE("bills a page: " + std::to_string(perPage));
+        auto pages = repository->openRowPages(kCompany, std::nullopt, 4, 2026, 3, 2027);
+        EXPECT_EQ(pages->documents(), 123);
+        std::vector<Gstr1SaleItem> sales;
+        int pageCount = 0;
+        while (pages->nextSales(perPage, sales))
+            ++pageCount;
+        EXPECT_EQ(pageCount, int((122 + perPage - 1) / perPage));
+        EXPECT_EQ(sales, whole.saleLines);
+        EXPECT_EQ(pages->documentsRead(), 122);
+        std::vector<Gstr1SaleReturnItem> returns;
+        while (pages->nextReturns(perPage, returns)) {
+        }
+        EXPECT_EQ(returns, whole.saleReturnLines);
+        EXPECT_EQ(pages->documentsRead(), 123);
+    }
+
+    // Rows 60 to 69, then the pages on: the rows after the last bill holding row 69.
+    auto pages = repository->openRowPages(kCompany, std::nullopt, 4, 2026, 3, 2027);
+    const std::vector<Gstr1SaleItem> shown = pages->saleRowsAt(60, 10);
+    ASSERT_EQ(shown, std::vector<Gstr1SaleItem>(whole.saleLines.begin() + 60, whole.saleLines.begin() + 70));
+    std::size_t after = 70;
+    while (after < whole.saleLines.size() && whole.saleLines[after].document->number == whole.saleLines[69].document->number)
+        ++after;
+    std::vector<Gstr1SaleItem> rest;
+    while (pages->nextSales(5, rest)) {
+    }
+    EXPECT_EQ(rest, std::vector<Gstr1SaleItem>(whole.saleLines.begin() + std::ptrdiff_t(after), whole.saleLines.end()));
+    EXPECT_EQ(pages->documentsRead(), 122);
+}
+
+// An XLSX let go before its end (a cancelled or failed export) leaves no file open and nothing in
+// the temporary folder.
+TEST_F(Gstr1StreamTest, AnXlsxLetGoBeforeItsEndLeavesNoFileOpenOrBehind)
+{
+    writeGoldenBills();
+    copyBills(120);
+    const auto repository = getIt().get<Gstr1ReportRepository>();
+    const CompanyModel company = *getIt().get<CompanyRepository>()->getCompanyById(kCompany);
+    const reports::Gstr1Period year{std::nullopt, 4, 2026, 3, 2027};
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+    const auto sheetFolders = [] {
+        return QDir(Utils::fileTempPath()).entryList({QStringLiteral("sheet-*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const qsizetype openBefore = openFiles();
+    {
+        auto stream = reports::openGstr1Stream(*repository, kCompany, year, company, ReportFileFormat::xlsx, 4);
+        QBuffer out;
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        for (int page = 0; page < 4; ++page)
+            ASSERT_TRUE(stream->writeNext(out));
+        EXPECT_EQ(stream->done(), 7); // pages of 1, 2 and 4 bills
+        EXPECT_EQ(sheetFolders().size(), 1);
+    }
+    EXPECT_TRUE(sheetFolders().isEmpty()) << sheetFolders().join(u',').toStdString();
+    EXPECT_EQ(openFiles(), openBefore);
+}
+
+
 // before a row is read or written (the rows are counted from the GST sums), and the screen's
 // export says why and leaves no file. CSV has no such limit.
 TEST_F(Gstr1StreamTest, AYearTooLongForAWorksheetIsRefusedBeforeItIsWritten)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 namespace sheets {
@@ -52,8 +53,23 @@ WorkbookFile::WorkbookFile(const QString& outputPath, bool constantMemory)
 
 WorkbookFile::~WorkbookFile()
 {
-    if (m_book)
-        workbook_close(m_book); // frees it; the folder goes with m_dir
+    if (!m_book)
+        return;
+    if (!m_inFolder) {
+        workbook_close(m_book); // writes the output file and frees it; the folder goes with m_dir
+        return;
+    }
+    // Never closed (a cancelled or failed file): its file would only go with the folder, so it is
+    // let go unwritten instead of assembled and zipped. The writer closes a constant-memory
+    // sheet's row file only while assembling it.
+    lxw_worksheet* sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, m_book)
+        if (sheet->optimize_tmpfile) {
+            std::fclose(sheet->optimize_tmpfile);
+            sheet->optimize_tmpfile = nullptr;
+            sheet->file = nullptr;
+        }
+    lxw_workbook_free(m_book);
 }
 
 void WorkbookFile::close()
