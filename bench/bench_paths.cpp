@@ -10,6 +10,7 @@
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
 #include "service_locator.h"
+#include "services/documents/document_sync.h"
 #include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTask>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace benchpaths {
 
@@ -55,12 +57,20 @@ bool isInsert(const QString& sql)
 
 } // namespace
 
+void endHandedSends()
+{
+    if (!document_sync::drainSends(std::chrono::seconds(60)))
+        throw std::runtime_error("the sends handed over after a commit did not end");
+}
+
 std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work)
 {
     std::vector<CapturedStatement> seen;
     db.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) { seen.push_back({sql, args}); });
     work();
     db.connection().setStatementObserver({});
+    // The sends a change hands over run after its caller has moved on: not part of its statements.
+    endHandedSends();
     return seen;
 }
 
@@ -267,6 +277,8 @@ void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> 
 
 double timed(const std::function<void()>& work)
 {
+    // The sends of earlier changes, which run after their callers moved on, end before the clock starts.
+    endHandedSends();
     const auto t0 = Clock::now();
     work();
     return secondsSince(t0);

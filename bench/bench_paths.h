@@ -24,6 +24,9 @@ inline double secondsSince(Clock::time_point t0)
 
 // Every statement the data layer runs while `work` does.
 std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work);
+// Turns the event loop until the document sends handed over after their commits have ended
+// (capture and timed call it after and before their work).
+void endHandedSends();
 
 // The captured statements with each row the work made given a fresh UUID (the same one within a
 // replay). A UUID counts as made by the work when it first shows up in an INSERT; UUIDs of rows

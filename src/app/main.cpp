@@ -8,6 +8,7 @@
 #include "screens/auth/auth_screen_support.h"
 #include "screens/pdf_preview/pdf_preview_dialog.h"
 #include "service_locator.h"
+#include "services/documents/document_sync.h"
 #include "utils/logger/logger.h"
 #include "utils/utils_texts.h"
 #include "widgets/common/qt_file_dialogs.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
         rc = app.exec();
     }
     FileDialogs::install(nullptr);
+    // The sends of the last saves end before the database closes, for a few seconds at most; one
+    // still waiting for its answer then stays queued and the next start's replay sends it.
+    document_sync::drainSends(std::chrono::seconds(5));
     // The screens are gone; the database closes now, not in static destruction.
     getIt().shutdown();
     return rc;

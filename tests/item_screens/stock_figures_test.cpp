@@ -1,5 +1,6 @@
 #include "item_screens_fixture.h"
 #include "support/document_lines.h"
+#include "support/fresh_state.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/item/item_cubit.h"
@@ -115,6 +116,7 @@ protected:
         SaleCubit cubit(getIt().get<SaleRepository>());
         waitForTask(cubit.createSaleOrder(std::move(lines), Json::array(), {}, s, std::nullopt, std::move(picks)));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << number.toStdString();
+        EXPECT_TRUE(test_support::documentSendsEnded()); // the bill reaches the stand-in as it is made
         return cubit.lastSavedId().value_or(QString());
     }
     QString purchase(qint64 type, const QString& number, std::vector<PurchaseItemModel> lines, BatchSelections batches)
@@ -124,6 +126,7 @@ protected:
         PurchaseCubit cubit(getIt().get<PurchaseRepository>());
         waitForTask(cubit.createPurchaseOrder({}, std::move(batches), std::move(lines), Json::array(), {}, p));
         EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(cubit.state())) << number.toStdString();
+        EXPECT_TRUE(test_support::documentSendsEnded());
         return cubit.lastSavedId().value_or(QString());
     }
     void editBill(const QString& id, double boxes)
@@ -139,6 +142,7 @@ protected:
         waitForTask(cubit.updateSale(stored, lines, {}, Json::array(), {},
                                      BatchSelections{{*lines[0].id, {pick(QStringLiteral("batch-open"), boxes)}}}));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << id.toStdString();
+        EXPECT_TRUE(test_support::documentSendsEnded());
     }
     void adjust(StockAdjustmentForm form, std::optional<QString> movement = std::nullopt)
     {

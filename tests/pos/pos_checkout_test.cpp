@@ -221,6 +221,45 @@ TEST_F(PosCheckout, BadAmountsAndQuantitiesAreRefusedWithTheirMessage)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT total_sales FROM pos_terminal_sessions")), 0);
 }
 
+// A checkout is done when its bill is committed: nothing waits on the server. The bills' bodies go
+// afterwards, in the order the bills were made, and each accepted one leaves the queue, also when
+// the counter's holder is gone by then.
+TEST_F(PosCheckout, TheBillsAreSentAfterTheirCheckoutsInOrderAndOutliveTheHolder)
+{
+    openSession(0);
+    priceItem(QStringLiteral("item-a"), 100, std::nullopt, QStringLiteral("without_tax"));
+    ASSERT_TRUE(test_support::documentSendsEnded());
+    server->clearRequests();
+    auto pos = loadedPos();
+    std::vector<QString> made;
+    for (int i = 0; i < 2; ++i) {
+        addItem(*pos, QStringLiteral("item-a"));
+        waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+        ASSERT_TRUE(std::holds_alternative<PosLoaded>(pos->state())) << stateText(*pos).toStdString();
+        ASSERT_TRUE(pos->lastSaleId().has_value());
+        made.push_back(*pos->lastSaleId());
+        // Saved and shown; its body still waits in the queue.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue WHERE type = 'sale_order' AND instr(payload, ?) > 0"),
+                         {db::toSql(made.back())}),
+                  1);
+    }
+    EXPECT_GE(document_sync::sendsWaiting(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue WHERE type = 'sale_order'")), 2);
+    pos.reset();
+
+    ASSERT_TRUE(test_support::documentSendsEnded());
+    std::vector<QString> sent;
+    for (const auto& r : server->requests())
+        if (r.path == QStringLiteral("/api/sales/sync"))
+            for (const auto& id : made)
+                if (r.body.contains(id.toUtf8()))
+                    sent.push_back(id);
+    EXPECT_EQ(sent, made);
+    for (const auto& id : made)
+        EXPECT_TRUE(server->store().record(QStringLiteral("sale"), id).has_value()) << id.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue WHERE type = 'sale_order'")), 0);
+}
+
 TEST_F(PosCheckout, TheSessionArithmeticThroughTheCounter)
 {
     openSession(1000);

@@ -74,6 +74,9 @@ protected:
     // The in-process stand-in, the device online and signed in to it.
     void goOnline()
     {
+        // The sends of bills made while the stand-in was away end first, refused as they were
+        // handed over, before another stand-in listens.
+        document_sync::drainSends(std::chrono::seconds(15));
         ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
         test_support::signInWithStandIn(*server, kUser, kCompany, QStringLiteral("DEVICE-A"));
         const QString url = server->baseUrl();

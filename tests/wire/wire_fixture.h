@@ -61,7 +61,7 @@ protected:
         SplashScreen::setDecisionDelayForTests(2000);
         // A push still waiting for its answer calls back into the repository that staged it: let
         // it end before the registry (and with it the repositories) goes.
-        waitFor([] { return SyncOutbox::sendsInFlight() == 0; }, 5000);
+        waitFor([] { return SyncOutbox::sendsInFlight() == 0 && document_sync::sendsWaiting() == 0; }, 5000);
         getIt().resetForTests();
         clearRegistries();
         NetworkHelper::setOverrideForTests(std::nullopt);

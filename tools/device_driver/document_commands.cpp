@@ -24,6 +24,7 @@
 #include "db/app_database.h"
 #include "sync/sync_queue_repository.h"
 #include "services/documents/document_stock.h"
+#include "services/documents/document_sync.h"
 #include "sync/pending_bodies.h"
 #include "service_locator.h"
 #include "sync/session_manager.h"
@@ -282,6 +283,9 @@ QCoro::Task<Json> saveDocument(DeviceCommand command, bool edit)
             co_await cubit.createSaleOrder(lines, d.links, d.payments, header, d.charges, picks);
         if (!std::holds_alternative<SaleSuccess>(cubit.state()))
             co_return Json{{"ok", false}, {"error", failureText(cubit.state()).toStdString()}};
+        // The document is shown as its send left it.
+        auto sent = document_sync::sendsEnded();
+        co_await std::move(sent);
         Json out = showDocument(true, *cubit.lastSavedId());
         co_return out;
     }
@@ -304,6 +308,8 @@ QCoro::Task<Json> saveDocument(DeviceCommand command, bool edit)
         co_await cubit.createPurchaseOrder(d.charges, d.batches, lines, d.links, d.payments, header);
     if (!std::holds_alternative<PurchaseSuccess>(cubit.state()))
         co_return Json{{"ok", false}, {"error", failureText(cubit.state()).toStdString()}};
+    auto sent = document_sync::sendsEnded();
+    co_await std::move(sent);
     co_return showDocument(false, *cubit.lastSavedId());
 }
 

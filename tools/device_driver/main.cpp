@@ -2,6 +2,7 @@
 #include "import_commands.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/user_repository.h"
+#include "services/documents/document_sync.h"
 #include "services/staff_permission_service.h"
 #include "pdf_commands.h"
 #include "export_pdf_command.h"
@@ -67,6 +68,14 @@ void writeResult(const QByteArray& bytes)
 void printResult(const Json& result)
 {
     writeResult(QByteArray::fromStdString(result.dump() + "\n"));
+}
+
+// The sends of the changes a command committed end before it answers (and before the database
+// closes): what it reports then holds on the server too, as far as the server took it. Bounded
+// by the client's own time-outs; one still on its way after the bound stays queued for the replay.
+void endSends()
+{
+    document_sync::drainSends(std::chrono::seconds(60));
 }
 
 int fail(int code, const std::string& message)
@@ -269,17 +278,21 @@ int main(int argc, char** argv)
         }
         if (import_commands::isImportCommand(command.name)) {
             const Json result = waitForTask(import_commands::runCommand(command.name, command.arguments));
+            endSends();
             printResult(result);
             code = result.value("ok", false) ? 0 : 1;
         } else if (std::optional<CommandOutputJson> out = ownCodeCommand(command)) {
+            endSends();
             printResult(out->json);
             code = out->exitCode;
         } else if (report_runner::isReportCommand(command.name)) {
             const report_runner::CommandOutput out = waitForTask(report_runner::runCommand(command.arguments));
+            endSends();
             writeResult(out.output);
             code = out.exitCode;
         } else {
             const Json result = waitForTask(runDeviceCommand(std::move(command)));
+            endSends();
             printResult(result);
             code = result.value("ok", false) ? 0 : 1;
         }
@@ -288,6 +301,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         code = fail(1, e.what());
     }
+    endSends();
     getIt().shutdown();
     return code;
 }

@@ -108,20 +108,24 @@ protected:
     struct Written {
         std::vector<DocumentSend> sends;
     };
+    // Sends the bodies after those handed over before them and ends once they were sent.
     QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
     // Publishes the failure with the exception's text and logs it.
     void fail(const QString& logText, const std::exception& e);
     // Refuses (DocumentWriteRefused) lines of which none names an item.
     static void refuseWithoutItemLine(const std::vector<Line>& lines);
-    // Publishes Success unless the holder went away while the bodies were sent.
+    // Publishes Success at once and hands the bodies over to be sent after it
+    // (document_sync::sendAfterCommit): the caller does not wait for the server.
     QCoro::Task<void> finishAndSucceed(std::shared_ptr<Written> written);
     // A write for a caller that awaits its outcome: `first` (when given) and `write` (synchronous;
     // it answers the id of the document it wrote) in one transaction, then the records `first`
-    // staged and the bodies `write` staged are sent, in that order. Publishes nothing; returns the
-    // id, or throws DocumentWriteRefused or the failure of either step, and nothing stays stored.
+    // staged and the bodies `write` staged are handed over to be sent after the caller has the id,
+    // in that order. Publishes nothing; returns the id, or throws DocumentWriteRefused or the
+    // failure of either step, and nothing stays stored.
     QCoro::Task<QString> store(FirstWrites first, std::function<QString(Written&)> write);
-    // A write for a caller that listens to the holder: Loading, `write`, then the sends and
-    // Success, or Failure with the text of the refusal or of the failure (logged after `failLog`).
+    // A write for a caller that listens to the holder: Loading, `write`, then Success with the
+    // sends handed over to follow it, or Failure with the text of the refusal or of the failure
+    // (logged after `failLog`).
     QCoro::Task<void> runWrite(QString failLog, std::function<QString(Written&)> write);
     // Runs the deletion of the document stored under `id`: `body` writes it in one transaction
     // (with the save's stock and ledger steps; the bodies it stages go to `written`), then the

@@ -71,18 +71,18 @@ std::map<QString, double> DocumentCubit<Side>::calculateAmounts(const OrderedJso
 template <typename Side>
 QCoro::Task<void> DocumentCubit<Side>::finishWrite(std::shared_ptr<Written> written)
 {
-    for (auto& send : written->sends)
-        co_await document_sync::send(send);
+    auto sending = document_sync::sendInTurn(std::move(written->sends));
+    co_await std::move(sending);
 }
 
 template <typename Side>
 QCoro::Task<void> DocumentCubit<Side>::finishAndSucceed(std::shared_ptr<Written> written)
 {
-    auto alive = m_alive;
-    co_await finishWrite(written);
-    if (!*alive)
-        co_return;
+    // Committed: the caller hears so at once. The bodies go to the server after, off its path and
+    // in order; their sends touch only the repositories, so they may outlive this holder.
+    document_sync::sendAfterCommit(std::move(written->sends));
     emitState(typename Side::States::Success{});
+    co_return;
 }
 
 template <typename Side>
@@ -280,11 +280,15 @@ QCoro::Task<QString> DocumentCubit<Side>::store(FirstWrites first, std::function
         });
     else
         id = write(*written);
-    if (!before.empty()) {
-        auto sending = RecordHandoff::send(std::move(before));
-        co_await std::move(sending);
-    }
-    co_await finishWrite(written);
+    // What `first` staged goes before the document's bodies, all after the caller has the id.
+    std::vector<DocumentSend> sends;
+    sends.reserve(before.size() + written->sends.size());
+    for (auto& r : before)
+        sends.push_back({std::move(r.queueRowId), std::move(r.endpoint), std::move(r.queueType), std::move(r.recordId),
+                         std::move(r.onAccepted), std::move(r.conflictType), std::move(r.setConflictState), std::move(r.file)});
+    for (auto& s : written->sends)
+        sends.push_back(std::move(s));
+    document_sync::sendAfterCommit(std::move(sends));
     co_return id;
 }
 

@@ -5,8 +5,10 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One body of a document change waiting to be sent: its queue row was written in the change's
 // own transaction, the send happens after the commit.
@@ -18,6 +20,7 @@ struct DocumentSend {
     std::function<void(std::optional<qint64>)> onAccepted;
     QString conflictType;                        // empty: the server keeps no versions of it
     std::function<void(bool)> setConflictState;  // marks the record when the server reports a conflict
+    std::optional<QString> file;                 // an attachment sent with the body (a record's "logo")
 };
 
 namespace document_sync {
@@ -28,5 +31,25 @@ QString stage(SyncJson body, const QString& type);
 // After the commit: sends the staged body; an accepted send removes the row and runs
 // onAccepted, anything else leaves the row for the replay. Never throws.
 QCoro::Task<void> send(DocumentSend send);
+
+// The sends of committed changes, kept off the path of the change's caller. Each change's bodies
+// go one after the other (each as `send` sends it), and the changes in the order they were handed
+// over, from the event loop's next turn. Their rows were queued in the change's transaction: a
+// send that never runs (the program ends first) leaves its row for the replay. A send touches
+// only the repositories, never the holder that made the change, so it may outlive the holder.
+void sendAfterCommit(std::vector<DocumentSend> sends);
+// sendAfterCommit for a caller that waits for its own bodies: ends once they have been sent,
+// behind the bodies handed over before them.
+QCoro::Task<void> sendInTurn(std::vector<DocumentSend> sends);
+// How many bodies handed over are waiting for their send or being sent.
+int sendsWaiting();
+// Ends once every body handed over so far has been sent (or left for the replay).
+QCoro::Task<void> sendsEnded();
+// Turns the event loop until no body handed over is waiting, for at most `within`; true when
+// none is. For the program's exit and a command-line instance, before the database closes.
+bool drainSends(std::chrono::milliseconds within);
+// Drops the bodies still waiting (their rows stay queued) and lets a send on its way end without
+// going on to the next; for tests that start afresh.
+void forgetSendsForTests();
 
 } // namespace document_sync
