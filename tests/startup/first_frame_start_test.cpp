@@ -18,6 +18,7 @@
 #include "routes/navigator.h"
 #include "screens/splash/splash_screen.h"
 #include "service_locator.h"
+#include "support/foreign_books.h"
 #include "support/fresh_state.h"
 #include "support/shop_seed.h"
 #include "utils/logger/logger.h"
@@ -201,12 +202,7 @@ protected:
             for (int i = 0; i < 3; ++i)
                 test_support::seedParty({.id = QStringLiteral("cust-%1").arg(i), .name = QStringLiteral("Customer %1").arg(i), .type = 1});
         } else if (books == StartBooks::WrittenWithAnotherKey) {
-            DatabaseOpenOptions other = DatabaseOpenOptions::standard();
-            other.key = QStringLiteral("a key this installation never kept");
-            other.otherKeys.clear();
-            AppDatabase written(other);
-            written.customStatement(QStringLiteral("CREATE TABLE kept (v TEXT)"));
-            written.customStatement(QStringLiteral("INSERT INTO kept VALUES ('the shop''s books')"));
+            test_support::writeBooksWithAnotherKey();
         } else {
             test_support::seedParty({.id = QStringLiteral("cust-1"), .name = QStringLiteral("Asha"), .type = 1});
         }

@@ -13,6 +13,7 @@
 #include "db/database_error_state_service.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "app_startup/startup_wait.h"
+#include "support/foreign_books.h"
 #include "support/fresh_state.h"
 #include "support/shop_seed.h"
 #include "widgets/common/modal_overlay.h"
@@ -245,14 +246,7 @@ TEST_F(StartWarmUpTest, UntilTheHandOverThePullsAndTheDecisionWaitAndAStatementO
 // nothing and goes nowhere else.
 TEST_F(StartWarmUpTest, AFileTheKeyDoesNotOpenStillEndsTheStartAtTheErrorDialog)
 {
-    {
-        DatabaseOpenOptions other = DatabaseOpenOptions::standard();
-        other.key = QStringLiteral("a key this installation never kept");
-        other.otherKeys.clear();
-        AppDatabase written(other);
-        written.customStatement(QStringLiteral("CREATE TABLE kept (v TEXT)"));
-        written.customStatement(QStringLiteral("INSERT INTO kept VALUES ('the shop''s books')"));
-    }
+    test_support::writeBooksWithAnotherKey();
     const QByteArray before = digestOf(filePath());
     ASSERT_FALSE(before.isEmpty());
     startAfresh();
