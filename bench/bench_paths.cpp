@@ -37,6 +37,68 @@ namespace {
 
 std::vector<std::string> g_paths;
 
+// With ORVANE_BENCH_PERF_FIFO and ORVANE_BENCH_PERF_ACK naming the control and acknowledgement
+// fifos of `perf record -D -1 --control=fifo:CTL,ACK` (scripts/bench-profile.sh), the profile
+// covers only the timed runs of one side (ORVANE_BENCH_PERF_SIDE: "program", the default, or
+// "floor"), not the setup around them.
+class PerfWindow {
+public:
+    explicit PerfWindow(bool floorSide)
+    {
+        if (fifos().control && floorSide == (qgetenv("ORVANE_BENCH_PERF_SIDE") == "floor")) {
+            m_on = true;
+            tell("enable\n");
+        }
+    }
+    ~PerfWindow()
+    {
+        if (m_on)
+            tell("disable\n");
+    }
+    PerfWindow(const PerfWindow&) = delete;
+    PerfWindow& operator=(const PerfWindow&) = delete;
+
+private:
+    struct Fifos {
+        FILE* control = nullptr;
+        FILE* ack = nullptr;
+    };
+    static Fifos& fifos()
+    {
+        static Fifos f = [] {
+            Fifos opened;
+            const QByteArray control = qgetenv("ORVANE_BENCH_PERF_FIFO");
+            const QByteArray ack = qgetenv("ORVANE_BENCH_PERF_ACK");
+            if (!control.isEmpty())
+                opened.control = std::fopen(control.constData(), "w");
+            if (opened.control && !ack.isEmpty())
+                opened.ack = std::fopen(ack.constData(), "r");
+            return opened;
+        }();
+        return f;
+    }
+    // Waits for perf to take the command, so the window starts and ends where the clock does.
+    static void tell(const char* command)
+    {
+        Fifos& f = fifos();
+        std::fputs(command, f.control);
+        std::fflush(f.control);
+        char answer[16];
+        if (f.ack)
+            std::fgets(answer, sizeof answer, f.ack);
+    }
+
+    bool m_on = false;
+};
+
+double runStatements(PlainSql& plain, const std::vector<CapturedStatement>& statements)
+{
+    const auto t0 = Clock::now();
+    for (const auto& s : statements)
+        plain.run(s);
+    return secondsSince(t0);
+}
+
 double percentile95(const std::vector<double>& v)
 {
     std::vector<double> s = v;
@@ -117,10 +179,8 @@ std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>
 
 double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
 {
-    const auto t0 = Clock::now();
-    for (const auto& s : statements)
-        plain.run(s);
-    return secondsSince(t0);
+    PerfWindow profiled(true);
+    return runStatements(plain, statements);
 }
 
 void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements)
@@ -270,7 +330,7 @@ void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> 
             const Round& r = rounds[std::size_t((*floorRun)++) % rounds.size()];
             const auto fresh = withFreshIds(r.statements, r.made);
             const auto from = fresh.begin() + std::ptrdiff_t(std::min(r.timedFrom, fresh.size()));
-            replay(plain, {fresh.begin(), from});
+            runStatements(plain, {fresh.begin(), from});
             return replay(plain, {from, fresh.end()});
         });
 }
@@ -279,6 +339,7 @@ double timed(const std::function<void()>& work)
 {
     // The sends of earlier changes, which run after their callers moved on, end before the clock starts.
     endHandedSends();
+    PerfWindow profiled(false);
     const auto t0 = Clock::now();
     work();
     return secondsSince(t0);
