@@ -106,7 +106,7 @@ protected:
 
     // The bodies a write staged in its transaction, sent after the commit.
     struct Written {
-        std::vector<DocumentSend> sends;
+        std::vector<StagedRecord> sends;
     };
     // Sends the bodies after those handed over before them and ends once they were sent.
     QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
@@ -215,7 +215,7 @@ protected:
     // its cheques.
     static std::optional<document_write::LedgerRemoval> removeLedgerOf(DocumentLedger& ledger, const Model& stored,
                                                                        const QString& partyId, const QDateTime& now,
-                                                                       std::vector<DocumentSend>& sends);
+                                                                       std::vector<StagedRecord>& sends);
 
     // A new document's header: its id and times, totals in paise.
     static Model stampNew(Model header, const QString& id, const QDateTime& createdAt, const QDateTime& now);

@@ -257,7 +257,7 @@ void DocumentCubit<Side>::finishRemoval(Parts& parts, const Removal& removal, co
 template <typename Side>
 std::optional<document_write::LedgerRemoval> DocumentCubit<Side>::removeLedgerOf(DocumentLedger& ledger, const Model& stored,
                                                                                   const QString& partyId, const QDateTime& now,
-                                                                                  std::vector<DocumentSend>& sends)
+                                                                                  std::vector<StagedRecord>& sends)
 {
     const auto txn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(stored.id.value_or(QString()));
     if (!txn)
@@ -281,13 +281,8 @@ QCoro::Task<QString> DocumentCubit<Side>::store(FirstWrites first, std::function
     else
         id = write(*written);
     // What `first` staged goes before the document's bodies, all after the caller has the id.
-    std::vector<DocumentSend> sends;
-    sends.reserve(before.size() + written->sends.size());
-    for (auto& r : before)
-        sends.push_back({std::move(r.queueRowId), std::move(r.endpoint), std::move(r.queueType), std::move(r.recordId),
-                         std::move(r.onAccepted), std::move(r.conflictType), std::move(r.setConflictState), std::move(r.file)});
-    for (auto& s : written->sends)
-        sends.push_back(std::move(s));
+    std::vector<StagedRecord> sends = std::move(before);
+    sends.insert(sends.end(), std::make_move_iterator(written->sends.begin()), std::make_move_iterator(written->sends.end()));
     document_sync::sendAfterCommit(std::move(sends));
     co_return id;
 }

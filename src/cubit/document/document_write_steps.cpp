@@ -47,7 +47,7 @@ void refuseTakenNumber(const std::optional<QString>& orderNo, const std::functio
         throw failure(locFormat("documentNumberTaken", {*orderNo}));
 }
 
-void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<DocumentSend>& sends)
+void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<StagedRecord>& sends)
 {
     for (const auto& c : cheques) {
         if (!c.id)
@@ -55,8 +55,11 @@ void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<DocumentS
         repo<SyncQueueRepository>()->deleteChequeQueueEntries(*c.id);
         const QString row = document_sync::stage(ChequeSyncRequest::buildPayload(c), QStringLiteral("cheque"));
         const QString id = *c.id;
-        sends.push_back({row, QStringLiteral("/cheques/sync"), QStringLiteral("cheque"), id,
-                         [id](std::optional<qint64>) { repo<ChequeRepository>()->markSynced(id); }});
+        sends.push_back({.queueRowId = row,
+                         .endpoint = QStringLiteral("/cheques/sync"),
+                         .queueType = QStringLiteral("cheque"),
+                         .recordId = id,
+                         .onAccepted = [id](std::optional<qint64>) { repo<ChequeRepository>()->markSynced(id); }});
     }
 }
 

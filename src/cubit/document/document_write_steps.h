@@ -57,7 +57,7 @@ void refuseTakenNumber(const std::optional<QString>& orderNo, const std::functio
 
 // Queues the cheque bodies of a change (inside its transaction); the older queued bodies of the
 // same cheques are dropped first.
-void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<DocumentSend>& sends);
+void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<StagedRecord>& sends);
 
 // The batches the picks (or received batch rows) name, as they are stored now, in first-seen
 // order.

@@ -106,7 +106,7 @@ OrderedJson purchaseBody(const PurchaseParts& p)
     return PurchaseOrderRequest::buildPayload(in);
 }
 
-DocumentSend stagePurchase(const PurchaseParts& p, const QString& type, const QString& endpoint)
+StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QString& endpoint)
 {
     const QString row = document_sync::stage(purchaseBody(p), type);
     const QString id = p.purchase.id.value_or(QString());
@@ -118,23 +118,29 @@ DocumentSend stagePurchase(const PurchaseParts& p, const QString& type, const QS
             paymentIds.push_back(*l.id);
     const std::optional<QString> txnId = p.txn.id;
     const bool deletion = type.endsWith(QLatin1String("_delete"));
-    return {row, endpoint, type, id, [=](std::optional<qint64> version) {
-                if (deletion)
-                    return;
-                loggerDavuveZaz().info(QStringLiteral("[Purchase] markSynced purchase order id: ") + id);
-                repo<PurchaseRepository>()->applySyncSuccess(id, version);
-                for (const auto& m : movementIds)
-                    repo<StockTransactionRepository>()->markStockTransactionAsSynced(m);
-                if (txnId)
-                    repo<TransactionRepository>()->markSynced(*txnId);
-                for (const auto& l : paymentIds)
-                    repo<TransactionPaymentRepository>()->markPaymentSynced(l);
-            },
-            deletion ? QString() : QStringLiteral("purchase"),
-            [id, deletion](bool on) {
-                if (!deletion)
-                    repo<PurchaseRepository>()->setConflictState(id, on);
-            }};
+    return {.queueRowId = row,
+            .endpoint = endpoint,
+            .queueType = type,
+            .conflictType = deletion ? QString() : QStringLiteral("purchase"),
+            .recordId = id,
+            .onAccepted =
+                [=](std::optional<qint64> version) {
+                    if (deletion)
+                        return;
+                    loggerDavuveZaz().info(QStringLiteral("[Purchase] markSynced purchase order id: ") + id);
+                    repo<PurchaseRepository>()->applySyncSuccess(id, version);
+                    for (const auto& m : movementIds)
+                        repo<StockTransactionRepository>()->markStockTransactionAsSynced(m);
+                    if (txnId)
+                        repo<TransactionRepository>()->markSynced(*txnId);
+                    for (const auto& l : paymentIds)
+                        repo<TransactionPaymentRepository>()->markPaymentSynced(l);
+                },
+            .setConflictState =
+                [id, deletion](bool on) {
+                    if (!deletion)
+                        repo<PurchaseRepository>()->setConflictState(id, on);
+                }};
 }
 
 } // namespace
@@ -305,8 +311,10 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
             body = bareDeleteBody(id, stored.orderNo, "vendor_id", stored.vendorId, stored.warehouseId, stored.type, bareItems(parts.lines));
         body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
         const QString row = document_sync::stage(body, QStringLiteral("purchase_order_delete"));
-        written.sends.insert(written.sends.begin(), DocumentSend{row, QStringLiteral("/purchases/sync-delete"),
-                                                                 QStringLiteral("purchase_order_delete"), id, {}});
+        written.sends.insert(written.sends.begin(), StagedRecord{.queueRowId = row,
+                                                                 .endpoint = QStringLiteral("/purchases/sync-delete"),
+                                                                 .queueType = QStringLiteral("purchase_order_delete"),
+                                                                 .recordId = id});
         document_activity::record(QStringLiteral("delete"), id, QStringLiteral("purchase"), removal.deleted.toJson(), stored.toJson());
     };
     const QString failLog = QStringLiteral("[Purchase] Failed to delete purchase order: ");

@@ -91,7 +91,7 @@ OrderedJson saleBody(const SaleParts& p)
     return SaleOrderRequest::buildPayload(in);
 }
 
-DocumentSend stageSale(const SaleParts& p)
+StagedRecord stageSale(const SaleParts& p)
 {
     const QString row = document_sync::stage(saleBody(p), QStringLiteral("sale_order"));
     std::vector<QString> lineIds, movementIds, paymentIds;
@@ -104,9 +104,13 @@ DocumentSend stageSale(const SaleParts& p)
         if (l.id)
             paymentIds.push_back(*l.id);
     const QString id = p.sale.id.value_or(QString());
-    return {row, QStringLiteral("/sales/sync"), QStringLiteral("sale_order"), id,
-            saleAccepted(id, lineIds, movementIds, p.txn ? p.txn->id : std::nullopt, paymentIds), QStringLiteral("sale"),
-            [id](bool on) { repo<SaleRepository>()->setConflictState(id, on); }};
+    return {.queueRowId = row,
+            .endpoint = QStringLiteral("/sales/sync"),
+            .queueType = QStringLiteral("sale_order"),
+            .conflictType = QStringLiteral("sale"),
+            .recordId = id,
+            .onAccepted = saleAccepted(id, lineIds, movementIds, p.txn ? p.txn->id : std::nullopt, paymentIds),
+            .setConflictState = [id](bool on) { repo<SaleRepository>()->setConflictState(id, on); }};
 }
 
 // A stored sale as it stands, for re-sending after its status changed.
@@ -379,8 +383,11 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
         body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
         const QString row = document_sync::stage(body, QStringLiteral("sale_order_delete"));
         written.sends.insert(written.sends.begin(),
-                             DocumentSend{row, QStringLiteral("/sales/sync-delete"), QStringLiteral("sale_order_delete"), id,
-                                          [id](std::optional<qint64>) {
+                             StagedRecord{.queueRowId = row,
+                                          .endpoint = QStringLiteral("/sales/sync-delete"),
+                                          .queueType = QStringLiteral("sale_order_delete"),
+                                          .recordId = id,
+                                          .onAccepted = [id](std::optional<qint64>) {
                                               loggerDavuveZaz().info(QStringLiteral("[Sale] markSynced sale order delete id: ") + id);
                                           }});
         document_activity::record(QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());

@@ -20,7 +20,7 @@ namespace {
 // The bodies of one committed change, with its place in the order of hand-over.
 struct HandedChange {
     std::uint64_t ticket = 0;
-    std::vector<DocumentSend> sends;
+    std::vector<StagedRecord> sends;
 };
 
 // The sends handed over and not yet ended. One runner at a time sends them, so the order of
@@ -115,7 +115,7 @@ void startRunner()
 }
 
 // The ticket of the change handed over; 0 when it had nothing to send.
-std::uint64_t hand(std::vector<DocumentSend> sends)
+std::uint64_t hand(std::vector<StagedRecord> sends)
 {
     if (sends.empty())
         return 0;
@@ -153,26 +153,20 @@ QString stage(SyncJson body, const QString& type)
     return sync_outbox::stageTaken(std::move(body), type);
 }
 
-QCoro::Task<void> send(DocumentSend send)
+QCoro::Task<void> send(StagedRecord send)
 {
-    OutboxSend out;
-    out.endpoint = send.endpoint;
-    out.queueType = send.type;
-    out.conflictType = send.conflictType;
-    out.recordId = send.recordId;
-    out.onAccepted = send.onAccepted;
-    out.setConflictState = send.setConflictState;
-    out.file = send.file;
+    const QString row = send.queueRowId;
+    OutboxSend out = RecordHandoff::outboxSend(std::move(send));
     out.logTag = QStringLiteral("[Documents]");
-    co_await SyncOutbox::sendStaged(send.rowId, std::move(out));
+    co_await SyncOutbox::sendStaged(row, std::move(out));
 }
 
-void sendAfterCommit(std::vector<DocumentSend> sends)
+void sendAfterCommit(std::vector<StagedRecord> sends)
 {
     hand(std::move(sends));
 }
 
-QCoro::Task<void> sendInTurn(std::vector<DocumentSend> sends)
+QCoro::Task<void> sendInTurn(std::vector<StagedRecord> sends)
 {
     const std::uint64_t ticket = hand(std::move(sends));
     if (ticket == 0)

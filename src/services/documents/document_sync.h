@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/money/record_handoff.h"
 #include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
@@ -10,19 +11,6 @@
 #include <optional>
 #include <vector>
 
-// One body of a document change waiting to be sent: its queue row was written in the change's
-// own transaction, the send happens after the commit.
-struct DocumentSend {
-    QString rowId;
-    QString endpoint;
-    QString type;
-    QString recordId;
-    std::function<void(std::optional<qint64>)> onAccepted;
-    QString conflictType;                        // empty: the server keeps no versions of it
-    std::function<void(bool)> setConflictState;  // marks the record when the server reports a conflict
-    std::optional<QString> file;                 // an attachment sent with the body (a record's "logo")
-};
-
 namespace document_sync {
 
 // Writes the queue row of `body` under `type`; call inside the change's transaction. Throws
@@ -30,17 +18,17 @@ namespace document_sync {
 QString stage(SyncJson body, const QString& type);
 // After the commit: sends the staged body; an accepted send removes the row and runs
 // onAccepted, anything else leaves the row for the replay. Never throws.
-QCoro::Task<void> send(DocumentSend send);
+QCoro::Task<void> send(StagedRecord send);
 
 // The sends of committed changes, kept off the path of the change's caller. Each change's bodies
 // go one after the other (each as `send` sends it), and the changes in the order they were handed
 // over, from the event loop's next turn. Their rows were queued in the change's transaction: a
 // send that never runs (the program ends first) leaves its row for the replay. A send touches
 // only the repositories, never the holder that made the change, so it may outlive the holder.
-void sendAfterCommit(std::vector<DocumentSend> sends);
+void sendAfterCommit(std::vector<StagedRecord> sends);
 // sendAfterCommit for a caller that waits for its own bodies: ends once they have been sent,
 // behind the bodies handed over before them.
-QCoro::Task<void> sendInTurn(std::vector<DocumentSend> sends);
+QCoro::Task<void> sendInTurn(std::vector<StagedRecord> sends);
 // How many bodies handed over are waiting for their send or being sent.
 int sendsWaiting();
 // Ends once every body handed over so far has been sent (or left for the replay).

@@ -8,17 +8,23 @@ StagedRecord RecordHandoff::stage(const SyncJson& body, StagedRecord record)
     return record;
 }
 
+OutboxSend RecordHandoff::outboxSend(StagedRecord record)
+{
+    OutboxSend send;
+    send.endpoint = std::move(record.endpoint);
+    send.queueType = std::move(record.queueType);
+    send.conflictType = std::move(record.conflictType);
+    send.recordId = std::move(record.recordId);
+    send.file = std::move(record.file);
+    send.onAccepted = std::move(record.onAccepted);
+    send.setConflictState = std::move(record.setConflictState);
+    return send;
+}
+
 QCoro::Task<void> RecordHandoff::send(std::vector<StagedRecord> records)
 {
     for (auto& r : records) {
-        OutboxSend send;
-        send.endpoint = r.endpoint;
-        send.queueType = r.queueType;
-        send.conflictType = r.conflictType;
-        send.recordId = r.recordId;
-        send.file = r.file;
-        send.onAccepted = r.onAccepted;
-        send.setConflictState = r.setConflictState;
-        co_await SyncOutbox::sendStaged(r.queueRowId, std::move(send));
+        const QString row = r.queueRowId;
+        co_await SyncOutbox::sendStaged(row, outboxSend(std::move(r)));
     }
 }

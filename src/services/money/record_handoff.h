@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/sync_outbox.h"
 #include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
@@ -32,4 +33,6 @@ public:
     // Sends each staged record now, in order; one the server does not take stays queued for the
     // replay, an accepted one leaves the queue and runs its onAccepted. Never throws.
     static QCoro::Task<void> send(std::vector<StagedRecord> records);
+    // What the outbox's send of a staged record needs (all but its queue row).
+    static OutboxSend outboxSend(StagedRecord record);
 };
