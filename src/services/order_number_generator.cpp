@@ -15,10 +15,12 @@
 
 namespace {
 
+// Lives as long as the process: a form closed while the program exits (a holder kept by an
+// object destroyed with the statics) still gives its number back to a table that exists.
 std::map<QString, std::set<qint64>>& pending()
 {
-    static std::map<QString, std::set<qint64>> reservations;
-    return reservations;
+    static auto* const reservations = new std::map<QString, std::set<qint64>>();
+    return *reservations;
 }
 
 } // namespace

@@ -81,6 +81,31 @@ TEST_F(DocumentRules, TwoOpenFormsNeverShareANumberAndAReleasedNumberComesBack)
     EXPECT_EQ(OrderNumberGenerator::extractNumericPart(QStringLiteral("99999999999999999999")), 0);
 }
 
+// Gives a held number back while the process exits, after main has returned, as a form whose
+// holder is kept by an object destroyed with the statics does. Made before main, so before the
+// reservations are first used, and so destroyed after them were they statics of their own.
+struct GivenBackAtExit {
+    bool armed = false;
+    QString yearId;
+    ~GivenBackAtExit()
+    {
+        if (armed)
+            OrderNumberGenerator::releaseReservation(QStringLiteral("sale"), 2, yearId, std::nullopt, QStringLiteral("001"));
+    }
+};
+GivenBackAtExit g_givenBackAtExit;
+
+TEST_F(DocumentRules, ANumberGivenBackDuringTheProgramsExitFindsTheReservations)
+{
+    addCurrentYear();
+    auto generator = repo<OrderNumberGenerator>();
+    EXPECT_EQ(*waitForTask(generator->generateOrderNumber(std::nullopt, 2, QStringLiteral("sale"))).at(QStringLiteral("orderNo")),
+              QStringLiteral("001"));
+    // The number stays held until the exit gives it back (the sanitizer stops the exit otherwise).
+    g_givenBackAtExit.yearId = kYear;
+    g_givenBackAtExit.armed = true;
+}
+
 TEST_F(DocumentRules, TheNextNumberFollowsTheLargestNumericPartOfAllTheSeriesNumbers)
 {
     addCurrentYear();
