@@ -158,7 +158,8 @@ QCoro::Task<void> send(StagedRecord send)
     const QString row = send.queueRowId;
     OutboxSend out = RecordHandoff::outboxSend(std::move(send));
     out.logTag = QStringLiteral("[Documents]");
-    co_await SyncOutbox::sendStaged(row, std::move(out));
+    auto sending = SyncOutbox::sendStaged(row, std::move(out));
+    co_await std::move(sending);
 }
 
 void sendAfterCommit(std::vector<StagedRecord> sends)

@@ -25,6 +25,8 @@ QCoro::Task<void> RecordHandoff::send(std::vector<StagedRecord> records)
 {
     for (auto& r : records) {
         const QString row = r.queueRowId;
-        co_await SyncOutbox::sendStaged(row, outboxSend(std::move(r)));
+        OutboxSend out = outboxSend(std::move(r));
+        auto sending = SyncOutbox::sendStaged(row, std::move(out));
+        co_await std::move(sending);
     }
 }
