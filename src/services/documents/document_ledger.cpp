@@ -360,7 +360,7 @@ bool DocumentLedger::isBouncedPayment(const QString& paymentTransactionId)
     // Only a cheque line can have bounced: the payment's other lines (a link row for every bill
     // it pays) are not read.
     const auto lines = getIt().get<TransactionPaymentRepository>()->listChequesByTransaction(paymentTransactionId);
-    return std::any_of(lines.begin(), lines.end(), [](const TransactionPaymentModel& l) { return !l.deletedAt && isBouncedCheque(l); });
+    return std::any_of(lines.begin(), lines.end(), [](const TransactionPaymentModel& l) { return isBouncedCheque(l); });
 }
 
 double DocumentLedger::paidWithLines(const std::vector<TransactionPaymentModel>& lines)

@@ -155,10 +155,7 @@ QString stage(SyncJson body, const QString& type)
 
 QCoro::Task<void> send(StagedRecord send)
 {
-    const QString row = send.queueRowId;
-    OutboxSend out = RecordHandoff::outboxSend(std::move(send));
-    out.logTag = QStringLiteral("[Documents]");
-    auto sending = SyncOutbox::sendStaged(row, std::move(out));
+    auto sending = RecordHandoff::sendOne(std::move(send), QStringLiteral("[Documents]"));
     co_await std::move(sending);
 }
 

@@ -8,7 +8,7 @@ StagedRecord RecordHandoff::stage(const SyncJson& body, StagedRecord record)
     return record;
 }
 
-OutboxSend RecordHandoff::outboxSend(StagedRecord record)
+QCoro::Task<void> RecordHandoff::sendOne(StagedRecord record, QString logTag)
 {
     OutboxSend send;
     send.endpoint = std::move(record.endpoint);
@@ -18,15 +18,15 @@ OutboxSend RecordHandoff::outboxSend(StagedRecord record)
     send.file = std::move(record.file);
     send.onAccepted = std::move(record.onAccepted);
     send.setConflictState = std::move(record.setConflictState);
-    return send;
+    send.logTag = std::move(logTag);
+    auto sending = SyncOutbox::sendStaged(std::move(record.queueRowId), std::move(send));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> RecordHandoff::send(std::vector<StagedRecord> records)
 {
     for (auto& r : records) {
-        const QString row = r.queueRowId;
-        OutboxSend out = outboxSend(std::move(r));
-        auto sending = SyncOutbox::sendStaged(row, std::move(out));
+        auto sending = sendOne(std::move(r));
         co_await std::move(sending);
     }
 }

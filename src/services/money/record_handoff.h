@@ -1,6 +1,5 @@
 #pragma once
 
-#include "sync/sync_outbox.h"
 #include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
@@ -33,6 +32,6 @@ public:
     // Sends each staged record now, in order; one the server does not take stays queued for the
     // replay, an accepted one leaves the queue and runs its onAccepted. Never throws.
     static QCoro::Task<void> send(std::vector<StagedRecord> records);
-    // What the outbox's send of a staged record needs (all but its queue row).
-    static OutboxSend outboxSend(StagedRecord record);
+    // Sends one staged record as `send` does, its log lines after `logTag` when given.
+    static QCoro::Task<void> sendOne(StagedRecord record, QString logTag = {});
 };
