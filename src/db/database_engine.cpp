@@ -65,6 +65,7 @@ SqliteConnection& DatabaseEngine::connection()
     }
     m_opening = false;
     installRowHook();
+    installLogHook();
     return *m_connection;
 }
 

@@ -218,6 +218,16 @@ public:
     };
     void onRowChanges(const QStringList& tables, std::function<void(std::vector<RowChange>)> handler);
 
+    // --- the write-ahead log's checkpoint ----------------------------------------------------
+    // A commit on the event loop's thread that leaves the log at 1,000 pages or more (the
+    // library's own mark) does not copy the log into the file itself: a passive checkpoint runs
+    // on the loop half a second later. A log of 16,000 pages, or one written on a thread without
+    // a running loop, is checkpointed inside its commit as the library does.
+    bool checkpointDue() const { return m_checkpointDue; }
+    // Runs the checkpoint a commit left for later now (left for later again inside a transaction
+    // or while the database is on loan).
+    void checkpointIfDue();
+
     // --- watches ---------------------------------------------------------------------------
     // Calls `rerun` after every commit that touched one of `tables` (SQL table names). While an
     // event loop runs, the re-runs wait for its next turn, once however many commits came first;
@@ -244,12 +254,15 @@ protected:
     {
         m_connection = std::move(connection);
         installRowHook();
+        installLogHook();
     }
 
 private:
     qint64 insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert, QueryResult* returning);
     int updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where);
     void installRowHook();
+    void installLogHook();
+    void scheduleCheckpoint();
     void deliverRowChanges();
     void beginTransaction();
     void commitTransaction();
@@ -298,6 +311,7 @@ private:
     QSet<QString> m_pending;
     bool m_deliveryQueued = false;
     std::unique_ptr<QObject> m_deliveryContext;
+    bool m_checkpointDue = false;
     // Statement texts built once: select lists by table, alias and form; inserts by shape.
     std::unordered_map<QString, QString> m_selectLists;
     struct InsertShape {

@@ -355,14 +355,24 @@ QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue
 
 void SqliteConnection::setRowHook(RowHook onRow, std::function<void()> afterStatement)
 {
+    m_rowHook = std::move(onRow);
+    m_afterRows = std::move(afterStatement);
+    m_rowsKept = false;
+    installUpdateHook(bool(m_rowHook));
+}
+
+void SqliteConnection::suspendRowHook(bool suspended)
+{
+    installUpdateHook(!suspended && m_rowHook);
+}
+
+void SqliteConnection::installUpdateHook(bool on)
+{
     using Hook = void* (*)(sqlite3*, void (*)(void*, int, const char*, const char*, long long), void*);
     const auto hook = reinterpret_cast<Hook>(m_library->symbol("sqlite3_update_hook"));
     if (!hook || !m_db)
         return;
-    m_rowHook = std::move(onRow);
-    m_afterRows = std::move(afterStatement);
-    m_rowsKept = false;
-    if (!m_rowHook) {
+    if (!on) {
         hook(m_db, nullptr, nullptr);
         return;
     }
@@ -374,6 +384,53 @@ void SqliteConnection::setRowHook(RowHook onRow, std::function<void()> afterStat
                 c->m_rowsKept = true;
         },
         this);
+}
+
+namespace {
+
+using WalCheckpoint = int (*)(sqlite3*, const char*, int, int*, int*);
+constexpr int kCheckpointPassive = 0;
+constexpr int kBusy = 5;
+
+} // namespace
+
+void SqliteConnection::setLogHook(LogHook onCommit)
+{
+    using Hook = void* (*)(sqlite3*, int (*)(void*, sqlite3*, const char*, int), void*);
+    using AutoCheckpoint = int (*)(sqlite3*, int);
+    const auto hook = reinterpret_cast<Hook>(m_library->symbol("sqlite3_wal_hook"));
+    const auto automatic = reinterpret_cast<AutoCheckpoint>(m_library->symbol("sqlite3_wal_autocheckpoint"));
+    m_walCheckpoint = m_library->symbol("sqlite3_wal_checkpoint_v2");
+    if (!hook || !automatic || !m_walCheckpoint || !m_db)
+        return;
+    m_logHook = std::move(onCommit);
+    if (!m_logHook) {
+        automatic(m_db, 1000);
+        return;
+    }
+    hook(
+        m_db,
+        [](void* self, sqlite3* db, const char* schema, int pages) {
+            auto* c = static_cast<SqliteConnection*>(self);
+            // Passive, as the library's own: a log that is busy is left for the next commit.
+            if (c->m_logHook && c->m_logHook(pages))
+                reinterpret_cast<WalCheckpoint>(c->m_walCheckpoint)(db, schema, kCheckpointPassive, nullptr, nullptr);
+            return 0;
+        },
+        this);
+}
+
+void SqliteConnection::checkpoint()
+{
+    if (!m_db)
+        return;
+    if (!m_walCheckpoint)
+        m_walCheckpoint = m_library->symbol("sqlite3_wal_checkpoint_v2");
+    if (!m_walCheckpoint)
+        return;
+    const int rc = reinterpret_cast<WalCheckpoint>(m_walCheckpoint)(m_db, nullptr, kCheckpointPassive, nullptr, nullptr);
+    if (rc != 0 && rc != kBusy)
+        fail(rc);
 }
 
 int SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& args)

@@ -87,6 +87,18 @@ public:
     // (it may). Empty functions take the hook away.
     using RowHook = std::function<bool(int op, const char* table, qint64 rowid)>;
     void setRowHook(RowHook onRow, std::function<void()> afterStatement);
+    // After each commit into the write-ahead log the library reports how many pages the log
+    // holds; `onCommit(pages)` says whether the log is checkpointed right there, inside the commit
+    // (as the library's own automatic checkpoint does at 1,000 pages). It may not use the
+    // connection. An empty function gives the library's automatic checkpoint back.
+    using LogHook = std::function<bool(int pages)>;
+    void setLogHook(LogHook onCommit);
+    // A passive checkpoint now: copies into the file what no reader still needs, never waits (a
+    // log another connection is checkpointing is left as it is).
+    void checkpoint();
+    // Takes the library's hook off while statements run straight on handle() (the benchmark's plain
+    // floor on this connection), and puts it back; the row hook set stays.
+    void suspendRowHook(bool suspended);
     const QString& path() const { return m_path; }
     // The library's connection handle, for plain statements beside this binding (the benchmark floor).
     sqlite3* handle() const { return m_db; }
@@ -100,6 +112,7 @@ private:
     static std::unique_ptr<SqliteConnection> openWithFlags(std::shared_ptr<SqliteLibrary> library, const QString& path, int flags);
     SqliteConnection() = default;
     [[noreturn]] void fail(int rc) const;
+    void installUpdateHook(bool on);
     QueryResult run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
                     const std::function<void(const RowView&)>* onRow = nullptr);
     QueryResult runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
@@ -124,6 +137,8 @@ private:
     RowHook m_rowHook;
     std::function<void()> m_afterRows;
     bool m_rowsKept = false;
+    LogHook m_logHook;
+    void* m_walCheckpoint = nullptr;
     quint64 m_schemaGeneration = 0;
 };
 
