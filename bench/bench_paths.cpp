@@ -26,8 +26,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -36,6 +38,7 @@ namespace benchpaths {
 namespace {
 
 std::vector<std::string> g_paths;
+std::function<void()> g_pause;
 
 // With ORVANE_BENCH_PERF_FIFO and ORVANE_BENCH_PERF_ACK naming the control and acknowledgement
 // fifos of `perf record -D -1 --control=fifo:CTL,ACK` (scripts/bench-profile.sh), the profile
@@ -93,6 +96,7 @@ private:
 
 double runStatements(PlainSql& plain, const std::vector<CapturedStatement>& statements)
 {
+    const PlainSql::Quiet quiet(plain);
     const auto t0 = Clock::now();
     for (const auto& s : statements)
         plain.run(s);
@@ -125,8 +129,21 @@ void endHandedSends()
         throw std::runtime_error("the sends handed over after a commit did not end");
 }
 
+void setPause(std::function<void()> pause)
+{
+    g_pause = std::move(pause);
+}
+
+void pauseBetweenRuns()
+{
+    endHandedSends();
+    if (g_pause)
+        g_pause();
+}
+
 std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work)
 {
+    pauseBetweenRuns();
     std::vector<CapturedStatement> seen;
     db.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) { seen.push_back({sql, args}); });
     work();
@@ -282,6 +299,20 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
     if (!selected(path))
         return;
     g_paths.push_back(path);
+    // The two sides run in turns, a floor run and a program run in each repetition of the floor's
+    // row: whatever drifts over a row's runs (the file growing with each saved bill, the page
+    // cache) falls on both alike. Which side goes first is drawn (the same draws each bench run):
+    // a fixed order would line up with the log's automatic checkpoint, which comes every few
+    // commits (every fourth 20-line bill), and put every checkpoint on one side. The program's
+    // row then reports the times of its turns, or runs on its own when the floor's row was not run.
+    struct Turns {
+        std::function<double()> program;
+        std::function<double()> floor;
+        std::deque<double> programTimes;
+        int pairs = 0;
+        std::minstd_rand draws;
+    };
+    auto turns = std::make_shared<Turns>(Turns{std::move(program), std::move(floor), {}, 0, std::minstd_rand(qHash(QByteArray::fromStdString(path)) | 1)});
     auto add = [&](const std::string& name, std::function<double()> fn) {
         benchmark::RegisterBenchmark(name.c_str(),
                                      [fn](benchmark::State& state) {
@@ -295,8 +326,39 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
             ->ComputeStatistics("p95", percentile95)
             ->ReportAggregatesOnly(true);
     };
-    add(path + "/floor", std::move(floor));
-    add(path + "/program", std::move(program));
+    add(path + "/floor", [turns] {
+        // What an earlier run left for after it (its sends, its log's checkpoint) ends before
+        // either side starts.
+        auto side = [](const std::function<double()>& run) {
+            pauseBetweenRuns();
+            return run();
+        };
+        double floorTime = 0;
+        double programTime = 0;
+        ++turns->pairs;
+        const bool floorFirst = turns->draws() % 2 == 0;
+        if (floorFirst) {
+            floorTime = side(turns->floor);
+            programTime = side(turns->program);
+        } else {
+            programTime = side(turns->program);
+            floorTime = side(turns->floor);
+        }
+        turns->programTimes.push_back(programTime);
+        // ORVANE_BENCH_TURNS: each turn's two times on stderr.
+        static const bool shown = qEnvironmentVariableIsSet("ORVANE_BENCH_TURNS");
+        if (shown)
+            std::fprintf(stderr, "turn %2d %s: floor %8.3f ms, program %8.3f ms\n", turns->pairs, floorFirst ? "floor first  " : "program first",
+                         floorTime * 1000, programTime * 1000);
+        return floorTime;
+    });
+    add(path + "/program", [turns] {
+        if (turns->programTimes.empty())
+            return turns->program();
+        const double t = turns->programTimes.front();
+        turns->programTimes.pop_front();
+        return t;
+    });
 }
 
 std::vector<Round> captureRounds(const std::string& path, int count, const std::function<Round(int round)>& captureOne)

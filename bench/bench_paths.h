@@ -27,6 +27,10 @@ std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void
 // Turns the event loop until the document sends handed over after their commits have ended
 // (capture and timed call it after and before their work).
 void endHandedSends();
+// The user's pause between two changes, before each run of either side and each capture: the
+// handed sends end, then `pause` runs (set once: the database's checkpoint left for a quiet moment).
+void setPause(std::function<void()> pause);
+void pauseBetweenRuns();
 
 // The captured statements with each row the work made given a fresh UUID (the same one within a
 // replay). A UUID counts as made by the work when it first shows up in an INSERT; UUIDs of rows
@@ -46,7 +50,9 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
 bool selected(const std::string& path);
 
 // Registers "<path>/floor" and "<path>/program"; each function returns the seconds of one run
-// (work before or after the timed part is theirs to leave out).
+// (work before or after the timed part is theirs to leave out). The floor's row runs both sides
+// in turns and the program's row reports its turns' times, so neither side may rely on the
+// other's runs having all come before or after its own.
 void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor);
 
 // One round of a path whose runs each work on rows of their own (a bill's items): the statements

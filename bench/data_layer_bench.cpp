@@ -189,9 +189,13 @@ int main(int argc, char** argv)
     db->select(db->companies()).get();
     report_shop::ensureReportRows(*db, ShopWriter(*db, size).dayOf(0), size);
     auto library = WindowsSqlite3Service::loadSqlite3Dll();
-    auto floorConnection = db::SqliteConnection::open(library, file);
-    DatabaseOpener::applyFileSettings(*floorConnection, kKey, 60000);
-    PlainSql plain(*floorConnection);
+    // The floor runs on the program's own connection: the same page cache and settings, and no
+    // second connection whose writes would make the other drop its cache at each turn.
+    PlainSql plain(db->connection());
+    benchpaths::setPause([weak = std::weak_ptr<AppDatabase>(db)] {
+        if (const auto open = weak.lock())
+            open->checkpointIfDue();
+    });
     if (!probe.isEmpty()) {
         // Values for the statement's parameters: ORVANE_BENCH_ARGS, comma-separated (whole
         // numbers bound as integers).

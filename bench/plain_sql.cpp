@@ -21,6 +21,19 @@ PlainSql::PlainSql(db::SqliteConnection& connection)
 {
 }
 
+PlainSql::Quiet::Quiet(PlainSql& plain)
+    : m_plain(plain)
+{
+    if (m_plain.m_quiet++ == 0)
+        m_plain.m_connection.suspendRowHook(true);
+}
+
+PlainSql::Quiet::~Quiet()
+{
+    if (--m_plain.m_quiet == 0)
+        m_plain.m_connection.suspendRowHook(false);
+}
+
 PlainSql::~PlainSql()
 {
     for (const auto& [sql, stmt] : m_statements)
@@ -56,6 +69,7 @@ QStringList PlainSql::plan(const QString& sql, const std::vector<db::SqlValue>& 
 
 int PlainSql::run(const QString& sql, const std::vector<db::SqlValue>& args)
 {
+    const Quiet quiet(*this);
     const auto& a = m_connection.library()->api();
     sqlite3* db = m_connection.handle();
     auto fail = [&] { throw std::runtime_error(a.errmsg(db)); };

@@ -18,9 +18,22 @@ struct CapturedStatement {
 
 // Plain prepared statements straight on the SQLite C API of a connection: the floor each path of
 // the data layer is measured against. Each text is prepared once; a run binds, steps every row,
-// touches every column and resets.
+// touches every column and resets. On the program's own connection its statements are not heard
+// by the connection's row hook (the program's engine would take the floor's rows for its own).
 class PlainSql {
 public:
+    // Holds the row hook off over several runs (one hook switch for a whole replay).
+    class Quiet {
+    public:
+        explicit Quiet(PlainSql& plain);
+        ~Quiet();
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        PlainSql& m_plain;
+    };
+
     explicit PlainSql(db::SqliteConnection& connection);
     ~PlainSql();
     PlainSql(const PlainSql&) = delete;
@@ -36,4 +49,5 @@ public:
 private:
     db::SqliteConnection& m_connection;
     std::unordered_map<QString, sqlite3_stmt*> m_statements;
+    int m_quiet = 0;
 };
