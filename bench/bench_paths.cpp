@@ -413,6 +413,23 @@ void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int 
         return;
     const auto statements = capture(db, work);
     printProfile(plain, path, statements);
+    if (qEnvironmentVariableIsSet("ORVANE_BENCH_COMPARE")) {
+        // Each statement through the program's connection and as plain SQL, best of five each.
+        for (const auto& s : statements) {
+            double program = 1e9;
+            double floor = 1e9;
+            std::size_t rows = 0;
+            for (int i = 0; i < 5; ++i) {
+                auto t0 = Clock::now();
+                db.connection().queryEach(s.sql, s.args, [&](const db::RowView&) { ++rows; });
+                program = std::min(program, secondsSince(t0));
+                t0 = Clock::now();
+                plain.run(s);
+                floor = std::min(floor, secondsSince(t0));
+            }
+            std::fprintf(stderr, "compare %9.3f / %9.3f ms %6zu rows: %s\n", floor * 1000, program * 1000, rows / 5, qPrintable(s.sql.left(160)));
+        }
+    }
     addPath(path, repetitions, [work] { return timed(work); }, [&plain, statements] { return replay(plain, statements); });
 }
 

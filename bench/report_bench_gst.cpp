@@ -130,12 +130,12 @@ void addGstPaths(report_bench::Context& c)
     readPath("GSTR-1 totals, the year", 10,
              [=] { gstr1->fetchGstr1Totals(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year()); });
     readPath("GST rates, a month", 10, [=] { rates->fetchGstRateReport(shop::kCompany, monthFrom, monthTo); });
-    readPath("GST rates, the year", 3, [=] { rates->fetchGstRateReport(shop::kCompany, yearFrom, yearTo); });
+    readPath("GST rates, the year", 10, [=] { rates->fetchGstRateReport(shop::kCompany, yearFrom, yearTo); });
     // The period the report screen is set to: from the year's first day to the end of today (a
     // part-month at the end, where the row above takes whole months).
     const QDateTime screenFrom(c.start.date(), QTime(0, 0));
     const QDateTime screenTo(c.today.date(), QTime(23, 59, 59));
-    readPath("GST rates, the screen's year", 3, [=] { rates->fetchGstRateReport(shop::kCompany, screenFrom, screenTo); });
+    readPath("GST rates, the screen's year", 10, [=] { rates->fetchGstRateReport(shop::kCompany, screenFrom, screenTo); });
     addGstr1ExportPaths(c, gstr1, first, last);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -108,10 +109,11 @@ struct DocumentRow {
     qint64 unreadableLines = 0;
 };
 // The company's counted documents of `side` and `kind` within [first, last] (optionally of one
-// party), oldest first (then in storage order), one row per rate they carry; `unreadableOnly`:
+// party), oldest first (then in storage order), one row per rate they carry (a document's rows
+// together, in no set order among themselves), each handed to `onRow` as it is read; `unreadableOnly`:
 // only rates with unreadable lines.
-std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
-                                       bool unreadableOnly, const std::optional<QString>& partyId = std::nullopt);
+void documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last, bool unreadableOnly,
+                   const std::function<void(const DocumentRow&)>& onRow, const std::optional<QString>& partyId = std::nullopt);
 
 // The rows GSTR-1 shows of documents (each live line, one row for a document without any, then
 // each live charge), counted when the documents are written.

@@ -231,12 +231,11 @@ std::vector<bool> interStates(AppDatabase& database, const std::vector<QString>&
     return out;
 }
 
-std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,
-                                       bool unreadableOnly, const std::optional<QString>& partyId)
+void documentRates(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last, bool unreadableOnly,
+                   const std::function<void(const DocumentRow&)>& onRow, const std::optional<QString>& partyId)
 {
-    std::vector<DocumentRow> out;
     if (first > last)
-        return out;
+        return;
     madeOffset(database);
     // The few number prefixes are read once rather than looked up for each of a year's documents,
     // each kept as a number shows it (none when blank) and found by a row's own bytes.
@@ -257,28 +256,24 @@ std::vector<DocumentRow> documentRates(AppDatabase& database, Side side, const Q
                                  unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString(),
                                  partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
     // A document's rows come together: its number is made once, for its first.
+    DocumentRow row;
+    bool any = false;
     database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) {
-        DocumentRow row;
+        const qint64 documentKey = r.integer(4);
+        if (!any || row.documentKey != documentKey) {
+            any = true;
+            row.documentKey = documentKey;
+            const std::string_view orderNo = r.utf8(0);
+            const auto found = r.isNull(1) ? prefixes.end() : prefixes.find(r.utf8(1));
+            const QString* prefix = found == prefixes.end() || found->second.isEmpty() ? nullptr : &found->second;
+            row.number = QString::fromUtf8(orderNo.data(), qsizetype(orderNo.size()));
+            if (prefix)
+                row.number.prepend(*prefix);
+        }
         row.rateKey = r.integer(2);
         row.unreadableLines = r.integer(3);
-        row.documentKey = r.integer(4);
-        if (!out.empty() && out.back().documentKey == row.documentKey) {
-            row.number = out.back().number;
-        } else {
-            const QString orderNo = r.text(0);
-            const auto found = r.isNull(1) ? prefixes.end() : prefixes.find(r.utf8(1));
-            row.number = found == prefixes.end() || found->second.isEmpty() ? orderNo : found->second + orderNo;
-        }
-        out.push_back(std::move(row));
+        onRow(row);
     });
-    // Each document's rates in rate order: sorted here, a document at a time, since a sort by the
-    // rate in the statement costs a sort per document.
-    for (auto run = out.begin(); run != out.end();) {
-        const auto end = std::find_if(run, out.end(), [&](const DocumentRow& d) { return d.documentKey != run->documentKey; });
-        std::sort(run, end, [](const DocumentRow& a, const DocumentRow& b) { return a.rateKey < b.rateKey; });
-        run = end;
-    }
-    return out;
 }
 
 std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,

@@ -79,28 +79,28 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     // sale documents above, the purchase side's looked through only when its sums count such lines.
     QStringList unreadable;
     std::optional<qint64> lastUnreadable;
-    for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false)) {
+    gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false, [&](const gst_report_sums::DocumentRow& d) {
         if (unreadableSales > 0 && d.unreadableLines > 0 && lastUnreadable != d.documentKey) {
             lastUnreadable = d.documentKey;
             unreadable << d.number;
         }
         const auto it = rates.find(d.rateKey);
         if (it == rates.end() || d.number.isEmpty())
-            continue;
+            return;
         // Listed when first met for the rate (one look-up: the set grows only then).
         const qsizetype seen = it->second.seen.size();
         it->second.seen.insert(d.number);
         if (it->second.seen.size() != seen)
             it->second.bills << d.number;
-    }
+    });
     if (unreadablePurchases > 0) {
         std::optional<qint64> lastDocument;
-        for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, gst_report_sums::Side::purchase, companyId, 2, first, last, true)) {
+        gst_report_sums::documentRates(*m_db, gst_report_sums::Side::purchase, companyId, 2, first, last, true, [&](const gst_report_sums::DocumentRow& d) {
             if (lastDocument == d.documentKey)
-                continue;
+                return;
             lastDocument = d.documentKey;
             unreadable << d.number;
-        }
+        });
     }
 
     Sum totalSale;

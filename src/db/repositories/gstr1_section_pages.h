@@ -225,12 +225,15 @@ public:
             return {};
         std::vector<qint64> keys;
         QSet<qint64> seen;
-        for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(m_db, gst_report_sums::Side::sale, m_filter.companyId,
-                                                                                    m_filter.type, m_from, m_to, true, m_filter.partyId))
-            if (!seen.contains(d.documentKey)) {
-                seen.insert(d.documentKey);
-                keys.push_back(d.documentKey);
-            }
+        gst_report_sums::documentRates(
+            m_db, gst_report_sums::Side::sale, m_filter.companyId, m_filter.type, m_from, m_to, true,
+            [&](const gst_report_sums::DocumentRow& d) {
+                if (!seen.contains(d.documentKey)) {
+                    seen.insert(d.documentKey);
+                    keys.push_back(d.documentKey);
+                }
+            },
+            m_filter.partyId);
         QStringList out;
         if (keys.empty())
             return out;
