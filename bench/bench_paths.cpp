@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <cmath>
 #include <map>
@@ -39,6 +40,16 @@ namespace {
 
 std::vector<std::string> g_paths;
 std::function<void()> g_pause;
+// The thread's processor time of the last timed part (ORVANE_BENCH_TURNS shows it beside the clock's;
+// -1 when the side timed itself).
+double g_lastCpu = 0;
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // With ORVANE_BENCH_PERF_FIFO and ORVANE_BENCH_PERF_ACK naming the control and acknowledgement
 // fifos of `perf record -D -1 --control=fifo:CTL,ACK` (scripts/bench-profile.sh), the profile
@@ -97,10 +108,13 @@ private:
 double runStatements(PlainSql& plain, const std::vector<CapturedStatement>& statements)
 {
     const PlainSql::Quiet quiet(plain);
+    const double cpu0 = threadCpuSeconds();
     const auto t0 = Clock::now();
     for (const auto& s : statements)
         plain.run(s);
-    return secondsSince(t0);
+    const double s = secondsSince(t0);
+    g_lastCpu = threadCpuSeconds() - cpu0;
+    return s;
 }
 
 double percentile95(const std::vector<double>& v)
@@ -331,25 +345,32 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
         // either side starts.
         auto side = [](const std::function<double()>& run) {
             pauseBetweenRuns();
+            g_lastCpu = -1; // a side that keeps its own clock leaves it unknown
             return run();
         };
         double floorTime = 0;
         double programTime = 0;
+        double floorCpu = 0;
+        double programCpu = 0;
         ++turns->pairs;
         const bool floorFirst = turns->draws() % 2 == 0;
         if (floorFirst) {
             floorTime = side(turns->floor);
+            floorCpu = g_lastCpu;
             programTime = side(turns->program);
+            programCpu = g_lastCpu;
         } else {
             programTime = side(turns->program);
+            programCpu = g_lastCpu;
             floorTime = side(turns->floor);
+            floorCpu = g_lastCpu;
         }
         turns->programTimes.push_back(programTime);
         // ORVANE_BENCH_TURNS: each turn's two times on stderr.
         static const bool shown = qEnvironmentVariableIsSet("ORVANE_BENCH_TURNS");
         if (shown)
-            std::fprintf(stderr, "turn %2d %s: floor %8.3f ms, program %8.3f ms\n", turns->pairs, floorFirst ? "floor first  " : "program first",
-                         floorTime * 1000, programTime * 1000);
+            std::fprintf(stderr, "turn %2d %s: floor %8.3f ms (processor %8.3f), program %8.3f ms (processor %8.3f)\n", turns->pairs,
+                         floorFirst ? "floor first  " : "program first", floorTime * 1000, floorCpu * 1000, programTime * 1000, programCpu * 1000);
         return floorTime;
     });
     add(path + "/program", [turns] {
@@ -399,12 +420,16 @@ void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> 
 
 double timed(const std::function<void()>& work)
 {
-    // The sends of earlier changes, which run after their callers moved on, end before the clock starts.
-    endHandedSends();
+    // What earlier changes left for after them (their sends, the log's checkpoint) ends before
+    // the clock starts.
+    pauseBetweenRuns();
     PerfWindow profiled(false);
+    const double cpu0 = threadCpuSeconds();
     const auto t0 = Clock::now();
     work();
-    return secondsSince(t0);
+    const double s = secondsSince(t0);
+    g_lastCpu = threadCpuSeconds() - cpu0;
+    return s;
 }
 
 void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int repetitions, std::function<void()> work)

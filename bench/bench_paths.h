@@ -27,8 +27,9 @@ std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void
 // Turns the event loop until the document sends handed over after their commits have ended
 // (capture and timed call it after and before their work).
 void endHandedSends();
-// The user's pause between two changes, before each run of either side and each capture: the
-// handed sends end, then `pause` runs (set once: the database's checkpoint left for a quiet moment).
+// The user's pause between two changes, before each run of either side, each capture and each
+// timed part: the handed sends end, then `pause` runs (set once: the database's checkpoint left
+// for a quiet moment).
 void setPause(std::function<void()> pause);
 void pauseBetweenRuns();
 

@@ -40,10 +40,14 @@ void DatabaseEngine::installLogHook()
 
 void DatabaseEngine::scheduleCheckpoint()
 {
-    if (m_checkpointDue)
-        return;
     m_checkpointDue = true;
-    QTimer::singleShot(kQuietMs, m_deliveryContext.get(), [this] { checkpointIfDue(); });
+    if (!m_checkpointTimer) {
+        m_checkpointTimer = std::make_unique<QTimer>();
+        m_checkpointTimer->setSingleShot(true);
+        m_checkpointTimer->setInterval(kQuietMs);
+        QObject::connect(m_checkpointTimer.get(), &QTimer::timeout, m_deliveryContext.get(), [this] { checkpointIfDue(); });
+    }
+    m_checkpointTimer->start();
 }
 
 void DatabaseEngine::checkpointIfDue()
@@ -51,6 +55,8 @@ void DatabaseEngine::checkpointIfDue()
     if (!m_checkpointDue)
         return;
     m_checkpointDue = false;
+    if (m_checkpointTimer)
+        m_checkpointTimer->stop();
     if (!m_connection || !m_connection->isOpen())
         return;
     if (inTransaction() || lending::lent(*this)) {

@@ -6,6 +6,8 @@
 
 #include "utils/logger/logger.h"
 
+#include <QTimer>
+
 #include <limits>
 
 namespace db {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
 namespace db {
 
 class DatabaseEngine;
@@ -221,7 +223,7 @@ public:
     // --- the write-ahead log's checkpoint ----------------------------------------------------
     // A commit on the event loop's thread that leaves the log at 1,000 pages or more (the
     // library's own mark) does not copy the log into the file itself: a passive checkpoint runs
-    // on the loop half a second later. A log of 16,000 pages, or one written on a thread without
+    // on the loop once half a second has passed without another such commit. A log of 16,000 pages, or one written on a thread without
     // a running loop, is checkpointed inside its commit as the library does.
     bool checkpointDue() const { return m_checkpointDue; }
     // Runs the checkpoint a commit left for later now (left for later again inside a transaction
@@ -312,6 +314,8 @@ private:
     bool m_deliveryQueued = false;
     std::unique_ptr<QObject> m_deliveryContext;
     bool m_checkpointDue = false;
+    // Restarted by each commit past the log's mark: the checkpoint runs once the commits pause.
+    std::unique_ptr<QTimer> m_checkpointTimer;
     // Statement texts built once: select lists by table, alias and form; inserts by shape.
     std::unordered_map<QString, QString> m_selectLists;
     struct InsertShape {
