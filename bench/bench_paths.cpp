@@ -105,16 +105,24 @@ private:
     bool m_on = false;
 };
 
-double runStatements(PlainSql& plain, const std::vector<CapturedStatement>& statements)
+// The clock's seconds of `work`; its processor time goes to g_lastCpu.
+double clocked(const std::function<void()>& work)
 {
-    const PlainSql::Quiet quiet(plain);
     const double cpu0 = threadCpuSeconds();
     const auto t0 = Clock::now();
-    for (const auto& s : statements)
-        plain.run(s);
+    work();
     const double s = secondsSince(t0);
     g_lastCpu = threadCpuSeconds() - cpu0;
     return s;
+}
+
+double runStatements(PlainSql& plain, const std::vector<CapturedStatement>& statements)
+{
+    const PlainSql::Quiet quiet(plain);
+    return clocked([&] {
+        for (const auto& s : statements)
+            plain.run(s);
+    });
 }
 
 double percentile95(const std::vector<double>& v)
@@ -343,35 +351,35 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
     add(path + "/floor", [turns] {
         // What an earlier run left for after it (its sends, its log's checkpoint) ends before
         // either side starts.
+        struct Run {
+            double seconds = 0;
+            double cpu = 0;
+        };
         auto side = [](const std::function<double()>& run) {
             pauseBetweenRuns();
             g_lastCpu = -1; // a side that keeps its own clock leaves it unknown
-            return run();
+            const double seconds = run();
+            return Run{seconds, g_lastCpu};
         };
-        double floorTime = 0;
-        double programTime = 0;
-        double floorCpu = 0;
-        double programCpu = 0;
         ++turns->pairs;
         const bool floorFirst = turns->draws() % 2 == 0;
+        Run floorRun;
+        Run programRun;
         if (floorFirst) {
-            floorTime = side(turns->floor);
-            floorCpu = g_lastCpu;
-            programTime = side(turns->program);
-            programCpu = g_lastCpu;
+            floorRun = side(turns->floor);
+            programRun = side(turns->program);
         } else {
-            programTime = side(turns->program);
-            programCpu = g_lastCpu;
-            floorTime = side(turns->floor);
-            floorCpu = g_lastCpu;
+            programRun = side(turns->program);
+            floorRun = side(turns->floor);
         }
-        turns->programTimes.push_back(programTime);
+        turns->programTimes.push_back(programRun.seconds);
         // ORVANE_BENCH_TURNS: each turn's two times on stderr.
         static const bool shown = qEnvironmentVariableIsSet("ORVANE_BENCH_TURNS");
         if (shown)
             std::fprintf(stderr, "turn %2d %s: floor %8.3f ms (processor %8.3f), program %8.3f ms (processor %8.3f)\n", turns->pairs,
-                         floorFirst ? "floor first  " : "program first", floorTime * 1000, floorCpu * 1000, programTime * 1000, programCpu * 1000);
-        return floorTime;
+                         floorFirst ? "floor first  " : "program first", floorRun.seconds * 1000, floorRun.cpu * 1000,
+                         programRun.seconds * 1000, programRun.cpu * 1000);
+        return floorRun.seconds;
     });
     add(path + "/program", [turns] {
         if (turns->programTimes.empty())
@@ -424,12 +432,7 @@ double timed(const std::function<void()>& work)
     // the clock starts.
     pauseBetweenRuns();
     PerfWindow profiled(false);
-    const double cpu0 = threadCpuSeconds();
-    const auto t0 = Clock::now();
-    work();
-    const double s = secondsSince(t0);
-    g_lastCpu = threadCpuSeconds() - cpu0;
-    return s;
+    return clocked(work);
 }
 
 void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int repetitions, std::function<void()> work)

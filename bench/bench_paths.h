@@ -25,7 +25,7 @@ inline double secondsSince(Clock::time_point t0)
 // Every statement the data layer runs while `work` does.
 std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work);
 // Turns the event loop until the document sends handed over after their commits have ended
-// (capture and timed call it after and before their work).
+// (capture calls it after its work; before any work, pauseBetweenRuns does).
 void endHandedSends();
 // The user's pause between two changes, before each run of either side, each capture and each
 // timed part: the handed sends end, then `pause` runs (set once: the database's checkpoint left

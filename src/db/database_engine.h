@@ -223,8 +223,9 @@ public:
     // --- the write-ahead log's checkpoint ----------------------------------------------------
     // A commit on the event loop's thread that leaves the log at 1,000 pages or more (the
     // library's own mark) does not copy the log into the file itself: a passive checkpoint runs
-    // on the loop once half a second has passed without another such commit. A log of 16,000 pages, or one written on a thread without
-    // a running loop, is checkpointed inside its commit as the library does.
+    // on the loop once half a second has passed without another such commit. A log of 16,000
+    // pages, or one written on a thread without a running loop, is checkpointed inside its
+    // commit as the library does.
     bool checkpointDue() const { return m_checkpointDue; }
     // Runs the checkpoint a commit left for later now (left for later again inside a transaction
     // or while the database is on loan).

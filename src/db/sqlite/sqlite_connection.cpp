@@ -422,13 +422,10 @@ void SqliteConnection::setLogHook(LogHook onCommit)
 
 void SqliteConnection::checkpoint()
 {
-    if (!m_db)
+    const auto now = reinterpret_cast<WalCheckpoint>(m_library->symbol("sqlite3_wal_checkpoint_v2"));
+    if (!m_db || !now)
         return;
-    if (!m_walCheckpoint)
-        m_walCheckpoint = m_library->symbol("sqlite3_wal_checkpoint_v2");
-    if (!m_walCheckpoint)
-        return;
-    const int rc = reinterpret_cast<WalCheckpoint>(m_walCheckpoint)(m_db, nullptr, kCheckpointPassive, nullptr, nullptr);
+    const int rc = now(m_db, nullptr, kCheckpointPassive, nullptr, nullptr);
     if (rc != 0 && rc != kBusy)
         fail(rc);
 }

@@ -138,7 +138,7 @@ private:
     std::function<void()> m_afterRows;
     bool m_rowsKept = false;
     LogHook m_logHook;
-    void* m_walCheckpoint = nullptr;
+    void* m_walCheckpoint = nullptr; // the library's checkpoint, for the log hook
     quint64 m_schemaGeneration = 0;
 };
 
