@@ -243,10 +243,10 @@ void documentRates(AppDatabase& database, Side side, const QString& companyId, q
         using is_transparent = void;
         std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
     };
-    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> prefixes;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> prefixes;
     database.customSelectEach(QStringLiteral("SELECT id, prefix FROM prefix_settings"), {}, [&](const db::RowView& r) {
         const QString prefix = r.text(1);
-        prefixes.emplace(std::string(r.utf8(0)), prefix.trimmed().isEmpty() ? QString() : prefix);
+        prefixes.emplace(std::string(r.utf8(0)), prefix.trimmed().isEmpty() ? std::string() : prefix.toStdString());
     });
     const QString sql = QStringLiteral("SELECT d.order_no, d.prefix_id, r.rate_key, r.unreadable, d.doc_key FROM %1 d INDEXED BY %2 "
                                        "JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
@@ -255,9 +255,11 @@ void documentRates(AppDatabase& database, Side side, const QString& companyId, q
                             .arg(kDocuments, kByDate, kRates, QString::number(kDocumentRow),
                                  unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString(),
                                  partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
-    // A document's rows come together: its number is made once, for its first.
+    // A document's rows come together: its number is made once, for its first, in one allocation
+    // (the prefix's and the number's bytes put together first).
     DocumentRow row;
     bool any = false;
+    std::string bytes;
     database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) {
         const qint64 documentKey = r.integer(4);
         if (!any || row.documentKey != documentKey) {
@@ -265,10 +267,12 @@ void documentRates(AppDatabase& database, Side side, const QString& companyId, q
             row.documentKey = documentKey;
             const std::string_view orderNo = r.utf8(0);
             const auto found = r.isNull(1) ? prefixes.end() : prefixes.find(r.utf8(1));
-            const QString* prefix = found == prefixes.end() || found->second.isEmpty() ? nullptr : &found->second;
-            row.number = QString::fromUtf8(orderNo.data(), qsizetype(orderNo.size()));
-            if (prefix)
-                row.number.prepend(*prefix);
+            if (found == prefixes.end() || found->second.empty()) {
+                row.number = QString::fromUtf8(orderNo.data(), qsizetype(orderNo.size()));
+            } else {
+                bytes.assign(found->second).append(orderNo);
+                row.number = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            }
         }
         row.rateKey = r.integer(2);
         row.unreadableLines = r.integer(3);

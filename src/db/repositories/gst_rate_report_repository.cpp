@@ -8,8 +8,12 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,9 +29,67 @@ struct Sum : gst_report_sql::TaxSum {
 struct RateRow {
     Sum sale;
     Sum purchase;
-    QStringList bills; // the sale bills' numbers, oldest first, each once
-    QSet<QString> seen;
+    QStringList bills; // the sale bills' numbers, oldest first (each once after onceEach)
 };
+
+// Whether two of the year's bills share a number, told from their numbers' hashes kept in an open
+// table: no allocation per bill, where a set of the numbers themselves takes one per bill and rate.
+class NumberHashes {
+public:
+    // False when a number of the same hash was met before.
+    bool insert(const QString& number)
+    {
+        std::size_t h = std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(number.utf16()), std::size_t(number.size())));
+        h = h == 0 ? 1 : h; // 0 marks a free slot
+        if ((m_used + 1) * 2 > m_slots.size())
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            if (m_slots[at] == h)
+                return false;
+            if (m_slots[at] == 0) {
+                m_slots[at] = h;
+                ++m_used;
+                return true;
+            }
+        }
+    }
+
+private:
+    void grow()
+    {
+        std::vector<std::size_t> old(std::max<std::size_t>(1024, m_slots.size() * 2), 0);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const std::size_t h : old) {
+            if (h == 0)
+                continue;
+            std::size_t at = h & mask;
+            while (m_slots[at] != 0)
+                at = (at + 1) & mask;
+            m_slots[at] = h;
+        }
+    }
+
+    std::vector<std::size_t> m_slots;
+    std::size_t m_used = 0;
+};
+
+// A list's numbers each kept once, where first met.
+void onceEach(QStringList& numbers)
+{
+    QSet<QString> seen;
+    seen.reserve(numbers.size());
+    QStringList kept;
+    kept.reserve(numbers.size());
+    for (QString& n : numbers) {
+        const qsizetype before = seen.size();
+        seen.insert(n);
+        if (seen.size() != before)
+            kept << std::move(n);
+    }
+    numbers = std::move(kept);
+}
 
 // Adds the sums of one side's bills of the period to the rows, by the supply of each party, and
 // returns how many of those bills' lines have a tax split that cannot be read.
@@ -79,22 +141,31 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     // sale documents above, the purchase side's looked through only when its sums count such lines.
     QStringList unreadable;
     std::optional<qint64> lastUnreadable;
+    // A document has one row per rate, so a rate's list repeats a number only where two bills share
+    // it; the lists go through the exact pass only then.
+    NumberHashes numbers;
+    bool repeated = false;
+    std::optional<qint64> lastDocument;
     gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false, [&](const gst_report_sums::DocumentRow& d) {
         if (unreadableSales > 0 && d.unreadableLines > 0 && lastUnreadable != d.documentKey) {
             lastUnreadable = d.documentKey;
             unreadable << d.number;
         }
-        const auto it = rates.find(d.rateKey);
-        if (it == rates.end() || d.number.isEmpty())
+        if (d.number.isEmpty())
             return;
-        // Listed when first met for the rate (one look-up: the set grows only then).
-        const qsizetype seen = it->second.seen.size();
-        it->second.seen.insert(d.number);
-        if (it->second.seen.size() != seen)
+        if (lastDocument != d.documentKey) {
+            lastDocument = d.documentKey;
+            repeated = !numbers.insert(d.number) || repeated;
+        }
+        const auto it = rates.find(d.rateKey);
+        if (it != rates.end())
             it->second.bills << d.number;
     });
+    if (repeated)
+        for (auto& [key, row] : rates)
+            onceEach(row.bills);
     if (unreadablePurchases > 0) {
-        std::optional<qint64> lastDocument;
+        lastDocument.reset();
         gst_report_sums::documentRates(*m_db, gst_report_sums::Side::purchase, companyId, 2, first, last, true, [&](const gst_report_sums::DocumentRow& d) {
             if (lastDocument == d.documentKey)
                 return;

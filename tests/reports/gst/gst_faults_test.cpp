@@ -3,6 +3,7 @@
 #include "utils/logger/logger.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -86,6 +87,15 @@ TEST_F(GstFaultsTest, ChargesFollowTheirOwnBillWhenNumbersRepeat)
         EXPECT_EQ(cents(row.igst), igst);
     }
     EXPECT_EQ(cents(r.totalInvoiceValue), 13000 + 12900); // 129.80 and 128.60, rounded off
+
+    // The rate-wise report lists a number once under each rate, where it is first met, however
+    // many bills carry it there; a bill between the two keeps its place.
+    saveSale({2, QStringLiteral("8"), at(4, 5, 12), QStringLiteral("cust-1"), 2, {{QStringLiteral("soap"), 1, 50, 0, QStringLiteral("g-gst18")}}});
+    std::map<double, QStringList> listed;
+    for (const GstRateItem& item : rates().rateItems)
+        listed[item.rate] = item.invoiceNumbers;
+    const std::map<double, QStringList> expectedLists{{5.0, {QStringLiteral("INV-7")}}, {18.0, {QStringLiteral("INV-7"), QStringLiteral("INV-8")}}};
+    EXPECT_EQ(listed, expectedLists);
 }
 
 // Lines whose stored split cannot be read (as older or damaged records have them) load with the
