@@ -127,3 +127,14 @@ TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
         }
     }
 }
+
+// One link between a bill and a payment: a payment can pay hundreds of bills, a bill has a few
+// payment rows, so the link is found through the bill's rows.
+TEST_F(QueryPlanTest, ALinkIsFoundThroughTheBillsRowsNotThePayments)
+{
+    const auto statements = selectsOf([&] { repo<TransactionPaymentRepository>()->linkRow(QStringLiteral("txn-bill"), QStringLiteral("txn-pay")); });
+    ASSERT_EQ(statements.size(), 1u);
+    const QString plan = planOf(statements.front()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(plan.contains(QStringLiteral("(transaction_id=?"))) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("payment_transaction_id"))) << plan.toStdString();
+}

@@ -53,10 +53,13 @@ std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByPayment
 std::optional<TransactionPaymentModel> TransactionPaymentRepository::linkRow(const QString& transactionId, const QString& paymentTransactionId)
 {
     auto& tp = m_db->transactionPayments();
-    // A payment linked to many bills has as many rows: only this link's is read.
+    // A payment linked to many bills has as many rows: only this link's is read, found through the
+    // bill's own rows (a few), not the payment's (one a bill it pays; the unary + keeps the file
+    // from walking that index, which it would otherwise take as readily).
+    const db::Expr ofPayment = db::Expr::raw(QStringLiteral("+") + tp.paymentTransactionId().qualified() + QStringLiteral(" = ?"),
+                                             {db::toSql(paymentTransactionId)});
     const auto rows = m_db->select(tp)
-                          .where(tp.paymentTransactionId().equals(paymentTransactionId) && tp.transactionId().equals(transactionId)
-                                 && tp.paymentType().equals(4) && tp.deletedAt().isNull())
+                          .where(ofPayment && tp.transactionId().equals(transactionId) && tp.paymentType().equals(4) && tp.deletedAt().isNull())
                           .orderBy({db::OrderTerm{db::Expr::raw(QStringLiteral("%1.rowid").arg(db::quoteIdentifier(tp.aliasedName())))}})
                           .limit(1)
                           .get();
