@@ -173,6 +173,8 @@ void AppDatabase::createIndexes()
     // another index, or never searched): each was one more page a save wrote, a page per line for
     // the picks' batch column. And the walk-in customers' first index, over every party, which the
     // party report's page took up in place of the company's own (their index now holds them alone).
+    // And the payment lines' transaction index, which gained the line's type: a payment's
+    // transaction has a link line for every bill it pays, and a save asks it only for its cheques.
     static const QStringList dropped{QStringLiteral("idx_sales_list"), QStringLiteral("idx_sales_company_type_date_no"),
                                      QStringLiteral("idx_purchases_company_type_date_no"),
                                      QStringLiteral("idx_stock_transaction_warehouse_item"),
@@ -183,7 +185,8 @@ void AppDatabase::createIndexes()
                                      QStringLiteral("idx_purchases_company_date"), QStringLiteral("idx_purchases_vendor_id"),
                                      QStringLiteral("idx_purchases_purchase_order_id"), QStringLiteral("idx_purchases_purchase_bill_id"),
                                      QStringLiteral("idx_transaction_payments_account_id"), QStringLiteral("idx_batches_company_id"),
-                                     QStringLiteral("idx_parties_walking_customer")};
+                                     QStringLiteral("idx_parties_walking_customer"),
+                                     QStringLiteral("idx_transaction_payments_transaction_id")};
     QStringList drops;
     for (const QString& name : dropped)
         if (presentIndexes.contains(name))

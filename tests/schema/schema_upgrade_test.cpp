@@ -252,7 +252,8 @@ std::vector<UpgradeCase> upgradeCases()
                              QStringLiteral("CREATE INDEX idx_purchase_item_batches_batch_id ON purchase_item_batches(batch_id)"),
                              QStringLiteral("CREATE INDEX idx_transaction_payments_account_id ON transaction_payments(account_id)"),
                              QStringLiteral("CREATE INDEX idx_batches_company_id ON batches(company_id)"),
-                             QStringLiteral("CREATE INDEX idx_sale_item_batches_batch_id ON sale_item_batches(batch_id)")};
+                             QStringLiteral("CREATE INDEX idx_sale_item_batches_batch_id ON sale_item_batches(batch_id)"),
+                             QStringLiteral("CREATE INDEX idx_transaction_payments_transaction_id ON transaction_payments(transaction_id)")};
     cases.push_back({"version 43 written before picks had a line column and the queue its record ids: repaired on opening", 43,
         version43 << kOldPick << QStringLiteral("INSERT INTO sync_queue (id, type, payload) VALUES ('q1', 'unit', '{\"unit\":{\"id\":\"u1\"}}')")
                   << unread,
@@ -263,6 +264,10 @@ std::vector<UpgradeCase> upgradeCases()
                          "'idx_purchase_item_batches_batch_id', 'idx_transaction_payments_account_id', 'idx_batches_company_id', "
                          "'idx_sale_item_batches_batch_id')"),
           QStringLiteral("none")},
+         {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+                         "AND tbl_name = 'transaction_payments' AND sql IS NOT NULL ORDER BY name)"),
+          QStringLiteral("idx_transaction_payments_payment_date,idx_transaction_payments_payment_transaction_id,"
+                         "idx_transaction_payments_transaction_account,idx_transaction_payments_transaction_type")},
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
                          "AND tbl_name = 'sales' AND sql IS NOT NULL ORDER BY name)"),
           QStringLiteral("idx_sales_company_date,idx_sales_company_type_date_live,idx_sales_converted_orders,idx_sales_customer_id,"

@@ -138,3 +138,13 @@ TEST_F(QueryPlanTest, ALinkIsFoundThroughTheBillsRowsNotThePayments)
     EXPECT_TRUE(plan.contains(QStringLiteral("(transaction_id=?"))) << plan.toStdString();
     EXPECT_FALSE(plan.contains(QStringLiteral("payment_transaction_id"))) << plan.toStdString();
 }
+
+// A payment's transaction has a link line for every bill it pays: asking it for its cheques
+// seeks them by type instead of reading every link.
+TEST_F(QueryPlanTest, APaymentsChequesAreSoughtByTheirType)
+{
+    const auto statements = selectsOf([&] { repo<TransactionPaymentRepository>()->listChequesByTransaction(QStringLiteral("txn-pay")); });
+    ASSERT_EQ(statements.size(), 1u);
+    const QString plan = planOf(statements.front()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(plan.contains(QStringLiteral("(transaction_id=? AND payment_type=?)"))) << plan.toStdString();
+}
