@@ -47,7 +47,10 @@ std::optional<SaleModel> SaleRepository::getSaleByOrderNo(const QString& orderNo
 QString SaleRepository::insert(const SaleModel& model)
 {
     const QString id = requireId(model.id, "SaleModel");
-    m_db->insert(m_db->sales(), fullRow(model), db::InsertMode::InsertOrReplace);
+    // A plain insert, as a purchase's: a bill's id is new when it is inserted (upsert inserts only
+    // where no row has it), and a replace would have the file keep a statement journal of every
+    // page the row's eight indexes touch, in case it had to put back a row it deleted.
+    m_db->insert(m_db->sales(), fullRow(model));
     return id;
 }
 
