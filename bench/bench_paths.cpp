@@ -442,8 +442,12 @@ void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int 
     const auto statements = capture(db, work);
     printProfile(plain, path, statements);
     if (qEnvironmentVariableIsSet("ORVANE_BENCH_COMPARE")) {
-        // Each statement through the program's connection and as plain SQL, best of five each.
+        // Each read statement through the program's connection and as plain SQL, best of five
+        // each (a read row's transaction statements, run twice over, would nest).
         for (const auto& s : statements) {
+            const QString head = s.sql.trimmed().left(6).toUpper();
+            if (head != QLatin1String("SELECT") && !head.startsWith(QLatin1String("WITH")))
+                continue;
             double program = 1e9;
             double floor = 1e9;
             std::size_t rows = 0;
