@@ -1,6 +1,7 @@
 #include "app/app_start_hooks.h"
 #include "app/first_frame_start.h"
 #include "app/my_app.h"
+#include "app/start_timing.h"
 #include "app_startup/app_startup.h"
 #include "app_startup/startup_wait.h"
 #include "platform/build_flavour.h"
@@ -21,6 +22,8 @@
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer mainStarted;
+    mainStarted.start();
     QApplication app(argc, argv);
     // The package name gives the program its own application-support folder per build flavour.
     QCoreApplication::setApplicationName(BuildFlavour::packageName());
@@ -46,6 +49,8 @@ int main(int argc, char** argv)
     AuthScreens::installAuthStartHooks();
     installAppStartHooks();
     installFirstFrameStart();
+    if (qEnvironmentVariableIntValue("ORVANE_START_TIMING") == 1)
+        installStartTiming(mainStarted);
     int rc = 0;
     {
         MyApp myApp;

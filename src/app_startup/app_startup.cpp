@@ -16,6 +16,7 @@
 #include "generated/app_localizations.h"
 #include "utils/locale_storage.h"
 #include "utils/logger/logger.h"
+#include "utils/logger/stack_frames.h"
 #include "utils/utils_texts.h"
 #include "utils/utills.h"
 
@@ -57,6 +58,11 @@ void AppStartup::setSyncHooks(SyncHooks value)
 void AppStartup::loadCaBundle()
 {
     loadBundledCaCerts();
+}
+
+void AppStartup::beginCaBundleLoad()
+{
+    CaBundleLoad::start();
 }
 
 void AppStartup::loadEnvironment()
@@ -125,6 +131,10 @@ QCoro::Task<void> AppStartup::fillRegistry()
 QCoro::Task<int> AppStartup::startSyncWork(std::chrono::milliseconds uploadTimeout)
 {
     const SyncHooks current = hooks();
+    // The queue pass and the upload are the start's first HTTPS requests: the bundled roots are
+    // in the trust store before them.
+    auto certificates = CaBundleLoad::installed();
+    co_await std::move(certificates);
     if (current.startSyncQueue)
         current.startSyncQueue();
     if (!current.syncPendingLogs)
@@ -156,7 +166,7 @@ QCoro::Task<void> AppStartup::run(QStringList arguments)
 
 QCoro::Task<void> AppStartup::runUntilFirstScreen(QStringList arguments)
 {
-    loadCaBundle();
+    beginCaBundleLoad();
     // The push options are settings of the environment file, so it is read first.
     loadEnvironment();
     initPushMessaging();
@@ -172,6 +182,10 @@ QCoro::Task<void> AppStartup::runAfterFirstFrame()
 {
     auto opening = openDatabase();
     co_await std::move(opening);
+    // The frames' names are read beside the loop from now on: the read holds the loader lock,
+    // which the opening needs to load the database library and the loop before the first frame
+    // needed for Qt's thread-local objects. The events held until then follow the read.
+    startReadingLineTables();
     auto syncWork = startSyncWork();
     co_await std::move(syncWork);
 }

@@ -38,12 +38,18 @@ public:
     // the splash screen after them and takes the rest once the splash has drawn its first frame.
     // Throws as run() does.
     static QCoro::Task<void> runUntilFirstScreen(QStringList arguments);
-    // The rest of run(): the database opened beside the loop (openDatabase), then the sync work
-    // (startSyncWork). Never throws: each step keeps its failures.
+    // The rest of run(): the database opened beside the loop (openDatabase), the read of the
+    // frames' names begun beside it (startReadingLineTables), then the sync work (startSyncWork).
+    // Never throws: each step keeps its failures.
     static QCoro::Task<void> runAfterFirstFrame();
 
     // The steps, each alone; run() takes them in the order of the two parts above.
+    // Adds the bundled CA roots to the default TLS configuration now (loadBundledCaCerts).
     static void loadCaBundle();
+    // The start's form of loadCaBundle: the bundle is read on a thread of its own and its roots
+    // installed on this thread once read (CaBundleLoad); startSyncWork waits for them. Its
+    // messages go to the logger in effect now.
+    static void beginCaBundleLoad();
     // Loads the asset ".env"; a missing or empty file is reported on the console.
     static void loadEnvironment();
     // Initialises the push-messaging client from the environment; missing options are reported.
@@ -68,7 +74,8 @@ public:
     // failures as on any thread: the error the splash screen shows is stored, and a file that
     // cannot be used leaves the encrypted in-memory database. Nothing when the database is open.
     static QCoro::Task<void> openDatabase();
-    // The sync queue pass (not waited for) and the activity-log upload, waited for at most
+    // Once the bundled CA roots begun by beginCaBundleLoad are installed (waited for without
+    // blocking the loop), the sync queue pass (not waited for) and the activity-log upload, waited for at most
     // `uploadTimeout`; every failure of the upload is absorbed. Yields the rows sent (0 on failure
     // or time-out, or when no hook is set).
     static QCoro::Task<int> startSyncWork(std::chrono::milliseconds uploadTimeout = kActivityLogUploadTimeout);

@@ -1,11 +1,19 @@
 #include "support/temp_app_folders.h"
 #include "utils/logger/logger.h"
+#include "utils/logger/stack_frames.h"
 
 #include "shell_test_support.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +39,57 @@ std::unique_ptr<ConfiguredLogger> makeLogger(const QString& folder, std::functio
     outputs.push_back(std::make_unique<LoggerFileOutput>(folder, std::move(today)));
     return std::make_unique<ConfiguredLogger>(LogLevel::Trace, PrettyLogFormatter(), std::move(outputs));
 }
+
+// Records the lines of every event; written from any thread.
+class RecordingOutput final : public LogOutput {
+public:
+    struct Shared {
+        std::mutex mutex;
+        QStringList lines;
+    };
+    explicit RecordingOutput(std::shared_ptr<Shared> shared)
+        : m_shared(std::move(shared))
+    {
+    }
+    void output(LogLevel, const QStringList& lines) override
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->lines << lines;
+    }
+
+private:
+    std::shared_ptr<Shared> m_shared;
+};
+
+// Keeps the process's read of the line tables from beginning until let go (at the latest when it
+// is destroyed, so that no test leaves the read waiting).
+class HeldLineTableRead {
+public:
+    HeldLineTableRead()
+    {
+        holdLineTableReadForTests([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_released; });
+        });
+    }
+    ~HeldLineTableRead()
+    {
+        release();
+        // A gate the read never reached goes with this object.
+        holdLineTableReadForTests({});
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_released = false;
+};
 
 class LoggerTest : public AppFoldersTest {
 protected:
@@ -163,4 +222,88 @@ TEST_F(LoggerTest, InitLoggerWritesErrorsIntoTheApplicationSupportFolder)
         + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
     EXPECT_TRUE(readText(today).contains(QStringLiteral("│ ⛔ configured")));
     setLoggerForTests(nullptr);
+}
+
+// The process-wide logger with a recording output before the daily file, as initLogger orders
+// them; the recorded lines are shared with the test.
+class HeldReadLoggerTest : public LoggerTest {
+protected:
+    void SetUp() override
+    {
+        std::vector<std::unique_ptr<LogOutput>> outputs;
+        outputs.push_back(std::make_unique<RecordingOutput>(recorded));
+        outputs.push_back(std::make_unique<LoggerFileOutput>(folders.appSupport(), [this] { return day; }));
+        setLoggerForTests(std::make_unique<ConfiguredLogger>(LogLevel::Trace, PrettyLogFormatter(), std::move(outputs)));
+    }
+    void TearDown() override
+    {
+        read.release();
+        setLoggerForTests(nullptr);
+    }
+    QString recordedText()
+    {
+        std::lock_guard<std::mutex> lock(recorded->mutex);
+        return recorded->lines.join(QLatin1Char('\n'));
+    }
+
+    HeldLineTableRead read;
+    std::shared_ptr<RecordingOutput::Shared> recorded = std::make_shared<RecordingOutput::Shared>();
+};
+
+TEST_F(HeldReadLoggerTest, EventsWhileTheLineTablesAreReadLeaveTheLoopFreeAndComeOutInOrderWithNamedFrames)
+{
+    startReadingLineTables();
+    loggerDavuveZaz().info(QStringLiteral("first note"));
+    loggerDavuveZaz().warning(QStringLiteral("second note"));
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 60000)) << "the loop's timer fires while the read is held";
+    EXPECT_TRUE(recordedText().isEmpty()) << "the events wait for their frames' names";
+
+    read.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recordedText().contains(QStringLiteral("second note")); }, 60000));
+    const QString text = recordedText();
+    EXPECT_LT(text.indexOf(QStringLiteral("first note")), text.indexOf(QStringLiteral("second note")));
+    EXPECT_EQ(text.count(QStringLiteral("│ #0   ")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("HeldReadLoggerTest"))) << "the caller is named once the read ends";
+    EXPECT_FALSE(text.contains(QStringLiteral("ConfiguredLogger::")));
+    EXPECT_FALSE(QFileInfo::exists(fileFor(day)));
+}
+
+TEST_F(HeldReadLoggerTest, AnErrorBeforeTheLineTablesAreReadReachesTheFileWithItsFramesAfterTheEarlierEvents)
+{
+    startReadingLineTables();
+    loggerDavuveZaz().info(QStringLiteral("before the failure"));
+    // The read is let go once the error waits for it (or has not waited at all).
+    std::atomic<bool> returned{false};
+    std::thread releaser([this, &returned] {
+        while (lineTableWaitersForTests() == 0 && !returned.load())
+            std::this_thread::yield();
+        read.release();
+    });
+    loggerDavuveZaz().error(QStringLiteral("early failure"));
+    const QString fileWhenReturned = readText(fileFor(day));
+    returned = true;
+    releaser.join();
+    EXPECT_TRUE(fileWhenReturned.contains(QStringLiteral("early failure"))) << "the error is in the file when its call returns";
+
+    const QString file = readText(fileFor(day));
+    EXPECT_TRUE(file.contains(QStringLiteral("│ ⛔ early failure"))) << file.toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral("│ #0   "))) << file.toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral("HeldReadLoggerTest")));
+    EXPECT_FALSE(file.contains(QStringLiteral("before the failure")));
+    const QString text = recordedText();
+    ASSERT_TRUE(text.contains(QStringLiteral("before the failure"))) << "written when the error came, before it";
+    EXPECT_LT(text.indexOf(QStringLiteral("before the failure")), text.indexOf(QStringLiteral("early failure")));
+}
+
+TEST_F(HeldReadLoggerTest, HeldEventsReachTheLoggerThatTookThemAfterItIsReplaced)
+{
+    startReadingLineTables();
+    loggerDavuveZaz().info(QStringLiteral("last words"));
+    setLoggerForTests(nullptr);
+    EXPECT_TRUE(recordedText().isEmpty()) << "the replacement does not wait for the read";
+    read.release();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return recordedText().contains(QStringLiteral("│ 💡 last words")); }, 60000))
+        << recordedText().toStdString();
 }

@@ -9,6 +9,7 @@
 #include "platform/push_messaging.h"
 #include "platform/window_activation.h"
 #include "service_locator.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
@@ -25,6 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +68,17 @@ protected:
         o.assets = folders.root() + QStringLiteral("/no-assets");
         AppPaths::setOverrides(o);
     }
+    // Assets in the test's own folder, with its "certs" folder made; the bundle's path.
+    QString pointAtOwnAssets()
+    {
+        AppPaths::Overrides o;
+        o.applicationSupport = folders.appSupport();
+        o.temporary = folders.temp();
+        o.assets = folders.root() + QStringLiteral("/assets");
+        AppPaths::setOverrides(o);
+        QDir().mkpath(o.assets + QStringLiteral("/certs"));
+        return o.assets + QStringLiteral("/certs/cacert.pem");
+    }
     QString tempSub(const QString& name) const { return folders.temp() + QLatin1Char('/') + name; }
     QString todaysLog() const
     {
@@ -66,6 +86,84 @@ protected:
             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
     }
 };
+
+// A bundle file that is a named pipe: whatever reads it waits until the test lets the bytes go
+// (at the latest when this object goes, so that no read is left waiting).
+class LateBundle {
+public:
+    LateBundle(const QString& path, QByteArray bytes)
+        : m_path(QFile::encodeName(path))
+    {
+        EXPECT_EQ(::mkfifo(m_path.constData(), 0600), 0);
+        m_writer = std::thread([this, bytes] {
+            const int fd = ::open(m_path.constData(), O_WRONLY);
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cv.wait(lock, [this] { return m_go; });
+            }
+            for (qsizetype done = 0; fd >= 0 && done < bytes.size();) {
+                const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~LateBundle()
+    {
+        letGo();
+        // A reader of our own lets the writer open the pipe when the test never read it.
+        const int spare = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (spare >= 0)
+            ::close(spare);
+    }
+    void letGo()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_go = true;
+        m_cv.notify_all();
+    }
+
+private:
+    QByteArray m_path;
+    std::thread m_writer;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_go = false;
+};
+
+// The default TLS configuration with no CA certificate, put back as it was at the end.
+class EmptyTrustStore {
+public:
+    EmptyTrustStore()
+        : m_saved(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration empty = m_saved;
+        empty.setCaCertificates({});
+        QSslConfiguration::setDefaultConfiguration(empty);
+    }
+    ~EmptyTrustStore() { QSslConfiguration::setDefaultConfiguration(m_saved); }
+
+private:
+    QSslConfiguration m_saved;
+};
+
+QByteArray bundledCertificates()
+{
+    QFile f(AppPaths::executableDir() + QStringLiteral("/assets/certs/cacert.pem"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QCoro::Task<void> syncWorkUntilEnd(bool* ended)
+{
+    auto work = AppStartup::startSyncWork();
+    co_await std::move(work);
+    *ended = true;
+}
 
 QCoro::Task<int> answerAfter(std::chrono::milliseconds delay, int value)
 {
@@ -279,4 +377,84 @@ TEST_F(StartupTest, AMissingCertificateAssetNeitherStopsStartUpNorReachesTheLog)
     const QString text = readText(todaysLog());
     EXPECT_TRUE(text.contains(QStringLiteral("after start")));
     EXPECT_FALSE(text.contains(QStringLiteral("CaBundle")));
+}
+
+TEST_F(StartupTest, TheBundledRootsAreInTheTrustStoreBeforeTheStartsFirstRequestAndTheLoopRunsWhileTheyAreRead)
+{
+    const EmptyTrustStore emptyStore;
+    const QByteArray bundle = bundledCertificates();
+    const auto inBundle = QSslCertificate::fromData(bundle, QSsl::Pem).size();
+    ASSERT_GT(inBundle, 10);
+    LateBundle late(pointAtOwnAssets(), bundle);
+
+    waitForTask(AppStartup::runUntilFirstScreen({QStringLiteral("orvane-pro")}));
+    // In place of the registry's sync hooks: the queue pass is the start's first request.
+    qsizetype rootsAtFirstRequest = -1;
+    AppStartup::SyncHooks sync;
+    sync.startSyncQueue = [&rootsAtFirstRequest] {
+        rootsAtFirstRequest = QSslConfiguration::defaultConfiguration().caCertificates().size();
+    };
+    AppStartup::setSyncHooks(sync);
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 60000)) << "the loop's timer fires while the bundle is read";
+    EXPECT_TRUE(CaBundleLoad::pending());
+    EXPECT_TRUE(QSslConfiguration::defaultConfiguration().caCertificates().isEmpty());
+
+    // The steps after the first frame, the sync work begun while the bundle is still unread.
+    waitForTask(AppStartup::openDatabase());
+    bool ended = false;
+    auto work = syncWorkUntilEnd(&ended);
+    fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 60000));
+    EXPECT_EQ(rootsAtFirstRequest, -1) << "the queue pass began before the roots were installed";
+    EXPECT_FALSE(ended);
+
+    late.letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 60000));
+    EXPECT_EQ(rootsAtFirstRequest, inBundle);
+    EXPECT_FALSE(CaBundleLoad::pending());
+    loggerDavuveZaz().error(QStringLiteral("after start"));
+    EXPECT_FALSE(readText(todaysLog()).contains(QStringLiteral("CaBundle"))) << "the load's report went to the silent logger";
+}
+
+TEST_F(StartupTest, AMissingOrBadBundleLeavesTheTrustStoreAsItWasAndLogsNothing)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> bytes; // none: no bundle file
+    };
+    const std::vector<Case> cases = {
+        {"missing", std::nullopt},
+        {"no certificate", QByteArrayLiteral("-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n-----END CERTIFICATE-----\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QSslCertificate> before = QSslConfiguration::defaultConfiguration().caCertificates();
+        const QString path = pointAtOwnAssets();
+        QFile::remove(path);
+        std::optional<LateBundle> late;
+        if (c.bytes)
+            late.emplace(path, *c.bytes);
+
+        waitForTask(AppStartup::runUntilFirstScreen({QStringLiteral("orvane-pro")}));
+        // The bad bundle is read only now, after the logger is configured.
+        if (late)
+            late->letGo();
+        waitForTask(AppStartup::runAfterFirstFrame());
+        EXPECT_FALSE(CaBundleLoad::pending());
+        EXPECT_EQ(QSslConfiguration::defaultConfiguration().caCertificates(), before);
+        loggerDavuveZaz().error(QStringLiteral("after start"));
+        const QString text = readText(todaysLog());
+        EXPECT_TRUE(text.contains(QStringLiteral("after start")));
+        EXPECT_FALSE(text.contains(QStringLiteral("CaBundle")));
+
+        late.reset();
+        setLoggerForTests(nullptr);
+        test_support::startFresh();
+        PushMessaging::resetForTests();
+        AppStartup::setSyncHooks({});
+        QFile::remove(todaysLog());
+    }
 }

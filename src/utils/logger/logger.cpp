@@ -1,5 +1,6 @@
 #include "utils/logger/logger.h"
 #include "utils/logger/stack_frames.h"
+#include "utils/logger/current_logger.h"
 
 #include "platform/app_paths.h"
 #include "platform/private_files.h"
@@ -13,10 +14,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -26,10 +30,23 @@ public:
     void log(LogLevel, const QString&, const std::optional<QString>&, const std::optional<QString>&) override {}
 };
 
-std::unique_ptr<Logger>& current()
+void writeHeldBeforeExit();
+
+// The process-wide logger. The events it holds are written before the process exits.
+struct CurrentLogger {
+    std::shared_ptr<Logger> logger = std::make_shared<SilentLogger>();
+    ~CurrentLogger() { writeHeldBeforeExit(); }
+};
+
+CurrentLogger& currentHolder()
 {
-    static std::unique_ptr<Logger> logger = std::make_unique<SilentLogger>();
-    return logger;
+    static CurrentLogger holder;
+    return holder;
+}
+
+std::shared_ptr<Logger>& current()
+{
+    return currentHolder().logger;
 }
 
 const QChar kEsc(27);
@@ -69,14 +86,15 @@ QString emojiOf(LogLevel level)
 // A frame of the logger itself or of the C/C++ runtime, which says nothing about the caller.
 bool isOwnOrRuntimeFrame(const QString& frame)
 {
-    static const QRegularExpression own(QStringLiteral(
+    // Never destroyed: held events may be named while the process exits.
+    static const auto* own = new QRegularExpression(QStringLiteral(
         R"((^|[\s(:])(Logger|ConfiguredLogger|PrettyLogFormatter|LoggerFileOutput|ConsoleLogOutput)::|currentStackTrace|utils/logger/logger\.(cpp|h):)"));
-    static const QStringList runtimePrefixes = {
+    static const auto* runtimePrefixes = new QStringList{
         QStringLiteral("__libc_"), QStringLiteral("_start"), QStringLiteral("__GI_"), QStringLiteral("std::"),
         QStringLiteral("__gnu_cxx::"), QStringLiteral("__invoke"), QStringLiteral("backtrace_")};
-    if (own.match(frame).hasMatch())
+    if (own->match(frame).hasMatch())
         return true;
-    for (const QString& p : runtimePrefixes) {
+    for (const QString& p : *runtimePrefixes) {
         if (frame.startsWith(p))
             return true;
     }
@@ -94,9 +112,13 @@ QString demangle(const char* name)
     return out;
 }
 
+// libbacktrace reports its failures here; a frame it cannot name is left out.
+void ignoreBacktraceError(void*, const char*, int) {}
+
+// Threaded: the state is shared by every thread, and its first lookup reads the line tables.
 backtrace_state* backtraceState()
 {
-    static backtrace_state* state = backtrace_create_state(nullptr, 1, nullptr, nullptr);
+    static backtrace_state* state = backtrace_create_state(nullptr, 1, ignoreBacktraceError, nullptr);
     return state;
 }
 
@@ -117,7 +139,7 @@ int frameCallback(void* data, uintptr_t pc, const char* filename, int lineno, co
         return 0;
     QString name = demangle(function);
     if (name.isEmpty())
-        backtrace_syminfo(backtraceState(), pc, symbolCallback, nullptr, &name);
+        backtrace_syminfo(backtraceState(), pc, symbolCallback, ignoreBacktraceError, &name);
     if (name.isEmpty())
         return 0; // an unnamed frame tells the reader nothing
     QString text = name;
@@ -127,25 +149,253 @@ int frameCallback(void* data, uintptr_t pc, const char* filename, int lineno, co
     return 0;
 }
 
-void printConsole(const QString& text)
+int ignoreFrame(void*, uintptr_t, const char*, int, const char*)
 {
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-    std::fflush(stdout);
+    return 0;
 }
 
-} // namespace
+// The process's one read of the line tables. Never destroyed: the reading thread may still run
+// while the process exits.
+struct LineTableRead {
+    // Due: wanted, its thread not yet begun; events are held as while it runs.
+    enum class Phase { NotStarted, Due, Reading, Read };
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::atomic<Phase> phase{Phase::NotStarted};
+    std::vector<std::function<void()>> whenRead;
+    std::function<void()> gate;
+    int waiters = 0;
+};
 
-QStringList currentStackTrace()
+LineTableRead& lineTables()
+{
+    static auto* read = new LineTableRead;
+    return *read;
+}
+
+void readLineTables()
+{
+    LineTableRead& read = lineTables();
+    std::function<void()> gate;
+    {
+        std::lock_guard<std::mutex> lock(read.mutex);
+        gate = std::move(read.gate);
+    }
+    if (gate)
+        gate();
+    // One lookup makes libbacktrace read the symbols and the line tables; later lookups reuse them.
+    if (backtrace_state* state = backtraceState())
+        backtrace_pcinfo(state, reinterpret_cast<uintptr_t>(&readLineTables), ignoreFrame, ignoreBacktraceError, nullptr);
+    std::vector<std::function<void()>> then;
+    {
+        std::lock_guard<std::mutex> lock(read.mutex);
+        read.phase = LineTableRead::Phase::Read;
+        then.swap(read.whenRead);
+    }
+    read.ended.notify_all();
+    for (auto& f : then)
+        f();
+}
+
+// Due or under way: events that need names are held.
+bool lineTablesReading()
+{
+    const LineTableRead::Phase phase = lineTables().phase.load();
+    return phase == LineTableRead::Phase::Due || phase == LineTableRead::Phase::Reading;
+}
+
+// Begins the read when none has begun, and waits for its end.
+void awaitLineTables()
+{
+    LineTableRead& read = lineTables();
+    if (read.phase.load() == LineTableRead::Phase::Read)
+        return;
+    startReadingLineTables();
+    std::unique_lock<std::mutex> lock(read.mutex);
+    ++read.waiters;
+    read.ended.wait(lock, [&read] { return read.phase.load() == LineTableRead::Phase::Read; });
+    --read.waiters;
+}
+
+// Runs `then` on the reading thread once the read ends; false, and nothing run, when no read is
+// due or under way.
+bool whenLineTablesRead(std::function<void()> then)
+{
+    LineTableRead& read = lineTables();
+    std::lock_guard<std::mutex> lock(read.mutex);
+    if (read.phase.load() != LineTableRead::Phase::Reading && read.phase.load() != LineTableRead::Phase::Due)
+        return false;
+    read.whenRead.push_back(std::move(then));
+    return true;
+}
+
+// The return addresses of the calling thread's stack, innermost first; needs no line table.
+std::vector<uintptr_t> captureFrames()
+{
+    std::vector<uintptr_t> pcs;
+    if (backtrace_state* state = backtraceState()) {
+        backtrace_simple(
+            state, 0,
+            [](void* data, uintptr_t pc) {
+                static_cast<std::vector<uintptr_t>*>(data)->push_back(pc);
+                return 0;
+            },
+            ignoreBacktraceError, &pcs);
+    }
+    return pcs;
+}
+
+// The texts of captured frames, the logger's own and the runtime's left out; needs the read.
+QStringList nameFrames(const std::vector<uintptr_t>& pcs)
 {
     FrameCollector collector;
-    if (backtrace_state* state = backtraceState())
-        backtrace_full(state, 0, frameCallback, nullptr, &collector);
+    if (backtrace_state* state = backtraceState()) {
+        for (uintptr_t pc : pcs)
+            backtrace_pcinfo(state, pc, frameCallback, ignoreBacktraceError, &collector);
+    }
     QStringList kept;
     for (const QString& f : collector.frames) {
         if (!isOwnOrRuntimeFrame(f))
             kept.append(f);
     }
     return kept;
+}
+
+void printConsole(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+
+// Events of the process-wide logger that need their frames' names while the line tables are
+// being read on their own thread: each is held with its frames as bare addresses, and it and
+// every event after it are written, in order, through the logger that took them (kept for them,
+// even once replaced), when the read ends (on the reading thread) or when the process exits. An
+// error or fatal event is never held: it waits for the read, then writes the held events and
+// itself before it returns, so it reaches the file with its frames and no error waits in memory
+// for a crash to lose.
+struct HeldEvents {
+    struct Held {
+        std::shared_ptr<Logger> by;
+        LogLevel level;
+        QString message;
+        std::optional<QString> error;
+        QString frames;              // the caller's stack text, or none
+        std::vector<uintptr_t> pcs;  // else the captured addresses, named when written
+    };
+    // Taken before the logger's own mutex; never destroyed (see LineTableRead).
+    std::recursive_mutex mutex;
+    std::deque<Held> events;
+    bool writeAsked = false;
+};
+
+HeldEvents& heldEvents()
+{
+    static auto* held = new HeldEvents;
+    return *held;
+}
+
+// Set while the held events are handed to their logger, which then writes them at once.
+thread_local bool writingHeld = false;
+
+// With the held events' mutex and the line tables read.
+void writeHeld()
+{
+    HeldEvents& held = heldEvents();
+    while (!held.events.empty()) {
+        const HeldEvents::Held h = std::move(held.events.front());
+        held.events.pop_front();
+        const QString frames = h.pcs.empty() ? h.frames : nameFrames(h.pcs).join(QLatin1Char('\n'));
+        writingHeld = true;
+        h.by->log(h.level, h.message, h.error, frames);
+        writingHeld = false;
+    }
+    held.writeAsked = false;
+}
+
+void writeHeldBeforeExit()
+{
+    HeldEvents& held = heldEvents();
+    std::lock_guard<std::recursive_mutex> lock(held.mutex);
+    if (held.events.empty())
+        return;
+    awaitLineTables();
+    writeHeld();
+}
+
+// With the held events' mutex: holds the event of `logger`, or writes the held ones before it.
+// True when the event is dealt with (held); false when the caller writes it now.
+bool holdOrWriteHeld(const std::shared_ptr<Logger>& logger, LogLevel level, const QString& message,
+                     const std::optional<QString>& error, const std::optional<QString>& stackTrace)
+{
+    HeldEvents& held = heldEvents();
+    const bool wantsFrames = !stackTrace && level >= lowestWithFrames().load();
+    if (held.events.empty() && !(wantsFrames && lineTablesReading()))
+        return false;
+    if (level < LogLevel::Error && lineTablesReading()) {
+        held.events.push_back({logger, level, message, error, stackTrace.value_or(QString()),
+                               wantsFrames ? captureFrames() : std::vector<uintptr_t>()});
+        if (held.writeAsked)
+            return true;
+        held.writeAsked = whenLineTablesRead([] {
+            std::lock_guard<std::recursive_mutex> lock(heldEvents().mutex);
+            writeHeld();
+        });
+        if (held.writeAsked)
+            return true;
+        // The read ended just now: the held events, this one last, are written here.
+        writeHeld();
+        return true;
+    }
+    // An error waits for the read: its own frames and the held events' names need it.
+    awaitLineTables();
+    writeHeld();
+    return false;
+}
+
+} // namespace
+
+QStringList currentStackTrace()
+{
+    const std::vector<uintptr_t> pcs = captureFrames();
+    awaitLineTables();
+    return nameFrames(pcs);
+}
+
+void startReadingLineTables()
+{
+    LineTableRead& read = lineTables();
+    std::lock_guard<std::mutex> lock(read.mutex);
+    if (read.phase.load() != LineTableRead::Phase::NotStarted && read.phase.load() != LineTableRead::Phase::Due)
+        return;
+    read.phase = LineTableRead::Phase::Reading;
+    std::thread(readLineTables).detach();
+}
+
+void holdEventsForLineTableRead()
+{
+    LineTableRead& read = lineTables();
+    std::lock_guard<std::mutex> lock(read.mutex);
+    if (read.phase.load() == LineTableRead::Phase::NotStarted)
+        read.phase = LineTableRead::Phase::Due;
+}
+
+void holdLineTableReadForTests(std::function<void()> gate)
+{
+    if (lineTables().phase.load() == LineTableRead::Phase::Reading)
+        awaitLineTables();
+    LineTableRead& read = lineTables();
+    std::lock_guard<std::mutex> lock(read.mutex);
+    read.phase = LineTableRead::Phase::NotStarted;
+    read.gate = std::move(gate);
+}
+
+int lineTableWaitersForTests()
+{
+    LineTableRead& read = lineTables();
+    std::lock_guard<std::mutex> lock(read.mutex);
+    return read.waiters;
 }
 
 PrettyLogFormatter::PrettyLogFormatter()
@@ -175,14 +425,14 @@ QStringList PrettyLogFormatter::format(LogLevel level, const QString& message, c
         lines << middle;
     }
 
-    static const QRegularExpression frameNumber(QStringLiteral(R"(^#\d+\s+)"));
+    static const auto* frameNumber = new QRegularExpression(QStringLiteral(R"(^#\d+\s+)"));
     const int limit = error ? m_options.errorMethodCount : m_options.methodCount;
     QStringList stack;
     for (const QString& raw : stackFrames) {
         if (stack.size() >= limit)
             break;
         QString frame = raw.trimmed();
-        frame.remove(frameNumber);
+        frame.remove(*frameNumber);
         if (frame.isEmpty() || isOwnOrRuntimeFrame(frame))
             continue;
         stack << frame;
@@ -274,6 +524,19 @@ void ConfiguredLogger::log(LogLevel level, const QString& message, const std::op
 {
     if (level < m_minimumLevel)
         return;
+    // The process-wide logger holds its events while the line tables are read (HeldEvents).
+    std::unique_lock<std::recursive_mutex> heldLock(heldEvents().mutex, std::defer_lock);
+    const std::shared_ptr<Logger> installed = writingHeld ? nullptr : current();
+    if (installed.get() == this) {
+        heldLock.lock();
+        try {
+            if (holdOrWriteHeld(installed, level, message, error, stackTrace))
+                return;
+        } catch (...) {
+            printConsole(QStringLiteral("Logger failed to format an event"));
+            return;
+        }
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     try {
         const QStringList frames = stackTrace ? stackTrace->split(QLatin1Char('\n'))
@@ -300,8 +563,22 @@ Logger& loggerDavuveZaz()
     return *current();
 }
 
+std::shared_ptr<Logger> sharedLogger()
+{
+    return current();
+}
+
+bool loggerConfigured()
+{
+    return dynamic_cast<const SilentLogger*>(current().get()) == nullptr;
+}
+
 bool initLogger()
 {
+    // Where routine events carry frames, the first of them would wait for the line tables: they
+    // are held instead until the read, which the start begins once the database is open.
+    if (lowestWithFrames().load() < LogLevel::Warning)
+        holdEventsForLineTableRead();
     std::vector<std::unique_ptr<LogOutput>> outputs;
     outputs.push_back(std::make_unique<ConsoleLogOutput>());
     auto file = LoggerFileOutput::create();
@@ -327,5 +604,5 @@ void setStackFramesFrom(LogLevel lowest)
 
 void setLoggerForTests(std::unique_ptr<Logger> logger)
 {
-    current() = logger ? std::move(logger) : std::make_unique<SilentLogger>();
+    current() = logger ? std::shared_ptr<Logger>(std::move(logger)) : std::make_shared<SilentLogger>();
 }

@@ -21,7 +21,9 @@ public:
     virtual void output(LogLevel level, const QStringList& lines) = 0;
 };
 
-// The process-wide logger. Every call is synchronous and never throws because of its outputs.
+// The process-wide logger. A call writes its event before it returns (the configured logger may
+// hold a routine one while the line tables are read: see ConfiguredLogger) and never throws
+// because of its outputs.
 // `error` is the text of an error object that comes with the event (an exception's what());
 // `stackTrace` is the event's stack text, when the caller has one (else the current stack is used).
 class Logger {
@@ -39,7 +41,8 @@ public:
 };
 
 // The frames of the calling thread's stack, innermost first, as "function (file:line)" texts;
-// the logger's own frames and those of the C/C++ runtime are left out.
+// the logger's own frames and those of the C/C++ runtime are left out. Names them from the line
+// tables, which the process reads once (stack_frames.h): a call waits for that read.
 QStringList currentStackTrace();
 
 // The boxed line layout: top border, error object lines, stack block, message lines with the
@@ -95,7 +98,10 @@ private:
 };
 
 // The configured logger: passes events at or above a level to the formatter, then to each
-// output in order; a failing output is reported on the console and logging goes on.
+// output in order; a failing output is reported on the console and logging goes on. As the
+// process-wide logger, while the line tables' read is due or under way it holds an event below
+// error level that needs frames, and those after it, and writes them in order once the read ends;
+// an error or fatal event waits for the read and is written, after the held ones, before it returns.
 class ConfiguredLogger final : public Logger {
 public:
     ConfiguredLogger(LogLevel minimumLevel, PrettyLogFormatter formatter, std::vector<std::unique_ptr<LogOutput>> outputs);
@@ -115,7 +121,8 @@ Logger& loggerDavuveZaz();
 
 // Installs the configured logger (console, then the daily error file in the application-support
 // folder), passing every level in development builds and info and above in optimised ones. When that folder cannot be found, says so on the console, installs a console-only
-// logger and returns false.
+// logger and returns false. Where routine events carry frames, the configured logger holds them
+// until the line tables are read (holdEventsForLineTableRead).
 bool initLogger();
 
 // Replaces the process-wide logger (tests); nullptr restores the silent one.
