@@ -56,6 +56,10 @@ QStringList tablesSql()
                            "movements INTEGER NOT NULL, quantity_sum REAL NOT NULL, quantity_err REAL NOT NULL, "
                            "PRIMARY KEY (item_id, warehouse_id, unit_key, conversion_key)) WITHOUT ROWID")
                 .arg(kTable),
+            // A unit or conversion written (a pull, an import, an edit) sums again the rows it is
+            // the key of: found through these, not by reading every row of the table.
+            QStringLiteral("CREATE INDEX %1_unit ON %1 (unit_key)").arg(kTable),
+            QStringLiteral("CREATE INDEX %1_conversion ON %1 (conversion_key)").arg(kTable),
             QStringLiteral("CREATE TABLE %1 (bucket_offset INTEGER NOT NULL, layout TEXT NOT NULL)").arg(kMetaTable)};
 }
 
@@ -216,7 +220,7 @@ QStringList tableNames()
 
 QStringList indexNames()
 {
-    return {};
+    return {kTable + QStringLiteral("_unit"), kTable + QStringLiteral("_conversion")};
 }
 
 QStringList triggerNames()

@@ -172,7 +172,11 @@ typename DocumentCubit<Side>::EditStart DocumentCubit<Side>::startEdit(const Mod
 template <typename Side>
 void DocumentCubit<Side>::insertNew(const Model& header, const std::vector<Line>& prepared)
 {
-    m_store->insert(header);
+    // The header's id was made by this save: a store that can insert without a replace does.
+    if constexpr (requires { m_store->insertFresh(header); })
+        m_store->insertFresh(header);
+    else
+        m_store->insert(header);
     getIt().get<typename Side::LineRepository>()->insertAll(prepared);
 }
 

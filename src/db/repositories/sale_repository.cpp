@@ -47,9 +47,15 @@ std::optional<SaleModel> SaleRepository::getSaleByOrderNo(const QString& orderNo
 QString SaleRepository::insert(const SaleModel& model)
 {
     const QString id = requireId(model.id, "SaleModel");
-    // A plain insert, as a purchase's: a bill's id is new when it is inserted (upsert inserts only
-    // where no row has it), and a replace would have the file keep a statement journal of every
-    // page the row's eight indexes touch, in case it had to put back a row it deleted.
+    m_db->insert(m_db->sales(), fullRow(model), db::InsertMode::InsertOrReplace);
+    return id;
+}
+
+QString SaleRepository::insertFresh(const SaleModel& model)
+{
+    const QString id = requireId(model.id, "SaleModel");
+    // A plain insert: a replace would have the file keep a statement journal of every page the row
+    // and its eight indexes touch, in case it had to put back a row it deleted.
     m_db->insert(m_db->sales(), fullRow(model));
     return id;
 }

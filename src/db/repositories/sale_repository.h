@@ -61,6 +61,8 @@ public:
     // Insert-or-replace of the whole row (record_id not written); returns the id. Throws
     // std::invalid_argument for a model without id.
     QString insert(const SaleModel& model);
+    // A bill whose id no stored row has (one a save has just made): refused, not replaced, if one has.
+    QString insertFresh(const SaleModel& model);
     // Update by id (deleted or not) keeping the larger version, created_at and record_id; inserts
     // when no row has the id. Throws std::invalid_argument for a model without id.
     void upsert(const SaleModel& model);
