@@ -59,25 +59,24 @@ protected:
         PushMessaging::resetForTests();
         EnvFile::setValues({});
     }
-    // The test's own folders, with an assets folder that does not exist.
-    void pointAtMissingAssets()
+    // The test's own folders, with the assets folder `assets` under them.
+    void pointAtAssets(const QString& assets)
     {
         AppPaths::Overrides o;
         o.applicationSupport = folders.appSupport();
         o.temporary = folders.temp();
-        o.assets = folders.root() + QStringLiteral("/no-assets");
+        o.assets = folders.root() + assets;
         AppPaths::setOverrides(o);
     }
+    // An assets folder that does not exist.
+    void pointAtMissingAssets() { pointAtAssets(QStringLiteral("/no-assets")); }
     // Assets in the test's own folder, with its "certs" folder made; the bundle's path.
     QString pointAtOwnAssets()
     {
-        AppPaths::Overrides o;
-        o.applicationSupport = folders.appSupport();
-        o.temporary = folders.temp();
-        o.assets = folders.root() + QStringLiteral("/assets");
-        AppPaths::setOverrides(o);
-        QDir().mkpath(o.assets + QStringLiteral("/certs"));
-        return o.assets + QStringLiteral("/certs/cacert.pem");
+        pointAtAssets(QStringLiteral("/assets"));
+        const QString assets = folders.root() + QStringLiteral("/assets");
+        QDir().mkpath(assets + QStringLiteral("/certs"));
+        return assets + QStringLiteral("/certs/cacert.pem");
     }
     QString tempSub(const QString& name) const { return folders.temp() + QLatin1Char('/') + name; }
     QString todaysLog() const
