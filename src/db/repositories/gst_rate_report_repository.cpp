@@ -8,12 +8,8 @@
 
 #include <QSet>
 
-#include <algorithm>
-#include <functional>
 #include <map>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 namespace {
 
@@ -30,49 +26,6 @@ struct RateRow {
     Sum sale;
     Sum purchase;
     QStringList bills; // the sale bills' numbers, oldest first (each once after onceEach)
-};
-
-// Whether two of the year's bills share a number, told from their numbers' hashes kept in an open
-// table: no allocation per bill, where a set of the numbers themselves takes one per bill and rate.
-class NumberHashes {
-public:
-    // False when a number of the same hash was met before.
-    bool insert(const QString& number)
-    {
-        std::size_t h = std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(number.utf16()), std::size_t(number.size())));
-        h = h == 0 ? 1 : h; // 0 marks a free slot
-        if ((m_used + 1) * 2 > m_slots.size())
-            grow();
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
-            if (m_slots[at] == h)
-                return false;
-            if (m_slots[at] == 0) {
-                m_slots[at] = h;
-                ++m_used;
-                return true;
-            }
-        }
-    }
-
-private:
-    void grow()
-    {
-        std::vector<std::size_t> old(std::max<std::size_t>(1024, m_slots.size() * 2), 0);
-        old.swap(m_slots);
-        const std::size_t mask = m_slots.size() - 1;
-        for (const std::size_t h : old) {
-            if (h == 0)
-                continue;
-            std::size_t at = h & mask;
-            while (m_slots[at] != 0)
-                at = (at + 1) & mask;
-            m_slots[at] = h;
-        }
-    }
-
-    std::vector<std::size_t> m_slots;
-    std::size_t m_used = 0;
 };
 
 // A list's numbers each kept once, where first met.
@@ -143,7 +96,7 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     std::optional<qint64> lastUnreadable;
     // A document has one row per rate, so a rate's list repeats a number only where two bills share
     // it; the lists go through the exact pass only then.
-    NumberHashes numbers;
+    QSet<QString> numbers; // one entry a bill, not a bill and rate
     bool repeated = false;
     std::optional<qint64> lastDocument;
     gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false, [&](const gst_report_sums::DocumentRow& d) {
@@ -155,7 +108,9 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
             return;
         if (lastDocument != d.documentKey) {
             lastDocument = d.documentKey;
-            repeated = !numbers.insert(d.number) || repeated;
+            const qsizetype before = numbers.size();
+            numbers.insert(d.number);
+            repeated = repeated || numbers.size() == before;
         }
         const auto it = rates.find(d.rateKey);
         if (it != rates.end())
