@@ -8,12 +8,56 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
 using db::toSql;
+
+// Hashes seen so far, in an open table kept at most half full (0 marks a free slot).
+class SeenHashes {
+public:
+    // Whether `hash` was seen before; it is seen from now on.
+    bool insert(std::size_t hash)
+    {
+        hash = hash ? hash : 1;
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        if (place(m_slots, hash))
+            return true;
+        ++m_count;
+        return false;
+    }
+
+private:
+    static bool place(std::vector<std::size_t>& table, std::size_t hash)
+    {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            if (table[i] == hash)
+                return true;
+            if (table[i] == 0) {
+                table[i] = hash;
+                return false;
+            }
+        }
+    }
+
+    void grow()
+    {
+        std::vector<std::size_t> larger(std::max<std::size_t>(64, 2 * m_slots.size()), 0);
+        for (std::size_t h : m_slots)
+            if (h)
+                place(larger, h);
+        m_slots = std::move(larger);
+    }
+
+    std::vector<std::size_t> m_slots;
+    std::size_t m_count = 0;
+};
 
 struct Sum : gst_report_sql::TaxSum {
     GstRateSide side() const
@@ -95,8 +139,10 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     QStringList unreadable;
     std::optional<qint64> lastUnreadable;
     // A document has one row per rate, so a rate's list repeats a number only where two bills share
-    // it; the lists go through the exact pass only then.
-    QSet<QString> numbers; // one entry a bill, not a bill and rate
+    // it; the lists go through the exact pass only then. Only the numbers' hashes are kept (a set of
+    // the numbers themselves cost more than the rest of the report's own work); two numbers of one
+    // hash only send the lists through the exact pass, which finds no repeat.
+    SeenHashes numbers;
     bool repeated = false;
     std::optional<qint64> lastDocument;
     gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false, [&](const gst_report_sums::DocumentRow& d) {
@@ -108,9 +154,7 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
             return;
         if (lastDocument != d.documentKey) {
             lastDocument = d.documentKey;
-            const qsizetype before = numbers.size();
-            numbers.insert(d.number);
-            repeated = repeated || numbers.size() == before;
+            repeated = numbers.insert(qHash(d.number)) || repeated;
         }
         const auto it = rates.find(d.rateKey);
         if (it != rates.end())

@@ -98,6 +98,31 @@ TEST_F(GstFaultsTest, ChargesFollowTheirOwnBillWhenNumbersRepeat)
     EXPECT_EQ(listed, expectedLists);
 }
 
+// A repeated number is still found among many bills: the numbers seen are kept by hash in a table
+// that grows as the year's bills are read, and a repeat met after it grew is listed once.
+TEST_F(GstFaultsTest, ARepeatAfterManyBillsIsListedOnce)
+{
+    constexpr int kBills = 40;
+    for (int n = 1; n <= kBills; ++n)
+        saveSale({2, QString::number(n), at(4, 1 + n % 28), QStringLiteral("cust-1"), 2, {{QStringLiteral("soap"), 1, 10, 0, QStringLiteral("g-gst18")}}});
+    FinancialYearModel earlier;
+    earlier.id = QStringLiteral("fy-0");
+    earlier.year = QStringLiteral("2025-26");
+    earlier.createdAt = at(3, 1);
+    repo<FinancialYearRepository>()->insert(earlier);
+    repo<PrefixSettingsRepository>()->insertPrefixSettings({.id = QStringLiteral("pf-inv-0"), .companyId = kCompany, .type = 2,
+                                                            .financialYearId = QStringLiteral("fy-0"), .prefix = QStringLiteral("INV-"), .createdAt = at(3, 1)});
+    SaleSpec again{2, QStringLiteral("1"), at(4, 30), QStringLiteral("cust-2"), 2, {{QStringLiteral("soap"), 1, 10, 0, QStringLiteral("g-gst18")}}};
+    again.prefixId = QStringLiteral("pf-inv-0");
+    again.financialYearId = QStringLiteral("fy-0");
+    saveSale(again);
+    const GstRateReport report = rates();
+    ASSERT_EQ(report.rateItems.size(), 1u);
+    const QStringList& listed = report.rateItems.front().invoiceNumbers;
+    EXPECT_EQ(listed.size(), kBills);
+    EXPECT_EQ(listed.count(QStringLiteral("INV-1")), 1);
+}
+
 // Lines whose stored split cannot be read (as older or damaged records have them) load with the
 // fallback by the receiver's billing state, and the report names each such document once, in
 // its warnings and in the log. A readable bill gets no warning.
