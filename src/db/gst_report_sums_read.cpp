@@ -297,9 +297,13 @@ std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QSt
                                   .arg(kBillMonths, party),
                               argsOf(wholeFrom, wholeTo), [&](const db::RowView& r) {
                                   const qint64 month = r.integer(0);
-                                  RowStretch& s = months[month];
-                                  s.first = month;
-                                  s.last = stock_totals::nextBucketStart(month, offset) - 1;
+                                  // A month's end is worked out once, for its first party's row.
+                                  const auto [at, fresh] = months.try_emplace(month);
+                                  RowStretch& s = at->second;
+                                  if (fresh) {
+                                      s.first = month;
+                                      s.last = stock_totals::nextBucketStart(month, offset) - 1;
+                                  }
                                   s.documents += r.integer(1);
                                   s.rows += r.integer(2);
                               });
