@@ -164,17 +164,33 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
     // in the statement sorts every row through a temporary b-tree, an allocation a row under the
     // cipher's memory security. A group already met is found by the row's own bytes; the groups
     // are put in order once, at the end.
-    std::unordered_map<std::pair<std::string, qint64>, Figures, GroupHash, GroupEqual> groups;
+    // Each month's rows come in party and rate order, mostly the same groups month after month:
+    // a group remembers the one that followed it last, and a row of that group is taken without
+    // looking it up.
+    struct Sums {
+        Figures figures;
+        std::pair<const std::pair<std::string, qint64>, Sums>* next = nullptr;
+    };
+    using Entry = std::pair<const std::pair<std::string, qint64>, Sums>;
+    std::unordered_map<std::pair<std::string, qint64>, Sums, GroupHash, GroupEqual> groups;
+    Entry* previous = nullptr;
     database.customSelectEach(inner, args, [&](const db::RowView& r) {
         const std::pair<std::string_view, qint64> key{r.utf8(0), r.integer(1)};
-        auto it = groups.find(key);
-        if (it == groups.end())
-            it = groups.emplace(std::pair<std::string, qint64>{std::string(key.first), key.second}, Figures{}).first;
-        Figures& f = it->second;
+        Entry* entry = previous && previous->second.next && GroupEqual{}(previous->second.next->first, key) ? previous->second.next : nullptr;
+        if (!entry) {
+            auto it = groups.find(key);
+            if (it == groups.end())
+                it = groups.emplace(std::pair<std::string, qint64>{std::string(key.first), key.second}, Sums{}).first;
+            entry = &*it;
+            if (previous)
+                previous->second.next = entry;
+        }
+        previous = entry;
+        const auto figures = figuresOf(entry->second.figures);
         for (int i = 0; i < kFigureCount; ++i)
-            *figureAt(f, i) += r.integer(2 + i);
+            *figures[std::size_t(i)] += r.integer(2 + i);
     });
-    std::vector<const std::pair<const std::pair<std::string, qint64>, Figures>*> ordered;
+    std::vector<const Entry*> ordered;
     ordered.reserve(groups.size());
     for (const auto& entry : groups)
         ordered.push_back(&entry);
@@ -184,7 +200,7 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
         Group g;
         g.partyId = QString::fromStdString(entry->first.first);
         g.rateKey = entry->first.second;
-        g.figures = entry->second;
+        g.figures = entry->second.figures;
         out.push_back(std::move(g));
     }
     return out;

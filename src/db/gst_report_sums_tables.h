@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <iterator>
 
 namespace gst_report_sums::tables {
@@ -19,11 +20,16 @@ inline const char* const kFigures[] = {"documents", "value_p", "lines",       "u
                                        "cgst_p",    "sgst_p",  "cess_p",      "other_tax_p",  "other_cgst_p", "other_sgst_p"};
 inline constexpr int kFigureCount = int(std::size(kFigures));
 
+// The figures in the order of kFigures.
+inline std::array<qint64*, kFigureCount> figuresOf(Figures& f)
+{
+    return {&f.documents, &f.valueP, &f.lines,  &f.unreadableLines, &f.taxableP,   &f.igstP,
+            &f.cgstP,     &f.sgstP,  &f.cessP, &f.otherTaxP,       &f.otherCgstP, &f.otherSgstP};
+}
+
 inline qint64* figureAt(Figures& f, int i)
 {
-    qint64* all[] = {&f.documents, &f.valueP,  &f.lines,    &f.unreadableLines, &f.taxableP,   &f.igstP,
-                     &f.cgstP,     &f.sgstP,   &f.cessP,    &f.otherTaxP,       &f.otherCgstP, &f.otherSgstP};
-    return all[i];
+    return figuresOf(f)[std::size_t(i)];
 }
 
 inline QString figureList(const QString& prefix = QString(), const QString& wrap = QStringLiteral("%1"))
