@@ -558,24 +558,34 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
 std::vector<QString> drawItemCodes(std::size_t count, const QSet<QString>& taken)
 {
     constexpr qsizetype kDigits = 12;
-    // Each digit is a 32-bit word of the system's random source taken modulo 10, words at or above
-    // the last whole multiple of 10 drawn again so that every digit is equally likely. The words
-    // are fetched a block at a time: one request per digit made an import's draw of 10,000 codes
-    // 120,000 requests to the system.
-    constexpr quint32 kUnbiased = quint32(0xFFFFFFFFu - 0xFFFFFFFFu % 10u);
+    // Each 32-bit word of the system's random source below 4,000,000,000 gives nine digits (its
+    // remainder by 10^9, every value of which is equally likely); words at or above it are drawn
+    // again. The words are fetched a block at a time: the source is the processor's own
+    // instruction, slow under a virtual machine, and one word per digit made a draw of 10,000
+    // codes some 130,000 of them.
+    constexpr quint32 kUnbiased = 4000000000u;
+    constexpr int kDigitsPerWord = 9;
     auto* random = QRandomGenerator::system();
-    std::vector<quint32> words(std::max<std::size_t>(64, std::min<std::size_t>(count, 4096) * std::size_t(kDigits)));
+    std::vector<quint32> words(std::max<std::size_t>(64, std::min<std::size_t>(count, 4096) * 2));
     std::size_t next = words.size();
+    quint32 block = 0;
+    int left = 0; // digits of `block` not taken yet
     auto digit = [&] {
-        for (;;) {
+        while (left == 0) {
             if (next == words.size()) {
                 random->fillRange(words.data(), qsizetype(words.size()));
                 next = 0;
             }
             const quint32 w = words[next++];
-            if (w < kUnbiased)
-                return char('0' + w % 10u);
+            if (w < kUnbiased) {
+                block = w % 1000000000u;
+                left = kDigitsPerWord;
+            }
         }
+        --left;
+        const char d = char('0' + block % 10u);
+        block /= 10u;
+        return d;
     };
     std::vector<QString> codes;
     codes.reserve(count);
