@@ -20,6 +20,9 @@ TEST(AmountText, ReadsLenientlyAndNeverYieldsNonFiniteValues)
         {".", 0, false},        {"abc", 0, false}, {"12abc", 0, false},   {"1,000", 0, false},  {"1.2.3", 0, false},
         {"inf", 0, false},      {"-infinity", 0, false}, {"nan", 0, false}, {"0x10", 0, false}, {"1e400", 0, false},
         {"1e", 0, false},       {"-0", 0, true},
+        // Trimmed as text is trimmed (a no-break space too); digits of other scripts are not read.
+        {"\u00a07\t", 7, true}, {"\u0967\u0968", 0, false}, {"1\u00a0000", 0, false},
+        {"0000000000000000000000000000000000000000000000000000000000000000000012.5", 12.5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

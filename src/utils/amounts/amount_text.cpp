@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace amounts {
 
 namespace {
 
 // The plain decimal grammar; everything else (hex, "inf", "nan", grouping commas) is refused.
-bool isPlainNumber(const std::string& s)
+bool isPlainNumber(std::string_view s)
 {
     size_t i = 0;
     const size_t n = s.size();
@@ -116,8 +117,33 @@ bool fastFixed(double value, int decimals, std::string& out)
 
 std::optional<double> readNumber(const QString& text)
 {
-    const std::string s = text.trimmed().toStdString();
-    if (s.empty() || !isPlainNumber(s))
+    // Trimmed as QString::trimmed trims, then read from the characters' own bytes: a number is
+    // plain ASCII, so any other character refuses the text, and a short text needs no copy on the
+    // heap (every typed figure of a bill is read here, each time a line changes).
+    const QChar* from = text.constData();
+    const QChar* to = from + text.size();
+    while (from < to && from->isSpace())
+        ++from;
+    while (to > from && (to - 1)->isSpace())
+        --to;
+    const std::size_t n = std::size_t(to - from);
+    if (n == 0)
+        return std::nullopt;
+    char small[64];
+    std::string large;
+    char* bytes = small;
+    if (n > sizeof small) {
+        large.resize(n);
+        bytes = large.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = from[i].unicode();
+        if (c > 0x7F)
+            return std::nullopt;
+        bytes[i] = char(c);
+    }
+    const std::string_view s(bytes, n);
+    if (!isPlainNumber(s))
         return std::nullopt;
     const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
     double value = 0.0;
