@@ -51,7 +51,16 @@ TEST(AmountText, TwoDecimalsRoundExactTiesAwayFromZero)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(toFixed(c.value, c.decimals), QString::fromLatin1(c.text));
+        // Rounding gives the value of that same text, whichever way it is worked out.
+        const double rounded = roundTo(c.value, c.decimals);
+        EXPECT_EQ(rounded, parseAmount(QString::fromLatin1(c.text)));
+        EXPECT_FALSE(std::signbit(rounded) && rounded == 0) << "no negative zero";
     }
+    for (const double v : {1e15 + 0.3, -7.0e12 - 0.45, 5e-324, 123456789.125, 1e300})
+        for (int decimals : {0, 2, 3, 6, 18}) {
+            SCOPED_TRACE(v);
+            EXPECT_EQ(roundTo(v, decimals), parseAmount(toFixed(v, decimals))) << decimals;
+        }
     EXPECT_DOUBLE_EQ(roundTo(0.125, 2), 0.13);
     EXPECT_DOUBLE_EQ(roundTo(std::numeric_limits<double>::quiet_NaN(), 2), 0.0);
 }

@@ -206,6 +206,18 @@ void appendFixed(std::string& out, double value, int decimals)
 
 double roundTo(double value, int decimals)
 {
+    // The rounded text's value, read from the text's bytes where the exact text is quick to make
+    // (no QString made and read back); the figures of every line are rounded so at each change.
+    if (std::isfinite(value) && decimals >= 0) {
+        std::string fast;
+        if (fastFixed(value, decimals, fast)) {
+            double out = 0.0;
+            const char* end = fast.data() + fast.size();
+            const auto [ptr, ec] = std::from_chars(fast.data(), end, out);
+            if (ec == std::errc() && ptr == end && std::isfinite(out))
+                return out == 0.0 ? 0.0 : out; // no negative zero
+        }
+    }
     return parseAmount(toFixed(value, decimals));
 }
 
