@@ -93,21 +93,31 @@ ItemCache::ItemCache(QString logTag, int capacity)
 
 std::optional<ItemModel> ItemCache::get(const QString& itemId)
 {
-    if (m_items.contains(itemId)) {
-        m_order.erase(std::remove(m_order.begin(), m_order.end(), itemId), m_order.end());
-        m_order.push_back(itemId);
-        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache HIT for ID: ") + itemId);
-        return m_items.value(itemId);
+    if (const ItemModel* item = find(itemId))
+        return *item;
+    return std::nullopt;
+}
+
+const ItemModel* ItemCache::find(const QString& itemId)
+{
+    Logger& log = loggerDavuveZaz();
+    const bool debug = log.records(LogLevel::Debug);
+    if (const auto held = m_items.find(itemId); held != m_items.end()) {
+        m_order.splice(m_order.end(), m_order, held->place);
+        if (debug)
+            log.debug(m_tag + QStringLiteral(" Item cache HIT for ID: ") + itemId);
+        return &held->item;
     }
     try {
-        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache MISS for ID: ") + itemId + QStringLiteral(", fetching from database"));
+        if (debug)
+            log.debug(m_tag + QStringLiteral(" Item cache MISS for ID: ") + itemId + QStringLiteral(", fetching from database"));
         const auto item = getIt().get<ItemRepository>()->getSingleItem(itemId);
-        if (item)
-            put(*item);
-        return item;
+        if (!item)
+            return nullptr;
+        return put(*item);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_tag + QStringLiteral(" Error getting cached item: ") + QString::fromUtf8(e.what()));
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -130,17 +140,27 @@ void ItemCache::load(const std::vector<QString>& itemIds)
     }
 }
 
-void ItemCache::put(const ItemModel& item)
+const ItemModel* ItemCache::put(const ItemModel& item)
 {
-    m_order.erase(std::remove(m_order.begin(), m_order.end(), item.id), m_order.end());
-    if (static_cast<int>(m_order.size()) >= m_capacity && !m_order.empty()) {
-        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Cache evicted LRU item: ") + m_order.front());
-        m_items.remove(m_order.front());
-        m_order.erase(m_order.begin());
+    Logger& log = loggerDavuveZaz();
+    const bool debug = log.records(LogLevel::Debug);
+    auto held = m_items.find(item.id);
+    if (held != m_items.end()) {
+        // Held already: written over and made the most recent, nothing evicted.
+        held->item = item;
+        m_order.splice(m_order.end(), m_order, held->place);
+    } else {
+        if (static_cast<int>(m_order.size()) >= m_capacity && !m_order.empty()) {
+            if (debug)
+                log.debug(m_tag + QStringLiteral(" Cache evicted LRU item: ") + m_order.front());
+            m_items.remove(m_order.front());
+            m_order.pop_front();
+        }
+        held = m_items.insert(item.id, Held{item, m_order.insert(m_order.end(), item.id)});
     }
-    m_items.insert(item.id, item);
-    m_order.push_back(item.id);
-    loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cached for ID: ") + item.id);
+    if (debug)
+        log.debug(m_tag + QStringLiteral(" Item cached for ID: ") + item.id);
+    return &held->item;
 }
 
 void ItemCache::clear()
@@ -173,12 +193,21 @@ bool DocumentStock::movesStock(bool, qint64 type)
     return type == DocumentType::bill || type == DocumentType::returnNote;
 }
 
+double DocumentStock::baseQuantityOf(const StockTransactionModel& movement, const ItemModel& item)
+{
+    if (!m_movementRepo) {
+        m_movementRepo = getIt().get<StockTransactionRepository>().get();
+        m_conversions = getIt().get<UnitConversationRepository>().get();
+    }
+    return m_movementRepo->getBaseQuantity(movement, item, *m_conversions).quantity;
+}
+
 double DocumentStock::baseQuantity(const StockTransactionModel& movement)
 {
-    const auto item = m_items.get(movement.itemId);
+    const ItemModel* item = m_items.find(movement.itemId);
     if (!item)
         return 0.0;
-    return getIt().get<StockTransactionRepository>()->getBaseQuantity(movement, *item, *getIt().get<UnitConversationRepository>()).quantity;
+    return baseQuantityOf(movement, *item);
 }
 
 double DocumentStock::baseQuantity(const QString& itemId, const QString& unitId, double quantity)
@@ -188,10 +217,10 @@ double DocumentStock::baseQuantity(const QString& itemId, const QString& unitId,
     m.quantity = quantity;
     if (!unitId.isEmpty())
         m.unitId = unitId;
-    const auto item = m_items.get(itemId);
+    const ItemModel* item = m_items.find(itemId);
     if (!item)
         return quantity;
-    return getIt().get<StockTransactionRepository>()->getBaseQuantity(m, *item, *getIt().get<UnitConversationRepository>()).quantity;
+    return baseQuantityOf(m, *item);
 }
 
 double DocumentStock::lineQuantity(const QString& itemId, const QString& unitId, double stored)
@@ -242,7 +271,7 @@ std::vector<StockTransactionModel> movementsOf(ItemCache& items, const std::vect
     std::vector<StockTransactionModel> out;
     items.load(productIdsOf(lines));
     for (const auto& line : lines) {
-        const auto item = items.get(line.productId);
+        const ItemModel* item = items.find(line.productId);
         if (!item || item->itemType.value_or(1) != 1)
             continue;
         auto m = movementOf(line, now, document.warehouseId, sale, document.type);
@@ -278,7 +307,6 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     if (doc.id.isEmpty())
         throw std::invalid_argument("A document without id cannot move stock");
     auto movements = getIt().get<StockTransactionRepository>();
-    auto stock = getIt().get<WarehousesItemsRepository>();
     const bool moves = movesStock(doc.sale, doc.type);
     const QString kind = movementKind(doc.sale, doc.type);
 
@@ -412,10 +440,10 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
             row.saleId = *sale.id;
             row.itemId = line.productId;
             fillBatchRow(row, line, batch, item, base, now);
-            rows.push_back(row);
+            rows.push_back(std::move(row));
             BatchModel entry = batch;
             entry.quantity = base;
-            moved.push_back(entry);
+            moved.push_back(std::move(entry));
         }
     }
     if (rows.empty())
@@ -544,19 +572,24 @@ std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QStrin
 std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)
 {
     std::vector<nlohmann::ordered_json> out;
+    out.reserve(itemIds.size());
     auto stock = getIt().get<WarehousesItemsRepository>();
-    const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    const std::string now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    const std::string warehouse = warehouseId.toStdString();
     for (const QString& itemId : itemIds) {
-        if (!m_items.get(itemId))
+        if (!m_items.find(itemId))
             continue;
         const auto known = m_refreshed.find({warehouseId, itemId});
-        const auto row = known != m_refreshed.end() ? known->second : stock->getWarehouseItem(itemId, warehouseId);
+        std::optional<WarehousesItemsModel> read;
+        if (known == m_refreshed.end())
+            read = stock->getWarehouseItem(itemId, warehouseId);
+        const std::optional<WarehousesItemsModel>& row = known != m_refreshed.end() ? known->second : read;
         nlohmann::ordered_json m;
         m["id"] = row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr);
         m["item_id"] = itemId.toStdString();
-        m["warehouse_id"] = warehouseId.toStdString();
+        m["warehouse_id"] = warehouse;
         m["quantity_change"] = row ? nlohmann::ordered_json(row->availableQuantity) : nlohmann::ordered_json(nullptr);
-        m["updated_at"] = now.toStdString();
+        m["updated_at"] = now;
         out.push_back(std::move(m));
     }
     return out;
