@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -310,22 +311,26 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     const bool moves = movesStock(doc.sale, doc.type);
     const QString kind = movementKind(doc.sale, doc.type);
 
-    // Groups in the order they first appear.
+    // Groups in the order they first appear: the lists of keys keep the order, the groups are
+    // only found by key.
+    using Groups = std::unordered_map<QString, std::vector<StockTransactionModel>>;
     std::vector<QString> newOrder;
-    std::map<QString, std::vector<StockTransactionModel>> newGroups;
+    Groups newGroups;
     for (const auto& m : prepared) {
-        const QString key = groupKey(m);
-        if (!newGroups.count(key))
-            newOrder.push_back(key);
-        newGroups[key].push_back(m);
+        QString key = groupKey(m);
+        auto [group, added] = newGroups.try_emplace(key);
+        if (added)
+            newOrder.push_back(std::move(key));
+        group->second.push_back(m);
     }
     std::vector<QString> storedOrder;
-    std::map<QString, std::vector<StockTransactionModel>> storedGroups;
-    for (const auto& m : storedMovements(doc)) {
-        const QString key = groupKey(m);
-        if (!storedGroups.count(key))
-            storedOrder.push_back(key);
-        storedGroups[key].push_back(m);
+    Groups storedGroups;
+    for (auto& m : storedMovements(doc)) {
+        QString key = groupKey(m);
+        auto [group, added] = storedGroups.try_emplace(key);
+        if (added)
+            storedOrder.push_back(std::move(key));
+        group->second.push_back(std::move(m));
     }
     for (auto& [key, group] : storedGroups)
         std::stable_sort(group.begin(), group.end(), [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
@@ -344,8 +349,10 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     };
 
     for (const QString& key : newOrder) {
-        const auto& fresh = newGroups[key];
-        const std::vector<StockTransactionModel> stored = storedGroups.count(key) ? storedGroups[key] : std::vector<StockTransactionModel>{};
+        const auto& fresh = newGroups.at(key);
+        static const std::vector<StockTransactionModel> none;
+        const auto storedGroup = storedGroups.find(key);
+        const std::vector<StockTransactionModel>& stored = storedGroup != storedGroups.end() ? storedGroup->second : none;
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             if (i < stored.size()) {
                 // Rewritten in place; the movement takes the line's unit with its quantity so that
@@ -378,7 +385,7 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     for (const QString& key : storedOrder) {
         if (newGroups.count(key))
             continue;
-        for (const auto& m : storedGroups[key])
+        for (const auto& m : storedGroups.at(key))
             removeOne(m);
     }
     if (!removedIds.empty())
@@ -396,7 +403,8 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
             for (const QString& key : *order) {
                 if (!refreshed.insert(key).second)
                     continue;
-                const auto& group = newGroups.count(key) ? newGroups[key] : storedGroups[key];
+                const auto fresh = newGroups.find(key);
+                const auto& group = fresh != newGroups.end() ? fresh->second : storedGroups.at(key);
                 const QString& warehouse = group.front().warehouseId;
                 if (!itemsByWarehouse.count(warehouse))
                     warehouses.push_back(warehouse);
