@@ -32,11 +32,14 @@ void WatchSubscription::cancel()
 void DatabaseEngine::markTablesUpdated(const QStringList& tables)
 {
     lending::awaitReturn(*this);
-    QSet<QString> set(tables.begin(), tables.end());
-    if (!m_levels.empty())
-        m_levels.back().unite(set);
-    else
-        notify(set);
+    if (m_levels.empty()) {
+        notify(QSet<QString>(tables.begin(), tables.end()));
+        return;
+    }
+    // Into the open transaction's tables as they come: a statement names one or two.
+    QSet<QString>& level = m_levels.back();
+    for (const QString& table : tables)
+        level.insert(table);
 }
 
 void DatabaseEngine::markTableUpdated(const QString& table)

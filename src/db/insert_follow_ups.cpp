@@ -158,6 +158,17 @@ int executeInsert(DatabaseEngine& engine, const QString& table, const QString& s
 
 QString insertTarget(const QString& sql)
 {
+    // Most statements that come here are updates and selects: a first word that begins with a
+    // plain letter other than I or R cannot be an insert, and is told without the pattern.
+    for (const QChar c : sql) {
+        if (c.isSpace())
+            continue;
+        const char16_t u = c.unicode();
+        const bool letter = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        if (letter && u != u'I' && u != u'i' && u != u'R' && u != u'r')
+            return QString();
+        break;
+    }
     static const QRegularExpression insert(QStringLiteral("^\\s*(?:INSERT|REPLACE)(?:\\s+OR\\s+[A-Za-z]+)?\\s+INTO\\s+(?:main\\.)?\"?([A-Za-z_0-9]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = insert.match(sql);

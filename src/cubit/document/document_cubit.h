@@ -203,7 +203,8 @@ protected:
     // Removes the stored document's own rows, in its transaction: its header (under `header`),
     // lines and stock movements into `parts`, `undoPicks` run to give its batch picks back, its
     // ledger taken away from `partyId` (the bodies of its cheques staged), its payment lines,
-    // ledger transaction and lines soft-deleted.
+    // ledger transaction and lines soft-deleted. The returned removal keeps the header and the
+    // item ids; its lines and movements are moved into `parts`, not copied.
     template <typename Parts, typename UndoPicks>
     static Removal removeInto(Parts& parts, Model Parts::*header, const Model& stored, const QString& partyId, const QDateTime& now,
                               DocumentStock& stock, DocumentLedger& ledger, Written& written, UndoPicks undoPicks);

@@ -239,8 +239,9 @@ typename DocumentCubit<Side>::Removal DocumentCubit<Side>::removeInto(Parts& par
 {
     auto removal = startRemoval(stored, stock, now);
     parts.*header = removal.deleted;
-    parts.lines = removal.lines;
-    parts.movements = removal.movements;
+    // Moved, not copied: the caller reads only the header and the item ids of the removal after.
+    parts.lines = std::move(removal.lines);
+    parts.movements = std::move(removal.movements);
     undoPicks();
     if (const auto removed = removeLedgerOf(ledger, stored, partyId, now, written.sends))
         document_write::takeRemoval(parts, *removed);

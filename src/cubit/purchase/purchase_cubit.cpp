@@ -310,7 +310,7 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
         else
             body = bareDeleteBody(id, stored.orderNo, "vendor_id", stored.vendorId, stored.warehouseId, stored.type, bareItems(parts.lines));
         body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
-        const QString row = document_sync::stage(body, QStringLiteral("purchase_order_delete"));
+        const QString row = document_sync::stage(std::move(body), QStringLiteral("purchase_order_delete"));
         written.sends.insert(written.sends.begin(), StagedRecord{.queueRowId = row,
                                                                  .endpoint = QStringLiteral("/purchases/sync-delete"),
                                                                  .queueType = QStringLiteral("purchase_order_delete"),

@@ -381,7 +381,7 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
             return b;
         }();
         body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
-        const QString row = document_sync::stage(body, QStringLiteral("sale_order_delete"));
+        const QString row = document_sync::stage(std::move(body), QStringLiteral("sale_order_delete"));
         written.sends.insert(written.sends.begin(),
                              StagedRecord{.queueRowId = row,
                                           .endpoint = QStringLiteral("/sales/sync-delete"),

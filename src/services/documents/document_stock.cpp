@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -93,21 +94,31 @@ ItemCache::ItemCache(QString logTag, int capacity)
 
 std::optional<ItemModel> ItemCache::get(const QString& itemId)
 {
-    if (m_items.contains(itemId)) {
-        m_order.erase(std::remove(m_order.begin(), m_order.end(), itemId), m_order.end());
-        m_order.push_back(itemId);
-        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache HIT for ID: ") + itemId);
-        return m_items.value(itemId);
+    if (const ItemModel* item = find(itemId))
+        return *item;
+    return std::nullopt;
+}
+
+const ItemModel* ItemCache::find(const QString& itemId)
+{
+    Logger& log = loggerDavuveZaz();
+    const bool debug = log.records(LogLevel::Debug);
+    if (const auto held = m_items.find(itemId); held != m_items.end()) {
+        m_order.splice(m_order.end(), m_order, held->place);
+        if (debug)
+            log.debug(m_tag + QStringLiteral(" Item cache HIT for ID: ") + itemId);
+        return &held->item;
     }
     try {
-        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache MISS for ID: ") + itemId + QStringLiteral(", fetching from database"));
+        if (debug)
+            log.debug(m_tag + QStringLiteral(" Item cache MISS for ID: ") + itemId + QStringLiteral(", fetching from database"));
         const auto item = getIt().get<ItemRepository>()->getSingleItem(itemId);
-        if (item)
-            put(*item);
-        return item;
+        if (!item)
+            return nullptr;
+        return put(*item);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_tag + QStringLiteral(" Error getting cached item: ") + QString::fromUtf8(e.what()));
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -130,17 +141,27 @@ void ItemCache::load(const std::vector<QString>& itemIds)
     }
 }
 
-void ItemCache::put(const ItemModel& item)
+const ItemModel* ItemCache::put(const ItemModel& item)
 {
-    m_order.erase(std::remove(m_order.begin(), m_order.end(), item.id), m_order.end());
-    if (static_cast<int>(m_order.size()) >= m_capacity && !m_order.empty()) {
-        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Cache evicted LRU item: ") + m_order.front());
-        m_items.remove(m_order.front());
-        m_order.erase(m_order.begin());
+    Logger& log = loggerDavuveZaz();
+    const bool debug = log.records(LogLevel::Debug);
+    auto held = m_items.find(item.id);
+    if (held != m_items.end()) {
+        // Held already: written over and made the most recent, nothing evicted.
+        held->item = item;
+        m_order.splice(m_order.end(), m_order, held->place);
+    } else {
+        if (static_cast<int>(m_order.size()) >= m_capacity && !m_order.empty()) {
+            if (debug)
+                log.debug(m_tag + QStringLiteral(" Cache evicted LRU item: ") + m_order.front());
+            m_items.remove(m_order.front());
+            m_order.pop_front();
+        }
+        held = m_items.insert(item.id, Held{item, m_order.insert(m_order.end(), item.id)});
     }
-    m_items.insert(item.id, item);
-    m_order.push_back(item.id);
-    loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cached for ID: ") + item.id);
+    if (debug)
+        log.debug(m_tag + QStringLiteral(" Item cached for ID: ") + item.id);
+    return &held->item;
 }
 
 void ItemCache::clear()
@@ -173,12 +194,21 @@ bool DocumentStock::movesStock(bool, qint64 type)
     return type == DocumentType::bill || type == DocumentType::returnNote;
 }
 
+double DocumentStock::baseQuantityOf(const StockTransactionModel& movement, const ItemModel& item)
+{
+    if (!m_movementRepo) {
+        m_movementRepo = getIt().get<StockTransactionRepository>().get();
+        m_conversions = getIt().get<UnitConversationRepository>().get();
+    }
+    return m_movementRepo->getBaseQuantity(movement, item, *m_conversions).quantity;
+}
+
 double DocumentStock::baseQuantity(const StockTransactionModel& movement)
 {
-    const auto item = m_items.get(movement.itemId);
+    const ItemModel* item = m_items.find(movement.itemId);
     if (!item)
         return 0.0;
-    return getIt().get<StockTransactionRepository>()->getBaseQuantity(movement, *item, *getIt().get<UnitConversationRepository>()).quantity;
+    return baseQuantityOf(movement, *item);
 }
 
 double DocumentStock::baseQuantity(const QString& itemId, const QString& unitId, double quantity)
@@ -188,10 +218,10 @@ double DocumentStock::baseQuantity(const QString& itemId, const QString& unitId,
     m.quantity = quantity;
     if (!unitId.isEmpty())
         m.unitId = unitId;
-    const auto item = m_items.get(itemId);
+    const ItemModel* item = m_items.find(itemId);
     if (!item)
         return quantity;
-    return getIt().get<StockTransactionRepository>()->getBaseQuantity(m, *item, *getIt().get<UnitConversationRepository>()).quantity;
+    return baseQuantityOf(m, *item);
 }
 
 double DocumentStock::lineQuantity(const QString& itemId, const QString& unitId, double stored)
@@ -242,7 +272,7 @@ std::vector<StockTransactionModel> movementsOf(ItemCache& items, const std::vect
     std::vector<StockTransactionModel> out;
     items.load(productIdsOf(lines));
     for (const auto& line : lines) {
-        const auto item = items.get(line.productId);
+        const ItemModel* item = items.find(line.productId);
         if (!item || item->itemType.value_or(1) != 1)
             continue;
         auto m = movementOf(line, now, document.warehouseId, sale, document.type);
@@ -278,26 +308,29 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     if (doc.id.isEmpty())
         throw std::invalid_argument("A document without id cannot move stock");
     auto movements = getIt().get<StockTransactionRepository>();
-    auto stock = getIt().get<WarehousesItemsRepository>();
     const bool moves = movesStock(doc.sale, doc.type);
     const QString kind = movementKind(doc.sale, doc.type);
 
-    // Groups in the order they first appear.
+    // Groups in the order they first appear: the lists of keys keep the order, the groups are
+    // only found by key.
+    using Groups = std::unordered_map<QString, std::vector<StockTransactionModel>>;
     std::vector<QString> newOrder;
-    std::map<QString, std::vector<StockTransactionModel>> newGroups;
+    Groups newGroups;
     for (const auto& m : prepared) {
-        const QString key = groupKey(m);
-        if (!newGroups.count(key))
-            newOrder.push_back(key);
-        newGroups[key].push_back(m);
+        QString key = groupKey(m);
+        auto [group, added] = newGroups.try_emplace(key);
+        if (added)
+            newOrder.push_back(std::move(key));
+        group->second.push_back(m);
     }
     std::vector<QString> storedOrder;
-    std::map<QString, std::vector<StockTransactionModel>> storedGroups;
-    for (const auto& m : storedMovements(doc)) {
-        const QString key = groupKey(m);
-        if (!storedGroups.count(key))
-            storedOrder.push_back(key);
-        storedGroups[key].push_back(m);
+    Groups storedGroups;
+    for (auto& m : storedMovements(doc)) {
+        QString key = groupKey(m);
+        auto [group, added] = storedGroups.try_emplace(key);
+        if (added)
+            storedOrder.push_back(std::move(key));
+        group->second.push_back(std::move(m));
     }
     for (auto& [key, group] : storedGroups)
         std::stable_sort(group.begin(), group.end(), [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
@@ -316,8 +349,10 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     };
 
     for (const QString& key : newOrder) {
-        const auto& fresh = newGroups[key];
-        const std::vector<StockTransactionModel> stored = storedGroups.count(key) ? storedGroups[key] : std::vector<StockTransactionModel>{};
+        const auto& fresh = newGroups.at(key);
+        static const std::vector<StockTransactionModel> none;
+        const auto storedGroup = storedGroups.find(key);
+        const std::vector<StockTransactionModel>& stored = storedGroup != storedGroups.end() ? storedGroup->second : none;
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             if (i < stored.size()) {
                 // Rewritten in place; the movement takes the line's unit with its quantity so that
@@ -350,7 +385,7 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     for (const QString& key : storedOrder) {
         if (newGroups.count(key))
             continue;
-        for (const auto& m : storedGroups[key])
+        for (const auto& m : storedGroups.at(key))
             removeOne(m);
     }
     if (!removedIds.empty())
@@ -368,7 +403,8 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
             for (const QString& key : *order) {
                 if (!refreshed.insert(key).second)
                     continue;
-                const auto& group = newGroups.count(key) ? newGroups[key] : storedGroups[key];
+                const auto fresh = newGroups.find(key);
+                const auto& group = fresh != newGroups.end() ? fresh->second : storedGroups.at(key);
                 const QString& warehouse = group.front().warehouseId;
                 if (!itemsByWarehouse.count(warehouse))
                     warehouses.push_back(warehouse);
@@ -412,10 +448,10 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
             row.saleId = *sale.id;
             row.itemId = line.productId;
             fillBatchRow(row, line, batch, item, base, now);
-            rows.push_back(row);
+            rows.push_back(std::move(row));
             BatchModel entry = batch;
             entry.quantity = base;
-            moved.push_back(entry);
+            moved.push_back(std::move(entry));
         }
     }
     if (rows.empty())
@@ -544,19 +580,24 @@ std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QStrin
 std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)
 {
     std::vector<nlohmann::ordered_json> out;
+    out.reserve(itemIds.size());
     auto stock = getIt().get<WarehousesItemsRepository>();
-    const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    const std::string now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    const std::string warehouse = warehouseId.toStdString();
     for (const QString& itemId : itemIds) {
-        if (!m_items.get(itemId))
+        if (!m_items.find(itemId))
             continue;
         const auto known = m_refreshed.find({warehouseId, itemId});
-        const auto row = known != m_refreshed.end() ? known->second : stock->getWarehouseItem(itemId, warehouseId);
+        std::optional<WarehousesItemsModel> read;
+        if (known == m_refreshed.end())
+            read = stock->getWarehouseItem(itemId, warehouseId);
+        const std::optional<WarehousesItemsModel>& row = known != m_refreshed.end() ? known->second : read;
         nlohmann::ordered_json m;
         m["id"] = row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr);
         m["item_id"] = itemId.toStdString();
-        m["warehouse_id"] = warehouseId.toStdString();
+        m["warehouse_id"] = warehouse;
         m["quantity_change"] = row ? nlohmann::ordered_json(row->availableQuantity) : nlohmann::ordered_json(nullptr);
-        m["updated_at"] = now.toStdString();
+        m["updated_at"] = now;
         out.push_back(std::move(m));
     }
     return out;

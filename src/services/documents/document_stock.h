@@ -12,9 +12,13 @@
 #include <QHash>
 #include <QString>
 
+#include <list>
 #include <map>
 #include <optional>
 #include <vector>
+
+class StockTransactionRepository;
+class UnitConversationRepository;
 
 // The items a document save looks up again and again (movements, picks, stock maps), least
 // recently used evicted beyond 100. Soft-deleted items are found too. Never throws.
@@ -23,6 +27,9 @@ public:
     explicit ItemCache(QString logTag, int capacity = 100);
 
     std::optional<ItemModel> get(const QString& itemId);
+    // As get, without the copy: the held item, or null when there is none. The pointer stands
+    // until the next call on the cache.
+    const ItemModel* find(const QString& itemId);
     // Reads the items of `itemIds` that are not held yet in one statement (a document's lines,
     // before they are looked up one by one). Never throws: what fails is read by get.
     void load(const std::vector<QString>& itemIds);
@@ -31,12 +38,16 @@ public:
     bool contains(const QString& itemId) const { return m_items.contains(itemId); }
 
 private:
-    void put(const ItemModel& item);
+    struct Held {
+        ItemModel item;
+        std::list<QString>::iterator place; // in m_order
+    };
+    const ItemModel* put(const ItemModel& item);
 
     QString m_tag;
     int m_capacity;
-    QHash<QString, ItemModel> m_items;
-    std::vector<QString> m_order; // least recently used first
+    QHash<QString, Held> m_items;
+    std::list<QString> m_order; // least recently used first
 };
 
 // Which document a stock step works for.
@@ -114,8 +125,12 @@ public:
 
 private:
     std::vector<StockTransactionModel> storedMovements(const StockDocument& doc);
+    double baseQuantityOf(const StockTransactionModel& movement, const ItemModel& item);
 
     ItemCache& m_items;
+    // Looked up at their first use: a save converts a quantity per line and per pick.
+    StockTransactionRepository* m_movementRepo = nullptr;
+    UnitConversationRepository* m_conversions = nullptr;
     // The stock rows as the last applyMovements left them, by warehouse and item: the payload's
     // maps are made from them instead of reading the rows again.
     std::map<std::pair<QString, QString>, std::optional<WarehousesItemsModel>> m_refreshed;

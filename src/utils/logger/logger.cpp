@@ -28,6 +28,7 @@ namespace {
 class SilentLogger final : public Logger {
 public:
     void log(LogLevel, const QString&, const std::optional<QString>&, const std::optional<QString>&) override {}
+    bool records(LogLevel) const override { return false; }
 };
 
 void writeHeldBeforeExit();

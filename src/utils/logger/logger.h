@@ -31,6 +31,9 @@ public:
     virtual ~Logger() = default;
     virtual void log(LogLevel level, const QString& message, const std::optional<QString>& error = std::nullopt,
                      const std::optional<QString>& stackTrace = std::nullopt) = 0;
+    // Whether an event of `level` would be written: a caller whose message costs work to build
+    // asks first. A logger that cannot tell says yes.
+    virtual bool records(LogLevel) const { return true; }
 
     void trace(const QString& m, const std::optional<QString>& e = std::nullopt, const std::optional<QString>& s = std::nullopt) { log(LogLevel::Trace, m, e, s); }
     void debug(const QString& m, const std::optional<QString>& e = std::nullopt, const std::optional<QString>& s = std::nullopt) { log(LogLevel::Debug, m, e, s); }
@@ -107,6 +110,7 @@ public:
     ConfiguredLogger(LogLevel minimumLevel, PrettyLogFormatter formatter, std::vector<std::unique_ptr<LogOutput>> outputs);
     void log(LogLevel level, const QString& message, const std::optional<QString>& error = std::nullopt,
              const std::optional<QString>& stackTrace = std::nullopt) override;
+    bool records(LogLevel level) const override { return level >= m_minimumLevel; }
 
 private:
     LogLevel m_minimumLevel;
