@@ -30,7 +30,7 @@ template <class T>
 OrderedJson plain(const T& value)
 {
     if constexpr (std::is_same_v<T, QString>)
-        return value.toStdString();
+        return json_rules::utf8(value);
     else if constexpr (std::is_same_v<T, std::optional<QString>>)
         return json_rules::textValue(value);
     else if constexpr (std::is_same_v<T, QDateTime> || std::is_same_v<T, std::optional<QDateTime>>)

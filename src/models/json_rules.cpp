@@ -267,51 +267,92 @@ std::optional<QDateTime> lenientDateTime(const OrderedJson& obj, const char* key
     return parseIsoDateTime(*t);
 }
 
-QString isoText(const QDateTime& value)
+namespace {
+
+// "yyyy-MM-dd'T'HH:mm:ss.zzz", and "Z" when `value` is not a local time, written digit by digit
+// into `text` (at least 24 units): the formatter's locale machinery took a good part of building
+// a bill's or an import's bodies. Returns the length written, or 0 when the year is not of four
+// digits (the caller then takes the formatter) or the value is not valid.
+template <typename Char>
+int isoChars(const QDateTime& value, Char* text)
+{
+    if (!value.isValid()) return 0;
+    const bool local = value.timeSpec() == Qt::LocalTime;
+    const QDateTime at = local ? value : value.toUTC();
+    const QDate d = at.date();
+    const QTime t = at.time();
+    if (d.year() < 1 || d.year() > 9999) return 0;
+    auto put = [text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = Char('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = Char('-');
+    put(5, d.month(), 2);
+    text[7] = Char('-');
+    put(8, d.day(), 2);
+    text[10] = Char('T');
+    put(11, t.hour(), 2);
+    text[13] = Char(':');
+    put(14, t.minute(), 2);
+    text[16] = Char(':');
+    put(17, t.second(), 2);
+    text[19] = Char('.');
+    put(20, t.msec(), 3);
+    text[23] = Char('Z');
+    return local ? 23 : 24;
+}
+
+QString formattedIsoText(const QDateTime& value)
 {
     if (!value.isValid()) return QString();
     const bool local = value.timeSpec() == Qt::LocalTime;
     const QDateTime at = local ? value : value.toUTC();
-    // "yyyy-MM-dd'T'HH:mm:ss.zzz" written digit by digit: the formatter's locale machinery took
-    // a good part of building a bill's or an import's bodies. Years of other widths keep it.
-    const QDate d = at.date();
-    const QTime t = at.time();
-    if (d.year() < 1 || d.year() > 9999) {
-        static const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
-        return local ? at.toString(format) : at.toString(format) + QLatin1Char('Z');
-    }
+    static const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
+    return local ? at.toString(format) : at.toString(format) + QLatin1Char('Z');
+}
+
+}  // namespace
+
+QString isoText(const QDateTime& value)
+{
     char16_t text[24];
-    auto put = [&text](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10)
-            text[at + i] = char16_t(u'0' + value % 10);
-    };
-    put(0, d.year(), 4);
-    text[4] = u'-';
-    put(5, d.month(), 2);
-    text[7] = u'-';
-    put(8, d.day(), 2);
-    text[10] = u'T';
-    put(11, t.hour(), 2);
-    text[13] = u':';
-    put(14, t.minute(), 2);
-    text[16] = u':';
-    put(17, t.second(), 2);
-    text[19] = u'.';
-    put(20, t.msec(), 3);
-    text[23] = u'Z';
-    return QString(reinterpret_cast<const QChar*>(text), local ? 23 : 24);
+    if (const int n = isoChars(value, text)) return QString(reinterpret_cast<const QChar*>(text), n);
+    return formattedIsoText(value);
+}
+
+std::string isoUtf8(const QDateTime& value)
+{
+    char text[24];
+    if (const int n = isoChars(value, text)) return std::string(text, std::size_t(n));
+    return formattedIsoText(value).toStdString();
+}
+
+std::string utf8(const QString& value)
+{
+    // Plain ASCII is its own UTF-8: copied unit by unit into the text, without the byte array
+    // toStdString goes through. Anything else is left to Qt's encoder.
+    const qsizetype n = value.size();
+    const QChar* units = value.constData();
+    std::string out(std::size_t(n), '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i].unicode();
+        if (u >= 0x80) return value.toStdString();
+        out[std::size_t(i)] = char(u);
+    }
+    return out;
 }
 
 OrderedJson dateTimeValue(const std::optional<QDateTime>& value)
 {
     if (!value) return nullptr;
-    return isoText(*value).toStdString();
+    return isoUtf8(*value);
 }
 
 OrderedJson textValue(const std::optional<QString>& value)
 {
     if (!value) return nullptr;
-    return value->toStdString();
+    return utf8(*value);
 }
 
 OrderedJson integerValue(const std::optional<qint64>& value)

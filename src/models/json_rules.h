@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <concepts>
 #include <tuple>
 #include <utility>
@@ -90,6 +91,10 @@ std::optional<QDateTime> lenientDateTime(const OrderedJson& obj, const char* key
 
 // Writing.
 QString isoText(const QDateTime& value);
+// isoText as UTF-8 (what isoText(value).toStdString() gives).
+std::string isoUtf8(const QDateTime& value);
+// The UTF-8 of a text, byte for byte what value.toStdString() gives.
+std::string utf8(const QString& value);
 OrderedJson dateTimeValue(const std::optional<QDateTime>& value);
 OrderedJson textValue(const std::optional<QString>& value);
 OrderedJson integerValue(const std::optional<qint64>& value);

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace json_text {
 
@@ -12,13 +14,33 @@ using Json = nlohmann::ordered_json;
 
 // No byte the library would escape or check: a control character, '"', '\\', or anything past
 // ASCII (whose UTF-8 the library validates).
+bool plainByte(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
+// Eight bytes at a time: a word holds no such byte when none of its bytes has the high bit, is
+// below 0x20, is 0x7F, '"' or '\\' (each test sets the high bit of the bytes it finds).
 bool plain(const std::string& s)
 {
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\')
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto zeroByte = [](std::uint64_t w) { return (w - ones) & ~w & highs; };
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & highs)
+            return false;
+        const std::uint64_t found = ((w - ones * 0x20) & ~w & highs) | zeroByte(w ^ (ones * 0x7F)) | zeroByte(w ^ (ones * '"'))
+                                    | zeroByte(w ^ (ones * '\\'));
+        if (found)
             return false;
     }
+    for (; n > 0; ++p, --n)
+        if (!plainByte(static_cast<unsigned char>(*p)))
+            return false;
     return true;
 }
 

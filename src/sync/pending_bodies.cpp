@@ -169,12 +169,17 @@ private:
     std::deque<Entry> m_entries;
 };
 
-RowFacts factsOf(const SyncQueueData& row)
+// With `decoded`, the body decoded to learn the facts is handed out there (none when they were
+// known without decoding).
+RowFacts factsOf(const SyncQueueData& row, std::optional<SyncJson>* decoded = nullptr)
 {
     if (auto known = StagedFacts::instance().find(row))
         return *known;
-    const auto body = decode(row.payload);
-    return body ? factsOfBody(row.type, *body) : RowFacts{};
+    auto body = decode(row.payload);
+    RowFacts facts = body ? factsOfBody(row.type, *body) : RowFacts{};
+    if (decoded)
+        *decoded = std::move(body);
+    return facts;
 }
 
 // The queue rows of `kinds` of the record `recordId`, in queue order, optionally only those
@@ -422,6 +427,18 @@ std::vector<SyncQueueData> PendingBodies::rowsOf(const Key& key, const QStringLi
             out.push_back(row);
     }
     return out;
+}
+
+std::optional<PendingBodies::PendingRow> PendingBodies::lastRowOf(const Key& key, const QStringList& kinds)
+{
+    std::optional<PendingRow> last;
+    for (auto& row : candidates(kinds, key.recordId)) {
+        std::optional<SyncJson> body;
+        const auto k = factsOf(row, &body);
+        if (k.key && k.key->recordId == key.recordId && k.key->family == key.family)
+            last = PendingRow{std::move(row), std::move(body)};
+    }
+    return last;
 }
 
 QStringList PendingBodies::replacedRows(const std::vector<SyncQueueData>& rows)

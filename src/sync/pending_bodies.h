@@ -74,6 +74,13 @@ public:
     static bool olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body);
     // The pending rows of one record of the given kinds, in queue order.
     static std::vector<SyncQueueData> rowsOf(const Key& key, const QStringList& kinds);
+    // The last of rowsOf's rows, with its body when telling its record meant decoding its text
+    // (none when that was known without: the caller decodes the text if it needs the body).
+    struct PendingRow {
+        SyncQueueData row;
+        std::optional<SyncJson> body;
+    };
+    static std::optional<PendingRow> lastRowOf(const Key& key, const QStringList& kinds);
     // Of `rows` (queue order), the ids of those a later row of the same record replaces (same
     // kind, or a later deletion of the record).
     static QStringList replacedRows(const std::vector<SyncQueueData>& rows);

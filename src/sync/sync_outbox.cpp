@@ -66,9 +66,45 @@ public:
         if (std::size_t(payload.size()) > bounded_json::kMaxBytes / 3)
             return;
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_entries.size() >= kKept)
+        if (m_entries.size() >= kKept) {
+            // The oldest body is freed by the next send, after the commit, instead of by the
+            // change staging this one: a document's body is thousands of values, and freeing
+            // them is no part of what the user waits for.
+            if (m_retired.size() >= kKept)
+                m_retired.pop_front();
+            m_retired.push_back(std::move(m_entries.front()));
             m_entries.pop_front();
+        }
         m_entries.push_back({rowId, std::move(payload), std::move(body)});
+    }
+
+    // Frees the bodies keep put aside.
+    void freeRetired()
+    {
+        std::deque<Entry> retired;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            retired.swap(m_retired);
+        }
+    }
+
+    // A copy of the body staged for `rowId` when `payload` is still its text, as
+    // bounded_json::parse reads that text; none otherwise. The entry stays.
+    std::optional<SyncJson> copy(const QString& rowId, const QString& payload)
+    {
+        std::optional<SyncJson> body;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            for (const Entry& e : m_entries)
+                if (e.rowId == rowId) {
+                    if (e.payload == payload)
+                        body = e.body;
+                    break;
+                }
+        }
+        if (body && !asDecoded(*body, 1))
+            return std::nullopt;
+        return body;
     }
 
     // The body staged for `rowId` when `payload` is still its text, as bounded_json::parse reads
@@ -131,6 +167,7 @@ private:
 
     std::mutex m_mutex;
     std::deque<Entry> m_entries;
+    std::deque<Entry> m_retired;
 };
 
 // The rows staged alongside a change, waiting for the first send after its commit. Rows of a
@@ -231,14 +268,19 @@ QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std:
     return rowId;
 }
 
-QString sync_outbox::stageAlongside(const SyncJson& body, OutboxSend send)
+QString sync_outbox::stageAlongside(SyncJson body, OutboxSend send)
 {
-    const QString rowId = SyncOutbox::stage(body, send.queueType);
+    const QString rowId = stageTaken(std::move(body), send.queueType);
     auto& rows = alongside();
     if (rows.size() >= kAlongsideKept)
         rows.erase(rows.begin());
     rows.push_back({rowId, std::move(send)});
     return rowId;
+}
+
+std::optional<SyncJson> sync_outbox::stagedBodyOf(const QString& rowId, const QString& payload)
+{
+    return StagedBodies::instance().copy(rowId, payload);
 }
 
 std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QString& type)
@@ -285,6 +327,7 @@ bool SyncOutbox::isResendOfHeldRecord(const SyncJson& data, const SyncJson& sent
 QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
 {
     const QString tag = tagOf(send);
+    StagedBodies::instance().freeRetired();
     // What the change moved goes first: its row was queued before the change's own.
     bool sendMoved = false;
     try {

@@ -18,6 +18,10 @@ QString stageTaken(SyncJson body, const QString& type, const std::optional<QStri
 // `send.queueType` as SyncOutbox::stage does, and the first send after the commit
 // (SyncOutbox::sendStaged) sends it before its own row, so the record reaches the server with the
 // change. A change that rolls back leaves no row, and its send then does nothing.
-QString stageAlongside(const SyncJson& body, OutboxSend send);
+QString stageAlongside(SyncJson body, OutboxSend send);
+
+// A copy of the body this process staged for the row `rowId`, while `payload` is still the row's
+// text, as decoding that text would read it; none otherwise (the caller decodes the text).
+std::optional<SyncJson> stagedBodyOf(const QString& rowId, const QString& payload);
 
 } // namespace sync_outbox

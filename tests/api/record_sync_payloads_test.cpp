@@ -263,3 +263,210 @@ TEST(SyncPayloadDates, ConversionWalksMapsAndListsAndLeavesOtherValues)
     EXPECT_EQ(out.value(QStringLiteral("list")).toList().at(1).toString(), QStringLiteral("x"));
     EXPECT_EQ(out.keys(), input.keys());
 }
+
+namespace {
+
+// The document bodies as they were built before the builders read their parts in place: each
+// record's JSON without the device-only keys, the lists after the document's keys. Kept as the
+// reference the builders' texts are held to.
+OrderedJson referenceCleaned(OrderedJson j)
+{
+    j.erase("is_synced");
+    j.erase("has_conflict");
+    return j;
+}
+
+template <typename Model>
+OrderedJson referenceList(const std::vector<Model>& models)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const Model& m : models)
+        list.push_back(referenceCleaned(m.toJson()));
+    return list;
+}
+
+OrderedJson referenceCharges(const std::vector<AdditionalChargeModel>& charges, const char* key, const std::optional<QString>& id)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const auto& c : charges) {
+        OrderedJson j = c.toJson();
+        if (!j.contains(key) || j[key].is_null())
+            j[key] = id ? OrderedJson(id->toStdString()) : OrderedJson(nullptr);
+        list.push_back(j);
+    }
+    return list;
+}
+
+OrderedJson referencePassed(const std::optional<OrderedJson>& list)
+{
+    return list && list->is_array() && !list->empty() ? *list : OrderedJson::array();
+}
+
+OrderedJson referenceSaleBody(const SaleOrderRequest::Inputs& in)
+{
+    OrderedJson body = referenceCleaned(in.sale.toJson());
+    body["items"] = referenceList(in.items);
+    body["stock_transactions"] = referenceList(in.stockTransactions);
+    body["transaction"] = referenceCleaned(in.transaction.toJson());
+    body["payments"] = referenceList(in.payments);
+    body["account_transactions"] = referenceList(in.accountTransactions);
+    body["linked_payments"] = referencePassed(in.linkedPayments);
+    body["additional_charges"] = referenceCharges(in.additionalCharges, "sale_id", in.sale.id);
+    if (in.updatedParty)
+        body["updated_party"] = referenceCleaned(in.updatedParty->toJson());
+    body["warehouse_item_updates"] = referencePassed(in.warehouseItemUpdates);
+    if (in.saleItemBatches && !in.saleItemBatches->empty())
+        body["sale_batch_items"] = referenceList(*in.saleItemBatches);
+    if (in.batches && !in.batches->empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const BatchModel& b : *in.batches) {
+            OrderedJson j;
+            j["id"] = b.id.toStdString();
+            j["item_id"] = b.itemId.toStdString();
+            j["quantity"] = b.quantity;
+            j["updated_at"] = b.updatedAt ? OrderedJson(json_rules::isoText(*b.updatedAt).toStdString()) : OrderedJson(nullptr);
+            j["deleted_at"] = b.deletedAt ? OrderedJson(json_rules::isoText(*b.deletedAt).toStdString()) : OrderedJson(nullptr);
+            list.push_back(j);
+        }
+        body["batches"] = list;
+    }
+    body["is_conversion"] = false;
+    return body;
+}
+
+OrderedJson referencePurchaseBody(const PurchaseOrderRequest::Inputs& in)
+{
+    OrderedJson body = referenceCleaned(in.purchase.toJson());
+    body["items"] = referenceList(in.items);
+    body["stock_transactions"] = referenceList(in.stockTransactions);
+    body["transaction"] = referenceCleaned(in.transaction.toJson());
+    if (in.paymentTransaction)
+        body["payment_transaction"] = referenceCleaned(in.paymentTransaction->toJson());
+    body["payments"] = referenceList(in.payments);
+    body["account_transactions"] = referenceList(in.accountTransactions);
+    body["linked_payments"] = referencePassed(in.linkedPayments);
+    body["additional_charges"] =
+        in.additionalCharges ? referenceCharges(*in.additionalCharges, "purchase_id", in.purchase.id) : OrderedJson::array();
+    if (in.updatedParty)
+        body["updated_party"] = referenceCleaned(in.updatedParty->toJson());
+    body["warehouse_item_updates"] = referencePassed(in.warehouseItemUpdates);
+    if (in.batches && !in.batches->empty())
+        body["batches"] = referenceList(*in.batches);
+    if (in.purchaseItemBatches && !in.purchaseItemBatches->empty())
+        body["purchase_batch_items"] = referenceList(*in.purchaseItemBatches);
+    body["is_conversion"] = false;
+    return body;
+}
+
+// Records with every kind of value the bodies carry: unicode text, zero, negative and fractional
+// money, local and UTC times with milliseconds and with the server's microseconds, nulls.
+const char* kHeader =
+    R"({"id":"sale-7","invoice_no":"INV/७/25-26","company_id":"co-1","type":2,"order_no":"S-0007","order_date":"2026-03-04T05:06:07.890Z",
+        "customer_id":"p-1","warehouse_id":"wh-1","due_date":null,"total_amount":-1234.56,"total_tax":0.0,"total_discount":0.1,
+        "total_amount_with_tax":1e-7,"advance_amount":99999999.99,"balance_amount":-0.005,"description":"राम किराना — \"ताज़ा\"",
+        "reference_notes":null,"terms_and_conditions":"Line one\nLine two\ttab","financial_year_id":"fy-1","status":1,"price_tax_type":2,
+        "created_by":"u-1","created_at":"2026-03-04T05:06:07.123456Z","updated_at":"2026-03-04T10:36:07.5","deleted_at":null,"version":3,
+        "has_conflict":true,"is_synced":true,"is_pos_entry":false,"terminal_id":null})";
+
+std::vector<SaleItemModel> saleLines()
+{
+    return {SaleItemModel::fromJson(rec(R"({"id":"l-1","sale_id":"sale-7","product_id":"i-1","quantity":2.5,"unit_id":"u-1","price_per_unit":40.0,
+                                            "discount_percentage":-0.0,"sub_total":100.0,"total_discount":0.0,"taxable_amount":100.0,"tax_rate":"18",
+                                            "total_tax":18.0,"additional_cess":null,"total_amount":118.0,"tax_percentage":18.0,
+                                            "description":"ગોળ 😀","is_synced":false,"created_at":"2026-03-04T05:06:07.000"})")),
+            SaleItemModel::fromJson(rec(R"({"id":"l-2","sale_id":"sale-7","product_id":"i-2","quantity":-1,"unit_id":"u-1","price_per_unit":0.33,
+                                            "additional_cess":1.25,"total_amount":-0.33,"description":null,"group_date":"2026-03","has_conflict":false})"))};
+}
+
+} // namespace
+
+// A sale's body read from its parts in place is, byte for byte, the body the records' JSON gave
+// before: with nothing optional, and with every optional part and every kind of value.
+TEST(SaleOrderRequest, BodiesAreTheReferenceTextsByteForByte)
+{
+    const auto full = [] {
+        auto in = plainSale();
+        in.sale = SaleModel::fromJson(payloadJson(kHeader));
+        in.items = saleLines();
+        in.stockTransactions = {StockTransactionModel::fromJson(
+            rec(R"({"id":"st-1","item_id":"i-1","quantity":-2.5,"type":"out","stock_value":-100.25,"price_per_unit":40.1,"transaction_type":"sale",
+                   "sale_id":"sale-7","is_synced":false,"updated_at":"2026-03-04T05:06:07.000Z"})"))};
+        in.transaction = TransactionModel::fromJson(rec(R"({"id":"txn-7","sale_id":"sale-7","amount":-1234.56,"balance_amount":0,"has_conflict":true})"));
+        in.payments = {TransactionPaymentModel::fromJson(rec(R"({"id":"tp-1","transaction_id":"txn-7","amount":0.01,"payment_date":"2026-03-04T05:06:07.000","is_synced":true})"))};
+        in.accountTransactions = {AccountTransactionModel::fromJson(rec(R"({"id":"at-1","account_id":"acc-1","type":1,"amount":-0.5,"narration":"नक़द"})"))};
+        in.linkedPayments = payloadJson(R"([{"transaction_id":"inv-1","amount":100.0,"note":"ü"}])");
+        in.additionalCharges = {AdditionalChargeModel::fromJson(rec(R"({"id":"c1","sale_id":null,"name":"भाड़ा","amount":12.5})")),
+                                AdditionalChargeModel::fromJson(rec(R"({"id":"c2","sale_id":"other","name":"Packing","amount":0})"))};
+        in.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-1","name":"શ્રી ગણેશ","total_balance":-250.75,"is_synced":false,"has_conflict":true})"));
+        in.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","warehouse_id":"wh-1","quantity":-2.5}])");
+        in.saleItemBatches = std::vector{SaleItemBatchModel::fromJson(rec(R"({"id":"l-1","batch_id":"b1","quantity":2.5,"item_name":"ગોળ","is_synced":false})"))};
+        BatchModel batch = BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i-1","batch_number":"B-7","quantity":-0.25})"));
+        in.batches = std::vector{batch.copyWith({.updatedAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 8), Qt::UTC)})};
+        return in;
+    };
+    const SaleOrderRequest::Inputs cases[] = {plainSale(), full()};
+    for (const auto& in : cases) {
+        SCOPED_TRACE(in.sale.id.value_or(QString()).toStdString());
+        const std::string reference = referenceSaleBody(in).dump();
+        EXPECT_EQ(SaleOrderRequest::buildPayload(in).dump(), reference);
+        SaleOrderRequest::Parts parts{.sale = in.sale,
+                                      .items = in.items,
+                                      .stockTransactions = in.stockTransactions,
+                                      .transaction = in.transaction,
+                                      .payments = in.payments,
+                                      .accountTransactions = in.accountTransactions,
+                                      .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
+                                      .additionalCharges = in.additionalCharges,
+                                      .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
+                                      .warehouseItemUpdates = in.warehouseItemUpdates,
+                                      .saleItemBatches = in.saleItemBatches ? &*in.saleItemBatches : nullptr,
+                                      .batches = in.batches ? &*in.batches : nullptr};
+        EXPECT_EQ(SaleOrderRequest::buildPayload(std::move(parts)).dump(), reference);
+    }
+    // The full case really carries what it is meant to.
+    const std::string text = SaleOrderRequest::buildPayload(full()).dump();
+    for (const char* part : {"\"description\":\"ગોળ 😀\"", "\"total_amount\":-1234.56", "\"created_at\":\"2026-03-04T05:06:07.123456Z\"",
+                             "\"sale_batch_items\":[", "\"updated_party\":{", "\"batches\":[{\"id\":\"b1\""})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST(PurchaseOrderRequest, BodiesAreTheReferenceTextsByteForByte)
+{
+    PurchaseOrderRequest::Inputs plain{
+        .purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-1","is_synced":false,"has_conflict":false})")),
+        .items = {},
+        .stockTransactions = {},
+        .transaction = TransactionModel::fromJson(rec(R"({"id":"txn-1"})")),
+    };
+    PurchaseOrderRequest::Inputs full = plain;
+    full.purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-2","supplier_id":"p-9","total_amount":-10.5,"description":"खरीद ✓","is_synced":true})"));
+    full.items = {PurchaseItemModel::fromJson(rec(R"({"id":"pl-1","purchase_id":"pur-2","product_id":"i-1","quantity":0.125,"unit_id":"u-1",
+                                                     "price_per_unit":-3.0,"description":"ü","is_synced":false})"))};
+    full.paymentTransaction = TransactionModel::fromJson(rec(R"({"id":"txn-2","amount":0.0,"is_synced":true})"));
+    full.payments = {TransactionPaymentModel::fromJson(rec(R"({"id":"tp-2","transaction_id":"txn-2","amount":-7.75,"payment_date":"2026-03-04T00:00:00.000Z"})"))};
+    full.linkedPayments = payloadJson(R"([{"transaction_id":"inv-2","amount":-1.0}])");
+    full.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-9","name":"Ravi & Sons","total_balance":0.3,"has_conflict":true})"));
+    full.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","quantity":0.125}])");
+    full.additionalCharges = std::vector{AdditionalChargeModel::fromJson(rec(R"({"id":"c1","name":"Loading","amount":-2})"))};
+    full.batches = std::vector{BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i1","batch_number":"B-१","is_synced":false})"))};
+    full.purchaseItemBatches = std::vector{PurchaseItemBatchModel::fromJson(rec(R"({"id":"pb1","batch_id":"b1","quantity":0.125})"))};
+    for (const auto* in : {&plain, &full}) {
+        SCOPED_TRACE(in->purchase.id.value_or(QString()).toStdString());
+        const std::string reference = referencePurchaseBody(*in).dump();
+        EXPECT_EQ(PurchaseOrderRequest::buildPayload(*in).dump(), reference);
+        PurchaseOrderRequest::Parts parts{.purchase = in->purchase,
+                                          .items = in->items,
+                                          .stockTransactions = in->stockTransactions,
+                                          .transaction = in->transaction,
+                                          .paymentTransaction = in->paymentTransaction ? &*in->paymentTransaction : nullptr,
+                                          .payments = in->payments,
+                                          .accountTransactions = in->accountTransactions,
+                                          .linkedPayments = in->linkedPayments ? &*in->linkedPayments : nullptr,
+                                          .updatedParty = in->updatedParty ? &*in->updatedParty : nullptr,
+                                          .warehouseItemUpdates = in->warehouseItemUpdates,
+                                          .additionalCharges = in->additionalCharges ? &*in->additionalCharges : nullptr,
+                                          .batches = in->batches ? &*in->batches : nullptr,
+                                          .purchaseItemBatches = in->purchaseItemBatches ? &*in->purchaseItemBatches : nullptr};
+        EXPECT_EQ(PurchaseOrderRequest::buildPayload(std::move(parts)).dump(), reference);
+    }
+}

@@ -1,3 +1,4 @@
+#include "models/json_fields.h"
 #include "models/json_rules.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +186,50 @@ TEST(JsonRules, RealsStayRealsWhenWritten)
         OrderedJson j = {{"x", c.value}};
         EXPECT_EQ(OrderedJson::parse(j.dump())["x"].is_number_float(), true) << c.text;
     }
+}
+
+// The UTF-8 the writers give a text is byte for byte QString::toStdString's, for plain ASCII (the
+// quick path) and for everything else: scripts, emoji, control and edge units, a lone surrogate.
+TEST(JsonRules, Utf8TextsAreToStdStringsTexts)
+{
+    const QString texts[] = {QString(),
+                             QStringLiteral(""),
+                             QStringLiteral("a"),
+                             QStringLiteral("INV-0001/25-26"),
+                             QStringLiteral("3f2b9c1e-7d4a-4e8b-9a61-0c5d2e7f8a90"),
+                             QStringLiteral("quote \" backslash \\ tab \t newline \n"),
+                             QString(QChar(0x7F)) + QStringLiteral("del"),
+                             QString(QChar(0x80)) + QStringLiteral("first past ASCII"),
+                             QStringLiteral("राम किराना"),
+                             QStringLiteral("શ્રી ગણેશ ટ્રેડર્સ"),
+                             QStringLiteral("₹ 1,23,456.50"),
+                             QStringLiteral("ascii then ü"),
+                             QStringLiteral("emoji 😀 end"),
+                             QString(QChar(0xD800)),
+                             QStringLiteral("x") + QString(QChar(0xDC00)) + QStringLiteral("y"),
+                             QString(QChar(0)) + QStringLiteral("nul first")};
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(jr::utf8(t), t.toStdString());
+        EXPECT_EQ(jr::textValue(t).dump(), OrderedJson(t.toStdString()).dump());
+        EXPECT_EQ(json_fields::plain(t).dump(), OrderedJson(t.toStdString()).dump());
+    }
+    EXPECT_EQ(jr::textValue(std::nullopt), OrderedJson(nullptr));
+}
+
+// isoUtf8 is isoText's text as UTF-8, for every kind of zone, for years the formatter writes and
+// for a value that is not valid.
+TEST(JsonRules, DateTimeUtf8IsTheIsoText)
+{
+    const QDate days[] = {QDate(2024, 3, 5), QDate(1, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 6, 7)};
+    const QTime times[] = {QTime(0, 0), QTime(23, 59, 59, 999), QTime(9, 0, 0, 5)};
+    for (const QDate& day : days)
+        for (const QTime& time : times)
+            for (const QDateTime& value : {QDateTime(day, time, Qt::LocalTime), QDateTime(day, time, Qt::UTC),
+                                           QDateTime(day, time, Qt::OffsetFromUTC, -(3 * 3600 + 1800))}) {
+                EXPECT_EQ(jr::isoUtf8(value), jr::isoText(value).toStdString()) << value.toString().toStdString();
+                EXPECT_EQ(jr::dateTimeValue(value).dump(), OrderedJson(jr::isoText(value).toStdString()).dump());
+            }
+    EXPECT_EQ(jr::isoUtf8(QDateTime()), std::string());
+    EXPECT_EQ(jr::dateTimeValue(QDateTime()), OrderedJson(std::string()));
 }

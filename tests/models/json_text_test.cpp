@@ -68,3 +68,26 @@ TEST(JsonText, RefusesInvalidUtf8AsTheLibraryDoes)
         EXPECT_THROW(json_text::compact(bad), Json::type_error);
     }
 }
+
+// Every byte value at every place of texts that fill one, two and a part of the eight-byte words
+// the plain-text check reads: the text is the library's whichever byte it holds where.
+TEST(JsonText, EveryByteAtEveryPlaceIsTheLibrarysText)
+{
+    for (const std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 23u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 0x80; ++byte) {
+                std::string text(length, 'a');
+                text[at] = char(byte);
+                const Json value = Json::object({{text, text}});
+                ASSERT_EQ(json_text::compact(value), value.dump()) << "length " << length << " at " << at << " byte " << byte;
+            }
+            // Bytes past ASCII: a whole UTF-8 sequence there, and a lone byte the library refuses.
+            std::string accented(length, 'a');
+            accented.replace(at, 1, "\xC3\xA9");
+            EXPECT_EQ(json_text::compact(Json(accented)), Json(accented).dump());
+            std::string broken(length, 'a');
+            broken[at] = char(0xC3);
+            EXPECT_THROW(json_text::compact(Json(broken)), Json::type_error);
+        }
+    }
+}

@@ -28,11 +28,18 @@ OrderedJson cleanedList(const std::vector<Model>& models, Clean variant)
     return list;
 }
 
-OrderedJson passedThrough(const std::optional<OrderedJson>& list)
+OrderedJson passedThrough(const OrderedJson* list)
 {
     if (!list || !list->is_array() || list->empty())
         return OrderedJson::array();
     return *list;
+}
+
+OrderedJson passedThrough(std::optional<OrderedJson> list)
+{
+    if (!list || !list->is_array() || list->empty())
+        return OrderedJson::array();
+    return std::move(*list);
 }
 
 // Each charge as it is, with the document's id filled in where it has none.
@@ -131,6 +138,22 @@ OrderedJson variantJson(const QVariant& value)
 
 OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
 {
+    return buildPayload(Parts{.sale = in.sale,
+                              .items = in.items,
+                              .stockTransactions = in.stockTransactions,
+                              .transaction = in.transaction,
+                              .payments = in.payments,
+                              .accountTransactions = in.accountTransactions,
+                              .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
+                              .additionalCharges = in.additionalCharges,
+                              .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
+                              .warehouseItemUpdates = in.warehouseItemUpdates,
+                              .saleItemBatches = in.saleItemBatches ? &*in.saleItemBatches : nullptr,
+                              .batches = in.batches ? &*in.batches : nullptr});
+}
+
+OrderedJson SaleOrderRequest::buildPayload(Parts in)
+{
     OrderedJson body = cleaned(in.sale.toJson(), Clean::LocalAndConflict);
     json_fields::makeRoom(body, 13);
     body["items"] = cleanedList(in.items, Clean::LocalAndConflict);
@@ -142,7 +165,7 @@ OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
     body["additional_charges"] = chargesOf(in.additionalCharges, "sale_id", in.sale.id);
     if (in.updatedParty)
         body["updated_party"] = cleaned(in.updatedParty->toJson(), Clean::LocalAndConflict);
-    body["warehouse_item_updates"] = passedThrough(in.warehouseItemUpdates);
+    body["warehouse_item_updates"] = passedThrough(std::move(in.warehouseItemUpdates));
     if (in.saleItemBatches && !in.saleItemBatches->empty())
         body["sale_batch_items"] = cleanedList(*in.saleItemBatches, Clean::LocalAndConflict);
     if (in.batches && !in.batches->empty()) {
@@ -165,6 +188,23 @@ OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
 
 OrderedJson PurchaseOrderRequest::buildPayload(const Inputs& in)
 {
+    return buildPayload(Parts{.purchase = in.purchase,
+                              .items = in.items,
+                              .stockTransactions = in.stockTransactions,
+                              .transaction = in.transaction,
+                              .paymentTransaction = in.paymentTransaction ? &*in.paymentTransaction : nullptr,
+                              .payments = in.payments,
+                              .accountTransactions = in.accountTransactions,
+                              .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
+                              .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
+                              .warehouseItemUpdates = in.warehouseItemUpdates,
+                              .additionalCharges = in.additionalCharges ? &*in.additionalCharges : nullptr,
+                              .batches = in.batches ? &*in.batches : nullptr,
+                              .purchaseItemBatches = in.purchaseItemBatches ? &*in.purchaseItemBatches : nullptr});
+}
+
+OrderedJson PurchaseOrderRequest::buildPayload(Parts in)
+{
     OrderedJson body = cleaned(in.purchase.toJson(), Clean::LocalAndConflict);
     json_fields::makeRoom(body, 14);
     body["items"] = cleanedList(in.items, Clean::LocalAndConflict);
@@ -180,7 +220,7 @@ OrderedJson PurchaseOrderRequest::buildPayload(const Inputs& in)
                                      : OrderedJson::array();
     if (in.updatedParty)
         body["updated_party"] = cleaned(in.updatedParty->toJson(), Clean::LocalAndConflict);
-    body["warehouse_item_updates"] = passedThrough(in.warehouseItemUpdates);
+    body["warehouse_item_updates"] = passedThrough(std::move(in.warehouseItemUpdates));
     if (in.batches && !in.batches->empty())
         body["batches"] = cleanedList(*in.batches, Clean::LocalAndConflict);
     if (in.purchaseItemBatches && !in.purchaseItemBatches->empty())

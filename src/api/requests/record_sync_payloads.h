@@ -51,7 +51,24 @@ struct SaleOrderRequest {
         std::optional<std::vector<SaleItemBatchModel>> saleItemBatches;
         std::optional<std::vector<BatchModel>> batches;
     };
+    // The same parts read where the caller holds them, nothing copied first: a null pointer is
+    // what an empty optional of Inputs is. The warehouse updates are taken over.
+    struct Parts {
+        const SaleModel& sale;
+        const std::vector<SaleItemModel>& items;
+        const std::vector<StockTransactionModel>& stockTransactions;
+        const TransactionModel& transaction;
+        const std::vector<TransactionPaymentModel>& payments;
+        const std::vector<AccountTransactionModel>& accountTransactions;
+        const OrderedJson* linkedPayments = nullptr;
+        const std::vector<AdditionalChargeModel>& additionalCharges;
+        const PartyModel* updatedParty = nullptr;
+        std::optional<OrderedJson> warehouseItemUpdates;
+        const std::vector<SaleItemBatchModel>* saleItemBatches = nullptr;
+        const std::vector<BatchModel>* batches = nullptr;
+    };
     static OrderedJson buildPayload(const Inputs& in);
+    static OrderedJson buildPayload(Parts in);
 };
 
 struct PurchaseOrderRequest {
@@ -70,7 +87,24 @@ struct PurchaseOrderRequest {
         std::optional<std::vector<BatchModel>> batches;
         std::optional<std::vector<PurchaseItemBatchModel>> purchaseItemBatches;
     };
+    // As SaleOrderRequest::Parts.
+    struct Parts {
+        const PurchaseModel& purchase;
+        const std::vector<PurchaseItemModel>& items;
+        const std::vector<StockTransactionModel>& stockTransactions;
+        const TransactionModel& transaction;
+        const TransactionModel* paymentTransaction = nullptr;
+        const std::vector<TransactionPaymentModel>& payments;
+        const std::vector<AccountTransactionModel>& accountTransactions;
+        const OrderedJson* linkedPayments = nullptr;
+        const PartyModel* updatedParty = nullptr;
+        std::optional<OrderedJson> warehouseItemUpdates;
+        const std::vector<AdditionalChargeModel>* additionalCharges = nullptr;
+        const std::vector<BatchModel>* batches = nullptr;
+        const std::vector<PurchaseItemBatchModel>* purchaseItemBatches = nullptr;
+    };
     static OrderedJson buildPayload(const Inputs& in);
+    static OrderedJson buildPayload(Parts in);
 };
 
 struct PaymentRequest {

@@ -87,23 +87,22 @@ struct PurchaseParts : DocumentBodyParts {
 
 OrderedJson purchaseBody(const PurchaseParts& p)
 {
-    PurchaseOrderRequest::Inputs in;
-    in.purchase = p.purchase;
-    in.items = p.lines;
-    in.stockTransactions = p.movements;
-    in.transaction = p.txn;
-    in.paymentTransaction = p.paymentTransaction;
-    in.payments = p.payments;
-    in.accountTransactions = p.entries;
-    in.linkedPayments = p.linked;
-    in.updatedParty = p.party;
-    in.warehouseItemUpdates = jsonArray(p.warehouseUpdates);
-    in.additionalCharges = p.charges;
-    if (!p.rows.empty()) {
-        in.purchaseItemBatches = p.rows;
-        in.batches = batchesOfPicks(p.rows);
-    }
-    return PurchaseOrderRequest::buildPayload(in);
+    const bool rows = !p.rows.empty();
+    const std::vector<BatchModel> batches = rows ? batchesOfPicks(p.rows) : std::vector<BatchModel>{};
+    PurchaseOrderRequest::Parts in{.purchase = p.purchase,
+                                   .items = p.lines,
+                                   .stockTransactions = p.movements,
+                                   .transaction = p.txn,
+                                   .paymentTransaction = p.paymentTransaction ? &*p.paymentTransaction : nullptr,
+                                   .payments = p.payments,
+                                   .accountTransactions = p.entries,
+                                   .linkedPayments = &p.linked,
+                                   .updatedParty = p.party ? &*p.party : nullptr,
+                                   .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
+                                   .additionalCharges = p.charges ? &*p.charges : nullptr,
+                                   .batches = rows ? &batches : nullptr,
+                                   .purchaseItemBatches = rows ? &p.rows : nullptr};
+    return PurchaseOrderRequest::buildPayload(std::move(in));
 }
 
 StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QString& endpoint)

@@ -73,22 +73,21 @@ OrderedJson saleBody(const SaleParts& p)
 {
     if (!p.txn)
         return SaleRepository::buildQuotationPayload(p.lines, p.sale);
-    SaleOrderRequest::Inputs in;
-    in.sale = p.sale;
-    in.items = p.lines;
-    in.stockTransactions = p.movements;
-    in.transaction = *p.txn;
-    in.payments = p.payments;
-    in.accountTransactions = p.entries;
-    in.linkedPayments = p.linked;
-    in.additionalCharges = p.charges;
-    in.updatedParty = p.party;
-    in.warehouseItemUpdates = jsonArray(p.warehouseUpdates);
-    if (p.picks && !p.picks->empty()) {
-        in.saleItemBatches = *p.picks;
-        in.batches = batchesOfPicks(*p.picks);
-    }
-    return SaleOrderRequest::buildPayload(in);
+    const bool picked = p.picks && !p.picks->empty();
+    const std::vector<BatchModel> batches = picked ? batchesOfPicks(*p.picks) : std::vector<BatchModel>{};
+    SaleOrderRequest::Parts in{.sale = p.sale,
+                               .items = p.lines,
+                               .stockTransactions = p.movements,
+                               .transaction = *p.txn,
+                               .payments = p.payments,
+                               .accountTransactions = p.entries,
+                               .linkedPayments = &p.linked,
+                               .additionalCharges = p.charges,
+                               .updatedParty = p.party ? &*p.party : nullptr,
+                               .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
+                               .saleItemBatches = picked ? &*p.picks : nullptr,
+                               .batches = picked ? &batches : nullptr};
+    return SaleOrderRequest::buildPayload(std::move(in));
 }
 
 StagedRecord stageSale(const SaleParts& p)

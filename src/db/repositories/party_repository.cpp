@@ -35,6 +35,38 @@ PartiesCompanion companionOf(const PartyModel& m)
     return c;
 }
 
+// Sets each member of `from` but "version" in the object `record` as record[key] = value does:
+// in place where the key is, else at the end. The two mostly list their keys in the same order,
+// so each key is first looked for just after the one found before it.
+void putMembersButVersion(SyncJson& record, SyncJson from)
+{
+    using Members = SyncJson::object_t::Container;
+    auto& members = static_cast<Members&>(record.get_ref<SyncJson::object_t&>());
+    std::size_t next = 0;
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "version")
+            continue;
+        std::size_t at = members.size();
+        if (next < members.size() && members[next].first == key) {
+            at = next;
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == key) {
+                    at = i;
+                    break;
+                }
+        }
+        if (at < members.size()) {
+            members[at].second = std::move(it.value());
+            next = at + 1;
+        } else {
+            members.emplace_back(key, std::move(it.value()));
+            next = members.size();
+        }
+    }
+}
+
 } // namespace
 
 PartyRepository::PartyRepository(AppDatabase& database)
@@ -144,20 +176,24 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
     if (id.isEmpty())
         return;
     SyncJson body;
-    const auto rows = PendingBodies::rowsOf({PendingBodies::family(type), id}, {type});
-    if (!rows.empty()) {
+    auto last = PendingBodies::lastRowOf({PendingBodies::family(type), id}, {type});
+    if (last) {
         // The queued whole body with what the party now holds; staged as a new body, the old row
         // goes (also one on its way, whose answer then changes nothing) and the version rises above
-        // it, so a copy the server already took is no conflict.
-        auto queued = bounded_json::parse(rows.back().payload.toUtf8());
+        // it, so a copy the server already took is no conflict. Its text is decoded once: by the
+        // look-up that told the row's record, or here when the look-up knew without (a row this
+        // run staged, whose body is then taken as that text reads back).
+        std::optional<SyncJson> queued = std::move(last->body);
+        if (!queued)
+            queued = sync_outbox::stagedBodyOf(last->row.id, last->row.payload);
+        if (!queued)
+            queued = bounded_json::parse(last->row.payload.toUtf8());
         SyncJson* record = queued ? PendingBodies::recordOf(*queued, type) : nullptr;
         if (!record)
             return;
         SyncJson current = party.toJson();
         current.erase("is_synced");
-        for (auto it = current.begin(); it != current.end(); ++it)
-            if (it.key() != "version")
-                (*record)[it.key()] = it.value();
+        putMembersButVersion(*record, std::move(current));
         body = std::move(*queued);
     } else {
         // The party as the device now holds it, at the version the movement gave it: the server
@@ -185,7 +221,7 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
             getIt().get<PartyRepository>()->setConflictState(id, flag);
     };
     send.logTag = QStringLiteral("[Party] PartyRepository balance");
-    sync_outbox::stageAlongside(body, std::move(send));
+    sync_outbox::stageAlongside(std::move(body), std::move(send));
 }
 
 void PartyRepository::markSynced(const QString& id)
