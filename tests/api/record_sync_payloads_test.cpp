@@ -409,19 +409,7 @@ TEST(SaleOrderRequest, BodiesAreTheReferenceTextsByteForByte)
         SCOPED_TRACE(in.sale.id.value_or(QString()).toStdString());
         const std::string reference = referenceSaleBody(in).dump();
         EXPECT_EQ(SaleOrderRequest::buildPayload(in).dump(), reference);
-        SaleOrderRequest::Parts parts{.sale = in.sale,
-                                      .items = in.items,
-                                      .stockTransactions = in.stockTransactions,
-                                      .transaction = in.transaction,
-                                      .payments = in.payments,
-                                      .accountTransactions = in.accountTransactions,
-                                      .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
-                                      .additionalCharges = in.additionalCharges,
-                                      .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
-                                      .warehouseItemUpdates = in.warehouseItemUpdates,
-                                      .saleItemBatches = in.saleItemBatches ? &*in.saleItemBatches : nullptr,
-                                      .batches = in.batches ? &*in.batches : nullptr};
-        EXPECT_EQ(SaleOrderRequest::buildPayload(std::move(parts)).dump(), reference);
+        EXPECT_EQ(SaleOrderRequest::buildPayload(SaleOrderRequest::partsOf(in)).dump(), reference);
     }
     // The full case really carries what it is meant to.
     const std::string text = SaleOrderRequest::buildPayload(full()).dump();

@@ -138,18 +138,23 @@ OrderedJson variantJson(const QVariant& value)
 
 OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
 {
-    return buildPayload(Parts{.sale = in.sale,
-                              .items = in.items,
-                              .stockTransactions = in.stockTransactions,
-                              .transaction = in.transaction,
-                              .payments = in.payments,
-                              .accountTransactions = in.accountTransactions,
-                              .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
-                              .additionalCharges = in.additionalCharges,
-                              .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
-                              .warehouseItemUpdates = in.warehouseItemUpdates,
-                              .saleItemBatches = in.saleItemBatches ? &*in.saleItemBatches : nullptr,
-                              .batches = in.batches ? &*in.batches : nullptr});
+    return buildPayload(partsOf(in));
+}
+
+SaleOrderRequest::Parts SaleOrderRequest::partsOf(const Inputs& in)
+{
+    return Parts{.sale = in.sale,
+                 .items = in.items,
+                 .stockTransactions = in.stockTransactions,
+                 .transaction = in.transaction,
+                 .payments = in.payments,
+                 .accountTransactions = in.accountTransactions,
+                 .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
+                 .additionalCharges = in.additionalCharges,
+                 .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
+                 .warehouseItemUpdates = in.warehouseItemUpdates,
+                 .saleItemBatches = in.saleItemBatches ? &*in.saleItemBatches : nullptr,
+                 .batches = in.batches ? &*in.batches : nullptr};
 }
 
 OrderedJson SaleOrderRequest::buildPayload(Parts in)

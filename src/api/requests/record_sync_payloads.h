@@ -67,6 +67,8 @@ struct SaleOrderRequest {
         const std::vector<SaleItemBatchModel>* saleItemBatches = nullptr;
         const std::vector<BatchModel>* batches = nullptr;
     };
+    // The parts of `in`, read where they stand (`in` outlives them).
+    static Parts partsOf(const Inputs& in);
     static OrderedJson buildPayload(const Inputs& in);
     static OrderedJson buildPayload(Parts in);
 };
