@@ -70,13 +70,20 @@ std::vector<QStringList> editorRows(int count)
     return rows;
 }
 
-// Removes what the bench imports wrote: their items with stock rows and movements, the new
-// categories, units and conversions, the queue rows and the activity rows.
+// Removes what the bench imports wrote: their items with stock rows and movements, the stock
+// stores' rows of those items (a removed movement leaves its key's row at zero, and the next
+// import's items have new ids: left, they would grow the shop by 10,000 rows a table each run),
+// the new categories, units and conversions, the queue rows and the activity rows.
 void removeImported(AppDatabase& db)
 {
     db.transaction([&] {
         const QString items = QStringLiteral("SELECT id FROM items WHERE name LIKE 'Bench %'");
         db.customStatement(QStringLiteral("DELETE FROM stock_transaction WHERE item_id IN (%1)").arg(items));
+        // Also the rows earlier bench runs left of items no longer in the shop, with no movement.
+        for (const char* store : {"warehouse_stock_sums", "stock_movement_totals", "stock_movement_keys"})
+            db.customStatement(QStringLiteral("DELETE FROM %1 WHERE item_id IN (%2) OR (item_id NOT IN (SELECT id FROM items) "
+                                              "AND NOT EXISTS (SELECT 1 FROM stock_transaction m WHERE m.item_id = %1.item_id))")
+                                   .arg(QString::fromLatin1(store), items));
         db.customStatement(QStringLiteral("DELETE FROM warehouses_items WHERE item_id IN (%1)").arg(items));
         db.customStatement(QStringLiteral("DELETE FROM sync_queue WHERE payload LIKE '%Bench %'"));
         db.customStatement(QStringLiteral("DELETE FROM unit_conversations WHERE primary_unit_id IN (SELECT id FROM units WHERE name LIKE 'Bench %')"));
