@@ -2,6 +2,7 @@
 #include "shop_data.h"
 
 #include "api/api_client.h"
+#include "db/insert_follow_ups.h"
 #include "db/repositories/firm_repository.h"
 #include "db/repositories/module_repository.h"
 #include "db/repositories/role_permission_repository.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <QUuid>
 
@@ -138,6 +140,13 @@ bool isUuid(const QString& text)
     return text.size() == 36 && uuid.match(text).hasMatch();
 }
 
+// The tables of a document's own rows, whose rowids the derived sums read (a replay's rows get
+// rowids of their own). Their rowids run into the hundreds of thousands in the shop, far from the
+// small whole numbers a statement binds otherwise (codes, counts).
+const QSet<QString> kDocumentTables{QStringLiteral("sales"),           QStringLiteral("sale_items"),     QStringLiteral("sale_item_batches"),
+                                    QStringLiteral("stock_transaction"), QStringLiteral("transactions"), QStringLiteral("additional_charges"),
+                                    QStringLiteral("purchases"),       QStringLiteral("purchase_items"), QStringLiteral("purchase_item_batches")};
+
 bool isInsert(const QString& sql)
 {
     return sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
@@ -167,8 +176,26 @@ std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void
 {
     pauseBetweenRuns();
     std::vector<CapturedStatement> seen;
-    db.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) { seen.push_back({sql, args}); });
+    // An insert of a document's rows notes the rowids it wrote, read once it has run: the
+    // derived sums' follow-ups and row hook name those rows by rowid, and a replay names its own.
+    const auto noteRowids = [&] {
+        if (seen.empty())
+            return;
+        CapturedStatement& last = seen.back();
+        if (!kDocumentTables.contains(db::insert_follow_ups::insertTarget(last.sql)))
+            return;
+        const int changed = db.connection().library()->api().changes(db.connection().handle());
+        if (changed <= 0)
+            return;
+        last.lastRowid = db.connection().lastInsertRowId();
+        last.firstRowid = last.lastRowid - changed + 1;
+    };
+    db.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) {
+        noteRowids();
+        seen.push_back({sql, args});
+    });
     work();
+    noteRowids();
     db.connection().setStatementObserver({});
     // The sends a change hands over run after its caller has moved on: not part of its statements.
     endHandedSends();
@@ -395,8 +422,12 @@ std::vector<Round> captureRounds(const std::string& path, int count, const std::
     std::vector<Round> out;
     if (!selected(path))
         return out;
-    for (int r = 0; r < count; ++r)
+    for (int r = 0; r < count; ++r) {
+        const qint64 from = QDateTime::currentSecsSinceEpoch();
         out.push_back(captureOne(r));
+        out.back().clockFrom = from;
+        out.back().clockUntil = QDateTime::currentSecsSinceEpoch();
+    }
     return out;
 }
 
@@ -408,6 +439,101 @@ void printRoundProfile(PlainSql& plain, const std::string& path, const std::vect
     printProfile(plain, path, {fresh.begin() + std::ptrdiff_t(std::min(rounds.front().timedFrom, fresh.size())), fresh.end()});
 }
 
+namespace {
+
+// The rowids the captured run's inserts wrote, and where the replay's same inserts wrote theirs:
+// a later statement naming a captured row by rowid (a follow-up's range, a list read by
+// json_each) names the replay's row instead.
+class RowidMoves {
+public:
+    void apply(CapturedStatement& s) const
+    {
+        for (auto& v : s.args) {
+            if (auto* n = std::get_if<qint64>(&v)) {
+                *n = moved(*n);
+                continue;
+            }
+            auto* text = std::get_if<QString>(&v);
+            if (!text || !text->startsWith(QLatin1Char('[')))
+                continue;
+            const QJsonDocument list = QJsonDocument::fromJson(text->toUtf8());
+            if (!list.isArray())
+                continue;
+            QJsonArray out;
+            bool changed = false;
+            for (const QJsonValue& e : list.array()) {
+                if (e.isDouble() && e.toDouble() == double(qint64(e.toDouble()))) {
+                    const qint64 m = moved(qint64(e.toDouble()));
+                    changed = changed || m != qint64(e.toDouble());
+                    out.append(QJsonValue(m));
+                } else {
+                    out.append(e);
+                }
+            }
+            if (changed)
+                v = QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
+        }
+    }
+    // Before a part is timed: its own inserts of a document's rows will write after the greatest
+    // rowid of their table, one after the other as they did when captured, so their rowids are
+    // known before they run. Returns, per table, the greatest rowid the part should leave.
+    std::map<QString, qint64> foresee(PlainSql& plain, const std::vector<CapturedStatement>& part)
+    {
+        std::map<QString, qint64> by;
+        std::map<QString, qint64> leaves;
+        for (const auto& s : part) {
+            if (s.lastRowid < s.firstRowid)
+                continue;
+            const QString table = db::insert_follow_ups::insertTarget(s.sql);
+            auto it = by.find(table);
+            if (it == by.end()) {
+                const qint64 next = plain.greatestRowid(table) + 1;
+                it = by.emplace(table, next - s.firstRowid).first;
+            }
+            m_ranges.push_back({s.firstRowid, s.lastRowid, it->second});
+            leaves[table] = s.lastRowid + it->second;
+        }
+        return leaves;
+    }
+    void note(PlainSql& plain, const CapturedStatement& s)
+    {
+        if (s.lastRowid < s.firstRowid)
+            return;
+        const qint64 last = plain.lastRowid();
+        const qint64 count = plain.lastChanges();
+        if (count != s.lastRowid - s.firstRowid + 1)
+            return;
+        m_ranges.push_back({s.firstRowid, s.lastRowid, last - count + 1 - s.firstRowid});
+    }
+
+private:
+    struct Range {
+        qint64 first;
+        qint64 last;
+        qint64 by;
+    };
+    qint64 moved(qint64 n) const
+    {
+        for (const Range& r : m_ranges)
+            if (n >= r.first && n <= r.last)
+                return n + r.by;
+        return n;
+    }
+    std::vector<Range> m_ranges;
+};
+
+// Every whole-number value in [from, until] (a time the captured run read off the clock, in
+// seconds; far from the rowids and the small numbers a statement binds otherwise) moved by `by`.
+void moveTimes(std::vector<CapturedStatement>& statements, qint64 from, qint64 until, qint64 by)
+{
+    for (auto& s : statements)
+        for (auto& v : s.args)
+            if (auto* n = std::get_if<qint64>(&v); n && *n >= from && *n <= until)
+                *n += by;
+}
+
+} // namespace
+
 void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> rounds, std::function<double(int round)> program)
 {
     if (rounds.empty())
@@ -417,12 +543,29 @@ void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> 
     auto programRun = std::make_shared<int>(0);
     addPath(
         path, count, [programRun, count, program = std::move(program)] { return program((*programRun)++ % count); },
-        [&plain, floorRun, rounds = std::move(rounds)] {
+        [&plain, path, floorRun, rounds = std::move(rounds)] {
             const Round& r = rounds[std::size_t((*floorRun)++) % rounds.size()];
-            const auto fresh = withFreshIds(r.statements, r.made);
-            const auto from = fresh.begin() + std::ptrdiff_t(std::min(r.timedFrom, fresh.size()));
-            runStatements(plain, {fresh.begin(), from});
-            return replay(plain, {from, fresh.end()});
+            auto fresh = withFreshIds(r.statements, r.made);
+            moveTimes(fresh, r.clockFrom, r.clockUntil, QDateTime::currentSecsSinceEpoch() - r.clockFrom);
+            const std::size_t from = std::min(r.timedFrom, fresh.size());
+            RowidMoves moves;
+            {
+                const PlainSql::Quiet quiet(plain);
+                for (std::size_t i = 0; i < from; ++i) {
+                    moves.apply(fresh[i]);
+                    plain.run(fresh[i]);
+                    moves.note(plain, fresh[i]);
+                }
+            }
+            std::vector<CapturedStatement> timedPart(fresh.begin() + std::ptrdiff_t(from), fresh.end());
+            const auto leaves = moves.foresee(plain, timedPart);
+            for (auto& s : timedPart)
+                moves.apply(s);
+            const double seconds = replay(plain, timedPart);
+            for (const auto& [table, greatest] : leaves)
+                if (plain.greatestRowid(table) != greatest)
+                    std::fprintf(stderr, "(%s: the replay's rows of %s did not get the rowids foreseen)\n", path.c_str(), qPrintable(table));
+            return seconds;
         });
 }
 

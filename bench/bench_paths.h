@@ -63,9 +63,14 @@ struct Round {
     std::vector<CapturedStatement> statements;
     std::vector<QString> made;
     std::size_t timedFrom = 0;
+    // The clock's seconds over the captured run, [clockFrom, clockUntil]: the times it wrote (a
+    // movement's date, a row's stamps) lie in them.
+    qint64 clockFrom = 0;
+    qint64 clockUntil = -1;
 };
 
-// The rounds of a path, `captureOne(n)` capturing round n: none when the path is not asked for.
+// The rounds of a path, `captureOne(n)` capturing round n (and the clock's seconds it ran over):
+// none when the path is not asked for.
 std::vector<Round> captureRounds(const std::string& path, int count, const std::function<Round(int round)>& captureOne);
 
 // printProfile of the timed part of a path's first round.
@@ -73,7 +78,14 @@ void printRoundProfile(PlainSql& plain, const std::string& path, const std::vect
 
 // Registers a path over captured rounds, one repetition a round: the floor's n-th run replays
 // round n with fresh ids, and the program's n-th run is `program(n)`, which does round n's work
-// again. Both sides so touch the same rows. (A floor replaying one round at every run would read
+// again. Both sides so touch the same rows. The untimed part's inserts of a document's rows (the
+// bill a change is replayed on) get rowids of their own, and the statements after them that name
+// the captured rows by rowid (the derived sums' follow-ups, the lists their refresh reads) name
+// the replay's rows instead, the timed part's own inserts included (their rowids are foreseen
+// before the clock starts). The times the captured run wrote move to the replay's moment, as the
+// program's run writes its rows at the time it runs. So the replayed bill stands in the sums as
+// the program's does, the newest of its items, and the timed change takes it out of them as the
+// program's change does. (A floor replaying one round at every run would read
 // pages the run before it had just read, while the program moves on to other rows.)
 void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> rounds, std::function<double(int round)> program);
 

@@ -40,6 +40,28 @@ PlainSql::~PlainSql()
         m_connection.library()->api().finalize(stmt);
 }
 
+qint64 PlainSql::lastRowid()
+{
+    return m_connection.lastInsertRowId();
+}
+
+int PlainSql::lastChanges()
+{
+    return m_connection.library()->api().changes(m_connection.handle());
+}
+
+qint64 PlainSql::greatestRowid(const QString& table)
+{
+    const auto& a = m_connection.library()->api();
+    const QByteArray text = (QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM \"%1\"").arg(table)).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (a.prepare_v2(m_connection.handle(), text.constData(), int(text.size()), &stmt, nullptr) != kOk)
+        throw std::runtime_error(a.errmsg(m_connection.handle()));
+    const qint64 greatest = a.step(stmt) == kRow ? a.column_int64(stmt, 0) : 0;
+    a.finalize(stmt);
+    return greatest;
+}
+
 QStringList PlainSql::plan(const QString& sql, const std::vector<db::SqlValue>& args)
 {
     const auto& a = m_connection.library()->api();

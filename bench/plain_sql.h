@@ -14,6 +14,10 @@
 struct CapturedStatement {
     QString sql;
     std::vector<db::SqlValue> args;
+    // For an insert: the rowids it wrote in the captured run, [firstRowid, lastRowid] (none when
+    // lastRowid < firstRowid).
+    qint64 firstRowid = 0;
+    qint64 lastRowid = -1;
 };
 
 // Plain prepared statements straight on the SQLite C API of a connection: the floor each path of
@@ -42,6 +46,12 @@ public:
     // Returns the rows stepped; throws std::runtime_error with the library's text.
     int run(const QString& sql, const std::vector<db::SqlValue>& args = {});
     int run(const CapturedStatement& s) { return run(s.sql, s.args); }
+
+    // The connection's last inserted rowid and the rows the last write changed.
+    qint64 lastRowid();
+    int lastChanges();
+    // The greatest rowid of `table` (0 when it is empty).
+    qint64 greatestRowid(const QString& table);
 
     // The EXPLAIN QUERY PLAN lines of a statement.
     QStringList plan(const QString& sql, const std::vector<db::SqlValue>& args);
