@@ -266,24 +266,43 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
         return 0;
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
-    QString sql = QStringLiteral("UPDATE ") + fromClause(table) + QStringLiteral(" SET ");
+    UpdateKey key{&table.schema(), table.isAlias() ? table.aliasedName() : QString(), table.actualTableName(), {}};
+    key.columns.reserve(map.values.size());
     std::vector<SqlValue> args;
     args.reserve(map.values.size() + where.args.size());
-    bool first = true;
     for (const auto& [index, value] : map.values) {
-        if (!first)
-            sql += QStringLiteral(", ");
-        first = false;
-        sql += quoteIdentifier(table.columnList()[std::size_t(index)].name) + QStringLiteral(" = ?");
+        key.columns.push_back(index);
         args.push_back(value);
     }
-    if (!where.empty()) {
-        sql += QStringLiteral(" WHERE ") + where.sql;
+    auto head = m_updateHeads.find(key);
+    if (head == m_updateHeads.end()) {
+        QString text = QStringLiteral("UPDATE ") + fromClause(table) + QStringLiteral(" SET ");
+        bool first = true;
+        for (const int index : key.columns) {
+            if (!first)
+                text += QStringLiteral(", ");
+            first = false;
+            text += quoteIdentifier(table.columnList()[std::size_t(index)].name) + QStringLiteral(" = ?");
+        }
+        // Change sets of many shapes (a screen's edits) are not all kept.
+        if (m_updateHeads.size() >= 512)
+            m_updateHeads.clear();
+        head = m_updateHeads.emplace(std::move(key), std::move(text)).first;
+    }
+    QString sql;
+    if (where.empty()) {
+        sql = head->second;
+    } else {
+        static const QString whereWord = QStringLiteral(" WHERE ");
+        sql.reserve(head->second.size() + whereWord.size() + where.sql.size());
+        sql += head->second;
+        sql += whereWord;
+        sql += where.sql;
         args.insert(args.end(), where.args.begin(), where.args.end());
     }
     const int changes = connection().execute(sql, args);
     if (changes > 0)
-        markTablesUpdated({table.actualTableName()});
+        markTableUpdated(table.actualTableName());
     return changes;
 }
 
@@ -297,16 +316,16 @@ int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
         sql += QStringLiteral(" WHERE ") + where.sql;
     const int changes = connection().execute(sql, where.args);
     if (changes > 0)
-        markTablesUpdated({table.actualTableName()});
+        markTableUpdated(table.actualTableName());
     return changes;
 }
 
 const QString& DatabaseEngine::selectList(const TableBase& table, bool prefixed)
 {
-    const QString key = table.aliasedName() + (prefixed ? QStringLiteral("|p|") : QStringLiteral("|-|")) + table.actualTableName();
+    ListKey key{&table.schema(), prefixed, table.isAlias() ? table.aliasedName() : QString(), table.actualTableName()};
     auto found = m_selectLists.find(key);
     if (found == m_selectLists.end())
-        found = m_selectLists.emplace(key, buildSelectList(table, prefixed)).first;
+        found = m_selectLists.emplace(std::move(key), buildSelectList(table, prefixed)).first;
     return found->second;
 }
 
@@ -316,49 +335,79 @@ SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joine
     SelectPlan::Built b;
     std::vector<SqlValue>& args = b.args;
     QString& sql = b.sql;
-    sql = plan.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    sql += selectList(*plan.from, joined);
+    // The text is put together in place, in one buffer sized for the select lists and clauses.
+    const QString& fromList = selectList(*plan.from, joined);
+    qsizetype size = 64 + fromList.size() + plan.where.sql.size();
     for (const auto& j : plan.joins)
-        sql += QStringLiteral(", ") + selectList(*j.table, true);
+        size += 48 + selectList(*j.table, true).size() + j.on.sql.size();
+    sql.reserve(size);
+    sql += plan.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
+    sql += fromList;
+    for (const auto& j : plan.joins) {
+        sql += QLatin1String(", ");
+        sql += selectList(*j.table, true);
+    }
     for (const auto& [e, name] : plan.extraColumns) {
-        sql += QStringLiteral(", ") + e.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
+        sql += QLatin1String(", ");
+        sql += e.sql;
+        sql += QLatin1String(" AS ");
+        appendQuotedName(sql, name);
         args.insert(args.end(), e.args.begin(), e.args.end());
     }
-    sql += QStringLiteral(" FROM ") + fromClause(*plan.from);
+    const auto appendFrom = [&sql](const TableBase& table) {
+        appendQuotedName(sql, table.actualTableName());
+        if (table.isAlias()) {
+            sql += QLatin1String(" AS ");
+            appendQuotedName(sql, table.aliasedName());
+        }
+    };
+    sql += QLatin1String(" FROM ");
+    appendFrom(*plan.from);
     for (const auto& j : plan.joins) {
-        sql += (j.kind == JoinKind::Left ? QStringLiteral(" LEFT OUTER JOIN ") : QStringLiteral(" INNER JOIN ")) + fromClause(*j.table);
+        sql += j.kind == JoinKind::Left ? QLatin1String(" LEFT OUTER JOIN ") : QLatin1String(" INNER JOIN ");
+        appendFrom(*j.table);
         if (!j.on.empty()) {
-            sql += QStringLiteral(" ON ") + j.on.sql;
+            sql += QLatin1String(" ON ");
+            sql += j.on.sql;
             args.insert(args.end(), j.on.args.begin(), j.on.args.end());
         }
     }
     if (!plan.where.empty()) {
-        sql += QStringLiteral(" WHERE ") + plan.where.sql;
+        sql += QLatin1String(" WHERE ");
+        sql += plan.where.sql;
         args.insert(args.end(), plan.where.args.begin(), plan.where.args.end());
     }
     if (!plan.groupBy.empty()) {
-        QStringList g;
+        sql += QLatin1String(" GROUP BY ");
+        bool first = true;
         for (const auto& e : plan.groupBy) {
-            g << e.sql;
+            if (!first)
+                sql += QLatin1String(", ");
+            first = false;
+            sql += e.sql;
             args.insert(args.end(), e.args.begin(), e.args.end());
         }
-        sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
     if (!plan.orderBy.empty()) {
-        QStringList o;
+        sql += QLatin1String(" ORDER BY ");
+        bool first = true;
         for (const auto& t : plan.orderBy) {
-            o << t.expr.sql + (t.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            if (!first)
+                sql += QLatin1String(", ");
+            first = false;
+            sql += t.expr.sql;
+            sql += t.descending ? QLatin1String(" DESC") : QLatin1String(" ASC");
             args.insert(args.end(), t.expr.args.begin(), t.expr.args.end());
         }
-        sql += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
     }
     if (plan.limit) {
         // The page size is written into the text: with a bound LIMIT the library reads every
         // joined column of rows it then throws away (a page of a wide joined list took 100x
         // longer). It is a number from the code, never user text; the offset stays bound.
-        sql += QStringLiteral(" LIMIT ") + QString::number(*plan.limit);
+        sql += QLatin1String(" LIMIT ");
+        sql += QString::number(*plan.limit);
         if (plan.offset) {
-            sql += QStringLiteral(" OFFSET ?");
+            sql += QLatin1String(" OFFSET ?");
             args.push_back(*plan.offset);
         }
     }
@@ -515,7 +564,10 @@ void DatabaseEngine::commitTransaction()
         c.execute(QStringLiteral("RELEASE s%1").arg(m_levels.size() - 1));
         QSet<QString> touched = std::move(m_levels.back());
         m_levels.pop_back();
-        m_levels.back().unite(touched);
+        if (m_levels.back().isEmpty())
+            m_levels.back() = std::move(touched);
+        else
+            m_levels.back().unite(touched);
         return;
     }
     // A step may ask for more steps (or write tables that have their own); each runs once. The

@@ -317,8 +317,30 @@ private:
     bool m_checkpointDue = false;
     // Restarted by each commit past the log's mark: the checkpoint runs once the commits pause.
     std::unique_ptr<QTimer> m_checkpointTimer;
-    // Statement texts built once: select lists by table, alias and form; inserts by shape.
-    std::unordered_map<QString, QString> m_selectLists;
+    // Statement texts built once: select lists by table, alias and form; inserts by shape; the
+    // head of an update ("UPDATE t SET a = ?, b = ?") by table, alias and columns set.
+    struct ListKey {
+        const TableSchema* schema;
+        bool prefixed;
+        QString alias;
+        QString table;
+        bool operator<(const ListKey& o) const
+        {
+            return std::tie(schema, prefixed, alias, table) < std::tie(o.schema, o.prefixed, o.alias, o.table);
+        }
+    };
+    std::map<ListKey, QString> m_selectLists;
+    struct UpdateKey {
+        const TableSchema* schema;
+        QString alias;
+        QString table;
+        std::vector<int> columns;
+        bool operator<(const UpdateKey& o) const
+        {
+            return std::tie(schema, columns, alias, table) < std::tie(o.schema, o.columns, o.alias, o.table);
+        }
+    };
+    std::map<UpdateKey, QString> m_updateHeads;
     struct InsertShape {
         const TableSchema* schema;
         std::vector<char> states;

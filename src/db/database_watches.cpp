@@ -112,7 +112,11 @@ void DatabaseEngine::notify(const QSet<QString>& tables)
         return;
     if (eventLoopRunning()) {
         // The committer returns at once; the loop's next turn re-runs each affected watch once.
-        m_pending.unite(tables);
+        // A set is shared, not copied, when nothing waits yet (the common case: one commit a turn).
+        if (m_pending.isEmpty())
+            m_pending = tables;
+        else
+            m_pending.unite(tables);
         queueDelivery();
         return;
     }

@@ -4,21 +4,31 @@ namespace db {
 
 namespace {
 
-Expr join(const Expr& a, const QString& op, const Expr& b)
+Expr join(const Expr& a, QLatin1String op, const Expr& b)
 {
     if (a.empty())
         return b;
     if (b.empty())
         return a;
-    Expr e{QStringLiteral("(") + a.sql + QStringLiteral(")") + op + QStringLiteral("(") + b.sql + QStringLiteral(")"), a.args};
+    Expr e;
+    e.sql.reserve(a.sql.size() + op.size() + b.sql.size() + 4);
+    e.sql += QLatin1Char('(');
+    e.sql += a.sql;
+    e.sql += QLatin1Char(')');
+    e.sql += op;
+    e.sql += QLatin1Char('(');
+    e.sql += b.sql;
+    e.sql += QLatin1Char(')');
+    e.args.reserve(a.args.size() + b.args.size());
+    e.args = a.args;
     e.args.insert(e.args.end(), b.args.begin(), b.args.end());
     return e;
 }
 
 } // namespace
 
-Expr operator&&(const Expr& a, const Expr& b) { return join(a, QStringLiteral(" AND "), b); }
-Expr operator||(const Expr& a, const Expr& b) { return join(a, QStringLiteral(" OR "), b); }
+Expr operator&&(const Expr& a, const Expr& b) { return join(a, QLatin1String(" AND "), b); }
+Expr operator||(const Expr& a, const Expr& b) { return join(a, QLatin1String(" OR "), b); }
 Expr operator!(const Expr& a) { return Expr{QStringLiteral("NOT (") + a.sql + QStringLiteral(")"), a.args}; }
 
 QString escapeLike(const QString& text)
@@ -33,9 +43,6 @@ QString escapeLike(const QString& text)
     return out;
 }
 
-namespace {
-
-// Appends `name` in double quotes, a quote inside it doubled.
 void appendQuotedName(QString& out, const QString& name)
 {
     out += QLatin1Char('"');
@@ -49,7 +56,16 @@ void appendQuotedName(QString& out, const QString& name)
     out += QLatin1Char('"');
 }
 
-} // namespace
+QString qualifiedName(const QString& table, const QString& column, QLatin1String tail)
+{
+    QString out;
+    out.reserve(table.size() + column.size() + 5 + tail.size());
+    appendQuotedName(out, table);
+    out += QLatin1Char('.');
+    appendQuotedName(out, column);
+    out += tail;
+    return out;
+}
 
 QString quoteIdentifier(const QString& name)
 {

@@ -29,6 +29,10 @@ QString escapeLike(const QString& text);
 
 // Quotes an identifier (table, column, alias) in double quotes.
 QString quoteIdentifier(const QString& name);
+// The same, appended to `out`.
+void appendQuotedName(QString& out, const QString& name);
+// "table"."column" followed by `tail`, in one allocation.
+QString qualifiedName(const QString& table, const QString& column, QLatin1String tail = {});
 
 // One term of an ORDER BY.
 struct OrderTerm {
@@ -48,22 +52,22 @@ public:
 
     const QString& name() const { return m_name; }
     const QString& tableName() const { return m_table; }
-    QString qualified() const { return quoteIdentifier(m_table) + QLatin1Char('.') + quoteIdentifier(m_name); }
+    QString qualified() const { return qualifiedName(m_table, m_name); }
     Expr expr() const { return Expr{qualified(), {}}; }
 
-    Expr equals(const T& v) const { return binary(QStringLiteral(" = "), v); }
+    Expr equals(const T& v) const { return binary(QLatin1String(" = ?"), v); }
     Expr eq(const T& v) const { return equals(v); }
-    Expr notEquals(const T& v) const { return binary(QStringLiteral(" != "), v); }
-    Expr isBiggerThan(const T& v) const { return binary(QStringLiteral(" > "), v); }
-    Expr isBiggerOrEqual(const T& v) const { return binary(QStringLiteral(" >= "), v); }
-    Expr isSmallerThan(const T& v) const { return binary(QStringLiteral(" < "), v); }
-    Expr isSmallerOrEqual(const T& v) const { return binary(QStringLiteral(" <= "), v); }
+    Expr notEquals(const T& v) const { return binary(QLatin1String(" != ?"), v); }
+    Expr isBiggerThan(const T& v) const { return binary(QLatin1String(" > ?"), v); }
+    Expr isBiggerOrEqual(const T& v) const { return binary(QLatin1String(" >= ?"), v); }
+    Expr isSmallerThan(const T& v) const { return binary(QLatin1String(" < ?"), v); }
+    Expr isSmallerOrEqual(const T& v) const { return binary(QLatin1String(" <= ?"), v); }
     Expr isBetween(const T& low, const T& high) const
     {
-        return Expr{qualified() + QStringLiteral(" BETWEEN ? AND ?"), {toSql(low), toSql(high)}};
+        return Expr{qualifiedName(m_table, m_name, QLatin1String(" BETWEEN ? AND ?")), {toSql(low), toSql(high)}};
     }
-    Expr isNull() const { return Expr{qualified() + QStringLiteral(" IS NULL"), {}}; }
-    Expr isNotNull() const { return Expr{qualified() + QStringLiteral(" IS NOT NULL"), {}}; }
+    Expr isNull() const { return Expr{qualifiedName(m_table, m_name, QLatin1String(" IS NULL")), {}}; }
+    Expr isNotNull() const { return Expr{qualifiedName(m_table, m_name, QLatin1String(" IS NOT NULL")), {}}; }
     Expr isIn(const std::vector<T>& values) const
     {
         if (values.empty())
@@ -96,7 +100,8 @@ public:
     OrderTerm desc() const { return OrderTerm{expr(), true}; }
 
 private:
-    Expr binary(const QString& op, const T& v) const { return Expr{qualified() + op + QStringLiteral("?"), {toSql(v)}}; }
+    // `op` ends with the value's mark: " = ?".
+    Expr binary(QLatin1String op, const T& v) const { return Expr{qualifiedName(m_table, m_name, op), {toSql(v)}}; }
 
     QString m_table;
     QString m_name;

@@ -2,6 +2,7 @@
 
 #include "db/database_engine.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <limits>
@@ -169,10 +170,20 @@ QString insertTarget(const QString& sql)
             return QString();
         break;
     }
+    // The same few insert texts come again and again (a save writes the same shapes): each is
+    // read with the pattern once per thread.
+    thread_local QHash<QString, QString> known;
+    if (const auto found = known.constFind(sql); found != known.constEnd())
+        return *found;
     static const QRegularExpression insert(QStringLiteral("^\\s*(?:INSERT|REPLACE)(?:\\s+OR\\s+[A-Za-z]+)?\\s+INTO\\s+(?:main\\.)?\"?([A-Za-z_0-9]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = insert.match(sql);
-    return m.hasMatch() ? m.captured(1) : QString();
+    const QString target = m.hasMatch() ? m.captured(1) : QString();
+    // Texts of many shapes (bulk inserts of varying row counts) are not all kept.
+    if (known.size() >= 512)
+        known.clear();
+    known.insert(sql, target);
+    return target;
 }
 
 } // namespace db::insert_follow_ups

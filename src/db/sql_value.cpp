@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace db {
 
@@ -46,7 +49,11 @@ public:
         tzset(); // reads the replaced file
         setenv("TZ", kPinned, 1);
         tzset();
+        ++m_generation;
     }
+
+    // Counts the re-readings of the zone file: a date-time made under an older count may be wrong.
+    quint64 generation() const { return m_generation; }
 
 private:
     static constexpr const char* kZoneFile = "/etc/localtime";
@@ -55,6 +62,54 @@ private:
     bool m_pinned = false;
     struct stat m_seen {};
     std::chrono::steady_clock::time_point m_nextCheck{};
+    quint64 m_generation = 0;
+};
+
+// The local date-times of stored seconds made lately on this thread (the same rows' times are
+// read again and again: a save reads its items, batches and party each time). A kept value is
+// handed out only while the rules it was made under stand: TZ the same text and the zone file
+// not re-read since. Without TZ the C library may follow the file at any call, and nothing is kept.
+class LocalTimes {
+public:
+    const QDateTime* find(qint64 secs, quint64 generation)
+    {
+        const char* tz = std::getenv("TZ");
+        if (!tz) {
+            m_tz.reset();
+            return nullptr;
+        }
+        if (!m_tz || *m_tz != tz || m_generation != generation) {
+            clear();
+            m_tz = tz;
+            m_generation = generation;
+        }
+        const Entry& e = m_entries[slotOf(secs)];
+        return e.used && e.secs == secs ? &e.value : nullptr;
+    }
+    // Keeps `value` for `secs`, when find() has just accepted the rules.
+    void keep(qint64 secs, const QDateTime& value)
+    {
+        if (!m_tz)
+            return;
+        Entry& e = m_entries[slotOf(secs)];
+        e = {secs, value, true};
+    }
+
+private:
+    struct Entry {
+        qint64 secs = 0;
+        QDateTime value;
+        bool used = false;
+    };
+    static std::size_t slotOf(qint64 secs) { return std::size_t(quint64(secs) * 0x9e3779b97f4a7c15ULL >> 54); }
+    void clear()
+    {
+        for (Entry& e : m_entries)
+            e.used = false;
+    }
+    std::optional<std::string> m_tz;
+    quint64 m_generation = 0;
+    std::array<Entry, 1024> m_entries;
 };
 
 } // namespace
@@ -113,7 +168,12 @@ QDateTime dateTimeFromSql(const SqlValue& v)
         throw RowMappingException(QStringLiteral("Stored date-time out of range: %1 seconds").arg(secs));
     static LocalZone zone;
     zone.keepCurrent();
-    return QDateTime::fromMSecsSinceEpoch(secs * 1000, Qt::LocalTime);
+    thread_local LocalTimes made;
+    if (const QDateTime* kept = made.find(secs, zone.generation()))
+        return *kept;
+    QDateTime value = QDateTime::fromMSecsSinceEpoch(secs * 1000, Qt::LocalTime);
+    made.keep(secs, value);
+    return value;
 }
 
 QString valueText(const QString& v) { return v; }

@@ -10,6 +10,9 @@
 #include <QDateTime>
 
 #include <exception>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -19,34 +22,44 @@ struct FkTarget {
     const char* nameColumn;
 };
 
-// Foreign key -> where its name is found. Table and column names are program constants.
-std::optional<FkTarget> targetFor(const QString& key)
+// The look-up of one foreign key's name, its text made once.
+struct FkLookup {
+    QString sql;
+};
+
+// Foreign key -> how its name is found. Table and column names are program constants.
+const FkLookup* targetFor(const std::string& key)
 {
-    static const QHash<QString, FkTarget> targets = {
-        {QStringLiteral("category_id"), {"categories", "id", "name"}},
-        {QStringLiteral("item_id"), {"items", "id", "name"}},
-        {QStringLiteral("unit_id"), {"units", "id", "name"}},
-        {QStringLiteral("warehouse_id"), {"warehouses", "id", "name"}},
-        {QStringLiteral("from_warehouse_id"), {"warehouses", "id", "name"}},
-        {QStringLiteral("to_warehouse_id"), {"warehouses", "id", "name"}},
-        {QStringLiteral("party_id"), {"parties", "id", "name"}},
-        {QStringLiteral("customer_id"), {"parties", "id", "name"}},
-        {QStringLiteral("vendor_id"), {"parties", "id", "name"}},
-        {QStringLiteral("user_id"), {"users", "id", "name"}},
-        {QStringLiteral("created_by"), {"users", "id", "name"}},
-        {QStringLiteral("role_id"), {"roles", "role_id", "name"}},
-        {QStringLiteral("account_id"), {"accounts", "id", "name"}},
-        {QStringLiteral("party_group_id"), {"party_groups", "id", "name"}},
-        {QStringLiteral("sale_id"), {"sales", "id", "order_no"}},
-        {QStringLiteral("purchase_id"), {"purchases", "id", "order_no"}},
-        {QStringLiteral("financial_year_id"), {"financial_years", "id", "year"}},
-        {QStringLiteral("prefix_id"), {"prefix_settings", "id", "prefix"}},
-        {QStringLiteral("transaction_type_id"), {"transaction_types", "id", "name"}},
-    };
-    auto it = targets.find(key);
-    if (it == targets.end())
-        return std::nullopt;
-    return *it;
+    static const std::unordered_map<std::string, FkLookup> targets = [] {
+        const std::pair<const char*, FkTarget> keys[] = {
+            {"category_id", {"categories", "id", "name"}},
+            {"item_id", {"items", "id", "name"}},
+            {"unit_id", {"units", "id", "name"}},
+            {"warehouse_id", {"warehouses", "id", "name"}},
+            {"from_warehouse_id", {"warehouses", "id", "name"}},
+            {"to_warehouse_id", {"warehouses", "id", "name"}},
+            {"party_id", {"parties", "id", "name"}},
+            {"customer_id", {"parties", "id", "name"}},
+            {"vendor_id", {"parties", "id", "name"}},
+            {"user_id", {"users", "id", "name"}},
+            {"created_by", {"users", "id", "name"}},
+            {"role_id", {"roles", "role_id", "name"}},
+            {"account_id", {"accounts", "id", "name"}},
+            {"party_group_id", {"party_groups", "id", "name"}},
+            {"sale_id", {"sales", "id", "order_no"}},
+            {"purchase_id", {"purchases", "id", "order_no"}},
+            {"financial_year_id", {"financial_years", "id", "year"}},
+            {"prefix_id", {"prefix_settings", "id", "prefix"}},
+            {"transaction_type_id", {"transaction_types", "id", "name"}},
+        };
+        std::unordered_map<std::string, FkLookup> out;
+        for (const auto& [key, t] : keys)
+            out.emplace(key, FkLookup{QStringLiteral("SELECT \"%1\" AS name FROM \"%2\" WHERE \"%3\" = ? LIMIT 1")
+                                          .arg(QLatin1String(t.nameColumn), QLatin1String(t.table), QLatin1String(t.keyColumn))});
+        return out;
+    }();
+    const auto it = targets.find(key);
+    return it == targets.end() ? nullptr : &it->second;
 }
 
 QString valueText(const nlohmann::ordered_json& v)
@@ -70,13 +83,8 @@ QString FkResolverService::nameKey(const QString& key)
     return key + QStringLiteral("_name");
 }
 
-std::optional<QString> FkResolverService::lookup(const QString& key, const QString& value)
+std::optional<QString> FkResolverService::lookup(const QString& sql, const QString& value)
 {
-    const auto target = targetFor(key);
-    if (!target)
-        return std::nullopt;
-    const QString sql = QStringLiteral("SELECT \"%1\" AS name FROM \"%2\" WHERE \"%3\" = ? LIMIT 1")
-                            .arg(QLatin1String(target->nameColumn), QLatin1String(target->table), QLatin1String(target->keyColumn));
     const auto rows = m_db.customSelect(sql, {value});
     if (rows.empty() || rows.front().isNull(QStringLiteral("name")))
         return std::nullopt;
@@ -91,14 +99,17 @@ nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& r
     for (auto it = record.begin(); it != record.end(); ++it) {
         if (it.value().is_null())
             continue;
+        // Most keys name no other record: they are passed over before any text is made of them.
+        const FkLookup* target = targetFor(it.key());
+        if (!target)
+            continue;
         const QString text = valueText(it.value());
         if (text.isEmpty())
             continue;
-        const QString key = QString::fromStdString(it.key());
-        const std::string name = nameKey(key).toStdString();
+        const std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
         if (copy.contains(name))
             continue;
-        if (const auto found = lookup(key, text); found && !found->isEmpty())
+        if (const auto found = lookup(target->sql, text); found && !found->isEmpty())
             copy[name] = found->toStdString();
     }
     return copy;

@@ -21,7 +21,8 @@ public:
     static QString nameKey(const QString& key);
 
 private:
-    std::optional<QString> lookup(const QString& key, const QString& value);
+    // The name `sql` (a look-up of one table by its key) reads for `value`.
+    std::optional<QString> lookup(const QString& sql, const QString& value);
     AppDatabase& m_db;
 };
 
