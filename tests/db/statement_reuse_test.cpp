@@ -103,3 +103,33 @@ TEST_F(ProbeDatabaseTest, StatementsAreKeptPerTextAndSurviveFailuresAndSchemaCha
     ASSERT_EQ(after.rows.size(), 1u);
     EXPECT_EQ(after.rows.front().readText(QStringLiteral("y")), QStringLiteral("v"));
 }
+
+TEST_F(ProbeDatabaseTest, AFullStatementCacheKeepsTheRunningAndTheLatelyUsedStatements)
+{
+    db::SqliteConnection& c = db.connection();
+    addAccount(QStringLiteral("a"), QStringLiteral("A"));
+    addAccount(QStringLiteral("b"), QStringLiteral("B"));
+    const QString hot = QStringLiteral("SELECT name FROM probe_accounts WHERE id = ?");
+    int oneOffs = 0;
+    const auto runOneOffs = [&](int count) {
+        for (int i = 0; i < count; ++i, ++oneOffs)
+            ASSERT_EQ(db::intFromSql(c.queryValue(QStringLiteral("SELECT %1 + 0").arg(oneOffs))), oneOffs);
+    };
+    // While a read steps through its rows: the cache filled with one-off texts, the busy path's
+    // statement used, then a few more texts than the cache holds.
+    std::vector<QString> outer;
+    c.queryEach(QStringLiteral("SELECT id FROM probe_accounts ORDER BY id"), {}, [&](const db::RowView& r) {
+        outer.push_back(r.text(0));
+        if (outer.size() > 1)
+            return;
+        runOneOffs(399 - c.cachedStatementCount());
+        ASSERT_EQ(c.cachedStatementCount(), 399);
+        EXPECT_EQ(db::textFromSql(c.queryValue(hot, {db::toSql(QStringLiteral("a"))})), QStringLiteral("A"));
+        runOneOffs(30);
+    });
+    EXPECT_EQ(outer, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")})) << "the running read steps on through the evictions";
+    EXPECT_LE(c.cachedStatementCount(), 400);
+    const int kept = c.cachedStatementCount();
+    EXPECT_EQ(db::textFromSql(c.queryValue(hot, {db::toSql(QStringLiteral("b"))})), QStringLiteral("B"));
+    EXPECT_EQ(c.cachedStatementCount(), kept) << "the lately used statement outlived the overflow";
+}

@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace db {
@@ -71,6 +72,28 @@ void SqliteConnection::clearCache()
 {
     for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (it->second.busy) {
+            ++it;
+            continue;
+        }
+        m_library->api().finalize(it->second.stmt);
+        it = m_cache.erase(it);
+    }
+}
+
+void SqliteConnection::evictLeastUsed()
+{
+    std::vector<quint64> uses;
+    uses.reserve(m_cache.size());
+    for (const auto& [text, c] : m_cache)
+        if (!c.busy)
+            uses.push_back(c.used);
+    if (uses.empty())
+        return;
+    const std::size_t gone = std::max<std::size_t>(1, uses.size() / 4);
+    std::nth_element(uses.begin(), uses.begin() + std::ptrdiff_t(gone - 1), uses.end());
+    const quint64 oldest = uses[gone - 1];
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second.busy || it->second.used > oldest) {
             ++it;
             continue;
         }
@@ -199,8 +222,10 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
     Cached oneOff;
     if (cacheable(sql)) {
         auto it = m_cache.find(sql);
-        if (it != m_cache.end() && !it->second.busy)
+        if (it != m_cache.end() && !it->second.busy) {
             cached = &it->second;
+            cached->used = ++m_uses;
+        }
     }
     sqlite3_stmt* stmt = cached ? cached->stmt : nullptr;
     if (!stmt) {
@@ -215,10 +240,13 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
         if (!stmt)
             return {};
         if (cacheable(sql) && !m_cache.count(sql)) {
+            // A burst of new texts (a bulk write, a report's pages) takes the slots of the statements
+            // used least lately, not every kept one: the busy paths' statements stay prepared.
             if (int(m_cache.size()) >= kCacheLimit)
-                clearCache();
+                evictLeastUsed();
             Cached fresh;
             fresh.stmt = stmt;
+            fresh.used = ++m_uses;
             cached = &m_cache.emplace(sql, std::move(fresh)).first->second;
         } else {
             oneOff.stmt = stmt;

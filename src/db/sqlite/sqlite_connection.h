@@ -118,12 +118,16 @@ private:
     QueryResult runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
                         const std::function<void(const RowView&)>* onRow);
     void clearCache();
+    // Makes room for new statements in a full cache: the least recently used quarter of the kept
+    // statements not running goes.
+    void evictLeastUsed();
     // Gives the connection a schema generation never given out before in this process.
     void renewSchemaGeneration();
 
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool busy = false;
+        quint64 used = 0; // the connection's use count at its last use
         int columns = -1;
         std::shared_ptr<const QHash<QString, int>> names;
         std::shared_ptr<const ColumnPositions> positions;
@@ -133,6 +137,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unordered_map<QString, Cached> m_cache;
+    quint64 m_uses = 0;
     StatementObserver m_observer;
     RowHook m_rowHook;
     std::function<void()> m_afterRows;
