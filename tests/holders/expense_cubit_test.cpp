@@ -207,7 +207,9 @@ TEST_F(ExpenseCubitTest, RecurringBooksEveryDueOccurrenceOnce)
     EXPECT_DOUBLE_EQ(balance("bank-1"), -2000);
     ASSERT_EQ(loaded().recurringExpenses.size(), 1u);
     const auto tmpl = loaded().recurringExpenses.front();
-    EXPECT_EQ(tmpl.nextExecutionDate->date(), today.addMonths(1));
+    // The schedule keeps the start's day of the month: started on 30 September, it falls next on
+    // 30 January, not on the day a month after today (31 January).
+    EXPECT_EQ(tmpl.nextExecutionDate->date(), today.addMonths(-3).addMonths(4));
     EXPECT_EQ(tmpl.dayOfMonth, today.addMonths(-3).day());
     EXPECT_EQ(logged(QStringLiteral("recurring_expense"), QStringLiteral("create")), 1);
     EXPECT_EQ(logged(QStringLiteral("expense"), QStringLiteral("create")), 4);
