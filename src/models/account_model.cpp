@@ -1,4 +1,5 @@
 #include "models/account_model.h"
+#include "models/record_text.h"
 
 #include "models/reports_model/party_shown_name.h"
 #include "utils/bounded_json.h"
@@ -60,3 +61,9 @@ double AccountStatementExport::totalDebit() const
     for (const auto& row : rows) total += row.debit();
     return total;
 }
+
+int record_text::append(std::string& out, const AccountTransactionModel& record, Without without)
+{
+    return kAccountTransactionModelFields.writeText(out, record, without);
+}
+

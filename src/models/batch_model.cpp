@@ -1,4 +1,5 @@
 #include "models/batch_model.h"
+#include "models/record_text.h"
 
 #include "models/records/batch_model_json.inc"
 
@@ -20,3 +21,9 @@ BatchModel BatchModel::create(const NewBatch& f)
     m.isSynced = false;
     return m;
 }
+
+int record_text::append(std::string& out, const BatchModel& record, Without without)
+{
+    return kBatchModelFields.writeText(out, record, without);
+}
+

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "models/json_rules.h"
+#include "models/json_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -197,8 +202,116 @@ public:
         return j;
     }
 
+    // The compact text of write(m) without the members keyed `without`, written at the end of
+    // `out`: byte for byte json_text::compact of that object with those members erased, without
+    // building it (a record that keeps server microseconds, or a table naming a key twice, is
+    // built and written as before). Returns how deep the object nests (json_text::depth).
+    int writeText(std::string& out, const M& m, std::initializer_list<std::string_view> without = {}) const
+    {
+        bool built = !m_keysDiffer;
+        if constexpr (requires { m.serverMicroseconds; })
+            built = built || !m.serverMicroseconds.parts.empty();
+        if (built) {
+            OrderedJson j = write(m);
+            for (std::string_view key : without)
+                j.erase(std::string(key));
+            json_text::appendCompact(out, j);
+            return json_text::depth(j);
+        }
+        out += '{';
+        bool first = true;
+        int deepest = 0;
+        std::apply([&](const auto&... f) { (writeMember(out, first, deepest, f, m, without), ...); }, m_fields);
+        out += '}';
+        return 1 + deepest;
+    }
+
 private:
     static constexpr std::size_t kRoomAfter = 4;
+
+    template <class F>
+    static void writeMember(std::string& out, bool& first, int& deepest, const F& f, const M& m,
+                            std::initializer_list<std::string_view> without)
+    {
+        if (!f.write)
+            return;
+        for (std::string_view key : without)
+            if (key == f.key)
+                return;
+        if (!first)
+            out += ',';
+        first = false;
+        json_text::appendKey(out, f.key);
+        deepest = std::max(deepest, writeValue(out, f.write, m.*f.member));
+    }
+
+    // The text of write(value), and how deep it nests; a member written in its plain form (never
+    // nested) goes straight to text.
+    template <class T>
+    static int writeValue(std::string& out, Writer<T> write, const T& value)
+    {
+        if constexpr (std::is_same_v<T, QString>) {
+            if (write == &plain<T>) {
+                json_text::appendText(out, value);
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
+            if (write == &plain<T>) {
+                if (value)
+                    json_text::appendText(out, *value);
+                else
+                    out += "null";
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+            if (write == &plain<T>) {
+                json_text::appendDateTime(out, value);
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, std::optional<QDateTime>>) {
+            if (write == &plain<T>) {
+                if (value)
+                    json_text::appendDateTime(out, *value);
+                else
+                    out += "null";
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (write == &plain<T>) {
+                json_text::appendFloat(out, value);
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+            if (write == &plain<T>) {
+                if (value)
+                    json_text::appendFloat(out, *value);
+                else
+                    out += "null";
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, std::optional<qint64>>) {
+            if (write == &plain<T>) {
+                if (value)
+                    json_text::appendInteger(out, *value);
+                else
+                    out += "null";
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (write == &plain<T>) {
+                out += value ? "true" : "false";
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, qint64> || std::is_same_v<T, int>) {
+            if (write == &plain<T>) {
+                json_text::appendInteger(out, std::int64_t(value));
+                return 0;
+            }
+        }
+        const OrderedJson written = write(value);
+        json_text::appendCompact(out, written);
+        return json_text::depth(written);
+    }
 
     static constexpr bool sameKey(const char* a, const char* b)
     {

@@ -1,5 +1,7 @@
 #include "models/json_rules.h"
 
+#include "models/json_text.h"
+
 #include "db/table_base.h"
 
 #include <QHash>
@@ -327,6 +329,23 @@ std::string isoUtf8(const QDateTime& value)
     if (const int n = isoChars(value, text)) return std::string(text, std::size_t(n));
     return formattedIsoText(value).toStdString();
 }
+
+}  // namespace json_rules
+
+void json_text::appendDateTime(std::string& out, const QDateTime& value)
+{
+    // What dateTimeValue holds for the value, written as appendCompact writes that string.
+    char text[24];
+    if (const int n = json_rules::isoChars(value, text)) {
+        out += '"';
+        out.append(text, std::size_t(n));
+        out += '"';
+        return;
+    }
+    json_text::appendString(out, json_rules::formattedIsoText(value).toStdString());
+}
+
+namespace json_rules {
 
 std::string utf8(const QString& value)
 {

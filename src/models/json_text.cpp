@@ -1,5 +1,8 @@
 #include "models/json_text.h"
 
+#include "models/json_rules.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -44,6 +47,16 @@ bool plain(const std::string& s)
     return true;
 }
 
+template <typename Number>
+void appendNumber(std::string& out, Number n)
+{
+    std::array<char, 24> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+    out.append(digits.data(), std::size_t(end - digits.data()));
+}
+
+} // namespace
+
 void appendString(std::string& out, const std::string& s)
 {
     if (plain(s)) {
@@ -53,14 +66,6 @@ void appendString(std::string& out, const std::string& s)
         return;
     }
     out += Json(s).dump();
-}
-
-template <typename Number>
-void appendInteger(std::string& out, Number n)
-{
-    std::array<char, 24> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
-    out.append(digits.data(), std::size_t(end - digits.data()));
 }
 
 void appendFloat(std::string& out, double x)
@@ -75,7 +80,53 @@ void appendFloat(std::string& out, double x)
     out.append(text.data(), std::size_t(end - text.data()));
 }
 
-} // namespace
+void appendInteger(std::string& out, std::int64_t n)
+{
+    appendNumber(out, n);
+}
+
+void appendUnsigned(std::string& out, std::uint64_t n)
+{
+    appendNumber(out, n);
+}
+
+void appendKey(std::string& out, const char* key)
+{
+    const std::size_t n = std::strlen(key);
+    bool isPlain = true;
+    for (std::size_t i = 0; i < n && isPlain; ++i)
+        isPlain = plainByte(static_cast<unsigned char>(key[i]));
+    if (isPlain) {
+        out += '"';
+        out.append(key, n);
+        out += '"';
+    } else {
+        appendString(out, std::string(key, n));
+    }
+    out += ':';
+}
+
+void appendText(std::string& out, const QString& text)
+{
+    // Printable ASCII without a quote or backslash is its own UTF-8 and needs no escape: copied
+    // unit by unit. Anything else goes the way of the UTF-8 the tree would hold.
+    const qsizetype n = text.size();
+    const QChar* units = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i].unicode();
+        if (u >= 0x7F || !plainByte(static_cast<unsigned char>(u))) {
+            appendString(out, json_rules::utf8(text));
+            return;
+        }
+    }
+    const std::size_t at = out.size();
+    out.resize(at + std::size_t(n) + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    for (qsizetype i = 0; i < n; ++i)
+        *p++ = char(units[i].unicode());
+    *p = '"';
+}
 
 void appendCompact(std::string& out, const Json& value)
 {
@@ -113,10 +164,10 @@ void appendCompact(std::string& out, const Json& value)
         out += value.get<bool>() ? "true" : "false";
         return;
     case Json::value_t::number_integer:
-        appendInteger(out, value.get<Json::number_integer_t>());
+        appendNumber(out, value.get<Json::number_integer_t>());
         return;
     case Json::value_t::number_unsigned:
-        appendInteger(out, value.get<Json::number_unsigned_t>());
+        appendNumber(out, value.get<Json::number_unsigned_t>());
         return;
     case Json::value_t::number_float:
         appendFloat(out, value.get<Json::number_float_t>());
@@ -129,6 +180,16 @@ void appendCompact(std::string& out, const Json& value)
         break;
     }
     out += value.dump();
+}
+
+int depth(const Json& value)
+{
+    if (!value.is_object() && !value.is_array())
+        return 0;
+    int deepest = 0;
+    for (const Json& member : value)
+        deepest = std::max(deepest, depth(member));
+    return 1 + deepest;
 }
 
 std::string compact(const Json& value)

@@ -1,4 +1,5 @@
 #include "models/party_model.h"
+#include "models/record_text.h"
 
 #include <QStringList>
 
@@ -73,3 +74,9 @@ QString PartyAddressModel::listLineOf(const std::vector<PartyAddressModel>& addr
             parts << trimmed;
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
 }
+
+int record_text::append(std::string& out, const PartyModel& record, Without without)
+{
+    return kPartyModelFields.writeText(out, record, without);
+}
+

@@ -1,4 +1,5 @@
 #include "models/purchase_model.h"
+#include "models/record_text.h"
 
 #include "models/document_json.h"
 #include "models/gst_split.h"
@@ -122,3 +123,19 @@ QString PurchaseItemBatchModel::toString() const
                "batchNumber: %6)")
         .arg(id, purchaseItemId, purchaseId, batchId, jr::realText(quantity), batchNumber);
 }
+
+int record_text::append(std::string& out, const PurchaseModel& record, Without without)
+{
+    return kHeaderFields.writeText(out, record, without);
+}
+
+int record_text::append(std::string& out, const PurchaseItemModel& record, Without without)
+{
+    return kLineFields.writeText(out, record, without);
+}
+
+int record_text::append(std::string& out, const PurchaseItemBatchModel& record, Without without)
+{
+    return kBatchFields.writeText(out, record, without);
+}
+

@@ -1,4 +1,5 @@
 #include "models/sale_model.h"
+#include "models/record_text.h"
 
 #include "models/document_json.h"
 
@@ -69,3 +70,19 @@ QString SaleItemBatchModel::toString() const
     return QStringLiteral("SaleItemBatchModel(saleItemId: %1, saleId: %2, batchId: %3, quantity: %4, batchNumber: %5)")
         .arg(saleItemId, saleId, batchId, jr::realText(quantity), batchNumber);
 }
+
+int record_text::append(std::string& out, const SaleModel& record, Without without)
+{
+    return kHeaderFields.writeText(out, record, without);
+}
+
+int record_text::append(std::string& out, const SaleItemModel& record, Without without)
+{
+    return kLineFields.writeText(out, record, without);
+}
+
+int record_text::append(std::string& out, const SaleItemBatchModel& record, Without without)
+{
+    return kBatchFields.writeText(out, record, without);
+}
+

@@ -1,4 +1,5 @@
 #include "models/stock_transaction_model.h"
+#include "models/record_text.h"
 
 namespace jr = json_rules;
 
@@ -59,3 +60,9 @@ TransferItem TransferItem::mergedWith(const TransferItem& added) const
     merged.batches.insert(merged.batches.end(), added.batches.begin(), added.batches.end());
     return merged;
 }
+
+int record_text::append(std::string& out, const StockTransactionModel& record, Without without)
+{
+    return kStockTransactionModelFields.writeText(out, record, without);
+}
+

@@ -1,4 +1,5 @@
 #include "models/transaction_model.h"
+#include "models/record_text.h"
 
 #include "models/records/transaction_model_json.inc"
 
@@ -46,3 +47,14 @@ std::optional<qint64> TransactionTypeModel::getModuleTypeId(const QString& modul
     }
     return std::nullopt;
 }
+
+int record_text::append(std::string& out, const TransactionModel& record, Without without)
+{
+    return kTransactionModelFields.writeText(out, record, without);
+}
+
+int record_text::append(std::string& out, const TransactionPaymentModel& record, Without without)
+{
+    return kTransactionPaymentModelFields.writeText(out, record, without);
+}
+

@@ -310,32 +310,73 @@ void PendingBodies::rememberStaged(const QString& rowId, const QString& type, co
     StagedFacts::instance().keep(rowId, type, payload, factsOfBody(type, body));
 }
 
-int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
+namespace {
+
+// Removes the pending bodies a new body of `key` under `type` replaces; returns how many, and in
+// `highest` the highest version among them.
+int removeReplaced(const PendingBodies::Key& key, const QString& type, std::optional<qint64>& highest)
 {
-    const auto key = keyOf(type, body);
-    if (!key)
-        return 0;
-    const bool deletion = isDeletion(type);
-    const QStringList kinds = deletion ? familyKinds(key->family, type) : QStringList{type};
+    const bool deletion = PendingBodies::isDeletion(type);
+    const QStringList kinds = deletion ? familyKinds(key.family, type) : QStringList{type};
     auto queue = getIt().get<SyncQueueRepository>();
-    std::optional<qint64> highest;
     int removed = 0;
-    for (const auto& row : candidates(kinds, key->recordId)) {
+    for (const auto& row : candidates(kinds, key.recordId)) {
         const RowFacts old = factsOf(row);
         if (!old.decoded)
             continue;
-        if (!old.key || old.key->recordId != key->recordId)
+        if (!old.key || old.key->recordId != key.recordId)
             continue;
         if (const auto v = old.version)
             highest = highest ? std::max(*highest, *v) : *v;
         queue->deleteSyncQueue(row.id);
         ++removed;
-        loggerDavuveZaz().info(QStringLiteral("[Outbox] ") + type + QStringLiteral(" ") + key->recordId
+        loggerDavuveZaz().info(QStringLiteral("[Outbox] ") + type + QStringLiteral(" ") + key.recordId
                                + QStringLiteral(" replaces its queued ") + row.type + QStringLiteral(" body"));
     }
+    return removed;
+}
+
+// The key of a body whose record is the body itself, as keyOf reads it from its JSON.
+std::optional<PendingBodies::Key> keyOfWritten(const std::optional<QString>& recordId, const QString& type)
+{
+    if (!recordId || recordId->isEmpty())
+        return std::nullopt;
+    return PendingBodies::Key{PendingBodies::family(type), *recordId};
+}
+
+} // namespace
+
+int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
+{
+    const auto key = keyOf(type, body);
+    if (!key)
+        return 0;
+    std::optional<qint64> highest;
+    const int removed = removeReplaced(*key, type, highest);
     if (highest)
         raiseAbove(body, type, *highest);
     return removed;
+}
+
+qint64 PendingBodies::supersedeOlder(const std::optional<QString>& recordId, qint64 version, const QString& type)
+{
+    const auto key = keyOfWritten(recordId, type);
+    if (!key)
+        return version;
+    std::optional<qint64> highest;
+    removeReplaced(*key, type, highest);
+    return highest && version <= *highest ? *highest + 1 : version;
+}
+
+void PendingBodies::rememberWritten(const QString& rowId, const QString& type, const QString& payload,
+                                    const std::optional<QString>& recordId, qint64 version, int depth)
+{
+    // As rememberStaged: only a text the decoder takes back whole. The record is the body, so
+    // there is one when the body's id is not null, and its version is the one written.
+    if (rowId.isEmpty() || std::size_t(payload.size()) > bounded_json::kMaxBytes / 3 || depth > bounded_json::kMaxDepth / 2)
+        return;
+    RowFacts facts{true, keyOfWritten(recordId, type), recordId ? std::optional<qint64>(version) : std::nullopt};
+    StagedFacts::instance().keep(rowId, type, payload, std::move(facts));
 }
 
 std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,

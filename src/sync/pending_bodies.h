@@ -62,6 +62,14 @@ public:
     // replaces (also one being sent right now; its send then ends without effect) and raises the
     // body's version above theirs. Returns the number of rows removed.
     static int supersedeOlder(SyncJson& body, const QString& type);
+    // supersedeOlder for a body whose record is the body itself, before its text is written:
+    // removes the pending bodies the record's new one replaces and returns the version the new body
+    // takes (`version`, or one above the highest among theirs when that is not below it).
+    static qint64 supersedeOlder(const std::optional<QString>& recordId, qint64 version, const QString& type);
+    // rememberStaged for such a body, from its id and version instead of its JSON; `depth` is
+    // the deepest nesting of its text (bounded_json::nestingDepth).
+    static void rememberWritten(const QString& rowId, const QString& type, const QString& payload,
+                                const std::optional<QString>& recordId, qint64 version, int depth);
     // Many bodies of one kind staged in one transaction (an import of thousands of items): for each
     // body in turn what supersedeOlder does, the bodies staged before it in the same call counting
     // as older, then `enqueue` writes its row. The kind's waiting rows are read once, instead of a

@@ -5,6 +5,7 @@
 #include "api/api_response.h"
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
+#include "db/table_base.h"
 #include "sync/conflicts_repository.h"
 #include "sync/sync_queue_repository.h"
 #include "platform/connectivity.h"
@@ -265,6 +266,36 @@ QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std:
     });
     PendingBodies::rememberStaged(rowId, type, payload, staged);
     StagedBodies::instance().keep(rowId, std::move(payload), std::move(staged));
+    return rowId;
+}
+
+QString sync_outbox::stageWritten(const WrittenBody& body, const QString& type)
+{
+    using Outbox = SyncOutbox;
+    // The record is the body for the path "id", and for the path a type without one of its own
+    // gets ("<type>.id|id"): a document body has no member named after its queue type.
+    const QString idPath = PendingBodies::idPathFor(type);
+    if (idPath != QLatin1String("id") && idPath != type + QStringLiteral(".id|id"))
+        throw std::logic_error("a written body's record must be the body itself");
+    auto database = getIt().get<AppDatabase>();
+    database->connection(); // opens the file if it is not open yet: its kind is known only then
+    if (Outbox::databaseIsMemoryFallback(*database))
+        throw std::runtime_error(Outbox::notSavedInMemoryText().toStdString());
+    // The queue row's record id, as enqueue reads it from the body.
+    const QString recordId = body.id && !body.id->isEmpty() ? *body.id : QString();
+    QString payload;
+    qint64 version = body.version;
+    int depth = 0;
+    const QString rowId = database->transaction([&] {
+        version = PendingBodies::supersedeOlder(body.id, body.version, type);
+        const std::string text = body.write(version, depth);
+        payload = QString::fromStdString(text);
+        const QString id = db::newUuidV4();
+        getIt().get<SyncQueueRepository>()->insertSyncQueue(id, payload, type, recordId);
+        return id;
+    });
+    // Nothing is kept for the send: it reads the row's text, as the replay does.
+    PendingBodies::rememberWritten(rowId, type, payload, body.id, version, depth);
     return rowId;
 }
 

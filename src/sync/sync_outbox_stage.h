@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace sync_outbox {
 
@@ -19,6 +21,23 @@ QString stageTaken(SyncJson body, const QString& type, const std::optional<QStri
 // (SyncOutbox::sendStaged) sends it before its own row, so the record reaches the server with the
 // change. A change that rolls back leaves no row, and its send then does nothing.
 QString stageAlongside(SyncJson body, OutboxSend send);
+
+// A body whose record is the body itself (its "id" and "version" at the top), written straight
+// as its queue row's text instead of built as JSON first. It holds no file ("logo", "expense").
+struct WrittenBody {
+    std::optional<QString> id; // the body's "id" (none: null)
+    qint64 version = 0;        // the body's "version", a whole number
+    // The compact text of the body with `version` as the record's version; sets `depth` to how
+    // deep the text nests (bounded_json::nestingDepth of it).
+    std::function<std::string(qint64 version, int& depth)> write;
+};
+
+// SyncOutbox::stage for a written body of a type whose id path finds the body itself ("id", or
+// none registered): the same queue row the body's JSON would give, the record's unsent older
+// bodies removed with it and its version raised above theirs before the text is written. The send
+// after the commit reads the row's text.
+// Throws as stage does, and std::logic_error for a type whose record sits elsewhere in its body.
+QString stageWritten(const WrittenBody& body, const QString& type);
 
 // A copy of the body this process staged for the row `rowId`, while `payload` is still the row's
 // text, as decoding that text would read it; none otherwise (the caller decodes the text).

@@ -1,9 +1,12 @@
 #include "api/requests/record_sync_payloads.h"
+#include "utils/bounded_json.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QTimeZone>
+
+#include <limits>
 
 namespace {
 
@@ -378,32 +381,62 @@ std::vector<SaleItemModel> saleLines()
                                             "additional_cess":1.25,"total_amount":-0.33,"description":null,"group_date":"2026-03","has_conflict":false})"))};
 }
 
+
+SaleOrderRequest::Inputs fullSale()
+{
+    auto in = plainSale();
+    in.sale = SaleModel::fromJson(payloadJson(kHeader));
+    in.items = saleLines();
+    in.stockTransactions = {StockTransactionModel::fromJson(
+        rec(R"({"id":"st-1","item_id":"i-1","quantity":-2.5,"type":"out","stock_value":-100.25,"price_per_unit":40.1,"transaction_type":"sale",
+               "sale_id":"sale-7","is_synced":false,"updated_at":"2026-03-04T05:06:07.000Z"})"))};
+    in.transaction = TransactionModel::fromJson(rec(R"({"id":"txn-7","sale_id":"sale-7","amount":-1234.56,"balance_amount":0,"has_conflict":true})"));
+    in.payments = {TransactionPaymentModel::fromJson(rec(R"({"id":"tp-1","transaction_id":"txn-7","amount":0.01,"payment_date":"2026-03-04T05:06:07.000","is_synced":true})"))};
+    in.accountTransactions = {AccountTransactionModel::fromJson(rec(R"({"id":"at-1","account_id":"acc-1","type":1,"amount":-0.5,"narration":"नक़द"})"))};
+    in.linkedPayments = payloadJson(R"([{"transaction_id":"inv-1","amount":100.0,"note":"ü"}])");
+    in.additionalCharges = {AdditionalChargeModel::fromJson(rec(R"({"id":"c1","sale_id":null,"name":"भाड़ा","amount":12.5})")),
+                            AdditionalChargeModel::fromJson(rec(R"({"id":"c2","sale_id":"other","name":"Packing","amount":0})"))};
+    in.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-1","name":"શ્રી ગણેશ","total_balance":-250.75,"is_synced":false,"has_conflict":true})"));
+    in.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","warehouse_id":"wh-1","quantity":-2.5}])");
+    in.saleItemBatches = std::vector{SaleItemBatchModel::fromJson(rec(R"({"id":"l-1","batch_id":"b1","quantity":2.5,"item_name":"ગોળ","is_synced":false})"))};
+    BatchModel batch = BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i-1","batch_number":"B-7","quantity":-0.25})"));
+    in.batches = std::vector{batch.copyWith({.updatedAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 8), Qt::UTC)})};
+    return in;
+}
+
+// Values each way of writing text meets: escapes and control characters, scripts outside ASCII,
+// numbers a text writer could get wrong (negative zero, tiny, huge, whole, not finite), local and
+// UTC times, a year the fast date writer leaves to the formatter, absent values.
+SaleOrderRequest::Inputs awkwardSale()
+{
+    auto in = plainSale();
+    in.sale.description = QStringLiteral("tab\t new\nline \u0001 \\ \"q\" del\u007f / é");
+    in.sale.referenceNotes = QString();
+    in.sale.totalAmount = -0.0;
+    in.sale.totalTax = 5e-324;
+    in.sale.advanceAmount = 1e300;
+    in.sale.balanceAmount = std::numeric_limits<double>::infinity();
+    in.sale.orderDate = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
+    in.sale.dueDate = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+    in.sale.updatedAt = QDateTime();
+    in.sale.version = -3;
+    SaleItemModel line = in.items.front();
+    line.description = QStringLiteral("😀");
+    line.quantity = std::numeric_limits<double>::quiet_NaN();
+    line.pricePerUnit = 1.0;
+    line.additionalCess = 0.1 + 0.2;
+    line.taxRate = QStringLiteral("");
+    in.items = {line, line, line};
+    in.linkedPayments = payloadJson(R"([[[[{"deep":[1,-2,3.5,"x"]}]]]])");
+    return in;
+}
 } // namespace
 
 // A sale's body read from its parts in place is, byte for byte, the body the records' JSON gave
 // before: with nothing optional, and with every optional part and every kind of value.
 TEST(SaleOrderRequest, BodiesAreTheReferenceTextsByteForByte)
 {
-    const auto full = [] {
-        auto in = plainSale();
-        in.sale = SaleModel::fromJson(payloadJson(kHeader));
-        in.items = saleLines();
-        in.stockTransactions = {StockTransactionModel::fromJson(
-            rec(R"({"id":"st-1","item_id":"i-1","quantity":-2.5,"type":"out","stock_value":-100.25,"price_per_unit":40.1,"transaction_type":"sale",
-                   "sale_id":"sale-7","is_synced":false,"updated_at":"2026-03-04T05:06:07.000Z"})"))};
-        in.transaction = TransactionModel::fromJson(rec(R"({"id":"txn-7","sale_id":"sale-7","amount":-1234.56,"balance_amount":0,"has_conflict":true})"));
-        in.payments = {TransactionPaymentModel::fromJson(rec(R"({"id":"tp-1","transaction_id":"txn-7","amount":0.01,"payment_date":"2026-03-04T05:06:07.000","is_synced":true})"))};
-        in.accountTransactions = {AccountTransactionModel::fromJson(rec(R"({"id":"at-1","account_id":"acc-1","type":1,"amount":-0.5,"narration":"नक़द"})"))};
-        in.linkedPayments = payloadJson(R"([{"transaction_id":"inv-1","amount":100.0,"note":"ü"}])");
-        in.additionalCharges = {AdditionalChargeModel::fromJson(rec(R"({"id":"c1","sale_id":null,"name":"भाड़ा","amount":12.5})")),
-                                AdditionalChargeModel::fromJson(rec(R"({"id":"c2","sale_id":"other","name":"Packing","amount":0})"))};
-        in.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-1","name":"શ્રી ગણેશ","total_balance":-250.75,"is_synced":false,"has_conflict":true})"));
-        in.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","warehouse_id":"wh-1","quantity":-2.5}])");
-        in.saleItemBatches = std::vector{SaleItemBatchModel::fromJson(rec(R"({"id":"l-1","batch_id":"b1","quantity":2.5,"item_name":"ગોળ","is_synced":false})"))};
-        BatchModel batch = BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i-1","batch_number":"B-7","quantity":-0.25})"));
-        in.batches = std::vector{batch.copyWith({.updatedAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 8), Qt::UTC)})};
-        return in;
-    };
+    const auto full = fullSale;
     const SaleOrderRequest::Inputs cases[] = {plainSale(), full()};
     for (const auto& in : cases) {
         SCOPED_TRACE(in.sale.id.value_or(QString()).toStdString());
@@ -456,5 +489,80 @@ TEST(PurchaseOrderRequest, BodiesAreTheReferenceTextsByteForByte)
                                           .batches = in->batches ? &*in->batches : nullptr,
                                           .purchaseItemBatches = in->purchaseItemBatches ? &*in->purchaseItemBatches : nullptr};
         EXPECT_EQ(PurchaseOrderRequest::buildPayload(std::move(parts)).dump(), reference);
+    }
+}
+
+// The text written straight from a document's parts is the compact text of the body built from
+// them, byte for byte, and a version given is the one in it.
+TEST(SaleOrderRequest, TheWrittenTextIsTheBuiltBodysText)
+{
+    const SaleOrderRequest::Inputs cases[] = {plainSale(), fullSale(), awkwardSale()};
+    for (const auto& in : cases) {
+        SCOPED_TRACE(in.sale.id.value_or(QString()).toStdString() + " " + in.sale.description.value_or(QString()).toStdString());
+        const OrderedJson built = SaleOrderRequest::buildPayload(in);
+        EXPECT_EQ(SaleOrderRequest::bodyText(SaleOrderRequest::partsOf(in)), built.dump());
+        OrderedJson raised = built;
+        raised["version"] = 42;
+        EXPECT_EQ(SaleOrderRequest::bodyText(SaleOrderRequest::partsOf(in), 42), raised.dump());
+        const auto written = SaleOrderRequest::written(SaleOrderRequest::partsOf(in));
+        EXPECT_EQ(written.id, in.sale.id);
+        EXPECT_EQ(written.version, in.sale.version);
+        int depth = 0;
+        const std::string text = written.write(in.sale.version, depth);
+        EXPECT_EQ(text, built.dump());
+        EXPECT_EQ(depth, bounded_json::nestingDepth(text.data(), text.size(), 100));
+    }
+    // The awkward case really goes through the paths it is meant to.
+    const std::string text = SaleOrderRequest::bodyText(SaleOrderRequest::partsOf(awkwardSale()));
+    for (const char* part : {"\\u0001", "\"total_amount\":-0.0", "\"balance_amount\":null", "\"quantity\":null", "😀",
+                             "\"order_date\":\"2026-12-31T23:59:59.999\"", "\"version\":-3"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST(PurchaseOrderRequest, TheWrittenTextIsTheBuiltBodysText)
+{
+    PurchaseOrderRequest::Inputs plain{
+        .purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-1","is_synced":false,"has_conflict":false})")),
+        .items = {},
+        .stockTransactions = {},
+        .transaction = TransactionModel::fromJson(rec(R"({"id":"txn-1"})")),
+    };
+    PurchaseOrderRequest::Inputs full = plain;
+    full.purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-2","vendor_id":"p-9","total_amount":-10.5,"description":"खरीद ✓ \"x\"\n",
+                                                    "created_at":"2026-03-04T05:06:07.123456Z","version":4,"is_synced":true})"));
+    full.items = {PurchaseItemModel::fromJson(rec(R"({"id":"pl-1","purchase_id":"pur-2","product_id":"i-1","quantity":0.125,"unit_id":"u-1",
+                                                     "price_per_unit":-3.0,"description":"ü","is_synced":false})"))};
+    full.paymentTransaction = TransactionModel::fromJson(rec(R"({"id":"txn-2","amount":0.0,"is_synced":true})"));
+    full.payments = {TransactionPaymentModel::fromJson(
+        rec(R"({"id":"tp-2","transaction_id":"txn-2","amount":-7.75,"payment_date":"2026-03-04T23:59:59.999"})"))};
+    full.linkedPayments = payloadJson(R"([{"transaction_id":"inv-2","amount":-1.0}])");
+    full.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-9","name":"Ravi & Sons","total_balance":0.3,"has_conflict":true})"));
+    full.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","quantity":0.125}])");
+    full.additionalCharges = std::vector{AdditionalChargeModel::fromJson(rec(R"({"id":"c1","name":"Loading","amount":-2})"))};
+    full.batches = std::vector{BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i1","batch_number":"B-१","is_synced":false})"))};
+    full.purchaseItemBatches = std::vector{PurchaseItemBatchModel::fromJson(rec(R"({"id":"pb1","batch_id":"b1","quantity":0.125})"))};
+    for (const auto* in : {&plain, &full}) {
+        SCOPED_TRACE(in->purchase.id.value_or(QString()).toStdString());
+        const OrderedJson built = PurchaseOrderRequest::buildPayload(*in);
+        PurchaseOrderRequest::Parts parts{.purchase = in->purchase,
+                                          .items = in->items,
+                                          .stockTransactions = in->stockTransactions,
+                                          .transaction = in->transaction,
+                                          .paymentTransaction = in->paymentTransaction ? &*in->paymentTransaction : nullptr,
+                                          .payments = in->payments,
+                                          .accountTransactions = in->accountTransactions,
+                                          .linkedPayments = in->linkedPayments ? &*in->linkedPayments : nullptr,
+                                          .updatedParty = in->updatedParty ? &*in->updatedParty : nullptr,
+                                          .warehouseItemUpdates = in->warehouseItemUpdates,
+                                          .additionalCharges = in->additionalCharges ? &*in->additionalCharges : nullptr,
+                                          .batches = in->batches ? &*in->batches : nullptr,
+                                          .purchaseItemBatches = in->purchaseItemBatches ? &*in->purchaseItemBatches : nullptr};
+        int depth = 0;
+        const std::string text = PurchaseOrderRequest::bodyText(parts, std::nullopt, &depth);
+        EXPECT_EQ(text, built.dump());
+        EXPECT_EQ(depth, bounded_json::nestingDepth(text.data(), text.size(), 100));
+        OrderedJson raised = built;
+        raised["version"] = 9;
+        EXPECT_EQ(PurchaseOrderRequest::bodyText(parts, 9), raised.dump());
     }
 }

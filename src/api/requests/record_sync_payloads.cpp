@@ -1,9 +1,13 @@
 #include "api/requests/record_sync_payloads.h"
 
 #include "models/json_fields.h"
+#include "models/json_text.h"
+#include "models/record_text.h"
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -59,6 +63,120 @@ OrderedJson chargesOf(const std::vector<AdditionalChargeModel>& charges, const c
 OrderedJson dateText(const QDateTime& value)
 {
     return json_rules::isoText(value).toStdString();
+}
+
+// A document body written as compact text, member after member, in the order and form its JSON
+// would have: the document's record (without the device-only keys) and then the lists and records
+// that travel with it.
+class BodyText {
+public:
+    template <typename Record>
+    explicit BodyText(const Record& document, std::size_t expected)
+    {
+        m_out.reserve(expected);
+        m_deepest = appendClean(document) - 1;
+        m_out.pop_back(); // the record's '}': its members go on
+        m_empty = m_out.back() == '{';
+    }
+
+    void key(const char* key)
+    {
+        if (!m_empty)
+            m_out += ',';
+        m_empty = false;
+        json_text::appendKey(m_out, key);
+    }
+
+    template <typename Record>
+    void record(const char* k, const Record& r)
+    {
+        key(k);
+        deeper(appendClean(r));
+    }
+
+    template <typename Record>
+    void list(const char* k, const std::vector<Record>& records)
+    {
+        key(k);
+        m_out += '[';
+        int deepest = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i > 0)
+                m_out += ',';
+            deepest = std::max(deepest, appendClean(records[i]));
+        }
+        m_out += ']';
+        deeper(1 + deepest);
+    }
+
+    void json(const char* k, const OrderedJson& value)
+    {
+        key(k);
+        json_text::appendCompact(m_out, value);
+        deeper(json_text::depth(value));
+    }
+
+    // A list passed through as it is (none, not a list or empty: an empty list).
+    void passed(const char* k, const OrderedJson* list)
+    {
+        key(k);
+        if (!list || !list->is_array() || list->empty()) {
+            m_out += "[]";
+            deeper(1);
+        } else {
+            json_text::appendCompact(m_out, *list);
+            deeper(json_text::depth(*list));
+        }
+    }
+
+    // Text written through out() by the caller, nesting `depth` deep.
+    std::string& out() { return m_out; }
+    void deeper(int depth) { m_deepest = std::max(m_deepest, depth); }
+
+    // The text, and in `depth` (when given) how deep it nests.
+    std::string finish(int* depth)
+    {
+        m_out += '}';
+        if (depth)
+            *depth = 1 + m_deepest;
+        return std::move(m_out);
+    }
+
+private:
+    template <typename Record>
+    int appendClean(const Record& r)
+    {
+        return record_text::append(m_out, r, {"is_synced", "has_conflict"});
+    }
+
+    std::string m_out;
+    bool m_empty = true;
+    int m_deepest = 0; // of the members written
+
+};
+
+// Room for a body of `lines` lines with their movements, about what a line's share takes.
+std::size_t expectedSize(std::size_t lines)
+{
+    return 4096 + lines * 1536;
+}
+
+// The document's header with `version` as its version, when one is given and it differs.
+template <typename Model>
+const Model& withVersion(const Model& header, std::optional<qint64> version, std::optional<Model>& changed)
+{
+    if (!version || *version == header.version)
+        return header;
+    changed = header;
+    changed->version = *version;
+    return *changed;
+}
+
+template <typename Request>
+sync_outbox::WrittenBody writtenOf(typename Request::Parts in, const std::optional<QString>& id, qint64 version)
+{
+    auto parts = std::make_shared<typename Request::Parts>(std::move(in));
+    return {.id = id, .version = version, .write = [parts](qint64 v, int& depth) { return Request::bodyText(*parts, v, &depth); }};
 }
 
 } // namespace
@@ -191,6 +309,62 @@ OrderedJson SaleOrderRequest::buildPayload(Parts in)
     return body;
 }
 
+std::string SaleOrderRequest::bodyText(const Parts& in, std::optional<qint64> version, int* depth)
+{
+    std::optional<SaleModel> changed;
+    BodyText body(withVersion(in.sale, version, changed), expectedSize(in.items.size()));
+    body.list("items", in.items);
+    body.list("stock_transactions", in.stockTransactions);
+    body.record("transaction", in.transaction);
+    body.list("payments", in.payments);
+    body.list("account_transactions", in.accountTransactions);
+    body.passed("linked_payments", in.linkedPayments);
+    body.json("additional_charges", chargesOf(in.additionalCharges, "sale_id", in.sale.id));
+    if (in.updatedParty)
+        body.record("updated_party", *in.updatedParty);
+    body.passed("warehouse_item_updates", in.warehouseItemUpdates ? &*in.warehouseItemUpdates : nullptr);
+    if (in.saleItemBatches && !in.saleItemBatches->empty())
+        body.list("sale_batch_items", *in.saleItemBatches);
+    if (in.batches && !in.batches->empty()) {
+        // As buildPayload writes them: five members of each batch.
+        body.key("batches");
+        std::string& out = body.out();
+        out += '[';
+        bool first = true;
+        for (const BatchModel& b : *in.batches) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += "{\"id\":";
+            json_text::appendText(out, b.id);
+            out += ",\"item_id\":";
+            json_text::appendText(out, b.itemId);
+            out += ",\"quantity\":";
+            json_text::appendFloat(out, b.quantity);
+            for (const auto& [key, at] : {std::pair{",\"updated_at\":", &b.updatedAt}, std::pair{",\"deleted_at\":", &b.deletedAt}}) {
+                out += key;
+                if (*at)
+                    json_text::appendDateTime(out, **at);
+                else
+                    out += "null";
+            }
+            out += '}';
+        }
+        out += ']';
+        body.deeper(2);
+    }
+    body.key("is_conversion");
+    body.out() += "false";
+    return body.finish(depth);
+}
+
+sync_outbox::WrittenBody SaleOrderRequest::written(Parts in)
+{
+    const std::optional<QString> id = in.sale.id;
+    const qint64 version = in.sale.version;
+    return writtenOf<SaleOrderRequest>(std::move(in), id, version);
+}
+
 OrderedJson PurchaseOrderRequest::buildPayload(const Inputs& in)
 {
     return buildPayload(Parts{.purchase = in.purchase,
@@ -232,6 +406,39 @@ OrderedJson PurchaseOrderRequest::buildPayload(Parts in)
         body["purchase_batch_items"] = cleanedList(*in.purchaseItemBatches, Clean::LocalAndConflict);
     body["is_conversion"] = false;
     return body;
+}
+
+std::string PurchaseOrderRequest::bodyText(const Parts& in, std::optional<qint64> version, int* depth)
+{
+    std::optional<PurchaseModel> changed;
+    BodyText body(withVersion(in.purchase, version, changed), expectedSize(in.items.size()));
+    body.list("items", in.items);
+    body.list("stock_transactions", in.stockTransactions);
+    body.record("transaction", in.transaction);
+    if (in.paymentTransaction)
+        body.record("payment_transaction", *in.paymentTransaction);
+    body.list("payments", in.payments);
+    body.list("account_transactions", in.accountTransactions);
+    body.passed("linked_payments", in.linkedPayments);
+    body.json("additional_charges",
+              in.additionalCharges ? chargesOf(*in.additionalCharges, "purchase_id", in.purchase.id) : OrderedJson::array());
+    if (in.updatedParty)
+        body.record("updated_party", *in.updatedParty);
+    body.passed("warehouse_item_updates", in.warehouseItemUpdates ? &*in.warehouseItemUpdates : nullptr);
+    if (in.batches && !in.batches->empty())
+        body.list("batches", *in.batches);
+    if (in.purchaseItemBatches && !in.purchaseItemBatches->empty())
+        body.list("purchase_batch_items", *in.purchaseItemBatches);
+    body.key("is_conversion");
+    body.out() += "false";
+    return body.finish(depth);
+}
+
+sync_outbox::WrittenBody PurchaseOrderRequest::written(Parts in)
+{
+    const std::optional<QString> id = in.purchase.id;
+    const qint64 version = in.purchase.version;
+    return writtenOf<PurchaseOrderRequest>(std::move(in), id, version);
 }
 
 OrderedJson PaymentRequest::buildPayload(const std::vector<AccountTransactionModel>& accountTransactions,

@@ -13,6 +13,7 @@
 #include "models/stock_transaction_model.h"
 #include "models/transaction_model.h"
 #include "models/warehouse_model.h"
+#include "sync/sync_outbox_stage.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -71,6 +72,13 @@ struct SaleOrderRequest {
     static Parts partsOf(const Inputs& in);
     static OrderedJson buildPayload(const Inputs& in);
     static OrderedJson buildPayload(Parts in);
+    // The compact text of buildPayload(in), byte for byte, written without building the body;
+    // with `version`, the sale's version in it is that one. With `depth`, sets it to how deep the
+    // text nests (bounded_json::nestingDepth of it).
+    static std::string bodyText(const Parts& in, std::optional<qint64> version = std::nullopt, int* depth = nullptr);
+    // The body for sync_outbox::stageWritten: the parts are read when the outbox writes the text,
+    // inside the staging call (what they refer to must outlive it).
+    static sync_outbox::WrittenBody written(Parts in);
 };
 
 struct PurchaseOrderRequest {
@@ -107,6 +115,9 @@ struct PurchaseOrderRequest {
     };
     static OrderedJson buildPayload(const Inputs& in);
     static OrderedJson buildPayload(Parts in);
+    // As SaleOrderRequest::bodyText and written.
+    static std::string bodyText(const Parts& in, std::optional<qint64> version = std::nullopt, int* depth = nullptr);
+    static sync_outbox::WrittenBody written(Parts in);
 };
 
 struct PaymentRequest {

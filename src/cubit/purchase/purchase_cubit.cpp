@@ -85,29 +85,37 @@ struct PurchaseParts : DocumentBodyParts {
     std::vector<PurchaseItemBatchModel> rows;
 };
 
-OrderedJson purchaseBody(const PurchaseParts& p)
+// The parts of a purchase's body where `p` holds them; `batches` takes the batches of its rows.
+PurchaseOrderRequest::Parts bodyParts(const PurchaseParts& p, std::vector<BatchModel>& batches)
 {
     const bool rows = !p.rows.empty();
-    const std::vector<BatchModel> batches = rows ? batchesOfPicks(p.rows) : std::vector<BatchModel>{};
-    PurchaseOrderRequest::Parts in{.purchase = p.purchase,
-                                   .items = p.lines,
-                                   .stockTransactions = p.movements,
-                                   .transaction = p.txn,
-                                   .paymentTransaction = p.paymentTransaction ? &*p.paymentTransaction : nullptr,
-                                   .payments = p.payments,
-                                   .accountTransactions = p.entries,
-                                   .linkedPayments = &p.linked,
-                                   .updatedParty = p.party ? &*p.party : nullptr,
-                                   .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
-                                   .additionalCharges = p.charges ? &*p.charges : nullptr,
-                                   .batches = rows ? &batches : nullptr,
-                                   .purchaseItemBatches = rows ? &p.rows : nullptr};
-    return PurchaseOrderRequest::buildPayload(std::move(in));
+    if (rows)
+        batches = batchesOfPicks(p.rows);
+    return PurchaseOrderRequest::Parts{.purchase = p.purchase,
+                                       .items = p.lines,
+                                       .stockTransactions = p.movements,
+                                       .transaction = p.txn,
+                                       .paymentTransaction = p.paymentTransaction ? &*p.paymentTransaction : nullptr,
+                                       .payments = p.payments,
+                                       .accountTransactions = p.entries,
+                                       .linkedPayments = &p.linked,
+                                       .updatedParty = p.party ? &*p.party : nullptr,
+                                       .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
+                                       .additionalCharges = p.charges ? &*p.charges : nullptr,
+                                       .batches = rows ? &batches : nullptr,
+                                       .purchaseItemBatches = rows ? &p.rows : nullptr};
+}
+
+OrderedJson purchaseBody(const PurchaseParts& p)
+{
+    std::vector<BatchModel> batches;
+    return PurchaseOrderRequest::buildPayload(bodyParts(p, batches));
 }
 
 StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QString& endpoint)
 {
-    const QString row = document_sync::stage(purchaseBody(p), type);
+    std::vector<BatchModel> batches;
+    const QString row = document_sync::stage(PurchaseOrderRequest::written(bodyParts(p, batches)), type);
     const QString id = p.purchase.id.value_or(QString());
     std::vector<QString> movementIds, paymentIds;
     for (const auto& m : p.movements)

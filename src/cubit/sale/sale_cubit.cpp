@@ -69,30 +69,40 @@ struct SaleParts : DocumentBodyParts {
     std::optional<std::vector<SaleItemBatchModel>> picks;
 };
 
+// The parts of a sale's body where `p` holds them; `batches` takes the picked batches.
+SaleOrderRequest::Parts bodyParts(const SaleParts& p, std::vector<BatchModel>& batches)
+{
+    const bool picked = p.picks && !p.picks->empty();
+    if (picked)
+        batches = batchesOfPicks(*p.picks);
+    return SaleOrderRequest::Parts{.sale = p.sale,
+                                   .items = p.lines,
+                                   .stockTransactions = p.movements,
+                                   .transaction = *p.txn,
+                                   .payments = p.payments,
+                                   .accountTransactions = p.entries,
+                                   .linkedPayments = &p.linked,
+                                   .additionalCharges = p.charges,
+                                   .updatedParty = p.party ? &*p.party : nullptr,
+                                   .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
+                                   .saleItemBatches = picked ? &*p.picks : nullptr,
+                                   .batches = picked ? &batches : nullptr};
+}
+
 OrderedJson saleBody(const SaleParts& p)
 {
     if (!p.txn)
         return SaleRepository::buildQuotationPayload(p.lines, p.sale);
-    const bool picked = p.picks && !p.picks->empty();
-    const std::vector<BatchModel> batches = picked ? batchesOfPicks(*p.picks) : std::vector<BatchModel>{};
-    SaleOrderRequest::Parts in{.sale = p.sale,
-                               .items = p.lines,
-                               .stockTransactions = p.movements,
-                               .transaction = *p.txn,
-                               .payments = p.payments,
-                               .accountTransactions = p.entries,
-                               .linkedPayments = &p.linked,
-                               .additionalCharges = p.charges,
-                               .updatedParty = p.party ? &*p.party : nullptr,
-                               .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
-                               .saleItemBatches = picked ? &*p.picks : nullptr,
-                               .batches = picked ? &batches : nullptr};
-    return SaleOrderRequest::buildPayload(std::move(in));
+    std::vector<BatchModel> batches;
+    return SaleOrderRequest::buildPayload(bodyParts(p, batches));
 }
 
 StagedRecord stageSale(const SaleParts& p)
 {
-    const QString row = document_sync::stage(saleBody(p), QStringLiteral("sale_order"));
+    const QString type = QStringLiteral("sale_order");
+    std::vector<BatchModel> batches;
+    const QString row = p.txn ? document_sync::stage(SaleOrderRequest::written(bodyParts(p, batches)), type)
+                              : document_sync::stage(saleBody(p), type);
     std::vector<QString> lineIds, movementIds, paymentIds;
     for (const auto& l : p.lines)
         if (l.id)

@@ -153,6 +153,11 @@ QString stage(SyncJson body, const QString& type)
     return sync_outbox::stageTaken(std::move(body), type);
 }
 
+QString stage(const sync_outbox::WrittenBody& body, const QString& type)
+{
+    return sync_outbox::stageWritten(body, type);
+}
+
 QCoro::Task<void> send(StagedRecord send)
 {
     auto sending = RecordHandoff::sendOne(std::move(send), QStringLiteral("[Documents]"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/money/record_handoff.h"
+#include "sync/sync_outbox_stage.h"
 #include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
@@ -16,6 +17,8 @@ namespace document_sync {
 // Writes the queue row of `body` under `type`; call inside the change's transaction. Throws
 // when the row cannot be written, so the change rolls back with it.
 QString stage(SyncJson body, const QString& type);
+// stage for a document body written straight as text (sync_outbox::stageWritten).
+QString stage(const sync_outbox::WrittenBody& body, const QString& type);
 // After the commit: sends the staged body; an accepted send removes the row and runs
 // onAccepted, anything else leaves the row for the replay. Never throws.
 QCoro::Task<void> send(StagedRecord send);

@@ -1,0 +1,240 @@
+#include "pos/pos_fixture.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "models/json_text.h"
+#include "utils/bounded_json.h"
+
+// The queue row a document save writes holds, byte for byte, the compact text of the body the
+// records give (SaleOrderRequest / PurchaseOrderRequest::buildPayload of the records in the row),
+// read back from the encrypted file; the send after the commit posts exactly that text.
+class DocumentBodyText : public PosTest {
+protected:
+    struct Row {
+        QString id;
+        QString payload;
+    };
+
+    std::vector<Row> queueRows(const QString& type, const QString& recordId)
+    {
+        std::vector<Row> out;
+        for (const auto& r : rows(QStringLiteral("SELECT id, payload FROM sync_queue WHERE type = ? AND record_id = ? ORDER BY rowid"),
+                                  {db::toSql(type), db::toSql(recordId)}))
+            out.push_back({r.readText(QStringLiteral("id")), r.readText(QStringLiteral("payload"))});
+        return out;
+    }
+
+    template <typename Model>
+    static std::vector<Model> listOf(const Json& body, const char* key)
+    {
+        std::vector<Model> out;
+        if (body.contains(key))
+            for (const Json& j : body[key])
+                out.push_back(Model::fromJson(j));
+        return out;
+    }
+
+    static std::optional<QDateTime> dateOf(const Json& j, const char* key)
+    {
+        return j[key].is_string() ? json_rules::parseIsoDateTime(QString::fromStdString(j[key].get<std::string>())) : std::nullopt;
+    }
+
+    // The sale body the records of a queued text give, built as the outbox built it from the
+    // records before it wrote the text straight.
+    static std::string saleRecipe(const Json& b)
+    {
+        SaleOrderRequest::Inputs in{.sale = SaleModel::fromJson(b),
+                                    .items = listOf<SaleItemModel>(b, "items"),
+                                    .stockTransactions = listOf<StockTransactionModel>(b, "stock_transactions"),
+                                    .transaction = TransactionModel::fromJson(b["transaction"]),
+                                    .payments = listOf<TransactionPaymentModel>(b, "payments"),
+                                    .accountTransactions = listOf<AccountTransactionModel>(b, "account_transactions"),
+                                    .linkedPayments = b["linked_payments"],
+                                    .additionalCharges = listOf<AdditionalChargeModel>(b, "additional_charges")};
+        if (b.contains("updated_party"))
+            in.updatedParty = PartyModel::fromJson(b["updated_party"]);
+        in.warehouseItemUpdates = b["warehouse_item_updates"];
+        if (b.contains("sale_batch_items"))
+            in.saleItemBatches = listOf<SaleItemBatchModel>(b, "sale_batch_items");
+        if (b.contains("batches")) {
+            std::vector<BatchModel> batches;
+            for (const Json& j : b["batches"])
+                batches.push_back(BatchModel{.id = QString::fromStdString(j["id"].get<std::string>()),
+                                             .itemId = QString::fromStdString(j["item_id"].get<std::string>()),
+                                             .quantity = j["quantity"].get<double>(),
+                                             .updatedAt = dateOf(j, "updated_at"),
+                                             .deletedAt = dateOf(j, "deleted_at")});
+            in.batches = std::move(batches);
+        }
+        return json_text::compact(SaleOrderRequest::buildPayload(in));
+    }
+
+    static std::string purchaseRecipe(const Json& b)
+    {
+        PurchaseOrderRequest::Inputs in{.purchase = PurchaseModel::fromJson(b),
+                                        .items = listOf<PurchaseItemModel>(b, "items"),
+                                        .stockTransactions = listOf<StockTransactionModel>(b, "stock_transactions"),
+                                        .transaction = TransactionModel::fromJson(b["transaction"])};
+        if (b.contains("payment_transaction"))
+            in.paymentTransaction = TransactionModel::fromJson(b["payment_transaction"]);
+        in.payments = listOf<TransactionPaymentModel>(b, "payments");
+        in.accountTransactions = listOf<AccountTransactionModel>(b, "account_transactions");
+        in.linkedPayments = b["linked_payments"];
+        if (b.contains("updated_party"))
+            in.updatedParty = PartyModel::fromJson(b["updated_party"]);
+        in.warehouseItemUpdates = b["warehouse_item_updates"];
+        in.additionalCharges = listOf<AdditionalChargeModel>(b, "additional_charges");
+        if (b.contains("batches"))
+            in.batches = listOf<BatchModel>(b, "batches");
+        if (b.contains("purchase_batch_items"))
+            in.purchaseItemBatches = listOf<PurchaseItemBatchModel>(b, "purchase_batch_items");
+        return json_text::compact(PurchaseOrderRequest::buildPayload(in));
+    }
+
+    // The one queued body of the record: its text is the recipe's text of its records.
+    Json expectQueuedAsRecipe(const QString& type, const QString& id)
+    {
+        const auto queued = queueRows(type, id);
+        EXPECT_EQ(queued.size(), 1u);
+        if (queued.empty())
+            return {};
+        const std::string text = queued.back().payload.toStdString();
+        const auto body = bounded_json::parse(text);
+        EXPECT_TRUE(body && body->is_object()) << text;
+        if (!body)
+            return {};
+        EXPECT_EQ(type == QLatin1String("sale_order") ? saleRecipe(*body) : purchaseRecipe(*body), text);
+        return *body;
+    }
+
+    std::vector<QByteArray> postedTo(const QString& path) const
+    {
+        std::vector<QByteArray> out;
+        for (const auto& r : server->requests())
+            if (r.path == QStringLiteral("/api") + path)
+                out.push_back(r.body);
+        return out;
+    }
+
+    // Texts that take every way of writing: plain ASCII, escapes, control characters, Indian
+    // scripts and a character outside the basic plane.
+    static inline const QString kTexts[] = {QStringLiteral("Plain soap 500g"),
+                                            QStringLiteral("Quote \" back\\slash / tab\tnew\nline \u0001 del\u007f"),
+                                            QStringLiteral("ગોળ 😀 राम किराना — ताज़ा"),
+                                            QString()};
+};
+
+// Sale bills of every kind of value, saved through the holder online: the row holds the recipe's
+// text, and the send after the commit posts that text and removes the row.
+TEST_F(DocumentBodyText, ASaleBillsQueuedTextIsItsRecordsBodyAndIsWhatTheSendPosts)
+{
+    goOnline();
+    const struct {
+        const char* number;
+        double qty;
+        double price;
+        int text;
+        bool utc;
+        bool paid;
+        bool picked;
+    } cases[] = {
+        {"TXT-1", 2, 100, 0, true, true, true},      // whole money, a bank payment, a batch pick
+        {"TXT-2", 0.125, 33.33, 1, false, false, false}, // fractions, a local date, escapes
+        {"TXT-3", 3, 0, 2, true, false, false},        // zero money, unicode
+        {"TXT-4", 1, 0.01, 3, false, true, false},     // the smallest amount, an empty text
+    };
+    SaleCubit& cubit = sales();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString line = QStringLiteral("line-") + QString::fromLatin1(c.number);
+        SaleItemModel l = saleLine(QStringLiteral("item-a"), c.qty, c.price, QStringLiteral("u-box"), line);
+        l.description = kTexts[c.text].isNull() ? std::optional<QString>() : std::optional<QString>(kTexts[c.text]);
+        SaleModel header = saleHeader(2, c.qty * c.price, QString::fromLatin1(c.number));
+        header.description = kTexts[c.text];
+        header.orderDate = c.utc ? QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 890), Qt::UTC) : QDateTime(QDate(2026, 3, 4), QTime(23, 59, 59, 1));
+        std::vector<TransactionPaymentModel> payments;
+        if (c.paid)
+            payments.push_back(pay(3, c.qty * c.price, QStringLiteral("acc-bank")));
+        std::optional<BatchSelections> picks;
+        if (c.picked)
+            picks = BatchSelections{{line, {pick(QStringLiteral("batch-1"), c.qty)}}};
+        const bool linked = !c.paid && c.qty * c.price >= 1.5;
+        waitForTask(cubit.createSaleOrder({l}, linked ? links({{"pay-in-1", 1.5}}) : Json::array(), payments, header,
+                                          std::vector<AdditionalChargeModel>{}, picks));
+        ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+        const QString id = *cubit.lastSavedId();
+        const auto queued = queueRows(QStringLiteral("sale_order"), id);
+        ASSERT_EQ(queued.size(), 1u);
+        expectQueuedAsRecipe(QStringLiteral("sale_order"), id);
+
+        const std::size_t before = postedTo(QStringLiteral("/sales/sync")).size();
+        ASSERT_TRUE(test_support::documentSendsEnded());
+        const auto posted = postedTo(QStringLiteral("/sales/sync"));
+        ASSERT_EQ(posted.size(), before + 1);
+        EXPECT_EQ(posted.back().toStdString(), queued.front().payload.toStdString());
+        EXPECT_TRUE(queueRows(QStringLiteral("sale_order"), id).empty()) << "the accepted send leaves the row";
+    }
+}
+
+// An edit saved while the bill's first body still waits replaces that body: one row, the
+// recipe's text of the edited records, its version above the replaced one's, built into the text.
+TEST_F(DocumentBodyText, AnEditWhileTheFirstBodyWaitsQueuesOneBodyWithTheVersionRaised)
+{
+    SaleCubit& cubit = sales();
+    const QString line = QStringLiteral("line-e");
+    waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line)}, Json::array(),
+                                      {pay(3, 200, QStringLiteral("acc-bank"))}, saleHeader(2, 200, QStringLiteral("EDIT-1")),
+                                      std::vector<AdditionalChargeModel>{}, std::nullopt));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+    const QString id = *cubit.lastSavedId();
+    const Json first = expectQueuedAsRecipe(QStringLiteral("sale_order"), id);
+    ASSERT_TRUE(first.contains("version"));
+
+    // The queued body says a version the stored bill is not above: the edit's goes one higher.
+    database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = replace(payload, '\"version\":' || ?, '\"version\":7') WHERE record_id = ?"),
+                              {db::toSql(QString::number(first["version"].get<qint64>())), db::toSql(id)}, {QStringLiteral("sync_queue")});
+    SaleModel header = *repo<SaleRepository>()->getById(id);
+    header.description = kTexts[2];
+    header.totalAmount = header.totalAmountWithTax = 150;
+    waitForTask(cubit.updateSale(header, {saleLine(QStringLiteral("item-a"), 1.5, 100, QStringLiteral("u-box"), line)},
+                                 {pay(3, 150, QStringLiteral("acc-bank"))}, Json::array(), {}, std::nullopt));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+    const Json edited = expectQueuedAsRecipe(QStringLiteral("sale_order"), id);
+    EXPECT_EQ(edited["version"], 8);
+    EXPECT_EQ(edited["description"], kTexts[2].toStdString());
+}
+
+// Purchase bills, with and without new batches and a payment, are queued as their records' body
+// and posted as queued.
+TEST_F(DocumentBodyText, APurchaseBillsQueuedTextIsItsRecordsBodyAndIsWhatTheSendPosts)
+{
+    goOnline();
+    PurchaseCubit& cubit = purchases();
+    for (const bool batches : {false, true}) {
+        SCOPED_TRACE(batches ? "new batches" : "plain");
+        const QString number = batches ? QStringLiteral("PB-2") : QStringLiteral("PB-1");
+        const QString line = QStringLiteral("pline-") + number;
+        PurchaseItemModel l = purchaseLine(QStringLiteral("item-a"), batches ? 5 : 0.5, batches ? 99.99 : 0, QStringLiteral("u-box"), line);
+        l.description = kTexts[batches ? 2 : 1];
+        PurchaseModel header = purchaseHeader(2, batches ? 499.95 : 0, number);
+        header.description = kTexts[batches ? 1 : 2];
+        BatchSelections picks;
+        if (batches)
+            picks = {{line, {pick(QStringLiteral("batch-new"), 5, QStringLiteral("NEW-१"))}}};
+        std::vector<TransactionPaymentModel> payments;
+        if (batches)
+            payments.push_back(pay(1, 100, QStringLiteral("acc-cash")));
+        waitForTask(cubit.createPurchaseOrder({}, picks, {l}, batches ? links({{"pay-out-1", 50}}) : Json::array(), payments, header));
+        ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(cubit.state())) << failureOfPurchase(cubit).toStdString();
+        const QString id = *cubit.lastSavedId();
+        const auto queued = queueRows(QStringLiteral("purchase_order"), id);
+        ASSERT_EQ(queued.size(), 1u);
+        const Json body = expectQueuedAsRecipe(QStringLiteral("purchase_order"), id);
+        EXPECT_EQ(body.contains("purchase_batch_items"), batches);
+
+        const std::size_t before = postedTo(QStringLiteral("/purchases/sync")).size();
+        ASSERT_TRUE(test_support::documentSendsEnded());
+        const auto posted = postedTo(QStringLiteral("/purchases/sync"));
+        ASSERT_EQ(posted.size(), before + 1);
+        EXPECT_EQ(posted.back().toStdString(), queued.front().payload.toStdString());
+    }
+}
