@@ -245,66 +245,36 @@ private:
         deepest = std::max(deepest, writeValue(out, f.write, m.*f.member));
     }
 
+    // The members whose plain form goes straight to text.
+    template <class T>
+    static constexpr bool kWrittenPlain =
+        std::is_same_v<T, QString> || std::is_same_v<T, std::optional<QString>> || std::is_same_v<T, QDateTime>
+        || std::is_same_v<T, std::optional<QDateTime>> || std::is_same_v<T, double> || std::is_same_v<T, std::optional<double>>
+        || std::is_same_v<T, std::optional<qint64>> || std::is_same_v<T, bool> || std::is_same_v<T, qint64> || std::is_same_v<T, int>;
+
+    static void appendPlain(std::string& out, const QString& v) { json_text::appendText(out, v); }
+    static void appendPlain(std::string& out, const QDateTime& v) { json_text::appendDateTime(out, v); }
+    static void appendPlain(std::string& out, double v) { json_text::appendFloat(out, v); }
+    static void appendPlain(std::string& out, bool v) { out += v ? "true" : "false"; }
+    static void appendPlain(std::string& out, qint64 v) { json_text::appendInteger(out, std::int64_t(v)); }
+    static void appendPlain(std::string& out, int v) { json_text::appendInteger(out, std::int64_t(v)); }
+    template <class U>
+    static void appendPlain(std::string& out, const std::optional<U>& v)
+    {
+        if (v)
+            appendPlain(out, *v);
+        else
+            out += "null";
+    }
+
     // The text of write(value), and how deep it nests; a member written in its plain form (never
     // nested) goes straight to text.
     template <class T>
     static int writeValue(std::string& out, Writer<T> write, const T& value)
     {
-        if constexpr (std::is_same_v<T, QString>) {
+        if constexpr (kWrittenPlain<T>) {
             if (write == &plain<T>) {
-                json_text::appendText(out, value);
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
-            if (write == &plain<T>) {
-                if (value)
-                    json_text::appendText(out, *value);
-                else
-                    out += "null";
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, QDateTime>) {
-            if (write == &plain<T>) {
-                json_text::appendDateTime(out, value);
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, std::optional<QDateTime>>) {
-            if (write == &plain<T>) {
-                if (value)
-                    json_text::appendDateTime(out, *value);
-                else
-                    out += "null";
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, double>) {
-            if (write == &plain<T>) {
-                json_text::appendFloat(out, value);
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, std::optional<double>>) {
-            if (write == &plain<T>) {
-                if (value)
-                    json_text::appendFloat(out, *value);
-                else
-                    out += "null";
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, std::optional<qint64>>) {
-            if (write == &plain<T>) {
-                if (value)
-                    json_text::appendInteger(out, *value);
-                else
-                    out += "null";
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, bool>) {
-            if (write == &plain<T>) {
-                out += value ? "true" : "false";
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, qint64> || std::is_same_v<T, int>) {
-            if (write == &plain<T>) {
-                json_text::appendInteger(out, std::int64_t(value));
+                appendPlain(out, value);
                 return 0;
             }
         }

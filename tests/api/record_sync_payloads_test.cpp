@@ -451,28 +451,6 @@ TEST(SaleOrderRequest, BodiesAreTheReferenceTextsByteForByte)
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
-namespace {
-
-// The parts of a purchase's inputs, read where the inputs hold them.
-PurchaseOrderRequest::Parts purchasePartsOf(const PurchaseOrderRequest::Inputs& in)
-{
-    return {.purchase = in.purchase,
-            .items = in.items,
-            .stockTransactions = in.stockTransactions,
-            .transaction = in.transaction,
-            .paymentTransaction = in.paymentTransaction ? &*in.paymentTransaction : nullptr,
-            .payments = in.payments,
-            .accountTransactions = in.accountTransactions,
-            .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
-            .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
-            .warehouseItemUpdates = in.warehouseItemUpdates,
-            .additionalCharges = in.additionalCharges ? &*in.additionalCharges : nullptr,
-            .batches = in.batches ? &*in.batches : nullptr,
-            .purchaseItemBatches = in.purchaseItemBatches ? &*in.purchaseItemBatches : nullptr};
-}
-
-} // namespace
-
 TEST(PurchaseOrderRequest, BodiesAreTheReferenceTextsByteForByte)
 {
     PurchaseOrderRequest::Inputs plain{
@@ -497,7 +475,7 @@ TEST(PurchaseOrderRequest, BodiesAreTheReferenceTextsByteForByte)
         SCOPED_TRACE(in->purchase.id.value_or(QString()).toStdString());
         const std::string reference = referencePurchaseBody(*in).dump();
         EXPECT_EQ(PurchaseOrderRequest::buildPayload(*in).dump(), reference);
-        PurchaseOrderRequest::Parts parts = purchasePartsOf(*in);
+        PurchaseOrderRequest::Parts parts = PurchaseOrderRequest::partsOf(*in);
         EXPECT_EQ(PurchaseOrderRequest::buildPayload(std::move(parts)).dump(), reference);
     }
 }
@@ -554,7 +532,7 @@ TEST(PurchaseOrderRequest, TheWrittenTextIsTheBuiltBodysText)
     for (const auto* in : {&plain, &full}) {
         SCOPED_TRACE(in->purchase.id.value_or(QString()).toStdString());
         const OrderedJson built = PurchaseOrderRequest::buildPayload(*in);
-        PurchaseOrderRequest::Parts parts = purchasePartsOf(*in);
+        PurchaseOrderRequest::Parts parts = PurchaseOrderRequest::partsOf(*in);
         int depth = 0;
         const std::string text = PurchaseOrderRequest::bodyText(parts, std::nullopt, &depth);
         EXPECT_EQ(text, built.dump());

@@ -365,21 +365,26 @@ sync_outbox::WrittenBody SaleOrderRequest::written(Parts in)
     return writtenOf<SaleOrderRequest>(std::move(in), id, version);
 }
 
+PurchaseOrderRequest::Parts PurchaseOrderRequest::partsOf(const Inputs& in)
+{
+    return Parts{.purchase = in.purchase,
+                 .items = in.items,
+                 .stockTransactions = in.stockTransactions,
+                 .transaction = in.transaction,
+                 .paymentTransaction = in.paymentTransaction ? &*in.paymentTransaction : nullptr,
+                 .payments = in.payments,
+                 .accountTransactions = in.accountTransactions,
+                 .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
+                 .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
+                 .warehouseItemUpdates = in.warehouseItemUpdates,
+                 .additionalCharges = in.additionalCharges ? &*in.additionalCharges : nullptr,
+                 .batches = in.batches ? &*in.batches : nullptr,
+                 .purchaseItemBatches = in.purchaseItemBatches ? &*in.purchaseItemBatches : nullptr};
+}
+
 OrderedJson PurchaseOrderRequest::buildPayload(const Inputs& in)
 {
-    return buildPayload(Parts{.purchase = in.purchase,
-                              .items = in.items,
-                              .stockTransactions = in.stockTransactions,
-                              .transaction = in.transaction,
-                              .paymentTransaction = in.paymentTransaction ? &*in.paymentTransaction : nullptr,
-                              .payments = in.payments,
-                              .accountTransactions = in.accountTransactions,
-                              .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
-                              .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
-                              .warehouseItemUpdates = in.warehouseItemUpdates,
-                              .additionalCharges = in.additionalCharges ? &*in.additionalCharges : nullptr,
-                              .batches = in.batches ? &*in.batches : nullptr,
-                              .purchaseItemBatches = in.purchaseItemBatches ? &*in.purchaseItemBatches : nullptr});
+    return buildPayload(partsOf(in));
 }
 
 OrderedJson PurchaseOrderRequest::buildPayload(Parts in)

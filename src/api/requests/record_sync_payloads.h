@@ -113,6 +113,8 @@ struct PurchaseOrderRequest {
         const std::vector<BatchModel>* batches = nullptr;
         const std::vector<PurchaseItemBatchModel>* purchaseItemBatches = nullptr;
     };
+    // The parts of `in`, read where they stand (`in` outlives them).
+    static Parts partsOf(const Inputs& in);
     static OrderedJson buildPayload(const Inputs& in);
     static OrderedJson buildPayload(Parts in);
     // As SaleOrderRequest::bodyText and written.
