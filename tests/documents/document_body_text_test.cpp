@@ -40,7 +40,9 @@ protected:
 
     // The sale body the records of a queued text give, built as the outbox built it from the
     // records before it wrote the text straight.
-    static std::string saleRecipe(const Json& b)
+    static std::string saleRecipe(const Json& b) { return json_text::compact(saleTree(b)); }
+
+    static Json saleTree(const Json& b)
     {
         SaleOrderRequest::Inputs in{.sale = SaleModel::fromJson(b),
                                     .items = listOf<SaleItemModel>(b, "items"),
@@ -65,7 +67,7 @@ protected:
                                              .deletedAt = dateOf(j, "deleted_at")});
             in.batches = std::move(batches);
         }
-        return json_text::compact(SaleOrderRequest::buildPayload(in));
+        return SaleOrderRequest::buildPayload(in);
     }
 
     static std::string purchaseRecipe(const Json& b)
@@ -237,4 +239,97 @@ TEST_F(DocumentBodyText, APurchaseBillsQueuedTextIsItsRecordsBodyAndIsWhatTheSen
         ASSERT_EQ(posted.size(), before + 1);
         EXPECT_EQ(posted.back().toStdString(), queued.front().payload.toStdString());
     }
+}
+
+// A bill's deletion queues the sale's body of what it removed, as the outbox built it before it
+// wrote the text straight (the records' body, its "deleted_at" set to the deletion time), in place
+// of the bill's waiting body and with its version above it; the send posts that text.
+TEST_F(DocumentBodyText, ADeletedBillsQueuedTextIsTheBodyOfWhatItRemoved)
+{
+    const struct {
+        const char* number;
+        bool paid;
+        bool picked;
+        bool linked;
+        std::optional<qint64> waitingVersion; // the waiting body's version, set higher than the bill's
+    } cases[] = {
+        {"DEL-1", true, true, false, std::nullopt}, // a bank payment and a batch pick
+        {"DEL-2", false, false, true, 7},           // a linked payment; the waiting body says version 7
+        {"DEL-3", false, false, false, std::nullopt},
+    };
+    SaleCubit& cubit = sales();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString line = QStringLiteral("line-") + QString::fromLatin1(c.number);
+        std::vector<TransactionPaymentModel> payments;
+        if (c.paid)
+            payments.push_back(pay(3, 200, QStringLiteral("acc-bank")));
+        std::optional<BatchSelections> picks;
+        if (c.picked)
+            picks = BatchSelections{{line, {pick(QStringLiteral("batch-1"), 2)}}};
+        SaleItemModel l = saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line);
+        l.description = kTexts[1];
+        waitForTask(cubit.createSaleOrder({l}, c.linked ? links({{"pay-in-1", 50}}) : Json::array(), payments,
+                                          saleHeader(2, 200, QString::fromLatin1(c.number)), std::vector<AdditionalChargeModel>{}, picks));
+        ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+        const QString id = *cubit.lastSavedId();
+        ASSERT_EQ(queueRows(QStringLiteral("sale_order"), id).size(), 1u);
+        if (c.waitingVersion)
+            database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = replace(payload, '\"version\":1,', '\"version\":' || ? || ',') "
+                                                     "WHERE record_id = ? AND type = 'sale_order'"),
+                                      {db::toSql(QString::number(*c.waitingVersion)), db::toSql(id)}, {QStringLiteral("sync_queue")});
+        const qint64 storedVersion = repo<SaleRepository>()->getById(id)->version;
+
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(id)).has_value());
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        EXPECT_TRUE(queueRows(QStringLiteral("sale_order"), id).empty()) << "the deletion replaces the waiting body";
+        const auto queued = queueRows(QStringLiteral("sale_order_delete"), id);
+        ASSERT_EQ(queued.size(), 1u);
+        const std::string text = queued.front().payload.toStdString();
+        const auto body = bounded_json::parse(text);
+        ASSERT_TRUE(body && body->is_object()) << text;
+
+        // The deletion time, in the header and on everything the bill removed.
+        const auto deletedAt = dateOf(*body, "deleted_at");
+        ASSERT_TRUE(deletedAt.has_value());
+        EXPECT_GE(*deletedAt, before.addMSecs(-1));
+        EXPECT_LE(*deletedAt, after);
+        const Json& at = (*body)["deleted_at"];
+        for (const char* list : {"items", "stock_transactions", "payments"})
+            for (const Json& j : (*body)[list])
+                EXPECT_EQ(j["deleted_at"], at) << list;
+        EXPECT_EQ((*body)["transaction"]["deleted_at"], at);
+        EXPECT_EQ((*body)["version"], std::max(storedVersion + 1, c.waitingVersion.value_or(0) + 1));
+        EXPECT_EQ(body->contains("sale_batch_items"), c.picked);
+        EXPECT_EQ((*body)["payments"].empty(), !c.paid && !c.linked);
+
+        // The tree the outbox built: the records' body with "deleted_at" set on it, dumped.
+        Json built = saleTree(*body);
+        built["deleted_at"] = deletedAt->toUTC().toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(json_text::compact(built), text);
+    }
+
+    goOnline();
+    const std::size_t before = postedTo(QStringLiteral("/sales/sync-delete")).size();
+    const auto waiting = rows(QStringLiteral("SELECT payload FROM sync_queue WHERE type = 'sale_order_delete' ORDER BY rowid"));
+    ASSERT_EQ(waiting.size(), std::size(cases));
+    // A fresh bill deleted online: its own body and its deletion go one after the other.
+    waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100, QStringLiteral("u-box"), QStringLiteral("line-on"))},
+                                      Json::array(), {}, saleHeader(2, 100, QStringLiteral("DEL-ON")), std::vector<AdditionalChargeModel>{},
+                                      std::nullopt));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+    const QString online = *cubit.lastSavedId();
+    ASSERT_TRUE(test_support::documentSendsEnded());
+    ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(online)).has_value());
+    const auto queued = queueRows(QStringLiteral("sale_order_delete"), online);
+    const auto posted = postedTo(QStringLiteral("/sales/sync-delete"));
+    ASSERT_EQ(posted.size(), before + 1);
+    EXPECT_TRUE(queued.empty()) << "the accepted send leaves the row";
+    const auto sentBody = bounded_json::parse(posted.back().toStdString());
+    ASSERT_TRUE(sentBody && sentBody->is_object());
+    EXPECT_EQ((*sentBody)["id"], online.toStdString());
+    Json built = saleTree(*sentBody);
+    built["deleted_at"] = (*sentBody)["deleted_at"];
+    EXPECT_EQ(json_text::compact(built), posted.back().toStdString());
 }

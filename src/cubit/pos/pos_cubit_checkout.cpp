@@ -99,7 +99,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
     const auto* current = std::get_if<PosLoaded>(&state());
     if (!current)
         co_return;
-    const PosLoaded loaded = *current;
+    PosLoaded loaded = *current;
     auto refuse = [&](const QString& message) {
         emitState(PosError{message});
         emitState(loaded);
@@ -333,7 +333,8 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             co_return;
     }
     emitState(PosPaymentSuccess{saleId});
-    auto reset = resetAfterPayment(loaded, *companyId, warehouseId);
+    // The cart as it was is no longer needed here: the reset takes it over.
+    auto reset = resetAfterPayment(std::move(loaded), *companyId, warehouseId);
     co_await reset;
 }
 
@@ -348,13 +349,13 @@ QCoro::Task<void> PosCubit::resetAfterPayment(PosLoaded loaded, QString companyI
 {
     bool failed = false;
     try {
-        PosLoaded fresh = loaded;
+        PosLoaded fresh = std::move(loaded);
         fresh.cartItems.clear();
         fresh.selectedCustomer = repo<PartyRepositoryPosExtension>()->getOrCreateWalkingCustomer(companyId);
         fresh.selectedAccount = repo<AccountRepositoryPosExtension>()->getDefaultCashAccount(companyId);
         auto items = repo<ItemRepositoryPosExtension>();
         constexpr int kPage = ItemRepositoryPosExtension::kPageSize;
-        if (!loaded.searchQuery && !loaded.selectedCategoryId) {
+        if (!fresh.searchQuery && !fresh.selectedCategoryId) {
             // The whole catalogue was shown: a bill changes no item, only the stock of what it
             // sold, so its first page stays and only its quantities are read again.
             if (int(fresh.products.size()) > kPage)

@@ -376,9 +376,15 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                 written.sends.push_back(stageSale(storedParts(*source)));
             }
 
-        OrderedJson body = parts.txn ? saleBody(parts) : [&] {
-            OrderedJson b = bareDeleteBody(id, stored.orderNo, "customer_id", stored.customerId, stored.warehouseId, stored.type,
-                                           bareItems(parts.lines));
+        const QString type = QStringLiteral("sale_order_delete");
+        QString row;
+        if (parts.txn) {
+            // A bill's body, written straight as text: its header's deleted_at is `now` already.
+            std::vector<BatchModel> batches;
+            row = document_sync::stage(SaleOrderRequest::written(bodyParts(parts, batches)), type);
+        } else {
+            OrderedJson body = bareDeleteBody(id, stored.orderNo, "customer_id", stored.customerId, stored.warehouseId, stored.type,
+                                              bareItems(parts.lines));
             OrderedJson charges = OrderedJson::array();
             for (const auto& c : parts.charges) {
                 OrderedJson j = c.toJson();
@@ -386,11 +392,10 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                     j["sale_id"] = id.toStdString();
                 charges.push_back(j);
             }
-            b["additional_charges"] = charges;
-            return b;
-        }();
-        body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
-        const QString row = document_sync::stage(std::move(body), QStringLiteral("sale_order_delete"));
+            body["additional_charges"] = charges;
+            body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
+            row = document_sync::stage(std::move(body), type);
+        }
         written.sends.insert(written.sends.begin(),
                              StagedRecord{.queueRowId = row,
                                           .endpoint = QStringLiteral("/sales/sync-delete"),
