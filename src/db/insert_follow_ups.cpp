@@ -21,6 +21,8 @@ struct InsertedRows {
 struct State {
     std::unordered_map<QString, FollowUp> followUps;
     std::vector<InsertedRows> pending;
+    // Tables whose inserts are not followed up now (FreshKeys), with how many hold each.
+    std::unordered_map<QString, int> fresh;
     bool running = false;
 };
 
@@ -51,7 +53,24 @@ void set(DatabaseEngine& engine, const QString& table, FollowUp followUp)
 bool has(const DatabaseEngine& engine, const QString& table)
 {
     const State* s = stateOf(engine);
-    return s && s->followUps.count(table) > 0;
+    return s && s->followUps.count(table) > 0 && s->fresh.count(table) == 0;
+}
+
+FreshKeys::FreshKeys(DatabaseEngine& engine, QString table)
+    : m_engine(engine)
+    , m_table(std::move(table))
+{
+    ++states()[&m_engine].fresh[m_table];
+}
+
+FreshKeys::~FreshKeys()
+{
+    State* s = stateOf(m_engine);
+    if (!s)
+        return;
+    const auto it = s->fresh.find(m_table);
+    if (it != s->fresh.end() && --it->second <= 0)
+        s->fresh.erase(it);
 }
 
 bool running(const DatabaseEngine& engine)

@@ -23,7 +23,24 @@ namespace insert_follow_ups {
 using FollowUp = std::function<void(qint64 firstRowid, qint64 lastRowid)>;
 
 void set(DatabaseEngine& engine, const QString& table, FollowUp followUp);
+// Whether the inserts into `table` are followed up now (false while a FreshKeys of it lives).
 bool has(const DatabaseEngine& engine, const QString& table);
+
+// While one lives, the inserts into `table` are not followed up: for rows whose keys were made for
+// this write, so that no row of another table can name them yet and their follow-up has nothing to
+// find (an import's new items: no movement names an item id drawn a moment ago). The inserts are
+// then plain ones; the follow-ups of rows written before it still run.
+class FreshKeys {
+public:
+    FreshKeys(DatabaseEngine& engine, QString table);
+    ~FreshKeys();
+    FreshKeys(const FreshKeys&) = delete;
+    FreshKeys& operator=(const FreshKeys&) = delete;
+
+private:
+    DatabaseEngine& m_engine;
+    QString m_table;
+};
 
 // Runs a statement inserting `rows` rows into `table` (no rowids given: they are consecutive, the
 // last one reported) and notes them, without running the pending follow-ups of the same table.

@@ -380,13 +380,19 @@ void PendingBodies::rememberWritten(const QString& rowId, const QString& type, c
 }
 
 std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
-                                                      const std::function<QString(const SyncJson&)>& enqueue)
+                                                      const std::function<QString(const SyncJson&)>& enqueue,
+                                                      const std::function<void()>& flush)
 {
+    const auto written = [&] {
+        if (flush)
+            flush();
+    };
     std::vector<QString> staged;
     staged.reserve(bodies.size());
     if (isDeletion(type)) {
         // A deletion replaces the bodies of every kind of its record: one by one.
         for (auto& body : bodies) {
+            written();
             supersedeOlder(body, type);
             staged.push_back(enqueue(body));
         }
@@ -427,6 +433,7 @@ std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bod
         if (key) {
             if (auto it = waiting.find(key->recordId); it != waiting.end()) {
                 std::optional<qint64> highest;
+                written();
                 for (const Waiting& w : *it) {
                     if (w.version)
                         highest = highest ? std::max(*highest, *w.version) : *w.version;

@@ -74,9 +74,13 @@ public:
     // body in turn what supersedeOlder does, the bodies staged before it in the same call counting
     // as older, then `enqueue` writes its row. The kind's waiting rows are read once, instead of a
     // text search of the queue per body (which grows with the queue: quadratic in an import).
-    // Returns the new rows' ids in the order of `bodies`.
+    // Returns the new rows' ids in the order of `bodies`. An `enqueue` may hold its rows back and
+    // write many in one statement: `flush` then writes the rows it holds, and is called before
+    // every removal of a row (a held row may be the one removed), so the queue's rows and their
+    // order are those of writing each row at once.
     static std::vector<QString> supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
-                                                  const std::function<QString(const SyncJson&)>& enqueue);
+                                                  const std::function<QString(const SyncJson&)>& enqueue,
+                                                  const std::function<void()>& flush = {});
     // True when a row of another kind of the same record was queued before `rowId` and still
     // waits: `rowId` must not overtake it (the replay sends them in order).
     static bool olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body);

@@ -6,6 +6,7 @@
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/table_base.h"
+#include "models/json_text.h"
 #include "sync/conflicts_repository.h"
 #include "sync/sync_queue_repository.h"
 #include "platform/connectivity.h"
@@ -322,8 +323,28 @@ std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QS
         throw std::runtime_error(notSavedInMemoryText().toStdString());
     for (auto& body : bodies)
         SyncAttachments::stripForeignFiles(body);
+    auto queue = getIt().get<SyncQueueRepository>();
     return database->transaction([&] {
-        return PendingBodies::supersedeAndStage(bodies, type, [&](const SyncJson& body) { return SyncHelper::enqueue(body, type); });
+        // The rows SyncHelper::enqueue would write one by one, held back and written a few
+        // hundred to a statement (an import's thousands of rows: one statement each cost more
+        // than the rows). A row to be replaced is written before its removal (the flush).
+        constexpr std::size_t kHeldRows = 256;
+        std::vector<SyncQueueCompanion> held;
+        const std::function<void()> flush = [&] {
+            queue->insertSyncQueueRows(held);
+            held.clear();
+        };
+        const std::function<QString(const SyncJson&)> enqueue = [&](const SyncJson& body) {
+            const QString id = db::newUuidV4();
+            held.push_back(SyncQueueRepository::rowOf(id, QString::fromStdString(json_text::compact(body)), type,
+                                                      PendingBodies::recordIdOf(type, body).value_or(QString())));
+            if (held.size() >= kHeldRows)
+                flush();
+            return id;
+        };
+        std::vector<QString> staged = PendingBodies::supersedeAndStage(bodies, type, enqueue, flush);
+        flush();
+        return staged;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
+#include "db/bulk_insert.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_registry.h"
 
@@ -15,12 +16,23 @@ SyncQueueRepository::SyncQueueRepository(AppDatabase& database)
 void SyncQueueRepository::insertSyncQueue(const QString& id, const QString& payload, const QString& type,
                                           const std::optional<QString>& recordId)
 {
+    m_db.insert(m_db.syncQueue(), rowOf(id, payload, type, recordId));
+}
+
+SyncQueueCompanion SyncQueueRepository::rowOf(const QString& id, const QString& payload, const QString& type,
+                                              const std::optional<QString>& recordId)
+{
     SyncQueueCompanion c;
     c.id = id;
     c.type = type;
     c.payload = payload;
     c.recordId = recordId;
-    m_db.insert(m_db.syncQueue(), c);
+    return c;
+}
+
+void SyncQueueRepository::insertSyncQueueRows(const std::vector<SyncQueueCompanion>& rows)
+{
+    db::insertRows(m_db, m_db.syncQueue(), rows);
 }
 
 std::vector<SyncQueueData> SyncQueueRepository::getAll()

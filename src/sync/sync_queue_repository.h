@@ -23,6 +23,12 @@ public:
     // outbox works it out at its next look-up).
     void insertSyncQueue(const QString& id, const QString& payload, const QString& type,
                          const std::optional<QString>& recordId = std::nullopt);
+    // The row insertSyncQueue writes.
+    static SyncQueueCompanion rowOf(const QString& id, const QString& payload, const QString& type,
+                                    const std::optional<QString>& recordId = std::nullopt);
+    // Such rows, in their order, many to a statement: the rows of an insertSyncQueue each. Call
+    // inside the transaction that writes their records (a failing row fails it).
+    void insertSyncQueueRows(const std::vector<SyncQueueCompanion>& rows);
     // Every row, in the order the rows were queued.
     std::vector<SyncQueueData> getAll();
     // The row `id`, if it is still queued.

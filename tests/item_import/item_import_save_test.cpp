@@ -7,6 +7,7 @@
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/stock_movement_totals.h"
+#include "db/warehouse_stock_sums.h"
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_service.h"
 
@@ -327,4 +328,84 @@ TEST(ItemImportMessage, CountsAreGroupedTheIndianWay)
     skipped.skipped = 1500;
     skipped.reasons = {QStringLiteral("Row 2: Name required")};
     EXPECT_TRUE(skipped.message().contains(QStringLiteral("1,500"))) << skipped.message().toStdString();
+}
+
+// An offline import of more items than go in one statement of queue rows, with opening stock in a
+// secondary unit: each item waits in the queue with its own body, in the order of the file after
+// the new unit's row, and the stock sums the import keeps agree with the movements and with sums
+// made again from scratch. Items written later still have their earlier movements summed again.
+TEST_F(ItemImportSave, AnOfflineImportQueuesEachItemInFileOrderAndKeepsTheStockSumsOfItsMovements)
+{
+    seedShop();
+    NetworkHelper::setOverrideForTests(false);
+    constexpr int kRows = 300;
+    QByteArray bytes = "Name,Unit,Secondary Unit,Conversion Rate,Sale Price,Purchase Price,Opening Stock\n";
+    for (int i = 1; i <= kRows; ++i)
+        bytes += QStringLiteral("Bulk item %1,Pieces,Carton (Ctn),12,%2,8,%3\n").arg(i).arg(10 + i).arg(i % 4).toUtf8();
+    const ImportOutcome o = run(jobOf(bytes));
+    ASSERT_FALSE(o.isError()) << o.message().toStdString();
+    ASSERT_EQ(o.stored, kRows);
+    EXPECT_EQ(o.waiting, kRows);
+
+    const auto rows = database->customSelect(QStringLiteral("SELECT type, record_id, payload FROM sync_queue ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), std::size_t(kRows + 1));
+    EXPECT_EQ(rows[0].readText(QStringLiteral("type")), QStringLiteral("unit"));
+    for (int i = 0; i < kRows; ++i) {
+        const auto& r = rows[std::size_t(i + 1)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.readText(QStringLiteral("type")), QStringLiteral("item"));
+        EXPECT_EQ(r.readText(QStringLiteral("record_id")), o.itemIds[std::size_t(i)]);
+        const SyncJson body = SyncJson::parse(r.readText(QStringLiteral("payload")).toStdString());
+        EXPECT_EQ(body["item"]["id"], o.itemIds[std::size_t(i)].toStdString());
+        EXPECT_EQ(body["item"]["name"], QStringLiteral("Bulk item %1").arg(i + 1).toStdString());
+        EXPECT_EQ(body["opening_stock_transaction"].is_null(), (i + 1) % 4 == 0);
+    }
+
+    QStringList ids;
+    for (const QString& id : o.itemIds)
+        ids << id;
+    const auto kept = warehouse_stock_sums::stock(*database, QStringLiteral("wh-main"), ids);
+    EXPECT_EQ(kept, warehouse_stock_sums::summedStock(*database, QStringLiteral("wh-main"), ids));
+    ASSERT_EQ(kept.size(), std::size_t(kRows));
+    for (int i = 0; i < kRows; ++i)
+        EXPECT_EQ(kept.at(o.itemIds[std::size_t(i)]), double((i + 1) % 4)) << i; // the opening stock, in the item's own unit
+    auto sums = [&] {
+        QStringList lines;
+        for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM warehouse_stock_sums"))) {
+            QString line;
+            for (const auto& v : r.values())
+                line += db::textFromSql(v) + QLatin1Char('|');
+            lines << line;
+        }
+        lines.sort();
+        return lines;
+    };
+    const QStringList imported = sums();
+    EXPECT_EQ(imported.size(), kRows - kRows / 4); // a row for each item with an opening stock
+    warehouse_stock_sums::rebuild(*database);
+    EXPECT_EQ(sums(), imported);
+
+    // A movement that came before its item (a pull writes them in any order): the item's insert
+    // sums it again at the rate the item gives it.
+    const QString carton = database->customSelect(QStringLiteral("SELECT id FROM units WHERE name = 'Carton'")).at(0).readText(QStringLiteral("id"));
+    const QString conversion =
+        database->customSelect(QStringLiteral("SELECT unit_conversation_id AS c FROM items WHERE name = 'Bulk item 1'")).at(0).readText(QStringLiteral("c"));
+    database->customStatement(QStringLiteral("INSERT INTO stock_transaction (id, warehouse_id, item_id, quantity, type, stock_value, price_per_unit, "
+                                             "transaction_type, unit_id, transaction_date, is_synced, created_at, updated_at) VALUES ('m-early', "
+                                             "'wh-main', 'pulled-item', 24, 'in', 0, 0, 'stock_adjustment', ?, 0, 0, 0, 0)"),
+                              {carton});
+    ItemModel pulled;
+    pulled.id = QStringLiteral("pulled-item");
+    pulled.companyId = kCompanyId;
+    pulled.name = QStringLiteral("Pulled item");
+    pulled.unitId = QStringLiteral("u-pcs");
+    pulled.unitConversationId = conversion;
+    pulled.createdAt = pulled.updatedAt = QDateTime::currentDateTime();
+    getIt().get<ItemRepository>()->insertItem(pulled);
+    const QStringList one{QStringLiteral("pulled-item")};
+    const auto pulledSum = warehouse_stock_sums::stock(*database, QStringLiteral("wh-main"), one);
+    EXPECT_EQ(pulledSum, warehouse_stock_sums::summedStock(*database, QStringLiteral("wh-main"), one));
+    ASSERT_EQ(pulledSum.size(), 1u);
+    // The movement's 24 over the rate 12 of its unit through the item's conversion; 24 before the item came.
+    EXPECT_DOUBLE_EQ(pulledSum.begin()->second, 2.0);
 }

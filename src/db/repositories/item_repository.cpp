@@ -1,5 +1,7 @@
 #include "db/repositories/item_repository.h"
 
+#include "db/insert_follow_ups.h"
+
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 
@@ -274,7 +276,14 @@ void ItemRepository::insertItemsBulk(const std::vector<ItemModel>& items)
     ids.reserve(qsizetype(items.size()));
     for (const auto& m : items)
         ids << m.id;
-    m_db.transaction([&] { item_search::insertInBulk(m_db, ids, [&] { db::insertRows(m_db, m_db.items(), rows); }); });
+    m_db.transaction([&] {
+        item_search::insertInBulk(m_db, ids, [&] {
+            // The items' ids were drawn for this write: no movement names them yet, so the stock
+            // sums have no row of them to sum again after the insert (see itemsAdded).
+            const db::insert_follow_ups::FreshKeys fresh(m_db, m_db.items().actualTableName());
+            db::insertRows(m_db, m_db.items(), rows);
+        });
+    });
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository insertItemsBulk complete"));
 }
 

@@ -66,7 +66,8 @@ public:
     int getTotalItemsCount(const ItemListFilter& filter);
     // Live count of the category's live items.
     db::WatchSubscription itemCountBasedOnCategory(const QString& categoryId, std::function<void(qint64)> onCount);
-    // All or nothing; an existing id fails the whole list.
+    // All or nothing; an existing id fails the whole list. The items are new: their ids were made
+    // for this write and no other row names them yet (no movement of them is summed again).
     void insertItemsBulk(const std::vector<ItemModel>& items);
     void softDeleteItem(const QString& id);
 
