@@ -52,6 +52,19 @@ protected:
         return true;
     }
 
+    // Changes the held state in place by `change` and publishes it, without the copy of the whole
+    // state emitState takes: for a change of one part of a large state. Returns false (and changes
+    // nothing) after close(). `change` should not throw: what it changed before a throw stays.
+    template <typename F>
+    bool emitChanged(F&& change)
+    {
+        if (this->m_closed)
+            return false;
+        change(m_state);
+        emit this->changed();
+        return true;
+    }
+
 private:
     State m_state;
 };

@@ -193,9 +193,24 @@ void addCharge(RateFigures& rates, qint64 taxableP, double rate, double tax)
     f.otherSgstP += tax_split_sql::paiseOf(within.sgst);
 }
 
-// Per document id, its figures per rate, from the lines and charges `where` selects (SQL over the
-// line alias l or the charge alias c naming the document's id as `doc`).
-void readFigures(AppDatabase& db, const Books& b, const QString& linesFrom, const QString& chargesFrom, const std::vector<SqlValue>& args,
+// The statements reading the lines and the charges of documents of `b` that `linesFrom` and
+// `chargesFrom` select (SQL over the line alias l or the charge alias c).
+QString linesSelect(const Books& b, const QString& linesFrom)
+{
+    return QStringLiteral("SELECT l.%1 AS doc, %2 AS taxable_p, l.tax_rate, l.total_tax, l.tax_percentage %3")
+        .arg(QLatin1String(b.link), tax_split_sql::paise(QStringLiteral("l.taxable_amount")), linesFrom);
+}
+
+QString chargesSelect(const Books& b, const QString& chargesFrom)
+{
+    return QStringLiteral("SELECT c.%1 AS doc, %2 AS taxable_p, (CASE WHEN c.is_taxable THEN c.tax_rate ELSE 0 END) AS rate, "
+                          "(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END) AS tax %3")
+        .arg(QLatin1String(b.link), tax_split_sql::paise(QStringLiteral("c.amount")), chargesFrom);
+}
+
+// Per document id, its figures per rate, from the lines `linesSql` and the charges `chargesSql`
+// read (each naming the document's id as its first column).
+void readFigures(AppDatabase& db, const QString& linesSql, const QString& chargesSql, const std::vector<SqlValue>& args,
                  std::unordered_map<QString, RateFigures>& out)
 {
     ParsedTexts parsed;
@@ -209,32 +224,28 @@ void readFigures(AppDatabase& db, const Books& b, const QString& linesFrom, cons
         }
         return *current;
     };
-    db.customSelectEach(QStringLiteral("SELECT l.%1 AS doc, %2 AS taxable_p, l.tax_rate, l.total_tax, l.tax_percentage %3")
-                            .arg(QLatin1String(b.link), tax_split_sql::paise(QStringLiteral("l.taxable_amount")), linesFrom),
-                        args, [&](const db::RowView& r) {
-                            RateFigures& rates = documentOf(r.utf8(0));
-                            const std::string_view text = r.utf8(2);
-                            auto it = parsed.find(text);
-                            if (it == parsed.end())
-                                it = parsed.emplace(std::string(text), tax_split_sql::parse(QString::fromUtf8(text.data(), qsizetype(text.size()))))
-                                         .first;
-                            addLine(rates, r.integer(1), it->second, r.real(3), r.real(4));
-                        });
+    db.customSelectEach(linesSql, args, [&](const db::RowView& r) {
+        RateFigures& rates = documentOf(r.utf8(0));
+        const std::string_view text = r.utf8(2);
+        auto it = parsed.find(text);
+        if (it == parsed.end())
+            it = parsed.emplace(std::string(text), tax_split_sql::parse(QString::fromUtf8(text.data(), qsizetype(text.size())))).first;
+        addLine(rates, r.integer(1), it->second, r.real(3), r.real(4));
+    });
     current = nullptr;
-    db.customSelectEach(QStringLiteral("SELECT c.%1 AS doc, %2 AS taxable_p, (CASE WHEN c.is_taxable THEN c.tax_rate ELSE 0 END) AS rate, "
-                                       "(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END) AS tax %3")
-                            .arg(QLatin1String(b.link), tax_split_sql::paise(QStringLiteral("c.amount")), chargesFrom),
-                        args, [&](const db::RowView& r) { addCharge(documentOf(r.utf8(0)), r.integer(1), r.real(2), r.real(3)); });
+    db.customSelectEach(chargesSql, args, [&](const db::RowView& r) { addCharge(documentOf(r.utf8(0)), r.integer(1), r.real(2), r.real(3)); });
 }
 
 // Writes the rate rows of the documents (their own rows are already listed).
 void writeRates(AppDatabase& db, Side side, const std::unordered_map<QString, RateFigures>& figures)
 {
-    const QString head = QStringLiteral("INSERT INTO %1 (side, document_id, rate_key, %2) VALUES ").arg(kRates, figureList());
-    QString one = QStringLiteral("(?, ?, ?");
-    for (int i = 0; i < kFigureCount; ++i)
-        one += QStringLiteral(", ?");
-    one += QLatin1Char(')');
+    static const QString head = QStringLiteral("INSERT INTO %1 (side, document_id, rate_key, %2) VALUES ").arg(kRates, figureList());
+    static const QString one = [] {
+        QString t = QStringLiteral("(?, ?, ?");
+        for (int i = 0; i < kFigureCount; ++i)
+            t += QStringLiteral(", ?");
+        return t + QLatin1Char(')');
+    }();
     constexpr int kRowsPerStatement = 200;
     std::vector<SqlValue> args;
     int rows = 0;
@@ -297,11 +308,11 @@ void fill(AppDatabase& db, int offset)
             db.customStatement(sql);
         const QString side = QString::number(int(b->side));
         std::unordered_map<QString, RateFigures> figures;
-        readFigures(db, *b,
-                    QStringLiteral("FROM %1 d JOIN %2 l ON l.%3 = d.document_id AND l.deleted_at IS NULL WHERE d.side = %4")
-                        .arg(kDocuments, QLatin1String(b->lines), QLatin1String(b->link), side),
-                    QStringLiteral("FROM %1 d JOIN additional_charges c ON c.%2 = d.document_id AND c.deleted_at IS NULL WHERE d.side = %3")
-                        .arg(kDocuments, QLatin1String(b->link), side),
+        readFigures(db,
+                    linesSelect(*b, QStringLiteral("FROM %1 d JOIN %2 l ON l.%3 = d.document_id AND l.deleted_at IS NULL WHERE d.side = %4")
+                                        .arg(kDocuments, QLatin1String(b->lines), QLatin1String(b->link), side)),
+                    chargesSelect(*b, QStringLiteral("FROM %1 d JOIN additional_charges c ON c.%2 = d.document_id AND c.deleted_at IS NULL WHERE d.side = %3")
+                                          .arg(kDocuments, QLatin1String(b->link), side)),
                     {}, figures);
         writeRates(db, b->side, figures);
         db.customStatement(shownRowsSql(*b, false));
@@ -377,20 +388,31 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
     // The document of each changed line, read for all lines of a table in one statement (a
     // document's 20 lines are 20 changes): rowid -> its document id (none when NULL); a rowid
     // missing from the map is a line no longer there.
+    // The statements are written once: a save's commit asks them every time.
+    static const QString kLineDocumentsOf[2] = {
+        QStringLiteral("SELECT rowid, sale_id FROM sale_items WHERE rowid IN (SELECT value FROM json_each(?))"),
+        QStringLiteral("SELECT rowid, purchase_id FROM purchase_items WHERE rowid IN (SELECT value FROM json_each(?))")};
+    static const QString kIdOf[2] = {QStringLiteral("SELECT id FROM sales WHERE rowid = ?"), QStringLiteral("SELECT id FROM purchases WHERE rowid = ?")};
+    static const QString kListedIdOf[2] = {
+        QStringLiteral("SELECT document_id FROM %1 WHERE side = %2 AND doc_key = ?").arg(kDocuments).arg(1),
+        QStringLiteral("SELECT document_id FROM %1 WHERE side = %2 AND doc_key = ?").arg(kDocuments).arg(2)};
+    static const QString kChargeDocuments = QStringLiteral("SELECT sale_id, purchase_id FROM additional_charges WHERE rowid = ?");
     std::map<QString, std::map<qint64, std::optional<QString>>> lineDocuments;
-    for (const QString table : {QStringLiteral("sale_items"), QStringLiteral("purchase_items")}) {
-        QStringList rowids;
+    for (const int side : {0, 1}) {
+        const QLatin1String table = side == 0 ? QLatin1String("sale_items") : QLatin1String("purchase_items");
+        QString rowids;
         for (const db::DatabaseEngine::RowChange& c : changes)
-            if (c.table == table)
-                rowids << QString::number(c.rowid);
+            if (c.table == table) {
+                rowids += rowids.isEmpty() ? QLatin1Char('[') : QLatin1Char(',');
+                rowids += QString::number(c.rowid);
+            }
         if (rowids.isEmpty())
             continue;
+        rowids += QLatin1Char(']');
         auto& documents = lineDocuments[table];
-        database.customSelectEach(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(?))")
-                                      .arg(table == QLatin1String("sale_items") ? QStringLiteral("sale_id") : QStringLiteral("purchase_id"), table),
-                                  {QStringLiteral("[") + rowids.join(QLatin1Char(',')) + QStringLiteral("]")}, [&](const db::RowView& r) {
-                                      documents[r.integer(0)] = r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1));
-                                  });
+        database.customSelectEach(kLineDocumentsOf[side], {rowids}, [&](const db::RowView& r) {
+            documents[r.integer(0)] = r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1));
+        });
     }
     for (const db::DatabaseEngine::RowChange& c : changes) {
         if (!seen.insert({c.table, c.rowid}).second && c.op != 9)
@@ -398,21 +420,20 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
         constexpr int kDelete = 9;
         if (c.table == QLatin1String("sales") || c.table == QLatin1String("purchases")) {
             const bool sale = c.table == QLatin1String("sales");
-            std::optional<QString> id = first(QStringLiteral("SELECT id FROM %1 WHERE rowid = ?").arg(c.table), c.rowid);
+            std::optional<QString> id = first(kIdOf[sale ? 0 : 1], c.rowid);
             if (!id && c.op == kDelete)
-                id = first(QStringLiteral("SELECT document_id FROM %1 WHERE side = %2 AND doc_key = ?").arg(kDocuments).arg(sale ? 1 : 2), c.rowid);
+                id = first(kListedIdOf[sale ? 0 : 1], c.rowid);
             if (id)
                 (sale ? sales : purchases).insert(*id);
         } else if (c.table == QLatin1String("additional_charges")) {
             bool found = false;
-            database.customSelectEach(QStringLiteral("SELECT sale_id, purchase_id FROM additional_charges WHERE rowid = ?"), {c.rowid},
-                                      [&](const db::RowView& r) {
-                                          found = true;
-                                          if (!r.isNull(0))
-                                              sales.insert(r.text(0));
-                                          if (!r.isNull(1))
-                                              purchases.insert(r.text(1));
-                                      });
+            database.customSelectEach(kChargeDocuments, {c.rowid}, [&](const db::RowView& r) {
+                found = true;
+                if (!r.isNull(0))
+                    sales.insert(r.text(0));
+                if (!r.isNull(1))
+                    purchases.insert(r.text(1));
+            });
             lost = lost || (!found && c.op == kDelete);
         } else {
             const bool sale = c.table == QLatin1String("sale_items");
@@ -522,8 +543,8 @@ struct RefreshTexts {
     QString cleanup;
     QString billCleanup;
     QStringList list;
-    QString linesFrom;
-    QString chargesFrom;
+    QString lines;
+    QString charges;
     QString shownRows;
     QString monthsIn;
     QString billMonthsIn;
@@ -544,8 +565,8 @@ const RefreshTexts& refreshTexts(const Books& b, int offset)
                     .arg(kMonths, figureList(QString(), QStringLiteral("%1 = 0")).replace(QStringLiteral(", "), QStringLiteral(" AND ")));
     t.billCleanup =
         QStringLiteral("DELETE FROM %1 WHERE side = ? AND company_id = ? AND kind = ? AND month_start = ? AND party_id = ? AND documents = 0").arg(kBillMonths);
-    t.linesFrom = QStringLiteral("FROM %1 l WHERE l.%2 = ? AND l.deleted_at IS NULL").arg(QLatin1String(b.lines), QLatin1String(b.link));
-    t.chargesFrom = QStringLiteral("FROM additional_charges c WHERE c.%1 = ? AND c.deleted_at IS NULL").arg(QLatin1String(b.link));
+    t.lines = linesSelect(b, QStringLiteral("FROM %1 l WHERE l.%2 = ? AND l.deleted_at IS NULL").arg(QLatin1String(b.lines), QLatin1String(b.link)));
+    t.charges = chargesSelect(b, QStringLiteral("FROM additional_charges c WHERE c.%1 = ? AND c.deleted_at IS NULL").arg(QLatin1String(b.link)));
     t.shownRows = shownRowsSql(b, true);
     t.monthsIn = monthsSql(b, 1, true);
     t.billMonthsIn = billMonthsSql(b, 1, true);
@@ -582,7 +603,7 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
                 continue; // not counted (deleted, another kind, undated)
             database.customStatement(t.list[1], {idValue});
             std::unordered_map<QString, RateFigures> figures;
-            readFigures(database, b, t.linesFrom, t.chargesFrom, {idValue}, figures);
+            readFigures(database, t.lines, t.charges, {idValue}, figures);
             writeRates(database, side, figures);
             database.customStatement(t.shownRows, {idValue});
             database.customStatement(t.monthsIn, {idValue});

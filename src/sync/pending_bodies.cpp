@@ -483,6 +483,10 @@ std::optional<PendingBodies::PendingRow> PendingBodies::lastRowOf(const Key& key
     for (auto& row : candidates(kinds, key.recordId)) {
         std::optional<SyncJson> body;
         const auto k = factsOf(row, &body);
+        // The facts of a text decoded here are kept with that text: the caller restages the row's
+        // record next, and the look-up of the rows it replaces then needs no second decode.
+        if (body)
+            StagedFacts::instance().keep(row.id, row.type, row.payload, k);
         if (k.key && k.key->recordId == key.recordId && k.key->family == key.family)
             last = PendingRow{std::move(row), std::move(body)};
     }

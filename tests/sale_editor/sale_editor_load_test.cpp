@@ -292,3 +292,53 @@ TEST_F(SaleEditorLoadTest, OpenAndSaveKeepsPicksOfALineInAnyUnit)
         expectBooksConsistent(c.unit);
     }
 }
+
+// The grid's lines replace the editor's lines and nothing else, for a new bill and for a stored one
+// with charges: the party, number, charges and payments stay, the grid is not told the place of
+// supply again, and a report is published; once the editor is closed a late report changes nothing.
+TEST_F(SaleEditorLoadTest, ReportedLinesReplaceOnlyTheLines)
+{
+    const QString stored = storeBill();
+    ASSERT_FALSE(stored.isEmpty());
+    const struct {
+        const char* name;
+        bool storedBill;
+    } cases[] = {{"new bill", false}, {"stored bill with charges", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = c.storedBill ? openStored(stored) : openNew(2);
+        if (!c.storedBill) {
+            editor->selectParty(party(QStringLiteral("cust-1")));
+            editor->setOrderNo(QStringLiteral("INV-L-1"));
+            editor->paymentRowsChanged({payment(QStringLiteral("acc-cash"), QStringLiteral("10"))});
+        }
+        settle();
+        const SaleEditorState before = editor->state();
+        ASSERT_TRUE(before.selectedParty.has_value());
+        const auto told = grid.placesOfSupply.size();
+        QSignalSpy changed(editor.get(), &CubitBase::changed);
+
+        editor->rowsChanged({row(QStringLiteral("item-b"), 3, 40), row(QStringLiteral("item-a"), 1, 90)});
+        const SaleEditorState& after = editor->state();
+        EXPECT_GE(changed.count(), 1);
+        ASSERT_EQ(after.orderItems.size(), 2);
+        EXPECT_EQ(after.orderItems[0].itemId.value_or(QString()), QStringLiteral("item-b"));
+        EXPECT_DOUBLE_EQ(after.orderItems[0].quantity, 3);
+        EXPECT_EQ(after.orderItems[1].itemId.value_or(QString()), QStringLiteral("item-a"));
+        EXPECT_EQ(after.orderNo, before.orderNo);
+        EXPECT_EQ(after.selectedParty->id, before.selectedParty->id);
+        EXPECT_EQ(after.paymentRows, before.paymentRows);
+        ASSERT_EQ(after.additionalCharges.size(), before.additionalCharges.size());
+        for (std::size_t i = 0; i < after.additionalCharges.size(); ++i)
+            EXPECT_EQ(after.additionalCharges[i].name, before.additionalCharges[i].name);
+        EXPECT_EQ(after.interState, before.interState);
+        EXPECT_EQ(grid.placesOfSupply.size(), told);
+
+        editor->close();
+        const int published = int(changed.count());
+        editor->rowsChanged({row(QStringLiteral("item-a"), 9, 1)});
+        EXPECT_EQ(changed.count(), published);
+        ASSERT_EQ(editor->state().orderItems.size(), 2);
+        EXPECT_EQ(editor->state().orderItems[0].itemId.value_or(QString()), QStringLiteral("item-b"));
+    }
+}

@@ -184,6 +184,23 @@ protected:
         if (supplyMoved)
             handPlaceOfSupply();
     }
+    // As update, for a change that cannot throw, made on the held state instead of a copy of it
+    // (the grid's lines change at every key: the rest of the state is not copied each time).
+    template <typename F>
+    void updateInPlace(F&& change)
+    {
+        if (this->isClosed()) {
+            update(std::forward<F>(change));
+            return;
+        }
+        bool supplyMoved = false;
+        this->emitChanged([&](State& s) {
+            change(s);
+            supplyMoved = notePlaceOfSupply(s);
+        });
+        if (supplyMoved)
+            handPlaceOfSupply();
+    }
     void showError(const QString& text);
     void showSuccess(const QString& text);
 

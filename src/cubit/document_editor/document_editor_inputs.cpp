@@ -31,7 +31,7 @@ template <typename State, typename Grid>
 void DocumentEditorCubit<State, Grid>::rowsChanged(QList<DocumentLine> rows)
 {
     m_summaryCache.reset();
-    update([&](State& s) { s.orderItems = std::move(rows); });
+    updateInPlace([&](State& s) { s.orderItems = std::move(rows); });
     inputsChanged();
 }
 
