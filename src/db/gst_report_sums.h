@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -101,12 +102,18 @@ Tax taxOf(const Figures& f, bool interState);
 // its first live billing address naming a state names another one. Parties with no row are not.
 std::vector<bool> interStates(AppDatabase& database, const std::vector<QString>& partyIds, const QString& companyState);
 
-// A document as the sums list it, in date order.
+// A document as the sums list it, in date order. Its number is handed over as the stored bytes,
+// valid only during the call (a year's rows make no text each unless asked).
 struct DocumentRow {
     qint64 documentKey = 0; // the document's storage order
-    QString number; // prefix (when not blank) and number
+    std::string_view prefix;  // the number's prefix, UTF-8 (empty when blank)
+    std::string_view orderNo; // the number after it, UTF-8
     qint64 rateKey = 0;
     qint64 unreadableLines = 0;
+    // Whether the document shows a number at all.
+    bool hasNumber() const { return !prefix.empty() || !orderNo.empty(); }
+    // Prefix (when not blank) and number, as shown.
+    QString number() const;
 };
 // The company's counted documents of `side` and `kind` within [first, last] (optionally of one
 // party), oldest first (then in storage order), one row per rate they carry (a document's rows

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -84,33 +85,36 @@ std::optional<Span> madeSpan(AppDatabase& database, qint64 first, qint64 last)
     return spanOf(first, last, *stored);
 }
 
-// Groups in party (by its bytes), then rate key order.
-struct GroupOrder {
-    template <typename A, typename B>
-    bool operator()(const std::pair<A, qint64>& a, const std::pair<B, qint64>& b) const
-    {
-        const int c = std::string_view(a.first).compare(std::string_view(b.first));
-        return c < 0 || (c == 0 && a.second < b.second);
-    }
+// Texts found by their bytes (a row's own bytes look up a kept text).
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+};
+template <typename Value>
+using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+// A group's key: the place of its party (among those met) and its rate key.
+struct GroupKey {
+    std::uint32_t party = 0;
+    qint64 rateKey = 0;
+    bool operator==(const GroupKey&) const = default;
+};
+struct GroupKeyHash {
+    std::size_t operator()(const GroupKey& k) const { return std::hash<qint64>{}(k.rateKey) * 0x9e3779b97f4a7c15ULL ^ k.party; }
 };
 
-struct GroupHash {
-    using is_transparent = void;
-    template <typename A>
-    std::size_t operator()(const std::pair<A, qint64>& key) const
-    {
-        return std::hash<std::string_view>{}(std::string_view(key.first)) ^ (std::hash<qint64>{}(key.second) * 0x9e3779b97f4a7c15ULL);
-    }
-};
-
-struct GroupEqual {
-    using is_transparent = void;
-    template <typename A, typename B>
-    bool operator()(const std::pair<A, qint64>& a, const std::pair<B, qint64>& b) const
-    {
-        return a.second == b.second && std::string_view(a.first) == std::string_view(b.first);
-    }
-};
+// ASCII text's bytes appended to `out` (true), or nothing (false).
+bool appendAscii(QStringView text, std::string& out)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    const std::size_t at = out.size();
+    out.resize(at + std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[at + std::size_t(i)] = char(text[i].unicode());
+    return true;
+}
 
 // The values of a statement over one side, company and kind of documents dated within [first,
 // last], then the party when one is asked for.
@@ -162,26 +166,31 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
     }
     // Added up here, in party (as the file orders text: by its bytes) and rate order: a grouping
     // in the statement sorts every row through a temporary b-tree, an allocation a row under the
-    // cipher's memory security. A group already met is found by the row's own bytes; the groups
-    // are put in order once, at the end.
+    // cipher's memory security. A party is kept once, found by the row's own bytes, and a group
+    // by its party's place and rate; the groups are put in order once, at the end.
     // Each month's rows come in party and rate order, mostly the same groups month after month:
     // a group remembers the one that followed it last, and a row of that group is taken without
     // looking it up.
     struct Sums {
         Figures figures;
-        std::pair<const std::pair<std::string, qint64>, Sums>* next = nullptr;
+        std::pair<const GroupKey, Sums>* next = nullptr;
     };
-    using Entry = std::pair<const std::pair<std::string, qint64>, Sums>;
-    std::unordered_map<std::pair<std::string, qint64>, Sums, GroupHash, GroupEqual> groups;
+    using Entry = std::pair<const GroupKey, Sums>;
+    ByText<std::uint32_t> partyAt;
+    std::vector<std::string_view> partyBytes; // by place, the keys of partyAt
+    std::unordered_map<GroupKey, Sums, GroupKeyHash> groups;
     Entry* previous = nullptr;
     database.customSelectEach(inner, args, [&](const db::RowView& r) {
-        const std::pair<std::string_view, qint64> key{r.utf8(0), r.integer(1)};
-        Entry* entry = previous && previous->second.next && GroupEqual{}(previous->second.next->first, key) ? previous->second.next : nullptr;
-        if (!entry) {
-            auto it = groups.find(key);
-            if (it == groups.end())
-                it = groups.emplace(std::pair<std::string, qint64>{std::string(key.first), key.second}, Sums{}).first;
-            entry = &*it;
+        const std::string_view party = r.utf8(0);
+        const qint64 rate = r.integer(1);
+        Entry* entry = previous ? previous->second.next : nullptr;
+        if (!entry || entry->first.rateKey != rate || partyBytes[entry->first.party] != party) {
+            auto at = partyAt.find(party);
+            if (at == partyAt.end()) {
+                at = partyAt.emplace(std::string(party), std::uint32_t(partyBytes.size())).first;
+                partyBytes.push_back(at->first);
+            }
+            entry = &*groups.try_emplace(GroupKey{at->second, rate}).first;
             if (previous)
                 previous->second.next = entry;
         }
@@ -190,19 +199,30 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
         for (int i = 0; i < kFigureCount; ++i)
             *figures[std::size_t(i)] += r.integer(2 + i);
     });
+    // The parties in the order of their bytes, each made a text once (its groups share it).
+    std::vector<std::uint32_t> byBytes(partyBytes.size());
+    for (std::uint32_t i = 0; i < byBytes.size(); ++i)
+        byBytes[i] = i;
+    std::sort(byBytes.begin(), byBytes.end(), [&](std::uint32_t a, std::uint32_t b) { return partyBytes[a] < partyBytes[b]; });
+    std::vector<std::uint32_t> rank(partyBytes.size());
+    std::vector<QString> partyTexts(partyBytes.size());
+    for (std::uint32_t i = 0; i < byBytes.size(); ++i) {
+        rank[byBytes[i]] = i;
+        const std::string_view bytes = partyBytes[byBytes[i]];
+        partyTexts[byBytes[i]] = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    }
     std::vector<const Entry*> ordered;
     ordered.reserve(groups.size());
     for (const auto& entry : groups)
         ordered.push_back(&entry);
-    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return GroupOrder{}(a->first, b->first); });
+    std::sort(ordered.begin(), ordered.end(), [&](const Entry* a, const Entry* b) {
+        const std::uint32_t ra = rank[a->first.party];
+        const std::uint32_t rb = rank[b->first.party];
+        return ra < rb || (ra == rb && a->first.rateKey < b->first.rateKey);
+    });
     out.reserve(ordered.size());
-    for (const auto* entry : ordered) {
-        Group g;
-        g.partyId = QString::fromStdString(entry->first.first);
-        g.rateKey = entry->first.second;
-        g.figures = entry->second.figures;
-        out.push_back(std::move(g));
-    }
+    for (const Entry* entry : ordered)
+        out.push_back(Group{partyTexts[entry->first.party], entry->first.rateKey, entry->second.figures});
     return out;
 }
 
@@ -221,29 +241,75 @@ std::vector<bool> interStates(AppDatabase& database, const std::vector<QString>&
     std::vector<bool> out(partyIds.size(), false);
     if (partyIds.empty())
         return out;
-    nlohmann::json ids = nlohmann::json::array();
-    std::unordered_map<QString, std::vector<std::size_t>> positions;
+    // Each party once (the callers' lists repeat a party over its rates, next to each other), its
+    // UTF-8 bytes kept in one buffer and the JSON list of them written out as nlohmann's dump
+    // writes it (plain ASCII as it is, anything else through nlohmann).
+    std::vector<std::size_t> distinctOf(partyIds.size());
+    QHash<QStringView, std::size_t> seen;
+    std::string bytes;
+    std::vector<std::size_t> ends; // of each distinct party's bytes
+    std::string ids = "[";
     for (std::size_t i = 0; i < partyIds.size(); ++i) {
-        if (partyIds[i].isEmpty())
+        const QString& id = partyIds[i];
+        if (id.isEmpty()) {
+            distinctOf[i] = std::size_t(-1);
             continue;
-        auto& at = positions[partyIds[i]];
-        if (at.empty())
-            ids.push_back(partyIds[i].toStdString());
-        at.push_back(i);
+        }
+        if (i > 0 && distinctOf[i - 1] != std::size_t(-1) && partyIds[i - 1] == id) {
+            distinctOf[i] = distinctOf[i - 1];
+            continue;
+        }
+        const auto found = seen.constFind(QStringView(id));
+        if (found != seen.constEnd()) {
+            distinctOf[i] = *found;
+            continue;
+        }
+        distinctOf[i] = ends.size();
+        seen.insert(QStringView(id), ends.size());
+        const std::size_t from = bytes.size();
+        if (!appendAscii(id, bytes))
+            bytes += id.toStdString();
+        ends.push_back(bytes.size());
+        const std::string_view utf8(bytes.data() + from, bytes.size() - from);
+        if (ends.size() > 1)
+            ids += ',';
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+                const auto u = static_cast<unsigned char>(c);
+                return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+            }))
+            ids.append(1, '"').append(utf8).append(1, '"');
+        else
+            ids += nlohmann::json(std::string(utf8)).dump();
     }
-    if (ids.empty())
+    if (ends.empty())
         return out;
+    ids += ']';
+    // The distinct parties by their bytes, to find a result row's party without a text of it.
+    std::vector<std::pair<std::string_view, std::size_t>> byBytes;
+    byBytes.reserve(ends.size());
+    for (std::size_t k = 0, from = 0; k < ends.size(); from = ends[k], ++k)
+        byBytes.emplace_back(std::string_view(bytes.data() + from, ends[k] - from), k);
+    std::sort(byBytes.begin(), byBytes.end());
+    std::vector<char> inter(ends.size(), 0);
+    // Whether a state (by its bytes; NULL reads as empty) is another than the company's, each state once.
+    ByText<bool> interByState;
     const QString sql = QStringLiteral("SELECT pa.id, (SELECT a.state_id FROM party_addresses a WHERE a.party_id = pa.id AND a.address_type = 1 "
                                        "AND a.deleted_at IS NULL AND TRIM(COALESCE(a.state_id, '')) <> '' ORDER BY a.rowid LIMIT 1) AS state_id "
                                        "FROM parties pa WHERE pa.id IN (SELECT value FROM json_each(?))");
-    database.customSelectEach(sql, {toSql(QString::fromStdString(ids.dump()))}, [&](const db::RowView& r) {
-        const auto it = positions.find(r.text(0));
-        if (it == positions.end())
+    database.customSelectEach(sql, {toSql(QString::fromStdString(ids))}, [&](const db::RowView& r) {
+        const std::string_view id = r.utf8(0);
+        const auto it = std::lower_bound(byBytes.begin(), byBytes.end(), id, [](const auto& e, std::string_view v) { return e.first < v; });
+        if (it == byBytes.end() || it->first != id)
             return;
-        const bool inter = tax_split_sql::isInterState(r.text(1), companyState);
-        for (std::size_t i : it->second)
-            out[i] = inter;
+        const std::string_view state = r.utf8(1);
+        auto known = interByState.find(state);
+        if (known == interByState.end())
+            known = interByState.emplace(std::string(state), tax_split_sql::isInterState(r.text(1), companyState)).first;
+        inter[it->second] = known->second ? 1 : 0;
     });
+    for (std::size_t i = 0; i < partyIds.size(); ++i)
+        if (distinctOf[i] != std::size_t(-1))
+            out[i] = inter[distinctOf[i]] != 0;
     return out;
 }
 
@@ -255,11 +321,7 @@ void documentRates(AppDatabase& database, Side side, const QString& companyId, q
     madeOffset(database);
     // The few number prefixes are read once rather than looked up for each of a year's documents,
     // each kept as a number shows it (none when blank) and found by a row's own bytes.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
-    };
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> prefixes;
+    ByText<std::string> prefixes;
     database.customSelectEach(QStringLiteral("SELECT id, prefix FROM prefix_settings"), {}, [&](const db::RowView& r) {
         const QString prefix = r.text(1);
         prefixes.emplace(std::string(r.utf8(0)), prefix.trimmed().isEmpty() ? std::string() : prefix.toStdString());
@@ -271,29 +333,33 @@ void documentRates(AppDatabase& database, Side side, const QString& companyId, q
                             .arg(kDocuments, kByDate, kRates, QString::number(kDocumentRow),
                                  unreadableOnly ? QStringLiteral(" AND r.unreadable > 0") : QString(),
                                  partyId ? QStringLiteral(" AND d.party_id = ?") : QString());
-    // A document's rows come together: its number is made once, for its first, in one allocation
-    // (the prefix's and the number's bytes put together first).
+    // A document's rows come together: its prefix is found once, for its first. The number's bytes
+    // are the row's own (a column's text stays put while the others are read).
     DocumentRow row;
     bool any = false;
-    std::string bytes;
     database.customSelectEach(sql, periodArgs(side, companyId, kind, first, last, partyId), [&](const db::RowView& r) {
         const qint64 documentKey = r.integer(4);
         if (!any || row.documentKey != documentKey) {
             any = true;
             row.documentKey = documentKey;
-            const std::string_view orderNo = r.utf8(0);
             const auto found = r.isNull(1) ? prefixes.end() : prefixes.find(r.utf8(1));
-            if (found == prefixes.end() || found->second.empty()) {
-                row.number = QString::fromUtf8(orderNo.data(), qsizetype(orderNo.size()));
-            } else {
-                bytes.assign(found->second).append(orderNo);
-                row.number = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-            }
+            row.prefix = found == prefixes.end() ? std::string_view() : std::string_view(found->second);
         }
+        row.orderNo = r.utf8(0);
         row.rateKey = r.integer(2);
         row.unreadableLines = r.integer(3);
         onRow(row);
     });
+}
+
+QString DocumentRow::number() const
+{
+    if (prefix.empty())
+        return QString::fromUtf8(orderNo.data(), qsizetype(orderNo.size()));
+    std::string bytes;
+    bytes.reserve(prefix.size() + orderNo.size());
+    bytes.append(prefix).append(orderNo);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 std::vector<RowStretch> rowStretches(AppDatabase& database, Side side, const QString& companyId, qint64 kind, qint64 first, qint64 last,

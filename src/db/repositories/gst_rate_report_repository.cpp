@@ -9,8 +9,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -66,10 +69,66 @@ struct Sum : gst_report_sql::TaxSum {
     }
 };
 
+// The sale bills' numbers, each document's once, kept as bytes while the documents are read and
+// made into texts at the end in one buffer the texts share (a year's bills would otherwise make one
+// allocation each when read and one free each when the report goes).
+class BillNumbers {
+public:
+    // Adds a document's number (prefix and number, UTF-8); answers its place.
+    std::uint32_t add(std::string_view prefix, std::string_view orderNo)
+    {
+        m_bytes.append(prefix).append(orderNo);
+        m_ends.push_back(m_bytes.size());
+        return std::uint32_t(m_ends.size() - 1);
+    }
+
+    // Makes the texts, all in one shared buffer, each as QString::fromUtf8 makes it.
+    void makeTexts()
+    {
+        // UTF-8 never takes fewer bytes than UTF-16 units, and each text ends with a 0.
+        m_buffer.reserve(qsizetype(m_bytes.size() + m_ends.size()));
+        m_starts.reserve(m_ends.size());
+        std::size_t from = 0;
+        for (const std::size_t end : m_ends) {
+            const std::string_view bytes(m_bytes.data() + from, end - from);
+            m_starts.push_back(m_buffer.size());
+            if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                m_buffer.append(QLatin1StringView(bytes.data(), qsizetype(bytes.size())));
+            else
+                m_buffer.append(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+            m_buffer.append(QChar(0));
+            from = end;
+        }
+        m_starts.push_back(m_buffer.size());
+        std::string().swap(m_bytes);
+    }
+
+    std::size_t size() const { return m_ends.size(); }
+    // The text at `at` (after makeTexts) as a view, and as a text sharing the buffer.
+    QStringView view(std::uint32_t at) const
+    {
+        return QStringView(m_buffer).sliced(m_starts[at], m_starts[at + 1] - m_starts[at] - 1);
+    }
+    QString text(std::uint32_t at)
+    {
+        // A text over a part of the buffer, holding it as one more owner: it reads as any other
+        // text (0-terminated) and copies itself before any change while the buffer is shared.
+        QString::DataPointer& d = m_buffer.data_ptr();
+        d.d_ptr()->ref();
+        return QString(QString::DataPointer(d.d_ptr(), d.data() + m_starts[at], m_starts[at + 1] - m_starts[at] - 1));
+    }
+
+private:
+    std::string m_bytes;
+    std::vector<std::size_t> m_ends;
+    QString m_buffer;
+    std::vector<qsizetype> m_starts;
+};
+
 struct RateRow {
     Sum sale;
     Sum purchase;
-    QStringList bills; // the sale bills' numbers, oldest first (each once after onceEach)
+    std::vector<std::uint32_t> bills; // the sale bills' numbers (BillNumbers), oldest first
 };
 
 // A list's numbers each kept once, where first met.
@@ -138,38 +197,41 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     // sale documents above, the purchase side's looked through only when its sums count such lines.
     QStringList unreadable;
     std::optional<qint64> lastUnreadable;
+    // Each document's number is kept once; a rate's list holds the places of its bills' numbers.
+    BillNumbers numbers;
+    std::optional<qint64> lastDocument;
+    std::uint32_t place = 0;
+    gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false, [&](const gst_report_sums::DocumentRow& d) {
+        if (unreadableSales > 0 && d.unreadableLines > 0 && lastUnreadable != d.documentKey) {
+            lastUnreadable = d.documentKey;
+            unreadable << d.number();
+        }
+        if (!d.hasNumber())
+            return;
+        if (lastDocument != d.documentKey) {
+            lastDocument = d.documentKey;
+            place = numbers.add(d.prefix, d.orderNo);
+        }
+        const auto it = rates.find(d.rateKey);
+        if (it != rates.end())
+            it->second.bills.push_back(place);
+    });
+    numbers.makeTexts();
     // A document has one row per rate, so a rate's list repeats a number only where two bills share
     // it; the lists go through the exact pass only then. Only the numbers' hashes are kept (a set of
     // the numbers themselves cost more than the rest of the report's own work); two numbers of one
     // hash only send the lists through the exact pass, which finds no repeat.
-    SeenHashes numbers;
+    SeenHashes seen;
     bool repeated = false;
-    std::optional<qint64> lastDocument;
-    gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false, [&](const gst_report_sums::DocumentRow& d) {
-        if (unreadableSales > 0 && d.unreadableLines > 0 && lastUnreadable != d.documentKey) {
-            lastUnreadable = d.documentKey;
-            unreadable << d.number;
-        }
-        if (d.number.isEmpty())
-            return;
-        if (lastDocument != d.documentKey) {
-            lastDocument = d.documentKey;
-            repeated = numbers.insert(qHash(d.number)) || repeated;
-        }
-        const auto it = rates.find(d.rateKey);
-        if (it != rates.end())
-            it->second.bills << d.number;
-    });
-    if (repeated)
-        for (auto& [key, row] : rates)
-            onceEach(row.bills);
+    for (std::uint32_t i = 0; i < numbers.size(); ++i)
+        repeated = seen.insert(qHash(numbers.view(i))) || repeated;
     if (unreadablePurchases > 0) {
         lastDocument.reset();
         gst_report_sums::documentRates(*m_db, gst_report_sums::Side::purchase, companyId, 2, first, last, true, [&](const gst_report_sums::DocumentRow& d) {
             if (lastDocument == d.documentKey)
                 return;
             lastDocument = d.documentKey;
-            unreadable << d.number;
+            unreadable << d.number();
         });
     }
 
@@ -184,7 +246,11 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
         item.taxName = gstRateName(item.rate);
         item.sale = row.sale.side();
         item.purchase = row.purchase.side();
-        item.invoiceNumbers = std::move(row.bills);
+        item.invoiceNumbers.reserve(qsizetype(row.bills.size()));
+        for (const std::uint32_t at : row.bills)
+            item.invoiceNumbers.push_back(numbers.text(at));
+        if (repeated)
+            onceEach(item.invoiceNumbers);
         totalSale.add(row.sale);
         totalPurchase.add(row.purchase);
         report.rateItems.push_back(std::move(item));

@@ -237,3 +237,41 @@ TEST_F(GstFaultsTest, ABlankBusinessNameShowsTheCustomersName)
     EXPECT_EQ(r.saleLines[0].displayName(), QStringLiteral("cust-1"));
     EXPECT_EQ(r.saleLines[1].displayName(), QStringLiteral("Kiran Traders"));
 }
+
+// The rate-wise report's numbers are made together at the end of the read: a number outside
+// ASCII reads as stored, each text ends where it should, and a text changed afterwards (while the
+// report still holds the others, and once it is the last one held) changes only itself.
+TEST_F(GstFaultsTest, TheRateReportsNumbersReadAsStoredAndChangeAlone)
+{
+    saveSale({2, QStringLiteral("बिल/5"), at(4, 3), QStringLiteral("cust-1"), 2, {{QStringLiteral("soap"), 1, 100, 0, QStringLiteral("g-gst18")},
+                                                                                 {QStringLiteral("rice"), 1, 100, 0, QStringLiteral("g-gst5")}}});
+    saveSale({2, QStringLiteral("6"), at(4, 4), QStringLiteral("cust-2"), 2, {{QStringLiteral("soap"), 1, 100, 0, QStringLiteral("g-igst18")}}});
+    saveSale({2, QStringLiteral("7é"), at(4, 5), QStringLiteral("cust-1"), 2, {{QStringLiteral("rice"), 1, 100, 0, QStringLiteral("g-gst5")}}});
+    GstRateReport report = rates();
+    std::map<double, QStringList> listed;
+    for (const GstRateItem& item : report.rateItems)
+        listed[item.rate] = item.invoiceNumbers;
+    const std::map<double, QStringList> expected{
+        {5.0, {QStringLiteral("INV-बिल/5"), QStringLiteral("INV-7é")}},
+        {18.0, {QStringLiteral("INV-बिल/5"), QStringLiteral("INV-6")}}};
+    ASSERT_EQ(listed, expected);
+    for (const auto& [rate, numbers] : listed)
+        for (const QString& n : numbers)
+            EXPECT_EQ(n.utf16()[n.size()], 0) << n.toStdString();
+
+    QStringList changed = report.rateItems.back().invoiceNumbers;
+    changed[0].append(QStringLiteral("-x"));
+    changed[1].prepend(QStringLiteral("y-"));
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("INV-बिल/5-x"), QStringLiteral("y-INV-6")}));
+    EXPECT_EQ(report.rateItems.back().invoiceNumbers, expected.at(18.0));
+    EXPECT_EQ(report.rateItems.front().invoiceNumbers, expected.at(5.0));
+
+    QString last = report.rateItems.front().invoiceNumbers.back();
+    listed.clear();
+    changed.clear();
+    report = {};
+    last.append(QStringLiteral("!"));
+    last.prepend(QStringLiteral("<"));
+    EXPECT_EQ(last, QStringLiteral("<INV-7é!"));
+    EXPECT_EQ(last.utf16()[last.size()], 0);
+}
