@@ -6,8 +6,7 @@
 #include "db/gst_report_sums_tables.h"
 #include "db/stock_movement_totals.h"
 #include "db/tax_split_sql.h"
-
-#include <nlohmann/json.hpp>
+#include "models/json_text.h"
 
 #include <QSet>
 
@@ -242,8 +241,8 @@ std::vector<bool> interStates(AppDatabase& database, const std::vector<QString>&
     if (partyIds.empty())
         return out;
     // Each party once (the callers' lists repeat a party over its rates, next to each other), its
-    // UTF-8 bytes kept in one buffer and the JSON list of them written out as nlohmann's dump
-    // writes it (plain ASCII as it is, anything else through nlohmann).
+    // UTF-8 bytes kept in one buffer and the JSON list of them written out as the tree's dump
+    // writes it.
     std::vector<std::size_t> distinctOf(partyIds.size());
     QHash<QStringView, std::size_t> seen;
     std::string bytes;
@@ -266,20 +265,12 @@ std::vector<bool> interStates(AppDatabase& database, const std::vector<QString>&
         }
         distinctOf[i] = ends.size();
         seen.insert(QStringView(id), ends.size());
-        const std::size_t from = bytes.size();
         if (!appendAscii(id, bytes))
             bytes += id.toStdString();
         ends.push_back(bytes.size());
-        const std::string_view utf8(bytes.data() + from, bytes.size() - from);
         if (ends.size() > 1)
             ids += ',';
-        if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
-                const auto u = static_cast<unsigned char>(c);
-                return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
-            }))
-            ids.append(1, '"').append(utf8).append(1, '"');
-        else
-            ids += nlohmann::json(std::string(utf8)).dump();
+        json_text::appendText(ids, id);
     }
     if (ends.empty())
         return out;

@@ -57,14 +57,19 @@ QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QStri
     co_await SyncOutbox::sendStaged(rowId, std::move(send));
 }
 
+SyncQueueCompanion SyncHelper::queueRow(const SyncJson& body, const QString& type)
+{
+    return SyncQueueRepository::rowOf(db::newUuidV4(), QString::fromStdString(json_text::compact(body)), type,
+                                      PendingBodies::recordIdOf(type, body).value_or(QString()));
+}
+
 QString SyncHelper::enqueue(const SyncJson& body, const QString& type, QString* payload)
 {
-    const QString id = db::newUuidV4();
-    const QString text = QString::fromStdString(json_text::compact(body));
-    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, text, type, PendingBodies::recordIdOf(type, body).value_or(QString()));
+    const SyncQueueCompanion row = queueRow(body, type);
+    getIt().get<SyncQueueRepository>()->insertSyncQueue(row.id.value(), row.payload.value(), type, row.recordId.value());
     if (payload)
-        *payload = text;
-    return id;
+        *payload = row.payload.value();
+    return row.id.value();
 }
 
 std::optional<QString> SyncHelper::pluckId(const SyncJson& body, const QString& idPath)

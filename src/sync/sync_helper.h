@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+struct SyncQueueCompanion;
+
 // The send-or-queue step that ends every local write of a record.
 class SyncHelper {
 public:
@@ -27,6 +29,8 @@ public:
     // Queues `body` under `type` with a new id (the queue row's id is returned). With `payload`,
     // the text written into the row is given there too.
     static QString enqueue(const SyncJson& body, const QString& type, QString* payload = nullptr);
+    // The row enqueue writes for `body`: a new id, the body's compact text and its record id.
+    static SyncQueueCompanion queueRow(const SyncJson& body, const QString& type);
 
     // The id found in `body` along `idPath`: alternatives separated by "|", each a dotted member
     // path; the first alternative that reaches a non-null value wins. Strings as they are, numbers

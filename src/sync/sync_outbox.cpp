@@ -6,7 +6,6 @@
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/table_base.h"
-#include "models/json_text.h"
 #include "sync/conflicts_repository.h"
 #include "sync/sync_queue_repository.h"
 #include "platform/connectivity.h"
@@ -335,9 +334,8 @@ std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QS
             held.clear();
         };
         const std::function<QString(const SyncJson&)> enqueue = [&](const SyncJson& body) {
-            const QString id = db::newUuidV4();
-            held.push_back(SyncQueueRepository::rowOf(id, QString::fromStdString(json_text::compact(body)), type,
-                                                      PendingBodies::recordIdOf(type, body).value_or(QString())));
+            held.push_back(SyncHelper::queueRow(body, type));
+            const QString id = held.back().id.value();
             if (held.size() >= kHeldRows)
                 flush();
             return id;

@@ -430,6 +430,31 @@ SaleOrderRequest::Inputs awkwardSale()
     in.linkedPayments = payloadJson(R"([[[[{"deep":[1,-2,3.5,"x"]}]]]])");
     return in;
 }
+
+// A purchase with only its header and transaction, and one with every part, its header and its
+// payment read from `purchase` and `payment`.
+std::pair<PurchaseOrderRequest::Inputs, PurchaseOrderRequest::Inputs> purchaseCases(const char* purchase, const char* payment)
+{
+    PurchaseOrderRequest::Inputs plain{
+        .purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-1","is_synced":false,"has_conflict":false})")),
+        .items = {},
+        .stockTransactions = {},
+        .transaction = TransactionModel::fromJson(rec(R"({"id":"txn-1"})")),
+    };
+    PurchaseOrderRequest::Inputs full = plain;
+    full.purchase = PurchaseModel::fromJson(rec(purchase));
+    full.items = {PurchaseItemModel::fromJson(rec(R"({"id":"pl-1","purchase_id":"pur-2","product_id":"i-1","quantity":0.125,"unit_id":"u-1",
+                                                     "price_per_unit":-3.0,"description":"ü","is_synced":false})"))};
+    full.paymentTransaction = TransactionModel::fromJson(rec(R"({"id":"txn-2","amount":0.0,"is_synced":true})"));
+    full.payments = {TransactionPaymentModel::fromJson(rec(payment))};
+    full.linkedPayments = payloadJson(R"([{"transaction_id":"inv-2","amount":-1.0}])");
+    full.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-9","name":"Ravi & Sons","total_balance":0.3,"has_conflict":true})"));
+    full.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","quantity":0.125}])");
+    full.additionalCharges = std::vector{AdditionalChargeModel::fromJson(rec(R"({"id":"c1","name":"Loading","amount":-2})"))};
+    full.batches = std::vector{BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i1","batch_number":"B-१","is_synced":false})"))};
+    full.purchaseItemBatches = std::vector{PurchaseItemBatchModel::fromJson(rec(R"({"id":"pb1","batch_id":"b1","quantity":0.125})"))};
+    return {plain, full};
+}
 } // namespace
 
 // A sale's body read from its parts in place is, byte for byte, the body the records' JSON gave
@@ -453,24 +478,9 @@ TEST(SaleOrderRequest, BodiesAreTheReferenceTextsByteForByte)
 
 TEST(PurchaseOrderRequest, BodiesAreTheReferenceTextsByteForByte)
 {
-    PurchaseOrderRequest::Inputs plain{
-        .purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-1","is_synced":false,"has_conflict":false})")),
-        .items = {},
-        .stockTransactions = {},
-        .transaction = TransactionModel::fromJson(rec(R"({"id":"txn-1"})")),
-    };
-    PurchaseOrderRequest::Inputs full = plain;
-    full.purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-2","supplier_id":"p-9","total_amount":-10.5,"description":"खरीद ✓","is_synced":true})"));
-    full.items = {PurchaseItemModel::fromJson(rec(R"({"id":"pl-1","purchase_id":"pur-2","product_id":"i-1","quantity":0.125,"unit_id":"u-1",
-                                                     "price_per_unit":-3.0,"description":"ü","is_synced":false})"))};
-    full.paymentTransaction = TransactionModel::fromJson(rec(R"({"id":"txn-2","amount":0.0,"is_synced":true})"));
-    full.payments = {TransactionPaymentModel::fromJson(rec(R"({"id":"tp-2","transaction_id":"txn-2","amount":-7.75,"payment_date":"2026-03-04T00:00:00.000Z"})"))};
-    full.linkedPayments = payloadJson(R"([{"transaction_id":"inv-2","amount":-1.0}])");
-    full.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-9","name":"Ravi & Sons","total_balance":0.3,"has_conflict":true})"));
-    full.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","quantity":0.125}])");
-    full.additionalCharges = std::vector{AdditionalChargeModel::fromJson(rec(R"({"id":"c1","name":"Loading","amount":-2})"))};
-    full.batches = std::vector{BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i1","batch_number":"B-१","is_synced":false})"))};
-    full.purchaseItemBatches = std::vector{PurchaseItemBatchModel::fromJson(rec(R"({"id":"pb1","batch_id":"b1","quantity":0.125})"))};
+    const auto [plain, full] =
+        purchaseCases(R"({"id":"pur-2","supplier_id":"p-9","total_amount":-10.5,"description":"खरीद ✓","is_synced":true})",
+                      R"({"id":"tp-2","transaction_id":"txn-2","amount":-7.75,"payment_date":"2026-03-04T00:00:00.000Z"})");
     for (const auto* in : {&plain, &full}) {
         SCOPED_TRACE(in->purchase.id.value_or(QString()).toStdString());
         const std::string reference = referencePurchaseBody(*in).dump();
@@ -509,26 +519,9 @@ TEST(SaleOrderRequest, TheWrittenTextIsTheBuiltBodysText)
 
 TEST(PurchaseOrderRequest, TheWrittenTextIsTheBuiltBodysText)
 {
-    PurchaseOrderRequest::Inputs plain{
-        .purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-1","is_synced":false,"has_conflict":false})")),
-        .items = {},
-        .stockTransactions = {},
-        .transaction = TransactionModel::fromJson(rec(R"({"id":"txn-1"})")),
-    };
-    PurchaseOrderRequest::Inputs full = plain;
-    full.purchase = PurchaseModel::fromJson(rec(R"({"id":"pur-2","vendor_id":"p-9","total_amount":-10.5,"description":"खरीद ✓ \"x\"\n",
-                                                    "created_at":"2026-03-04T05:06:07.123456Z","version":4,"is_synced":true})"));
-    full.items = {PurchaseItemModel::fromJson(rec(R"({"id":"pl-1","purchase_id":"pur-2","product_id":"i-1","quantity":0.125,"unit_id":"u-1",
-                                                     "price_per_unit":-3.0,"description":"ü","is_synced":false})"))};
-    full.paymentTransaction = TransactionModel::fromJson(rec(R"({"id":"txn-2","amount":0.0,"is_synced":true})"));
-    full.payments = {TransactionPaymentModel::fromJson(
-        rec(R"({"id":"tp-2","transaction_id":"txn-2","amount":-7.75,"payment_date":"2026-03-04T23:59:59.999"})"))};
-    full.linkedPayments = payloadJson(R"([{"transaction_id":"inv-2","amount":-1.0}])");
-    full.updatedParty = PartyModel::fromJson(rec(R"({"id":"p-9","name":"Ravi & Sons","total_balance":0.3,"has_conflict":true})"));
-    full.warehouseItemUpdates = payloadJson(R"([{"item_id":"i-1","quantity":0.125}])");
-    full.additionalCharges = std::vector{AdditionalChargeModel::fromJson(rec(R"({"id":"c1","name":"Loading","amount":-2})"))};
-    full.batches = std::vector{BatchModel::fromJson(rec(R"({"id":"b1","item_id":"i1","batch_number":"B-१","is_synced":false})"))};
-    full.purchaseItemBatches = std::vector{PurchaseItemBatchModel::fromJson(rec(R"({"id":"pb1","batch_id":"b1","quantity":0.125})"))};
+    const auto [plain, full] = purchaseCases(R"({"id":"pur-2","vendor_id":"p-9","total_amount":-10.5,"description":"खरीद ✓ \"x\"\n",
+                                                 "created_at":"2026-03-04T05:06:07.123456Z","version":4,"is_synced":true})",
+                                             R"({"id":"tp-2","transaction_id":"txn-2","amount":-7.75,"payment_date":"2026-03-04T23:59:59.999"})");
     for (const auto* in : {&plain, &full}) {
         SCOPED_TRACE(in->purchase.id.value_or(QString()).toStdString());
         const OrderedJson built = PurchaseOrderRequest::buildPayload(*in);
