@@ -3,9 +3,13 @@
 #include "db/app_database.h"
 #include "utils/logger/logger.h"
 
+#include <QAnyStringView>
 #include <QCryptographicHash>
+#include <QUtf8StringView>
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 namespace derived_store {
 
@@ -17,6 +21,23 @@ QSet<QString> schemaNames(AppDatabase& database, const QString& type)
     return names;
 }
 
+std::optional<qsizetype> firstMissingTable(AppDatabase& database, const QStringList& names)
+{
+    std::vector<bool> found(std::size_t(names.size()), false);
+    database.customSelectEach(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"), {db::toSql(QStringLiteral("table"))},
+                              [&](const db::RowView& r) {
+                                  const std::string_view bytes = r.utf8(0);
+                                  const QUtf8StringView name(bytes.data(), qsizetype(bytes.size()));
+                                  for (qsizetype i = 0; i < names.size(); ++i)
+                                      if (QAnyStringView::equal(name, names[i]))
+                                          found[std::size_t(i)] = true;
+                              });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!found[std::size_t(i)])
+            return i;
+    return std::nullopt;
+}
+
 QString digest(const QStringList& statements)
 {
     return QString::fromLatin1(QCryptographicHash::hash(statements.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
@@ -24,7 +45,7 @@ QString digest(const QStringList& statements)
 
 std::optional<int> storedOffset(AppDatabase& database, const Store& store)
 {
-    if (store.metaTable.isEmpty() || !schemaNames(database, QStringLiteral("table")).contains(store.metaTable))
+    if (store.metaTable.isEmpty() || firstMissingTable(database, QStringList(store.metaTable)))
         return std::nullopt;
     const auto rows = database.customSelect(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(store.metaTable));
     if (rows.empty() || !rows.front().has(QStringLiteral("layout")) || rows.front().readText(QStringLiteral("layout")) != store.layout)

@@ -35,6 +35,10 @@ struct Store {
 // The names of the schema objects of one kind ("table", "index", "trigger").
 QSet<QString> schemaNames(AppDatabase& database, const QString& type);
 
+// The place in `names` of the first that is not a table of the file; none when each is. The
+// file's table names are compared by their bytes, none made a text.
+std::optional<qsizetype> firstMissingTable(AppDatabase& database, const QStringList& names);
+
 // A digest of the statements a store is made with: a file made by others is made again.
 QString digest(const QStringList& statements);
 

@@ -8,8 +8,6 @@
 #include "db/tax_split_sql.h"
 #include "models/json_text.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -137,10 +135,8 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
 {
     std::vector<Group> out;
     // The sums stand for their sources: a file without one of them cannot give its figures.
-    const QSet<QString> tables = derived_store::schemaNames(database, QStringLiteral("table"));
-    for (const QString& source : store().sources)
-        if (!tables.contains(source))
-            throw db::DatabaseException(QStringLiteral("no such table: ") + source);
+    if (const std::optional<qsizetype> missing = derived_store::firstMissingTable(database, store().sources))
+        throw db::DatabaseException(QStringLiteral("no such table: ") + store().sources[*missing]);
     const std::optional<Span> span = madeSpan(database, first, last);
     if (!span)
         return out;
@@ -418,10 +414,8 @@ std::optional<std::vector<PartyBills>> billSums(AppDatabase& database, Side side
                                                 qint64 last)
 {
     // A file without the documents' tables, or whose sums cannot be made, is read another way.
-    const QSet<QString> tables = derived_store::schemaNames(database, QStringLiteral("table"));
-    for (const QString& source : store().sources)
-        if (!tables.contains(source))
-            return std::nullopt;
+    if (derived_store::firstMissingTable(database, store().sources))
+        return std::nullopt;
     const std::optional<int> stored = madeOffset(database);
     if (!stored)
         return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -187,4 +188,97 @@ TEST_F(SheetWriters, SharedTexts)
                            Label{QStringLiteral("Ramesh Kumar"), QString(), QStringLiteral("Ramesh Kumar")},
                            Label{QStringLiteral("Kumar Stores"), QStringLiteral("Kumar Stores"), QStringLiteral("Kumar Stores")}})
         EXPECT_EQ(sheets::customerLabel(l.party, l.business), l.shown);
+}
+
+// Awkward cells written by both writers (the whole sheet and the sheet streamed in parts) and read
+// back by openpyxl: each text comes back whole (Indian scripts, a character outside the basic
+// plane, a surrogate without its pair as the text conversion writes it), each column is fitted to
+// the text its cell shows (numbers as their format shows them: grouping, the rupee sign, a
+// negative zero without its sign, a carry into a new digit), a long text to the widest column.
+TEST_F(SheetWriters, AwkwardCellsAreWrittenWholeAndFittedToTheirShownText)
+{
+    struct Case {
+        enum class Kind { text, number, date, empty } kind;
+        QString text;   // a text cell's text
+        double value;   // a number cell's value
+        QString format; // a number cell's format
+        QString shown;  // the longest line the cell shows
+    };
+    const QString loneSurrogate = QStringLiteral("ab") + QChar(0xD800) + QStringLiteral("cd");
+    const QString longText(40000, QChar(0x0A97));
+    const std::vector<Case> cases = {
+        {Case::Kind::text, QStringLiteral("શ્રી ગણેશ ટ્રેડર્સ, સુરત"), 0, {}, QStringLiteral("શ્રી ગણેશ ટ્રેડર્સ, સુરત")},
+        {Case::Kind::text, QStringLiteral("राम किराना\nभंडार"), 0, {}, QStringLiteral("राम किराना")},
+        {Case::Kind::text, QStringLiteral("Tea \U0001F375 and snacks"), 0, {}, QStringLiteral("Tea \U0001F375 and snacks")},
+        {Case::Kind::text, loneSurrogate, 0, {}, loneSurrogate},
+        {Case::Kind::text, longText, 0, {}, QString(100, QLatin1Char('x'))},
+        {Case::Kind::number, {}, 0.05, QStringLiteral("0.00"), QStringLiteral("0.05")},
+        {Case::Kind::number, {}, -0.05, QStringLiteral("0.00"), QStringLiteral("-0.05")},
+        {Case::Kind::number, {}, -0.0, QStringLiteral("0.00"), QStringLiteral("0.00")},
+        {Case::Kind::number, {}, -0.001, QStringLiteral("0.00"), QStringLiteral("-0.00")},
+        {Case::Kind::number, {}, 1234567.5, sheets::kPlainAmountFormat, QStringLiteral("1,234,567.50")},
+        {Case::Kind::number, {}, -999999.999, sheets::kAmountFormat, QStringLiteral("₹-1,000,000.00")},
+        {Case::Kind::number, {}, 18, sheets::kRateFormat, QStringLiteral("18.00%")},
+        {Case::Kind::number, {}, 1e19, sheets::kCountFormat, QStringLiteral("10000000000000000000")},
+        {Case::Kind::number, {}, 1234.5, QString(), QStringLiteral("1234.5")},
+        {Case::Kind::date, {}, 0, {}, QStringLiteral("dd/mm/yyyy")},
+        {Case::Kind::empty, {}, 0, {}, QString()},
+    };
+    // Cells at three times the usual size, so that one character more or less moves the width.
+    const auto fill = [&](sheets::Sheet& s, int row) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            const int column = int(i) + 1;
+            switch (c.kind) {
+            case Case::Kind::text: s.setText(row, column, c.text); break;
+            case Case::Kind::number: s.setNumber(row, column, c.value); break;
+            case Case::Kind::date: s.setDate(row, column, QDate(2026, 4, 10)); break;
+            case Case::Kind::empty: break;
+            }
+            s.style(row, column, [&c](sheets::Style& st) {
+                st.size = 33;
+                if (c.kind == Case::Kind::number)
+                    st.numberFormat = c.format;
+            });
+        }
+    };
+    const auto check = [&](const QJsonObject& read, int rows) {
+        const QJsonObject widths = read.value(QStringLiteral("widths")).toObject();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.shown.toStdString());
+            const QString letter = QString(QChar(u'A' + int(i)));
+            const double fitted = std::clamp(c.shown.size() * 3.0 + 2, 8.43, 255.0);
+            if (c.kind == Case::Kind::text && c.text.size() > 100)
+                EXPECT_NEAR(widths.value(letter).toDouble(), 255.0, 0.75) << "at most the widest column";
+            else
+                EXPECT_NEAR(widths.value(letter).toDouble(), fitted + 0.71, 0.1);
+            for (int row = 1; row <= rows; ++row) {
+                const QJsonObject cell = cellOf(read, (letter + QString::number(row)).toLatin1().constData());
+                if (c.kind == Case::Kind::text && c.text.size() <= sheets::kMaxCellText)
+                    EXPECT_EQ(cell.value(QStringLiteral("v")).toString(), QString::fromUtf8(c.text.toUtf8()));
+                if (c.kind == Case::Kind::number)
+                    EXPECT_EQ(cell.value(QStringLiteral("v")).toDouble(), c.value);
+            }
+        }
+        const QString cut = cellOf(read, "E1").value(QStringLiteral("v")).toString();
+        EXPECT_EQ(cut.size(), sheets::kMaxCellText);
+        EXPECT_TRUE(cut.startsWith(longText.left(100)));
+    };
+
+    sheets::Sheet whole;
+    fill(whole, 1);
+    fill(whole, 2);
+    for (int column = 1; column <= int(cases.size()); ++column)
+        whole.fitColumn(column, 1, whole.lastRow());
+    check(readBytes(sheets::toXlsx(whole), true), 2);
+
+    sheets::SheetStream stream(QStringLiteral("Awkward"));
+    for (int row : {1, 2}) {
+        sheets::Sheet part;
+        fill(part, 1);
+        stream.write(part, row);
+    }
+    stream.fitColumns(int(cases.size()));
+    check(readSheet(stream.close()), 2);
 }

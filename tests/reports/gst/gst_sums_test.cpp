@@ -422,3 +422,30 @@ TEST_F(GstSumsTest, PartMonthsAtTheEndsCountOnlyTheirOwnDays)
 }
 
 } // namespace
+
+namespace {
+
+// A file without one of the tables the sums are made from cannot give their figures: the period's
+// read fails naming the first missing table (in the order the sums list them), and the bill
+// reports' sums answer none, so that the reports read the documents another way.
+TEST_F(GstSumsTest, AFileWithoutASourceOfTheSumsNamesItAndTheBillSumsStepAside)
+{
+    saveSale({2, QStringLiteral("1"), at(4, 2), QStringLiteral("cust-1"), 2, {{QStringLiteral("rice"), 2, 100, 0, QStringLiteral("g-gst5")}}});
+    const qint64 first = gst_report_sums::storedSeconds(at(4, 1));
+    const qint64 last = gst_report_sums::storedSeconds(at(5, 1));
+    ASSERT_FALSE(gst_report_sums::read(*database, gst_report_sums::Side::sale, kCompany, 2, first, last).empty());
+    ASSERT_TRUE(gst_report_sums::billSums(*database, gst_report_sums::Side::sale, kCompany, 2, first, last).has_value());
+    for (const auto& [dropped, named] : {std::pair{"additional_charges", "additional_charges"}, std::pair{"purchase_items", "purchase_items"}}) {
+        SCOPED_TRACE(dropped);
+        database->customStatement(QStringLiteral("DROP TABLE %1").arg(QLatin1String(dropped)));
+        try {
+            gst_report_sums::read(*database, gst_report_sums::Side::sale, kCompany, 2, first, last);
+            ADD_FAILURE() << "read without its source";
+        } catch (const db::DatabaseException& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("no such table: ") + QLatin1String(named));
+        }
+        EXPECT_FALSE(gst_report_sums::billSums(*database, gst_report_sums::Side::sale, kCompany, 2, first, last).has_value());
+    }
+}
+
+} // namespace

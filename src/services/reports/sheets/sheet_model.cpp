@@ -13,9 +13,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace sheets {
 
@@ -27,17 +27,24 @@ void checkPlace(int row, int column)
         throw std::runtime_error("a cell outside the worksheet (" + std::to_string(row) + ", " + std::to_string(column) + ")");
 }
 
+// The decimals a number format shows: the zeros after its first '.'.
+int decimalsOf(const QString& format)
+{
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    if (dot >= 0)
+        while (dot + 1 + decimals < format.size() && format[dot + 1 + decimals] == QLatin1Char('0'))
+            ++decimals;
+    return decimals;
+}
+
 // The text a number shows under the formats the designs use (for the column fit).
 QString shownNumber(double value, const QString& format)
 {
     if (format.isEmpty())
         return QString::number(value, 'g', 15);
     const bool grouped = format.contains(QLatin1String("#,##"));
-    const int dot = format.indexOf(QLatin1Char('.'));
-    int decimals = 0;
-    if (dot >= 0)
-        while (dot + 1 + decimals < format.size() && format[dot + 1 + decimals] == QLatin1Char('0'))
-            ++decimals;
+    const int decimals = decimalsOf(format);
     QString text = grouped ? QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', decimals)
                            : QString::number(value, 'f', decimals);
     if (format.contains(QStringLiteral("₹")))
@@ -45,6 +52,34 @@ QString shownNumber(double value, const QString& format)
     if (format.contains(QLatin1String("\"%\"")))
         text.append(QLatin1Char('%'));
     return text;
+}
+
+// The length of shownNumber(value, format), counted on the digits written into a buffer instead
+// of made as a text. Both write the exact value rounded to the format's decimals; where the two
+// round an exact tie apart the length is the same (a carry into a new digit comes from a 9, which
+// both round up). Qt writes no sign for a negative zero.
+qsizetype shownNumberLength(double value, const QString& format)
+{
+    const int decimals = format.isEmpty() ? 0 : decimalsOf(format);
+    if (format.isEmpty() || decimals > 64 || !std::isfinite(value))
+        return shownNumber(value, format).size();
+    char digits[400];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return shownNumber(value, format).size();
+    const bool sign = digits[0] == '-';
+    qsizetype length = written.ptr - digits;
+    if (sign && value == 0)
+        --length;
+    if (format.contains(QLatin1String("#,##"))) {
+        const qsizetype whole = length - (sign && value != 0 ? 1 : 0) - (decimals > 0 ? decimals + 1 : 0);
+        length += whole > 0 ? (whole - 1) / 3 : 0;
+    }
+    if (format.contains(QStringLiteral("₹")))
+        ++length;
+    if (format.contains(QLatin1String("\"%\"")))
+        ++length;
+    return length;
 }
 
 QString safeSheetName(const QString& name)
@@ -185,16 +220,17 @@ void Sheet::styleRange(int firstRow, int firstColumn, int lastRow, int lastColum
     if (lastRow < firstRow || lastColumn < firstColumn)
         return;
     at(lastRow, lastColumn);
-    // Each distinct style of the range changes once.
-    std::unordered_map<std::uint32_t, std::uint32_t> changed;
+    // Each distinct style of the range changes once (a range holds few: they are looked through).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
     for (int r = firstRow; r <= lastRow; ++r)
         for (int col = firstColumn; col <= lastColumn; ++col) {
             Cell& c = at(r, col);
-            auto found = changed.find(c.style);
+            auto found = std::find_if(changed.begin(), changed.end(), [&c](const auto& e) { return e.first == c.style; });
             if (found == changed.end()) {
                 Style s = m_styles[c.style];
                 change(s);
-                found = changed.emplace(c.style, intern(s)).first;
+                changed.emplace_back(c.style, intern(s));
+                found = changed.end() - 1;
             }
             c.style = found->second;
         }
@@ -226,14 +262,13 @@ void Sheet::setColumnWidthPixels(int column, int pixels)
 double Sheet::textWidth(const Cell& c) const
 {
     const Style& s = m_styles[c.style];
-    QString shown;
     switch (c.kind) {
     case Cell::Kind::empty: return 0;
-    case Cell::Kind::text: shown = c.text; break;
-    case Cell::Kind::number: shown = shownNumber(c.number, s.numberFormat); break;
-    case Cell::Kind::date: shown = s.numberFormat.isEmpty() ? QStringLiteral("00/00/0000") : s.numberFormat; break;
+    case Cell::Kind::text: return shownWidth(c.text, s);
+    case Cell::Kind::number: return lineWidth(shownNumberLength(c.number, s.numberFormat), s);
+    case Cell::Kind::date: return s.numberFormat.isEmpty() ? lineWidth(10, s) : shownWidth(s.numberFormat, s);
     }
-    return shownWidth(shown, s);
+    return 0;
 }
 
 void Sheet::fitColumn(int column, int firstRow, int lastRow)
@@ -264,9 +299,43 @@ void Sheet::setRowHeight(int row, double points)
 
 namespace {
 
+// `text` as UTF-8 into `out`, ended by a NUL (the bytes QString::toUtf8 gives); false, and `out`
+// unspecified, for a text with a surrogate out of its pair, which toUtf8 writes its own way.
+bool utf8Into(QStringView text, std::string& out)
+{
+    out.clear();
+    out.reserve(std::size_t(text.size()) * 3 + 1);
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        char32_t u = *p++;
+        if (u < 0x80) {
+            out.push_back(char(u));
+            continue;
+        }
+        if (u < 0x800) {
+            out.push_back(char(0xC0 | (u >> 6)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+            continue;
+        }
+        if (QChar::isSurrogate(u)) {
+            if (!QChar::isHighSurrogate(u) || p == end || !QChar::isLowSurrogate(*p))
+                return false;
+            u = QChar::surrogateToUcs4(char16_t(u), *p++);
+            out.push_back(char(0xF0 | (u >> 18)));
+            out.push_back(char(0x80 | ((u >> 12) & 0x3F)));
+        } else {
+            out.push_back(char(0xE0 | (u >> 12)));
+        }
+        out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (u & 0x3F)));
+    }
+    return true;
+}
+
 // Writes one cell in its type; a text is always a string cell (a text starting with "=" stays
-// text, never a formula).
-void writeCellTo(lxw_worksheet* ws, lxw_format* f, int r, int c, const Cell& cell)
+// text, never a formula). `scratch` holds a text's bytes on their way (kept between cells).
+void writeCellTo(lxw_worksheet* ws, lxw_format* f, int r, int c, const Cell& cell, std::string& scratch)
 {
     const lxw_row_t row = lxw_row_t(r - 1);
     const lxw_col_t col = lxw_col_t(c - 1);
@@ -276,6 +345,10 @@ void writeCellTo(lxw_worksheet* ws, lxw_format* f, int r, int c, const Cell& cel
             check(worksheet_write_blank(ws, row, col, f));
         break;
     case Cell::Kind::text: {
+        if (utf8Into(cell.text, scratch)) {
+            check(worksheet_write_string(ws, row, col, scratch.c_str(), f));
+            break;
+        }
         const QByteArray utf8 = cell.text.toUtf8();
         check(worksheet_write_string(ws, row, col, utf8.constData(), f));
         break;
@@ -293,6 +366,7 @@ void writeCells(lxw_worksheet* ws, const Sheet& sheet, int offset, bool ordered,
                 const std::function<lxw_format*(std::uint32_t)>& formatOf)
 {
     std::vector<std::vector<bool>> covered;
+    std::string scratch;
     const auto cover = [&covered](const Merge& m) {
         for (int r = m.firstRow; r <= m.lastRow; ++r) {
             if (r > int(covered.size()))
@@ -316,11 +390,11 @@ void writeCells(lxw_worksheet* ws, const Sheet& sheet, int offset, bool ordered,
         const auto& cells = sheet.rows()[std::size_t(r - 1)];
         for (int c = 1; c <= int(cells.size()); ++c)
             if (!isCovered(r, c))
-                writeCellTo(ws, formatOf(cells[std::size_t(c - 1)].style), offset + r, c, cells[std::size_t(c - 1)]);
+                writeCellTo(ws, formatOf(cells[std::size_t(c - 1)].style), offset + r, c, cells[std::size_t(c - 1)], scratch);
     };
     const auto firstValue = [&](const Merge& m) {
         if (const Cell* first = sheet.cell(m.firstRow, m.firstColumn); first && first->kind != Cell::Kind::empty)
-            writeCellTo(ws, formatOf(first->style), offset + m.firstRow, m.firstColumn, *first);
+            writeCellTo(ws, formatOf(first->style), offset + m.firstRow, m.firstColumn, *first, scratch);
     };
     if (!ordered) {
         for (const Merge& m : sheet.merges()) {

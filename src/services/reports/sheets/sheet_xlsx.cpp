@@ -169,13 +169,28 @@ void check(lxw_error result)
         throw std::runtime_error(std::string("the worksheet could not be written: ") + lxw_strerror(result));
 }
 
-double shownWidth(const QString& shown, const Style& s)
+double shownWidth(QStringView shown, const Style& s)
 {
-    int longest = 0;
-    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
-        longest = std::max(longest, int(line.size()));
+    return lineWidth(longestLine(shown), s);
+}
+
+double lineWidth(qsizetype longest, const Style& s)
+{
     const double size = s.size > 0 ? s.size : 11.0;
-    return longest * (size / 11.0) * (s.bold ? 1.1 : 1.0) + s.indent * 1.5;
+    return double(longest) * (size / 11.0) * (s.bold ? 1.1 : 1.0) + s.indent * 1.5;
+}
+
+qsizetype longestLine(QStringView text)
+{
+    qsizetype longest = 0;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        longest = std::max(longest, (end < 0 ? text.size() : end) - from);
+        if (end < 0)
+            return longest;
+        from = end + 1;
+    }
 }
 
 double fittedWidth(double widest)

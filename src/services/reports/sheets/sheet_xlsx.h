@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -69,7 +70,11 @@ private:
 void check(lxw_error result);
 
 // The width a shown text needs under `style`, in character units (its longest line).
-double shownWidth(const QString& shown, const Style& style);
+double shownWidth(QStringView shown, const Style& style);
+// The width of a longest line of `longest` characters (UTF-16 units) under `style`.
+double lineWidth(qsizetype longest, const Style& style);
+// The characters (UTF-16 units) of the longest line of `text`, its lines split at '\n'.
+qsizetype longestLine(QStringView text);
 // The column width that fits a widest text of `widest` characters (at least the default, at most 255).
 double fittedWidth(double widest);
 
