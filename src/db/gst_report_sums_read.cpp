@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -171,9 +172,11 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
         std::pair<const GroupKey, Sums>* next = nullptr;
     };
     using Entry = std::pair<const GroupKey, Sums>;
-    ByText<std::uint32_t> partyAt;
+    // The parties and groups of one read are kept in blocks let go together, not a block each.
+    std::pmr::monotonic_buffer_resource kept(std::size_t(64) << 10);
+    std::pmr::unordered_map<std::pmr::string, std::uint32_t, TextHash, std::equal_to<>> partyAt(&kept);
     std::vector<std::string_view> partyBytes; // by place, the keys of partyAt
-    std::unordered_map<GroupKey, Sums, GroupKeyHash> groups;
+    std::pmr::unordered_map<GroupKey, Sums, GroupKeyHash> groups(&kept);
     Entry* previous = nullptr;
     database.customSelectEach(inner, args, [&](const db::RowView& r) {
         const std::string_view party = r.utf8(0);
@@ -182,7 +185,7 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
         if (!entry || entry->first.rateKey != rate || partyBytes[entry->first.party] != party) {
             auto at = partyAt.find(party);
             if (at == partyAt.end()) {
-                at = partyAt.emplace(std::string(party), std::uint32_t(partyBytes.size())).first;
+                at = partyAt.emplace(party, std::uint32_t(partyBytes.size())).first;
                 partyBytes.push_back(at->first);
             }
             entry = &*groups.try_emplace(GroupKey{at->second, rate}).first;
