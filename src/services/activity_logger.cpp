@@ -85,10 +85,15 @@ QString FkResolverService::nameKey(const QString& key)
 
 std::optional<QString> FkResolverService::lookup(const QString& sql, const QString& value)
 {
+    const auto key = std::make_pair(&sql, value);
+    if (const auto known = m_found.find(key); known != m_found.end())
+        return known->second;
     const auto rows = m_db.customSelect(sql, {value});
-    if (rows.empty() || rows.front().isNull(QStringLiteral("name")))
-        return std::nullopt;
-    return rows.front().readText(QStringLiteral("name"));
+    std::optional<QString> name;
+    if (!rows.empty() && !rows.front().isNull(QStringLiteral("name")))
+        name = rows.front().readText(QStringLiteral("name"));
+    m_found.emplace(key, name);
+    return name;
 }
 
 nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& record)

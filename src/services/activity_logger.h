@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
+#include <utility>
 
 class AppDatabase;
 
@@ -14,16 +16,18 @@ class AppDatabase;
 class FkResolverService {
 public:
     explicit FkResolverService(AppDatabase& database);
-    // A copy of `record` with the names added; names already present are kept. Database errors
-    // reach the caller.
+    // A copy of `record` with the names added; names already present are kept. A name is read
+    // once in the resolver's life (one resolver per log row). Database errors reach the caller.
     nlohmann::ordered_json enrich(const nlohmann::ordered_json& record);
     // "customer_id" -> "customer_name"; "created_by" -> "created_by_name".
     static QString nameKey(const QString& key);
 
 private:
-    // The name `sql` (a look-up of one table by its key) reads for `value`.
+    // The name `sql` (a look-up of one table by its key) reads for `value`; each pair is read
+    // once in the resolver's life (a log's old and new record name the same parties and users).
     std::optional<QString> lookup(const QString& sql, const QString& value);
     AppDatabase& m_db;
+    std::map<std::pair<const QString*, QString>, std::optional<QString>> m_found;
 };
 
 // Writes one activity-log row per change a user makes (who, what, which record, on which device,

@@ -1,6 +1,7 @@
 #include "pos/pos_fixture.h"
 
 #include "api/requests/record_sync_payloads.h"
+#include "db/warehouse_stock_sums.h"
 #include "models/json_text.h"
 #include "utils/bounded_json.h"
 
@@ -70,7 +71,9 @@ protected:
         return SaleOrderRequest::buildPayload(in);
     }
 
-    static std::string purchaseRecipe(const Json& b)
+    static std::string purchaseRecipe(const Json& b) { return json_text::compact(purchaseTree(b)); }
+
+    static Json purchaseTree(const Json& b)
     {
         PurchaseOrderRequest::Inputs in{.purchase = PurchaseModel::fromJson(b),
                                         .items = listOf<PurchaseItemModel>(b, "items"),
@@ -89,7 +92,7 @@ protected:
             in.batches = listOf<BatchModel>(b, "batches");
         if (b.contains("purchase_batch_items"))
             in.purchaseItemBatches = listOf<PurchaseItemBatchModel>(b, "purchase_batch_items");
-        return json_text::compact(PurchaseOrderRequest::buildPayload(in));
+        return PurchaseOrderRequest::buildPayload(in);
     }
 
     // The one queued body of the record: its text is the recipe's text of its records.
@@ -332,4 +335,181 @@ TEST_F(DocumentBodyText, ADeletedBillsQueuedTextIsTheBodyOfWhatItRemoved)
     Json built = saleTree(*sentBody);
     built["deleted_at"] = (*sentBody)["deleted_at"];
     EXPECT_EQ(json_text::compact(built), posted.back().toStdString());
+}
+
+// A purchase bill's deletion queues the purchase's body of what it removed, as the outbox built it
+// before it wrote the text straight (the records' body, its "deleted_at" set to the deletion time),
+// in place of the bill's waiting body and with its version above it; the send posts that text.
+TEST_F(DocumentBodyText, ADeletedPurchaseBillsQueuedTextIsTheBodyOfWhatItRemoved)
+{
+    const struct {
+        const char* number;
+        bool batches; // a new batch, a cash payment and a link to an earlier payment
+        std::optional<qint64> waitingVersion;
+    } cases[] = {
+        {"PDEL-1", true, std::nullopt},
+        {"PDEL-2", false, 7},
+    };
+    PurchaseCubit& cubit = purchases();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString number = QString::fromLatin1(c.number);
+        const QString line = QStringLiteral("pline-") + number;
+        PurchaseItemModel l = purchaseLine(QStringLiteral("item-a"), c.batches ? 5 : 2, c.batches ? 99.99 : 100, QStringLiteral("u-box"), line);
+        l.description = kTexts[c.batches ? 2 : 1];
+        const double total = c.batches ? 499.95 : 200;
+        BatchSelections picks;
+        std::vector<TransactionPaymentModel> payments;
+        if (c.batches) {
+            picks = {{line, {pick(QStringLiteral("batch-") + number, 5, QStringLiteral("NEW-१"))}}};
+            payments.push_back(pay(1, 100, QStringLiteral("acc-cash")));
+        }
+        waitForTask(cubit.createPurchaseOrder({}, picks, {l}, c.batches ? links({{"pay-out-1", 50}}) : Json::array(), payments,
+                                              purchaseHeader(2, total, number)));
+        ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(cubit.state())) << failureOfPurchase(cubit).toStdString();
+        const QString id = *cubit.lastSavedId();
+        ASSERT_EQ(queueRows(QStringLiteral("purchase_order"), id).size(), 1u);
+        if (c.waitingVersion)
+            database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = replace(payload, '\"version\":1,', '\"version\":' || ? || ',') "
+                                                     "WHERE record_id = ? AND type = 'purchase_order'"),
+                                      {db::toSql(QString::number(*c.waitingVersion)), db::toSql(id)}, {QStringLiteral("sync_queue")});
+        const qint64 storedVersion = repo<PurchaseRepository>()->getById(id)->version;
+
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        ASSERT_TRUE(waitForTask(cubit.deletePurchaseOrder(id)).has_value());
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        EXPECT_TRUE(queueRows(QStringLiteral("purchase_order"), id).empty()) << "the deletion replaces the waiting body";
+        const auto queued = queueRows(QStringLiteral("purchase_order_delete"), id);
+        ASSERT_EQ(queued.size(), 1u);
+        const std::string text = queued.front().payload.toStdString();
+        const auto body = bounded_json::parse(text);
+        ASSERT_TRUE(body && body->is_object()) << text;
+
+        const auto deletedAt = dateOf(*body, "deleted_at");
+        ASSERT_TRUE(deletedAt.has_value());
+        EXPECT_GE(*deletedAt, before.addMSecs(-1));
+        EXPECT_LE(*deletedAt, after);
+        const Json& at = (*body)["deleted_at"];
+        for (const char* list : {"items", "stock_transactions", "payments"})
+            for (const Json& j : (*body)[list])
+                EXPECT_EQ(j["deleted_at"], at) << list;
+        EXPECT_EQ((*body)["transaction"]["deleted_at"], at);
+        EXPECT_EQ((*body)["version"], std::max(storedVersion + 1, c.waitingVersion.value_or(0) + 1));
+        EXPECT_EQ(body->contains("purchase_batch_items"), c.batches);
+        EXPECT_EQ((*body)["payments"].empty(), !c.batches);
+
+        // The tree the outbox built: the records' body with "deleted_at" set on it, dumped.
+        Json built = purchaseTree(*body);
+        built["deleted_at"] = deletedAt->toUTC().toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(json_text::compact(built), text);
+    }
+
+    // A bill deleted online: the send posts the queued text and the accepted send leaves no row.
+    goOnline();
+    waitForTask(cubit.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 1, 100, QStringLiteral("u-box"), QStringLiteral("pline-on"))},
+                                          Json::array(), {}, purchaseHeader(2, 100, QStringLiteral("PDEL-ON"))));
+    ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(cubit.state())) << failureOfPurchase(cubit).toStdString();
+    const QString online = *cubit.lastSavedId();
+    ASSERT_TRUE(test_support::documentSendsEnded());
+    const std::size_t before = postedTo(QStringLiteral("/purchases/sync-delete")).size();
+    ASSERT_TRUE(waitForTask(cubit.deletePurchaseOrder(online)).has_value());
+    EXPECT_TRUE(queueRows(QStringLiteral("purchase_order_delete"), online).empty()) << "the accepted send leaves the row";
+    const auto posted = postedTo(QStringLiteral("/purchases/sync-delete"));
+    ASSERT_EQ(posted.size(), before + 1);
+    const auto sentBody = bounded_json::parse(posted.back().toStdString());
+    ASSERT_TRUE(sentBody && sentBody->is_object());
+    EXPECT_EQ((*sentBody)["id"], online.toStdString());
+    Json built = purchaseTree(*sentBody);
+    built["deleted_at"] = (*sentBody)["deleted_at"];
+    EXPECT_EQ(json_text::compact(built), posted.back().toStdString());
+}
+
+// A deletion's body carries the batches its picks (a purchase: its batch rows) drew on as a read
+// after the deletion gives them, in the order of the picks, a batch named by several lines once;
+// the batches, the stock and its kept sums are back where they stood before the bill.
+TEST_F(DocumentBodyText, ADeletionsBodyCarriesItsBatchesAsAReadAfterItGivesThem)
+{
+    const QStringList items{QStringLiteral("item-a"), QStringLiteral("item-b")};
+    const auto expectBatchesAsRead = [&](const Json& body, const char* picksKey) {
+        ASSERT_TRUE(body.contains(picksKey) && body.contains("batches")) << body.dump();
+        std::vector<QString> picked;
+        for (const Json& p : body[picksKey])
+            picked.push_back(QString::fromStdString(p["batch_id"].get<std::string>()));
+        const auto read = repo<BatchRepository>()->getByIds(picked);
+        ASSERT_EQ(body["batches"].size(), read.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const Json& b = body["batches"][i];
+            EXPECT_EQ(b["id"], read[i].id.toStdString());
+            EXPECT_EQ(b["item_id"], read[i].itemId.toStdString());
+            EXPECT_EQ(b["quantity"].get<double>(), read[i].quantity) << read[i].id.toStdString();
+            EXPECT_EQ(dateOf(b, "updated_at"), read[i].updatedAt) << read[i].id.toStdString();
+        }
+    };
+    const auto expectStockAsBefore = [&](const std::map<QString, double>& before, const char* where) {
+        SCOPED_TRACE(where);
+        expectBooksConsistent(where);
+        EXPECT_EQ(warehouse_stock_sums::stock(*database, QStringLiteral("wh-1"), items), before);
+        EXPECT_EQ(warehouse_stock_sums::summedStock(*database, QStringLiteral("wh-1"), items), before);
+        warehouse_stock_sums::rebuild(*database);
+        EXPECT_EQ(warehouse_stock_sums::stock(*database, QStringLiteral("wh-1"), items), before);
+        for (const auto& [id, qty] : initialBatch)
+            EXPECT_DOUBLE_EQ(batchOf(id), qty) << id.toStdString();
+    };
+
+    // A sale bill: batch-1 picked by two lines (one in boxes, one in pieces), batch-2 by one, and
+    // a line of another item without picks.
+    const auto beforeSale = warehouse_stock_sums::summedStock(*database, QStringLiteral("wh-1"), items);
+    SaleCubit& sale = sales();
+    const std::vector<SaleItemModel> saleLines{saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), QStringLiteral("sl-1")),
+                                               saleLine(QStringLiteral("item-a"), 24, 10, QStringLiteral("u-pcs"), QStringLiteral("sl-2")),
+                                               saleLine(QStringLiteral("item-b"), 1, 60, QStringLiteral("u-box"), QStringLiteral("sl-3"))};
+    const BatchSelections salePicks{{QStringLiteral("sl-1"), {pick(QStringLiteral("batch-1"), 2)}},
+                                    {QStringLiteral("sl-2"), {pick(QStringLiteral("batch-1"), 12), pick(QStringLiteral("batch-2"), 12)}}};
+    waitForTask(sale.createSaleOrder(saleLines, Json::array(), {pay(3, 200, QStringLiteral("acc-bank"))}, saleHeader(2, 500, QStringLiteral("BDEL-1")),
+                                     std::vector<AdditionalChargeModel>{}, salePicks));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sale.state())) << failureOf(sale).toStdString();
+    const QString saleId = *sale.lastSavedId();
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), initialBatch[QStringLiteral("batch-1")] - 3);
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-2")), initialBatch[QStringLiteral("batch-2")] - 1);
+    ASSERT_TRUE(waitForTask(sale.deleteSaleOrder(saleId)).has_value());
+    const auto saleQueued = queueRows(QStringLiteral("sale_order_delete"), saleId);
+    ASSERT_EQ(saleQueued.size(), 1u);
+    const auto saleBody = bounded_json::parse(saleQueued.front().payload.toStdString());
+    ASSERT_TRUE(saleBody && saleBody->is_object());
+    EXPECT_EQ((*saleBody)["sale_batch_items"].size(), 3u);
+    EXPECT_EQ((*saleBody)["batches"].size(), 2u) << "each batch once";
+    expectBatchesAsRead(*saleBody, "sale_batch_items");
+    expectStockAsBefore(beforeSale, "after the sale's deletion");
+
+    // A purchase bill: batch-1 brought in by two lines, a new batch by one.
+    const auto beforePurchase = warehouse_stock_sums::summedStock(*database, QStringLiteral("wh-1"), items);
+    PurchaseCubit& purchase = purchases();
+    const std::vector<PurchaseItemModel> purchaseLines{
+        purchaseLine(QStringLiteral("item-a"), 4, 90, QStringLiteral("u-box"), QStringLiteral("pl-1")),
+        purchaseLine(QStringLiteral("item-a"), 36, 8, QStringLiteral("u-pcs"), QStringLiteral("pl-2")),
+        purchaseLine(QStringLiteral("item-b"), 2, 50, QStringLiteral("u-box"), QStringLiteral("pl-3"))};
+    const BatchSelections purchaseRows{
+        {QStringLiteral("pl-1"), {pick(QStringLiteral("batch-1"), 4)}},
+        {QStringLiteral("pl-2"), {pick(QStringLiteral("batch-pnew"), 24, QStringLiteral("PNEW")), pick(QStringLiteral("batch-1"), 12)}}};
+    waitForTask(purchase.createPurchaseOrder({}, purchaseRows, purchaseLines, links({{"pay-out-1", 50}}), {pay(1, 100, QStringLiteral("acc-cash"))},
+                                             purchaseHeader(2, 748, QStringLiteral("BDEL-P1"))));
+    ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchase.state())) << failureOfPurchase(purchase).toStdString();
+    const QString purchaseId = *purchase.lastSavedId();
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), initialBatch[QStringLiteral("batch-1")] + 5);
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-pnew")), 2);
+    ASSERT_TRUE(waitForTask(purchase.deletePurchaseOrder(purchaseId)).has_value());
+    const auto purchaseQueued = queueRows(QStringLiteral("purchase_order_delete"), purchaseId);
+    ASSERT_EQ(purchaseQueued.size(), 1u);
+    const auto purchaseBody = bounded_json::parse(purchaseQueued.front().payload.toStdString());
+    ASSERT_TRUE(purchaseBody && purchaseBody->is_object());
+    EXPECT_EQ((*purchaseBody)["batches"].size(), 2u) << "each batch once";
+    expectBatchesAsRead(*purchaseBody, "purchase_batch_items");
+    // The new batch stays, empty again; the others stand as before the bill.
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-pnew")), 0);
+    initialBatch[QStringLiteral("batch-pnew")] = 0;
+    expectStockAsBefore(beforePurchase, "after the purchase's deletion");
+    // The purchase's batches are written whole: as the tree the outbox built from the records.
+    Json built = purchaseTree(*purchaseBody);
+    built["deleted_at"] = (*purchaseBody)["deleted_at"];
+    EXPECT_EQ(json_text::compact(built), purchaseQueued.front().payload.toStdString());
 }

@@ -4,7 +4,10 @@
 #include "db/repositories/party_group_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/tables/parties_table.h"
+#include "support/stored_columns.h"
 #include "support/texts_of.h"
+
+#include <set>
 
 namespace {
 
@@ -166,6 +169,44 @@ TEST_F(MasterReposTest, PartyBalanceChangeAndSyncMarks)
     EXPECT_TRUE(row->isSynced);
     parties->applySyncSuccess(QStringLiteral("p1"), std::nullopt);
     EXPECT_EQ(parties->getById(QStringLiteral("p1"))->version, 3);
+}
+
+TEST_F(MasterReposTest, PartyBalanceMoveLeavesEveryOtherColumnAsStored)
+{
+    auto parties = repo<PartyRepository>();
+    auto p = party(QStringLiteral("p1"), QStringLiteral("Ramesh Traders"));
+    p.businessName = QStringLiteral("Ramesh & Sons");
+    p.email = QStringLiteral("ramesh@example.in");
+    p.mobileNo = QStringLiteral("9876543210");
+    p.creditLimit = 5000.0;
+    p.gstin = QStringLiteral("24AAACR1234A1Z5");
+    p.gstType = 2;
+    p.totalBalance = 100.0;
+    p.version = 6;
+    p.isSynced = true;
+    parties->insert(p);
+    const auto before = test_support::storedColumns(*db, QStringLiteral("parties"), QStringLiteral("p1"));
+
+    const auto changed = parties->updateBalance(QStringLiteral("p1"), 2, 150.0);
+    ASSERT_TRUE(changed);
+    const auto after = test_support::storedColumns(*db, QStringLiteral("parties"), QStringLiteral("p1"));
+    ASSERT_EQ(after.size(), before.size());
+    const std::set<QString> moved{QStringLiteral("total_balance"), QStringLiteral("type_of_balance"), QStringLiteral("updated_at"),
+                                  QStringLiteral("version"), QStringLiteral("is_synced")};
+    for (const auto& [column, value] : before)
+        if (!moved.count(column))
+            EXPECT_EQ(after.at(column), value) << qPrintable(column);
+    // The moved columns hold what the returned party says, as a read gives them back.
+    const auto row = parties->getById(QStringLiteral("p1"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->totalBalance, changed->totalBalance);
+    EXPECT_EQ(row->typeOfBalance, changed->typeOfBalance);
+    EXPECT_EQ(row->version, changed->version);
+    EXPECT_EQ(row->isSynced, changed->isSynced);
+    EXPECT_EQ(row->updatedAt, changed->updatedAt);
+    EXPECT_EQ(row->name, p.name);
+    EXPECT_EQ(row->gstin, p.gstin);
+    EXPECT_EQ(row->creditLimit, p.creditLimit);
 }
 
 TEST_F(MasterReposTest, PartyLiveTotalsFollowCommitsOfTheSessionCompany)

@@ -11,7 +11,10 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/accounts_table.h"
 #include "db/tables/transactions_table.h"
+#include "support/stored_columns.h"
 #include "support/texts_of.h"
+
+#include <set>
 
 namespace {
 
@@ -68,6 +71,56 @@ TEST_F(MoneyRecordsTest, ALocalUpsertStaysUnsyncedUntilTheServerAccepts)
     EXPECT_FALSE(lines->getById(QStringLiteral("l1"))->isSynced);
     lines->markPaymentSynced(QStringLiteral("l1"));
     EXPECT_TRUE(lines->getById(QStringLiteral("l1"))->isSynced);
+}
+
+TEST_F(MoneyRecordsTest, AStoredBalanceIsWhatTheWholeRowUpsertStoresAndAMissingRowGoesInWhole)
+{
+    addType(QStringLiteral("pay-in"), QStringLiteral("Payment In"), 9);
+    auto tr = repo<TransactionRepository>();
+    // Two like payments: one moved through storeBalance, its twin through upsert of the whole row.
+    for (const QString id : {QStringLiteral("t1"), QStringLiteral("t2")}) {
+        TransactionModel t = ledger(id, QStringLiteral("pay-in"), 500, 500);
+        t.receiptNo = QStringLiteral("REC-7");
+        t.details = QStringLiteral("Advance for April");
+        t.isSynced = true;
+        tr->insert(t);
+    }
+    const auto before = test_support::storedColumns(*database, QStringLiteral("transactions"), QStringLiteral("t1"));
+    const auto moved = [&](const QString& id) {
+        TransactionModel t = *tr->getById(id);
+        t.balanceAmount = 180;
+        t.paymentStatus = 2;
+        t.updatedAt = at(3);
+        t.isSynced = false;
+        return t;
+    };
+    tr->storeBalance(moved(QStringLiteral("t1")));
+    tr->upsert(moved(QStringLiteral("t2")));
+
+    auto one = test_support::storedColumns(*database, QStringLiteral("transactions"), QStringLiteral("t1"));
+    auto twin = test_support::storedColumns(*database, QStringLiteral("transactions"), QStringLiteral("t2"));
+    ASSERT_EQ(one.size(), before.size());
+    const std::set<QString> written{QStringLiteral("balance_amount"), QStringLiteral("payment_status"), QStringLiteral("is_synced"),
+                                    QStringLiteral("updated_at")};
+    for (const auto& [column, value] : before)
+        if (!written.count(column))
+            EXPECT_EQ(one.at(column), value) << qPrintable(column);
+    // Stamped now, both (to the second, so they may differ by one).
+    EXPECT_NE(one.at(QStringLiteral("updated_at")), before.at(QStringLiteral("updated_at")));
+    for (auto* row : {&one, &twin})
+        for (const QString column : {QStringLiteral("id"), QStringLiteral("updated_at")})
+            row->erase(column);
+    EXPECT_EQ(one, twin);
+    EXPECT_DOUBLE_EQ(tr->getById(QStringLiteral("t1"))->balanceAmount, 180);
+
+    // No stored row: the model goes in whole.
+    TransactionModel missing = ledger(QStringLiteral("t3"), QStringLiteral("pay-in"), 90, 40);
+    tr->storeBalance(missing);
+    const auto stored = tr->getById(QStringLiteral("t3"));
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->amount, 90);
+    EXPECT_DOUBLE_EQ(stored->balanceAmount, 40);
+    EXPECT_EQ(stored->receiptNo, QStringLiteral("t3"));
 }
 
 TEST_F(MoneyRecordsTest, PaymentListPagesCountsAndTotals)

@@ -83,13 +83,15 @@ struct PurchaseParts : DocumentBodyParts {
     std::optional<TransactionModel> paymentTransaction;
     std::optional<std::vector<AdditionalChargeModel>> charges;
     std::vector<PurchaseItemBatchModel> rows;
+    // The batches of the rows as the change left them, when it knows them (a deletion's undo).
+    std::optional<std::vector<BatchModel>> batchesAfter;
 };
 
 // The parts of a purchase's body where `p` holds them; `batches` takes the batches of its rows.
 PurchaseOrderRequest::Parts bodyParts(const PurchaseParts& p, std::vector<BatchModel>& batches)
 {
     const bool rows = !p.rows.empty();
-    if (rows)
+    if (rows && !p.batchesAfter)
         batches = batchesOfPicks(p.rows);
     return PurchaseOrderRequest::Parts{.purchase = p.purchase,
                                        .items = p.lines,
@@ -102,14 +104,8 @@ PurchaseOrderRequest::Parts bodyParts(const PurchaseParts& p, std::vector<BatchM
                                        .updatedParty = p.party ? &*p.party : nullptr,
                                        .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
                                        .additionalCharges = p.charges ? &*p.charges : nullptr,
-                                       .batches = rows ? &batches : nullptr,
+                                       .batches = !rows ? nullptr : p.batchesAfter ? &*p.batchesAfter : &batches,
                                        .purchaseItemBatches = rows ? &p.rows : nullptr};
-}
-
-OrderedJson purchaseBody(const PurchaseParts& p)
-{
-    std::vector<BatchModel> batches;
-    return PurchaseOrderRequest::buildPayload(bodyParts(p, batches));
 }
 
 StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QString& endpoint)
@@ -304,20 +300,28 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
                                 Written& written) {
         PurchaseParts parts;
         // The body carries the removed batch rows and their batches as they stand after.
-        const auto undoRows = [&] { parts.rows = stock.undoPurchaseRows(id, stored.type); };
+        const auto undoRows = [&] {
+            parts.rows = stock.undoPurchaseRows(id, stored.type);
+            parts.batchesAfter = stock.takeUndoneBatches();
+        };
         const auto removal = removeInto(parts, &PurchaseParts::purchase, stored, stored.vendorId, now, stock, ledger, written, undoRows);
         repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(id, {});
         finishRemoval(parts, removal, stored, now, stock);
         if (stored.purchaseOrderId && !stored.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*stored.purchaseOrderId))
                 reopenSource(*source, code(DocumentStatus::active), code(DocumentType::order), ledger, narrationOf(*source), now);
-        OrderedJson body;
-        if (parts.txn.id)
-            body = purchaseBody(parts);
-        else
-            body = bareDeleteBody(id, stored.orderNo, "vendor_id", stored.vendorId, stored.warehouseId, stored.type, bareItems(parts.lines));
-        body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
-        const QString row = document_sync::stage(std::move(body), QStringLiteral("purchase_order_delete"));
+        const QString type = QStringLiteral("purchase_order_delete");
+        QString row;
+        if (parts.txn.id) {
+            // A bill's body, written straight as text: its header's deleted_at is `now` already.
+            std::vector<BatchModel> batches;
+            row = document_sync::stage(PurchaseOrderRequest::written(bodyParts(parts, batches)), type);
+        } else {
+            OrderedJson body =
+                bareDeleteBody(id, stored.orderNo, "vendor_id", stored.vendorId, stored.warehouseId, stored.type, bareItems(parts.lines));
+            body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
+            row = document_sync::stage(std::move(body), type);
+        }
         written.sends.insert(written.sends.begin(), StagedRecord{.queueRowId = row,
                                                                  .endpoint = QStringLiteral("/purchases/sync-delete"),
                                                                  .queueType = QStringLiteral("purchase_order_delete"),

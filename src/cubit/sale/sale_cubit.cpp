@@ -67,13 +67,16 @@ struct SaleParts : DocumentBodyParts {
     std::optional<TransactionModel> txn;
     std::vector<AdditionalChargeModel> charges;
     std::optional<std::vector<SaleItemBatchModel>> picks;
+    // The picked batches as the change left them, when it knows them (a deletion's undo).
+    std::optional<std::vector<BatchModel>> batchesAfter;
 };
 
-// The parts of a sale's body where `p` holds them; `batches` takes the picked batches.
+// The parts of a sale's body where `p` holds them; `batches` takes the picked batches unless the
+// parts know them already.
 SaleOrderRequest::Parts bodyParts(const SaleParts& p, std::vector<BatchModel>& batches)
 {
     const bool picked = p.picks && !p.picks->empty();
-    if (picked)
+    if (picked && !p.batchesAfter)
         batches = batchesOfPicks(*p.picks);
     return SaleOrderRequest::Parts{.sale = p.sale,
                                    .items = p.lines,
@@ -86,7 +89,7 @@ SaleOrderRequest::Parts bodyParts(const SaleParts& p, std::vector<BatchModel>& b
                                    .updatedParty = p.party ? &*p.party : nullptr,
                                    .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
                                    .saleItemBatches = picked ? &*p.picks : nullptr,
-                                   .batches = picked ? &batches : nullptr};
+                                   .batches = !picked ? nullptr : p.batchesAfter ? &*p.batchesAfter : &batches};
 }
 
 OrderedJson saleBody(const SaleParts& p)
@@ -361,7 +364,10 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                                 Written& written) {
         SaleParts parts;
         // The body carries the removed picks and their batches as they stand after.
-        const auto undoPicks = [&] { parts.picks = stock.undoSalePicks(id, stored.type); };
+        const auto undoPicks = [&] {
+            parts.picks = stock.undoSalePicks(id, stored.type);
+            parts.batchesAfter = stock.takeUndoneBatches();
+        };
         const auto removal = removeInto(parts, &SaleParts::sale, stored, stored.customerId, now, stock, ledger, written, undoPicks);
         parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
         repo<SaleAdditionalChargeRepository>()->saveAllForSale(id, {});

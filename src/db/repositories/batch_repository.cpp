@@ -156,39 +156,52 @@ void BatchRepository::adjustQuantity(const QString& batchId, double amount, bool
     m_db.update(m_db.batches(), c, m_db.batches().id().equals(batchId));
 }
 
-void BatchRepository::adjustQuantities(const std::vector<std::pair<QString, double>>& moves, bool markUnsynced)
+std::vector<BatchModel> BatchRepository::adjustQuantities(const std::vector<std::pair<QString, double>>& moves, bool markUnsynced)
 {
     if (moves.empty())
-        return;
+        return {};
     std::vector<QString> ids;
     for (const auto& [id, amount] : moves)
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     auto& t = m_db.batches();
-    std::map<QString, double> quantity;
-    for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get())
-        quantity[r.id] = fromRow(r).quantity;
+    std::map<QString, BatchModel> found;
+    for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get()) {
+        BatchModel b = fromRow(r);
+        found.emplace(b.id, std::move(b));
+    }
     // The same sums, in the same order, as one adjustQuantity after the other.
     for (const auto& [id, amount] : moves)
-        if (const auto found = quantity.find(id); found != quantity.end())
-            found->second = found->second + amount;
-    if (quantity.empty())
-        return;
+        if (const auto it = found.find(id); it != found.end())
+            it->second.quantity = it->second.quantity + amount;
+    if (found.empty())
+        return {};
+    const QDateTime now = db::localNow();
+    // The time as the file gives it back (whole seconds).
+    const QDateTime stored = db::dateTimeFromSql(db::toSql(now));
     QStringList tuples;
-    std::vector<db::SqlValue> args{db::toSql(db::localNow())};
+    std::vector<db::SqlValue> args{db::toSql(now)};
+    std::vector<BatchModel> moved;
+    moved.reserve(found.size());
     for (const QString& id : ids) {
-        const auto found = quantity.find(id);
-        if (found == quantity.end())
+        const auto it = found.find(id);
+        if (it == found.end())
             continue;
         tuples << QStringLiteral("(?, ?)");
         args.push_back(db::toSql(id));
-        args.push_back(db::SqlValue(found->second));
+        args.push_back(db::SqlValue(it->second.quantity));
+        BatchModel b = std::move(it->second);
+        b.updatedAt = stored;
+        if (markUnsynced)
+            b.isSynced = false;
+        moved.push_back(std::move(b));
     }
     const QString synced = markUnsynced ? QStringLiteral(", is_synced = 0") : QString();
     m_db.customStatement(QStringLiteral("UPDATE batches SET quantity = x.q, updated_at = ?1%1 FROM (SELECT column1 AS id, column2 AS q "
                                         "FROM (VALUES %2)) x WHERE batches.id = x.id")
                              .arg(synced, tuples.join(QStringLiteral(", "))),
                          args, {t.actualTableName()});
+    return moved;
 }
 
 BatchSaveResult BatchRepository::saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches)

@@ -49,8 +49,9 @@ public:
     void adjustQuantity(const QString& batchId, double amount, bool markUnsynced = true);
     // adjustQuantity for each (batch, signed amount) in order, with one read of the batches and
     // one write: a batch named twice takes both amounts in their order; missing and deleted
-    // batches are passed over.
-    void adjustQuantities(const std::vector<std::pair<QString, double>>& moves, bool markUnsynced = true);
+    // batches are passed over. Returns the batches moved as they now stand, as getByIds of the
+    // moves' batch ids would read them back.
+    std::vector<BatchModel> adjustQuantities(const std::vector<std::pair<QString, double>>& moves, bool markUnsynced = true);
     // Makes the list the item's live batches: others are soft-deleted, new ones inserted, known
     // ones upserted. Opens no transaction and sends nothing.
     BatchSaveResult saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches);

@@ -154,12 +154,17 @@ std::optional<PartyModel> PartyRepository::updateBalance(const QString& id, qint
         if (!party)
             return std::nullopt;
         // The row as upsert stores it (its version above the stored one, stamped now, to the
-        // second as every date is kept), written in one update and handed on as a read of it
-        // would give it back: the row is not read again.
+        // second as every date is kept), handed on as a read of it would give it back: the row
+        // is not read again. Only the columns the move changes are written: the others hold what
+        // was just read, and an update naming them would rewrite the entries of every index over
+        // them (pages the commit writes again) for the same values.
         PartyModel changed = party->updateBalance(direction, amount);
         changed.updatedAt = db::dateTimeFromSql(db::toSql(db::localNow()));
         auto& t = m_db.parties();
-        PartiesCompanion c = companionOf(changed);
+        PartiesCompanion c;
+        c.totalBalance = changed.totalBalance;
+        c.typeOfBalance = changed.typeOfBalance;
+        c.isSynced = changed.isSynced;
         c.updatedAt = std::optional<QDateTime>(changed.updatedAt);
         c.version = changed.version;
         if (m_db.update(t, c, t.id().equals(id)) == 0)

@@ -45,9 +45,10 @@ public:
     void insert(const PartyModel& party);
     // Server or local copy by id: keeps the larger version and the stored created_at; inserts when new.
     void upsert(const PartyModel& party);
-    // Moves the balance (direction 1 raises what the party owes) and stores the result through
-    // upsert, in one transaction with the party's whole body queued as it now stands
-    // (restageQueuedBody); none, and nothing written, for an unknown or soft-deleted party.
+    // Moves the balance (direction 1 raises what the party owes) and stores the result as upsert
+    // would (writing only the balance, its direction, version, updated_at and is_synced: the other
+    // columns already hold it), in one transaction with the party's whole body queued as it now
+    // stands (restageQueuedBody); none, and nothing written, for an unknown or soft-deleted party.
     std::optional<PartyModel> updateBalance(const QString& id, qint64 direction, double amount);
 
     void markSynced(const QString& id);

@@ -83,6 +83,19 @@ void TransactionRepository::upsert(const TransactionModel& model)
         insert(model);
 }
 
+void TransactionRepository::storeBalance(const TransactionModel& model)
+{
+    const QString id = requireId(model.id, "TransactionModel");
+    auto& t = m_db->transactions();
+    TransactionsCompanion c;
+    c.balanceAmount = model.balanceAmount;
+    c.paymentStatus = model.paymentStatus;
+    c.isSynced = model.isSynced;
+    c.updatedAt = std::optional<QDateTime>(now());
+    if (m_db->update(t, c, t.id().equals(id)) == 0)
+        upsert(model);
+}
+
 void TransactionRepository::softDelete(const QString& id)
 {
     auto& t = m_db->transactions();

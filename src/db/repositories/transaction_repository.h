@@ -42,6 +42,12 @@ public:
     // is_synced (false until the server accepted it); created_at, version and has_conflict stay.
     // Throws std::invalid_argument for a model without id.
     void upsert(const TransactionModel& model);
+    // upsert for a model read from its stored row with only its balance, payment status and
+    // is_synced changed since: writes those three and updated_at (now, as upsert stamps it) over
+    // the row, whose other columns already hold the model's values, so that no index entry over
+    // them is written again; inserts the model through upsert when no row has its id.
+    // Throws std::invalid_argument for a model without id.
+    void storeBalance(const TransactionModel& model);
     void softDelete(const QString& id);
     void softDeleteBySale(const QString& saleId, const QDateTime& deletedAt);
     void softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& deletedAt);

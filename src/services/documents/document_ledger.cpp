@@ -329,7 +329,9 @@ TransactionModel DocumentLedger::moveBalance(const TransactionModel& stored, dou
     t.paymentStatus = paymentStatusFor(t.amount, t.balanceAmount);
     t.updatedAt = now;
     t.isSynced = false;
-    storeMovedBalance(t);
+    // Only the moved columns are written: the rest of the row is as it was just read.
+    getIt().get<TransactionRepository>()->storeBalance(t);
+    document_resend::stageMovedDocument(t);
     return t;
 }
 

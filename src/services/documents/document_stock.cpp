@@ -67,16 +67,18 @@ void fillBatchRow(Row& row, const Line& line, const BatchModel& batch, const std
 }
 
 // Moves each stored row's batch by `sign` times its quantity (the mirror of the save), runs
-// `softDelete` on the rows, and answers them as they read once soft-deleted.
+// `softDelete` on the rows, and answers them as they read once soft-deleted. The batches moved
+// are kept in `batchesAfter` as they then stand (an order's rows move none).
 template <class Row, class SoftDelete>
-std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete softDelete)
+std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete softDelete,
+                               std::optional<std::vector<BatchModel>>& batchesAfter)
 {
     if (sign != 0.0) {
         std::vector<std::pair<QString, double>> moves;
         moves.reserve(stored.size());
         for (const auto& row : stored)
             moves.emplace_back(row.batchId, sign * row.quantity);
-        getIt().get<BatchRepository>()->adjustQuantities(moves, false);
+        batchesAfter = getIt().get<BatchRepository>()->adjustQuantities(moves, false);
     }
     softDelete();
     for (auto& row : stored)
@@ -473,12 +475,14 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
 
 std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& saleId, qint64 type)
 {
+    m_undoneBatches.reset();
     auto picks = getIt().get<SaleItemBatchRepository>();
     const auto stored = picks->getBatchesForSale(saleId);
     if (stored.empty())
         return {};
     // The exact mirror of what the picks did, whatever the batch holds now.
-    return undoBatchRows(stored, type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0, [&] { picks->softDeleteBatchesForSale(saleId); });
+    return undoBatchRows(stored, type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0,
+                         [&] { picks->softDeleteBatchesForSale(saleId); }, m_undoneBatches);
 }
 
 std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
@@ -570,11 +574,13 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
 
 std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QString& purchaseId, qint64 type)
 {
+    m_undoneBatches.reset();
     auto repo = getIt().get<PurchaseItemBatchRepository>();
     const auto stored = repo->getBatchesForPurchase(purchaseId);
     if (stored.empty())
         return {};
-    return undoBatchRows(stored, type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0, [&] { repo->softDeleteBatchesForPurchase(purchaseId); });
+    return undoBatchRows(stored, type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0,
+                         [&] { repo->softDeleteBatchesForPurchase(purchaseId); }, m_undoneBatches);
 }
 
 std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)

@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class StockTransactionRepository;
@@ -107,6 +108,10 @@ public:
                                                      const SaleModel& sale);
     // Undoes the stored picks of the sale on its batches and soft-deletes them; returns them.
     std::vector<SaleItemBatchModel> undoSalePicks(const QString& saleId, qint64 type);
+    // The batches the last undo of picks or batch rows moved, as they then stand, in the order
+    // of their first row (BatchRepository::adjustQuantities); none when that undo moved no batch
+    // (an order's, or a document without rows). Taken: a second call gives none.
+    std::optional<std::vector<BatchModel>> takeUndoneBatches() { return std::exchange(m_undoneBatches, std::nullopt); }
 
     // --- purchase batch rows ----------------------------------------------------------------
     // Records the batch rows of the lines (base unit). A bill brings its quantities into the
@@ -134,4 +139,5 @@ private:
     // The stock rows as the last applyMovements left them, by warehouse and item: the payload's
     // maps are made from them instead of reading the rows again.
     std::map<std::pair<QString, QString>, std::optional<WarehousesItemsModel>> m_refreshed;
+    std::optional<std::vector<BatchModel>> m_undoneBatches;
 };
