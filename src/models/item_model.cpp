@@ -1,4 +1,5 @@
 #include "models/item_model.h"
+#include "models/record_text.h"
 
 namespace jr = json_rules;
 
@@ -11,3 +12,13 @@ std::optional<QString> readItemId(const OrderedJson& j, const char* key) { retur
 }  // namespace
 
 #include "models/records/item_model_json.inc"
+
+int record_text::append(std::string& out, const ItemModel& record, Without without)
+{
+    return kItemModelFields.writeText(out, record, without);
+}
+
+int record_text::append(std::string& out, const ItemWholesalePriceModel& record, Without without)
+{
+    return kItemWholesalePriceModelFields.writeText(out, record, without);
+}

@@ -16,6 +16,10 @@ struct TransactionPaymentModel;
 struct AccountTransactionModel;
 struct PartyModel;
 struct BatchModel;
+struct ItemModel;
+struct ItemWholesalePriceModel;
+struct WarehousesItemsModel;
+struct UnitConversationModel;
 
 // A record's server JSON written straight as compact text at the end of `out`, without the members
 // keyed `without`: byte for byte json_text::compact of the record's toJson() with those members
@@ -37,5 +41,9 @@ int append(std::string& out, const TransactionPaymentModel& record, Without with
 int append(std::string& out, const AccountTransactionModel& record, Without without = {});
 int append(std::string& out, const PartyModel& record, Without without = {});
 int append(std::string& out, const BatchModel& record, Without without = {});
+int append(std::string& out, const ItemModel& record, Without without = {});
+int append(std::string& out, const ItemWholesalePriceModel& record, Without without = {});
+int append(std::string& out, const WarehousesItemsModel& record, Without without = {});
+int append(std::string& out, const UnitConversationModel& record, Without without = {});
 
 } // namespace record_text

@@ -1,4 +1,5 @@
 #include "models/unit_model.h"
+#include "models/record_text.h"
 
 namespace {
 
@@ -13,3 +14,8 @@ double readRate(const OrderedJson& j, const char* key) { return json_rules::real
 }  // namespace
 
 #include "models/records/unit_model_json.inc"
+
+int record_text::append(std::string& out, const UnitConversationModel& record, Without without)
+{
+    return kUnitConversationModelFields.writeText(out, record, without);
+}

@@ -1,6 +1,12 @@
 #include "models/warehouse_model.h"
+#include "models/record_text.h"
 
 #include "models/records/warehouse_model_json.inc"
+
+int record_text::append(std::string& out, const WarehousesItemsModel& record, Without without)
+{
+    return kWarehousesItemsModelFields.writeText(out, record, without);
+}
 
 QString WarehouseModel::typeNameFrom(qint64 type)
 {

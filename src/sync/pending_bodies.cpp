@@ -379,25 +379,39 @@ void PendingBodies::rememberWritten(const QString& rowId, const QString& type, c
     StagedFacts::instance().keep(rowId, type, payload, std::move(facts));
 }
 
-std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
-                                                      const std::function<QString(const SyncJson&)>& enqueue,
-                                                      const std::function<void()>& flush)
+namespace {
+
+// What supersedeAndStage does, told by what it reads and writes of each body: `keyOf(i)` its
+// record's key, `raise(i, highest)` raises its record's version above `highest` and
+// `versionOf(i)` reads it then, `supersede(i)` is supersedeOlder of the body alone (a deletion's),
+// `enqueue(i)` writes its row.
+struct StagedInTurn {
+    std::function<std::optional<PendingBodies::Key>(std::size_t)> keyOf;
+    std::function<void(std::size_t, qint64 highest)> raise;
+    std::function<std::optional<qint64>(std::size_t)> versionOf;
+    std::function<void(std::size_t)> supersede;
+    std::function<QString(std::size_t)> enqueue;
+};
+
+std::vector<QString> stageInTurn(std::size_t count, const QString& type, const StagedInTurn& body, const std::function<void()>& flush)
 {
     const auto written = [&] {
         if (flush)
             flush();
     };
     std::vector<QString> staged;
-    staged.reserve(bodies.size());
-    if (isDeletion(type)) {
+    staged.reserve(count);
+    if (PendingBodies::isDeletion(type)) {
         // A deletion replaces the bodies of every kind of its record: one by one.
-        for (auto& body : bodies) {
+        for (std::size_t i = 0; i < count; ++i) {
             written();
-            supersedeOlder(body, type);
-            staged.push_back(enqueue(body));
+            body.supersede(i);
+            staged.push_back(body.enqueue(i));
         }
         return staged;
     }
+    std::vector<std::optional<PendingBodies::Key>> keys;
+    keys.reserve(count);
     struct Waiting {
         QString rowId;
         std::optional<qint64> version;
@@ -407,14 +421,16 @@ std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bod
     QHash<QString, std::vector<Waiting>> waiting;
     SyncJson recordIds = SyncJson::array();
     QSet<QString> asked;
-    for (const auto& body : bodies)
-        if (const auto key = keyOf(type, body); key && !asked.contains(key->recordId)) {
+    for (std::size_t i = 0; i < count; ++i) {
+        keys.push_back(body.keyOf(i));
+        if (const auto& key = keys.back(); key && !asked.contains(key->recordId)) {
             asked.insert(key->recordId);
             recordIds.push_back(key->recordId.toStdString());
         }
+    }
     auto database = getIt().get<AppDatabase>();
     if (!asked.isEmpty()) {
-        fillRecordIds();
+        PendingBodies::fillRecordIds();
         const auto rows = database->customSelect(
             QStringLiteral("SELECT * FROM sync_queue WHERE type = ? AND record_id IN (SELECT value FROM json_each(?)) ORDER BY rowid"),
             {type, QString::fromStdString(recordIds.dump())});
@@ -423,13 +439,13 @@ std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bod
             const auto old = decode(data.payload);
             if (!old)
                 continue;
-            if (const auto key = keyOf(data.type, *old))
-                waiting[key->recordId].push_back({data.id, versionOf(*old, data.type)});
+            if (const auto key = PendingBodies::keyOf(data.type, *old))
+                waiting[key->recordId].push_back({data.id, PendingBodies::versionOf(*old, data.type)});
         }
     }
     auto queue = getIt().get<SyncQueueRepository>();
-    for (auto& body : bodies) {
-        const auto key = keyOf(type, body);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& key = keys[i];
         if (key) {
             if (auto it = waiting.find(key->recordId); it != waiting.end()) {
                 std::optional<qint64> highest;
@@ -443,14 +459,49 @@ std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bod
                 }
                 waiting.erase(it);
                 if (highest)
-                    raiseAbove(body, type, *highest);
+                    body.raise(i, *highest);
             }
         }
-        staged.push_back(enqueue(body));
+        staged.push_back(body.enqueue(i));
         if (key)
-            waiting[key->recordId].push_back({staged.back(), versionOf(body, type)});
+            waiting[key->recordId].push_back({staged.back(), body.versionOf(i)});
     }
     return staged;
+}
+
+} // namespace
+
+std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
+                                                      const std::function<QString(const SyncJson&)>& enqueue,
+                                                      const std::function<void()>& flush)
+{
+    const StagedInTurn inTurn{
+        .keyOf = [&](std::size_t i) { return keyOf(type, bodies[i]); },
+        .raise = [&](std::size_t i, qint64 highest) { raiseAbove(bodies[i], type, highest); },
+        .versionOf = [&](std::size_t i) { return versionOf(bodies[i], type); },
+        .supersede = [&](std::size_t i) { supersedeOlder(bodies[i], type); },
+        .enqueue = [&](std::size_t i) { return enqueue(bodies[i]); },
+    };
+    return stageInTurn(bodies.size(), type, inTurn, flush);
+}
+
+std::vector<QString> PendingBodies::supersedeAndStage(const std::vector<WrittenRecord>& records, const QString& type,
+                                                      const std::function<QString(std::size_t, qint64 version)>& enqueue,
+                                                      const std::function<void()>& flush)
+{
+    std::vector<qint64> versions;
+    versions.reserve(records.size());
+    for (const auto& r : records)
+        versions.push_back(r.version);
+    const StagedInTurn inTurn{
+        .keyOf = [&](std::size_t i) { return keyOfWritten(records[i].recordId, type); },
+        // As raiseAbove: the record's version goes above the highest it replaces.
+        .raise = [&](std::size_t i, qint64 highest) { versions[i] = std::max(versions[i], highest + 1); },
+        .versionOf = [&](std::size_t i) { return std::optional<qint64>(versions[i]); },
+        .supersede = [&](std::size_t i) { versions[i] = supersedeOlder(records[i].recordId, versions[i], type); },
+        .enqueue = [&](std::size_t i) { return enqueue(i, versions[i]); },
+    };
+    return stageInTurn(records.size(), type, inTurn, flush);
 }
 
 bool PendingBodies::olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body)

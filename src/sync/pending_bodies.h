@@ -81,6 +81,17 @@ public:
     static std::vector<QString> supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
                                                   const std::function<QString(const SyncJson&)>& enqueue,
                                                   const std::function<void()>& flush = {});
+    // A body written straight as its row's text, told by its record's id and version as keyOf
+    // and versionOf would read them from its JSON (no id, or an empty one: it names no record).
+    struct WrittenRecord {
+        std::optional<QString> recordId;
+        qint64 version = 0;
+    };
+    // supersedeAndStage for such bodies: the same rows removed and versions raised, and
+    // `enqueue(i, version)` writes the row of records[i] with its record's version at `version`.
+    static std::vector<QString> supersedeAndStage(const std::vector<WrittenRecord>& records, const QString& type,
+                                                  const std::function<QString(std::size_t i, qint64 version)>& enqueue,
+                                                  const std::function<void()>& flush = {});
     // True when a row of another kind of the same record was queued before `rowId` and still
     // waits: `rowId` must not overtake it (the replay sends them in order).
     static bool olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body);

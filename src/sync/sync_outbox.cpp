@@ -314,6 +314,39 @@ std::optional<SyncJson> sync_outbox::stagedBodyOf(const QString& rowId, const QS
     return StagedBodies::instance().copy(rowId, payload);
 }
 
+namespace {
+
+// The rows SyncHelper::enqueue would write one by one, held back and written a few hundred to a
+// statement (an import's thousands of rows: one statement each cost more than the rows). A row
+// to be replaced is written before its removal (flush).
+class HeldRows {
+public:
+    HeldRows()
+        : m_queue(getIt().get<SyncQueueRepository>())
+    {
+    }
+    QString add(SyncQueueCompanion row)
+    {
+        m_held.push_back(std::move(row));
+        QString id = m_held.back().id.value();
+        if (m_held.size() >= kHeldRows)
+            flush();
+        return id;
+    }
+    void flush()
+    {
+        m_queue->insertSyncQueueRows(m_held);
+        m_held.clear();
+    }
+
+private:
+    static constexpr std::size_t kHeldRows = 256;
+    std::shared_ptr<SyncQueueRepository> m_queue;
+    std::vector<SyncQueueCompanion> m_held;
+};
+
+} // namespace
+
 std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QString& type)
 {
     auto database = getIt().get<AppDatabase>();
@@ -322,26 +355,39 @@ std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QS
         throw std::runtime_error(notSavedInMemoryText().toStdString());
     for (auto& body : bodies)
         SyncAttachments::stripForeignFiles(body);
-    auto queue = getIt().get<SyncQueueRepository>();
     return database->transaction([&] {
-        // The rows SyncHelper::enqueue would write one by one, held back and written a few
-        // hundred to a statement (an import's thousands of rows: one statement each cost more
-        // than the rows). A row to be replaced is written before its removal (the flush).
-        constexpr std::size_t kHeldRows = 256;
-        std::vector<SyncQueueCompanion> held;
-        const std::function<void()> flush = [&] {
-            queue->insertSyncQueueRows(held);
-            held.clear();
-        };
-        const std::function<QString(const SyncJson&)> enqueue = [&](const SyncJson& body) {
-            held.push_back(SyncHelper::queueRow(body, type));
-            const QString id = held.back().id.value();
-            if (held.size() >= kHeldRows)
-                flush();
-            return id;
-        };
+        HeldRows held;
+        const std::function<void()> flush = [&] { held.flush(); };
+        const std::function<QString(const SyncJson&)> enqueue = [&](const SyncJson& body) { return held.add(SyncHelper::queueRow(body, type)); };
         std::vector<QString> staged = PendingBodies::supersedeAndStage(bodies, type, enqueue, flush);
-        flush();
+        held.flush();
+        return staged;
+    });
+}
+
+std::vector<QString> sync_outbox::stageAllWritten(const std::vector<WrittenBody>& bodies, const QString& type)
+{
+    using Outbox = SyncOutbox;
+    auto database = getIt().get<AppDatabase>();
+    database->connection(); // opens the file if it is not open yet: its kind is known only then
+    if (Outbox::databaseIsMemoryFallback(*database))
+        throw std::runtime_error(Outbox::notSavedInMemoryText().toStdString());
+    std::vector<PendingBodies::WrittenRecord> records;
+    records.reserve(bodies.size());
+    for (const auto& b : bodies)
+        records.push_back({b.id, b.version});
+    return database->transaction([&] {
+        HeldRows held;
+        const std::function<void()> flush = [&] { held.flush(); };
+        // The row's record id as SyncHelper::queueRow reads it from the body: none for an empty id.
+        const std::function<QString(std::size_t, qint64)> enqueue = [&](std::size_t i, qint64 version) {
+            int depth = 0;
+            const WrittenBody& body = bodies[i];
+            return held.add(SyncQueueRepository::rowOf(db::newUuidV4(), QString::fromStdString(body.write(version, depth)), type,
+                                                       body.id.value_or(QString())));
+        };
+        std::vector<QString> staged = PendingBodies::supersedeAndStage(records, type, enqueue, flush);
+        held.flush();
         return staged;
     });
 }

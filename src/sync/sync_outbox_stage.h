@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sync_outbox {
 
@@ -38,6 +39,11 @@ struct WrittenBody {
 // after the commit reads the row's text.
 // Throws as stage does, and std::logic_error for a type whose record sits elsewhere in its body.
 QString stageWritten(const WrittenBody& body, const QString& type);
+
+// SyncOutbox::stageAll for written bodies of any type: `id` and `version` of each are those of its
+// record (the object at the type's id path, which need not be the body itself). The same rows,
+// written in the same order, as staging each body's JSON.
+std::vector<QString> stageAllWritten(const std::vector<WrittenBody>& bodies, const QString& type);
 
 // A copy of the body this process staged for the row `rowId`, while `payload` is still the row's
 // text, as decoding that text would read it; none otherwise (the caller decodes the text).

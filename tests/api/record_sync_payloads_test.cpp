@@ -1,3 +1,4 @@
+#include "api/requests/item_sync_payload.h"
 #include "api/requests/record_sync_payloads.h"
 #include "utils/bounded_json.h"
 
@@ -533,5 +534,38 @@ TEST(PurchaseOrderRequest, TheWrittenTextIsTheBuiltBodysText)
         OrderedJson raised = built;
         raised["version"] = 9;
         EXPECT_EQ(PurchaseOrderRequest::bodyText(parts, 9), raised.dump());
+    }
+}
+
+TEST(ItemSyncPayload, TheWrittenTextIsTheVersionedBodysText)
+{
+    ItemSyncPayload bare;
+    bare.item = ItemModel::fromJson(rec(R"({"id":"item-1","purchase_price":8.0,"selling_price":10.0,"version":1})"));
+    ItemSyncPayload full;
+    full.item = ItemModel::fromJson(rec(R"({"id":"item-2","name":"चाय \"पत्ती\" ✓\n\u0001","purchase_price":-0.0,"selling_price":1e300,
+                                            "hsn_code":"0902","unit_id":"u1","tax_group_id":null,"version":7,"is_synced":true,
+                                            "created_at":"2026-03-04T05:06:07.123456Z","updated_at":"2026-12-31T23:59:59.999"})"));
+    full.wholesalePrices = {ItemWholesalePriceModel::fromJson(rec(R"({"id":"wp-1","min_quantity":10,"price":9.5})")),
+                            ItemWholesalePriceModel::fromJson(rec(R"({"id":"wp-2","min_quantity":100.25,"price":9})"))};
+    full.warehouseItem = WarehousesItemsModel::fromJson(rec(R"({"id":"wi-1","available_quantity":12.5})"));
+    full.openingStockTransaction = StockTransactionModel::fromJson(rec(R"({"id":"st-1","quantity":12.5,"type":"in",
+                                                                         "transaction_type":"opening_stock","price_per_unit":8,"stock_value":100})"));
+    full.unitConversation = UnitConversationModel::fromJson(rec(R"({"id":"uc-1","primary_unit_id":"u1","secondary_unit_id":"u2",
+                                                                  "conversation_rate":12})"));
+    full.batches = {BatchModel::fromJson(rec(R"({"id":"b-1","batch_number":"B/1","quantity":3})"))};
+    // The same with no server microseconds in the item's times: its text is written field by field.
+    ItemSyncPayload written = full;
+    written.item = ItemModel::fromJson(rec(R"({"id":"item-3","name":"चाय \"पत्ती\" ✓\n\u0001","purchase_price":-0.0,"selling_price":1e300,
+                                               "description":"a\\b","version":7,"created_at":"2026-03-04T05:06:07.123"})"));
+    for (const auto* p : {&bare, &full, &written}) {
+        SCOPED_TRACE(p->item.id.toStdString());
+        for (const qint64 version : {qint64(2), qint64(-3), std::numeric_limits<qint64>::max()}) {
+            OrderedJson built = p->toJson();
+            built["item"]["version"] = version;
+            std::string text;
+            const int depth = p->appendText(text, version);
+            EXPECT_EQ(text, built.dump());
+            EXPECT_EQ(depth, bounded_json::nestingDepth(text.data(), text.size(), 100));
+        }
     }
 }

@@ -126,6 +126,10 @@ TEST(ItemImportValidation, ChecksEachCell)
         const CellMessages m = validateRows({c.row}, allFields(), lookups, c.options);
         EXPECT_EQ(m.error(0, c.field), QString::fromUtf8(c.error)) << c.what;
         EXPECT_EQ(m.warning(0, c.field), QString::fromUtf8(c.warning)) << c.what;
+        // The save's check: the same errors, no warnings.
+        const CellMessages errors = validateRows({c.row}, allFields(), lookups, c.options, Messages::errorsOnly);
+        EXPECT_EQ(errors.errors(), m.errors()) << c.what;
+        EXPECT_EQ(errors.warningCount(), 0) << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_manager.h"
 #include "sync/sync_outbox.h"
+#include "sync/sync_outbox_stage.h"
 
 #include <QMap>
 
@@ -156,22 +157,41 @@ TEST_F(OneTruthTest, ANewerBodyReplacesTheQueuedBodyOfItsRecordAndKind)
          {{"sale_order", {{"id", "x1"}, {"name", "bill"}, {"version", 1}}}, {"unit", unitBody("x1", "Box", 1)}},
          {{"sale_order", 1, "bill"}, {"unit", 1, "Box"}}},
     };
+    // The bodies of a run written straight as text: the record's id and version told beside the
+    // writer, which puts the version it is given into the record.
+    const auto written = [](const std::vector<SyncJson>& run, const QString& type) {
+        std::vector<sync_outbox::WrittenBody> bodies;
+        for (const SyncJson& body : run)
+            bodies.push_back({.id = PendingBodies::recordIdOf(type, body),
+                              .version = PendingBodies::versionOf(body, type).value_or(0),
+                              .write = [body, type](qint64 version, int& depth) {
+                                  SyncJson copy = body;
+                                  if (SyncJson* record = PendingBodies::recordOf(copy, type); record && record->contains("version"))
+                                      (*record)["version"] = version;
+                                  depth = 2;
+                                  return copy.dump();
+                              }});
+        return bodies;
+    };
     // Each case staged body by body, and staged in runs of one kind at once (as an import stages
-    // its items), ends with the same queue.
-    for (const bool together : {false, true}) {
+    // its items), as JSON or written as text, ends with the same queue.
+    enum class Way { oneByOne, together, togetherWritten };
+    for (const Way way : {Way::oneByOne, Way::together, Way::togetherWritten}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (together ? ", staged together" : ""));
+            SCOPED_TRACE(std::string(c.what) + (way == Way::together ? ", staged together" : way == Way::togetherWritten ? ", written together" : ""));
             database->customStatement(QStringLiteral("DELETE FROM sync_queue"), {}, {QStringLiteral("sync_queue")});
             for (std::size_t i = 0; i < c.staged.size();) {
                 const QString type = QString::fromLatin1(c.staged[i].type);
-                if (!together) {
+                if (way == Way::oneByOne) {
                     stage(c.staged[i++].body, type);
                     continue;
                 }
                 std::vector<SyncJson> run;
                 for (; i < c.staged.size() && type == QLatin1String(c.staged[i].type); ++i)
                     run.push_back(c.staged[i].body);
-                const auto ids = database->transaction([&] { return SyncOutbox::stageAll(run, type); });
+                const auto ids = database->transaction([&] {
+                    return way == Way::together ? SyncOutbox::stageAll(run, type) : sync_outbox::stageAllWritten(written(run, type), type);
+                });
                 EXPECT_EQ(ids.size(), run.size());
             }
             const auto rows = queue->getAll();
@@ -180,6 +200,7 @@ TEST_F(OneTruthTest, ANewerBodyReplacesTheQueuedBodyOfItsRecordAndKind)
                 const QString type = QString::fromLatin1(c.left[i].type);
                 EXPECT_EQ(rows[i].type, type);
                 const SyncJson body = SyncJson::parse(rows[i].payload.toStdString());
+                EXPECT_EQ(rows[i].recordId.value_or(QString()), PendingBodies::recordIdOf(type, body).value_or(QString()));
                 EXPECT_EQ(PendingBodies::versionOf(body, type), c.left[i].version);
                 EXPECT_EQ((*PendingBodies::recordOf(body, type))["name"], c.left[i].name);
             }

@@ -12,6 +12,7 @@
 #include "sync/master_record_push.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_outbox.h"
+#include "sync/sync_outbox_stage.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int kBulkBatchSize = 50;
+// Room for an item's queue body with its stock row, movement and conversion (about 1.5 KB).
+constexpr std::size_t kBodyTextRoom = 2048;
 
 qint64 countOf(const OrderedJson& data, const char* key)
 {
@@ -87,11 +90,20 @@ QCoro::Task<void> ItemRepository::trySyncItem(ItemSyncPayload payload)
 
 std::vector<QString> ItemRepository::stageItemsBulk(const std::vector<ItemSyncPayload>& payloads)
 {
-    std::vector<SyncJson> bodies;
+    // The bodies versionedSyncPayload gives, written straight as text: the item's version read
+    // from its JSON (a whole number) is the model's, and the record the queue row names is the item.
+    std::vector<sync_outbox::WrittenBody> bodies;
     bodies.reserve(payloads.size());
     for (const auto& p : payloads)
-        bodies.push_back(versionedSyncPayload(p));
-    return SyncOutbox::stageAll(std::move(bodies), QStringLiteral("item"));
+        bodies.push_back({.id = p.item.id,
+                          .version = p.item.version + 1,
+                          .write = [&p](qint64 version, int& depth) {
+                              std::string text;
+                              text.reserve(kBodyTextRoom);
+                              depth = p.appendText(text, version);
+                              return text;
+                          }});
+    return sync_outbox::stageAllWritten(bodies, QStringLiteral("item"));
 }
 
 QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> batch, std::vector<QString> rowIds)

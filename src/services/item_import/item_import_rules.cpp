@@ -340,9 +340,23 @@ QString CellMessages::firstRowError(int row) const
 }
 
 CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapping& mapping, const Lookups& lookups,
-                          const ImportOptions& options)
+                          const ImportOptions& options, Messages which)
 {
     CellMessages out;
+    const bool warn = which == Messages::all;
+    // A file names a few units over and over: each text is parsed and looked up once.
+    struct UnitCell {
+        UnitText text;
+        bool found = false;
+    };
+    QHash<QString, UnitCell> unitCells;
+    // By value: a later insert may move the hash's entries.
+    auto unitCell = [&](const QString& text) -> UnitCell {
+        auto it = unitCells.find(text);
+        if (it == unitCells.end())
+            it = unitCells.insert(text, {parseUnitText(text), lookups.findUnit(text) != nullptr});
+        return *it;
+    };
     std::array<int, kFieldCount> column{};
     for (int f = 0; f < kFieldCount; ++f)
         column[std::size_t(f)] = columnOf(mapping, Field(f));
@@ -386,7 +400,15 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
             return c >= 0 && c < cells.size() ? cells[c].trimmed() : QString();
         };
         auto error = [&](Field f, const QString& text) { out.setError(row, f, text); };
-        auto warning = [&](Field f, const QString& text) { out.setWarning(row, f, text); };
+        auto warning = [&](Field f, const QString& text) {
+            if (warn)
+                out.setWarning(row, f, text);
+        };
+        // A warning whose text is made for it: made only when warnings are asked for.
+        auto formattedWarning = [&](Field f, const char* key, std::initializer_list<QString> args) {
+            if (warn)
+                out.setWarning(row, f, locFormat(key, args));
+        };
 
         if (mapped(Field::name)) {
             const QString name = cell(Field::name);
@@ -422,39 +444,41 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
             const QString category = cell(Field::category);
             if (!category.isEmpty() && !lookups.findCategory(category)) {
                 if (options.autoCreateCategory)
-                    warning(Field::category, locFormat("itemImportWillCreate", {category}));
+                    formattedWarning(Field::category, "itemImportWillCreate", {category});
                 else
                     error(Field::category, locFormat("itemImportCategoryNotFound", {category}));
             }
         }
-        const QString unitCell = mapped(Field::unit) ? cell(Field::unit) : QString();
-        if (!unitCell.isEmpty() && !lookups.findUnit(unitCell)) {
-            const UnitText u = parseUnitText(unitCell);
+        const QString unitText = mapped(Field::unit) ? cell(Field::unit) : QString();
+        const std::optional<UnitCell> primary = unitText.isEmpty() ? std::nullopt : std::optional<UnitCell>(unitCell(unitText));
+        if (primary && !primary->found) {
+            const UnitText& u = primary->text;
             if (!u.shortName.isEmpty())
-                warning(Field::unit, locFormat("itemImportWillCreateUnit", {u.name, u.shortName}));
+                formattedWarning(Field::unit, "itemImportWillCreateUnit", {u.name, u.shortName});
             else if (options.createBareUnits)
-                warning(Field::unit, locFormat("itemImportWillCreateUnit", {u.name, u.name}));
+                formattedWarning(Field::unit, "itemImportWillCreateUnit", {u.name, u.name});
             else
                 error(Field::unit, locFormat("itemImportUnitNotFound", {u.name}));
         }
         if (mapped(Field::secondaryUnit)) {
             const QString secondary = cell(Field::secondaryUnit);
             if (!secondary.isEmpty()) {
-                const UnitText s = parseUnitText(secondary);
+                const UnitCell second = unitCell(secondary);
+                const UnitText& s = second.text;
                 // The unit itself as its secondary unit: the error only, no "will create" besides.
                 bool same = false;
-                if (!unitCell.isEmpty()) {
-                    same = parseUnitText(unitCell).name.toLower() == s.name.toLower();
+                if (primary) {
+                    same = primary->text.name.toLower() == s.name.toLower();
                     if (same)
                         error(Field::secondaryUnit, sameUnit);
                 } else {
                     error(Field::secondaryUnit, primaryRequired);
                 }
-                if (!same && !lookups.findUnit(secondary)) {
+                if (!same && !second.found) {
                     if (!s.shortName.isEmpty())
-                        warning(Field::secondaryUnit, locFormat("itemImportWillCreateUnit", {s.name, s.shortName}));
+                        formattedWarning(Field::secondaryUnit, "itemImportWillCreateUnit", {s.name, s.shortName});
                     else if (options.createBareUnits)
-                        warning(Field::secondaryUnit, locFormat("itemImportWillCreateUnit", {s.name, s.name}));
+                        formattedWarning(Field::secondaryUnit, "itemImportWillCreateUnit", {s.name, s.name});
                     else
                         error(Field::secondaryUnit, locFormat("itemImportUnitNotFound", {s.name}));
                 }

@@ -139,9 +139,14 @@ private:
 ColumnMapping fieldOrderMapping();
 ImportOptions bulkEditorOptions(bool autoCreateCategory);
 
+// Which messages a check gives: all, or only the errors (the save's check: it skips rows with
+// errors and shows none of the warnings, so their texts are not made).
+enum class Messages { all, errorsOnly };
+
 // Checks every row (cells by the mapping, trimmed) against the lookups and against each other.
+// The errors are the same whichever messages are asked for.
 CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapping& mapping, const Lookups& lookups,
-                          const ImportOptions& options);
+                          const ImportOptions& options, Messages which = Messages::all);
 
 // `count` new codes of 12 decimal digits, none of them in `taken` (lower-cased codes) or drawn twice.
 std::vector<QString> drawItemCodes(std::size_t count, const QSet<QString>& taken);

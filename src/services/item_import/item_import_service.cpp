@@ -188,7 +188,8 @@ ItemImportService& ItemImportService::instance()
 PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups, const QString& companyId)
 {
     PreparedImport out;
-    const CellMessages messages = validateRows(job.rows, job.mapping, lookups, job.options);
+    // Only the errors decide: a row with one is skipped, and no warning is shown at the save.
+    const CellMessages messages = validateRows(job.rows, job.mapping, lookups, job.options, Messages::errorsOnly);
     std::array<int, kFieldCount> column{};
     for (int f = 0; f < kFieldCount; ++f)
         column[std::size_t(f)] = columnOf(job.mapping, Field(f));
@@ -239,6 +240,7 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
         return u.id;
     };
 
+    out.payloads.reserve(job.rows.size());
     for (std::size_t r = 0; r < job.rows.size(); ++r) {
         const int row = int(r);
         if (messages.rowHasError(row)) {
@@ -328,7 +330,6 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
         item.updatedAt = now;
 
         ItemSyncPayload payload;
-        payload.item = item;
         payload.unitConversation = conversion;
         if (item.itemType != ItemType::service) {
             WarehousesItemsModel w;
@@ -357,6 +358,7 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
                 payload.openingStockTransaction = m;
             }
         }
+        payload.item = std::move(item);
         out.payloads.push_back(std::move(payload));
     }
     return out;
