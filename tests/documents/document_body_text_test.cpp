@@ -111,6 +111,40 @@ protected:
         return *body;
     }
 
+    // A bill's deletion, `type` ("sale_order" or "purchase_order") of the record `id` stored at
+    // `storedVersion`, made between `before` and `after`: one deletion row in place of the bill's
+    // waiting body, with the version above both; the deletion time on the header and on everything
+    // the bill removed; and the text the old tree's (the records' body, "deleted_at" set), dumped.
+    // Answers the queued body.
+    Json expectDeletionBody(const QString& type, const QString& id, qint64 storedVersion, std::optional<qint64> waitingVersion,
+                            const QDateTime& before, const QDateTime& after)
+    {
+        EXPECT_TRUE(queueRows(type, id).empty()) << "the deletion replaces the waiting body";
+        const auto queued = queueRows(type + QStringLiteral("_delete"), id);
+        EXPECT_EQ(queued.size(), 1u);
+        if (queued.empty())
+            return {};
+        const std::string text = queued.front().payload.toStdString();
+        const auto body = bounded_json::parse(text);
+        EXPECT_TRUE(body && body->is_object()) << text;
+        const auto deletedAt = body ? dateOf(*body, "deleted_at") : std::nullopt;
+        EXPECT_TRUE(deletedAt.has_value()) << text;
+        if (!deletedAt)
+            return {};
+        EXPECT_GE(*deletedAt, before.addMSecs(-1));
+        EXPECT_LE(*deletedAt, after);
+        const Json& at = (*body)["deleted_at"];
+        for (const char* list : {"items", "stock_transactions", "payments"})
+            for (const Json& j : (*body)[list])
+                EXPECT_EQ(j["deleted_at"], at) << list;
+        EXPECT_EQ((*body)["transaction"]["deleted_at"], at);
+        EXPECT_EQ((*body)["version"], std::max(storedVersion + 1, waitingVersion.value_or(0) + 1));
+        Json built = type == QLatin1String("sale_order") ? saleTree(*body) : purchaseTree(*body);
+        built["deleted_at"] = deletedAt->toUTC().toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(json_text::compact(built), text);
+        return *body;
+    }
+
     std::vector<QByteArray> postedTo(const QString& path) const
     {
         std::vector<QByteArray> out;
@@ -286,31 +320,9 @@ TEST_F(DocumentBodyText, ADeletedBillsQueuedTextIsTheBodyOfWhatItRemoved)
         const QDateTime before = QDateTime::currentDateTimeUtc();
         ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(id)).has_value());
         const QDateTime after = QDateTime::currentDateTimeUtc();
-        EXPECT_TRUE(queueRows(QStringLiteral("sale_order"), id).empty()) << "the deletion replaces the waiting body";
-        const auto queued = queueRows(QStringLiteral("sale_order_delete"), id);
-        ASSERT_EQ(queued.size(), 1u);
-        const std::string text = queued.front().payload.toStdString();
-        const auto body = bounded_json::parse(text);
-        ASSERT_TRUE(body && body->is_object()) << text;
-
-        // The deletion time, in the header and on everything the bill removed.
-        const auto deletedAt = dateOf(*body, "deleted_at");
-        ASSERT_TRUE(deletedAt.has_value());
-        EXPECT_GE(*deletedAt, before.addMSecs(-1));
-        EXPECT_LE(*deletedAt, after);
-        const Json& at = (*body)["deleted_at"];
-        for (const char* list : {"items", "stock_transactions", "payments"})
-            for (const Json& j : (*body)[list])
-                EXPECT_EQ(j["deleted_at"], at) << list;
-        EXPECT_EQ((*body)["transaction"]["deleted_at"], at);
-        EXPECT_EQ((*body)["version"], std::max(storedVersion + 1, c.waitingVersion.value_or(0) + 1));
-        EXPECT_EQ(body->contains("sale_batch_items"), c.picked);
-        EXPECT_EQ((*body)["payments"].empty(), !c.paid && !c.linked);
-
-        // The tree the outbox built: the records' body with "deleted_at" set on it, dumped.
-        Json built = saleTree(*body);
-        built["deleted_at"] = deletedAt->toUTC().toString(Qt::ISODateWithMs).toStdString();
-        EXPECT_EQ(json_text::compact(built), text);
+        Json body = expectDeletionBody(QStringLiteral("sale_order"), id, storedVersion, c.waitingVersion, before, after);
+        EXPECT_EQ(body.contains("sale_batch_items"), c.picked);
+        EXPECT_EQ(body["payments"].empty(), !c.paid && !c.linked);
     }
 
     goOnline();
@@ -378,30 +390,9 @@ TEST_F(DocumentBodyText, ADeletedPurchaseBillsQueuedTextIsTheBodyOfWhatItRemoved
         const QDateTime before = QDateTime::currentDateTimeUtc();
         ASSERT_TRUE(waitForTask(cubit.deletePurchaseOrder(id)).has_value());
         const QDateTime after = QDateTime::currentDateTimeUtc();
-        EXPECT_TRUE(queueRows(QStringLiteral("purchase_order"), id).empty()) << "the deletion replaces the waiting body";
-        const auto queued = queueRows(QStringLiteral("purchase_order_delete"), id);
-        ASSERT_EQ(queued.size(), 1u);
-        const std::string text = queued.front().payload.toStdString();
-        const auto body = bounded_json::parse(text);
-        ASSERT_TRUE(body && body->is_object()) << text;
-
-        const auto deletedAt = dateOf(*body, "deleted_at");
-        ASSERT_TRUE(deletedAt.has_value());
-        EXPECT_GE(*deletedAt, before.addMSecs(-1));
-        EXPECT_LE(*deletedAt, after);
-        const Json& at = (*body)["deleted_at"];
-        for (const char* list : {"items", "stock_transactions", "payments"})
-            for (const Json& j : (*body)[list])
-                EXPECT_EQ(j["deleted_at"], at) << list;
-        EXPECT_EQ((*body)["transaction"]["deleted_at"], at);
-        EXPECT_EQ((*body)["version"], std::max(storedVersion + 1, c.waitingVersion.value_or(0) + 1));
-        EXPECT_EQ(body->contains("purchase_batch_items"), c.batches);
-        EXPECT_EQ((*body)["payments"].empty(), !c.batches);
-
-        // The tree the outbox built: the records' body with "deleted_at" set on it, dumped.
-        Json built = purchaseTree(*body);
-        built["deleted_at"] = deletedAt->toUTC().toString(Qt::ISODateWithMs).toStdString();
-        EXPECT_EQ(json_text::compact(built), text);
+        Json body = expectDeletionBody(QStringLiteral("purchase_order"), id, storedVersion, c.waitingVersion, before, after);
+        EXPECT_EQ(body.contains("purchase_batch_items"), c.batches);
+        EXPECT_EQ(body["payments"].empty(), !c.batches);
     }
 
     // A bill deleted online: the send posts the queued text and the accepted send leaves no row.
