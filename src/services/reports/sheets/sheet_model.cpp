@@ -460,7 +460,7 @@ SheetStream::SheetStream(const QString& name)
     , m_cache(std::make_unique<FormatCache>(m_book->book()))
 {
     const QByteArray utf8 = safeSheetName(name).toUtf8();
-    m_sheet = workbook_add_worksheet(m_book->book(), utf8.constData());
+    m_sheet = m_book->addWorksheet(utf8.constData());
     if (!m_sheet)
         throw std::runtime_error("the worksheet could not be added");
 }

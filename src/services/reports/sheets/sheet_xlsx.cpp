@@ -49,27 +49,53 @@ WorkbookFile::WorkbookFile(const QString& outputPath, bool constantMemory)
     m_book = workbook_new_opt(m_path.constData(), &options);
     if (!m_book)
         throw std::runtime_error("the workbook could not be created");
+    // The folder is removed by removeFolder() from here on (a failed construction leaves it to
+    // the folder object).
+    m_dir.setAutoRemove(false);
 }
 
 WorkbookFile::~WorkbookFile()
 {
-    if (!m_book)
-        return;
-    if (!m_inFolder) {
-        workbook_close(m_book); // writes the output file and frees it; the folder goes with m_dir
-        return;
+    if (m_book && !m_inFolder) {
+        workbook_close(m_book); // writes the output file and frees it
+    } else if (m_book) {
+        // Never closed (a cancelled or failed file): its file would only go with the folder, so
+        // it is let go unwritten instead of assembled and zipped. The writer closes a
+        // constant-memory sheet's row file only while assembling it.
+        lxw_worksheet* sheet = nullptr;
+        LXW_FOREACH_WORKSHEET(sheet, m_book)
+            if (sheet->optimize_tmpfile) {
+                std::fclose(sheet->optimize_tmpfile);
+                sheet->optimize_tmpfile = nullptr;
+                sheet->file = nullptr;
+            }
+        lxw_workbook_free(m_book);
     }
-    // Never closed (a cancelled or failed file): its file would only go with the folder, so it is
-    // let go unwritten instead of assembled and zipped. The writer closes a constant-memory
-    // sheet's row file only while assembling it.
-    lxw_worksheet* sheet = nullptr;
-    LXW_FOREACH_WORKSHEET(sheet, m_book)
-        if (sheet->optimize_tmpfile) {
-            std::fclose(sheet->optimize_tmpfile);
-            sheet->optimize_tmpfile = nullptr;
-            sheet->file = nullptr;
-        }
-    lxw_workbook_free(m_book);
+    removeFolder();
+}
+
+void WorkbookFile::removeFolder()
+{
+    // The writer's own temporary files are gone once closed (they have no name from the start):
+    // the folder holds at most the written file. Anything else makes it go the long way.
+    const QString folder = m_dir.path();
+    if (m_inFolder)
+        QFile::remove(QString::fromLocal8Bit(m_path));
+    if (!QDir().rmdir(folder))
+        m_dir.remove();
+}
+
+lxw_worksheet* WorkbookFile::addWorksheet(const char* name)
+{
+    lxw_worksheet* sheet = workbook_add_worksheet(m_book, name);
+    if (sheet && sheet->optimize_tmpfile) {
+        constexpr std::size_t kRowBuffer = std::size_t(64) << 10;
+        auto buffer = std::make_unique<char[]>(kRowBuffer);
+        // Before anything is written to the file, as the buffer must be set.
+        if (std::setvbuf(sheet->optimize_tmpfile, buffer.get(), _IOFBF, kRowBuffer) == 0)
+            m_rowBuffers.push_back(std::move(buffer));
+    }
+    return sheet;
 }
 
 void WorkbookFile::close()

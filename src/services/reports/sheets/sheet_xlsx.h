@@ -9,6 +9,7 @@
 
 #include <xlsxwriter.h>
 
+#include <memory>
 #include <vector>
 
 // The parts of writing an XLSX file that the in-memory serialiser and the streaming writers share:
@@ -27,6 +28,10 @@ public:
     WorkbookFile& operator=(const WorkbookFile&) = delete;
 
     lxw_workbook* book() const { return m_book; }
+    // Adds a worksheet (nullptr when the writer refuses it). A constant-memory sheet's row file
+    // is written through a buffer of the workbook's own, large enough that a page of rows is one
+    // write and a small sheet never reaches the disk before it is assembled.
+    lxw_worksheet* addWorksheet(const char* name);
     // Whether cells use a centred format with an indent: the writer turns those to the left, so
     // close() sets them back to the centre in the written file.
     void keepCentred(bool centredWithIndent) { m_centred = centredWithIndent; }
@@ -39,12 +44,18 @@ public:
     QByteArray finish();
 
 private:
+    // The private folder and what the writer left in it (nothing but the written file).
+    void removeFolder();
+
     QTemporaryDir m_dir;
     QByteArray m_path;
     QByteArray m_tmp;
     bool m_inFolder = false;
     lxw_workbook* m_book = nullptr;
     bool m_centred = false;
+    // The row files' buffers: they outlive the files, which the writer closes when the workbook
+    // is assembled or let go.
+    std::vector<std::unique_ptr<char[]>> m_rowBuffers;
 };
 
 // One lxw_format per distinct style of a workbook, made when first asked for.
