@@ -501,7 +501,7 @@ TEST_F(Gstr1StreamTest, AnXlsxLetGoBeforeItsEndLeavesNoFileOpenOrBehind)
     const CompanyModel company = *getIt().get<CompanyRepository>()->getCompanyById(kCompany);
     const reports::Gstr1Period year{std::nullopt, 4, 2026, 3, 2027};
     const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
-    const auto sheetFolders = [] {
+    const auto sheetFiles = [] {
         return QDir(Utils::fileTempPath()).entryList({QStringLiteral("sheet-*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     const qsizetype openBefore = openFiles();
@@ -512,9 +512,9 @@ TEST_F(Gstr1StreamTest, AnXlsxLetGoBeforeItsEndLeavesNoFileOpenOrBehind)
         for (int page = 0; page < 4; ++page)
             ASSERT_TRUE(stream->writeNext(out));
         EXPECT_EQ(stream->done(), 7); // pages of 1, 2 and 4 bills
-        EXPECT_EQ(sheetFolders().size(), 1);
+        EXPECT_GT(openFiles(), openBefore); // the sheet's row file
     }
-    EXPECT_TRUE(sheetFolders().isEmpty()) << sheetFolders().join(u',').toStdString();
+    EXPECT_TRUE(sheetFiles().isEmpty()) << sheetFiles().join(u',').toStdString();
     EXPECT_EQ(openFiles(), openBefore);
 }
 

@@ -4,10 +4,13 @@
 #include "utils/file_writing.h"
 #include "utils/utills.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
@@ -36,22 +39,26 @@ QString tempBase()
 } // namespace
 
 WorkbookFile::WorkbookFile(const QString& outputPath, bool constantMemory)
-    : m_dir(QDir(tempBase()).filePath(QStringLiteral("sheet-XXXXXX")))
 {
-    if (!m_dir.isValid())
-        throw std::runtime_error("no temporary folder for the workbook under " + tempBase().toStdString());
+    // The folder is this user's alone (and this run's, when its own could be made): the writer's
+    // nameless files and the written one need no folder of their own inside it.
+    const QString folder = tempBase();
+    if (!QFileInfo(folder).isDir())
+        throw std::runtime_error("no temporary folder for the workbook under " + folder.toStdString());
     m_inFolder = outputPath.isEmpty();
-    m_path = (m_inFolder ? QDir(m_dir.path()).filePath(QStringLiteral("sheet.xlsx")) : outputPath).toLocal8Bit();
-    m_tmp = m_dir.path().toLocal8Bit();
+    // A name no other workbook of this process has; the process id keeps it apart from another
+    // copy's when the folder is the shared one.
+    static std::atomic<quint64> made{0};
+    m_path = (m_inFolder ? QDir(folder).filePath(QStringLiteral("sheet-%1-%2.xlsx").arg(QCoreApplication::applicationPid()).arg(++made))
+                         : outputPath)
+                 .toLocal8Bit();
+    m_tmp = folder.toLocal8Bit();
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     options.tmpdir = m_tmp.data();
     m_book = workbook_new_opt(m_path.constData(), &options);
     if (!m_book)
         throw std::runtime_error("the workbook could not be created");
-    // The folder is removed by removeFolder() from here on (a failed construction leaves it to
-    // the folder object).
-    m_dir.setAutoRemove(false);
 }
 
 WorkbookFile::~WorkbookFile()
@@ -59,8 +66,8 @@ WorkbookFile::~WorkbookFile()
     if (m_book && !m_inFolder) {
         workbook_close(m_book); // writes the output file and frees it
     } else if (m_book) {
-        // Never closed (a cancelled or failed file): its file would only go with the folder, so
-        // it is let go unwritten instead of assembled and zipped. The writer closes a
+        // Never closed (a cancelled or failed file): its file would only be removed, so it is let
+        // go unwritten instead of assembled and zipped. The writer closes a
         // constant-memory sheet's row file only while assembling it.
         lxw_worksheet* sheet = nullptr;
         LXW_FOREACH_WORKSHEET(sheet, m_book)
@@ -71,18 +78,9 @@ WorkbookFile::~WorkbookFile()
             }
         lxw_workbook_free(m_book);
     }
-    removeFolder();
-}
-
-void WorkbookFile::removeFolder()
-{
-    // The writer's own temporary files are gone once closed (they have no name from the start):
-    // the folder holds at most the written file. Anything else makes it go the long way.
-    const QString folder = m_dir.path();
+    // The written file of a workbook without an output path (when it got that far).
     if (m_inFolder)
         QFile::remove(QString::fromLocal8Bit(m_path));
-    if (!QDir().rmdir(folder))
-        m_dir.remove();
 }
 
 lxw_worksheet* WorkbookFile::addWorksheet(const char* name)

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -13,13 +12,14 @@
 #include <vector>
 
 // The parts of writing an XLSX file that the in-memory serialiser and the streaming writers share:
-// the workbook in its private temporary folder, one format per distinct style, and the column
+// the workbook in the private temporary folder, one format per distinct style, and the column
 // width estimate.
 namespace sheets {
 
-// A workbook whose writer keeps its temporary files in a private folder under the program's
-// temporary folder; the folder is removed with the object on every path. Without an output path
-// the file is written inside that folder and read back by finish().
+// A workbook whose writer keeps its temporary files in the program's private temporary folder
+// (they have no name there: the system removes them when they close). Without an output path the
+// file is written under a name of its own in that folder, read back by finish(), and removed with
+// the object on every path.
 class WorkbookFile {
 public:
     explicit WorkbookFile(const QString& outputPath = QString(), bool constantMemory = false);
@@ -38,16 +38,12 @@ public:
     // Writes the file; throws std::runtime_error with the writer's cause, file_writing::CannotWrite
     // when the system refused the output file (a full disk).
     void close();
-    // The file's path (inside the private folder when no output path was given).
+    // The file's path (in the private temporary folder when no output path was given).
     QString path() const { return QString::fromLocal8Bit(m_path); }
     // close(), then the bytes of a workbook without an output path (the file is removed).
     QByteArray finish();
 
 private:
-    // The private folder and what the writer left in it (nothing but the written file).
-    void removeFolder();
-
-    QTemporaryDir m_dir;
     QByteArray m_path;
     QByteArray m_tmp;
     bool m_inFolder = false;
