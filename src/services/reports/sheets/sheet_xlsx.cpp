@@ -7,13 +7,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+
+#ifdef __GLIBC__
+#include <stdio_ext.h>
+#endif
 
 namespace sheets {
 
@@ -32,7 +35,6 @@ QString tempBase()
     QString base = Utils::fileTempPath();
     if (base.isEmpty())
         base = QDir::tempPath();
-    QDir().mkpath(base);
     return base;
 }
 
@@ -43,7 +45,7 @@ WorkbookFile::WorkbookFile(const QString& outputPath, bool constantMemory)
     // The folder is this user's alone (and this run's, when its own could be made): the writer's
     // nameless files and the written one need no folder of their own inside it.
     const QString folder = tempBase();
-    if (!QFileInfo(folder).isDir())
+    if (!QDir().mkpath(folder))
         throw std::runtime_error("no temporary folder for the workbook under " + folder.toStdString());
     m_inFolder = outputPath.isEmpty();
     // A name no other workbook of this process has; the process id keeps it apart from another
@@ -72,6 +74,10 @@ WorkbookFile::~WorkbookFile()
         lxw_worksheet* sheet = nullptr;
         LXW_FOREACH_WORKSHEET(sheet, m_book)
             if (sheet->optimize_tmpfile) {
+#ifdef __GLIBC__
+                // The rows still in its buffer are dropped, not written to a file about to go.
+                __fpurge(sheet->optimize_tmpfile);
+#endif
                 std::fclose(sheet->optimize_tmpfile);
                 sheet->optimize_tmpfile = nullptr;
                 sheet->file = nullptr;
@@ -79,7 +85,7 @@ WorkbookFile::~WorkbookFile()
         lxw_workbook_free(m_book);
     }
     // The written file of a workbook without an output path (when it got that far).
-    if (m_inFolder)
+    if (m_left)
         QFile::remove(QString::fromLocal8Bit(m_path));
 }
 
@@ -99,6 +105,7 @@ lxw_worksheet* WorkbookFile::addWorksheet(const char* name)
 void WorkbookFile::close()
 {
     errno = 0;
+    m_left = m_inFolder; // a failed write may leave part of the file
     const lxw_error result = workbook_close(m_book);
     const int cause = errno;
     m_book = nullptr;
@@ -131,8 +138,8 @@ QByteArray WorkbookFile::finish()
         throw std::runtime_error("the workbook could not be read back");
     QByteArray bytes = f.readAll();
     f.close();
-    if (m_inFolder)
-        f.remove();
+    if (m_inFolder && f.remove())
+        m_left = false;
     return bytes;
 }
 

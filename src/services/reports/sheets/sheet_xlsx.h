@@ -47,6 +47,7 @@ private:
     QByteArray m_path;
     QByteArray m_tmp;
     bool m_inFolder = false;
+    bool m_left = false; // whether a file written without an output path may still be there
     lxw_workbook* m_book = nullptr;
     bool m_centred = false;
     // The row files' buffers: they outlive the files, which the writer closes when the workbook
