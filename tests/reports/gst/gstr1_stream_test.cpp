@@ -491,8 +491,8 @@ TEST_F(Gstr1StreamTest, PagesReadFromTheLastBillReadHoldEveryRowOnce)
     EXPECT_EQ(pages->documentsRead(), 122);
 }
 
-// An XLSX let go before its end (a cancelled or failed export) leaves no file open and nothing in
-// the temporary folder.
+// An XLSX let go before its end (a cancelled or failed export), or written to its end, leaves no
+// file open and nothing in the temporary folder once the stream goes.
 TEST_F(Gstr1StreamTest, AnXlsxLetGoBeforeItsEndLeavesNoFileOpenOrBehind)
 {
     writeGoldenBills();
@@ -504,18 +504,27 @@ TEST_F(Gstr1StreamTest, AnXlsxLetGoBeforeItsEndLeavesNoFileOpenOrBehind)
     const auto sheetFiles = [] {
         return QDir(Utils::fileTempPath()).entryList({QStringLiteral("sheet-*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    const qsizetype openBefore = openFiles();
-    {
-        auto stream = reports::openGstr1Stream(*repository, kCompany, year, company, ReportFileFormat::xlsx, 4);
-        QBuffer out;
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        for (int page = 0; page < 4; ++page)
-            ASSERT_TRUE(stream->writeNext(out));
-        EXPECT_EQ(stream->done(), 7); // pages of 1, 2 and 4 bills
-        EXPECT_GT(openFiles(), openBefore); // the sheet's row file
+    for (const bool toTheEnd : {false, true}) {
+        SCOPED_TRACE(toTheEnd ? "written to its end" : "let go after four parts");
+        const qsizetype openBefore = openFiles();
+        {
+            auto stream = reports::openGstr1Stream(*repository, kCompany, year, company, ReportFileFormat::xlsx, 4);
+            QBuffer out;
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            for (int page = 0; page < 4; ++page)
+                ASSERT_TRUE(stream->writeNext(out));
+            EXPECT_EQ(stream->done(), 7); // pages of 1, 2 and 4 bills
+            EXPECT_GT(openFiles(), openBefore); // the sheet's row file
+            if (toTheEnd) {
+                while (stream->writeNext(out)) {
+                }
+                EXPECT_EQ(sheetFiles().size(), 1); // the written workbook, read back into `out`
+                EXPECT_TRUE(out.data().startsWith("PK"));
+            }
+        }
+        EXPECT_TRUE(sheetFiles().isEmpty()) << sheetFiles().join(u',').toStdString();
+        EXPECT_EQ(openFiles(), openBefore);
     }
-    EXPECT_TRUE(sheetFiles().isEmpty()) << sheetFiles().join(u',').toStdString();
-    EXPECT_EQ(openFiles(), openBefore);
 }
 
 
