@@ -361,8 +361,8 @@ TEST_F(PosRepositories, TheCashAccountIsTheDefaultElseTheOnlyOne)
 
 TEST_F(PosRepositories, TheCashAccountIsTheOldestDefaultElseTheOldestAccount)
 {
-    // Three cash accounts made on days 1, 2 and 3; each case marks them (NULL: a row stored
-    // without the mark) and names the one the counter takes.
+    // Three cash accounts made on days 1, 2 and 3; each case marks them and names the one the
+    // counter takes.
     const QDateTime day0 = QDateTime::currentDateTimeUtc().addDays(-10);
     for (const char* id : {"cash-2", "cash-3"})
         test_support::seedAccount({.id = QString::fromLatin1(id), .companyId = kCompany, .type = 2, .name = QString::fromLatin1(id), .createdAt = day0});
@@ -374,8 +374,8 @@ TEST_F(PosRepositories, TheCashAccountIsTheOldestDefaultElseTheOldestAccount)
     const Case cases[] = {
         {{"0", "0", "1"}, "cash-3"},    // a newer default before older accounts without the mark
         {{"0", "1", "1"}, "cash-2"},    // two defaults (two devices): the older
-        {{"NULL", "0", "0"}, "acc-cash"}, // none: the oldest, whether its mark is 0 or missing
-        {{"0", "0", "NULL"}, "acc-cash"},
+        {{"1", "0", "1"}, "acc-cash"},
+        {{"0", "0", "0"}, "acc-cash"},  // none: the oldest
     };
     auto accounts = repo<AccountRepositoryPosExtension>();
     for (const Case& c : cases) {

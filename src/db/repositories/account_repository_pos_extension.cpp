@@ -13,7 +13,7 @@ std::optional<AccountModel> defaultOfType(AppDatabase& db, const QString& compan
     const db::Expr live = t.companyId().equals(companyId) && t.type().equals(type) && t.deletedAt().isNull();
     // Two defaults (made on two devices) or several accounts without one are not an error at the
     // counter: the oldest default serves, else the oldest account. One statement: the defaults
-    // sort first (IS never gives NULL, so a row without the mark sorts with the others).
+    // sort first.
     const db::OrderTerm defaultsFirst{db::Expr{db::qualifiedName(t.isDefault().tableName(), t.isDefault().name(), QLatin1String(" IS 1")), {}},
                                       true};
     const auto rows = db.select(t).where(live).orderBy({defaultsFirst, t.createdAt().asc()}).limit(1).get();
