@@ -64,7 +64,7 @@ struct PhoneBill {
         params.isSale = true;
         params.enableBatchSelection = true;
         grid = std::make_unique<OrderItemTableState>(params);
-        grid->setOnChanged([this](const std::vector<DocumentLine>& lines) { editor.rowsChanged(line_state_grid::editorLines(lines)); });
+        grid->setOnChanged([this](std::vector<DocumentLine> lines) { editor.rowsChanged(line_state_grid::editorLines(std::move(lines))); });
         view = std::make_unique<line_state_grid::StateGrid<>>(*grid);
         editor.setGrid(view.get());
         QObject::connect(&editor, &SaleEditorCubit::errorShown, [](const QString& text) {

@@ -6,6 +6,8 @@
 #include "db/repositories/item_repository_pos_extension.h"
 #include "db/repositories/party_repository_pos_extension.h"
 
+#include <array>
+
 namespace {
 
 class PosRepositories : public PosTest {
@@ -355,4 +357,33 @@ TEST_F(PosRepositories, TheCashAccountIsTheDefaultElseTheOnlyOne)
     EXPECT_EQ(accounts->getDefaultBankAccount(kCompany)->id, QStringLiteral("acc-bank"));
     EXPECT_FALSE(accounts->getDefaultCashAccount(QStringLiteral("company-2")).has_value());
     EXPECT_EQ(accounts->getAccountsForPOS(kCompany).size(), 2u);
+}
+
+TEST_F(PosRepositories, TheCashAccountIsTheOldestDefaultElseTheOldestAccount)
+{
+    // Three cash accounts made on days 1, 2 and 3; each case marks them and names the one the
+    // counter takes.
+    const QDateTime day0 = QDateTime::currentDateTimeUtc().addDays(-10);
+    for (const char* id : {"cash-2", "cash-3"})
+        test_support::seedAccount({.id = QString::fromLatin1(id), .companyId = kCompany, .type = 2, .name = QString::fromLatin1(id), .createdAt = day0});
+    const QStringList ids{QStringLiteral("acc-cash"), QStringLiteral("cash-2"), QStringLiteral("cash-3")};
+    struct Case {
+        std::array<const char*, 3> marks;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"0", "0", "1"}, "cash-3"},    // a newer default before older accounts without the mark
+        {{"0", "1", "1"}, "cash-2"},    // two defaults (two devices): the older
+        {{"1", "0", "1"}, "acc-cash"},
+        {{"0", "0", "0"}, "acc-cash"},  // none: the oldest
+    };
+    auto accounts = repo<AccountRepositoryPosExtension>();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i)
+            database->customStatement(QStringLiteral("UPDATE accounts SET is_default = %1, created_at = ? WHERE id = ?").arg(QString::fromLatin1(c.marks[size_t(i)])),
+                                      {db::toSql(day0.addDays(i + 1)), db::toSql(ids[i])});
+        const auto cash = accounts->getDefaultCashAccount(kCompany);
+        ASSERT_TRUE(cash.has_value()) << c.expected;
+        EXPECT_EQ(cash->id, QString::fromLatin1(c.expected)) << c.marks[0] << " " << c.marks[1] << " " << c.marks[2];
+    }
 }

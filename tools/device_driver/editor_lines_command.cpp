@@ -158,7 +158,7 @@ QCoro::Task<Json> runPurchase(Json input)
     OrderItemTableState lines(params);
     StateGrid grid(lines);
     editor->setGrid(&grid);
-    lines.setOnChanged([&](const std::vector<DocumentLine>& rows) { editor->rowsChanged(line_state_grid::editorLines(rows)); });
+    lines.setOnChanged([&](std::vector<DocumentLine> rows) { editor->rowsChanged(line_state_grid::editorLines(std::move(rows))); });
     QCoro::Task<void> opening_ = editor->initialize();
     co_await std::move(opening_);
     for (int i = 0; i < 200 && (editor->state().warehouses.empty() || editor->state().parties.empty()); ++i) {

@@ -84,7 +84,7 @@ QCoro::Task<Output> run(QStringList arguments)
         params.isSale = true;
         params.enableBatchSelection = opening.type == 2 || opening.type == 3;
         OrderItemTableState grid(params);
-        grid.setOnChanged([&editor](const std::vector<DocumentLine>& lines) { editor.rowsChanged(line_state_grid::editorLines(lines)); });
+        grid.setOnChanged([&editor](std::vector<DocumentLine> lines) { editor.rowsChanged(line_state_grid::editorLines(std::move(lines))); });
         line_state_grid::StateGrid<> view(grid);
         editor.setGrid(&view);
         QCoro::Task<void> opening_ = editor.initialize();

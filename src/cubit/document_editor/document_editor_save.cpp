@@ -36,12 +36,13 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
 {
     if (state().saving || isClosed())
         co_return SaveResult::ignored;
-    update([](State& s) { s.saving = true; });
+    // The flag alone changes: the rest of the state is not copied for it.
+    updateInPlace([](State& s) { s.saving = true; });
     auto alive = m_alive;
     QCoro::Task<SaveResult> running = runSave(newAfter);
     const SaveResult result = co_await std::move(running);
     if (*alive && !isClosed())
-        update([](State& s) { s.saving = false; });
+        updateInPlace([](State& s) { s.saving = false; });
     co_return result;
 }
 
@@ -65,7 +66,7 @@ std::optional<QString> DocumentEditorCubit<State, Grid>::repeatedRowMessage(cons
 template <typename State, typename Grid>
 void DocumentEditorCubit<State, Grid>::clearRefusals()
 {
-    update([](State& s) {
+    updateInPlace([](State& s) {
         s.itemsError.reset();
         s.partyError.reset();
     });

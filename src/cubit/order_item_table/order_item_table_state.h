@@ -102,7 +102,8 @@ struct BatchPickOffer {
 class OrderItemTableState : public QObject {
     Q_OBJECT
 public:
-    using RowsChanged = std::function<void(const std::vector<DocumentLine>&)>;
+    // The rows are the callee's to keep (built for the call, moved in).
+    using RowsChanged = std::function<void(std::vector<DocumentLine>)>;
     // Conversions looked up by a unit change: the rates stored from unit `primary` to `secondary`.
     using ConversionLookup = std::function<std::vector<double>(const QString& primary, const QString& secondary)>;
 

@@ -95,7 +95,11 @@ QString SaleEditorCubit::rowGroup(const DocumentLine& row) const
 QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
 {
     auto alive = m_alive;
-    const SaleEditorState s = state();
+    // The held state, not a copy of it: read only until the write starts (what the write's
+    // watchers change may replace it), the two parts the end needs kept by value.
+    const SaleEditorState& s = state();
+    const bool convertMode = s.isConvertMode;
+    const std::optional<QString> sourceOrderId = s.sourceOrderId;
     const qint64 type = s.opening.type;
     const bool isEditMode = in.isUpdate;
 
@@ -196,13 +200,13 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     m_savedId = savedId;
 
     // A quotation converted into an order is marked here (a bill marks its source itself).
-    if (!isEditMode && s.isConvertMode && s.sourceOrderId && type != DocumentType::bill) {
+    if (!isEditMode && convertMode && sourceOrderId && type != DocumentType::bill) {
         try {
-            const auto source = repo<SaleRepository>()->getById(*s.sourceOrderId);
+            const auto source = repo<SaleRepository>()->getById(*sourceOrderId);
             if (source && source->type == DocumentType::quotation && source->status != DocumentStatus::converted) {
-                QCoro::Task<void> marking = m_sale->updateQuotationStatus(*s.sourceOrderId, 8);
+                QCoro::Task<void> marking = m_sale->updateQuotationStatus(*sourceOrderId, 8);
                 co_await std::move(marking);
-                loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *s.sourceOrderId + QStringLiteral(" marked as converted"));
+                loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *sourceOrderId + QStringLiteral(" marked as converted"));
             }
         } catch (const std::exception& e) {
             loggerDavuveZaz().error(QStringLiteral("[Sale] Failed to mark quotation as converted: ") + QString::fromUtf8(e.what()));

@@ -12,10 +12,11 @@ std::optional<AccountModel> defaultOfType(AppDatabase& db, const QString& compan
     auto& t = db.accounts();
     const db::Expr live = t.companyId().equals(companyId) && t.type().equals(type) && t.deletedAt().isNull();
     // Two defaults (made on two devices) or several accounts without one are not an error at the
-    // counter: the oldest serves.
-    auto rows = db.select(t).where(live && t.isDefault().equals(true)).orderBy({t.createdAt().asc()}).limit(1).get();
-    if (rows.empty())
-        rows = db.select(t).where(live).orderBy({t.createdAt().asc()}).limit(1).get();
+    // counter: the oldest default serves, else the oldest account. One statement: the defaults
+    // sort first.
+    const db::OrderTerm defaultsFirst{db::Expr{db::qualifiedName(t.isDefault().tableName(), t.isDefault().name(), QLatin1String(" IS 1")), {}},
+                                      true};
+    const auto rows = db.select(t).where(live).orderBy({defaultsFirst, t.createdAt().asc()}).limit(1).get();
     if (rows.empty())
         return std::nullopt;
     AccountModel m = AccountRepository::map(rows.front());

@@ -33,9 +33,9 @@ void LineGridAdapter::makeTable()
     m_table->setObjectName(QStringLiteral("orderItemTable"));
     if (m_host)
         m_host->addWidget(m_table);
-    m_table->setOnChanged([this](const std::vector<DocumentLine>& lines) {
+    m_table->setOnChanged([this](std::vector<DocumentLine> lines) {
         if (m_onRows)
-            m_onRows(line_rows::toList(lines));
+            m_onRows(line_rows::toList(std::move(lines)));
     });
 }
 

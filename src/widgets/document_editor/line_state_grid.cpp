@@ -1,10 +1,17 @@
 #include "widgets/document_editor/line_state_grid.h"
 
+#include <iterator>
+
 namespace line_rows {
 
 QList<DocumentLine> toList(const std::vector<DocumentLine>& lines)
 {
     return QList<DocumentLine>(lines.begin(), lines.end());
+}
+
+QList<DocumentLine> toList(std::vector<DocumentLine>&& lines)
+{
+    return QList<DocumentLine>(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
 std::vector<DocumentLine> toVector(const QList<DocumentLine>& lines)

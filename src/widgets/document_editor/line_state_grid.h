@@ -16,6 +16,8 @@
 namespace line_rows {
 
 QList<DocumentLine> toList(const std::vector<DocumentLine>& lines);
+// The same, the lines moved over instead of copied.
+QList<DocumentLine> toList(std::vector<DocumentLine>&& lines);
 std::vector<DocumentLine> toVector(const QList<DocumentLine>& lines);
 
 } // namespace line_rows

@@ -78,9 +78,9 @@ void SaleOrderItemsHost::makeState(OrderItemTableParams params)
     if (m_state)
         m_state->setOnChanged({});
     auto next = std::make_unique<OrderItemTableState>(std::move(params));
-    next->setOnChanged([this](const std::vector<DocumentLine>& lines) {
+    next->setOnChanged([this](std::vector<DocumentLine> lines) {
         if (m_onRows)
-            m_onRows(line_rows::toList(lines));
+            m_onRows(line_rows::toList(std::move(lines)));
     });
     if (m_section)
         m_section->setState(next.get());
