@@ -224,7 +224,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, userId, payments, prepared);
         save.narration = narrationOf(header);
-        const auto ledger = writeLedger(stock, save, now);
+        auto ledger = writeLedger(stock, save, now);
         // A new purchase has no charges but those given: without any there is nothing to read back.
         if (!additionalCharges.empty()) {
             repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
@@ -277,7 +277,7 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         save.created = false;
         save.existingTxn = existingTxn;
         save.storedPartyId = stored->vendorId;
-        const auto ledger = writeLedger(stock, save, now);
+        auto ledger = writeLedger(stock, save, now);
         repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
         parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
         takeLedger(parts, ledger, linkedPaymentData);

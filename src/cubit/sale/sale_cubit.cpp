@@ -239,7 +239,7 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
                 written.sends.push_back(stageSale(storedParts(*source)));
             }
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
-            const auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
+            auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
             takeLedger(parts, ledger, linkedPaymentData);
             stageCheques(ledger.paid.cheques, written.sends);
         }
@@ -298,7 +298,7 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
             save.created = false;
             save.existingTxn = existingTxn;
             save.storedPartyId = stored->customerId;
-            const auto ledger = writeLedger(stock, save, now);
+            auto ledger = writeLedger(stock, save, now);
             takeLedger(parts, ledger, linkedPaymentData);
             stageCheques(ledger.paid.cheques, written.sends);
         }
