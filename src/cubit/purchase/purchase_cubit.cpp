@@ -214,6 +214,8 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         parts.lines = prepared;
         storeBatchDetails(batchSelections, header, now);
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        // The body carries the batches as the rows left them, when the rows know them.
+        parts.batchesAfter = stock.takePickedBatches();
         if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*header.purchaseOrderId)) {
                 source->status = code(DocumentStatus::completed);
@@ -271,6 +273,8 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         stock.undoPurchaseRows(purchaseId, stored->type);
         storeBatchDetails(batchSelections, header, now);
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        // The body carries the batches as the rows left them, when the rows know them.
+        parts.batchesAfter = stock.takePickedBatches();
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, edit.userId, payments, prepared);
         save.narration = narrationOf(header);

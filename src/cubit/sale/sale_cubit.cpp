@@ -218,8 +218,11 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
             parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
         }
         if (!quotation) {
-            if (batchSelections && !batchSelections->empty())
+            if (batchSelections && !batchSelections->empty()) {
                 parts.picks = stock.persistSalePicks(*batchSelections, prepared, now, header);
+                // The body carries the picked batches as the picks left them.
+                parts.batchesAfter = stock.takePickedBatches();
+            }
             std::vector<QString> sources;
             if (header.saleOrderId && !header.saleOrderId->isEmpty())
                 sources.push_back(*header.saleOrderId);
@@ -292,6 +295,8 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
                 stock.undoSalePicks(saleId, stored->type);
                 parts.picks = batchSelections->empty() ? std::vector<SaleItemBatchModel>{}
                                                        : stock.persistSalePicks(*batchSelections, prepared, now, header);
+                // The body carries the picked batches as the new picks left them.
+                parts.batchesAfter = stock.takePickedBatches();
             }
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
             auto save = ledgerSave(header, header.customerId, money, edit.userId, payments, prepared);
