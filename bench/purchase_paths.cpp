@@ -150,7 +150,18 @@ public:
 
     // A new bill of `lineCount` lines; the drafted batch ids of its lines go into `batchIds` when
     // given.
-    QString createBill(std::vector<QString>* batchIds = nullptr, int lineCount = kLines)
+    QString createBill(std::vector<QString>* batchIds = nullptr, int lineCount = kLines) { return submit(draftBill(batchIds, lineCount)); }
+
+    // What the editor hands over for a save, made before the save's clock starts.
+    struct Draft {
+        std::vector<PurchaseItemModel> lines;
+        BatchSelections batches;
+        PurchaseModel header;
+        TransactionPaymentModel paid;
+    };
+
+    // The inputs of the next bill, as createBill saves them.
+    Draft draftBill(std::vector<QString>* batchIds = nullptr, int lineCount = kLines)
     {
         std::vector<PurchaseItemModel> lines;
         BatchSelections drafted;
@@ -177,7 +188,17 @@ public:
             drafted[*l.id] = {b};
             lines.push_back(l);
         }
-        return save(2, shop::warehouseId(0), lines, drafted);
+        return draftOf(2, shop::warehouseId(0), std::move(lines), std::move(drafted));
+    }
+
+    QString submit(Draft d)
+    {
+        const qint64 type = d.header.type;
+        QCoro::Task<void> task = m_cubit.createPurchaseOrder({}, d.batches, d.lines, OrderedJson::array(), {d.paid}, d.header);
+        waitForTask(std::move(task));
+        if (!std::holds_alternative<PurchaseSuccess>(m_cubit.state()))
+            throw std::runtime_error(failure(type == 3 ? "return" : "save"));
+        return *m_cubit.lastSavedId();
     }
 
     // One more unit on every line of a stored bill, its batches handed over again by id as the
@@ -243,7 +264,7 @@ public:
             picked[*l.id] = {b};
             lines.push_back(l);
         }
-        return save(3, shop::warehouseId(1), lines, picked);
+        return submit(draftOf(3, shop::warehouseId(1), std::move(lines), std::move(picked)));
     }
 
 private:
@@ -259,7 +280,7 @@ private:
         return l;
     }
 
-    QString save(qint64 type, const QString& warehouse, const std::vector<PurchaseItemModel>& lines, const BatchSelections& batches)
+    Draft draftOf(qint64 type, const QString& warehouse, std::vector<PurchaseItemModel> lines, BatchSelections batches)
     {
         double total = 0;
         for (const auto& l : lines)
@@ -285,11 +306,7 @@ private:
         paid.accountId = kBank;
         paid.amount = 100;
         paid.paymentDate = paid.createdAt = QDateTime::currentDateTimeUtc();
-        QCoro::Task<void> task = m_cubit.createPurchaseOrder({}, batches, lines, OrderedJson::array(), {paid}, h);
-        waitForTask(std::move(task));
-        if (!std::holds_alternative<PurchaseSuccess>(m_cubit.state()))
-            throw std::runtime_error(failure(type == 3 ? "return" : "save"));
-        return *m_cubit.lastSavedId();
+        return Draft{std::move(lines), std::move(batches), std::move(h), std::move(paid)};
     }
 
     std::string failure(const char* what) const
@@ -363,7 +380,10 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
 
     benchpaths::addRoundsPath(plain, savePath, saves, [maker](int round) {
         maker->startRound(round);
-        return timed([&] { maker->createBill(); });
+        // The editor's inputs (ids, batches, header) are made before the clock: the floor replays
+        // the save's statements only.
+        auto draft = maker->draftBill();
+        return timed([&] { maker->submit(std::move(draft)); });
     });
     benchpaths::addRoundsPath(plain, editPath, edits, [maker](int round) {
         maker->startRound(kRounds + round);

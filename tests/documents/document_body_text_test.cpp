@@ -462,6 +462,13 @@ TEST_F(DocumentBodyText, ADeletionsBodyCarriesItsBatchesAsAReadAfterItGivesThem)
     const QString saleId = *sale.lastSavedId();
     EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), initialBatch[QStringLiteral("batch-1")] - 3);
     EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-2")), initialBatch[QStringLiteral("batch-2")] - 1);
+    // The save's body carries them as its picks left them, as a read after the save gives them.
+    const auto saleSaved = queueRows(QStringLiteral("sale_order"), saleId);
+    ASSERT_EQ(saleSaved.size(), 1u);
+    const auto savedBody = bounded_json::parse(saleSaved.front().payload.toStdString());
+    ASSERT_TRUE(savedBody && savedBody->is_object());
+    EXPECT_EQ((*savedBody)["batches"].size(), 2u) << "each batch once";
+    expectBatchesAsRead(*savedBody, "sale_batch_items");
     ASSERT_TRUE(waitForTask(sale.deleteSaleOrder(saleId)).has_value());
     const auto saleQueued = queueRows(QStringLiteral("sale_order_delete"), saleId);
     ASSERT_EQ(saleQueued.size(), 1u);

@@ -14,6 +14,7 @@
 #include "support/stored_columns.h"
 #include "support/texts_of.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -71,6 +72,50 @@ TEST_F(MoneyRecordsTest, ALocalUpsertStaysUnsyncedUntilTheServerAccepts)
     EXPECT_FALSE(lines->getById(QStringLiteral("l1"))->isSynced);
     lines->markPaymentSynced(QStringLiteral("l1"));
     EXPECT_TRUE(lines->getById(QStringLiteral("l1"))->isSynced);
+}
+
+TEST_F(MoneyRecordsTest, LinesInsertedTogetherAreStoredAsAnInsertOfEachStoresThemInTheirOrder)
+{
+    auto lines = repo<TransactionPaymentRepository>();
+    // A link's two halves (no account, an empty reference) and a bank line with its account.
+    const auto line = [](const QString& id, qint64 type, const QString& on, std::optional<QString> other, std::optional<QString> account) {
+        TransactionPaymentModel l;
+        l.id = id;
+        l.transactionId = on;
+        l.paymentTransactionId = std::move(other);
+        l.accountId = std::move(account);
+        l.paymentType = type;
+        l.amount = 50.25;
+        l.refNo = QString();
+        l.paymentDate = at(2);
+        l.paymentStatus = 2;
+        l.createdAt = at(2);
+        l.updatedAt = at(2);
+        return l;
+    };
+    const auto three = [&](const QString& prefix) {
+        return std::vector<TransactionPaymentModel>{line(prefix + QStringLiteral("-a"), 4, QStringLiteral("pay"), QStringLiteral("bill"), std::nullopt),
+                                                    line(prefix + QStringLiteral("-b"), 4, QStringLiteral("bill"), QStringLiteral("pay"), std::nullopt),
+                                                    line(prefix + QStringLiteral("-c"), 3, QStringLiteral("bill"), std::nullopt, QStringLiteral("acc"))};
+    };
+    for (const auto& l : three(QStringLiteral("one")))
+        lines->insert(l);
+    database->transaction([&] { lines->insertAll(three(QStringLiteral("all"))); });
+
+    std::vector<qint64> rowids;
+    for (const QString end : {QStringLiteral("-a"), QStringLiteral("-b"), QStringLiteral("-c")}) {
+        auto one = test_support::storedColumns(*database, QStringLiteral("transaction_payments"), QStringLiteral("one") + end);
+        auto all = test_support::storedColumns(*database, QStringLiteral("transaction_payments"), QStringLiteral("all") + end);
+        ASSERT_FALSE(all.empty()) << qPrintable(end);
+        one.erase(QStringLiteral("id"));
+        all.erase(QStringLiteral("id"));
+        EXPECT_EQ(one, all) << qPrintable(end);
+        rowids.push_back(database->customSelect(QStringLiteral("SELECT rowid FROM transaction_payments WHERE id = ?"),
+                                                {db::toSql(QStringLiteral("all") + end)})
+                             .front()
+                             .readInt(QStringLiteral("rowid")));
+    }
+    EXPECT_TRUE(std::is_sorted(rowids.begin(), rowids.end()));
 }
 
 TEST_F(MoneyRecordsTest, AStoredBalanceIsWhatTheWholeRowUpsertStoresAndAMissingRowGoesInWhole)

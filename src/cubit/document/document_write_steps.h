@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class DocumentStock;
@@ -138,15 +139,16 @@ struct LedgerSave {
 // stored version moved its party by is asked before its cheques change.
 LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDateTime& now);
 
-// Takes what the ledger step wrote into the parts of the document's body.
+// Takes what the ledger step wrote into the parts of the document's body: its party, stock maps,
+// transaction and account entries move there (its lines, links and cheques stay).
 template <typename Parts>
-void takeLedger(Parts& parts, const LedgerWrite& written, const OrderedJson& linkedPaymentData)
+void takeLedger(Parts& parts, LedgerWrite& written, const OrderedJson& linkedPaymentData)
 {
-    parts.party = written.party;
-    parts.warehouseUpdates = written.warehouseUpdates;
-    parts.txn = written.txn;
+    parts.party = std::move(written.party);
+    parts.warehouseUpdates = std::move(written.warehouseUpdates);
+    parts.txn = std::move(written.txn);
     parts.payments = written.bodyPayments();
-    parts.entries = written.paid.accountEntries;
+    parts.entries = std::move(written.paid.accountEntries);
     parts.linked = linkedPaymentData.is_array() ? linkedPaymentData : OrderedJson::array();
 }
 

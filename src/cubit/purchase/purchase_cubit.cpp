@@ -214,6 +214,8 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         parts.lines = prepared;
         storeBatchDetails(batchSelections, header, now);
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        // The body carries the batches as the rows left them, when the rows know them.
+        parts.batchesAfter = stock.takePickedBatches();
         if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*header.purchaseOrderId)) {
                 source->status = code(DocumentStatus::completed);
@@ -224,7 +226,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, userId, payments, prepared);
         save.narration = narrationOf(header);
-        const auto ledger = writeLedger(stock, save, now);
+        auto ledger = writeLedger(stock, save, now);
         // A new purchase has no charges but those given: without any there is nothing to read back.
         if (!additionalCharges.empty()) {
             repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
@@ -271,13 +273,15 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         stock.undoPurchaseRows(purchaseId, stored->type);
         storeBatchDetails(batchSelections, header, now);
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        // The body carries the batches as the rows left them, when the rows know them.
+        parts.batchesAfter = stock.takePickedBatches();
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, edit.userId, payments, prepared);
         save.narration = narrationOf(header);
         save.created = false;
         save.existingTxn = existingTxn;
         save.storedPartyId = stored->vendorId;
-        const auto ledger = writeLedger(stock, save, now);
+        auto ledger = writeLedger(stock, save, now);
         repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
         parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
         takeLedger(parts, ledger, linkedPaymentData);

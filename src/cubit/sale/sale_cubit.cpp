@@ -218,8 +218,11 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
             parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
         }
         if (!quotation) {
-            if (batchSelections && !batchSelections->empty())
+            if (batchSelections && !batchSelections->empty()) {
                 parts.picks = stock.persistSalePicks(*batchSelections, prepared, now, header);
+                // The body carries the picked batches as the picks left them.
+                parts.batchesAfter = stock.takePickedBatches();
+            }
             std::vector<QString> sources;
             if (header.saleOrderId && !header.saleOrderId->isEmpty())
                 sources.push_back(*header.saleOrderId);
@@ -239,7 +242,7 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
                 written.sends.push_back(stageSale(storedParts(*source)));
             }
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
-            const auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
+            auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
             takeLedger(parts, ledger, linkedPaymentData);
             stageCheques(ledger.paid.cheques, written.sends);
         }
@@ -292,13 +295,15 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
                 stock.undoSalePicks(saleId, stored->type);
                 parts.picks = batchSelections->empty() ? std::vector<SaleItemBatchModel>{}
                                                        : stock.persistSalePicks(*batchSelections, prepared, now, header);
+                // The body carries the picked batches as the new picks left them.
+                parts.batchesAfter = stock.takePickedBatches();
             }
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
             auto save = ledgerSave(header, header.customerId, money, edit.userId, payments, prepared);
             save.created = false;
             save.existingTxn = existingTxn;
             save.storedPartyId = stored->customerId;
-            const auto ledger = writeLedger(stock, save, now);
+            auto ledger = writeLedger(stock, save, now);
             takeLedger(parts, ledger, linkedPaymentData);
             stageCheques(ledger.paid.cheques, written.sends);
         }

@@ -97,7 +97,7 @@ std::vector<BatchModel> BatchRepository::getByItemId(const QString& itemId)
                              fromRow);
 }
 
-bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entries)
+bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entries, std::vector<BatchModel>* after)
 {
     if (entries.empty())
         return true;
@@ -109,38 +109,52 @@ bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entri
             if (std::find(ids.begin(), ids.end(), e.id) == ids.end())
                 ids.push_back(e.id);
         auto& t = m_db.batches();
-        std::map<QString, double> quantity;
-        for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get())
-            quantity[r.id] = fromRow(r).quantity;
+        std::map<QString, BatchModel> found;
+        for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get()) {
+            BatchModel b = fromRow(r);
+            found.emplace(b.id, std::move(b));
+        }
         for (const auto& e : entries) {
-            const auto found = quantity.find(e.id);
-            if (found == quantity.end() || found->second < e.quantity)
+            const auto it = found.find(e.id);
+            if (it == found.end() || it->second.quantity < e.quantity)
                 return false;
         }
         for (const auto& e : entries)
-            quantity[e.id] -= e.quantity;
+            found[e.id].quantity -= e.quantity;
+        const QDateTime now = db::localNow();
         QStringList tuples;
-        std::vector<db::SqlValue> args{db::toSql(db::localNow())};
+        std::vector<db::SqlValue> args{db::toSql(now)};
         for (const QString& id : ids) {
             tuples << QStringLiteral("(?, ?)");
             args.push_back(db::toSql(id));
-            args.push_back(db::SqlValue(quantity[id]));
+            args.push_back(db::SqlValue(found[id].quantity));
         }
         m_db.customStatement(QStringLiteral("UPDATE batches SET quantity = x.q, updated_at = ?1 FROM (SELECT column1 AS id, column2 AS q "
                                             "FROM (VALUES %1)) x WHERE batches.id = x.id")
                                  .arg(tuples.join(QStringLiteral(", "))),
                              args, {t.actualTableName()});
+        if (after) {
+            // The rows as just written: the time as the file gives it back (whole seconds).
+            const QDateTime stored = db::dateTimeFromSql(db::toSql(now));
+            after->clear();
+            after->reserve(ids.size());
+            for (const QString& id : ids) {
+                BatchModel b = std::move(found[id]);
+                b.updatedAt = stored;
+                after->push_back(std::move(b));
+            }
+        }
         return true;
     });
 }
 
-void BatchRepository::increaseBatchQuantities(const std::vector<BatchModel>& entries)
+std::vector<BatchModel> BatchRepository::increaseBatchQuantities(const std::vector<BatchModel>& entries)
 {
     std::vector<std::pair<QString, double>> moves;
     moves.reserve(entries.size());
     for (const auto& e : entries)
         moves.emplace_back(e.id, e.quantity);
-    m_db.transaction([&] { adjustQuantities(moves, false); });
+    return m_db.transaction([&] { return adjustQuantities(moves, false); });
 }
 
 void BatchRepository::adjustQuantity(const QString& batchId, double amount, bool markUnsynced)

@@ -40,10 +40,12 @@ public:
     // Live batches of the item, newest first.
     std::vector<BatchModel> getByItemId(const QString& itemId);
     // Takes each entry's quantity out of its batch, all or nothing in one transaction; false (and
-    // nothing changed) when a batch is missing, deleted or short.
-    bool reduceBatchQuantities(const std::vector<BatchModel>& entries);
-    // Gives the quantities back in one transaction; missing batches are passed over.
-    void increaseBatchQuantities(const std::vector<BatchModel>& entries);
+    // nothing changed) when a batch is missing, deleted or short. With `after`, that gets the
+    // batches as they then stand, as getByIds of the entries' batch ids would read them back.
+    bool reduceBatchQuantities(const std::vector<BatchModel>& entries, std::vector<BatchModel>* after = nullptr);
+    // Gives the quantities back in one transaction; missing batches are passed over. Returns the
+    // batches moved as they now stand (see adjustQuantities).
+    std::vector<BatchModel> increaseBatchQuantities(const std::vector<BatchModel>& entries);
     // Adds a signed amount to one live batch and marks it not synced (unless `markUnsynced` is
     // false: a document's change, whose body carries the batch as it then stands).
     void adjustQuantity(const QString& batchId, double amount, bool markUnsynced = true);

@@ -1,5 +1,6 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/record_rows.h"
+#include "db/bulk_insert.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
@@ -141,6 +142,15 @@ std::map<QString, qint64> TransactionPaymentRepository::getPaymentTypesByTransac
 void TransactionPaymentRepository::insert(const TransactionPaymentModel& model)
 {
     m_db->insert(m_db->transactionPayments(), rowOf(model));
+}
+
+void TransactionPaymentRepository::insertAll(const std::vector<TransactionPaymentModel>& models)
+{
+    std::vector<TransactionPaymentsCompanion> rows;
+    rows.reserve(models.size());
+    for (const auto& m : models)
+        rows.push_back(rowOf(m));
+    db::insertRows(*m_db, m_db->transactionPayments(), rows);
 }
 
 void TransactionPaymentRepository::upsert(const TransactionPaymentModel& model)

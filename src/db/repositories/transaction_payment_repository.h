@@ -39,6 +39,9 @@ public:
     QSet<QString> getPendingChequeTransactionIds(const std::vector<QString>& transactionIds);
     std::map<QString, qint64> getPaymentTypesByTransactionIds(const std::vector<QString>& transactionIds);
     void insert(const TransactionPaymentModel& model);
+    // Inserts the lines in their order, as one insert each would store them; inside a transaction
+    // several share a statement (see db::insertRows).
+    void insertAll(const std::vector<TransactionPaymentModel>& models);
     // Update by id (deleted or not), insert when missing. A local write keeps the model's
     // is_synced (false until the server accepted it). Throws std::invalid_argument without id.
     void upsert(const TransactionPaymentModel& model);

@@ -155,8 +155,9 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
         if (storedIt == stored.end()) {
             const auto a = linkHalf(link.transactionId, documentTxnId, link.amount, now);
             const auto b = linkHalf(documentTxnId, link.transactionId, link.amount, now);
-            payments->insert(a);
-            payments->insert(b);
+            // Both halves in one statement, before the payment's balance moves (a moved
+            // document's queued body reads its lines).
+            payments->insertAll({a, b});
             result.lines.push_back(a);
             result.lines.push_back(b);
             linkedNow[link.transactionId] = moveBalance(*linked, link.amount, now);

@@ -47,8 +47,7 @@ std::map<QString, const Line*> linesById(const std::vector<Line>& lines)
 // What a sale pick row and a purchase batch row keep of the line, the batch and the item as they
 // were at the save: `base` is the batch quantity in the item's base unit.
 template <class Row, class Line>
-void fillBatchRow(Row& row, const Line& line, const BatchModel& batch, const std::optional<ItemModel>& item, double base,
-                  const QDateTime& now)
+void fillBatchRow(Row& row, const Line& line, const BatchModel& batch, const ItemModel* item, double base, const QDateTime& now)
 {
     row.batchId = batch.id;
     row.quantity = base;
@@ -428,6 +427,7 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
                                                                 const std::vector<SaleItemModel>& lines, const QDateTime& now,
                                                                 const SaleModel& sale)
 {
+    m_pickedBatches.reset();
     if (selections.empty() || !sale.id)
         return {};
     const auto byId = linesById(lines);
@@ -440,7 +440,6 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
             continue;
         }
         const SaleItemModel& line = *it->second;
-        const auto item = m_items.get(line.productId);
         for (const auto& batch : batches) {
             if (batch.quantity <= 0)
                 continue;
@@ -449,7 +448,9 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
             row.saleItemId = lineId;
             row.saleId = *sale.id;
             row.itemId = line.productId;
-            fillBatchRow(row, line, batch, item, base, now);
+            // The held item, not a copy of it (found after the conversion: the pointer stands
+            // until the next look-up).
+            fillBatchRow(row, line, batch, m_items.find(line.productId), base, now);
             rows.push_back(std::move(row));
             BatchModel entry = batch;
             entry.quantity = base;
@@ -461,14 +462,16 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
     getIt().get<SaleItemBatchRepository>()->insertSaleItemBatches(rows);
     auto batchesRepo = getIt().get<BatchRepository>();
     if (sale.type == DocumentType::bill) {
-        if (!batchesRepo->reduceBatchQuantities(moved))
+        std::vector<BatchModel> after;
+        if (!batchesRepo->reduceBatchQuantities(moved, &after))
             throw std::runtime_error(kInsufficientBatch.toStdString());
+        m_pickedBatches = std::move(after);
     } else if (sale.type == DocumentType::returnNote) {
         for (const auto& entry : moved) {
             if (!batchesRepo->getById(entry.id))
                 throw std::runtime_error(QStringLiteral("Batch %1 no longer exists").arg(entry.batchNumber).toStdString());
         }
-        batchesRepo->increaseBatchQuantities(moved);
+        m_pickedBatches = batchesRepo->increaseBatchQuantities(moved);
     }
     return rows;
 }
@@ -489,6 +492,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
                                                                        const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
                                                                        const PurchaseModel& purchase)
 {
+    m_pickedBatches.reset();
     if (selections.empty() || !purchase.id)
         return {};
     const auto byId = linesById(lines);
@@ -503,14 +507,15 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
             if (batch.batchNumber.trimmed().isEmpty())
                 continue;
             const QString itemId = batch.itemId.isEmpty() ? line.productId : batch.itemId;
-            const auto item = m_items.get(itemId);
             const double base = baseQuantity(itemId, line.unitId, batch.quantity);
             PurchaseItemBatchModel row;
             row.id = batch.id;
             row.purchaseItemId = lineId;
             row.purchaseId = *purchase.id;
             row.itemId = itemId;
-            fillBatchRow(row, line, batch, item, base, now);
+            // The held item, not a copy of it (found after the conversion: the pointer stands
+            // until the next look-up).
+            fillBatchRow(row, line, batch, m_items.find(itemId), base, now);
             row.batchManufacturingDate = batch.manufacturingDate;
             row.batchNotes = batch.notes;
             rows.push_back(row);
@@ -566,8 +571,10 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
         if (!existing.empty())
             batchesRepo->increaseBatchQuantities(existing);
     } else if (purchase.type == DocumentType::returnNote) {
-        if (!batchesRepo->reduceBatchQuantities(moved))
+        std::vector<BatchModel> after;
+        if (!batchesRepo->reduceBatchQuantities(moved, &after))
             throw std::runtime_error(kInsufficientBatch.toStdString());
+        m_pickedBatches = std::move(after);
     }
     return rows;
 }

@@ -112,6 +112,11 @@ public:
     // of their first row (BatchRepository::adjustQuantities); none when that undo moved no batch
     // (an order's, or a document without rows). Taken: a second call gives none.
     std::optional<std::vector<BatchModel>> takeUndoneBatches() { return std::exchange(m_undoneBatches, std::nullopt); }
+    // The batches the last persistSalePicks or persistPurchaseRows moved, as they then stand, as
+    // BatchRepository::getByIds of its rows' batch ids would read them back; none when it moved
+    // none or does not know them (an order's rows; a purchase bill's, which may create batches).
+    // Taken: a second call gives none.
+    std::optional<std::vector<BatchModel>> takePickedBatches() { return std::exchange(m_pickedBatches, std::nullopt); }
 
     // --- purchase batch rows ----------------------------------------------------------------
     // Records the batch rows of the lines (base unit). A bill brings its quantities into the
@@ -140,4 +145,5 @@ private:
     // maps are made from them instead of reading the rows again.
     std::map<std::pair<QString, QString>, std::optional<WarehousesItemsModel>> m_refreshed;
     std::optional<std::vector<BatchModel>> m_undoneBatches;
+    std::optional<std::vector<BatchModel>> m_pickedBatches;
 };
