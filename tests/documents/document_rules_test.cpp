@@ -29,10 +29,12 @@ bool waitUntil(const std::function<bool()>& done)
     return done();
 }
 
-// A list page's read: the one statement that joins the prefix settings and limits its rows.
-bool isListPageRead(const QString& sql)
+// A read of a page of the list of `table`: the one statement on it that joins the prefix settings
+// in and limits its rows (the activity log looks a prefix's name up by itself).
+bool isListPageRead(const QString& sql, const QString& table)
 {
-    return sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("prefix_settings")) && sql.contains(QLatin1String("LIMIT"));
+    return sql.startsWith(QLatin1String("SELECT")) && sql.contains(QStringLiteral("FROM \"%1\"").arg(table))
+        && sql.contains(QLatin1String("JOIN \"prefix_settings\"")) && sql.contains(QLatin1String("LIMIT"));
 }
 
 } // namespace
@@ -298,6 +300,7 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
 {
     struct Side {
         const char* name;
+        const char* table;
         std::function<QString(const QString& number)> create;
         std::function<bool(const QString& id)> remove;
         std::function<void()> load;
@@ -309,7 +312,7 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
     saleList.setReplaceShownPageOnChange(true);
     purchaseList.setReplaceShownPageOnChange(true);
     const std::vector<Side> sides{
-        {"sale", [&](const QString& number) { return createSale(saleWriter, 2, number); },
+        {"sale", "sales", [&](const QString& number) { return createSale(saleWriter, 2, number); },
          [&](const QString& id) { return waitForTask(saleWriter.deleteSaleOrder(id)).has_value(); },
          [&] { waitForTask(saleList.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, 2, false)); },
          [&]() -> std::optional<std::vector<QString>> {
@@ -321,7 +324,7 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
                  ids.push_back(r.sale.id.value_or(QString()));
              return ids;
          }},
-        {"purchase",
+        {"purchase", "purchases",
          [&](const QString& number) {
              waitForTask(purchases().createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
                                                          purchaseHeader(2, 100, number)));
@@ -348,7 +351,7 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
         ASSERT_TRUE(side.shown());
         ASSERT_EQ(side.shown()->size(), 2u);
         pumpFor(400); // a pause passes after the load
-        const auto reads = test_support::statementsRunBy(*database, isListPageRead, [&] {
+        const auto reads = test_support::statementsRunBy(*database, [&](const QString& sql) { return isListPageRead(sql, QString::fromLatin1(side.table)); }, [&] {
             ASSERT_TRUE(side.remove(first));
             ASSERT_TRUE(waitUntil([&] { return side.shown() && side.shown()->size() == 1u; }));
             pumpFor(450); // no second read follows
