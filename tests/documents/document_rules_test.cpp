@@ -4,6 +4,7 @@
 #include "db/repositories/sale_item_repository.h"
 #include "db/tables/account_transactions_table.h"
 #include "services/transaction_sync_types.h"
+#include "support/statement_plans.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,24 @@ void pumpFor(int ms)
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Pumps the loop until `done` holds (15 s at most); true when it does.
+bool waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A read of a page of the list of `table`: the one statement on it that joins the prefix settings
+// in and limits its rows (the activity log looks a prefix's name up by itself).
+bool isListPageRead(const QString& sql, const QString& table)
+{
+    return sql.startsWith(QLatin1String("SELECT")) && sql.contains(QStringLiteral("FROM \"%1\"").arg(table))
+        && sql.contains(QLatin1String("JOIN \"prefix_settings\"")) && sql.contains(QLatin1String("LIMIT"));
 }
 
 } // namespace
@@ -273,6 +292,76 @@ TEST_F(DocumentRules, TheShownListTakesANewBillOnceAndDropsADeletedOne)
     EXPECT_EQ(std::get<SaleListLoaded>(list.state()).rows.size(), 1u);
     EXPECT_EQ(std::get<SaleListLoaded>(list.state()).totalCount, 1);
     list.close();
+}
+
+// A page on screen (the desktop lists) and a bill deleted by another holder: the page drops it
+// once the pause after the change ends, read once then; the deletion's own turn reads no list.
+TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
+{
+    struct Side {
+        const char* name;
+        const char* table;
+        std::function<QString(const QString& number)> create;
+        std::function<bool(const QString& id)> remove;
+        std::function<void()> load;
+        std::function<std::optional<std::vector<QString>>()> shown; // the ids on the page, none while no page is shown
+    };
+    SaleCubit saleWriter(repo<SaleRepository>());
+    SaleCubit saleList(repo<SaleRepository>());
+    PurchaseCubit purchaseList(repo<PurchaseRepository>());
+    saleList.setReplaceShownPageOnChange(true);
+    purchaseList.setReplaceShownPageOnChange(true);
+    const std::vector<Side> sides{
+        {"sale", "sales", [&](const QString& number) { return createSale(saleWriter, 2, number); },
+         [&](const QString& id) { return waitForTask(saleWriter.deleteSaleOrder(id)).has_value(); },
+         [&] { waitForTask(saleList.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, 2, false)); },
+         [&]() -> std::optional<std::vector<QString>> {
+             const auto* page = std::get_if<SaleListLoaded>(&saleList.state());
+             if (!page)
+                 return std::nullopt;
+             std::vector<QString> ids;
+             for (const auto& r : page->rows)
+                 ids.push_back(r.sale.id.value_or(QString()));
+             return ids;
+         }},
+        {"purchase", "purchases",
+         [&](const QString& number) {
+             waitForTask(purchases().createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
+                                                         purchaseHeader(2, 100, number)));
+             EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases().state())) << failureOfPurchase(purchases()).toStdString();
+             return purchases().lastSavedId().value_or(QString());
+         },
+         [&](const QString& id) { return waitForTask(purchases().deletePurchaseOrder(id)).has_value(); },
+         [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 15, std::nullopt, 2, false)); },
+         [&]() -> std::optional<std::vector<QString>> {
+             const auto* page = std::get_if<PurchaseSide::States::ListLoaded>(&purchaseList.state());
+             if (!page)
+                 return std::nullopt;
+             std::vector<QString> ids;
+             for (const auto& r : page->rows)
+                 ids.push_back(r.purchase.id.value_or(QString()));
+             return ids;
+         }},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        const QString first = side.create(QStringLiteral("B-1"));
+        const QString second = side.create(QStringLiteral("B-2"));
+        side.load();
+        ASSERT_TRUE(side.shown());
+        ASSERT_EQ(side.shown()->size(), 2u);
+        pumpFor(400); // a pause passes after the load
+        const auto reads = test_support::statementsRunBy(*database, [&](const QString& sql) { return isListPageRead(sql, QString::fromLatin1(side.table)); }, [&] {
+            ASSERT_TRUE(side.remove(first));
+            ASSERT_TRUE(waitUntil([&] { return side.shown() && side.shown()->size() == 1u; }));
+            pumpFor(450); // no second read follows
+        });
+        ASSERT_TRUE(side.shown());
+        EXPECT_EQ(*side.shown(), std::vector<QString>{second});
+        EXPECT_EQ(reads.size(), 1u);
+    }
+    saleList.close();
+    purchaseList.close();
 }
 
 TEST_F(DocumentRules, AQueuedBodyWhoseEntryNamesAnUnknownAccountIsStillPrepared)

@@ -50,7 +50,7 @@ struct DocumentBodyParts {
 // amounts paid and open, and the paged list of the side's documents with its refresh. `Side`
 // names the side's types and the few steps that differ only in which table or field they touch:
 //   States (the side's DocumentStates), Model, Line, Repository, LineRepository (the table of the
-//   lines), ListItem, ListFilter; watchRecent (the store's watch of the newest rows), rowId(row),
+//   lines), ListItem, ListFilter; watchRecent (the store's deferred watch of the newest rows), rowId(row),
 //   paymentsOf (the payment lines' query by document), logPage(page, rows, count), Log (the log
 //   texts of failed reads), clearsItemsOnClose; storedLines (the query of a document's lines),
 //   movementsOf (the stock step that drafts the lines' movements), softDeletePayments,
@@ -248,8 +248,11 @@ private:
     void rereadShownPage();
 
     db::WatchSubscription m_subscription;
+    // Reads the newest rows of the watched filter; run once the pause after a change ends, not at
+    // every commit (a save or deletion does not wait for the list it changed).
+    std::function<std::vector<ListItem>()> m_readRecent;
     QTimer m_debounce;
-    std::optional<std::vector<ListItem>> m_pendingRecent;
+    bool m_changed = false;
     bool m_replaceShownPage = false;
     std::optional<ListFilter> m_shownFilter;
     int m_shownPage = 0;

@@ -22,14 +22,20 @@ DocumentCubit<Side>::DocumentCubit(typename Side::States::State initial, std::sh
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(300);
     QObject::connect(&m_debounce, &QTimer::timeout, this, [this] {
-        if (this->isClosed() || !m_pendingRecent)
+        if (this->isClosed() || !m_changed)
             return;
-        auto rows = std::move(*m_pendingRecent);
-        m_pendingRecent.reset();
-        if (m_replaceShownPage)
+        m_changed = false;
+        if (m_replaceShownPage) {
             rereadShownPage();
-        else
-            mergeRecent(rows);
+            return;
+        }
+        if (!m_readRecent)
+            return;
+        try {
+            mergeRecent(m_readRecent());
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QString::fromLatin1(Side::logTag) + QStringLiteral(" Auto-refresh stream error: ") + QString::fromUtf8(e.what()));
+        }
     });
 }
 
@@ -37,8 +43,9 @@ template <typename Side>
 void DocumentCubit<Side>::close()
 {
     m_subscription.cancel();
+    m_readRecent = {};
     m_debounce.stop();
-    m_pendingRecent.reset();
+    m_changed = false;
     if (Side::clearsItemsOnClose)
         m_items.clear();
     CubitBase::close();
@@ -103,19 +110,19 @@ template <typename Side>
 void DocumentCubit<Side>::subscribeAutoRefresh(const ListFilter& filter, int pageSize)
 {
     m_subscription.cancel();
+    m_readRecent = {};
     if (this->isClosed())
         return;
-    m_subscription = ((*m_store).*Side::watchRecent)(
-        filter, pageSize,
-        [this](const std::vector<ListItem>& rows) {
-            if (this->isClosed())
-                return;
-            m_pendingRecent = rows;
-            m_debounce.start();
-        },
-        [](const QString& error) {
-            loggerDavuveZaz().error(QString::fromLatin1(Side::logTag) + QStringLiteral(" Auto-refresh stream error: ") + error);
-        });
+    // The rows are read when the pause after the last change ends: the change's own turn (a
+    // save, a deletion) does not run the list's query, and a burst of changes reads it once.
+    auto watched = ((*m_store).*Side::watchRecent)(filter, pageSize, [this] {
+        if (this->isClosed())
+            return;
+        m_changed = true;
+        m_debounce.start();
+    });
+    m_subscription = std::move(watched.subscription);
+    m_readRecent = std::move(watched.read);
 }
 
 template <typename Side>

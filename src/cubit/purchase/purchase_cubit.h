@@ -32,7 +32,7 @@ struct PurchaseSide : DocumentSideBase<false, PurchaseOrderListItem> {
     static constexpr const char* module = "purchase";
     static constexpr const char* typeNotFound = "Transaction type for Purchase Order not found";
     static QString notFound(const QString&) { return QStringLiteral("Purchase order not found"); }
-    static constexpr auto watchRecent = &PurchaseRepository::watchRecentPurchases;
+    static constexpr auto watchRecent = &PurchaseRepository::watchRecentPurchasesDeferred;
     static void logPage(int page, std::size_t rows, qint64 count);
     struct Log {
         static constexpr const char* listFailed = "[Purchase] Failed to load paginated purchases: ";

@@ -33,7 +33,7 @@ struct SaleSide : DocumentSideBase<true, SaleOrderListItem> {
     static constexpr const char* module = "sale";
     static constexpr const char* typeNotFound = "Transaction type for Sale Order not found";
     static QString notFound(const QString& id) { return QStringLiteral("Sale %1 not found").arg(id); }
-    static constexpr auto watchRecent = &SaleRepository::watchRecentSales;
+    static constexpr auto watchRecent = &SaleRepository::watchRecentSalesDeferred;
     static void logPage(int page, std::size_t rows, qint64 count);
     struct Log {
         static constexpr const char* listFailed = "[Sale] Error loading paginated sales: ";

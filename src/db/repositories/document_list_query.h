@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "db/deferred_watch.h"
 #include "db/record_reads.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
@@ -146,6 +147,18 @@ db::WatchSubscription watch(db::JoinedSelect q, int limit,
                 onError(QString::fromUtf8(e.what()));
         }
     });
+}
+
+// A watched list read only when its watcher asks: `q` (its values bound now, as a watch's text is
+// built once) re-runs at `read`; `onChange` hears of every commit touching `tables`, the select's
+// own table and its joined ones.
+template <class ListItem>
+db::DeferredWatch<ListItem> watchDeferred(db::DatabaseEngine& db, db::JoinedSelect q, int limit, const QStringList& tables,
+                                          std::function<std::vector<ListItem>(const std::vector<db::JoinedRow>&)> mapRows,
+                                          std::function<void()> onChange)
+{
+    q.limit(limit);
+    return {db.watchTables(tables, std::move(onChange)), [q = std::move(q), mapRows = std::move(mapRows)] { return mapRows(q.get()); }};
 }
 
 } // namespace document_list_query

@@ -178,6 +178,17 @@ db::WatchSubscription PurchaseRepository::watchRecentPurchases(const PurchaseLis
         std::move(onList), std::move(onError));
 }
 
+db::DeferredWatch<PurchaseOrderListItem> PurchaseRepository::watchRecentPurchasesDeferred(const PurchaseListFilter& filter, int limit,
+                                                                                         std::function<void()> onChange)
+{
+    // The tables listSelect reads: its own and the joined ones.
+    const QStringList tables{m_db->purchases().actualTableName(), m_db->parties().actualTableName(), m_db->warehouses().actualTableName(),
+                             m_db->prefixSettings().actualTableName(), m_db->transactions().actualTableName()};
+    return document_list_query::watchDeferred<PurchaseOrderListItem>(
+        *m_db, listSelect(filter), limit, tables, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
+        std::move(onChange));
+}
+
 QVariantMap PurchaseRepository::getPurchaseBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,
                                                         const std::optional<QDateTime>& fromDate, const std::optional<QDateTime>& toDate,
                                                         const std::optional<QString>& warehouseFilter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "db/deferred_watch.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "models/purchase_model.h"
 #include "models/stored_codes.h"
@@ -75,6 +76,9 @@ public:
     db::WatchSubscription watchRecentPurchases(const PurchaseListFilter& filter, int limit,
                                                std::function<void(const std::vector<PurchaseOrderListItem>&)> onList,
                                                std::function<void(const QString&)> onError = {});
+    // The same rows read only when asked: `onChange` hears of every commit touching those tables.
+    db::DeferredWatch<PurchaseOrderListItem> watchRecentPurchasesDeferred(const PurchaseListFilter& filter, int limit,
+                                                                          std::function<void()> onChange);
     // The bill totals from the live payment lines of each bill.
     QVariantMap getPurchaseBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,
                                         const std::optional<QDateTime>& fromDate, const std::optional<QDateTime>& toDate,

@@ -3,6 +3,7 @@
 #include "sync/sync_outbox.h"
 
 #include "db/app_database.h"
+#include "db/deferred_watch.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "models/sale_model.h"
 #include "models/stored_codes.h"
@@ -100,6 +101,8 @@ public:
     db::WatchSubscription watchRecentSales(const SaleListFilter& filter, int limit,
                                            std::function<void(const std::vector<SaleOrderListItem>&)> onList,
                                            std::function<void(const QString&)> onError = {});
+    // The same rows read only when asked: `onChange` hears of every commit touching those tables.
+    db::DeferredWatch<SaleOrderListItem> watchRecentSalesDeferred(const SaleListFilter& filter, int limit, std::function<void()> onChange);
     // paidAmount, unpaidAmount, paidCount, unpaidCount, totalAmount, totalCount of the sale bills.
     QVariantMap getSaleBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,
                                     const std::optional<QDateTime>& fromDate, const std::optional<QDateTime>& toDate,
