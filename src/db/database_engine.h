@@ -476,6 +476,9 @@ public:
     }
     std::vector<JoinedRow> get() const;
     WatchSubscription watch(std::function<void(const std::vector<JoinedRow>&)> onRows) const;
+    // The tables its rows come from (its own and the joined ones): a commit touching one of them
+    // is what its watch hears.
+    QStringList readTables() const { return m_plan.readTables(); }
 
 private:
     DatabaseEngine* m_engine;

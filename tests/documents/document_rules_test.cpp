@@ -19,6 +19,14 @@ void pumpFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Pumps the loop into the next second of the clock.
+void nextSecond()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == now)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // Pumps the loop until `done` holds (15 s at most); true when it does.
 bool waitUntil(const std::function<bool()>& done)
 {
@@ -359,6 +367,80 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
         ASSERT_TRUE(side.shown());
         EXPECT_EQ(*side.shown(), std::vector<QString>{second});
         EXPECT_EQ(reads.size(), 1u);
+    }
+    saleList.close();
+    purchaseList.close();
+}
+
+// A list that merges the newest rows (the phone lists): a bill deleted by another holder leaves
+// it once the pause after the change ends, and a live bill that only slid below the newest rows
+// stays.
+TEST_F(DocumentRules, AMergedListDropsABillDeletedElsewhereAndKeepsOneThatSlidDown)
+{
+    struct Side {
+        const char* name;
+        std::function<QString(const QString& number)> create;
+        std::function<bool(const QString& id)> remove;
+        std::function<void()> load; // the newest page of two
+        std::function<std::optional<std::pair<std::vector<QString>, qint64>>()> shown; // the ids and the count
+    };
+    SaleCubit saleWriter(repo<SaleRepository>());
+    SaleCubit saleList(repo<SaleRepository>());
+    PurchaseCubit purchaseList(repo<PurchaseRepository>());
+    const auto idsOf = [](const auto& rows, auto id) {
+        std::vector<QString> ids;
+        for (const auto& r : rows)
+            ids.push_back(id(r).value_or(QString()));
+        return ids;
+    };
+    const std::vector<Side> sides{
+        {"sale", [&](const QString& number) { return createSale(saleWriter, 2, number); },
+         [&](const QString& id) { return waitForTask(saleWriter.deleteSaleOrder(id)).has_value(); },
+         [&] { waitForTask(saleList.loadPaginatedSales(0, 2, std::nullopt, std::nullopt, 2, false)); },
+         [&]() -> std::optional<std::pair<std::vector<QString>, qint64>> {
+             const auto* page = std::get_if<SaleListLoaded>(&saleList.state());
+             if (!page)
+                 return std::nullopt;
+             return std::pair{idsOf(page->rows, [](const auto& r) { return r.sale.id; }), page->totalCount};
+         }},
+        {"purchase",
+         [&](const QString& number) {
+             waitForTask(purchases().createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
+                                                         purchaseHeader(2, 100, number)));
+             EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases().state())) << failureOfPurchase(purchases()).toStdString();
+             return purchases().lastSavedId().value_or(QString());
+         },
+         [&](const QString& id) { return waitForTask(purchases().deletePurchaseOrder(id)).has_value(); },
+         [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 2, std::nullopt, 2, false)); },
+         [&]() -> std::optional<std::pair<std::vector<QString>, qint64>> {
+             const auto* page = std::get_if<PurchaseSide::States::ListLoaded>(&purchaseList.state());
+             if (!page)
+                 return std::nullopt;
+             return std::pair{idsOf(page->rows, [](const auto& r) { return r.purchase.id; }), page->totalCount};
+         }},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        const QString first = side.create(QStringLiteral("M-1"));
+        nextSecond(); // the list's order keys are whole seconds: each bill is newer than the last
+        const QString second = side.create(QStringLiteral("M-2"));
+        side.load();
+        ASSERT_TRUE(side.shown());
+        ASSERT_EQ(side.shown()->first, (std::vector<QString>{second, first}));
+        pumpFor(400); // a pause passes after the load
+        nextSecond();
+        // A third bill pushes the first below the newest two: it stays, as it still is.
+        const QString third = side.create(QStringLiteral("M-3"));
+        ASSERT_TRUE(waitUntil([&] { return side.shown() && side.shown()->first.size() == 3u; }));
+        pumpFor(450);
+        EXPECT_EQ(side.shown()->first, (std::vector<QString>{third, second, first}));
+        EXPECT_EQ(side.shown()->second, 3);
+        // The newest, deleted by another holder, leaves the list; the rest stay.
+        ASSERT_TRUE(side.remove(third));
+        ASSERT_TRUE(waitUntil([&] { return side.shown() && side.shown()->first.size() == 2u; }));
+        pumpFor(450);
+        EXPECT_EQ(side.shown()->first, (std::vector<QString>{second, first}));
+        EXPECT_EQ(side.shown()->second, 2);
     }
     saleList.close();
     purchaseList.close();

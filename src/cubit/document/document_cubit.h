@@ -251,6 +251,7 @@ private:
     // Reads the newest rows of the watched filter; run once the pause after a change ends, not at
     // every commit (a save or deletion does not wait for the list it changed).
     std::function<std::vector<ListItem>()> m_readRecent;
+    int m_recentLimit = 0; // how many of the newest rows m_readRecent reads
     QTimer m_debounce;
     bool m_changed = false;
     bool m_replaceShownPage = false;

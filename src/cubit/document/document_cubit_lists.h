@@ -12,6 +12,9 @@
 #include "utils/logger/logger.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 template <typename Side>
 DocumentCubit<Side>::DocumentCubit(typename Side::States::State initial, std::shared_ptr<Repository> repository, QObject* parent)
@@ -111,6 +114,7 @@ void DocumentCubit<Side>::subscribeAutoRefresh(const ListFilter& filter, int pag
 {
     m_subscription.cancel();
     m_readRecent = {};
+    m_recentLimit = pageSize;
     if (this->isClosed())
         return;
     // The rows are read when the pause after the last change ends: the change's own turn (a
@@ -137,16 +141,33 @@ void DocumentCubit<Side>::mergeRecent(const std::vector<ListItem>& recent)
         if (const auto& id = Side::rowId(next.rows[i]))
             index.insert(*id, i);
     std::vector<ListItem> added;
+    QSet<QString> fresh;
     for (const auto& row : recent) {
         const auto& id = Side::rowId(row);
         if (!id)
             continue;
+        fresh.insert(*id);
         if (const auto it = index.find(*id); it != index.end())
             next.rows[*it] = row;
         else
             added.push_back(row);
     }
-    next.totalCount += static_cast<qint64>(added.size());
+    // A shown row the newest rows should hold and do not is gone (deleted elsewhere, or no longer
+    // matching): any such row when fewer rows came than were asked for, else one whose key is
+    // newer than the oldest of theirs (keys never fall, so a live one would be among them). A row
+    // that merely slid below them stays, and so does one of the oldest's key (the keys are whole
+    // seconds: it may have slid below among rows of the same second) until the list is read again.
+    const bool whole = recent.size() < static_cast<std::size_t>(m_recentLimit);
+    const QDateTime* oldest = recent.empty() ? nullptr : &Side::listKey(recent.back());
+    const auto gone = std::remove_if(next.rows.begin(), next.rows.end(), [&](const ListItem& row) {
+        const auto& id = Side::rowId(row);
+        if (!id || fresh.contains(*id))
+            return false;
+        return whole || (oldest && Side::listKey(row) > *oldest);
+    });
+    const auto dropped = static_cast<qint64>(std::distance(gone, next.rows.end()));
+    next.rows.erase(gone, next.rows.end());
+    next.totalCount = std::max<qint64>(0, next.totalCount - dropped) + static_cast<qint64>(added.size());
     added.insert(added.end(), next.rows.begin(), next.rows.end());
     next.rows = std::move(added);
     emitState(std::move(next));

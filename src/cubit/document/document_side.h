@@ -4,6 +4,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -40,5 +41,14 @@ struct DocumentSideBase {
             return row.sale.id;
         else
             return row.purchase.id;
+    }
+    // What the side's list is ordered by, newest first: a sale's last edit (its creation when never
+    // edited), a purchase's creation. A row's key never falls.
+    static const QDateTime& listKey(const ListItemT& row)
+    {
+        if constexpr (Sale)
+            return row.sale.updatedAt ? *row.sale.updatedAt : row.sale.createdAt;
+        else
+            return row.purchase.createdAt;
     }
 };

@@ -181,11 +181,8 @@ db::WatchSubscription PurchaseRepository::watchRecentPurchases(const PurchaseLis
 db::DeferredWatch<PurchaseOrderListItem> PurchaseRepository::watchRecentPurchasesDeferred(const PurchaseListFilter& filter, int limit,
                                                                                          std::function<void()> onChange)
 {
-    // The tables listSelect reads: its own and the joined ones.
-    const QStringList tables{m_db->purchases().actualTableName(), m_db->parties().actualTableName(), m_db->warehouses().actualTableName(),
-                             m_db->prefixSettings().actualTableName(), m_db->transactions().actualTableName()};
     return document_list_query::watchDeferred<PurchaseOrderListItem>(
-        *m_db, listSelect(filter), limit, tables, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
+        *m_db, listSelect(filter), limit, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
         std::move(onChange));
 }
 

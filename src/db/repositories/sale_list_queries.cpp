@@ -84,11 +84,8 @@ db::WatchSubscription SaleRepository::watchRecentSales(const SaleListFilter& fil
 db::DeferredWatch<SaleOrderListItem> SaleRepository::watchRecentSalesDeferred(const SaleListFilter& filter, int limit,
                                                                              std::function<void()> onChange)
 {
-    // The tables listSelect reads: its own and the joined ones.
-    const QStringList tables{m_db->sales().actualTableName(), m_db->parties().actualTableName(), m_db->warehouses().actualTableName(),
-                             m_db->prefixSettings().actualTableName(), m_db->transactions().actualTableName()};
     return document_list_query::watchDeferred<SaleOrderListItem>(
-        *m_db, listSelect(filter), limit, tables, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
+        *m_db, listSelect(filter), limit, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
         std::move(onChange));
 }
 

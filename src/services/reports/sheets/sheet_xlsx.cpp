@@ -30,23 +30,23 @@ lxw_color_t colourOf(const QString& hex)
     return ok && value != 0 ? lxw_color_t(value) : LXW_COLOR_BLACK;
 }
 
-QString tempBase()
-{
-    QString base = Utils::fileTempPath();
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    return base;
-}
-
 } // namespace
 
 WorkbookFile::WorkbookFile(const QString& outputPath, bool constantMemory)
 {
-    // The folder is this user's alone (and this run's, when its own could be made): the writer's
-    // nameless files and the written one need no folder of their own inside it.
-    const QString folder = tempBase();
-    if (!QDir().mkpath(folder))
+    // The program's temporary folder is this user's alone (and this run's, when its own could be
+    // made): the writer's nameless files and the written one need no folder of their own inside it.
+    // Without it, the shared system folder gets a private folder of this workbook's, as a name
+    // there could be taken by another user first.
+    QString folder = Utils::fileTempPath();
+    if (folder.isEmpty()) {
+        m_own = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("sheet-XXXXXX")));
+        if (!m_own->isValid())
+            throw std::runtime_error("no temporary folder for the workbook under " + QDir::tempPath().toStdString());
+        folder = m_own->path();
+    } else if (!QDir().mkpath(folder)) {
         throw std::runtime_error("no temporary folder for the workbook under " + folder.toStdString());
+    }
     m_inFolder = outputPath.isEmpty();
     // A name no other workbook of this process has; the process id keeps it apart from another
     // copy's when the folder is the shared one.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -44,6 +45,9 @@ public:
     QByteArray finish();
 
 private:
+    // A folder of this workbook's own, only when the program has no temporary folder of its own;
+    // it goes after the files in it (members are let go in reverse order).
+    std::unique_ptr<QTemporaryDir> m_own;
     QByteArray m_path;
     QByteArray m_tmp;
     bool m_inFolder = false;
