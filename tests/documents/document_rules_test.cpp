@@ -60,6 +60,15 @@ protected:
         return cubit.lastSavedId().value_or(QString());
     }
 
+    // A purchase bill of one line through the fixture's purchase holder; its id.
+    QString createPurchaseBill(const QString& number)
+    {
+        waitForTask(purchases().createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
+                                                    purchaseHeader(2, 100, number)));
+        EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases().state())) << failureOfPurchase(purchases()).toStdString();
+        return purchases().lastSavedId().value_or(QString());
+    }
+
     void addCurrentYear()
     {
         FinancialYearModel year{.id = kYear, .year = QStringLiteral("2026-27"), .isCurrentYear = true,
@@ -333,12 +342,7 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
              return ids;
          }},
         {"purchase", "purchases",
-         [&](const QString& number) {
-             waitForTask(purchases().createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
-                                                         purchaseHeader(2, 100, number)));
-             EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases().state())) << failureOfPurchase(purchases()).toStdString();
-             return purchases().lastSavedId().value_or(QString());
-         },
+         [&](const QString& number) { return createPurchaseBill(number); },
          [&](const QString& id) { return waitForTask(purchases().deletePurchaseOrder(id)).has_value(); },
          [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 15, std::nullopt, 2, false)); },
          [&]() -> std::optional<std::vector<QString>> {
@@ -404,12 +408,7 @@ TEST_F(DocumentRules, AMergedListDropsABillDeletedElsewhereAndKeepsOneThatSlidDo
              return std::pair{idsOf(page->rows, [](const auto& r) { return r.sale.id; }), page->totalCount};
          }},
         {"purchase",
-         [&](const QString& number) {
-             waitForTask(purchases().createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
-                                                         purchaseHeader(2, 100, number)));
-             EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases().state())) << failureOfPurchase(purchases()).toStdString();
-             return purchases().lastSavedId().value_or(QString());
-         },
+         [&](const QString& number) { return createPurchaseBill(number); },
          [&](const QString& id) { return waitForTask(purchases().deletePurchaseOrder(id)).has_value(); },
          [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 2, std::nullopt, 2, false)); },
          [&]() -> std::optional<std::pair<std::vector<QString>, qint64>> {
