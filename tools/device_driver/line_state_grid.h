@@ -14,12 +14,8 @@
 
 namespace line_state_grid {
 
-// The state's lines as the editor's rowsChanged takes them.
-inline QList<DocumentLine> editorLines(const std::vector<DocumentLine>& lines)
-{
-    return QList<DocumentLine>(lines.begin(), lines.end());
-}
-// The same, the lines moved over (as the editor's own faces hand them).
+// The state's lines as the editor's rowsChanged takes them, moved over (as the editor's own faces
+// hand them).
 inline QList<DocumentLine> editorLines(std::vector<DocumentLine>&& lines)
 {
     return QList<DocumentLine>(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));

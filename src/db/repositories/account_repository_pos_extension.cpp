@@ -14,9 +14,7 @@ std::optional<AccountModel> defaultOfType(AppDatabase& db, const QString& compan
     // Two defaults (made on two devices) or several accounts without one are not an error at the
     // counter: the oldest default serves, else the oldest account. One statement: the defaults
     // sort first.
-    const db::OrderTerm defaultsFirst{db::Expr{db::qualifiedName(t.isDefault().tableName(), t.isDefault().name(), QLatin1String(" IS 1")), {}},
-                                      true};
-    const auto rows = db.select(t).where(live).orderBy({defaultsFirst, t.createdAt().asc()}).limit(1).get();
+    const auto rows = db.select(t).where(live).orderBy({t.isDefault().desc(), t.createdAt().asc()}).limit(1).get();
     if (rows.empty())
         return std::nullopt;
     AccountModel m = AccountRepository::map(rows.front());

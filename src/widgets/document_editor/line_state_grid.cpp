@@ -4,12 +4,7 @@
 
 namespace line_rows {
 
-QList<DocumentLine> toList(const std::vector<DocumentLine>& lines)
-{
-    return QList<DocumentLine>(lines.begin(), lines.end());
-}
-
-QList<DocumentLine> toList(std::vector<DocumentLine>&& lines)
+QList<DocumentLine> toList(std::vector<DocumentLine> lines)
 {
     return QList<DocumentLine>(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }

@@ -15,9 +15,8 @@
 // The editor's list of a line grid's lines, and back.
 namespace line_rows {
 
-QList<DocumentLine> toList(const std::vector<DocumentLine>& lines);
-// The same, the lines moved over instead of copied.
-QList<DocumentLine> toList(std::vector<DocumentLine>&& lines);
+// The lines are moved over (a grid's rows are built for the call).
+QList<DocumentLine> toList(std::vector<DocumentLine> lines);
 std::vector<DocumentLine> toVector(const QList<DocumentLine>& lines);
 
 } // namespace line_rows
