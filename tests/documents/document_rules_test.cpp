@@ -377,8 +377,8 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
 }
 
 // A list that merges the newest rows (the phone lists): a bill deleted by another holder leaves
-// it once the pause after the change ends, and a live bill that only slid below the newest rows
-// stays.
+// it once the pause after the change ends, from the first page or from below it, and a live bill
+// that only slid below the newest rows stays.
 TEST_F(DocumentRules, AMergedListDropsABillDeletedElsewhereAndKeepsOneThatSlidDown)
 {
     struct Side {
@@ -434,12 +434,18 @@ TEST_F(DocumentRules, AMergedListDropsABillDeletedElsewhereAndKeepsOneThatSlidDo
         pumpFor(450);
         EXPECT_EQ(side.shown()->first, (std::vector<QString>{third, second, first}));
         EXPECT_EQ(side.shown()->second, 3);
-        // The newest, deleted by another holder, leaves the list; the rest stay.
-        ASSERT_TRUE(side.remove(third));
+        // The one below the newest two, deleted by another holder, leaves the list too.
+        ASSERT_TRUE(side.remove(first));
         ASSERT_TRUE(waitUntil([&] { return side.shown() && side.shown()->first.size() == 2u; }));
         pumpFor(450);
-        EXPECT_EQ(side.shown()->first, (std::vector<QString>{second, first}));
+        EXPECT_EQ(side.shown()->first, (std::vector<QString>{third, second}));
         EXPECT_EQ(side.shown()->second, 2);
+        // The newest, deleted by another holder, leaves the list; the rest stay.
+        ASSERT_TRUE(side.remove(third));
+        ASSERT_TRUE(waitUntil([&] { return side.shown() && side.shown()->first.size() == 1u; }));
+        pumpFor(450);
+        EXPECT_EQ(side.shown()->first, std::vector<QString>{second});
+        EXPECT_EQ(side.shown()->second, 1);
     }
     saleList.close();
     purchaseList.close();

@@ -243,15 +243,16 @@ protected:
 
 private:
     void subscribeAutoRefresh(const ListFilter& filter, int pageSize);
-    // Puts the newest rows in front of the shown ones (a shown row is replaced in place).
-    void mergeRecent(const std::vector<ListItem>& recent);
+    // Puts the newest rows (`asked` of them were asked for) in front of the shown ones (a shown row
+    // is replaced in place).
+    void mergeRecent(const std::vector<ListItem>& recent, int asked);
     void rereadShownPage();
 
     db::WatchSubscription m_subscription;
     // Reads the newest rows of the watched filter; run once the pause after a change ends, not at
     // every commit (a save or deletion does not wait for the list it changed).
-    std::function<std::vector<ListItem>()> m_readRecent;
-    int m_recentLimit = 0; // how many of the newest rows m_readRecent reads
+    std::function<std::vector<ListItem>(int count)> m_readRecent;
+    int m_recentLimit = 0; // a page: the fewest of the newest rows m_readRecent is asked for
     QTimer m_debounce;
     bool m_changed = false;
     bool m_replaceShownPage = false;

@@ -35,7 +35,12 @@ DocumentCubit<Side>::DocumentCubit(typename Side::States::State initial, std::sh
         if (!m_readRecent)
             return;
         try {
-            mergeRecent(m_readRecent());
+            // As many of the newest rows as the list holds, at least a page: a bill deleted
+            // elsewhere leaves the list even from a page appended below the first.
+            const auto* shown = std::get_if<ListLoaded>(&this->state());
+            const int held = shown ? static_cast<int>(shown->rows.size()) : 0;
+            const int asked = std::max(m_recentLimit, held);
+            mergeRecent(m_readRecent(asked), asked);
         } catch (const std::exception& e) {
             loggerDavuveZaz().error(QString::fromLatin1(Side::logTag) + QStringLiteral(" Auto-refresh stream error: ") + QString::fromUtf8(e.what()));
         }
@@ -119,7 +124,7 @@ void DocumentCubit<Side>::subscribeAutoRefresh(const ListFilter& filter, int pag
         return;
     // The rows are read when the pause after the last change ends: the change's own turn (a
     // save, a deletion) does not run the list's query, and a burst of changes reads it once.
-    auto watched = ((*m_store).*Side::watchRecent)(filter, pageSize, [this] {
+    auto watched = ((*m_store).*Side::watchRecent)(filter, [this] {
         if (this->isClosed())
             return;
         m_changed = true;
@@ -130,7 +135,7 @@ void DocumentCubit<Side>::subscribeAutoRefresh(const ListFilter& filter, int pag
 }
 
 template <typename Side>
-void DocumentCubit<Side>::mergeRecent(const std::vector<ListItem>& recent)
+void DocumentCubit<Side>::mergeRecent(const std::vector<ListItem>& recent, int asked)
 {
     const auto* shown = std::get_if<ListLoaded>(&this->state());
     if (!shown)
@@ -157,7 +162,7 @@ void DocumentCubit<Side>::mergeRecent(const std::vector<ListItem>& recent)
     // newer than the oldest of theirs (keys never fall, so a live one would be among them). A row
     // that merely slid below them stays, and so does one of the oldest's key (the keys are whole
     // seconds: it may have slid below among rows of the same second) until the list is read again.
-    const bool whole = recent.size() < static_cast<std::size_t>(m_recentLimit);
+    const bool whole = recent.size() < static_cast<std::size_t>(asked);
     const QDateTime* oldest = recent.empty() ? nullptr : &Side::listKey(recent.back());
     const auto gone = std::remove_if(next.rows.begin(), next.rows.end(), [&](const ListItem& row) {
         const auto& id = Side::rowId(row);

@@ -150,16 +150,18 @@ db::WatchSubscription watch(db::JoinedSelect q, int limit,
 }
 
 // A watched list read only when its watcher asks: `q` (its values bound now, as a watch's text is
-// built once) re-runs at `read`; `onChange` hears of every commit touching the tables it reads,
-// its own and its joined ones, as its watch would.
+// built once) re-runs at `read`, for as many of its first rows as asked; `onChange` hears of every
+// commit touching the tables it reads, its own and its joined ones, as its watch would.
 template <class ListItem>
-db::DeferredWatch<ListItem> watchDeferred(db::DatabaseEngine& db, db::JoinedSelect q, int limit,
+db::DeferredWatch<ListItem> watchDeferred(db::DatabaseEngine& db, db::JoinedSelect q,
                                           std::function<std::vector<ListItem>(const std::vector<db::JoinedRow>&)> mapRows,
                                           std::function<void()> onChange)
 {
-    q.limit(limit);
     const QStringList tables = q.readTables();
-    return {db.watchTables(tables, std::move(onChange)), [q = std::move(q), mapRows = std::move(mapRows)] { return mapRows(q.get()); }};
+    return {db.watchTables(tables, std::move(onChange)), [q = std::move(q), mapRows = std::move(mapRows)](int count) {
+                db::JoinedSelect first = q;
+                return mapRows(first.limit(count).get());
+            }};
 }
 
 } // namespace document_list_query

@@ -178,11 +178,11 @@ db::WatchSubscription PurchaseRepository::watchRecentPurchases(const PurchaseLis
         std::move(onList), std::move(onError));
 }
 
-db::DeferredWatch<PurchaseOrderListItem> PurchaseRepository::watchRecentPurchasesDeferred(const PurchaseListFilter& filter, int limit,
+db::DeferredWatch<PurchaseOrderListItem> PurchaseRepository::watchRecentPurchasesDeferred(const PurchaseListFilter& filter,
                                                                                          std::function<void()> onChange)
 {
     return document_list_query::watchDeferred<PurchaseOrderListItem>(
-        *m_db, listSelect(filter), limit, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
+        *m_db, listSelect(filter), [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
         std::move(onChange));
 }
 

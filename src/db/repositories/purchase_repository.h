@@ -77,7 +77,7 @@ public:
                                                std::function<void(const std::vector<PurchaseOrderListItem>&)> onList,
                                                std::function<void(const QString&)> onError = {});
     // The same rows read only when asked: `onChange` hears of every commit touching those tables.
-    db::DeferredWatch<PurchaseOrderListItem> watchRecentPurchasesDeferred(const PurchaseListFilter& filter, int limit,
+    db::DeferredWatch<PurchaseOrderListItem> watchRecentPurchasesDeferred(const PurchaseListFilter& filter,
                                                                           std::function<void()> onChange);
     // The bill totals from the live payment lines of each bill.
     QVariantMap getPurchaseBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,

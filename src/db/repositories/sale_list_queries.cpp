@@ -81,11 +81,11 @@ db::WatchSubscription SaleRepository::watchRecentSales(const SaleListFilter& fil
         std::move(onList), std::move(onError));
 }
 
-db::DeferredWatch<SaleOrderListItem> SaleRepository::watchRecentSalesDeferred(const SaleListFilter& filter, int limit,
+db::DeferredWatch<SaleOrderListItem> SaleRepository::watchRecentSalesDeferred(const SaleListFilter& filter,
                                                                              std::function<void()> onChange)
 {
     return document_list_query::watchDeferred<SaleOrderListItem>(
-        *m_db, listSelect(filter), limit, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
+        *m_db, listSelect(filter), [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
         std::move(onChange));
 }
 

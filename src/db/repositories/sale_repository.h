@@ -102,7 +102,7 @@ public:
                                            std::function<void(const std::vector<SaleOrderListItem>&)> onList,
                                            std::function<void(const QString&)> onError = {});
     // The same rows read only when asked: `onChange` hears of every commit touching those tables.
-    db::DeferredWatch<SaleOrderListItem> watchRecentSalesDeferred(const SaleListFilter& filter, int limit, std::function<void()> onChange);
+    db::DeferredWatch<SaleOrderListItem> watchRecentSalesDeferred(const SaleListFilter& filter, std::function<void()> onChange);
     // paidAmount, unpaidAmount, paidCount, unpaidCount, totalAmount, totalCount of the sale bills.
     QVariantMap getSaleBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,
                                     const std::optional<QDateTime>& fromDate, const std::optional<QDateTime>& toDate,
