@@ -56,12 +56,17 @@ double threadCpuSeconds()
 // With ORVANE_BENCH_PERF_FIFO and ORVANE_BENCH_PERF_ACK naming the control and acknowledgement
 // fifos of `perf record -D -1 --control=fifo:CTL,ACK` (scripts/bench-profile.sh), the profile
 // covers only the timed runs of one side (ORVANE_BENCH_PERF_SIDE: "program", the default, or
-// "floor"), not the setup around them.
+// "floor"), not the setup around them; ORVANE_BENCH_PERF_TURN ("first" or "second") keeps only
+// the runs that go first (or second) in their turn.
+bool g_runsFirst = false; // the side about to run goes first in its turn
+
 class PerfWindow {
 public:
     explicit PerfWindow(bool floorSide)
     {
-        if (fifos().control && floorSide == (qgetenv("ORVANE_BENCH_PERF_SIDE") == "floor")) {
+        static const QByteArray turn = qgetenv("ORVANE_BENCH_PERF_TURN");
+        const bool inTurn = turn.isEmpty() || (turn == "first") == g_runsFirst;
+        if (fifos().control && inTurn && floorSide == (qgetenv("ORVANE_BENCH_PERF_SIDE") == "floor")) {
             m_on = true;
             tell("enable\n");
         }
@@ -352,16 +357,24 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
     // row: whatever drifts over a row's runs (the file growing with each saved bill, the page
     // cache) falls on both alike. Which side goes first is drawn (the same draws each bench run):
     // a fixed order would line up with the log's automatic checkpoint, which comes every few
-    // commits (every fourth 20-line bill), and put every checkpoint on one side. The program's
-    // row then reports the times of its turns, or runs on its own when the floor's row was not run.
+    // commits (every fourth 20-line bill), and put every checkpoint on one side. Each side goes
+    // first in half the turns, in a shuffled order: the side that goes first reads the turn's rows
+    // into the page cache for the other (150-300 more misses, 1-4 ms of a 20-line save), and a
+    // coin's draws gave a row's program 18 of its 30 first turns in every run. The program's row then reports the times of its turns, or runs on its own when
+    // the floor's row was not run.
     struct Turns {
         std::function<double()> program;
         std::function<double()> floor;
         std::deque<double> programTimes;
         int pairs = 0;
-        std::minstd_rand draws;
+        std::vector<bool> floorFirst; // a turn's order, by turn
     };
-    auto turns = std::make_shared<Turns>(Turns{std::move(program), std::move(floor), {}, 0, std::minstd_rand(qHash(QByteArray::fromStdString(path)) | 1)});
+    std::vector<bool> order(static_cast<std::size_t>(repetitions));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i % 2 == 0;
+    std::minstd_rand draws(qHash(QByteArray::fromStdString(path)) | 1);
+    std::shuffle(order.begin(), order.end(), draws);
+    auto turns = std::make_shared<Turns>(Turns{std::move(program), std::move(floor), {}, 0, std::move(order)});
     auto add = [&](const std::string& name, std::function<double()> fn) {
         benchmark::RegisterBenchmark(name.c_str(),
                                      [fn](benchmark::State& state) {
@@ -388,15 +401,19 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
             const double seconds = run();
             return Run{seconds, g_lastCpu};
         };
-        ++turns->pairs;
-        const bool floorFirst = turns->draws() % 2 == 0;
+        const auto turn = static_cast<std::size_t>(turns->pairs++);
+        const bool floorFirst = turn < turns->floorFirst.size() ? turns->floorFirst[turn] : turn % 2 == 0;
         Run floorRun;
         Run programRun;
         if (floorFirst) {
+            g_runsFirst = true;
             floorRun = side(turns->floor);
+            g_runsFirst = false;
             programRun = side(turns->program);
         } else {
+            g_runsFirst = true;
             programRun = side(turns->program);
+            g_runsFirst = false;
             floorRun = side(turns->floor);
         }
         turns->programTimes.push_back(programRun.seconds);

@@ -3,7 +3,8 @@
 #   scripts/bench-profile.sh 'ROW REGEX' [program|floor] [perf record options...]
 # e.g. scripts/bench-profile.sh '^bill save, 20 lines' program --call-graph dwarf
 # Writes build-bench/profile-<side>.data (read it with `perf report -i ...`). Runs on the quick
-# shop; ORVANE_BENCH_FULL=1 takes the full one. Needs a built bench (scripts/bench.sh).
+# shop; ORVANE_BENCH_FULL=1 takes the full one; ORVANE_BENCH_PERF_TURN=first (or second) keeps
+# only the side's runs that go first (or second) in their turn. Needs a built bench (scripts/bench.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${ORVANE_BENCH_BUILD_DIR:-build-bench}"
