@@ -254,11 +254,6 @@ QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std:
     return stageTakenWith(std::move(staged), type, file, nullptr);
 }
 
-QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const PendingBodies::ReadRows& known)
-{
-    return stageTakenWith(std::move(staged), type, std::nullopt, &known);
-}
-
 namespace {
 
 QString stageTakenWith(SyncJson staged, const QString& type, const std::optional<QString>& file, const PendingBodies::ReadRows* known)

@@ -16,10 +16,6 @@ namespace sync_outbox {
 // SyncOutbox::stage for a body the caller hands over: the same queue row, without a copy of
 // the body first.
 QString stageTaken(SyncJson body, const QString& type, const std::optional<QString>& file = std::nullopt);
-// With the record's waiting rows of `type` as the caller read them just before in the same
-// transaction (PendingBodies::lastRowOf), which the body's staging then takes instead of reading
-// them again.
-QString stageTaken(SyncJson body, const QString& type, const PendingBodies::ReadRows& known);
 
 // Call inside the transaction of a change that moved another record as a side effect (a bill
 // moving its party's balance, a payment link moving a bill's): stages that record's body under
@@ -27,7 +23,9 @@ QString stageTaken(SyncJson body, const QString& type, const PendingBodies::Read
 // (SyncOutbox::sendStaged) sends it before its own row, so the record reaches the server with the
 // change. A change that rolls back leaves no row, and its send then does nothing.
 QString stageAlongside(SyncJson body, OutboxSend send);
-// stageAlongside with the record's waiting rows as read just before (see stageTaken).
+// stageAlongside with the record's waiting rows of `send.queueType` as the caller read them just
+// before in the same transaction (PendingBodies::lastRowOf): the staging takes them instead of
+// reading them again.
 QString stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows& known);
 
 // A body whose record is the body itself (its "id" and "version" at the top), written straight
