@@ -362,12 +362,17 @@ void remakeAll(AppDatabase& database)
         database.transaction([&] { fill(database, *offset); });
 }
 
+// refresh with the stored month offset as the caller read it.
+void refreshAt(AppDatabase& database, Side side, const std::vector<QString>& documentIds, int offset);
+
 // The documents whose rows the batch changed, made again. A line or charge deleted outside the
 // program's own writes names no document any more: the documents of the batch are made again,
-// or, when it names none, all of them.
+// or, when it names none, all of them. The offset read first serves the refresh too: nothing
+// between writes it.
 void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowChange>& changes)
 {
-    if (!offsetOf(database))
+    const std::optional<int> offset = offsetOf(database);
+    if (!offset)
         return;
     if (rebuildsWhole(database, changes.size())) {
         remakeAll(database);
@@ -450,9 +455,9 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
         return;
     }
     if (!sales.empty())
-        refresh(database, Side::sale, std::vector<QString>(sales.begin(), sales.end()));
+        refreshAt(database, Side::sale, std::vector<QString>(sales.begin(), sales.end()), *offset);
     if (!purchases.empty())
-        refresh(database, Side::purchase, std::vector<QString>(purchases.begin(), purchases.end()));
+        refreshAt(database, Side::purchase, std::vector<QString>(purchases.begin(), purchases.end()), *offset);
 }
 
 void listen(AppDatabase& database)
@@ -581,9 +586,16 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
     const std::optional<int> offset = offsetOf(database);
     if (!offset)
         return; // no sums in this file (yet): the opening makes them from the documents
+    refreshAt(database, side, documentIds, *offset);
+}
+
+namespace {
+
+void refreshAt(AppDatabase& database, Side side, const std::vector<QString>& documentIds, int offset)
+{
     const Books& b = books(side);
     const SqlValue sideValue = qint64(int(side));
-    const RefreshTexts& t = refreshTexts(b, *offset);
+    const RefreshTexts& t = refreshTexts(b, offset);
     database.transaction([&] {
         for (const QString& id : documentIds) {
             const SqlValue idValue = toSql(id);
@@ -611,5 +623,7 @@ void refresh(AppDatabase& database, Side side, const std::vector<QString>& docum
         }
     });
 }
+
+} // namespace
 
 } // namespace gst_report_sums

@@ -314,13 +314,18 @@ namespace {
 
 // Removes the pending bodies a new body of `key` under `type` replaces; returns how many, and in
 // `highest` the highest version among them.
-int removeReplaced(const PendingBodies::Key& key, const QString& type, std::optional<qint64>& highest)
+int removeReplaced(const PendingBodies::Key& key, const QString& type, std::optional<qint64>& highest,
+                   const PendingBodies::ReadRows* known = nullptr)
 {
     const bool deletion = PendingBodies::isDeletion(type);
     const QStringList kinds = deletion ? familyKinds(key.family, type) : QStringList{type};
     auto queue = getIt().get<SyncQueueRepository>();
     int removed = 0;
-    for (const auto& row : candidates(kinds, key.recordId)) {
+    std::vector<SyncQueueData> read;
+    const bool held = known && known->recordId == key.recordId && known->kinds == kinds;
+    if (!held)
+        read = candidates(kinds, key.recordId);
+    for (const auto& row : held ? known->rows : read) {
         const RowFacts old = factsOf(row);
         if (!old.decoded)
             continue;
@@ -348,11 +353,16 @@ std::optional<PendingBodies::Key> keyOfWritten(const std::optional<QString>& rec
 
 int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
 {
+    return supersedeOlder(body, type, nullptr);
+}
+
+int PendingBodies::supersedeOlder(SyncJson& body, const QString& type, const ReadRows* known)
+{
     const auto key = keyOf(type, body);
     if (!key)
         return 0;
     std::optional<qint64> highest;
-    const int removed = removeReplaced(*key, type, highest);
+    const int removed = removeReplaced(*key, type, highest, known);
     if (highest)
         raiseAbove(body, type, *highest);
     return removed;
@@ -528,10 +538,13 @@ std::vector<SyncQueueData> PendingBodies::rowsOf(const Key& key, const QStringLi
     return out;
 }
 
-std::optional<PendingBodies::PendingRow> PendingBodies::lastRowOf(const Key& key, const QStringList& kinds)
+std::optional<PendingBodies::PendingRow> PendingBodies::lastRowOf(const Key& key, const QStringList& kinds, ReadRows* read)
 {
     std::optional<PendingRow> last;
-    for (auto& row : candidates(kinds, key.recordId)) {
+    auto rows = candidates(kinds, key.recordId);
+    if (read)
+        *read = ReadRows{key.recordId, kinds, rows};
+    for (auto& row : rows) {
         std::optional<SyncJson> body;
         const auto k = factsOf(row, &body);
         // The facts of a text decoded here are kept with that text: the caller restages the row's

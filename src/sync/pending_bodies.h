@@ -62,6 +62,17 @@ public:
     // replaces (also one being sent right now; its send then ends without effect) and raises the
     // body's version above theirs. Returns the number of rows removed.
     static int supersedeOlder(SyncJson& body, const QString& type);
+    // The rows a look-up read of one record's waiting bodies of `kinds` (queue order, as stored
+    // then), for a caller that stages the record's next body right after in the same transaction
+    // with no queue write between: its supersedeOlder takes them instead of reading them again.
+    struct ReadRows {
+        QString recordId;
+        QStringList kinds;
+        std::vector<SyncQueueData> rows;
+    };
+    // supersedeOlder with the record's waiting rows as `known` read them (when they are the
+    // record and kinds it replaces; else they are read).
+    static int supersedeOlder(SyncJson& body, const QString& type, const ReadRows* known);
     // supersedeOlder for a body whose record is the body itself, before its text is written:
     // removes the pending bodies the record's new one replaces and returns the version the new body
     // takes (`version`, or one above the highest among theirs when that is not below it).
@@ -103,7 +114,8 @@ public:
         SyncQueueData row;
         std::optional<SyncJson> body;
     };
-    static std::optional<PendingRow> lastRowOf(const Key& key, const QStringList& kinds);
+    // With `read`, the rows it read are kept there too.
+    static std::optional<PendingRow> lastRowOf(const Key& key, const QStringList& kinds, ReadRows* read = nullptr);
     // Of `rows` (queue order), the ids of those a later row of the same record replaces (same
     // kind, or a later deletion of the record).
     static QStringList replacedRows(const std::vector<SyncQueueData>& rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/pending_bodies.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_registry.h"
 
@@ -22,6 +23,10 @@ QString stageTaken(SyncJson body, const QString& type, const std::optional<QStri
 // (SyncOutbox::sendStaged) sends it before its own row, so the record reaches the server with the
 // change. A change that rolls back leaves no row, and its send then does nothing.
 QString stageAlongside(SyncJson body, OutboxSend send);
+// stageAlongside with the record's waiting rows of `send.queueType` as the caller read them just
+// before in the same transaction (PendingBodies::lastRowOf): the staging takes them instead of
+// reading them again.
+QString stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows& known);
 
 // A body whose record is the body itself (its "id" and "version" at the top), written straight
 // as its queue row's text instead of built as JSON first. It holds no file ("logo", "expense").

@@ -1,6 +1,7 @@
 #include "pos/pos_fixture.h"
 
 #include "api/requests/record_sync_payloads.h"
+#include "db/repositories/sale_additional_charge_repository.h"
 #include "db/warehouse_stock_sums.h"
 #include "models/json_text.h"
 #include "utils/bounded_json.h"
@@ -347,6 +348,55 @@ TEST_F(DocumentBodyText, ADeletedBillsQueuedTextIsTheBodyOfWhatItRemoved)
     Json built = saleTree(*sentBody);
     built["deleted_at"] = (*sentBody)["deleted_at"];
     EXPECT_EQ(json_text::compact(built), posted.back().toStdString());
+}
+
+// A bill paid by bank and linked to two earlier payments, with a charge, deleted: every payment
+// row it held goes (its bank line and both halves of each link, each once), the body carries
+// exactly those rows and the charge, and the earlier payments have their whole balance again.
+TEST_F(DocumentBodyText, ADeletedBillsBodyCarriesEachPaymentRowItRemovedOnce)
+{
+    SaleCubit& cubit = sales();
+    const QString line = QStringLiteral("line-DEL-LINKS");
+    const AdditionalChargeModel charge{.id = QStringLiteral("charge-DEL-LINKS"), .name = QStringLiteral("Freight"), .amount = 20};
+    waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line)},
+                                      links({{"pay-in-1", 50}, {"pay-in-2", 30}}), {pay(3, 100, QStringLiteral("acc-bank"))},
+                                      saleHeader(2, 200, QStringLiteral("DEL-LINKS")), std::vector<AdditionalChargeModel>{charge}, std::nullopt));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+    const QString id = *cubit.lastSavedId();
+    const qint64 storedVersion = repo<SaleRepository>()->getById(id)->version;
+
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(id)).has_value());
+    const Json body = expectDeletionBody(QStringLiteral("sale_order"), id, storedVersion, std::nullopt, before, QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(body.is_object());
+    const QString txn = QString::fromStdString(body["transaction"]["id"].get<std::string>());
+
+    std::multiset<std::string> sent;
+    for (const Json& p : body["payments"])
+        sent.insert(p["id"].get<std::string>());
+    std::multiset<std::string> stored;
+    std::map<QString, int> halves;
+    for (const auto& r : rows(QStringLiteral("SELECT id, transaction_id, payment_transaction_id, deleted_at FROM transaction_payments "
+                                             "WHERE transaction_id = ? OR payment_transaction_id = ?"),
+                              {db::toSql(txn), db::toSql(txn)})) {
+        SCOPED_TRACE(r.readText(QStringLiteral("id")).toStdString());
+        EXPECT_FALSE(r.readText(QStringLiteral("deleted_at")).isEmpty()) << "every row of the bill is soft-deleted";
+        stored.insert(r.readText(QStringLiteral("id")).toStdString());
+        const QString other = r.readText(QStringLiteral("transaction_id")) == txn ? r.readText(QStringLiteral("payment_transaction_id"))
+                                                                                  : r.readText(QStringLiteral("transaction_id"));
+        if (!other.isEmpty())
+            ++halves[other];
+    }
+    EXPECT_EQ(sent, stored) << "the body carries each removed row once";
+    EXPECT_EQ(stored.size(), 5u);
+    EXPECT_EQ(halves, (std::map<QString, int>{{QStringLiteral("pay-in-1"), 2}, {QStringLiteral("pay-in-2"), 2}}));
+    EXPECT_EQ(repo<TransactionRepository>()->getById(QStringLiteral("pay-in-1"))->balanceAmount, 500);
+    EXPECT_EQ(repo<TransactionRepository>()->getById(QStringLiteral("pay-in-2"))->balanceAmount, 200);
+
+    ASSERT_EQ(body["additional_charges"].size(), 1u);
+    EXPECT_EQ(body["additional_charges"][0]["id"], "charge-DEL-LINKS");
+    EXPECT_TRUE(repo<SaleAdditionalChargeRepository>()->getBySaleId(id).empty()) << "the charge is soft-deleted";
+    EXPECT_EQ(rows(QStringLiteral("SELECT id FROM additional_charges WHERE sale_id = ? AND deleted_at IS NOT NULL"), {db::toSql(id)}).size(), 1u);
 }
 
 // A purchase bill's deletion queues the purchase's body of what it removed, as the outbox built it

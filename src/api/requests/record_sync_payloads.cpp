@@ -270,7 +270,7 @@ SaleOrderRequest::Parts SaleOrderRequest::partsOf(const Inputs& in)
                  .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
                  .additionalCharges = in.additionalCharges,
                  .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
-                 .warehouseItemUpdates = in.warehouseItemUpdates,
+                 .warehouseItemUpdates = in.warehouseItemUpdates ? &*in.warehouseItemUpdates : nullptr,
                  .saleItemBatches = in.saleItemBatches ? &*in.saleItemBatches : nullptr,
                  .batches = in.batches ? &*in.batches : nullptr};
 }
@@ -288,7 +288,7 @@ OrderedJson SaleOrderRequest::buildPayload(Parts in)
     body["additional_charges"] = chargesOf(in.additionalCharges, "sale_id", in.sale.id);
     if (in.updatedParty)
         body["updated_party"] = cleaned(in.updatedParty->toJson(), Clean::LocalAndConflict);
-    body["warehouse_item_updates"] = passedThrough(std::move(in.warehouseItemUpdates));
+    body["warehouse_item_updates"] = passedThrough(in.warehouseItemUpdates);
     if (in.saleItemBatches && !in.saleItemBatches->empty())
         body["sale_batch_items"] = cleanedList(*in.saleItemBatches, Clean::LocalAndConflict);
     if (in.batches && !in.batches->empty()) {
@@ -322,7 +322,7 @@ std::string SaleOrderRequest::bodyText(const Parts& in, std::optional<qint64> ve
     body.json("additional_charges", chargesOf(in.additionalCharges, "sale_id", in.sale.id));
     if (in.updatedParty)
         body.record("updated_party", *in.updatedParty);
-    body.passed("warehouse_item_updates", in.warehouseItemUpdates ? &*in.warehouseItemUpdates : nullptr);
+    body.passed("warehouse_item_updates", in.warehouseItemUpdates);
     if (in.saleItemBatches && !in.saleItemBatches->empty())
         body.list("sale_batch_items", *in.saleItemBatches);
     if (in.batches && !in.batches->empty()) {
@@ -376,7 +376,7 @@ PurchaseOrderRequest::Parts PurchaseOrderRequest::partsOf(const Inputs& in)
                  .accountTransactions = in.accountTransactions,
                  .linkedPayments = in.linkedPayments ? &*in.linkedPayments : nullptr,
                  .updatedParty = in.updatedParty ? &*in.updatedParty : nullptr,
-                 .warehouseItemUpdates = in.warehouseItemUpdates,
+                 .warehouseItemUpdates = in.warehouseItemUpdates ? &*in.warehouseItemUpdates : nullptr,
                  .additionalCharges = in.additionalCharges ? &*in.additionalCharges : nullptr,
                  .batches = in.batches ? &*in.batches : nullptr,
                  .purchaseItemBatches = in.purchaseItemBatches ? &*in.purchaseItemBatches : nullptr};
@@ -404,7 +404,7 @@ OrderedJson PurchaseOrderRequest::buildPayload(Parts in)
                                      : OrderedJson::array();
     if (in.updatedParty)
         body["updated_party"] = cleaned(in.updatedParty->toJson(), Clean::LocalAndConflict);
-    body["warehouse_item_updates"] = passedThrough(std::move(in.warehouseItemUpdates));
+    body["warehouse_item_updates"] = passedThrough(in.warehouseItemUpdates);
     if (in.batches && !in.batches->empty())
         body["batches"] = cleanedList(*in.batches, Clean::LocalAndConflict);
     if (in.purchaseItemBatches && !in.purchaseItemBatches->empty())
@@ -429,7 +429,7 @@ std::string PurchaseOrderRequest::bodyText(const Parts& in, std::optional<qint64
               in.additionalCharges ? chargesOf(*in.additionalCharges, "purchase_id", in.purchase.id) : OrderedJson::array());
     if (in.updatedParty)
         body.record("updated_party", *in.updatedParty);
-    body.passed("warehouse_item_updates", in.warehouseItemUpdates ? &*in.warehouseItemUpdates : nullptr);
+    body.passed("warehouse_item_updates", in.warehouseItemUpdates);
     if (in.batches && !in.batches->empty())
         body.list("batches", *in.batches);
     if (in.purchaseItemBatches && !in.purchaseItemBatches->empty())

@@ -53,7 +53,7 @@ struct SaleOrderRequest {
         std::optional<std::vector<BatchModel>> batches;
     };
     // The same parts read where the caller holds them, nothing copied first: a null pointer is
-    // what an empty optional of Inputs is. The warehouse updates are taken over.
+    // what an empty optional of Inputs is.
     struct Parts {
         const SaleModel& sale;
         const std::vector<SaleItemModel>& items;
@@ -64,7 +64,7 @@ struct SaleOrderRequest {
         const OrderedJson* linkedPayments = nullptr;
         const std::vector<AdditionalChargeModel>& additionalCharges;
         const PartyModel* updatedParty = nullptr;
-        std::optional<OrderedJson> warehouseItemUpdates;
+        const OrderedJson* warehouseItemUpdates = nullptr;
         const std::vector<SaleItemBatchModel>* saleItemBatches = nullptr;
         const std::vector<BatchModel>* batches = nullptr;
     };
@@ -108,7 +108,7 @@ struct PurchaseOrderRequest {
         const std::vector<AccountTransactionModel>& accountTransactions;
         const OrderedJson* linkedPayments = nullptr;
         const PartyModel* updatedParty = nullptr;
-        std::optional<OrderedJson> warehouseItemUpdates;
+        const OrderedJson* warehouseItemUpdates = nullptr;
         const std::vector<AdditionalChargeModel>* additionalCharges = nullptr;
         const std::vector<BatchModel>* batches = nullptr;
         const std::vector<PurchaseItemBatchModel>* purchaseItemBatches = nullptr;

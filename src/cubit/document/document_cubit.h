@@ -42,7 +42,7 @@ struct DocumentBodyParts {
     std::vector<AccountTransactionModel> entries;
     OrderedJson linked = OrderedJson::array();
     std::optional<PartyModel> party;
-    std::vector<OrderedJson> warehouseUpdates;
+    OrderedJson warehouseUpdates = OrderedJson::array();
 };
 
 // The shared half of the sale and purchase document holders: the store of the side, the item

@@ -68,14 +68,6 @@ std::vector<BatchModel> batchesOf(const std::vector<QString>& batchIds)
     return repo<BatchRepository>()->getByIds(batchIds);
 }
 
-OrderedJson jsonArray(const std::vector<OrderedJson>& items)
-{
-    OrderedJson a = OrderedJson::array();
-    for (const auto& i : items)
-        a.push_back(i);
-    return a;
-}
-
 qint64 partyDirection(bool sale, qint64 type)
 {
     if (sale)
@@ -153,9 +145,11 @@ LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, 
 {
     LedgerRemoval out;
     // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).
-    const double partyAmount = DocumentLedger::partyAmount(txn.amount, repo<TransactionPaymentRepository>()->listByTransaction(*txn.id));
-    const auto links = ledger.removeLinks(*txn.id, now);
-    const auto removed = ledger.removePaymentLines(*txn.id, now);
+    // Its live lines are read once: taking the links away writes only link rows of them.
+    const auto lines = repo<TransactionPaymentRepository>()->listByTransaction(*txn.id);
+    const double partyAmount = DocumentLedger::partyAmount(txn.amount, lines);
+    const auto links = ledger.removeLinks(*txn.id, lines, now);
+    const auto removed = ledger.removePaymentLines(*txn.id, lines, now);
     if (documentType == DocumentType::bill || documentType == DocumentType::returnNote) {
         const auto moved = ledger.moveParty(partyId, txn.transactionType, -partyAmount);
         out.party = moved ? moved : repo<PartyRepository>()->getById(partyId);

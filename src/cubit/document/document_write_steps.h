@@ -72,8 +72,6 @@ std::vector<BatchModel> batchesOfPicks(const std::vector<Pick>& picks)
     return batchesOf(ids);
 }
 
-OrderedJson jsonArray(const std::vector<OrderedJson>& items);
-
 template <typename Line>
 std::vector<QString> itemIdsOf(const std::vector<Line>& lines)
 {
@@ -111,7 +109,7 @@ struct LedgerWrite {
     PaymentLinesResult paid;
     LinksResult linked;
     std::optional<PartyModel> party;
-    std::vector<OrderedJson> warehouseUpdates;
+    OrderedJson warehouseUpdates = OrderedJson::array();
     // The payment lines and both halves of the links, as the body carries them.
     std::vector<TransactionPaymentModel> bodyPayments() const;
 };

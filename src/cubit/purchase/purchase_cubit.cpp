@@ -102,7 +102,7 @@ PurchaseOrderRequest::Parts bodyParts(const PurchaseParts& p, std::vector<BatchM
                                        .accountTransactions = p.entries,
                                        .linkedPayments = &p.linked,
                                        .updatedParty = p.party ? &*p.party : nullptr,
-                                       .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
+                                       .warehouseItemUpdates = &p.warehouseUpdates,
                                        .additionalCharges = p.charges ? &*p.charges : nullptr,
                                        .batches = !rows ? nullptr : p.batchesAfter ? &*p.batchesAfter : &batches,
                                        .purchaseItemBatches = rows ? &p.rows : nullptr};

@@ -87,7 +87,7 @@ SaleOrderRequest::Parts bodyParts(const SaleParts& p, std::vector<BatchModel>& b
                                    .linkedPayments = &p.linked,
                                    .additionalCharges = p.charges,
                                    .updatedParty = p.party ? &*p.party : nullptr,
-                                   .warehouseItemUpdates = jsonArray(p.warehouseUpdates),
+                                   .warehouseItemUpdates = &p.warehouseUpdates,
                                    .saleItemBatches = picked ? &*p.picks : nullptr,
                                    .batches = !picked ? nullptr : p.batchesAfter ? &*p.batchesAfter : &batches};
 }
@@ -374,8 +374,9 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
             parts.batchesAfter = stock.takeUndoneBatches();
         };
         const auto removal = removeInto(parts, &SaleParts::sale, stored, stored.customerId, now, stock, ledger, written, undoPicks);
-        parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
-        repo<SaleAdditionalChargeRepository>()->saveAllForSale(id, {});
+        auto charges = repo<SaleAdditionalChargeRepository>();
+        parts.charges = charges->getBySaleId(id);
+        charges->softDeleteAll(parts.charges);
         finishRemoval(parts, removal, stored, now, stock);
 
         // The converted source gets back what the conversion took from it.

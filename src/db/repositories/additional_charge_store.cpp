@@ -111,6 +111,12 @@ void AdditionalChargeStore::saveAllForDocument(const QString& documentId, const 
     }
 }
 
+void AdditionalChargeStore::softDeleteAll(const std::vector<AdditionalChargeModel>& live)
+{
+    for (const auto& m : live)
+        softDelete(m.id);
+}
+
 void AdditionalChargeStore::syncFromServer(const QString& documentId, const std::vector<AdditionalChargeModel>& charges)
 {
     m_db->deleteWhere(m_db->additionalCharges(), documentColumn().equals(documentId));

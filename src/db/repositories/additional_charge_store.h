@@ -26,6 +26,9 @@ public:
     // Makes the document's stored charges match the list: missing ones soft-deleted, known ids
     // updated (and revived), new ones inserted.
     void saveAllForDocument(const QString& documentId, const std::vector<AdditionalChargeModel>& charges);
+    // saveAllForDocument with an empty list, for a caller that holds the document's live charges
+    // (getByDocumentId in the same transaction): each is soft-deleted, none read again.
+    void softDeleteAll(const std::vector<AdditionalChargeModel>& live);
     // Removes every stored charge of the document (deleted ones too) and inserts the list.
     void syncFromServer(const QString& documentId, const std::vector<AdditionalChargeModel>& charges);
 

@@ -181,7 +181,9 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
     if (id.isEmpty())
         return;
     SyncJson body;
-    auto last = PendingBodies::lastRowOf({PendingBodies::family(type), id}, {type});
+    // The rows read here are the ones the staging below replaces: it takes them, not a second read.
+    PendingBodies::ReadRows waiting;
+    auto last = PendingBodies::lastRowOf({PendingBodies::family(type), id}, {type}, &waiting);
     if (last) {
         // The queued whole body with what the party now holds; staged as a new body, the old row
         // goes (also one on its way, whose answer then changes nothing) and the version rises above
@@ -226,7 +228,7 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
             getIt().get<PartyRepository>()->setConflictState(id, flag);
     };
     send.logTag = QStringLiteral("[Party] PartyRepository balance");
-    sync_outbox::stageAlongside(std::move(body), std::move(send));
+    sync_outbox::stageAlongside(std::move(body), std::move(send), waiting);
 }
 
 void PartyRepository::markSynced(const QString& id)

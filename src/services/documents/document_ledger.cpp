@@ -386,11 +386,12 @@ std::optional<PartyModel> DocumentLedger::moveParty(const QString& partyId, qint
     return getIt().get<PartyRepository>()->updateBalance(partyId, direction, amount);
 }
 
-PaymentLinesResult DocumentLedger::removePaymentLines(const QString& transactionId, const QDateTime& now)
+PaymentLinesResult DocumentLedger::removePaymentLines(const QString& transactionId, const std::vector<TransactionPaymentModel>& liveLines,
+                                                     const QDateTime& now)
 {
     auto payments = getIt().get<TransactionPaymentRepository>();
     PaymentLinesResult result;
-    for (const auto& l : payments->listByTransaction(transactionId)) {
+    for (const auto& l : liveLines) {
         if (l.paymentType == PaymentLineType::link || !l.id)
             continue;
         removePaymentLine(*payments, l, now, result);

@@ -79,8 +79,9 @@ public:
     // has open (its balance plus what this document already holds of it) throws.
     LinksResult writeLinks(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now);
     // Removes every link of the document (both halves) and gives the earlier payments their
-    // balance back.
-    LinksResult removeLinks(const QString& documentTxnId, const QDateTime& now);
+    // balance back. `liveLines` are the document transaction's live payment lines as read in this
+    // change before any of them was written (listByTransaction): its own halves are found there.
+    LinksResult removeLinks(const QString& documentTxnId, const std::vector<TransactionPaymentModel>& liveLines, const QDateTime& now);
 
     // An amount in paise: two decimals, a tie away from zero.
     static double paise(double amount);
@@ -116,8 +117,10 @@ public:
     std::optional<PartyModel> moveParty(const QString& partyId, qint64 direction, double amount);
 
     // Soft-deletes every payment line of the transaction that is not a link, with their cheques and
-    // the transaction's account entries; returns what was removed.
-    PaymentLinesResult removePaymentLines(const QString& transactionId, const QDateTime& now);
+    // the transaction's account entries; returns what was removed. `liveLines` are its live payment
+    // lines as read in this change before any line that is not a link was written.
+    PaymentLinesResult removePaymentLines(const QString& transactionId, const std::vector<TransactionPaymentModel>& liveLines,
+                                          const QDateTime& now);
 
     // The editor's maps of the document's current links: "transactionId", "transactionObj" (the
     // payment with this link's amount given back), "date", "type", "typeName", "refNo", "total",
@@ -132,6 +135,10 @@ private:
     // (unsynced, stamped `now`) and the cheque to `result`.
     void removePaymentLine(TransactionPaymentRepository& payments, const TransactionPaymentModel& line,
                            const QDateTime& now, PaymentLinesResult& result);
+    // writeLinks, finding the document's own half of a link among `ownLines` when it is given
+    // (the document transaction's live lines as read before), else by reading it.
+    LinksResult writeLinksWith(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now,
+                               const std::vector<TransactionPaymentModel>* ownLines);
     // `stored` is the linked transaction as read in this step.
     TransactionModel moveBalance(const TransactionModel& stored, double amount, const QDateTime& now);
     // The entries of a transaction made in this save, whose live lines are `lines` as just

@@ -46,10 +46,21 @@ TransactionPaymentModel linkHalf(const QString& on, const QString& other, double
     return l;
 }
 
-// The document's own half of the link whose other half sits on `linkedId`.
-std::optional<TransactionPaymentModel> ownHalf(TransactionPaymentRepository& payments, const QString& linkedId, const QString& documentTxnId)
+// The document's own half of the link whose other half sits on `linkedId`: the first live link
+// row of the document naming it, as linkRow reads it; found among `ownLines` when they are given
+// (the document's live lines in the order the file keeps them, which is linkRow's order among
+// the link rows of one transaction), leaving out `removed`, a row soft-deleted since they were read.
+std::optional<TransactionPaymentModel> ownHalf(TransactionPaymentRepository& payments, const QString& linkedId, const QString& documentTxnId,
+                                               const std::vector<TransactionPaymentModel>* ownLines,
+                                               const std::optional<QString>& removed = std::nullopt)
 {
-    return payments.linkRow(documentTxnId, linkedId);
+    if (!ownLines)
+        return payments.linkRow(documentTxnId, linkedId);
+    for (const auto& l : *ownLines)
+        if (l.paymentType == PaymentLineType::link && l.paymentTransactionId == linkedId && l.transactionId == documentTxnId && !l.deletedAt
+            && !(removed && l.id == removed))
+            return l;
+    return std::nullopt;
 }
 
 } // namespace
@@ -99,6 +110,12 @@ double DocumentLedger::linkedPaid(const std::vector<LinkRequest>& links)
 
 LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now)
 {
+    return writeLinksWith(documentTxnId, links, now, nullptr);
+}
+
+LinksResult DocumentLedger::writeLinksWith(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now,
+                                           const std::vector<TransactionPaymentModel>* ownLines)
+{
     auto payments = getIt().get<TransactionPaymentRepository>();
     auto transactions = getIt().get<TransactionRepository>();
     std::map<QString, TransactionPaymentModel> stored; // by linked transaction
@@ -118,7 +135,7 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
         a.deletedAt = now;
         a.updatedAt = now;
         result.lines.push_back(a);
-        if (const auto own = ownHalf(*payments, linkedId, documentTxnId); own && own->id) {
+        if (const auto own = ownHalf(*payments, linkedId, documentTxnId, ownLines, half.id); own && own->id) {
             payments->softDelete(*own->id);
             TransactionPaymentModel b = *own;
             b.deletedAt = now;
@@ -173,7 +190,7 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
         a.isSynced = false;
         payments->upsert(a);
         result.lines.push_back(a);
-        if (auto own = ownHalf(*payments, link.transactionId, documentTxnId)) {
+        if (auto own = ownHalf(*payments, link.transactionId, documentTxnId, ownLines)) {
             own->amount = link.amount;
             own->paymentDate = now;
             own->updatedAt = now;
@@ -195,9 +212,10 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
     return result;
 }
 
-LinksResult DocumentLedger::removeLinks(const QString& documentTxnId, const QDateTime& now)
+LinksResult DocumentLedger::removeLinks(const QString& documentTxnId, const std::vector<TransactionPaymentModel>& liveLines,
+                                        const QDateTime& now)
 {
-    return writeLinks(documentTxnId, {}, now);
+    return writeLinksWith(documentTxnId, {}, now, &liveLines);
 }
 
 void DocumentLedger::checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links)

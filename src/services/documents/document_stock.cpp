@@ -590,10 +590,10 @@ std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QStrin
                          [&] { repo->softDeleteBatchesForPurchase(purchaseId); }, m_undoneBatches);
 }
 
-std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)
+nlohmann::ordered_json DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)
 {
-    std::vector<nlohmann::ordered_json> out;
-    out.reserve(itemIds.size());
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    out.get_ref<nlohmann::ordered_json::array_t&>().reserve(itemIds.size());
     auto stock = getIt().get<WarehousesItemsRepository>();
     const std::string now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
     const std::string warehouse = warehouseId.toStdString();

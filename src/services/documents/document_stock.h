@@ -129,9 +129,9 @@ public:
     // Undoes the stored rows of the purchase on their batches and soft-deletes them; returns them.
     std::vector<PurchaseItemBatchModel> undoPurchaseRows(const QString& purchaseId, qint64 type);
 
-    // The per-warehouse stock maps of the payloads: one per line whose item is known, with the
-    // stored quantity after the change.
-    std::vector<nlohmann::ordered_json> warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId);
+    // The per-warehouse stock maps of the payloads, as one JSON array: one per line whose item is
+    // known, with the stored quantity after the change.
+    nlohmann::ordered_json warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId);
 
 private:
     std::vector<StockTransactionModel> storedMovements(const StockDocument& doc);
