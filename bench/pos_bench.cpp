@@ -204,7 +204,10 @@ void addCounterPaths(report_bench::Context& c)
 
     const QString code = codeOf(4321 % std::max(1, c.size.items));
     benchpaths::addReadPath(*c.db, c.plain, scanPath, 50, [counter, code] { counter->scanAndDrop(code); });
-    benchpaths::addReadPath(*c.db, c.plain, searchPath, 50, [counter] { counter->search(QStringLiteral("rice")); });
+    // A tab of its own: a search stays on the counter it was made on, and the checkout's next
+    // bill would then read the whole catalogue again (a reset its captured statements lack).
+    auto browser = std::make_shared<Counter>();
+    benchpaths::addReadPath(*c.db, c.plain, searchPath, 50, [browser] { browser->search(QStringLiteral("rice")); });
 
     // Each run closes a session opened just before it.
     auto closer = std::make_shared<Counter>();

@@ -6,6 +6,7 @@
 #include "db/repositories/item_repository_pos_extension.h"
 #include "db/repositories/party_repository_pos_extension.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -223,6 +224,19 @@ TEST_F(PosRepositories, CataloguePagesCountsAndSearchesLiterally)
     EXPECT_DOUBLE_EQ(page[0].availableQuantity, 7);
     EXPECT_DOUBLE_EQ(page[1].availableQuantity, 0);
     EXPECT_EQ(page[0].item.unit, std::nullopt);
+
+    // The quantities a bill reads again after a checkout are those the catalogue shows: the
+    // newest stock row of an item in the warehouse, whatever order the rows were written in.
+    database->customStatement(QStringLiteral("INSERT INTO warehouses_items (id, warehouse_id, item_id, available_quantity, created_at, updated_at) "
+                                             "VALUES ('w4', 'wh-1', 'Soap42', 3, 1, 5), ('w5', 'wh-1', 'Soap42', 8, 1, 9), "
+                                             "('w6', 'wh-1', 'Soap42', 1, 1, 7)"));
+    const auto shown = items->fetchItemsForPOS(kCompany, 0, QStringLiteral("wh-1"), std::nullopt, QStringLiteral("soap 4"));
+    const auto soap42 = std::find_if(shown.begin(), shown.end(), [](const auto& row) { return row.item.item.id == QStringLiteral("Soap42"); });
+    ASSERT_NE(soap42, shown.end());
+    EXPECT_DOUBLE_EQ(soap42->availableQuantity, 8);
+    const std::map<QString, double> expected{{QStringLiteral("Soap42"), 8}, {QStringLiteral("Soap44"), 7}};
+    EXPECT_EQ(items->availableQuantities(QStringLiteral("wh-1"), {QStringLiteral("Soap42"), QStringLiteral("Soap43"), QStringLiteral("Soap44")}),
+              expected);
 }
 
 // The search reads the items' search store; it finds exactly the items whose lowered name, code

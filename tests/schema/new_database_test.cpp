@@ -124,6 +124,7 @@ TEST_F(SchemaTest, AFileOfThisVersionGetsItsMissingIndexesBackAndLosesReplacedOn
         AppDatabase first;
         complete = indexNames(first);
         ASSERT_TRUE(complete.contains(QStringLiteral("idx_transactions_type_date")));
+        ASSERT_TRUE(complete.contains(QStringLiteral("idx_pos_terminal_sessions_terminal_newest")));
     }
     struct Case {
         const char* name;
@@ -132,6 +133,7 @@ TEST_F(SchemaTest, AFileOfThisVersionGetsItsMissingIndexesBackAndLosesReplacedOn
         {"an ordinary start", {}},
         {"two declared indexes dropped",
          {QStringLiteral("DROP INDEX idx_transactions_type_date"), QStringLiteral("DROP INDEX idx_sales_company_type_date_live")}},
+        {"made before the terminals' sessions had their index", {QStringLiteral("DROP INDEX idx_pos_terminal_sessions_terminal_newest")}},
         {"an index a wider one replaced",
          {QStringLiteral("CREATE INDEX idx_sales_company_type_date_no ON sales (company_id, type, order_date, order_no)")}},
     };

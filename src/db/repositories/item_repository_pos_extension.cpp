@@ -147,13 +147,22 @@ std::map<QString, double> ItemRepositoryPosExtension::availableQuantities(const 
         marks << QStringLiteral("?");
         args.push_back(db::toSql(id));
     }
-    // Newest first within an item: the first row met of an item is the one the catalogue shows.
-    const auto rows = m_db.customSelect(QStringLiteral("SELECT wi.item_id AS item_id, wi.available_quantity AS qty FROM warehouses_items wi "
-                                                       "WHERE wi.warehouse_id = ? AND wi.item_id IN (%1) ORDER BY wi.item_id, wi.updated_at DESC")
+    // The newest row of an item is the one the catalogue shows. It is picked here rather than
+    // sorted for in the statement, which would build a temporary tree at every bill.
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT wi.item_id AS item_id, wi.available_quantity AS qty, wi.updated_at AS at "
+                                                       "FROM warehouses_items wi WHERE wi.warehouse_id = ? AND wi.item_id IN (%1)")
                                             .arg(marks.join(QLatin1Char(','))),
                                         args);
-    for (const auto& r : rows)
-        out.emplace(r.readText(QStringLiteral("item_id")), r.readReal(QStringLiteral("qty")));
+    std::map<QString, qint64> newest;
+    for (const auto& r : rows) {
+        QString id = r.readText(QStringLiteral("item_id"));
+        const qint64 at = r.readInt(QStringLiteral("at"));
+        const auto seen = newest.find(id);
+        if (seen != newest.end() && seen->second >= at)
+            continue;
+        newest.insert_or_assign(id, at);
+        out.insert_or_assign(std::move(id), r.readReal(QStringLiteral("qty")));
+    }
     return out;
 }
 

@@ -94,9 +94,12 @@ std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::newestActiv
 {
     try {
         auto& t = m_db.posTerminalSessions();
+        // Of sessions opened at the same moment, the one written first (the terminal's index
+        // keeps them in that order, so the newest is its first entry and no sort is made).
         auto rows = m_db.select(t)
                         .where(owner && t.isActive().equals(true) && t.closedAt().isNull())
-                        .orderBy({t.createdAt().desc(), t.startedAt().desc()})
+                        .orderBy({t.createdAt().desc(), t.startedAt().desc(),
+                                  db::OrderTerm{db::Expr::raw(QStringLiteral("%1.rowid").arg(db::quoteIdentifier(t.aliasedName())))}})
                         .limit(1)
                         .get();
         if (rows.empty())
@@ -155,7 +158,7 @@ void PosTerminalSessionRepository::addSale(const QString& terminalId, const std:
             QStringLiteral("UPDATE pos_terminal_sessions SET total_sales = total_sales + ?, total_cash_sales = total_cash_sales + ?, "
                            "total_upi_sales = total_upi_sales + ?, total_transactions = total_transactions + 1, updated_at = ? "
                            "WHERE id = (")
-                + session + QStringLiteral(" ORDER BY created_at DESC, started_at DESC LIMIT 1)"),
+                + session + QStringLiteral(" ORDER BY created_at DESC, started_at DESC, rowid LIMIT 1)"),
             args, {QStringLiteral("pos_terminal_sessions")});
         if (changed == 0)
             throw noActiveSession(terminalId);
