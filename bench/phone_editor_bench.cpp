@@ -171,7 +171,15 @@ void addPhoneEditorPaths(report_bench::Context& c)
     }
 
     if (benchpaths::selected(kBillPath) || benchpaths::selected(kOpenPath)) {
-        // The statements of one fill and save, replayed with fresh ids for the floor.
+        // The statements of one fill and save, replayed with fresh ids for the floor. A bill is
+        // filled and saved first, untimed: the first save on the connection asks once for the
+        // triggers of the tables its inserts follow up, which no later save (no timed run) asks
+        // again, so the captured run is one like those the program's side times.
+        {
+            PhoneBill warm;
+            warm.fill(20);
+            warm.save();
+        }
         QString captured;
         std::vector<CapturedStatement> statements;
         {

@@ -43,6 +43,67 @@ TEST_F(GridStateTest, ChoosingAnItemFillsTheRowAppendsOneAndHandsOverTheRowData)
     EXPECT_EQ(s->rowCount(), 2);
 }
 
+TEST_F(GridStateTest, TheLinesHandedOverReadEachRowsTextsAsTheyStandAfterEveryChange)
+{
+    // The figures of a row are read again only where its texts changed: whatever the change (an
+    // edit, a row removed so the rows below move up, stored lines put in the rows' places), every
+    // line handed over holds what its row's texts read now.
+    OrderItemTableParams p;
+    p.isSale = true;
+    auto s = makeState(p);
+    startAndWait(*s);
+    const auto handedAsShown = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(lastRows.size(), size_t(s->rowCount()));
+        for (int i = 0; i < s->rowCount(); ++i) {
+            SCOPED_TRACE(i);
+            const LineTexts& t = s->row(i).line;
+            EXPECT_EQ(lastRows[size_t(i)].quantity, amounts::parseAmount(t.qty));
+            EXPECT_EQ(lastRows[size_t(i)].pricePerUnit, amounts::parseAmount(t.price));
+            EXPECT_EQ(lastRows[size_t(i)].discountPercentage, amounts::parseAmount(t.discPct));
+            EXPECT_EQ(lastRows[size_t(i)].discountAmount, amounts::parseAmount(t.discAmt));
+            EXPECT_EQ(lastRows[size_t(i)].taxPercentage, amounts::parseAmount(t.taxPct));
+            EXPECT_EQ(lastRows[size_t(i)].taxAmount, amounts::Money::roundedFrom(amounts::parseAmount(t.taxAmt)));
+        }
+    };
+    s->itemChosen(0, choice(*s, plainId));
+    s->itemChosen(1, choice(*s, boxedId));
+    s->qtyEdited(0, QStringLiteral("5"));
+    s->qtyEdited(1, QStringLiteral("7"));
+    s->priceEdited(1, QStringLiteral("90"));
+    handedAsShown("two rows edited");
+    EXPECT_EQ(lastRows[0].quantity, 5);
+    EXPECT_EQ(lastRows[1].quantity, 7);
+    s->discPctEdited(0, QStringLiteral("10"));
+    s->qtyEdited(0, QStringLiteral(""));
+    handedAsShown("a discount typed and a quantity emptied");
+    EXPECT_EQ(lastRows[0].quantity, 0);
+    s->qtyEdited(0, QStringLiteral("5"));
+    handedAsShown("the quantity typed again");
+    EXPECT_EQ(lastRows[0].quantity, 5);
+    // The second row moves into the first one's place: its own figures, not those read there.
+    s->addNewRow();
+    s->itemChosen(2, choice(*s, plainId));
+    s->qtyEdited(2, QStringLiteral("3"));
+    s->removeRow(1);
+    handedAsShown("a row removed");
+    EXPECT_EQ(lastRows[1].quantity, 3);
+    s->removeRow(1);
+    handedAsShown("the moved row removed");
+    DocumentLine stored;
+    stored.itemId = plainId;
+    stored.itemName = QStringLiteral("Sugar");
+    stored.quantity = 11;
+    stored.pricePerUnit = 40;
+    stored.taxPercentage = 18;
+    stored.taxAmount = amounts::Money::fromPaise(7920);
+    s->setInitialItems({stored});
+    s->descriptionEdited(0, QStringLiteral("stored"));
+    handedAsShown("stored lines put in");
+    EXPECT_EQ(lastRows[0].quantity, 11);
+    EXPECT_EQ(lastRows[0].pricePerUnit, 40);
+}
+
 TEST_F(GridStateTest, WholesaleSlabsFollowTheQuantityOnTheSaleSideOnly)
 {
     for (bool sale : {true, false}) {

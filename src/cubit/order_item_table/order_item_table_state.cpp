@@ -132,24 +132,41 @@ void OrderItemTableState::notifyChange()
         m_onChanged(buildRowData());
 }
 
+double OrderItemTableState::figureOf(ReadFigures& known, int field, const QString& text)
+{
+    QString& kept = known.texts[size_t(field)];
+    // A text never read yet is kept as a null text with 0, what an empty text reads as.
+    if (kept != text) {
+        kept = text;
+        known.values[size_t(field)] = parseAmount(text);
+        if (field == kTaxAmountFigure)
+            known.taxAmount = amounts::Money::roundedFrom(known.values[size_t(field)]);
+    }
+    return known.values[size_t(field)];
+}
+
 std::vector<DocumentLine> OrderItemTableState::buildRowData() const
 {
     std::vector<DocumentLine> out;
     out.reserve(m_rows.size());
+    if (m_readFigures.size() < m_rows.size())
+        m_readFigures.resize(m_rows.size());
     for (const GridRow& r : m_rows) {
+        ReadFigures& known = m_readFigures[out.size()];
         DocumentLine l;
         l.id = r.meta.id;
         l.itemId = r.selectedItem ? std::optional<QString>(r.selectedItem->item.item.id) : std::nullopt;
         l.itemName = r.itemName;
         l.itemDeleted = r.meta.itemDeleted;
-        l.quantity = parseAmount(r.line.qty);
+        l.quantity = figureOf(known, 0, r.line.qty);
         l.unitId = r.meta.unit;
-        l.pricePerUnit = parseAmount(r.line.price);
-        l.discountPercentage = parseAmount(r.line.discPct);
-        l.discountAmount = parseAmount(r.line.discAmt);
+        l.pricePerUnit = figureOf(known, 1, r.line.price);
+        l.discountPercentage = figureOf(known, 2, r.line.discPct);
+        l.discountAmount = figureOf(known, 3, r.line.discAmt);
         l.taxGroupId = r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt;
-        l.taxPercentage = parseAmount(r.line.taxPct);
-        l.taxAmount = amounts::Money::roundedFrom(parseAmount(r.line.taxAmt));
+        l.taxPercentage = figureOf(known, 4, r.line.taxPct);
+        figureOf(known, kTaxAmountFigure, r.line.taxAmt);
+        l.taxAmount = known.taxAmount;
         // The editor works the figures out of the line as the grid does, the typed total included.
         if (r.line.manualTotal)
             l.typedTotal = arithmetic(int(out.size())).figures(r.line).total;

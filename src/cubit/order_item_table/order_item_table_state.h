@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -269,6 +270,20 @@ private:
     bool useBatchSalePrice() const { return m_params.isSale && m_params.enableBatchSelection; }
     double basePriceOf(const ItemModel& item) const;
 
+    // The six figures a row's texts are read into for the editor's line (quantity, price, the
+    // two discounts, tax rate and amount), each kept with the very text it was read from.
+    // The tax amount is kept to the paisa as well.
+    struct ReadFigures {
+        std::array<QString, 6> texts;
+        std::array<double, 6> values{};
+        amounts::Money taxAmount;
+    };
+    static constexpr int kTaxAmountFigure = 5;
+    // The number `text` reads as in field `field` of `known`: the kept value while the text is
+    // the one it was read from, else the text read again (and kept). The value is the text's
+    // alone, so a kept one never stands for a changed text.
+    static double figureOf(ReadFigures& known, int field, const QString& text);
+
     OrderItemTableParams m_params;
     std::shared_ptr<ItemCubit> m_itemCubit;
     std::unique_ptr<TaxGroupCubit> m_taxGroupCubit;
@@ -285,4 +300,7 @@ private:
     bool m_suppressNotify = false;
     bool m_isBackCalculating = false;
     int m_loadGeneration = 0;
+    // Per row index, the figures its texts were last read into (every change hands the editor
+    // every row: the rows whose texts stand are not read again).
+    mutable std::vector<ReadFigures> m_readFigures;
 };

@@ -220,7 +220,8 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
     // A kept statement is reused unless it is running already (a watcher re-entering the same text).
     Cached* cached = nullptr;
     Cached oneOff;
-    if (cacheable(sql)) {
+    const bool keepable = cacheable(sql);
+    if (keepable) {
         auto it = m_cache.find(sql);
         if (it != m_cache.end() && !it->second.busy) {
             cached = &it->second;
@@ -232,14 +233,14 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
         const QByteArray text = sql.toUtf8();
         // A statement kept for reuse is prepared outside the lookaside, which stays free for the
         // running statements.
-        const int rc = cacheable(sql) && a.prepare_v3
+        const int rc = keepable && a.prepare_v3
                            ? a.prepare_v3(m_db, text.constData(), int(text.size()), kPreparePersistent, &stmt, nullptr)
                            : a.prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
         if (rc != kOk)
             fail(rc);
         if (!stmt)
             return {};
-        if (cacheable(sql) && !m_cache.count(sql)) {
+        if (keepable && !m_cache.count(sql)) {
             // A burst of new texts (a bulk write, a report's pages) takes the slots of the statements
             // used least lately, not every kept one: the busy paths' statements stay prepared.
             if (int(m_cache.size()) >= kCacheLimit)

@@ -136,7 +136,14 @@ private:
     std::shared_ptr<SqliteLibrary> m_library;
     sqlite3* m_db = nullptr;
     QString m_path;
-    std::unordered_map<QString, Cached> m_cache;
+    // The kept statements by their text. The texts are long (a select names every column), so
+    // the map keeps each text's hash beside it: a look-up then passes over the other texts of
+    // its bucket by their kept hashes instead of hashing each again (the standard library keeps
+    // the hashes only for a hash function that may throw, as this one is declared).
+    struct TextHash {
+        std::size_t operator()(const QString& text) const { return std::size_t(qHash(text)); }
+    };
+    std::unordered_map<QString, Cached, TextHash> m_cache;
     quint64 m_uses = 0;
     StatementObserver m_observer;
     RowHook m_rowHook;

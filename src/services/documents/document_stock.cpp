@@ -313,16 +313,16 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     const QString kind = movementKind(doc.sale, doc.type);
 
     // Groups in the order they first appear: the lists of keys keep the order, the groups are
-    // only found by key.
+    // only found by key. The new groups name their movements by their place in `prepared`.
     using Groups = std::unordered_map<QString, std::vector<StockTransactionModel>>;
     std::vector<QString> newOrder;
-    Groups newGroups;
-    for (const auto& m : prepared) {
-        QString key = groupKey(m);
+    std::unordered_map<QString, std::vector<std::size_t>> newGroups;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        QString key = groupKey(prepared[i]);
         auto [group, added] = newGroups.try_emplace(key);
         if (added)
             newOrder.push_back(std::move(key));
-        group->second.push_back(m);
+        group->second.push_back(i);
     }
     std::vector<QString> storedOrder;
     Groups storedGroups;
@@ -349,21 +349,25 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
         written.push_back(std::move(copy));
     };
 
+    // Where every new movement is inserted (no stored one to rewrite), the written ones are the
+    // inserted ones in the same order: they are moved over after the insert instead of copied.
+    const bool allInserted = storedGroups.empty();
     for (const QString& key : newOrder) {
-        const auto& fresh = newGroups.at(key);
+        const auto& freshAt = newGroups.at(key);
         static const std::vector<StockTransactionModel> none;
         const auto storedGroup = storedGroups.find(key);
         const std::vector<StockTransactionModel>& stored = storedGroup != storedGroups.end() ? storedGroup->second : none;
-        for (std::size_t i = 0; i < fresh.size(); ++i) {
+        for (std::size_t i = 0; i < freshAt.size(); ++i) {
+            const StockTransactionModel& fresh = prepared[freshAt[i]];
             if (i < stored.size()) {
                 // Rewritten in place; the movement takes the line's unit with its quantity so that
                 // quantity and unit always agree.
                 StockTransactionModel m = stored[i];
-                m.quantity = fresh[i].quantity;
-                m.unitId = fresh[i].unitId;
-                m.type = fresh[i].type;
-                m.stockValue = fresh[i].stockValue;
-                m.pricePerUnit = fresh[i].pricePerUnit;
+                m.quantity = fresh.quantity;
+                m.unitId = fresh.unitId;
+                m.type = fresh.type;
+                m.stockValue = fresh.stockValue;
+                m.pricePerUnit = fresh.pricePerUnit;
                 m.transactionType = kind;
                 if (doc.sale)
                     m.saleId = doc.id;
@@ -376,11 +380,12 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
                 movements->updateStockTransaction(m);
                 written.push_back(std::move(m));
             } else {
-                inserted.push_back(fresh[i]);
-                written.push_back(fresh[i]);
+                inserted.push_back(fresh);
+                if (!allInserted)
+                    written.push_back(fresh);
             }
         }
-        for (std::size_t i = fresh.size(); i < stored.size(); ++i)
+        for (std::size_t i = freshAt.size(); i < stored.size(); ++i)
             removeOne(stored[i]);
     }
     for (const QString& key : storedOrder) {
@@ -393,6 +398,8 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
         movements->softDeleteByIds(removedIds);
     if (!inserted.empty())
         movements->insertTransactionsBulk(inserted);
+    if (allInserted)
+        written = std::move(inserted);
     // The per-warehouse stock of every item and warehouse the document touched (the old
     // warehouse included) follows the movements as they now stand: one refresh per warehouse.
     m_refreshed.clear();
@@ -405,11 +412,11 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
                 if (!refreshed.insert(key).second)
                     continue;
                 const auto fresh = newGroups.find(key);
-                const auto& group = fresh != newGroups.end() ? fresh->second : storedGroups.at(key);
-                const QString& warehouse = group.front().warehouseId;
+                const StockTransactionModel& first = fresh != newGroups.end() ? prepared[fresh->second.front()] : storedGroups.at(key).front();
+                const QString& warehouse = first.warehouseId;
                 if (!itemsByWarehouse.count(warehouse))
                     warehouses.push_back(warehouse);
-                itemsByWarehouse[warehouse] << group.front().itemId;
+                itemsByWarehouse[warehouse] << first.itemId;
             }
         for (const QString& warehouse : warehouses)
             for (auto& [itemId, row] : refreshWarehouseStock(*getIt().get<AppDatabase>(), itemsByWarehouse[warehouse], warehouse))
