@@ -136,7 +136,13 @@ private:
     std::shared_ptr<SqliteLibrary> m_library;
     sqlite3* m_db = nullptr;
     QString m_path;
-    std::unordered_map<QString, Cached> m_cache;
+    // The texts' hash, kept with each entry: a look-up then compares the kept hashes of a bucket's
+    // entries instead of hashing each long text it passes again (the library keeps no hash with a
+    // hasher it takes for fast and non-throwing, as std::hash<QString> is). Not noexcept on purpose.
+    struct TextHash {
+        std::size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    std::unordered_map<QString, Cached, TextHash> m_cache;
     quint64 m_uses = 0;
     StatementObserver m_observer;
     RowHook m_rowHook;
