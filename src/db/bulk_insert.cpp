@@ -3,6 +3,7 @@
 #include "db/expression.h"
 #include "db/insert_follow_ups.h"
 
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -163,8 +164,10 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
                     n *= 2;
             const QString sql = insertText(table, shape, n, orFail && n > 1);
             std::vector<SqlValue> piece;
+            // The values are not needed again once written: taken, not copied.
             if (n < count)
-                piece.assign(pending.begin() + std::ptrdiff_t(done * perRow), pending.begin() + std::ptrdiff_t((done + n) * perRow));
+                piece.assign(std::make_move_iterator(pending.begin() + std::ptrdiff_t(done * perRow)),
+                             std::make_move_iterator(pending.begin() + std::ptrdiff_t((done + n) * perRow)));
             const std::vector<SqlValue>& part = n < count ? piece : pending;
             if (followed && !givenRowids)
                 insert_follow_ups::executeInsert(database, table.actualTableName(), sql, part, qint64(n));
@@ -188,7 +191,7 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
             write();
         if (count == 0)
             shape = std::move(set);
-        pending.insert(pending.end(), values.begin(), values.end());
+        pending.insert(pending.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
         givenRowids = givenRowids || map.rowid.has_value();
         ++count;
         if (shape.empty())

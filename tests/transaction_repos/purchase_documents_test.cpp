@@ -7,7 +7,10 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/additional_charges_table.h"
+#include "db/tables/purchase_item_batches_table.h"
 #include "db/tables/purchases_table.h"
+
+#include <map>
 
 namespace {
 
@@ -101,6 +104,44 @@ TEST_F(PurchaseDocumentsTest, BatchRowsOfOneLineNeverOverwriteEachOther)
     const auto stored = rows->getBatchesForPurchase(QStringLiteral("pb"));
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_NE(stored[0].id, stored[1].id);
+}
+
+// The rows of one write are matched on (purchase, line, batch) against the stored rows in one
+// read: a stored row is written over under its id, a repeat within the write takes the new row's
+// place, another batch of the same line is a row of its own.
+TEST_F(PurchaseDocumentsTest, BatchRowsOverwriteTheStoredRowOfTheirLineAndBatch)
+{
+    auto rows = repo<PurchaseItemBatchRepository>();
+    PurchaseItemBatchModel rice =
+        batchRowOf<PurchaseItemBatchModel>(QStringLiteral("line-1"), QStringLiteral("b1"), QStringLiteral("i1"), QStringLiteral("L1"), QStringLiteral("Rice"));
+    rice.quantity = 2;
+    rows->insertPurchaseItemBatches({rice});
+    const QString storedId = rows->getBatchesForPurchase(QStringLiteral("pb")).at(0).id;
+
+    PurchaseItemBatchModel more = rice;
+    more.quantity = 7;
+    PurchaseItemBatchModel other = rice;
+    other.batchId = QStringLiteral("b2");
+    other.batchNumber = QStringLiteral("L2");
+    other.quantity = 3;
+    PurchaseItemBatchModel otherAgain = other;
+    otherAgain.quantity = 9;
+    PurchaseItemBatchModel wheat = rice;
+    wheat.purchaseItemId = QStringLiteral("line-2");
+    wheat.itemName = QStringLiteral("Wheat");
+    wheat.batchNumber = QStringLiteral("W1");
+    wheat.quantity = 1;
+    rows->insertPurchaseItemBatches({more, other, wheat, otherAgain});
+
+    std::map<QString, PurchaseItemBatchModel> byNumber;
+    for (const auto& r : rows->getBatchesForPurchase(QStringLiteral("pb")))
+        byNumber[r.batchNumber] = r;
+    ASSERT_EQ(byNumber.size(), 3u);
+    EXPECT_EQ(byNumber[QStringLiteral("L1")].id, storedId);
+    EXPECT_DOUBLE_EQ(byNumber[QStringLiteral("L1")].quantity, 7);
+    EXPECT_DOUBLE_EQ(byNumber[QStringLiteral("L2")].quantity, 9);
+    EXPECT_DOUBLE_EQ(byNumber[QStringLiteral("W1")].quantity, 1);
+    EXPECT_EQ(database->select(database->purchaseItemBatches()).get().size(), 3u);
 }
 
 TEST_F(PurchaseDocumentsTest, ABatchRowKeepsEveryFieldOfItsBatch)

@@ -18,6 +18,10 @@
 #include "models/stored_codes.h"
 #include "services/documents/document_activity.h"
 
+#include <map>
+#include <optional>
+#include <set>
+
 template class DocumentCubit<PurchaseSide>;
 
 using namespace document_write;
@@ -44,17 +48,36 @@ QString narrationOf(const PurchaseModel& p)
 
 // A bill may bring the details of a batch that exists already (edited in the batch dialog, or
 // a stored bill saved again): number, dates, prices and notes are rewritten by id, the stock of
-// the batch stays. Runs inside the save's transaction; a failure fails the save.
-void storeBatchDetails(const BatchSelections& selections, const PurchaseModel& header, const QDateTime& now)
+// the batch stays. Runs inside the save's transaction; a failure fails the save. The batches are
+// read in one go; a batch named again after it was rewritten is read again, as it now stands.
+// Gives the ids of the live batches it found (a bill's rows need them next), none for another
+// document.
+std::optional<std::set<QString>> storeBatchDetails(const BatchSelections& selections, const PurchaseModel& header, const QDateTime& now)
 {
     if (header.type != DocumentType::bill)
-        return;
+        return std::nullopt;
     auto batches = repo<BatchRepository>();
+    std::vector<QString> ids;
+    for (const auto& [lineId, list] : selections)
+        for (const auto& b : list)
+            if (!b.batchNumber.trimmed().isEmpty())
+                ids.push_back(b.id);
+    std::map<QString, BatchModel> held;
+    std::set<QString> live;
+    for (auto& b : batches->getByIds(ids)) {
+        live.insert(b.id);
+        held.emplace(b.id, std::move(b));
+    }
+    std::set<QString> rewritten;
     for (const auto& [lineId, list] : selections)
         for (const auto& b : list) {
             if (b.batchNumber.trimmed().isEmpty())
                 continue;
-            auto stored = batches->getById(b.id);
+            std::optional<BatchModel> stored;
+            if (rewritten.count(b.id))
+                stored = batches->getById(b.id);
+            else if (const auto it = held.find(b.id); it != held.end())
+                stored = it->second;
             if (!stored)
                 continue;
             BatchModel next = *stored;
@@ -72,7 +95,9 @@ void storeBatchDetails(const BatchSelections& selections, const PurchaseModel& h
             next.isSynced = false;
             next.updatedAt = now;
             batches->upsert(next);
+            rewritten.insert(b.id);
         }
+    return live;
 }
 
 // Everything a purchase change wrote that its body carries.
@@ -212,8 +237,8 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         PurchaseParts parts;
         parts.purchase = header;
         parts.lines = prepared;
-        storeBatchDetails(batchSelections, header, now);
-        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        const auto liveBatches = storeBatchDetails(batchSelections, header, now);
+        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr);
         // The body carries the batches as the rows left them, when the rows know them.
         parts.batchesAfter = stock.takePickedBatches();
         if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
@@ -271,8 +296,8 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         parts.purchase = header;
         parts.lines = writeLinesOver(prepared, purchaseId, now);
         stock.undoPurchaseRows(purchaseId, stored->type);
-        storeBatchDetails(batchSelections, header, now);
-        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
+        const auto liveBatches = storeBatchDetails(batchSelections, header, now);
+        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr);
         // The body carries the batches as the rows left them, when the rows know them.
         parts.batchesAfter = stock.takePickedBatches();
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);

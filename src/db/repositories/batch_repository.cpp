@@ -8,6 +8,7 @@
 #include "sync/sync_outbox.h"
 
 #include "db/app_database.h"
+#include "db/bulk_insert.h"
 #include "db/tables/batches_columns.h"
 
 #include <QHash>
@@ -40,15 +41,35 @@ BatchModel BatchRepository::fromRow(const Batch& r)
     return db::namedColumnsOf<BatchModel>(r);
 }
 
-void BatchRepository::insert(const BatchModel& m)
+namespace {
+
+// The row an insert writes: missing time stamps become `now`.
+BatchesCompanion insertedColumns(const BatchModel& m, const QDateTime& now)
 {
     BatchesCompanion c = columnsOf(m);
     if (!m.id.isEmpty())
         c.id = m.id;
-    const QDateTime now = db::localNow();
     c.createdAt = m.createdAt.value_or(now);
     c.updatedAt = std::optional<QDateTime>(m.updatedAt.value_or(now));
-    m_db.insert(m_db.batches(), c);
+    return c;
+}
+
+} // namespace
+
+void BatchRepository::insert(const BatchModel& m)
+{
+    m_db.insert(m_db.batches(), insertedColumns(m, db::localNow()));
+}
+
+void BatchRepository::insertAll(const std::vector<BatchModel>& batches)
+{
+    if (batches.empty())
+        return;
+    std::vector<BatchesCompanion> rows;
+    rows.reserve(batches.size());
+    for (const BatchModel& m : batches)
+        rows.push_back(insertedColumns(m, db::localNow()));
+    m_db.transaction([&] { db::insertRows(m_db, m_db.batches(), rows); });
 }
 
 void BatchRepository::upsert(const BatchModel& m)

@@ -30,6 +30,9 @@ public:
 
     // Missing time stamps become now.
     void insert(const BatchModel& batch);
+    // insert of each, in their order, in one transaction (nested in the caller's): the rows go
+    // in together.
+    void insertAll(const std::vector<BatchModel>& batches);
     // By id whatever its deleted_at: rewrites every column but id and created_at (updated_at now),
     // else inserts.
     void upsert(const BatchModel& batch);

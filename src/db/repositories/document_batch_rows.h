@@ -1,12 +1,17 @@
 #pragma once
 
+#include "db/bulk_insert.h"
 #include "db/named_columns.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <type_traits>
+#include <vector>
 
 // The row mapping of a batch on a document line, shared by the batch picks of sale lines and the
 // batches purchase lines bring in: the columns by name, and the rules of the copy of the batch (its
@@ -52,6 +57,50 @@ void toModel(const Row& r, Model& m)
     db::copyNamedColumns(m, r);
     if constexpr (std::is_same_v<decltype(m.itemUnit), QString>)
         m.itemUnit = r.itemUnit.value_or(QString());
+}
+
+// Writes the rows of `models` in one transaction (nested in the caller's): a row stored already
+// for the same document, line and batch is written over (the oldest such row, deleted or not);
+// the others go in together with new ids (`newId`), a repeat of a row of this same call taking
+// that new row's place and keeping its id. `documentOf` and `keyOf` give a model's document and
+// its (document, line, batch); `storedDocument` is the table's document column and `storedKeyOf`
+// a stored row's key. One read of the documents' stored rows, not one per row.
+template <class Database, class Table, class Model, class DocumentOf, class KeyOf, class StoredDocument, class StoredKeyOf,
+          class NewId>
+void writeRows(Database& database, Table& table, const std::vector<Model>& models, DocumentOf documentOf, KeyOf keyOf,
+               StoredDocument storedDocument, StoredKeyOf storedKeyOf, NewId newId)
+{
+    if (models.empty())
+        return;
+    using Key = std::tuple<QString, QString, QString>;
+    using Companion = typename Table::Companion;
+    database.transaction([&] {
+        std::vector<QString> documents;
+        for (const Model& m : models)
+            if (std::find(documents.begin(), documents.end(), documentOf(m)) == documents.end())
+                documents.push_back(documentOf(m));
+        std::map<Key, QString> stored;
+        for (const auto& r : database.select(table).where(storedDocument(table).isIn(documents)).orderBy({table.createdAt().asc()}).get())
+            stored.emplace(storedKeyOf(r), r.id);
+        std::vector<Companion> fresh;
+        std::map<Key, std::size_t> freshAt;
+        for (const Model& m : models) {
+            Companion c;
+            toCompanion(m, c);
+            const Key key = keyOf(m);
+            if (const auto found = stored.find(key); found != stored.end()) {
+                database.update(table, c, table.id().equals(found->second));
+            } else if (const auto earlier = freshAt.find(key); earlier != freshAt.end()) {
+                c.id = fresh[earlier->second].id;
+                fresh[earlier->second] = c;
+            } else {
+                c.id = newId();
+                freshAt.emplace(key, fresh.size());
+                fresh.push_back(c);
+            }
+        }
+        db::insertRows(database, table, fresh);
+    });
 }
 
 }  // namespace document_batch_rows

@@ -48,18 +48,13 @@ std::optional<QString> PurchaseItemBatchRepository::storedId(const PurchaseItemB
 
 void PurchaseItemBatchRepository::insertPurchaseItemBatches(const std::vector<PurchaseItemBatchModel>& models)
 {
-    auto& b = m_db->purchaseItemBatches();
-    m_db->transaction([&] {
-        for (const PurchaseItemBatchModel& m : models) {
-            PurchaseItemBatchesCompanion c = toCompanion(m);
-            if (const auto id = storedId(m)) {
-                m_db->update(b, c, b.id().equals(*id));
-            } else {
-                c.id = newUuid();
-                m_db->insert(b, c);
-            }
-        }
-    });
+    // A row already stored for the same line and batch is written over (the oldest such row, as
+    // storedId finds it); the others go in together.
+    document_batch_rows::writeRows(
+        *m_db, m_db->purchaseItemBatches(), models, [](const PurchaseItemBatchModel& m) { return m.purchaseId; },
+        [](const PurchaseItemBatchModel& m) { return std::make_tuple(m.purchaseId, m.purchaseItemId, m.batchId); },
+        [](const PurchaseItemBatchesTable& b) { return b.purchaseId(); },
+        [](const PurchaseItemBatche& r) { return std::make_tuple(r.purchaseId, r.purchaseItemId, r.batchId); }, [] { return newUuid(); });
 }
 
 void PurchaseItemBatchRepository::upsert(const PurchaseItemBatchModel& model)

@@ -57,38 +57,13 @@ std::optional<QString> SaleItemBatchRepository::storedId(const SaleItemBatchMode
 
 void SaleItemBatchRepository::insertSaleItemBatches(const std::vector<SaleItemBatchModel>& models)
 {
-    if (models.empty())
-        return;
-    auto& b = m_db->saleItemBatches();
-    m_db->transaction([&] {
-        // A pick already stored for the same line and batch is written over (the oldest such
-        // row, as storedId finds it); the others go in together.
-        std::vector<QString> saleIds;
-        for (const SaleItemBatchModel& m : models)
-            if (std::find(saleIds.begin(), saleIds.end(), m.saleId) == saleIds.end())
-                saleIds.push_back(m.saleId);
-        std::map<std::tuple<QString, QString, QString>, QString> stored;
-        for (const auto& r : m_db->select(b).where(b.saleId().isIn(saleIds)).orderBy({b.createdAt().asc()}).get())
-            stored.emplace(std::make_tuple(r.saleId, r.saleItemId, r.batchId), r.id);
-        std::vector<SaleItemBatchesCompanion> fresh;
-        // A repeat of a pick of this same call takes the new row's place, keeping its id.
-        std::map<std::tuple<QString, QString, QString>, std::size_t> freshAt;
-        for (const SaleItemBatchModel& m : models) {
-            SaleItemBatchesCompanion c = rowOf(m);
-            const auto key = std::make_tuple(m.saleId, m.saleItemId, m.batchId);
-            if (const auto found = stored.find(key); found != stored.end()) {
-                m_db->update(b, c, b.id().equals(found->second));
-            } else if (const auto earlier = freshAt.find(key); earlier != freshAt.end()) {
-                c.id = fresh[earlier->second].id;
-                fresh[earlier->second] = c;
-            } else {
-                c.id = newUuid();
-                freshAt.emplace(key, fresh.size());
-                fresh.push_back(c);
-            }
-        }
-        db::insertRows(*m_db, b, fresh);
-    });
+    // A pick already stored for the same line and batch is written over (the oldest such row, as
+    // storedId finds it); the others go in together.
+    document_batch_rows::writeRows(
+        *m_db, m_db->saleItemBatches(), models, [](const SaleItemBatchModel& m) { return m.saleId; },
+        [](const SaleItemBatchModel& m) { return std::make_tuple(m.saleId, m.saleItemId, m.batchId); },
+        [](const SaleItemBatchesTable& b) { return b.saleId(); },
+        [](const SaleItemBatche& r) { return std::make_tuple(r.saleId, r.saleItemId, r.batchId); }, [] { return newUuid(); });
 }
 
 void SaleItemBatchRepository::upsert(const SaleItemBatchModel& model)

@@ -24,8 +24,10 @@ std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(App
         const std::map<QString, double> moved = warehouse_stock_sums::stock(database, warehouseId, items);
         auto& t = database.warehousesItems();
         std::map<QString, std::vector<WarehousesItem>> rowsByItem;
-        for (const auto& r : database.select(t).where(t.warehouseId().equals(warehouseId) && t.itemId().isIn(std::vector<QString>(items.begin(), items.end()))).get())
-            rowsByItem[r.itemId].push_back(r);
+        for (auto& r : database.select(t).where(t.warehouseId().equals(warehouseId) && t.itemId().isIn(std::vector<QString>(items.begin(), items.end()))).get()) {
+            auto& rows = rowsByItem[r.itemId];
+            rows.push_back(std::move(r));
+        }
         const QDateTime now = db::localNow();
         // The time as the file gives it back (whole seconds).
         const QDateTime stored = db::dateTimeFromSql(db::toSql(now));

@@ -48,15 +48,30 @@ bool startsWithWord(const QString& sql, QLatin1StringView word)
     return QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
+// The first letter of the text, upper case (0 for none): most texts are told apart by it alone.
+char firstLetter(const QString& sql)
+{
+    for (const QChar c : sql)
+        if (!c.isSpace())
+            return c.unicode() < 0x80 ? char(c.toUpper().unicode()) : 0;
+    return 0;
+}
+
 // Keys travel in PRAGMA and ATTACH texts: those (and other one-off maintenance) are never kept.
 bool cacheable(const QString& sql)
 {
+    const char first = firstLetter(sql);
+    if (first != 'P' && first != 'A' && first != 'D' && first != 'V')
+        return true;
     return !startsWithWord(sql, QLatin1StringView("PRAGMA")) && !startsWithWord(sql, QLatin1StringView("ATTACH"))
         && !startsWithWord(sql, QLatin1StringView("DETACH")) && !startsWithWord(sql, QLatin1StringView("VACUUM"));
 }
 
 bool changesSchema(const QString& sql)
 {
+    const char first = firstLetter(sql);
+    if (first != 'C' && first != 'A' && first != 'D')
+        return false;
     return startsWithWord(sql, QLatin1StringView("CREATE")) || startsWithWord(sql, QLatin1StringView("ALTER"))
         || startsWithWord(sql, QLatin1StringView("DROP"));
 }
@@ -256,7 +271,10 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
     Cached& entry = cached ? *cached : oneOff;
     entry.busy = true;
 
-    // Declared before the guard: bound texts must outlive the reset.
+    // Declared before the guard: bound texts must outlive the reset. Plain ASCII texts (ids,
+    // dates, codes: nearly all of them) are narrowed into one buffer instead of a byte array
+    // each; the others are converted as they are.
+    std::unique_ptr<char[]> ascii;
     std::vector<QByteArray> keep;
     struct Release {
         const SqliteApi& a;
@@ -277,7 +295,13 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
     const int expected = a.bind_parameter_count(stmt);
     if (expected != int(args.size()))
         throw DatabaseException(QStringLiteral("Statement expects %1 bound values, got %2").arg(expected).arg(args.size()));
-    keep.reserve(args.size());
+    std::size_t textUnits = 0;
+    for (const SqlValue& v : args)
+        if (const auto* s = std::get_if<QString>(&v))
+            textUnits += std::size_t(s->size());
+    // Never empty: an empty text binds a text of no bytes, not a null.
+    ascii.reset(new char[textUnits + 1]);
+    char* next = ascii.get();
     int rc = kOk;
     for (int i = 0; i < int(args.size()); ++i) {
         const SqlValue& v = args[std::size_t(i)];
@@ -288,8 +312,21 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
         else if (const auto* d = std::get_if<double>(&v))
             rc = a.bind_double(stmt, i + 1, *d);
         else if (const auto* s = std::get_if<QString>(&v)) {
-            keep.push_back(s->toUtf8());
-            rc = a.bind_text(stmt, i + 1, keep.back().constData(), int(keep.back().size()), kStatic);
+            const char16_t* from = QStringView(*s).utf16();
+            const qsizetype size = s->size();
+            char* to = next;
+            qsizetype done = 0;
+            while (done < size && from[done] < 0x80) {
+                to[done] = char(from[done]);
+                ++done;
+            }
+            if (done == size) {
+                next += size;
+                rc = a.bind_text(stmt, i + 1, to, int(size), kStatic);
+            } else {
+                keep.push_back(s->toUtf8());
+                rc = a.bind_text(stmt, i + 1, keep.back().constData(), int(keep.back().size()), kStatic);
+            }
         } else if (const auto* b = std::get_if<QByteArray>(&v))
             rc = a.bind_blob(stmt, i + 1, b->constData(), int(b->size()), kStatic);
         if (rc != kOk)

@@ -113,10 +113,10 @@ const ItemModel* ItemCache::find(const QString& itemId)
     try {
         if (debug)
             log.debug(m_tag + QStringLiteral(" Item cache MISS for ID: ") + itemId + QStringLiteral(", fetching from database"));
-        const auto item = getIt().get<ItemRepository>()->getSingleItem(itemId);
+        auto item = getIt().get<ItemRepository>()->getSingleItem(itemId);
         if (!item)
             return nullptr;
-        return put(*item);
+        return put(std::move(*item));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_tag + QStringLiteral(" Error getting cached item: ") + QString::fromUtf8(e.what()));
         return nullptr;
@@ -135,21 +135,21 @@ void ItemCache::load(const std::vector<QString>& itemIds)
     if (missing.empty())
         return;
     try {
-        for (const auto& item : getIt().get<ItemRepository>()->getItemsByIds(missing))
-            put(item);
+        for (auto& item : getIt().get<ItemRepository>()->getItemsByIds(missing))
+            put(std::move(item));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_tag + QStringLiteral(" Error reading items: ") + QString::fromUtf8(e.what()));
     }
 }
 
-const ItemModel* ItemCache::put(const ItemModel& item)
+const ItemModel* ItemCache::put(ItemModel item)
 {
     Logger& log = loggerDavuveZaz();
     const bool debug = log.records(LogLevel::Debug);
     auto held = m_items.find(item.id);
     if (held != m_items.end()) {
         // Held already: written over and made the most recent, nothing evicted.
-        held->item = item;
+        held->item = std::move(item);
         m_order.splice(m_order.end(), m_order, held->place);
     } else {
         if (static_cast<int>(m_order.size()) >= m_capacity && !m_order.empty()) {
@@ -158,10 +158,11 @@ const ItemModel* ItemCache::put(const ItemModel& item)
             m_items.remove(m_order.front());
             m_order.pop_front();
         }
-        held = m_items.insert(item.id, Held{item, m_order.insert(m_order.end(), item.id)});
+        const QString id = item.id;
+        held = m_items.insert(id, Held{std::move(item), m_order.insert(m_order.end(), id)});
     }
     if (debug)
-        log.debug(m_tag + QStringLiteral(" Item cached for ID: ") + item.id);
+        log.debug(m_tag + QStringLiteral(" Item cached for ID: ") + held->item.id);
     return &held->item;
 }
 
@@ -497,7 +498,8 @@ std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& sale
 
 std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
                                                                        const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
-                                                                       const PurchaseModel& purchase)
+                                                                       const PurchaseModel& purchase,
+                                                                       const std::set<QString>* liveBatches)
 {
     m_pickedBatches.reset();
     if (selections.empty() || !purchase.id)
@@ -540,12 +542,16 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
         // The batches stored already are moved by their rows; a batch this bill brings in is
         // written once with what its rows bring (added to nothing, in their order), instead of
         // written empty, read back and moved.
-        std::vector<QString> ids;
-        for (const auto& entry : moved)
-            ids.push_back(entry.id);
         std::set<QString> stored;
-        for (const BatchModel& b : batchesRepo->getByIds(ids))
-            stored.insert(b.id);
+        if (liveBatches) {
+            stored = *liveBatches;
+        } else {
+            std::vector<QString> ids;
+            for (const auto& entry : moved)
+                ids.push_back(entry.id);
+            for (const BatchModel& b : batchesRepo->getByIds(ids))
+                stored.insert(b.id);
+        }
         std::vector<BatchModel> existing;
         std::vector<BatchModel> created;
         std::map<QString, std::size_t> createdAt;
@@ -573,8 +579,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
                 createdAt.emplace(entry.id, created.size());
             created.push_back(std::move(fresh));
         }
-        for (const BatchModel& b : created)
-            batchesRepo->insert(b);
+        batchesRepo->insertAll(created);
         if (!existing.empty())
             batchesRepo->increaseBatchQuantities(existing);
     } else if (purchase.type == DocumentType::returnNote) {

@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,7 @@ private:
         ItemModel item;
         std::list<QString>::iterator place; // in m_order
     };
-    const ItemModel* put(const ItemModel& item);
+    const ItemModel* put(ItemModel item);
 
     QString m_tag;
     int m_capacity;
@@ -122,10 +123,13 @@ public:
     // Records the batch rows of the lines (base unit). A bill brings its quantities into the
     // batches (a batch that does not exist yet is created in the document's warehouse); a return
     // takes them out (all or nothing, failing like a sale bill); an order only records them.
-    // Rows without batch number are skipped. Returns the rows written.
+    // Rows without batch number are skipped. Returns the rows written. `liveBatches`, when given,
+    // are the ids of the live batches among the selections' as this transaction stands (read by
+    // the caller already): a bill then does not read them again.
     std::vector<PurchaseItemBatchModel> persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
                                                             const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
-                                                            const PurchaseModel& purchase);
+                                                            const PurchaseModel& purchase,
+                                                            const std::set<QString>* liveBatches = nullptr);
     // Undoes the stored rows of the purchase on their batches and soft-deletes them; returns them.
     std::vector<PurchaseItemBatchModel> undoPurchaseRows(const QString& purchaseId, qint64 type);
 
