@@ -351,11 +351,6 @@ std::optional<PendingBodies::Key> keyOfWritten(const std::optional<QString>& rec
 
 } // namespace
 
-int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
-{
-    return supersedeOlder(body, type, nullptr);
-}
-
 int PendingBodies::supersedeOlder(SyncJson& body, const QString& type, const ReadRows* known)
 {
     const auto key = keyOf(type, body);

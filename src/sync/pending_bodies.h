@@ -58,10 +58,6 @@ public:
     // made to decode it again. A row whose text has changed since is decoded as before.
     static void rememberStaged(const QString& rowId, const QString& type, const QString& payload, const SyncJson& body);
 
-    // Call inside the transaction that stages `body` under `type`: removes the pending bodies it
-    // replaces (also one being sent right now; its send then ends without effect) and raises the
-    // body's version above theirs. Returns the number of rows removed.
-    static int supersedeOlder(SyncJson& body, const QString& type);
     // The rows a look-up read of one record's waiting bodies of `kinds` (queue order, as stored
     // then), for a caller that stages the record's next body right after in the same transaction
     // with no queue write between: its supersedeOlder takes them instead of reading them again.
@@ -70,9 +66,11 @@ public:
         QStringList kinds;
         std::vector<SyncQueueData> rows;
     };
-    // supersedeOlder with the record's waiting rows as `known` read them (when they are the
-    // record and kinds it replaces; else they are read).
-    static int supersedeOlder(SyncJson& body, const QString& type, const ReadRows* known);
+    // Call inside the transaction that stages `body` under `type`: removes the pending bodies it
+    // replaces (also one being sent right now; its send then ends without effect) and raises the
+    // body's version above theirs. Returns the number of rows removed. The record's waiting rows
+    // are those `known` read when it is given and names the record and kinds replaced, else read.
+    static int supersedeOlder(SyncJson& body, const QString& type, const ReadRows* known = nullptr);
     // supersedeOlder for a body whose record is the body itself, before its text is written:
     // removes the pending bodies the record's new one replaces and returns the version the new body
     // takes (`version`, or one above the highest among theirs when that is not below it).

@@ -241,22 +241,7 @@ QString SyncOutbox::stage(const SyncJson& body, const QString& type, const std::
     return sync_outbox::stageTaken(body, type, file);
 }
 
-namespace {
-
-// stageTaken and stageAlongside, with the record's waiting rows when the caller read them.
-QString stageTakenWith(SyncJson staged, const QString& type, const std::optional<QString>& file, const PendingBodies::ReadRows* known);
-QString stageAlongsideWith(SyncJson body, OutboxSend send, const PendingBodies::ReadRows* known);
-
-} // namespace
-
-QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std::optional<QString>& file)
-{
-    return stageTakenWith(std::move(staged), type, file, nullptr);
-}
-
-namespace {
-
-QString stageTakenWith(SyncJson staged, const QString& type, const std::optional<QString>& file, const PendingBodies::ReadRows* known)
+QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std::optional<QString>& file, const PendingBodies::ReadRows* known)
 {
     using Outbox = SyncOutbox;
     // A database that fell back to memory is not the user's file: a record saved there would
@@ -283,8 +268,6 @@ QString stageTakenWith(SyncJson staged, const QString& type, const std::optional
     StagedBodies::instance().keep(rowId, std::move(payload), std::move(staged));
     return rowId;
 }
-
-} // namespace
 
 QString sync_outbox::stageWritten(const WrittenBody& body, const QString& type)
 {
@@ -316,29 +299,15 @@ QString sync_outbox::stageWritten(const WrittenBody& body, const QString& type)
     return rowId;
 }
 
-QString sync_outbox::stageAlongside(SyncJson body, OutboxSend send)
+QString sync_outbox::stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows* known)
 {
-    return stageAlongsideWith(std::move(body), std::move(send), nullptr);
-}
-
-QString sync_outbox::stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows& known)
-{
-    return stageAlongsideWith(std::move(body), std::move(send), &known);
-}
-
-namespace {
-
-QString stageAlongsideWith(SyncJson body, OutboxSend send, const PendingBodies::ReadRows* known)
-{
-    const QString rowId = stageTakenWith(std::move(body), send.queueType, std::nullopt, known);
+    const QString rowId = stageTaken(std::move(body), send.queueType, std::nullopt, known);
     auto& rows = alongside();
     if (rows.size() >= kAlongsideKept)
         rows.erase(rows.begin());
     rows.push_back({rowId, std::move(send)});
     return rowId;
 }
-
-} // namespace
 
 std::optional<SyncJson> sync_outbox::stagedBodyOf(const QString& rowId, const QString& payload)
 {

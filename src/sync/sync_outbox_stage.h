@@ -14,19 +14,18 @@
 namespace sync_outbox {
 
 // SyncOutbox::stage for a body the caller hands over: the same queue row, without a copy of
-// the body first.
-QString stageTaken(SyncJson body, const QString& type, const std::optional<QString>& file = std::nullopt);
+// the body first. `known`: the record's waiting rows as the caller read them just before in the
+// same transaction (PendingBodies::lastRowOf), taken instead of read again.
+QString stageTaken(SyncJson body, const QString& type, const std::optional<QString>& file = std::nullopt,
+                   const PendingBodies::ReadRows* known = nullptr);
 
 // Call inside the transaction of a change that moved another record as a side effect (a bill
 // moving its party's balance, a payment link moving a bill's): stages that record's body under
 // `send.queueType` as SyncOutbox::stage does, and the first send after the commit
 // (SyncOutbox::sendStaged) sends it before its own row, so the record reaches the server with the
-// change. A change that rolls back leaves no row, and its send then does nothing.
-QString stageAlongside(SyncJson body, OutboxSend send);
-// stageAlongside with the record's waiting rows of `send.queueType` as the caller read them just
-// before in the same transaction (PendingBodies::lastRowOf): the staging takes them instead of
-// reading them again.
-QString stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows& known);
+// change. A change that rolls back leaves no row, and its send then does nothing. `known` as for
+// stageTaken.
+QString stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows* known = nullptr);
 
 // A body whose record is the body itself (its "id" and "version" at the top), written straight
 // as its queue row's text instead of built as JSON first. It holds no file ("logo", "expense").

@@ -63,11 +63,8 @@ std::optional<std::set<QString>> storeBatchDetails(const BatchSelections& select
             if (!b.batchNumber.trimmed().isEmpty())
                 ids.push_back(b.id);
     std::map<QString, BatchModel> held;
-    std::set<QString> live;
-    for (auto& b : batches->getByIds(ids)) {
-        live.insert(b.id);
+    for (auto& b : batches->getByIds(ids))
         held.emplace(b.id, std::move(b));
-    }
     std::set<QString> rewritten;
     for (const auto& [lineId, list] : selections)
         for (const auto& b : list) {
@@ -97,6 +94,9 @@ std::optional<std::set<QString>> storeBatchDetails(const BatchSelections& select
             batches->upsert(next);
             rewritten.insert(b.id);
         }
+    std::set<QString> live;
+    for (const auto& [id, batch] : held)
+        live.insert(live.end(), id);
     return live;
 }
 

@@ -157,11 +157,9 @@ db::DeferredWatch<ListItem> watchDeferred(db::DatabaseEngine& db, db::JoinedSele
                                           std::function<std::vector<ListItem>(const std::vector<db::JoinedRow>&)> mapRows,
                                           std::function<void()> onChange)
 {
-    const QStringList tables = q.readTables();
-    return {db.watchTables(tables, std::move(onChange)), [q = std::move(q), mapRows = std::move(mapRows)](int count) {
-                db::JoinedSelect first = q;
-                return mapRows(first.limit(count).get());
-            }};
+    auto subscription = db.watchTables(q.readTables(), std::move(onChange));
+    return {std::move(subscription),
+            [q = std::move(q), mapRows = std::move(mapRows)](int count) mutable { return mapRows(q.limit(count).get()); }};
 }
 
 } // namespace document_list_query

@@ -228,7 +228,7 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
             getIt().get<PartyRepository>()->setConflictState(id, flag);
     };
     send.logTag = QStringLiteral("[Party] PartyRepository balance");
-    sync_outbox::stageAlongside(std::move(body), std::move(send), waiting);
+    sync_outbox::stageAlongside(std::move(body), std::move(send), &waiting);
 }
 
 void PartyRepository::markSynced(const QString& id)
