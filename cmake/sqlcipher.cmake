@@ -31,7 +31,30 @@ if(NOT EXISTS "${SQLCIPHER_SRC}/sqlite3.c")
        PATTERNS "package/deps/sqlcipher-amalgamation/*")
 endif()
 
-add_library(sqlcipher SHARED "${SQLCIPHER_SRC}/sqlite3.c")
+# A write that may stop half-way inside a transaction (a multi-row update whose triggers call
+# functions, a savepoint) keeps the pages it changes in a statement journal, in memory here, in
+# chunks of MEMJOURNAL_DFLT_FILECHUNKSIZE bytes. With the cipher's memory security every chunk is
+# locked into memory when allocated, then wiped and unlocked when freed; at the library's 1 KiB a
+# journalled page took five of each, a sixth of a bill's deletion. The amalgamation fixes the size
+# with a plain #define, so the copy compiled here lets the definition below set it. The chunks are
+# locked and wiped as before.
+set(SQLCIPHER_BUILT_C "${SQLCIPHER_DIR}/sqlite3-built.c")
+if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}")
+  file(READ "${SQLCIPHER_SRC}/sqlite3.c" sqlcipher_text)
+  set(sqlcipher_fixed "\n#define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n")
+  string(FIND "${sqlcipher_text}" "${sqlcipher_fixed}" sqlcipher_at)
+  if(sqlcipher_at EQUAL -1)
+    message(FATAL_ERROR "The SQLCipher amalgamation no longer defines MEMJOURNAL_DFLT_FILECHUNKSIZE as 1024")
+  endif()
+  string(REPLACE "${sqlcipher_fixed}"
+         "\n#ifndef MEMJOURNAL_DFLT_FILECHUNKSIZE\n# define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n#endif\n"
+         sqlcipher_text "${sqlcipher_text}")
+  file(WRITE "${SQLCIPHER_BUILT_C}" "${sqlcipher_text}")
+  unset(sqlcipher_text)
+endif()
+
+add_library(sqlcipher SHARED "${SQLCIPHER_BUILT_C}")
 set_target_properties(sqlcipher PROPERTIES
   OUTPUT_NAME sqlcipher
   LIBRARY_OUTPUT_DIRECTORY "${ORVANE_OUT_DIR}"
@@ -41,7 +64,9 @@ target_compile_options(sqlcipher PRIVATE -O2 -g0 -w)
 target_compile_definitions(sqlcipher PRIVATE
   _GNU_SOURCE HAVE_STDINT_H=1 SQLITE_HAS_CODEC SQLCIPHER_CRYPTO_OPENSSL SQLITE_TEMP_STORE=2
   SQLITE_THREADSAFE=1 SQLITE_EXTRA_INIT=sqlcipher_extra_init SQLITE_EXTRA_SHUTDOWN=sqlcipher_extra_shutdown
-  SQLITE_ENABLE_FTS5 SQLITE_SECURE_DELETE)
+  SQLITE_ENABLE_FTS5 SQLITE_SECURE_DELETE
+  # 64 KiB: sixteen pages a chunk (see above).
+  MEMJOURNAL_DFLT_FILECHUNKSIZE=65536)
 target_link_libraries(sqlcipher PRIVATE OpenSSL::Crypto m pthread)
 # The C API declarations for our own binding (we load the library at run time, never link it).
 set(SQLCIPHER_INCLUDE_DIR "${SQLCIPHER_SRC}")

@@ -63,3 +63,56 @@ TEST(SqlcipherLibrary, EncryptsNewFilesAndReportsCipherVersion)
     EXPECT_FALSE(bytes.contains("secret text"));
     dlclose(api.handle);
 }
+
+// A write that stops half-way inside a transaction is undone from the statement journal, which the
+// build gives chunks of sixteen pages: a statement and a savepoint that each journal far more than
+// one chunk (about 300 pages of rows, with the memory security and the in-memory temp store the
+// program opens with) must come back exactly, and the transaction's other work must stay.
+TEST(SqlcipherLibrary, AWriteStoppedHalfWayComesBackFromAJournalOfManyChunks)
+{
+    TempAppFolders folders;
+    Api api = loadApi();
+    ASSERT_NE(api.handle, nullptr) << dlerror();
+    const QString file = folders.appSupport() + QStringLiteral("/journal.sqlite");
+    void* db = nullptr;
+    ASSERT_EQ(api.open(file.toUtf8().constData(), &db), 0);
+    auto exec = [&](const char* sql) { return api.exec(db, sql, nullptr, nullptr, nullptr); };
+    auto value = [&](const char* sql) {
+        std::string out;
+        EXPECT_EQ(api.exec(db, sql, firstValue, &out, nullptr), 0) << sql;
+        return out;
+    };
+    ASSERT_EQ(exec("PRAGMA key = 'journal-key'; PRAGMA cipher_memory_security = ON; PRAGMA journal_mode = WAL; "
+                   "PRAGMA temp_store = MEMORY;"),
+              0);
+    // 1,200 rows of about 1 KB: an update of all of them changes some 300 pages.
+    ASSERT_EQ(exec("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, body TEXT);"
+                   "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1200) "
+                   "INSERT INTO t SELECT i, i, printf('%.1000c', 'a') FROM k;"
+                   "CREATE TABLE seen (n INTEGER);"
+                   "CREATE TRIGGER t_stop AFTER UPDATE ON t WHEN NEW.n = -1200 BEGIN SELECT RAISE(ABORT, 'stopped'); END;"
+                   "CREATE TRIGGER t_seen AFTER UPDATE ON t BEGIN INSERT INTO seen VALUES (abs(NEW.n)); END;"),
+              0);
+    const std::string before = value("SELECT sum(n) || ':' || sum(length(body)) || ':' || count(*) FROM t");
+
+    ASSERT_EQ(exec("BEGIN IMMEDIATE; INSERT INTO t VALUES (5000, 5000, 'kept');"), 0);
+    // The update reaches its last row, whose trigger stops it: every row it changed comes back.
+    EXPECT_NE(exec("UPDATE t SET n = -n, body = printf('%.1000c', 'b') WHERE id <= 1200;"), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM seen"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM t WHERE body LIKE 'b%' OR n < 0"), "0");
+    // A savepoint rolled back after as many pages changed.
+    ASSERT_EQ(exec("SAVEPOINT s; UPDATE t SET body = printf('%.1000c', 'c') WHERE id <= 1200; DELETE FROM t WHERE id % 2 = 0 AND id <= 1200;"
+                   "ROLLBACK TO s; RELEASE s;"),
+              0);
+    ASSERT_EQ(exec("COMMIT;"), 0);
+    api.close(db);
+
+    // Read back from the file: the rows as they were, and the transaction's own insert.
+    ASSERT_EQ(api.open(file.toUtf8().constData(), &db), 0);
+    ASSERT_EQ(exec("PRAGMA key = 'journal-key';"), 0);
+    EXPECT_EQ(value("SELECT sum(n) || ':' || sum(length(body)) || ':' || count(*) FROM t WHERE id <= 1200"), before);
+    EXPECT_EQ(value("SELECT body FROM t WHERE id = 5000"), "kept");
+    EXPECT_EQ(value("SELECT count(*) FROM seen"), "0");
+    api.close(db);
+    dlclose(api.handle);
+}
