@@ -59,6 +59,7 @@ double threadCpuSeconds()
 // "floor"), not the setup around them; ORVANE_BENCH_PERF_TURN ("first" or "second") keeps only
 // the runs that go first (or second) in their turn.
 bool g_runsFirst = false; // the side about to run goes first in its turn
+bool g_sameRound = false; // the next run of a rounds path takes the round of its side's last run again (ORVANE_BENCH_TWICE)
 
 class PerfWindow {
 public:
@@ -112,14 +113,34 @@ private:
     bool m_on = false;
 };
 
-// The clock's seconds of `work`; its processor time goes to g_lastCpu.
+// The connection whose page-cache misses ORVANE_BENCH_TURNS shows beside each turn's times.
+db::SqliteConnection* g_counted = nullptr;
+// The page-cache misses of the last timed part (-1 when the side timed itself).
+long long g_lastMisses = 0;
+
+long long cacheMisses()
+{
+    if (!g_counted || !g_counted->isOpen())
+        return 0;
+    using Status = int (*)(sqlite3*, int, int*, int*, int);
+    static const auto status = reinterpret_cast<Status>(g_counted->library()->symbol("sqlite3_db_status"));
+    int now = 0;
+    int highest = 0;
+    if (status)
+        status(g_counted->handle(), 8 /* SQLITE_DBSTATUS_CACHE_MISS */, &now, &highest, 0);
+    return now;
+}
+
+// The clock's seconds of `work`; its processor time goes to g_lastCpu, its misses to g_lastMisses.
 double clocked(const std::function<void()>& work)
 {
+    const long long misses0 = cacheMisses();
     const double cpu0 = threadCpuSeconds();
     const auto t0 = Clock::now();
     work();
     const double s = secondsSince(t0);
     g_lastCpu = threadCpuSeconds() - cpu0;
+    g_lastMisses = cacheMisses() - misses0;
     return s;
 }
 
@@ -163,6 +184,11 @@ void endHandedSends()
 {
     if (!document_sync::drainSends(std::chrono::seconds(60)))
         throw std::runtime_error("the sends handed over after a commit did not end");
+}
+
+void countMissesOn(db::SqliteConnection* connection)
+{
+    g_counted = connection;
 }
 
 void setPause(std::function<void()> pause)
@@ -355,13 +381,19 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
     g_paths.push_back(path);
     // The two sides run in turns, a floor run and a program run in each repetition of the floor's
     // row: whatever drifts over a row's runs (the file growing with each saved bill, the page
-    // cache) falls on both alike. Which side goes first is drawn (the same draws each bench run):
-    // a fixed order would line up with the log's automatic checkpoint, which comes every few
-    // commits (every fourth 20-line bill), and put every checkpoint on one side. Each side goes
-    // first in half the turns, in a shuffled order: the side that goes first reads the turn's rows
-    // into the page cache for the other (150-300 more misses, 1-4 ms of a 20-line save), and a
-    // coin's draws gave a row's program 18 of its 30 first turns in every run. The program's row then reports the times of its turns, or runs on its own when
-    // the floor's row was not run.
+    // cache) falls on both alike. The side that goes first reads the turn's rows into the page
+    // cache for the other (100-300 more misses, 1-4 ms of a 20-line save), so each side goes first
+    // in one turn of each pair of turns, which one drawn (the same draws each bench run). A fixed
+    // order would line up with the log's checkpoint, which comes every few commits, and put every
+    // checkpoint on one side. Drawn over the whole row instead (each side first in half its turns,
+    // shuffled), the first turns of one side bunched where the rows were cold: the quick shop's
+    // rounds of items come round again after 16 (333 items with a batch in the bill's warehouse, 20
+    // a bill), so its later turns find their rows warm whichever side goes first, and the shuffle
+    // gave the bill save's program 10 of the 16 cold turns and its floor 6, which made the
+    // program's first runs look 3-4 ms slower than its second runs and the floor's only 1-1.5 ms
+    // (run twice on the same rows, each side's first run pays the same 3 ms for the same misses).
+    // The program's row then reports the times of its turns, or runs on its own when the floor's
+    // row was not run.
     struct Turns {
         std::function<double()> program;
         std::function<double()> floor;
@@ -370,10 +402,12 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
         std::vector<bool> floorFirst; // a turn's order, by turn
     };
     std::vector<bool> order(static_cast<std::size_t>(repetitions));
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i % 2 == 0;
     std::minstd_rand draws(qHash(QByteArray::fromStdString(path)) | 1);
-    std::shuffle(order.begin(), order.end(), draws);
+    for (std::size_t i = 0; i < order.size(); i += 2) {
+        order[i] = (draws() & 1) != 0;
+        if (i + 1 < order.size())
+            order[i + 1] = !order[i];
+    }
     auto turns = std::make_shared<Turns>(Turns{std::move(program), std::move(floor), {}, 0, std::move(order)});
     auto add = [&](const std::string& name, std::function<double()> fn) {
         benchmark::RegisterBenchmark(name.c_str(),
@@ -394,17 +428,37 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
         struct Run {
             double seconds = 0;
             double cpu = 0;
+            long long misses = 0;
         };
         auto side = [](const std::function<double()>& run) {
             pauseBetweenRuns();
             g_lastCpu = -1; // a side that keeps its own clock leaves it unknown
+            g_lastMisses = -1;
             const double seconds = run();
-            return Run{seconds, g_lastCpu};
+            return Run{seconds, g_lastCpu, g_lastMisses};
         };
         const auto turn = static_cast<std::size_t>(turns->pairs++);
         const bool floorFirst = turn < turns->floorFirst.size() ? turns->floorFirst[turn] : turn % 2 == 0;
         Run floorRun;
         Run programRun;
+        // ORVANE_BENCH_TWICE: the side that goes first runs again instead of the other side (a path
+        // over rounds: on the same round's rows), and both its times show on stderr: its first-run
+        // cost, free of what drifts between turns. The other side's runs then go through rounds
+        // of their own, and the table's figures mean nothing.
+        static const bool twice = qEnvironmentVariableIsSet("ORVANE_BENCH_TWICE");
+        if (twice) {
+            g_runsFirst = true;
+            const Run first = side(floorFirst ? turns->floor : turns->program);
+            g_runsFirst = false;
+            g_sameRound = true;
+            const Run again = side(floorFirst ? turns->floor : turns->program);
+            g_sameRound = false;
+            std::fprintf(stderr, "twice %2d %s: first %8.3f ms (processor %8.3f, misses %lld), again %8.3f ms (processor %8.3f, misses %lld)\n",
+                         turns->pairs, floorFirst ? "floor  " : "program", first.seconds * 1000, first.cpu * 1000, first.misses,
+                         again.seconds * 1000, again.cpu * 1000, again.misses);
+            turns->programTimes.push_back(first.seconds);
+            return first.seconds;
+        }
         if (floorFirst) {
             g_runsFirst = true;
             floorRun = side(turns->floor);
@@ -420,9 +474,9 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
         // ORVANE_BENCH_TURNS: each turn's two times on stderr.
         static const bool shown = qEnvironmentVariableIsSet("ORVANE_BENCH_TURNS");
         if (shown)
-            std::fprintf(stderr, "turn %2d %s: floor %8.3f ms (processor %8.3f), program %8.3f ms (processor %8.3f)\n", turns->pairs,
-                         floorFirst ? "floor first  " : "program first", floorRun.seconds * 1000, floorRun.cpu * 1000,
-                         programRun.seconds * 1000, programRun.cpu * 1000);
+            std::fprintf(stderr, "turn %2d %s: floor %8.3f ms (processor %8.3f), program %8.3f ms (processor %8.3f); page-cache misses %lld, %lld\n",
+                         turns->pairs, floorFirst ? "floor first  " : "program first", floorRun.seconds * 1000, floorRun.cpu * 1000,
+                         programRun.seconds * 1000, programRun.cpu * 1000, floorRun.misses, programRun.misses);
         return floorRun.seconds;
     });
     add(path + "/program", [turns] {
@@ -559,9 +613,9 @@ void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> 
     auto floorRun = std::make_shared<int>(0);
     auto programRun = std::make_shared<int>(0);
     addPath(
-        path, count, [programRun, count, program = std::move(program)] { return program((*programRun)++ % count); },
+        path, count, [programRun, count, program = std::move(program)] { return program((g_sameRound ? *programRun - 1 : (*programRun)++) % count); },
         [&plain, path, floorRun, rounds = std::move(rounds)] {
-            const Round& r = rounds[std::size_t((*floorRun)++) % rounds.size()];
+            const Round& r = rounds[std::size_t(g_sameRound ? *floorRun - 1 : (*floorRun)++) % rounds.size()];
             auto fresh = withFreshIds(r.statements, r.made);
             moveTimes(fresh, r.clockFrom, r.clockUntil, QDateTime::currentSecsSinceEpoch() - r.clockFrom);
             const std::size_t from = std::min(r.timedFrom, fresh.size());

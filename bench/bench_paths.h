@@ -31,6 +31,8 @@ void endHandedSends();
 // timed part: the handed sends end, then `pause` runs (set once: the database's checkpoint left
 // for a quiet moment).
 void setPause(std::function<void()> pause);
+// The connection whose page-cache misses ORVANE_BENCH_TURNS shows beside each turn's times.
+void countMissesOn(db::SqliteConnection* connection);
 void pauseBetweenRuns();
 
 // The captured statements with each row the work made given a fresh UUID (the same one within a

@@ -192,6 +192,7 @@ int main(int argc, char** argv)
     // The floor runs on the program's own connection: the same page cache and settings, and no
     // second connection whose writes would make the other drop its cache at each turn.
     PlainSql plain(db->connection());
+    benchpaths::countMissesOn(&db->connection());
     benchpaths::setPause([weak = std::weak_ptr<AppDatabase>(db)] {
         if (const auto open = weak.lock())
             open->checkpointIfDue();
