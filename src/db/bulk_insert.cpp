@@ -3,6 +3,7 @@
 #include "db/expression.h"
 #include "db/insert_follow_ups.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -17,18 +18,19 @@ constexpr std::size_t kMaxRows = 64;
 constexpr std::size_t kMaxPlainRows = 256;
 constexpr std::size_t kMaxValues = 4000;
 
-// The columns one row sets (its own values, then the client defaults) and the values it binds.
-std::vector<int> rowColumns(const TableBase& table, const ColumnMap& map, std::vector<SqlValue>& values)
+// The columns one row sets (its own values, then the client defaults) into `set`, and the values
+// it binds, taken out of `map`, appended to `values`. `given` is room for one pointer a column.
+void rowColumns(const TableBase& table, ColumnMap& map, std::vector<SqlValue*>& given, std::vector<int>& set,
+                std::vector<SqlValue>& values)
 {
     const auto& columns = table.columnList();
-    std::vector<const SqlValue*> given(columns.size(), nullptr);
-    for (const auto& [index, value] : map.values)
+    given.assign(columns.size(), nullptr);
+    for (auto& [index, value] : map.values)
         given[std::size_t(index)] = &value;
-    std::vector<int> set;
-    values.clear();
+    set.clear();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (given[i]) {
-            values.push_back(*given[i]);
+            values.push_back(std::move(*given[i]));
             set.push_back(int(i));
         } else if (columns[i].clientDefault != ClientDefault::None) {
             values.push_back(clientDefaultValue(columns[i].clientDefault));
@@ -39,7 +41,6 @@ std::vector<int> rowColumns(const TableBase& table, const ColumnMap& map, std::v
         values.push_back(*map.rowid);
         set.push_back(-1);
     }
-    return set;
 }
 
 // How the rows of a table are best written, read from its schema.
@@ -133,7 +134,7 @@ QString insertText(const TableBase& table, const std::vector<int>& shape, std::s
 
 } // namespace
 
-void insertRows(DatabaseEngine& database, const TableBase& table, const std::vector<ColumnMap>& rows)
+void insertRows(DatabaseEngine& database, const TableBase& table, std::vector<ColumnMap>&& rows)
 {
     if (rows.empty())
         return;
@@ -179,18 +180,25 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
         givenRowids = false;
         count = 0;
     };
+    const std::size_t rowValues = table.columnList().size() + 1;
+    pending.reserve(std::min(std::min(rows.size(), maxRows) * rowValues, kMaxValues + rowValues));
     std::vector<SqlValue> values;
-    for (const ColumnMap& map : rows) {
+    values.reserve(rowValues);
+    std::vector<SqlValue*> given;
+    std::vector<int> set;
+    set.reserve(rowValues);
+    for (ColumnMap& map : rows) {
         auto failures = table.validateColumns(map, true);
         if (!failures.empty())
             throw InvalidDataException(std::move(failures));
-        std::vector<int> set = rowColumns(table, map, values);
+        values.clear();
+        rowColumns(table, map, given, set, values);
         // A row of other columns, a full statement, or a row without values ("DEFAULT VALUES")
         // starts a statement of its own.
         if (count > 0 && (set != shape || count >= maxRows || pending.size() + values.size() > kMaxValues || set.empty()))
             write();
         if (count == 0)
-            shape = std::move(set);
+            shape = set;
         pending.insert(pending.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
         givenRowids = givenRowids || map.rowid.has_value();
         ++count;

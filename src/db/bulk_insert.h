@@ -19,8 +19,9 @@
 // row), and the caller's rollback takes the others back.
 namespace db {
 
-// Consecutive rows that set the same columns share a statement.
-void insertRows(DatabaseEngine& database, const TableBase& table, const std::vector<ColumnMap>& rows);
+// Consecutive rows that set the same columns share a statement. The values are taken out of
+// `rows`.
+void insertRows(DatabaseEngine& database, const TableBase& table, std::vector<ColumnMap>&& rows);
 
 template <typename T>
 void insertRows(DatabaseEngine& database, const T& table, const std::vector<typename T::Companion>& rows)
@@ -29,7 +30,7 @@ void insertRows(DatabaseEngine& database, const T& table, const std::vector<type
     maps.reserve(rows.size());
     for (const auto& c : rows)
         maps.push_back(c.toColumns());
-    insertRows(database, static_cast<const TableBase&>(table), maps);
+    insertRows(database, static_cast<const TableBase&>(table), std::move(maps));
 }
 
 } // namespace db

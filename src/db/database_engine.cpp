@@ -266,7 +266,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
         return 0;
     deliverIfNoLoop();
     insert_follow_ups::beforeStatement(*this);
-    UpdateKey key{&table.schema(), table.isAlias() ? table.aliasedName() : QString(), table.actualTableName(), {}};
+    UpdateKey key{&table.schema(), table.isAlias() ? table.aliasedName() : QString(), {}};
     key.columns.reserve(map.values.size());
     std::vector<SqlValue> args;
     args.reserve(map.values.size() + where.args.size());
@@ -322,7 +322,7 @@ int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
 
 const QString& DatabaseEngine::selectList(const TableBase& table, bool prefixed)
 {
-    ListKey key{&table.schema(), prefixed, table.isAlias() ? table.aliasedName() : QString(), table.actualTableName()};
+    ListKey key{&table.schema(), prefixed, table.isAlias() ? table.aliasedName() : QString()};
     auto found = m_selectLists.find(key);
     if (found == m_selectLists.end())
         found = m_selectLists.emplace(std::move(key), buildSelectList(table, prefixed)).first;

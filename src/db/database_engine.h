@@ -319,25 +319,24 @@ private:
     std::unique_ptr<QTimer> m_checkpointTimer;
     // Statement texts built once: select lists by table, alias and form; inserts by shape; the
     // head of an update ("UPDATE t SET a = ?, b = ?") by table, alias and columns set.
+    // The table's name is its schema's, so the schema stands for it in the keys.
     struct ListKey {
         const TableSchema* schema;
         bool prefixed;
         QString alias;
-        QString table;
         bool operator<(const ListKey& o) const
         {
-            return std::tie(schema, prefixed, alias, table) < std::tie(o.schema, o.prefixed, o.alias, o.table);
+            return std::tie(schema, prefixed, alias) < std::tie(o.schema, o.prefixed, o.alias);
         }
     };
     std::map<ListKey, QString> m_selectLists;
     struct UpdateKey {
         const TableSchema* schema;
         QString alias;
-        QString table;
         std::vector<int> columns;
         bool operator<(const UpdateKey& o) const
         {
-            return std::tie(schema, columns, alias, table) < std::tie(o.schema, o.columns, o.alias, o.table);
+            return std::tie(schema, columns, alias) < std::tie(o.schema, o.columns, o.alias);
         }
     };
     std::map<UpdateKey, QString> m_updateHeads;
@@ -415,7 +414,7 @@ public:
             throw DatabaseException(QStringLiteral("Expected at most one row, got %1").arg(rows.size()));
         if (rows.empty())
             return std::nullopt;
-        return rows.front();
+        return std::move(rows.front());
     }
     // Throws DatabaseException unless exactly one row matches.
     typename T::Row getSingle() const
@@ -423,7 +422,7 @@ public:
         auto row = getSingleOrNull();
         if (!row)
             throw DatabaseException(QStringLiteral("Expected one row, got none"));
-        return *row;
+        return std::move(*row);
     }
     // Delivers the rows now and after every commit that touched the table.
     WatchSubscription watch(std::function<void(const std::vector<typename T::Row>&)> onRows) const

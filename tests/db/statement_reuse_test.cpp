@@ -104,6 +104,31 @@ TEST_F(ProbeDatabaseTest, StatementsAreKeptPerTextAndSurviveFailuresAndSchemaCha
     EXPECT_EQ(after.rows.front().readText(QStringLiteral("y")), QStringLiteral("v"));
 }
 
+// A kept statement is found by its text alone: texts of one length that differ in one letter
+// each keep their own, the same text in a buffer of its own finds the kept one, and the start of
+// a kept text, in the kept text's own buffer, is another text.
+TEST_F(ProbeDatabaseTest, AKeptStatementIsFoundByItsTextNotByItsBuffer)
+{
+    db::SqliteConnection& c = db.connection();
+    const QString a = QStringLiteral("SELECT 'aaaa' AS v -- a kept text");
+    const QString b = QStringLiteral("SELECT 'abaa' AS v -- a kept text");
+    const int before = c.cachedStatementCount();
+    EXPECT_EQ(db::textFromSql(c.queryValue(a)), QStringLiteral("aaaa"));
+    EXPECT_EQ(db::textFromSql(c.queryValue(b)), QStringLiteral("abaa"));
+    EXPECT_EQ(c.cachedStatementCount(), before + 2);
+
+    const QString copy(a.constData(), a.size());
+    ASSERT_NE(copy.constData(), a.constData());
+    EXPECT_EQ(db::textFromSql(c.queryValue(copy)), QStringLiteral("aaaa"));
+    EXPECT_EQ(c.cachedStatementCount(), before + 2) << "an equal text reuses the kept statement";
+
+    const QString start = QString::fromRawData(a.constData(), a.indexOf(QStringLiteral(" --")));
+    ASSERT_EQ(start, QStringLiteral("SELECT 'aaaa' AS v"));
+    EXPECT_EQ(db::textFromSql(c.queryValue(start)), QStringLiteral("aaaa"));
+    EXPECT_EQ(c.cachedStatementCount(), before + 3) << "a shorter text over the same buffer is a statement of its own";
+    EXPECT_EQ(db::textFromSql(c.queryValue(b)), QStringLiteral("abaa"));
+}
+
 TEST_F(ProbeDatabaseTest, AFullStatementCacheKeepsTheRunningAndTheLatelyUsedStatements)
 {
     db::SqliteConnection& c = db.connection();

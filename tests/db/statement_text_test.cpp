@@ -224,11 +224,12 @@ TEST(InsertTargetTest, TheWrittenTableIsReadTheSameFromANewOrAKeptText)
 // The texts bound to a statement reach the file as their UTF-8, byte for byte, whatever they hold:
 // plain ASCII (bound from one shared buffer), other scripts, an empty text (a text, not a null),
 // an embedded NUL, a lone surrogate (as QString::toUtf8 writes it), and several of each kind in
-// one statement, so that each bound text keeps its own bytes.
+// one statement, so that each bound text keeps its own bytes; once with texts short enough for
+// the buffer on the stack, once with long ones beside them that are not.
 TEST_F(StatementTextTest, BoundTextsReachTheFileByteForByte)
 {
     const QString lone = QString(QChar(0xD800)) + QStringLiteral("x");
-    const std::vector<QString> texts = {
+    std::vector<QString> texts = {
         QStringLiteral("item-000123"),
         QString::fromUtf8("राम ट्रेडर्स"),
         QString(),
@@ -239,21 +240,28 @@ TEST_F(StatementTextTest, BoundTextsReachTheFileByteForByte)
         lone,
         QStringLiteral("x"),
     };
-    QStringList columns;
-    std::vector<db::SqlValue> args;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        columns << QStringLiteral("hex(?%1) AS h%1, typeof(?%1) AS t%1").arg(i + 1);
-        args.emplace_back(texts[i]);
-    }
-    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
-    for (int pass = 0; pass < 2; ++pass) {
-        const auto rows = db.customSelect(sql, args);
-        ASSERT_EQ(rows.size(), 1u);
+    const auto check = [this](const std::vector<QString>& texts) {
+        QStringList columns;
+        std::vector<db::SqlValue> args;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const QString n = QString::number(i + 1);
-            EXPECT_EQ(rows[0].readText(QStringLiteral("h") + n), QString::fromLatin1(texts[i].toUtf8().toHex().toUpper()))
-                << "text " << i << " pass " << pass;
-            EXPECT_EQ(rows[0].readText(QStringLiteral("t") + n), QStringLiteral("text")) << "text " << i;
+            columns << QStringLiteral("hex(?%1) AS h%1, typeof(?%1) AS t%1").arg(i + 1);
+            args.emplace_back(texts[i]);
         }
-    }
+        const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto rows = db.customSelect(sql, args);
+            ASSERT_EQ(rows.size(), 1u);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const QString n = QString::number(i + 1);
+                EXPECT_EQ(rows[0].readText(QStringLiteral("h") + n), QString::fromLatin1(texts[i].toUtf8().toHex().toUpper()))
+                    << "text " << i << " of " << texts.size() << " pass " << pass;
+                EXPECT_EQ(rows[0].readText(QStringLiteral("t") + n), QStringLiteral("text")) << "text " << i;
+            }
+        }
+    };
+    check(texts);
+    texts.push_back(QString(700, QLatin1Char('q')));
+    texts.push_back(QString::fromUtf8("मराठी ") + QString(400, QLatin1Char('m')));
+    texts.push_back(QString(700, QLatin1Char('r')) + QStringLiteral("-end"));
+    check(texts);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace db {
 
@@ -77,6 +78,19 @@ bool changesSchema(const QString& sql)
 }
 
 } // namespace
+
+std::size_t SqliteConnection::TextHash::operator()(const QString& text) const
+{
+    return std::size_t(qHash(QStringView(text), std::size_t(0x9e3779b97f4a7c15ULL)));
+}
+
+bool SqliteConnection::TextEqual::operator()(const QString& a, const QString& b) const
+{
+    if (a.size() != b.size())
+        return false;
+    return a.constData() == b.constData()
+        || std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+}
 
 SqliteConnection::~SqliteConnection()
 {
@@ -273,7 +287,9 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
 
     // Declared before the guard: bound texts must outlive the reset. Plain ASCII texts (ids,
     // dates, codes: nearly all of them) are narrowed into one buffer instead of a byte array
-    // each; the others are converted as they are.
+    // each, on the stack when they are short, as nearly all statements' are; the others are
+    // converted as they are.
+    char local[1024];
     std::unique_ptr<char[]> ascii;
     std::vector<QByteArray> keep;
     struct Release {
@@ -300,8 +316,9 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
         if (const auto* s = std::get_if<QString>(&v))
             textUnits += std::size_t(s->size());
     // Never empty: an empty text binds a text of no bytes, not a null.
-    ascii.reset(new char[textUnits + 1]);
-    char* next = ascii.get();
+    if (textUnits + 1 > sizeof local)
+        ascii.reset(new char[textUnits + 1]);
+    char* next = ascii ? ascii.get() : local;
     int rc = kOk;
     for (int i = 0; i < int(args.size()); ++i) {
         const SqlValue& v = args[std::size_t(i)];

@@ -139,11 +139,18 @@ private:
     // The kept statements by their text. The texts are long (a select names every column), so
     // the map keeps each text's hash beside it: a look-up then passes over the other texts of
     // its bucket by their kept hashes instead of hashing each again (the standard library keeps
-    // the hashes only for a hash function that may throw, as this one is declared).
+    // the hashes only for a hash function that may throw, as this one is declared). Every
+    // statement looks its text up, so both halves are the quick kind: the hash is Qt's seeded
+    // one (a seed of 0 makes Qt take a hash several times slower on long texts), and a text is
+    // matched by its bytes, at once when it is the kept text itself (the insert texts built
+    // once, the literals).
     struct TextHash {
-        std::size_t operator()(const QString& text) const { return std::size_t(qHash(text)); }
+        std::size_t operator()(const QString& text) const;
     };
-    std::unordered_map<QString, Cached, TextHash> m_cache;
+    struct TextEqual {
+        bool operator()(const QString& a, const QString& b) const;
+    };
+    std::unordered_map<QString, Cached, TextHash, TextEqual> m_cache;
     quint64 m_uses = 0;
     StatementObserver m_observer;
     RowHook m_rowHook;
