@@ -280,7 +280,8 @@ double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
     return runStatements(plain, statements);
 }
 
-void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements)
+void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements,
+                  const std::vector<QString>& madeIds)
 {
     if (!qEnvironmentVariableIsSet("ORVANE_BENCH_PROFILE"))
         return;
@@ -299,7 +300,7 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
     for (int run = 0; run < wanted; ++run) {
         std::map<QString, Cost> costs;
         try {
-            for (const auto& s : withFreshIds(statements)) {
+            for (const auto& s : withFreshIds(statements, madeIds)) {
                 const auto t0 = Clock::now();
                 const int rows = plain.run(s);
                 auto& e = costs[s.sql];
@@ -307,6 +308,10 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
                 e.rows += rows;
                 e.seconds += secondsSince(t0);
                 e.args = s.args;
+                // ORVANE_BENCH_ORDER: each statement of the last replay in its turn, with its time.
+                static const bool ordered = qEnvironmentVariableIsSet("ORVANE_BENCH_ORDER");
+                if (ordered && run == wanted - 1)
+                    std::fprintf(stderr, "  #%8.3f ms %4d rows %s\n", secondsSince(t0) * 1000, rows, qPrintable(s.sql.left(220)));
             }
         } catch (const std::exception& e) {
             // A replay that writes a row under a kept id cannot run twice: the costs so far.

@@ -46,7 +46,9 @@ double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
 
 // With ORVANE_BENCH_PROFILE set: prints where one replay of `statements` goes, the slowest
 // statement texts with their count, time and (for reads) query plan.
-void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements);
+// `madeIds` as withFreshIds takes them: the ids a replay must renew though a read names them first.
+void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements,
+                  const std::vector<QString>& madeIds = {});
 
 // Whether the path is one of those ORVANE_BENCH_PATHS (a regular expression over the names) asks
 // for; every path when it is not set.

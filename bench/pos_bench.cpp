@@ -190,7 +190,7 @@ void addCounterPaths(report_bench::Context& c)
     counter->fillCart();
     const auto checkoutStatements = capture(*c.db, [&] { counter->checkout(); });
     const std::vector<QString> checkoutMade{counter->pos().lastSaleId().value_or(QString())};
-    benchpaths::printProfile(c.plain, "POS checkout", withFreshIds(checkoutStatements, checkoutMade));
+    benchpaths::printProfile(c.plain, "POS checkout", checkoutStatements, checkoutMade);
     benchpaths::addPath(checkoutPath, 30,
                         [counter] {
                             CounterRun run;

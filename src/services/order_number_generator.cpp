@@ -171,6 +171,13 @@ QString OrderNumberGenerator::paymentSeries(const std::optional<QString>& prefix
     }
 }
 
+QString OrderNumberGenerator::nextSaleNumber(const QString& financialYearId, std::optional<QString> prefixId, qint64 documentType)
+{
+    if (prefixId && (*prefixId == QLatin1String("NONE") || prefixId->isEmpty()))
+        prefixId.reset();
+    return saleSeries(financialYearId, prefixId, documentType);
+}
+
 QCoro::Task<std::map<QString, std::optional<QString>>> OrderNumberGenerator::generateOrderNumber(std::optional<QString> prefixId,
                                                                                                  qint64 documentType, QString module)
 {

@@ -30,6 +30,9 @@ public:
     // time-based fallback number instead.
     QCoro::Task<std::map<QString, std::optional<QString>>> generateOrderNumber(std::optional<QString> prefixId, qint64 documentType,
                                                                                QString module = QStringLiteral("purchase"));
+    // The next number of the sale series of `financialYearId`, a year the caller has just read as
+    // the current one (the bill is stored in it), held as generateOrderNumber holds it.
+    QString nextSaleNumber(const QString& financialYearId, std::optional<QString> prefixId, qint64 documentType);
     // Gives a held number back to its series. Never fails.
     static void releaseReservation(const QString& module, qint64 documentType, const QString& financialYearId,
                                    const std::optional<QString>& prefixId, const QString& orderNo);

@@ -176,6 +176,22 @@ TEST_F(DocumentRules, TheNextNumberFollowsTheLargestNumericPartOfAllTheSeriesNum
         const auto next = waitForTask(generator->generateOrderNumber(prefix, 2, QStringLiteral("sale")));
         EXPECT_EQ(*next.at(QStringLiteral("orderNo")), QString::fromLatin1(cases[c].next)) << cases[c].name;
     }
+    // Deleted bills count for nothing, plain numbers or others; the counter's own call reads the
+    // series of the year it is given.
+    const QString prefix = QStringLiteral("series-deleted");
+    for (const auto& [number, deleted] : {std::pair{QStringLiteral("5"), false}, std::pair{QStringLiteral("500"), true},
+                                          std::pair{QStringLiteral("X-900"), true}}) {
+        SaleModel bill = saleHeader(2, 100, number);
+        bill.id = QStringLiteral("bill-%1").arg(++n);
+        bill.prefixId = prefix;
+        bill.financialYearId = kYear;
+        if (deleted)
+            bill.deletedAt = QDateTime::currentDateTimeUtc();
+        sales->insert(bill);
+    }
+    EXPECT_EQ(generator->nextSaleNumber(kYear, prefix, 2), QStringLiteral("006"));
+    EXPECT_EQ(generator->nextSaleNumber(kYear, prefix, 2), QStringLiteral("007")); // the first is held
+    EXPECT_EQ(generator->nextSaleNumber(QStringLiteral("another-year"), prefix, 2), QStringLiteral("001"));
 }
 
 TEST_F(DocumentRules, NoCurrentFinancialYearIsReported)

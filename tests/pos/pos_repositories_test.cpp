@@ -400,4 +400,10 @@ TEST_F(PosRepositories, TheCashAccountIsTheOldestDefaultElseTheOldestAccount)
         ASSERT_TRUE(cash.has_value()) << c.expected;
         EXPECT_EQ(cash->id, QString::fromLatin1(c.expected)) << c.marks[0] << " " << c.marks[1] << " " << c.marks[2];
     }
+    // Made at one moment, none the default: the first written; a deleted one is passed over.
+    database->customStatement(QStringLiteral("UPDATE accounts SET is_default = 0, created_at = ? WHERE id IN ('acc-cash', 'cash-2', 'cash-3')"),
+                              {db::toSql(day0)});
+    EXPECT_EQ(accounts->getDefaultCashAccount(kCompany)->id, QStringLiteral("acc-cash"));
+    database->customStatement(QStringLiteral("UPDATE accounts SET deleted_at = ? WHERE id = 'acc-cash'"), {db::toSql(day0)});
+    EXPECT_EQ(accounts->getDefaultCashAccount(kCompany)->id, QStringLiteral("cash-2"));
 }

@@ -125,6 +125,9 @@ TEST_F(SchemaTest, AFileOfThisVersionGetsItsMissingIndexesBackAndLosesReplacedOn
         complete = indexNames(first);
         ASSERT_TRUE(complete.contains(QStringLiteral("idx_transactions_type_date")));
         ASSERT_TRUE(complete.contains(QStringLiteral("idx_pos_terminal_sessions_terminal_newest")));
+        ASSERT_TRUE(complete.contains(QStringLiteral("idx_sales_series_numbers")));
+        ASSERT_TRUE(complete.contains(QStringLiteral("idx_sales_series_other_numbers")));
+        ASSERT_TRUE(complete.contains(QStringLiteral("idx_accounts_company_type_default")));
     }
     struct Case {
         const char* name;
@@ -136,6 +139,9 @@ TEST_F(SchemaTest, AFileOfThisVersionGetsItsMissingIndexesBackAndLosesReplacedOn
         {"made before the terminals' sessions had their index", {QStringLiteral("DROP INDEX idx_pos_terminal_sessions_terminal_newest")}},
         {"an index a wider one replaced",
          {QStringLiteral("CREATE INDEX idx_sales_company_type_date_no ON sales (company_id, type, order_date, order_no)")}},
+        {"made before the number series and the accounts of a type had their indexes",
+         {QStringLiteral("DROP INDEX idx_sales_series_numbers"), QStringLiteral("DROP INDEX idx_sales_series_other_numbers"),
+          QStringLiteral("DROP INDEX idx_accounts_company_type_default")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

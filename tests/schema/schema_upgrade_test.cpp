@@ -271,7 +271,8 @@ std::vector<UpgradeCase> upgradeCases()
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
                          "AND tbl_name = 'sales' AND sql IS NOT NULL ORDER BY name)"),
           QStringLiteral("idx_sales_company_date,idx_sales_company_type_date_live,idx_sales_converted_orders,idx_sales_customer_id,"
-                         "idx_sales_edited_live,idx_sales_list_search,idx_sales_newest_live,idx_sales_series")},
+                         "idx_sales_edited_live,idx_sales_list_search,idx_sales_newest_live,idx_sales_series,"
+                         "idx_sales_series_numbers,idx_sales_series_other_numbers")},
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM pragma_table_info('sync_queue') WHERE name = 'record_id' "
                          "UNION ALL SELECT name FROM sqlite_master WHERE name = 'idx_sync_queue_record')"),
           QStringLiteral("record_id,idx_sync_queue_record")},

@@ -222,11 +222,8 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
         std::optional<QString> failure;
         bool saved = false;
         for (int attempt = 0; attempt < kNumberAttempts && !saved; ++attempt) {
-            auto numberTask = generator->generateOrderNumber(prefix.id, 2, QStringLiteral("sale"));
-            const auto number = co_await numberTask;
-            if (!*alive)
-                co_return;
-            const QString orderNo = number.count(QStringLiteral("orderNo")) ? number.at(QStringLiteral("orderNo")).value_or(QString()) : QString();
+            // In the series of the year read above, which the bill is stored in.
+            const QString orderNo = generator->nextSaleNumber(*year->id, prefix.id, 2);
 
             SaleModel sale;
             sale.id = db::newUuidV4();

@@ -12,9 +12,15 @@ std::optional<AccountModel> defaultOfType(AppDatabase& db, const QString& compan
     auto& t = db.accounts();
     const db::Expr live = t.companyId().equals(companyId) && t.type().equals(type) && t.deletedAt().isNull();
     // Two defaults (made on two devices) or several accounts without one are not an error at the
-    // counter: the oldest default serves, else the oldest account. One statement: the defaults
-    // sort first.
-    const auto rows = db.select(t).where(live).orderBy({t.isDefault().desc(), t.createdAt().asc()}).limit(1).get();
+    // counter: the oldest default serves, else the oldest account (of two made at one moment,
+    // the first written). One statement, the first entry of the company's index of its live
+    // accounts by type, defaults first: no account is read but the one given.
+    const auto rows = db.select(t)
+                          .where(live)
+                          .orderBy({t.isDefault().desc(), t.createdAt().asc(),
+                                    db::OrderTerm{db::Expr::raw(QStringLiteral("%1.rowid").arg(db::quoteIdentifier(t.aliasedName())))}})
+                          .limit(1)
+                          .get();
     if (rows.empty())
         return std::nullopt;
     AccountModel m = AccountRepository::map(rows.front());

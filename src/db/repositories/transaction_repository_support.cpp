@@ -84,7 +84,10 @@ QString requireId(const std::optional<QString>& id, const char* record)
 std::vector<QString> seriesNumberCandidates(AppDatabase& db, const QString& table, const QString& numberSql, const db::Expr& series)
 {
     // Plain numbers of up to 18 characters are whole numbers a 64-bit integer holds exactly: their
-    // largest is one MAX() over the series index, with no text made or sorted per number.
+    // largest is one MAX() over the series index, with no text made or sorted per number. The
+    // sales keep an index of each series' plain numbers by value and one of its other numbers
+    // (idx_sales_series_numbers, idx_sales_series_other_numbers, whose conditions are these
+    // statements' own): both reads seek instead of going through every bill of the series.
     const QString from = QStringLiteral(" FROM %1 WHERE %2 AND %3 <> '' AND ").arg(db::quoteIdentifier(table), series.sql, numberSql);
     const QString plain = QStringLiteral("%1 NOT GLOB '*[^0-9]*' AND length(%1) <= 18").arg(numberSql);
     std::vector<QString> out;
