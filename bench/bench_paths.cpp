@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -517,6 +518,84 @@ void printRoundProfile(PlainSql& plain, const std::string& path, const std::vect
 
 namespace {
 
+// ORVANE_BENCH_PAGES=N: for the first N floor runs of each rounds path, the pages each commit of
+// the replay wrote to the log, counted by the table or index they belong to (the owners need a
+// library built with dbstat; without it only the counts). The log's frames name their pages.
+struct WalFrames {
+    quint32 salt1 = 0, salt2 = 0;
+    std::vector<std::vector<quint32>> commits; // pages of each commit, in order
+    long long frames = 0;
+};
+WalFrames readWal(const QString& file)
+{
+    WalFrames out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray all = f.readAll();
+    auto be = [&](qsizetype at) {
+        const auto* u = reinterpret_cast<const unsigned char*>(all.constData() + at);
+        return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+    };
+    if (all.size() < 32)
+        return out;
+    const quint32 pageSize = be(8);
+    out.salt1 = be(16);
+    out.salt2 = be(20);
+    std::vector<quint32> current;
+    for (qsizetype at = 32; at + 24 + qsizetype(pageSize) <= all.size(); at += 24 + pageSize) {
+        if (be(at + 8) != out.salt1 || be(at + 12) != out.salt2)
+            break;
+        ++out.frames;
+        current.push_back(be(at));
+        if (be(at + 4) != 0) {
+            out.commits.push_back(current);
+            current.clear();
+        }
+    }
+    return out;
+}
+void printPages(PlainSql& plain, const std::string& path, const WalFrames& before, const WalFrames& after)
+{
+    std::size_t from = 0;
+    if (after.salt1 == before.salt1 && after.salt2 == before.salt2)
+        from = before.commits.size();
+    std::map<quint32, QString> owner;
+    std::set<quint32> wanted;
+    for (std::size_t c = from; c < after.commits.size(); ++c)
+        for (quint32 p : after.commits[c])
+            wanted.insert(p);
+    if (wanted.empty()) {
+        std::fprintf(stderr, "=== pages %s: no commit seen\n", path.c_str());
+        return;
+    }
+    // The owner of each page, when the library was built with dbstat.
+    const QStringList owners = plain.texts(QStringLiteral("SELECT pageno, name, pagetype FROM dbstat"));
+    const bool known = owners.isEmpty() || !owners.front().startsWith(QLatin1String("error: "));
+    for (const QString& row : owners) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        if (cells.size() < 3)
+            continue;
+        const quint32 p = cells[0].toUInt();
+        if (wanted.count(p))
+            owner[p] = cells[1] + QLatin1Char(' ') + cells[2];
+    }
+    for (std::size_t c = from; c < after.commits.size(); ++c) {
+        std::map<QString, int> by;
+        for (quint32 p : after.commits[c])
+            by[!known ? QStringLiteral("(owners unknown: no dbstat)")
+               : owner.count(p) ? owner[p]
+               : (p == 1 ? QStringLiteral("(page 1)") : QStringLiteral("(free or new)"))] += 1;
+        std::fprintf(stderr, "=== pages %s: commit %zu, %zu frames\n", path.c_str(), c - from + 1, after.commits[c].size());
+        std::vector<std::pair<int, QString>> order;
+        for (const auto& [n, k] : by)
+            order.push_back({k, n});
+        std::sort(order.rbegin(), order.rend());
+        for (const auto& [k, n] : order)
+            std::fprintf(stderr, "  %4d %s\n", k, qPrintable(n));
+    }
+}
+
 // The rowids the captured run's inserts wrote, and where the replay's same inserts wrote theirs:
 // a later statement naming a captured row by rowid (a follow-up's range, a list read by
 // json_each) names the replay's row instead.
@@ -637,7 +716,23 @@ void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> 
             const auto leaves = moves.foresee(plain, timedPart);
             for (auto& s : timedPart)
                 moves.apply(s);
+            static std::map<std::string, int> pagesShown;
+            const bool pages = pagesShown[path]++ < qEnvironmentVariableIntValue("ORVANE_BENCH_PAGES");
+            static const QString wal = qEnvironmentVariableIsSet("ORVANE_BENCH_PAGES")
+                                           ? plain.texts(QStringLiteral("PRAGMA database_list")).value(0).section(QLatin1Char('|'), 2) + QStringLiteral("-wal")
+                                           : QString();
+            const WalFrames before = pages ? readWal(wal) : WalFrames{};
+            // ORVANE_BENCH_COUNTERS: the page cache's hits, misses and writes of each replay.
+            static const bool counters = qEnvironmentVariableIsSet("ORVANE_BENCH_COUNTERS");
+            const auto c0 = counters ? plain.cacheCounters() : std::array<int, 3>{};
             const double seconds = replay(plain, timedPart);
+            if (counters) {
+                const auto c1 = plain.cacheCounters();
+                std::fprintf(stderr, "=== counters %s: %.3f ms, hits %d, misses %d, writes %d\n", path.c_str(), seconds * 1000, c1[0] - c0[0],
+                             c1[1] - c0[1], c1[2] - c0[2]);
+            }
+            if (pages)
+                printPages(plain, path, before, readWal(wal));
             for (const auto& [table, greatest] : leaves)
                 if (plain.greatestRowid(table) != greatest)
                     std::fprintf(stderr, "(%s: the replay's rows of %s did not get the rowids foreseen)\n", path.c_str(), qPrintable(table));

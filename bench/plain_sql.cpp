@@ -89,6 +89,43 @@ QStringList PlainSql::plan(const QString& sql, const std::vector<db::SqlValue>& 
     return lines;
 }
 
+std::array<int, 3> PlainSql::cacheCounters()
+{
+    using Status = int (*)(sqlite3*, int, int*, int*, int);
+    static const auto status = reinterpret_cast<Status>(m_connection.library()->symbol("sqlite3_db_status"));
+    std::array<int, 3> out{};
+    const int ops[3] = {7 /* CACHE_HIT */, 8 /* CACHE_MISS */, 9 /* CACHE_WRITE */};
+    for (int i = 0; i < 3; ++i) {
+        int current = 0, high = 0;
+        if (status)
+            status(m_connection.handle(), ops[i], &current, &high, 0);
+        out[std::size_t(i)] = current;
+    }
+    return out;
+}
+
+QStringList PlainSql::texts(const QString& sql)
+{
+    const auto& a = m_connection.library()->api();
+    sqlite3* db = m_connection.handle();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    QStringList lines;
+    if (a.prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != kOk)
+        return {QStringLiteral("error: ") + QString::fromUtf8(a.errmsg(db))};
+    const int columns = a.column_count(stmt);
+    while (a.step(stmt) == kRow) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char* t = a.column_text(stmt, c);
+            cells << (t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QStringLiteral("NULL"));
+        }
+        lines << cells.join(QLatin1Char('|'));
+    }
+    a.finalize(stmt);
+    return lines;
+}
+
 int PlainSql::run(const QString& sql, const std::vector<db::SqlValue>& args)
 {
     const Quiet quiet(*this);

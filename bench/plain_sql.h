@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,11 @@ public:
 
     // The EXPLAIN QUERY PLAN lines of a statement.
     QStringList plan(const QString& sql, const std::vector<db::SqlValue>& args);
+    // Every row of a statement, its columns as texts joined by '|' (a failed prepare: one row
+    // "error: " and the library's text).
+    QStringList texts(const QString& sql);
+    // The connection's page cache counters so far: hits, misses, pages written.
+    std::array<int, 3> cacheCounters();
 
 private:
     db::SqliteConnection& m_connection;
