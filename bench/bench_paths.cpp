@@ -121,15 +121,7 @@ long long g_lastMisses = 0;
 
 long long cacheMisses()
 {
-    if (!g_counted || !g_counted->isOpen())
-        return 0;
-    using Status = int (*)(sqlite3*, int, int*, int*, int);
-    static const auto status = reinterpret_cast<Status>(g_counted->library()->symbol("sqlite3_db_status"));
-    int now = 0;
-    int highest = 0;
-    if (status)
-        status(g_counted->handle(), 8 /* SQLITE_DBSTATUS_CACHE_MISS */, &now, &highest, 0);
-    return now;
+    return g_counted ? cacheCounters(*g_counted)[1] : 0;
 }
 
 // The clock's seconds of `work`; its processor time goes to g_lastCpu, its misses to g_lastMisses.

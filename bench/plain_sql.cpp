@@ -89,19 +89,26 @@ QStringList PlainSql::plan(const QString& sql, const std::vector<db::SqlValue>& 
     return lines;
 }
 
-std::array<int, 3> PlainSql::cacheCounters()
+std::array<int, 3> cacheCounters(db::SqliteConnection& connection)
 {
     using Status = int (*)(sqlite3*, int, int*, int*, int);
-    static const auto status = reinterpret_cast<Status>(m_connection.library()->symbol("sqlite3_db_status"));
+    static const auto status = reinterpret_cast<Status>(connection.library()->symbol("sqlite3_db_status"));
     std::array<int, 3> out{};
+    if (!connection.isOpen())
+        return out;
     const int ops[3] = {7 /* CACHE_HIT */, 8 /* CACHE_MISS */, 9 /* CACHE_WRITE */};
     for (int i = 0; i < 3; ++i) {
         int current = 0, high = 0;
         if (status)
-            status(m_connection.handle(), ops[i], &current, &high, 0);
+            status(connection.handle(), ops[i], &current, &high, 0);
         out[std::size_t(i)] = current;
     }
     return out;
+}
+
+std::array<int, 3> PlainSql::cacheCounters()
+{
+    return ::cacheCounters(m_connection);
 }
 
 QStringList PlainSql::texts(const QString& sql)

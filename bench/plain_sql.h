@@ -21,6 +21,10 @@ struct CapturedStatement {
     qint64 lastRowid = -1;
 };
 
+// The page cache's hits, misses and pages written of a connection (sqlite3_db_status), counted
+// since it opened; zeros when it is closed.
+std::array<int, 3> cacheCounters(db::SqliteConnection& connection);
+
 // Plain prepared statements straight on the SQLite C API of a connection: the floor each path of
 // the data layer is measured against. Each text is prepared once; a run binds, steps every row,
 // touches every column and resets. On the program's own connection its statements are not heard
