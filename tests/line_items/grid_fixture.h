@@ -71,6 +71,18 @@ protected:
         p.enableBatchSelection = true;
         return p;
     }
+    // A stored line of the plain item (Sugar, 18% tax), as a bill read back hands it to the grid.
+    DocumentLine sugarLine(double quantity, double price, qint64 taxPaise) const
+    {
+        DocumentLine l;
+        l.itemId = plainId;
+        l.itemName = QStringLiteral("Sugar");
+        l.quantity = quantity;
+        l.pricePerUnit = price;
+        l.taxPercentage = 18;
+        l.taxAmount = amounts::Money::fromPaise(taxPaise);
+        return l;
+    }
     static WarehouseModel warehouse()
     {
         WarehouseModel w;

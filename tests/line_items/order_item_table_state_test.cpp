@@ -90,14 +90,7 @@ TEST_F(GridStateTest, TheLinesHandedOverReadEachRowsTextsAsTheyStandAfterEveryCh
     EXPECT_EQ(lastRows[1].quantity, 3);
     s->removeRow(1);
     handedAsShown("the moved row removed");
-    DocumentLine stored;
-    stored.itemId = plainId;
-    stored.itemName = QStringLiteral("Sugar");
-    stored.quantity = 11;
-    stored.pricePerUnit = 40;
-    stored.taxPercentage = 18;
-    stored.taxAmount = amounts::Money::fromPaise(7920);
-    s->setInitialItems({stored});
+    s->setInitialItems({sugarLine(11, 40, 7920)});
     s->descriptionEdited(0, QStringLiteral("stored"));
     handedAsShown("stored lines put in");
     EXPECT_EQ(lastRows[0].quantity, 11);
@@ -129,14 +122,8 @@ TEST_F(GridStateTest, SavedLinesGetTheirTaxGroupsAndItemsWhenThoseLoadLater)
 {
     OrderItemTableParams p;
     auto s = makeState(p);
-    DocumentLine line;
+    DocumentLine line = sugarLine(2, 100, 3600);
     line.id = QStringLiteral("line-1");
-    line.itemId = plainId;
-    line.itemName = QStringLiteral("Sugar");
-    line.quantity = 2;
-    line.pricePerUnit = 100;
-    line.taxPercentage = 18;
-    line.taxAmount = amounts::Money::fromPaise(3600);
     line.taxGroupId = QStringLiteral("gst-18");
     line.unitId = QStringLiteral("gone");
     DocumentLine newName;

@@ -273,14 +273,8 @@ TEST_F(GridWidgetTest, TwoHundredRowsLoadAndEdit)
     auto table = makeTable(p);
     std::vector<DocumentLine> lines;
     for (int i = 0; i < 200; ++i) {
-        DocumentLine l;
+        DocumentLine l = sugarLine(i + 1, 10, 180);
         l.id = QStringLiteral("l%1").arg(i);
-        l.itemId = plainId;
-        l.itemName = QStringLiteral("Sugar");
-        l.quantity = i + 1;
-        l.pricePerUnit = 10;
-        l.taxPercentage = 18;
-        l.taxAmount = amounts::Money::fromPaise(180);
         l.taxGroupId = QStringLiteral("gst-18");
         lines.push_back(l);
     }
