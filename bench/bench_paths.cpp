@@ -341,11 +341,27 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
         order.push_back({e.seconds, sql});
     std::sort(order.rbegin(), order.rend());
     std::fprintf(stderr, "--- %s: %zu statements\n", path.c_str(), statements.size());
+    // The scratch tables and sorters each statement's program (triggers included) can open, as
+    // EXPLAIN lists them: each is a b-tree of its own, whose allocations the cipher locks and wipes.
+    std::map<QString, int> scratchOf;
+    int scratchTotal = 0;
+    for (const auto& [sql, e] : bySql) {
+        int n = 0;
+        for (const QString& row : plain.texts(QStringLiteral("EXPLAIN ") + sql)) {
+            const QString op = row.section(QLatin1Char('|'), 1, 1);
+            if (op == QLatin1String("OpenEphemeral") || op == QLatin1String("SorterOpen") || op == QLatin1String("OpenAutoindex"))
+                ++n;
+        }
+        scratchOf[sql] = n;
+        scratchTotal += n * e.count;
+    }
+    std::fprintf(stderr, "    scratch b-trees in the statements' programs, times their runs: %d\n", scratchTotal);
     // ORVANE_BENCH_TOP: how many statement texts are shown (12).
     const int top = qEnvironmentVariableIsSet("ORVANE_BENCH_TOP") ? qEnvironmentVariableIntValue("ORVANE_BENCH_TOP") : 12;
     for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), std::size_t(top)); ++i) {
         const Cost& e = bySql[order[i].second];
-        std::fprintf(stderr, "%8.3f ms %dx %lld rows %s\n", order[i].first * 1000, e.count, e.rows, qPrintable(order[i].second));
+        std::fprintf(stderr, "%8.3f ms %dx %lld rows [%d scratch] %s\n", order[i].first * 1000, e.count, e.rows,
+                     scratchOf[order[i].second], qPrintable(order[i].second));
         if (!order[i].second.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
             continue;
         QStringList shown;
