@@ -138,6 +138,18 @@ bool missingTable(const db::DatabaseException& e)
     return QString::fromUtf8(e.what()).contains(QStringLiteral("no such table"));
 }
 
+bool readKeyText(const db::RowView& row, int column, std::optional<QString>& out)
+{
+    if (row.isNull(column)) {
+        out.reset();
+        return true;
+    }
+    const std::string_view bytes = row.utf8(column);
+    out = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    const QByteArray back = out->toUtf8();
+    return std::string_view(back.constData(), std::size_t(back.size())) == bytes;
+}
+
 void followUp(AppDatabase& database, const std::function<void()>& statements)
 {
     (void)database;

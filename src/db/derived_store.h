@@ -10,6 +10,9 @@
 #include <optional>
 
 class AppDatabase;
+namespace db {
+class RowView;
+}
 
 // The file's derived stores (per-document line sums, per-month stock and line totals) are tables
 // filled from the documents and kept in every write's transaction: by triggers, and for the
@@ -77,6 +80,14 @@ struct RunningSum {
     double result() const { return finishedSum(sum, err); }
     static double finishedSum(double sum, double err);
 };
+
+// A follow-up of at most this many rows moves its store with statements of one row each, read and
+// summed here; more rows (an import, a pull) are moved by statements over the whole range.
+inline constexpr int kFewRows = 64;
+
+// The text of `column` (none for NULL) into `out`, for a follow-up that binds it again; false when
+// the stored bytes would not come back the same (not UTF-8).
+bool readKeyText(const db::RowView& row, int column, std::optional<QString>& out);
 
 // Runs the statements keeping a store after an insert of its sources. Without the store (a file
 // being upgraded, a store dropped) there is nothing to keep: it is made from its sources when it

@@ -6,7 +6,12 @@
 
 #include <QStringList>
 
+#include <array>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace document_line_sums {
 
@@ -261,6 +266,62 @@ void ensure(AppDatabase& database)
     });
 }
 
+namespace {
+
+// The contributions of each live line from ?1 to ?2 to its document's sums (at most kFewRows + 1
+// lines), and whether its document is named by a text.
+QString fewAddedSql(const LineTable& t)
+{
+    return QStringLiteral("SELECT x.doc, typeof(x.doc) = 'text', %1 FROM (SELECT %2 FROM %3 l WHERE l.rowid BETWEEN ?1 AND ?2 AND l.deleted_at IS NULL "
+                          "LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL LIMIT %4")
+        .arg(contribution(t).join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")), QLatin1String(t.name))
+        .arg(derived_store::kFewRows + 1);
+}
+
+QString addOneSql()
+{
+    QStringList values;
+    for (std::size_t i = 0; i < std::size(kColumns); ++i)
+        values << QStringLiteral("?%1").arg(i + 2);
+    return QStringLiteral("INSERT INTO %1 (document_id, %2) VALUES (?1, %3)").arg(kTable, columnList(), values.join(QStringLiteral(", ")))
+        + addedOnConflict();
+}
+
+// The lines' sums (whole paise and millis: exact) added here per document and written a document
+// to a statement, when the lines are few: the statement over the range groups them in a scratch
+// table. False (nothing written) otherwise.
+bool fewLinesAdded(AppDatabase& database, const QString& readSql, qint64 first, qint64 last)
+{
+    constexpr std::size_t n = std::size(kColumns);
+    // By the document's bytes, the order the grouping gives.
+    std::map<std::string, std::pair<QString, std::array<qint64, n>>> documents;
+    bool plain = true;
+    int rows = 0;
+    database.customSelectEach(readSql, {db::SqlValue(first), db::SqlValue(last)}, [&](const db::RowView& r) {
+        std::optional<QString> doc;
+        plain = plain && ++rows <= derived_store::kFewRows && r.integer(1) == 1 && derived_store::readKeyText(r, 0, doc) && doc;
+        if (!plain)
+            return;
+        const std::string_view bytes = r.utf8(0);
+        auto& entry = documents[std::string(bytes)];
+        entry.first = *doc;
+        for (std::size_t i = 0; i < n; ++i)
+            plain = plain && !__builtin_add_overflow(entry.second[i], r.integer(int(i) + 2), &entry.second[i]);
+    });
+    if (!plain)
+        return false;
+    static const QString addOne = addOneSql();
+    for (const auto& [bytes, entry] : documents) {
+        std::vector<db::SqlValue> args{db::toSql(entry.first)};
+        for (qint64 v : entry.second)
+            args.push_back(db::SqlValue(v));
+        database.customStatement(addOne, args, {kTable});
+    }
+    return true;
+}
+
+} // namespace
+
 void linesAdded(AppDatabase& database, const QString& table, qint64 firstRowid, qint64 lastRowid)
 {
     for (const LineTable& t : kLineTables) {
@@ -268,8 +329,13 @@ void linesAdded(AppDatabase& database, const QString& table, qint64 firstRowid, 
             continue;
         static const QString sale = addedSql(kLineTables[0]);
         static const QString purchase = addedSql(kLineTables[1]);
+        static const QString saleFew = fewAddedSql(kLineTables[0]);
+        static const QString purchaseFew = fewAddedSql(kLineTables[1]);
+        const bool isSale = &t == &kLineTables[0];
         derived_store::followUp(database, [&] {
-            database.customStatement(&t == &kLineTables[0] ? sale : purchase, {db::SqlValue(firstRowid), db::SqlValue(lastRowid)}, {kTable});
+            if (fewLinesAdded(database, isSale ? saleFew : purchaseFew, firstRowid, lastRowid))
+                return;
+            database.customStatement(isSale ? sale : purchase, {db::SqlValue(firstRowid), db::SqlValue(lastRowid)}, {kTable});
         });
     }
 }

@@ -6,7 +6,12 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <tuple>
 
 namespace line_totals {
 
@@ -440,10 +445,183 @@ QStringList linesAddedStatements(Side side)
     return side == Side::sale ? sales : purchases;
 }
 
+namespace {
+
+// --- a few lines, moved a row at a time ----------------------------------------------------------
+// The same figures as linesAddedSql gives, summed here (whole millionths: exact) and written by
+// statements of one key each, none of which needs a scratch table as a statement over the range
+// does (DISTINCT, reading the table it writes, IN with several columns).
+
+struct LineKey {
+    QString company;
+    qint64 kind = 0;
+    QString product;
+    QString unit;
+    bool operator<(const LineKey& o) const { return std::tie(company, kind, product, unit) < std::tie(o.company, o.kind, o.product, o.unit); }
+};
+
+constexpr int kFigureCount = 5;
+
+struct AddedLine {
+    LineKey key;
+    qint64 month = 0;
+    std::array<qint64, kFigureCount> figures{};
+};
+
+// The counted lines from ?1 to ?2 under their documents' listings (at most kFewRows + 1), and
+// whether each holds the kinds of value of the totals' key columns.
+QString fewAddedSql(const Documents& d)
+{
+    const QString side = QString::number(d.side);
+    const QStringList figures = lineFigures(QStringLiteral("l"));
+    return QStringLiteral("SELECT c.company_id, c.kind, l.product_id, l.unit_id, c.month_start, %1, typeof(c.company_id) = 'text' AND "
+                          "typeof(c.kind) = 'integer' AND typeof(l.product_id) = 'text' AND typeof(l.unit_id) = 'text' AND typeof(c.month_start) = 'integer' "
+                          "FROM %2 l CROSS JOIN document_line_bills c WHERE l.rowid BETWEEN ?1 AND ?2 AND %3 AND c.side = %4 AND c.bill_id = l.%5 "
+                          "ORDER BY l.rowid LIMIT %6")
+        .arg(figures.join(QStringLiteral(", ")), d.lines, countsSql(QStringLiteral("l")), side, d.key)
+        .arg(derived_store::kFewRows + 1);
+}
+
+struct FewStatements {
+    QString read;
+    QString keys;
+    QString probe;
+    QString createMonth;
+    QString rows;
+    QString move;
+};
+
+FewStatements fewStatements(const Documents& d)
+{
+    const QString side = QString::number(d.side);
+    const QString key = QStringLiteral("side = %1 AND company_id = ?1 AND kind = ?2 AND product_id = ?3 AND unit_id = ?4").arg(side);
+    QStringList moved;
+    for (int i = 0; i < kFigures.size(); ++i)
+        moved << QStringLiteral("cum_%1 = cum_%1 + ?%2").arg(kFigures[i]).arg(i + 6);
+    return {fewAddedSql(d),
+            // Without DISTINCT: the key's primary key leaves out the repeats.
+            QStringLiteral("INSERT OR IGNORE INTO document_line_keys (company_id, side, kind, product_id, unit_id) SELECT c.company_id, %1, c.kind, "
+                           "l.product_id, l.unit_id FROM %2 l CROSS JOIN document_line_bills c WHERE l.rowid BETWEEN ?1 AND ?2 AND %3 AND c.side = %1 "
+                           "AND c.bill_id = l.%4")
+                .arg(side, d.lines, countsSql(QStringLiteral("l")), d.key),
+            // Whether the month's row is there, and whether rows of later months are.
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM document_line_totals WHERE %1 AND month_start = ?5), "
+                           "EXISTS (SELECT 1 FROM document_line_totals WHERE %1 AND month_start > ?5)")
+                .arg(key),
+            QStringLiteral("INSERT INTO document_line_totals (%1) VALUES (%2, ?1, ?2, ?3, ?4, ?5, %3)")
+                .arg(kAllColumns, side,
+                     carriedSql(d.side, QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3"), QStringLiteral("?4"), QStringLiteral("?5"))),
+            QStringLiteral("SELECT month_start FROM document_line_totals WHERE %1 AND month_start BETWEEN ?5 AND ?6").arg(key),
+            // One row by its whole key (a statement that may change several keeps a statement journal).
+            QStringLiteral("UPDATE document_line_totals SET %1 WHERE %2 AND month_start = ?5").arg(moved.join(QStringLiteral(", ")), key)};
+}
+
+std::vector<db::SqlValue> keyArgs(const LineKey& k)
+{
+    return {db::toSql(k.company), db::SqlValue(k.kind), db::toSql(k.product), db::toSql(k.unit)};
+}
+
+// Moves the lines from `first` to `last` into the totals when they are few and of the kinds of
+// value read here; false (nothing written) otherwise.
+bool fewLinesAdded(AppDatabase& database, const FewStatements& sql, qint64 first, qint64 last)
+{
+    const std::vector<db::SqlValue> range{db::SqlValue(first), db::SqlValue(last)};
+    std::vector<AddedLine> added;
+    bool plain = true;
+    database.customSelectEach(sql.read, range, [&](const db::RowView& r) {
+        AddedLine a;
+        std::optional<QString> company, product, unit;
+        plain = plain && r.integer(10) == 1 && derived_store::readKeyText(r, 0, company) && derived_store::readKeyText(r, 2, product)
+                && derived_store::readKeyText(r, 3, unit) && company && product && unit;
+        if (!plain)
+            return;
+        a.key = {*company, r.integer(1), *product, *unit};
+        a.month = r.integer(4);
+        for (int i = 0; i < kFigureCount; ++i)
+            a.figures[std::size_t(i)] = r.integer(5 + i);
+        added.push_back(std::move(a));
+    });
+    if (!plain || added.size() > std::size_t(derived_store::kFewRows))
+        return false;
+    if (added.empty())
+        return true;
+    // Per key, its months ascending; the rows from one month of lines to the next are moved by
+    // the lines up to that month (a sum that does not fit is left to the statements over the
+    // range, which fail on it as before).
+    std::map<LineKey, std::map<qint64, std::array<qint64, kFigureCount>>> months;
+    for (const AddedLine& a : added) {
+        auto& sums = months[a.key].try_emplace(a.month).first->second;
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            if (__builtin_add_overflow(sums[i], a.figures[i], &sums[i]))
+                return false;
+    }
+    struct Move {
+        const LineKey* key;
+        qint64 from;
+        qint64 to;
+        std::array<qint64, kFigureCount> figures;
+    };
+    std::vector<Move> moves;
+    for (const auto& [key, byMonth] : months) {
+        std::array<qint64, kFigureCount> running{};
+        for (auto it = byMonth.begin(); it != byMonth.end(); ++it) {
+            for (std::size_t i = 0; i < running.size(); ++i)
+                if (__builtin_add_overflow(running[i], it->second[i], &running[i]))
+                    return false;
+            const auto next = std::next(it);
+            moves.push_back({&key, it->first, next == byMonth.end() ? std::numeric_limits<qint64>::max() : next->first - 1, running});
+        }
+    }
+    database.customStatement(sql.keys, range);
+    // The month rows made where missing; a key of one month and no later row moves that row only.
+    std::map<LineKey, bool> onlyItsMonth;
+    for (const auto& [key, byMonth] : months)
+        for (const auto& month : byMonth) {
+            std::vector<db::SqlValue> args = keyArgs(key);
+            args.push_back(db::SqlValue(month.first));
+            bool there = false;
+            bool later = true;
+            database.customSelectEach(sql.probe, args, [&](const db::RowView& r) {
+                there = r.integer(0) != 0;
+                later = r.integer(1) != 0;
+            });
+            if (!there)
+                database.customStatement(sql.createMonth, args);
+            onlyItsMonth[key] = byMonth.size() == 1 && !later;
+        }
+    for (const Move& m : moves) {
+        std::vector<qint64> rows;
+        std::vector<db::SqlValue> args = keyArgs(*m.key);
+        if (onlyItsMonth[*m.key])
+            rows.push_back(m.from);
+        else {
+            args.push_back(db::SqlValue(m.from));
+            args.push_back(db::SqlValue(m.to));
+            database.customSelectEach(sql.rows, args, [&](const db::RowView& r) { rows.push_back(r.integer(0)); });
+            args.resize(4);
+        }
+        args.push_back(db::SqlValue());
+        for (qint64 f : m.figures)
+            args.push_back(db::SqlValue(f));
+        for (const qint64 month : rows) {
+            args[4] = db::SqlValue(month);
+            database.customStatement(sql.move, args);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void linesAdded(AppDatabase& database, Side side, qint64 firstRowid, qint64 lastRowid)
 {
+    static const FewStatements sales = fewStatements(kSales);
+    static const FewStatements purchases = fewStatements(kPurchases);
     const std::vector<db::SqlValue> range{db::SqlValue(firstRowid), db::SqlValue(lastRowid)};
     derived_store::followUp(database, [&] {
+        const bool sale = side == Side::sale;
+        if (fewLinesAdded(database, sale ? sales : purchases, firstRowid, lastRowid))
+            return;
         for (const QString& sql : linesAddedStatements(side))
             database.customStatement(sql, range);
     });

@@ -1,5 +1,6 @@
 #include "stock_report_fixture.h"
 
+#include "db/derived_store.h"
 #include "db/document_line_sums.h"
 #include "db/repositories/sale_item_repository.h"
 
@@ -578,4 +579,137 @@ TEST_F(StockTotalsTest, TheFollowUpsOfInsertedRowsReadTheRowsWrittenAndTheRowsOf
         }
         EXPECT_TRUE(readsWrittenRows) << s.what << ": " << s.sql.left(160).toStdString();
     }
+}
+
+// The same movements give the same totals, to the last bit, whether they are inserted few at a
+// time (moved a key at a time) or among many (moved by statements over their range): quantities
+// whose sums do not add exactly, one key's movements in two months with a month row between them,
+// priced and unpriced ones, undated ones, two units of one item.
+TEST_F(StockTotalsTest, AFewMovementsAndTheSameAmongManyGiveTheSameTotals)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 month = 31LL * 86400;
+    struct Move {
+        double quantity;
+        const char* type;
+        double price;
+        const char* unit;
+        std::optional<qint64> date;
+    };
+    auto insert = [&](const QString& prefix, const QString& item, const std::vector<Move>& moves, int padding = 0) {
+        QStringList rows;
+        auto row = [&](int i, const QString& of, const Move& m) {
+            return QStringLiteral("('%1-%2', 'wh-1', '%3', %4, '%5', 0, %6, 'stock_adjustment', '%7', %8, %9, %9)")
+                .arg(prefix)
+                .arg(i)
+                .arg(of, QString::number(m.quantity, 'g', 17), QLatin1String(m.type), QString::number(m.price), QLatin1String(m.unit),
+                     m.date ? QString::number(*m.date) : QStringLiteral("NULL"), QString::number(now));
+        };
+        int i = 0;
+        for (const Move& m : moves)
+            rows << row(i++, item, m);
+        for (int p = 0; p < padding; ++p)
+            rows << row(i++, QStringLiteral("item-pad"), {1.25, "in", 2, "u-box", now - p * 86400});
+        database->customStatement(QStringLiteral("INSERT INTO stock_transaction (id, warehouse_id, item_id, quantity, type, stock_value, "
+                                                 "price_per_unit, transaction_type, unit_id, transaction_date, created_at, updated_at) VALUES ")
+                                  + rows.join(QStringLiteral(", ")));
+    };
+    // Months before, between and after the movements below (unpriced: the priced figures below
+    // come from those movements alone).
+    const std::vector<Move> earlier{{2.5, "in", 0, "u-box", now - 5 * month}, {0.4, "out", 0, "u-box", now - 2 * month}};
+    insert(QStringLiteral("ea"), QStringLiteral("item-a"), earlier);
+    insert(QStringLiteral("ec"), QStringLiteral("item-c"), earlier);
+    const std::vector<Move> moves{{0.1, "in", 3, "u-box", now - 3 * month}, {0.2, "in", 0, "u-box", now - 3 * month},
+                                  {0.3, "out", 2, "u-box", now - 3 * month}, {0.7, "in", 2, "u-box", now},
+                                  {0.1, "out", 0, "u-box", now},              {1e-3, "in", 5, "u-box", now - 3 * month},
+                                  {0.1, "in", 4, "u-box", std::nullopt},      {0.2, "in", 0, "u-box", std::nullopt},
+                                  {0.3, "out", 1, "u-box", std::nullopt},     {1.5, "in", 1, "u-pcs", now - month}};
+    const int padding = derived_store::kFewRows + 6;
+    insert(QStringLiteral("fa"), QStringLiteral("item-a"), moves);
+    insert(QStringLiteral("fc"), QStringLiteral("item-c"), moves, padding);
+    // The priced figures hold the movements' rowids: those of item-c lie a fixed distance after.
+    const qint64 shift = qint64(scalar(QStringLiteral("SELECT (SELECT rowid FROM stock_transaction WHERE id = 'fc-0') - "
+                                               "(SELECT rowid FROM stock_transaction WHERE id = 'fa-0')")));
+    auto totals = [&](const QString& item, qint64 by) {
+        return rows(QStringLiteral("SELECT IFNULL(unit_id, '~'), IFNULL(month_start, -1), quantity_in, quantity_out, movements, last_date, "
+                                   "last_priced - ?2, cum_in, cum_out, cum_priced - ?2 FROM stock_movement_totals WHERE item_id = ?1 ORDER BY 1, 2"),
+                    {db::toSql(item), db::SqlValue(by)});
+    };
+    const auto few = totals(QStringLiteral("item-a"), 0);
+    const auto many = totals(QStringLiteral("item-c"), shift);
+    ASSERT_EQ(few.size(), 6u); // box: four months and the undated row; pcs: one month
+    ASSERT_EQ(few.size(), many.size());
+    for (std::size_t i = 0; i < few.size(); ++i)
+        EXPECT_EQ(few[i].values(), many[i].values()) << i;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movement_keys WHERE item_id = 'item-a'")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movement_keys WHERE item_id = 'item-c'")), 2);
+    // The month of three quantities that do not add exactly holds the sum SUM() gives.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT quantity_in FROM stock_movement_totals WHERE item_id = 'item-a' AND month_start IS NULL")),
+              scalar(QStringLiteral("SELECT SUM(quantity) FROM stock_transaction WHERE item_id = 'item-a' AND transaction_date IS NULL "
+                                        "AND type = 'in'")));
+}
+
+// The same for the lines: the same lines, few or among many, give the same line totals (a
+// product's lines in two months, a month row between them) and their documents' sums.
+TEST_F(StockTotalsTest, AFewLinesAndTheSameAmongManyGiveTheSameTotalsAndSums)
+{
+    const qint64 day = 86400;
+    auto bill = [&](const char* number, qint64 daysBack) {
+        SaleCubit c(repo<SaleRepository>());
+        SaleModel header = saleHeader(2, 100, QString::fromLatin1(number));
+        header.orderDate = QDateTime::currentDateTimeUtc().addSecs(-daysBack * day);
+        waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {}, header));
+        EXPECT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
+        return c.lastSavedId().value_or(QString());
+    };
+    const QString old = bill("INV-OLD", 95);
+    const QString mid = bill("INV-MID", 40);
+    const QString fresh = bill("INV-NEW", 0);
+    const QString pad = bill("INV-PAD", 0);
+    const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
+    int next = 0;
+    auto insertLines = [&](const QStringList& lines) {
+        QStringList rows;
+        for (const QString& l : lines)
+            rows << l;
+        database->customStatement(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, unit_id, price_per_unit, sub_total, "
+                                                 "taxable_amount, total_amount, total_discount, total_tax, discount_percentage, tax_percentage, "
+                                                 "created_at, updated_at) VALUES ")
+                                  + rows.join(QStringLiteral(", ")));
+    };
+    auto line = [&](const QString& sale, const QString& product, double quantity, double amount) {
+        return QStringLiteral("('line-%1', '%2', '%3', %4, 'u-box', %5, %6, %6, %6, 0.1, 0.35, 0, 5, %7, %7)")
+            .arg(next++)
+            .arg(sale, product, QString::number(quantity), QString::number(amount / quantity), QString::number(amount), now);
+    };
+    insertLines({line(mid, QStringLiteral("p-few"), 1, 10), line(mid, QStringLiteral("p-many"), 1, 10)});
+    auto lines = [&](const QString& product) {
+        return QStringList{line(old, product, 2, 20.1), line(old, product, 1.5, 7.35), line(fresh, product, 3, 30.3), line(old, product, 0.25, 1.05)};
+    };
+    insertLines(lines(QStringLiteral("p-few")));
+    QStringList many = lines(QStringLiteral("p-many"));
+    for (int i = 0; i <= derived_store::kFewRows + 4; ++i)
+        many << line(pad, QStringLiteral("p-pad"), 1 + i, 2.5 * (1 + i));
+    insertLines(many);
+    auto totals = [&](const QString& product) {
+        return rows(QStringLiteral("SELECT side, company_id, kind, unit_id, month_start, cum_lines, cum_quantity, cum_amount, cum_discount, cum_tax "
+                                   "FROM document_line_totals WHERE product_id = ? ORDER BY side, company_id, kind, unit_id, month_start"),
+                    {db::toSql(product)});
+    };
+    const auto few = totals(QStringLiteral("p-few"));
+    const auto manyTotals = totals(QStringLiteral("p-many"));
+    ASSERT_EQ(few.size(), 3u);
+    ASSERT_EQ(few.size(), manyTotals.size());
+    for (std::size_t i = 0; i < few.size(); ++i)
+        EXPECT_EQ(few[i].values(), manyTotals[i].values()) << i;
+    expectBothMatch("after the few lines and the many");
+    // Each document's sums, kept over both ways, against the sums made again from its lines.
+    auto lineSums = [&] { return rows(QStringLiteral("SELECT * FROM document_line_sums ORDER BY document_id")); };
+    const auto kept = lineSums();
+    document_line_sums::rebuild(*database);
+    const auto made = lineSums();
+    ASSERT_EQ(kept.size(), made.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].values(), made[i].values()) << i;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(old)}), 7);
 }
