@@ -392,11 +392,12 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
     };
     // The document of each changed line, read for all lines of a table in one statement (a
     // document's 20 lines are 20 changes): rowid -> its document id (none when NULL); a rowid
-    // missing from the map is a line no longer there.
+    // missing from the map is a line no longer there. Each rowid is looked up in turn, driven by
+    // their JSON array (`rowid IN (SELECT ...)` would copy them into a scratch b-tree first).
     // The statements are written once: a save's commit asks them every time.
     static const QString kLineDocumentsOf[2] = {
-        QStringLiteral("SELECT rowid, sale_id FROM sale_items WHERE rowid IN (SELECT value FROM json_each(?))"),
-        QStringLiteral("SELECT rowid, purchase_id FROM purchase_items WHERE rowid IN (SELECT value FROM json_each(?))")};
+        QStringLiteral("SELECT l.rowid, l.sale_id FROM json_each(?) j CROSS JOIN sale_items l ON l.rowid = j.value"),
+        QStringLiteral("SELECT l.rowid, l.purchase_id FROM json_each(?) j CROSS JOIN purchase_items l ON l.rowid = j.value")};
     static const QString kIdOf[2] = {QStringLiteral("SELECT id FROM sales WHERE rowid = ?"), QStringLiteral("SELECT id FROM purchases WHERE rowid = ?")};
     static const QString kListedIdOf[2] = {
         QStringLiteral("SELECT document_id FROM %1 WHERE side = %2 AND doc_key = ?").arg(kDocuments).arg(1),
@@ -405,12 +406,16 @@ void onChanges(AppDatabase& database, const std::vector<db::DatabaseEngine::RowC
     std::map<QString, std::map<qint64, std::optional<QString>>> lineDocuments;
     for (const int side : {0, 1}) {
         const QLatin1String table = side == 0 ? QLatin1String("sale_items") : QLatin1String("purchase_items");
-        QString rowids;
+        // Each line once (an insert and an update of the same line are two changes).
+        std::set<qint64> lines;
         for (const db::DatabaseEngine::RowChange& c : changes)
-            if (c.table == table) {
-                rowids += rowids.isEmpty() ? QLatin1Char('[') : QLatin1Char(',');
-                rowids += QString::number(c.rowid);
-            }
+            if (c.table == table)
+                lines.insert(c.rowid);
+        QString rowids;
+        for (const qint64 rowid : lines) {
+            rowids += rowids.isEmpty() ? QLatin1Char('[') : QLatin1Char(',');
+            rowids += QString::number(rowid);
+        }
         if (rowids.isEmpty())
             continue;
         rowids += QLatin1Char(']');

@@ -5,6 +5,8 @@
 #include "db/stock_movement_rule.h"
 #include "db/text_list_arg.h"
 
+#include <QSet>
+
 #include <optional>
 #include <tuple>
 
@@ -262,14 +264,25 @@ void itemsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid)
 
 std::map<QString, double> stock(AppDatabase& database, const QString& warehouseId, const QStringList& itemIds)
 {
+    // Each item looked up in the key in turn, driven by the items' JSON array (`item_id IN
+    // (SELECT ...)` would copy them into a scratch b-tree first); an item's rows come in the
+    // order of their key.
     static const QString sql =
-        QStringLiteral("SELECT item_id, movements, quantity_sum, quantity_err FROM %1 WHERE item_id IN (SELECT value FROM json_each(?2)) "
-                       "AND warehouse_id = ?1")
+        QStringLiteral("SELECT s.item_id, s.movements, s.quantity_sum, s.quantity_err FROM json_each(?2) j CROSS JOIN %1 s "
+                       "ON s.item_id = j.value AND s.warehouse_id = ?1")
             .arg(kTable);
-    // An item's rows come in the order of their key.
+    // Each item once: the join would read an item named twice twice.
+    QStringList items;
+    items.reserve(itemIds.size());
+    QSet<QString> seen;
+    for (const QString& id : itemIds)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            items << id;
+        }
     std::map<QString, derived_store::RunningSum> figures;
     try {
-        database.customSelectEach(sql, {db::toSql(warehouseId), db::textListArg(itemIds)}, [&](const db::RowView& r) {
+        database.customSelectEach(sql, {db::toSql(warehouseId), db::textListArg(items)}, [&](const db::RowView& r) {
             if (r.integer(1) > 0)
                 figures[r.text(0)].add(derived_store::RunningSum::finishedSum(r.real(2), r.real(3)));
         });

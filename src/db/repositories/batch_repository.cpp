@@ -10,6 +10,7 @@
 #include "db/app_database.h"
 #include "db/bulk_insert.h"
 #include "db/tables/batches_columns.h"
+#include "db/text_list_arg.h"
 
 #include <QHash>
 #include <QSet>
@@ -27,6 +28,34 @@ BatchesCompanion columnsOf(const BatchModel& m)
     c.id = {};
     c.updatedAt = {};
     return c;
+}
+
+// The live batches of `ids` (each given once) by id. Each id is looked up in the key's index in
+// turn, driven by the ids' JSON array: `id IN (...)` would first copy them into a scratch b-tree.
+std::map<QString, BatchModel> liveBatches(AppDatabase& database, const std::vector<QString>& ids)
+{
+    static const QString sql =
+        QStringLiteral("SELECT b.* FROM json_each(?1) j CROSS JOIN batches b ON b.id = j.value WHERE b.deleted_at IS NULL");
+    std::map<QString, BatchModel> found;
+    for (const auto& r : database.customSelect(sql, {db::textListArg(QStringList(ids.begin(), ids.end()))})) {
+        BatchModel b = BatchRepository::fromRow(database.batches().map(r));
+        QString id = b.id;
+        found.emplace(std::move(id), std::move(b));
+    }
+    return found;
+}
+
+// Writes each batch's new quantity and the time, one prepared single-row update per batch: an
+// update of many rows from a list of values would store the list in a scratch b-tree first.
+void writeQuantities(AppDatabase& database, const std::vector<std::pair<QString, double>>& quantities, const QDateTime& now,
+                     bool markUnsynced)
+{
+    static const QString kept = QStringLiteral("UPDATE batches SET quantity = ?2, updated_at = ?3 WHERE id = ?1");
+    static const QString unsynced = QStringLiteral("UPDATE batches SET quantity = ?2, updated_at = ?3, is_synced = 0 WHERE id = ?1");
+    const db::SqlValue at = db::toSql(now);
+    const QStringList writes{database.batches().actualTableName()};
+    for (const auto& [id, quantity] : quantities)
+        database.customStatement(markUnsynced ? unsynced : kept, {db::toSql(id), db::SqlValue(quantity), at}, writes);
 }
 
 } // namespace
@@ -99,12 +128,7 @@ std::vector<BatchModel> BatchRepository::getByIds(const std::vector<QString>& id
     std::vector<BatchModel> out;
     if (asked.empty())
         return out;
-    auto& t = m_db.batches();
-    std::map<QString, BatchModel> found;
-    for (const auto& r : m_db.select(t).where(t.id().isIn(asked) && t.deletedAt().isNull()).get()) {
-        BatchModel b = fromRow(r);
-        found.emplace(b.id, std::move(b));
-    }
+    const std::map<QString, BatchModel> found = liveBatches(m_db, asked);
     for (const QString& id : asked)
         if (const auto it = found.find(id); it != found.end())
             out.push_back(it->second);
@@ -123,18 +147,13 @@ bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entri
     if (entries.empty())
         return true;
     return m_db.transaction([&] {
-        // One read of the batches, then one write: each entry must fit the batch as it stood, and
-        // a batch picked twice gives up both quantities in their order.
+        // One read of the batches, then one write of each: each entry must fit the batch as it
+        // stood, and a batch picked twice gives up both quantities in their order.
         std::vector<QString> ids;
         for (const auto& e : entries)
             if (std::find(ids.begin(), ids.end(), e.id) == ids.end())
                 ids.push_back(e.id);
-        auto& t = m_db.batches();
-        std::map<QString, BatchModel> found;
-        for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get()) {
-            BatchModel b = fromRow(r);
-            found.emplace(b.id, std::move(b));
-        }
+        std::map<QString, BatchModel> found = liveBatches(m_db, ids);
         for (const auto& e : entries) {
             const auto it = found.find(e.id);
             if (it == found.end() || it->second.quantity < e.quantity)
@@ -143,17 +162,11 @@ bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entri
         for (const auto& e : entries)
             found[e.id].quantity -= e.quantity;
         const QDateTime now = db::localNow();
-        QStringList tuples;
-        std::vector<db::SqlValue> args{db::toSql(now)};
-        for (const QString& id : ids) {
-            tuples << QStringLiteral("(?, ?)");
-            args.push_back(db::toSql(id));
-            args.push_back(db::SqlValue(found[id].quantity));
-        }
-        m_db.customStatement(QStringLiteral("UPDATE batches SET quantity = x.q, updated_at = ?1 FROM (SELECT column1 AS id, column2 AS q "
-                                            "FROM (VALUES %1)) x WHERE batches.id = x.id")
-                                 .arg(tuples.join(QStringLiteral(", "))),
-                             args, {t.actualTableName()});
+        std::vector<std::pair<QString, double>> quantities;
+        quantities.reserve(ids.size());
+        for (const QString& id : ids)
+            quantities.emplace_back(id, found[id].quantity);
+        writeQuantities(m_db, quantities, now, false);
         if (after) {
             // The rows as just written: the time as the file gives it back (whole seconds).
             const QDateTime stored = db::dateTimeFromSql(db::toSql(now));
@@ -199,12 +212,7 @@ std::vector<BatchModel> BatchRepository::adjustQuantities(const std::vector<std:
     for (const auto& [id, amount] : moves)
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
-    auto& t = m_db.batches();
-    std::map<QString, BatchModel> found;
-    for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get()) {
-        BatchModel b = fromRow(r);
-        found.emplace(b.id, std::move(b));
-    }
+    std::map<QString, BatchModel> found = liveBatches(m_db, ids);
     // The same sums, in the same order, as one adjustQuantity after the other.
     for (const auto& [id, amount] : moves)
         if (const auto it = found.find(id); it != found.end())
@@ -214,28 +222,22 @@ std::vector<BatchModel> BatchRepository::adjustQuantities(const std::vector<std:
     const QDateTime now = db::localNow();
     // The time as the file gives it back (whole seconds).
     const QDateTime stored = db::dateTimeFromSql(db::toSql(now));
-    QStringList tuples;
-    std::vector<db::SqlValue> args{db::toSql(now)};
+    std::vector<std::pair<QString, double>> quantities;
+    quantities.reserve(found.size());
     std::vector<BatchModel> moved;
     moved.reserve(found.size());
     for (const QString& id : ids) {
         const auto it = found.find(id);
         if (it == found.end())
             continue;
-        tuples << QStringLiteral("(?, ?)");
-        args.push_back(db::toSql(id));
-        args.push_back(db::SqlValue(it->second.quantity));
+        quantities.emplace_back(id, it->second.quantity);
         BatchModel b = std::move(it->second);
         b.updatedAt = stored;
         if (markUnsynced)
             b.isSynced = false;
         moved.push_back(std::move(b));
     }
-    const QString synced = markUnsynced ? QStringLiteral(", is_synced = 0") : QString();
-    m_db.customStatement(QStringLiteral("UPDATE batches SET quantity = x.q, updated_at = ?1%1 FROM (SELECT column1 AS id, column2 AS q "
-                                        "FROM (VALUES %2)) x WHERE batches.id = x.id")
-                             .arg(synced, tuples.join(QStringLiteral(", "))),
-                         args, {t.actualTableName()});
+    writeQuantities(m_db, quantities, now, markUnsynced);
     return moved;
 }
 

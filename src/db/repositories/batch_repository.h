@@ -53,7 +53,7 @@ public:
     // false: a document's change, whose body carries the batch as it then stands).
     void adjustQuantity(const QString& batchId, double amount, bool markUnsynced = true);
     // adjustQuantity for each (batch, signed amount) in order, with one read of the batches and
-    // one write: a batch named twice takes both amounts in their order; missing and deleted
+    // one write of each: a batch named twice takes both amounts in their order; missing and deleted
     // batches are passed over. Returns the batches moved as they now stand, as getByIds of the
     // moves' batch ids would read them back.
     std::vector<BatchModel> adjustQuantities(const std::vector<std::pair<QString, double>>& moves, bool markUnsynced = true);

@@ -17,12 +17,15 @@
 #include "db/tables/items_columns.h"
 #include "db/tables/units_table.h"
 #include "db/tables/warehouses_items_table.h"
+#include "db/text_list_arg.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -121,9 +124,25 @@ std::vector<ItemModel> ItemRepository::getItemsByIds(const std::vector<QString>&
     std::vector<ItemModel> out;
     if (ids.empty())
         return out;
+    // Each id once, in the order of the ids' bytes (the order the key's index gives them). The
+    // join looks each up in the key in turn, driven by the ids' JSON array: `id IN (...)` would
+    // copy them into a scratch b-tree first.
+    std::vector<std::pair<QByteArray, QString>> keyed;
+    keyed.reserve(ids.size());
+    for (const QString& id : ids)
+        keyed.emplace_back(id.toUtf8(), id);
+    std::sort(keyed.begin(), keyed.end());
+    keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), keyed.end());
+    QStringList asked;
+    asked.reserve(qsizetype(keyed.size()));
+    for (const auto& [bytes, id] : keyed)
+        asked << id;
+    static const QString sql = QStringLiteral("SELECT i.* FROM json_each(?1) j CROSS JOIN items i ON i.id = j.value");
     auto& t = m_db.items();
-    for (const auto& row : m_db.select(t).where(t.id().isIn(ids)).get())
-        out.push_back(fromRow(row, false));
+    const auto rows = m_db.customSelect(sql, {db::textListArg(asked)});
+    out.reserve(rows.size());
+    for (const auto& row : rows)
+        out.push_back(fromRow(t.map(row), false));
     return out;
 }
 

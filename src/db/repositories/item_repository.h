@@ -47,7 +47,8 @@ public:
 
     // The item with that id, soft-deleted or not.
     std::optional<ItemModel> getSingleItem(const QString& id);
-    // The items of those ids (each once, soft-deleted or not) in one read; unknown ids are left out.
+    // The items of those ids (each once, soft-deleted or not) in one read, in the order of their
+    // ids' UTF-8 bytes; unknown ids are left out.
     std::vector<ItemModel> getItemsByIds(const std::vector<QString>& ids);
     void insertItem(const ItemModel& item);
     // Rewrites the row (not created_at or warehouse_id), never lowering the stored version;

@@ -10,7 +10,10 @@
 #include "db/tables/categories_table.h"
 #include "db/tables/items_table.h"
 #include "db/tables/units_table.h"
+#include "db/text_list_arg.h"
 #include "utils/logger/logger.h"
+
+#include <QSet>
 
 #include <map>
 
@@ -141,18 +144,21 @@ std::map<QString, double> ItemRepositoryPosExtension::availableQuantities(const 
     std::map<QString, double> out;
     if (itemIds.empty())
         return out;
-    QStringList marks;
-    std::vector<db::SqlValue> args{db::toSql(warehouseId)};
-    for (const QString& id : itemIds) {
-        marks << QStringLiteral("?");
-        args.push_back(db::toSql(id));
-    }
+    // Each item once, looked up in the (item, warehouse) index in turn, driven by the items' JSON
+    // array (`item_id IN (...)` would copy them into a scratch b-tree first); an item's rows come
+    // in the index's order either way.
+    QStringList items;
+    QSet<QString> seen;
+    for (const QString& id : itemIds)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            items << id;
+        }
     // The newest row of an item is the one the catalogue shows. It is picked here rather than
     // sorted for in the statement, which would build a temporary tree at every bill.
-    const auto rows = m_db.customSelect(QStringLiteral("SELECT wi.item_id AS item_id, wi.available_quantity AS qty, wi.updated_at AS at "
-                                                       "FROM warehouses_items wi WHERE wi.warehouse_id = ? AND wi.item_id IN (%1)")
-                                            .arg(marks.join(QLatin1Char(','))),
-                                        args);
+    static const QString sql = QStringLiteral("SELECT wi.item_id AS item_id, wi.available_quantity AS qty, wi.updated_at AS at "
+                                              "FROM json_each(?2) j CROSS JOIN warehouses_items wi ON wi.item_id = j.value AND wi.warehouse_id = ?1");
+    const auto rows = m_db.customSelect(sql, {db::toSql(warehouseId), db::textListArg(items)});
     std::map<QString, qint64> newest;
     for (const auto& r : rows) {
         QString id = r.readText(QStringLiteral("item_id"));

@@ -4,10 +4,12 @@
 #include "db/bulk_insert.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "db/tables/warehouses_items_table.h"
+#include "db/text_list_arg.h"
 #include "db/warehouse_stock_sums.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(AppDatabase& database, const QStringList& itemIds,
@@ -23,16 +25,22 @@ std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(App
     auto refresh = [&] {
         const std::map<QString, double> moved = warehouse_stock_sums::stock(database, warehouseId, items);
         auto& t = database.warehousesItems();
+        // Each item looked up in the (item, warehouse) index in turn, driven by the items' JSON
+        // array (`item_id IN (...)` would copy them into a scratch b-tree first); an item's rows
+        // come in the index's order either way.
+        static const QString rowsSql = QStringLiteral("SELECT w.* FROM json_each(?1) j CROSS JOIN warehouses_items w "
+                                                      "ON w.item_id = j.value AND w.warehouse_id = ?2");
         std::map<QString, std::vector<WarehousesItem>> rowsByItem;
-        for (auto& r : database.select(t).where(t.warehouseId().equals(warehouseId) && t.itemId().isIn(std::vector<QString>(items.begin(), items.end()))).get()) {
-            auto& rows = rowsByItem[r.itemId];
-            rows.push_back(std::move(r));
+        for (const auto& r : database.customSelect(rowsSql, {db::textListArg(items), db::toSql(warehouseId)})) {
+            WarehousesItem row = t.map(r);
+            auto& rows = rowsByItem[row.itemId];
+            rows.push_back(std::move(row));
         }
         const QDateTime now = db::localNow();
         // The time as the file gives it back (whole seconds).
         const QDateTime stored = db::dateTimeFromSql(db::toSql(now));
         std::vector<WarehousesItemsCompanion> missing;
-        std::vector<db::SqlValue> changed;
+        std::vector<std::pair<QString, double>> changed;
         for (const QString& itemId : items) {
             const auto m = moved.find(itemId);
             const double quantity = m != moved.end() ? m->second : 0.0;
@@ -62,24 +70,19 @@ std::map<QString, std::optional<WarehousesItemsModel>> refreshWarehouseStock(App
             const auto live = std::find_if(rows.begin(), rows.end(), [](const WarehousesItem& r) { return !r.deletedAt; });
             WarehousesItem row = live != rows.end() ? *live : rows.front();
             if (std::abs(row.availableQuantity - quantity) > 1e-9) {
-                changed.push_back(db::toSql(row.id));
-                changed.push_back(db::SqlValue(quantity));
+                changed.emplace_back(row.id, quantity);
                 row.availableQuantity = quantity;
                 row.updatedAt = stored;
             }
             out[itemId] = live == rows.end() ? std::nullopt : std::optional(WarehousesItemsRepository::fromRow(row));
         }
-        if (!changed.empty()) {
-            QStringList tuples;
-            for (std::size_t i = 0; i < changed.size() / 2; ++i)
-                tuples << QStringLiteral("(?, ?)");
-            std::vector<db::SqlValue> args{db::toSql(now)};
-            args.insert(args.end(), changed.begin(), changed.end());
-            database.customStatement(QStringLiteral("UPDATE warehouses_items SET available_quantity = x.q, updated_at = ?1 FROM (SELECT column1 AS id, "
-                                                    "column2 AS q FROM (VALUES %1)) x WHERE warehouses_items.id = x.id")
-                                         .arg(tuples.join(QStringLiteral(", "))),
-                                     args, {t.actualTableName()});
-        }
+        // One prepared single-row update per changed row: an update of many rows from a list of
+        // values would store the list in a scratch b-tree first.
+        static const QString updateSql = QStringLiteral("UPDATE warehouses_items SET available_quantity = ?2, updated_at = ?3 WHERE id = ?1");
+        const db::SqlValue at = db::toSql(now);
+        const QStringList writes{t.actualTableName()};
+        for (const auto& [id, quantity] : changed)
+            database.customStatement(updateSql, {db::toSql(id), db::SqlValue(quantity), at}, writes);
         if (!missing.empty())
             db::insertRows(database, t, missing);
     };
