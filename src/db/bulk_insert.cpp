@@ -13,9 +13,14 @@ namespace db {
 
 namespace {
 
-// Well under SQLite's limits on the values bound to one statement.
+// Well under SQLite's limits on the values bound to one statement. A statement of more rows steps
+// no faster (the rows' work is the same), while its text costs more to prepare: with the cipher's
+// memory security each of its values is a locked allocation of the parser (256 rows of 26 values
+// took some 80 ms to prepare, 14 ms without), and a kept statement is prepared again after every
+// change of the schema (an import's switch of the search triggers prepares every insert of its
+// write again).
 constexpr std::size_t kMaxRows = 64;
-constexpr std::size_t kMaxPlainRows = 256;
+constexpr std::size_t kMaxPlainRows = 64;
 constexpr std::size_t kMaxValues = 4000;
 
 // The columns one row sets (its own values, then the client defaults) into `set`, and the values

@@ -8,7 +8,7 @@
 // statement: a statement that fires triggers (or may fail part-way) keeps a journal of every page
 // it changes until it ends, in small blocks of the cipher's locked memory: written a row to a
 // statement, that journal is paid once per row and costs far more than the row itself. Into a
-// table without triggers or foreign keys, inside a transaction, a few hundred rows to a statement
+// table without triggers or foreign keys, inside a transaction, up to 64 rows to a statement
 // written "OR FAIL": such a statement cannot abort half-way and keeps no journal, and the rows
 // share one statement's work. Otherwise one row to a statement: a single-row insert keeps no
 // journal, while a statement of many rows that may abort journals a page per row of each

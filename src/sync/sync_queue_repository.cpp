@@ -6,6 +6,8 @@
 #include "sync/sync_helper.h"
 #include "sync/sync_registry.h"
 
+#include <QDateTime>
+
 #include <exception>
 
 SyncQueueRepository::SyncQueueRepository(AppDatabase& database)
@@ -27,6 +29,11 @@ SyncQueueCompanion SyncQueueRepository::rowOf(const QString& id, const QString& 
     c.type = type;
     c.payload = payload;
     c.recordId = recordId;
+    // The time the table's default would give (whole seconds since 1970, UTC), set here: the
+    // library counts any function call as a way for a statement to stop half-way, so with the
+    // default's strftime it kept a statement journal for every statement of many queue rows (an
+    // import's forty), while with every value given it keeps none.
+    c.createdAt = QDateTime::currentDateTimeUtc();
     return c;
 }
 

@@ -104,12 +104,12 @@ TEST_F(BulkInsertTest, RowsGoInManyToAStatementInsideATransactionAndByTheDozenUn
     };
     const QList<int> oneEach(150, 1);
     const Case cases[] = {
-        {nullptr, true, {128, 16, 4, 2}},
+        {nullptr, true, {64, 64, 16, 4, 2}},
         {nullptr, false, oneEach},
         {"CREATE TEMP TRIGGER queue_watch AFTER INSERT ON main.sync_queue BEGIN SELECT 1; END", true, {64, 64, 22}},
         {"CREATE TRIGGER queue_watch BEFORE INSERT ON sync_queue BEGIN SELECT 1; END", true, {64, 64, 22}},
         // A trigger on another event leaves the rows as without one.
-        {"CREATE TRIGGER queue_watch AFTER DELETE ON sync_queue BEGIN SELECT 1; END", true, {128, 16, 4, 2}},
+        {"CREATE TRIGGER queue_watch AFTER DELETE ON sync_queue BEGIN SELECT 1; END", true, {64, 64, 16, 4, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.trigger ? c.trigger : "no trigger") + (c.inTransaction ? ", in a transaction" : ", on its own"));

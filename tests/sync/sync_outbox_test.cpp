@@ -303,3 +303,28 @@ TEST_F(SyncOutboxTest, AStageThatOpensAFileItCannotUseTakesNoRowAndLeavesTheFile
     EXPECT_TRUE(database->customSelect(QStringLiteral("SELECT 1 FROM sync_queue")).empty());
     EXPECT_EQ(fileBytes(), before) << "the user's file is not touched";
 }
+
+// Queue rows hold the time they were staged as the table's own default gives it: whole seconds
+// since 1970 in UTC, one row staged alone and rows staged many to a statement alike.
+TEST_F(SyncOutboxTest, QueueRowsHoldTheirStagingTimeInWholeSecondsLikeTheTablesDefault)
+{
+    const auto sqlNow = [&] {
+        return database->customSelect(QStringLiteral("SELECT CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER) AS t"))
+            .front()
+            .readInt(QStringLiteral("t"));
+    };
+    const qint64 before = sqlNow();
+    database->transaction([&] { return SyncOutbox::stage(unitBody(QStringLiteral("u0"), QStringLiteral("Box"), 1), QStringLiteral("unit")); });
+    std::vector<SyncJson> bodies;
+    for (int i = 1; i <= 300; ++i)
+        bodies.push_back(unitBody(QStringLiteral("u%1").arg(i), QStringLiteral("Box"), 1));
+    database->transaction([&] { return SyncOutbox::stageAll(bodies, QStringLiteral("unit")); });
+    const qint64 after = sqlNow();
+    const auto rows = database->customSelect(QStringLiteral("SELECT typeof(created_at) AS kind, created_at AS t FROM sync_queue"));
+    ASSERT_EQ(rows.size(), 301u);
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.readText(QStringLiteral("kind")), QStringLiteral("integer"));
+        EXPECT_GE(r.readInt(QStringLiteral("t")), before);
+        EXPECT_LE(r.readInt(QStringLiteral("t")), after);
+    }
+}
