@@ -617,12 +617,15 @@ nlohmann::ordered_json DocumentStock::warehouseItemUpdates(const std::vector<QSt
         if (known == m_refreshed.end())
             read = stock->getWarehouseItem(itemId, warehouseId);
         const std::optional<WarehousesItemsModel>& row = known != m_refreshed.end() ? known->second : read;
-        nlohmann::ordered_json m;
-        m["id"] = row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr);
-        m["item_id"] = itemId.toStdString();
-        m["warehouse_id"] = warehouse;
-        m["quantity_change"] = row ? nlohmann::ordered_json(row->availableQuantity) : nlohmann::ordered_json(nullptr);
-        m["updated_at"] = now;
+        // The five members in their order, put in place in room made for them.
+        nlohmann::ordered_json m = nlohmann::ordered_json::object();
+        auto& members = static_cast<nlohmann::ordered_json::object_t::Container&>(m.get_ref<nlohmann::ordered_json::object_t&>());
+        members.reserve(5);
+        members.emplace_back("id", row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr));
+        members.emplace_back("item_id", itemId.toStdString());
+        members.emplace_back("warehouse_id", warehouse);
+        members.emplace_back("quantity_change", row ? nlohmann::ordered_json(row->availableQuantity) : nlohmann::ordered_json(nullptr));
+        members.emplace_back("updated_at", now);
         out.push_back(std::move(m));
     }
     return out;
