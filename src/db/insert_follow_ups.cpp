@@ -2,8 +2,7 @@
 
 #include "db/database_engine.h"
 
-#include <QHash>
-#include <QRegularExpression>
+#include <QStringView>
 
 #include <limits>
 #include <unordered_map>
@@ -176,33 +175,89 @@ int executeInsert(DatabaseEngine& engine, const QString& table, const QString& s
     return changes;
 }
 
+namespace {
+
+// The white space of a statement's text as the library reads it (ASCII only).
+bool isBlank(char16_t u)
+{
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+bool isLetter(char16_t u)
+{
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+bool isNameUnit(char16_t u)
+{
+    return isLetter(u) || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+qsizetype skipBlanks(QStringView s, qsizetype at)
+{
+    while (at < s.size() && isBlank(s[at].unicode()))
+        ++at;
+    return at;
+}
+
+// Whether the upper-case ASCII `word` stands at `at`, in any case.
+bool wordAt(QStringView s, qsizetype at, QLatin1StringView word)
+{
+    return at + word.size() <= s.size() && s.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// The name after `INTO` at `at` (blanks, INTO, blanks, an optional `main.` and an optional quote,
+// then letters, digits and underscores); empty when the text does not go on so.
+QString nameAfterInto(QStringView s, qsizetype at)
+{
+    const qsizetype into = skipBlanks(s, at);
+    if (into == at || !wordAt(s, into, QLatin1StringView("INTO")))
+        return QString();
+    const qsizetype name = skipBlanks(s, into + 4);
+    if (name == into + 4)
+        return QString();
+    const auto nameFrom = [&](qsizetype from) {
+        if (from < s.size() && s[from] == u'"')
+            ++from;
+        qsizetype to = from;
+        while (to < s.size() && isNameUnit(s[to].unicode()))
+            ++to;
+        return s.mid(from, to - from).toString();
+    };
+    if (wordAt(s, name, QLatin1StringView("MAIN.")))
+        if (QString table = nameFrom(name + 5); !table.isEmpty())
+            return table;
+    return nameFrom(name);
+}
+
+} // namespace
+
 QString insertTarget(const QString& sql)
 {
-    // Most statements that come here are updates and selects: a first word that begins with a
-    // plain letter other than I or R cannot be an insert, and is told without the pattern.
-    for (const QChar c : sql) {
-        if (c.isSpace())
-            continue;
-        const char16_t u = c.unicode();
-        const bool letter = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-        if (letter && u != u'I' && u != u'i' && u != u'R' && u != u'r')
-            return QString();
-        break;
+    // Read from the text's first words, as "INSERT|REPLACE [OR word] INTO [main.]["]name": a
+    // statement's text is not read further (a save's insert texts run to thousands of units, and
+    // a look-up by the whole text cost more than this).
+    const QStringView s(sql);
+    const qsizetype verb = skipBlanks(s, 0);
+    qsizetype at = verb;
+    if (wordAt(s, verb, QLatin1StringView("INSERT")))
+        at += 6;
+    else if (wordAt(s, verb, QLatin1StringView("REPLACE")))
+        at += 7;
+    else
+        return QString();
+    // "OR word" before INTO, when the text has it; else INTO at once.
+    const qsizetype orAt = skipBlanks(s, at);
+    if (orAt > at && wordAt(s, orAt, QLatin1StringView("OR"))) {
+        const qsizetype word = skipBlanks(s, orAt + 2);
+        qsizetype end = word;
+        while (end < s.size() && isLetter(s[end].unicode()))
+            ++end;
+        if (word > orAt + 2 && end > word)
+            if (QString table = nameAfterInto(s, end); !table.isEmpty())
+                return table;
     }
-    // The same few insert texts come again and again (a save writes the same shapes): each is
-    // read with the pattern once per thread.
-    thread_local QHash<QString, QString> known;
-    if (const auto found = known.constFind(sql); found != known.constEnd())
-        return *found;
-    static const QRegularExpression insert(QStringLiteral("^\\s*(?:INSERT|REPLACE)(?:\\s+OR\\s+[A-Za-z]+)?\\s+INTO\\s+(?:main\\.)?\"?([A-Za-z_0-9]+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = insert.match(sql);
-    const QString target = m.hasMatch() ? m.captured(1) : QString();
-    // Texts of many shapes (bulk inserts of varying row counts) are not all kept.
-    if (known.size() >= 512)
-        known.clear();
-    known.insert(sql, target);
-    return target;
+    return nameAfterInto(s, at);
 }
 
 } // namespace db::insert_follow_ups

@@ -208,3 +208,73 @@ TEST_F(DocumentSaveReads, ADocumentSaveEditAndDeleteOpenNoSavepoint)
         expectBooksConsistent(c.name);
     }
 }
+
+// A new bill or purchase is stored under an id made for it, so its save looks up none of its own
+// movements and batch rows (there can be none); an edit after does, and rewrites them in place:
+// their ids are kept and no row is added.
+TEST_F(DocumentSaveReads, ANewDocumentLooksUpNoRowsOfItsOwnAndItsEditRewritesThemInPlace)
+{
+    SaleCubit sales(repo<SaleRepository>());
+    PurchaseCubit purchases(repo<PurchaseRepository>());
+    const QString line = QStringLiteral("line-1");
+    const auto seen = test_support::statementsRunBy(*database, [](const QString&) { return true; }, [&] {
+        waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line)}, Json::array(), {},
+                                          saleHeader(2, 200, QStringLiteral("INV-7")), std::vector<AdditionalChargeModel>{},
+                                          BatchSelections{{line, {pick(QStringLiteral("batch-1"), 2)}}}));
+        waitForTask(purchases.createPurchaseOrder({}, {{line, {pick(QStringLiteral("batch-1"), 3)}}},
+                                                  {purchaseLine(QStringLiteral("item-a"), 3, 100, QStringLiteral("u-box"), line)}, Json::array(),
+                                                  {}, purchaseHeader(2, 300, QStringLiteral("S-7"))));
+    });
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+    ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << failureOfPurchase(purchases).toStdString();
+    const QString saleId = sales.lastSavedId().value_or(QString());
+    const QString purchaseId = purchases.lastSavedId().value_or(QString());
+    const struct {
+        const char* table;
+        const QString& id;
+    } own[] = {{"stock_transaction", saleId}, {"sale_item_batches", saleId}, {"stock_transaction", purchaseId}, {"purchase_item_batches", purchaseId}};
+    for (const auto& r : own) {
+        const QStringList reads = readsOf(seen, QString::fromLatin1(r.table), r.id);
+        EXPECT_TRUE(reads.isEmpty()) << r.table << ":\n" << reads.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The rows of a document in a table (the deleted ones too): id -> deleted.
+    const auto rowsOf = [&](const char* table, const char* column, const QString& id) {
+        std::map<QString, bool> out;
+        for (const auto& r : rows(QStringLiteral("SELECT id, deleted_at IS NOT NULL AS gone FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column)),
+                                  {db::toSql(id)}))
+            out[r.readText(QStringLiteral("id"))] = r.readInt(QStringLiteral("gone")) != 0;
+        return out;
+    };
+    const auto saleMovements = rowsOf("stock_transaction", "sale_id", saleId);
+    const auto salePicks = rowsOf("sale_item_batches", "sale_id", saleId);
+    const auto purchaseMovements = rowsOf("stock_transaction", "purchase_id", purchaseId);
+    const auto purchaseRows = rowsOf("purchase_item_batches", "purchase_id", purchaseId);
+    for (const auto* written : {&saleMovements, &salePicks, &purchaseMovements, &purchaseRows})
+        ASSERT_EQ(written->size(), 1u);
+
+    SaleModel sale = *repo<SaleRepository>()->getById(saleId);
+    sale.totalAmount = sale.totalAmountWithTax = 400;
+    waitForTask(sales.updateSale(sale, {saleLine(QStringLiteral("item-a"), 4, 100, QStringLiteral("u-box"), line)}, {}, Json::array(), {},
+                                 BatchSelections{{line, {pick(QStringLiteral("batch-1"), 4)}}}));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+    PurchaseModel purchase = *repo<PurchaseRepository>()->getById(purchaseId);
+    purchase.totalAmount = purchase.totalAmountWithTax = 500;
+    waitForTask(purchases.updatePurchaseOrder(purchase, {purchaseLine(QStringLiteral("item-a"), 5, 100, QStringLiteral("u-box"), line)}, {},
+                                              Json::array(), {}, {{line, {pick(QStringLiteral("batch-1"), 5)}}}));
+    ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << failureOfPurchase(purchases).toStdString();
+
+    // The same rows, live: written over, not added to.
+    const struct {
+        const char* what;
+        std::map<QString, bool> before;
+        std::map<QString, bool> after;
+    } edited[] = {{"sale movements", saleMovements, rowsOf("stock_transaction", "sale_id", saleId)},
+                  {"sale picks", salePicks, rowsOf("sale_item_batches", "sale_id", saleId)},
+                  {"purchase movements", purchaseMovements, rowsOf("stock_transaction", "purchase_id", purchaseId)},
+                  {"purchase batch rows", purchaseRows, rowsOf("purchase_item_batches", "purchase_id", purchaseId)}};
+    for (const auto& e : edited)
+        EXPECT_EQ(e.after, e.before) << e.what;
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), 50 - 4 + 5);
+    expectBooksConsistent("after the edits");
+}

@@ -238,7 +238,9 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         parts.purchase = header;
         parts.lines = prepared;
         const auto liveBatches = storeBatchDetails(batchSelections, header, now);
-        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr);
+        // The purchase's header went in above under its new id: none of its rows or movements is
+        // stored yet.
+        parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr, true);
         // The body carries the batches as the rows left them, when the rows know them.
         parts.batchesAfter = stock.takePickedBatches();
         if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
@@ -248,7 +250,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
                 m_store->upsert(*source);
                 repo<TransactionRepository>()->handleConversation(*header.purchaseOrderId, std::nullopt);
             }
-        parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
+        parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId, true}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, userId, payments, prepared);
         save.narration = narrationOf(header);
         auto ledger = writeLedger(stock, save, now);

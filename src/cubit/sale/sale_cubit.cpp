@@ -219,7 +219,7 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
         }
         if (!quotation) {
             if (batchSelections && !batchSelections->empty()) {
-                parts.picks = stock.persistSalePicks(*batchSelections, prepared, now, header);
+                parts.picks = stock.persistSalePicks(*batchSelections, prepared, now, header, true);
                 // The body carries the picked batches as the picks left them.
                 parts.batchesAfter = stock.takePickedBatches();
             }
@@ -241,7 +241,8 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
                     repo<TransactionRepository>()->handleConversation(std::nullopt, sourceId);
                 written.sends.push_back(stageSale(storedParts(*source)));
             }
-            parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
+            // The sale's header went in above under its new id: it has no movements stored yet.
+            parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId, true}, movements, now);
             auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
             takeLedger(parts, ledger, linkedPaymentData);
             stageCheques(ledger.paid.cheques, written.sends);

@@ -64,24 +64,27 @@ void toModel(const Row& r, Model& m)
 // the others go in together with new ids (`newId`), a repeat of a row of this same call taking
 // that new row's place and keeping its id. `documentOf` and `keyOf` give a model's document and
 // its (document, line, batch); `storedDocument` is the table's document column and `storedKeyOf`
-// a stored row's key. One read of the documents' stored rows, not one per row.
+// a stored row's key. One read of the documents' stored rows, not one per row; none when
+// `storedNone` says the documents were made in this transaction and have no rows yet.
 template <class Database, class Table, class Model, class DocumentOf, class KeyOf, class StoredDocument, class StoredKeyOf,
           class NewId>
 void writeRows(Database& database, Table& table, const std::vector<Model>& models, DocumentOf documentOf, KeyOf keyOf,
-               StoredDocument storedDocument, StoredKeyOf storedKeyOf, NewId newId)
+               StoredDocument storedDocument, StoredKeyOf storedKeyOf, NewId newId, bool storedNone = false)
 {
     if (models.empty())
         return;
     using Key = std::tuple<QString, QString, QString>;
     using Companion = typename Table::Companion;
     database.transaction([&] {
-        std::vector<QString> documents;
-        for (const Model& m : models)
-            if (std::find(documents.begin(), documents.end(), documentOf(m)) == documents.end())
-                documents.push_back(documentOf(m));
         std::map<Key, QString> stored;
-        for (const auto& r : database.select(table).where(storedDocument(table).isIn(documents)).orderBy({table.createdAt().asc()}).get())
-            stored.emplace(storedKeyOf(r), r.id);
+        if (!storedNone) {
+            std::vector<QString> documents;
+            for (const Model& m : models)
+                if (std::find(documents.begin(), documents.end(), documentOf(m)) == documents.end())
+                    documents.push_back(documentOf(m));
+            for (const auto& r : database.select(table).where(storedDocument(table).isIn(documents)).orderBy({table.createdAt().asc()}).get())
+                stored.emplace(storedKeyOf(r), r.id);
+        }
         std::vector<Companion> fresh;
         std::map<Key, std::size_t> freshAt;
         for (const Model& m : models) {
@@ -96,7 +99,7 @@ void writeRows(Database& database, Table& table, const std::vector<Model>& model
             } else {
                 c.id = newId();
                 freshAt.emplace(key, fresh.size());
-                fresh.push_back(c);
+                fresh.push_back(std::move(c));
             }
         }
         db::insertRows(database, table, fresh);

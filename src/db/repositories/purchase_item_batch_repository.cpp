@@ -46,7 +46,7 @@ std::optional<QString> PurchaseItemBatchRepository::storedId(const PurchaseItemB
     return rows.empty() ? std::nullopt : std::optional(rows.front().id);
 }
 
-void PurchaseItemBatchRepository::insertPurchaseItemBatches(const std::vector<PurchaseItemBatchModel>& models)
+void PurchaseItemBatchRepository::insertPurchaseItemBatches(const std::vector<PurchaseItemBatchModel>& models, bool freshPurchase)
 {
     // A row already stored for the same line and batch is written over (the oldest such row, as
     // storedId finds it); the others go in together.
@@ -54,7 +54,8 @@ void PurchaseItemBatchRepository::insertPurchaseItemBatches(const std::vector<Pu
         *m_db, m_db->purchaseItemBatches(), models, [](const PurchaseItemBatchModel& m) { return m.purchaseId; },
         [](const PurchaseItemBatchModel& m) { return std::make_tuple(m.purchaseId, m.purchaseItemId, m.batchId); },
         [](const PurchaseItemBatchesTable& b) { return b.purchaseId(); },
-        [](const PurchaseItemBatche& r) { return std::make_tuple(r.purchaseId, r.purchaseItemId, r.batchId); }, [] { return newUuid(); });
+        [](const PurchaseItemBatche& r) { return std::make_tuple(r.purchaseId, r.purchaseItemId, r.batchId); }, [] { return newUuid(); },
+        freshPurchase);
 }
 
 void PurchaseItemBatchRepository::upsert(const PurchaseItemBatchModel& model)

@@ -22,8 +22,9 @@ public:
 
     std::vector<PurchaseItemBatchModel> getBatchesForPurchase(const QString& purchaseId);
     // One transaction (nested in the caller's): a stored (purchase, line, batch) row is
-    // overwritten, deleted or not; other models become new rows with new ids.
-    void insertPurchaseItemBatches(const std::vector<PurchaseItemBatchModel>& models);
+    // overwritten, deleted or not; other models become new rows with new ids. `freshPurchase`: the
+    // rows' purchase was made in this transaction, so none of its rows is stored.
+    void insertPurchaseItemBatches(const std::vector<PurchaseItemBatchModel>& models, bool freshPurchase = false);
     void upsert(const PurchaseItemBatchModel& model);
     void softDeleteBatchesForPurchase(const QString& purchaseId);
 

@@ -55,7 +55,7 @@ std::optional<QString> SaleItemBatchRepository::storedId(const SaleItemBatchMode
     return rows.empty() ? std::nullopt : std::optional(rows.front().id);
 }
 
-void SaleItemBatchRepository::insertSaleItemBatches(const std::vector<SaleItemBatchModel>& models)
+void SaleItemBatchRepository::insertSaleItemBatches(const std::vector<SaleItemBatchModel>& models, bool freshSale)
 {
     // A pick already stored for the same line and batch is written over (the oldest such row, as
     // storedId finds it); the others go in together.
@@ -63,7 +63,7 @@ void SaleItemBatchRepository::insertSaleItemBatches(const std::vector<SaleItemBa
         *m_db, m_db->saleItemBatches(), models, [](const SaleItemBatchModel& m) { return m.saleId; },
         [](const SaleItemBatchModel& m) { return std::make_tuple(m.saleId, m.saleItemId, m.batchId); },
         [](const SaleItemBatchesTable& b) { return b.saleId(); },
-        [](const SaleItemBatche& r) { return std::make_tuple(r.saleId, r.saleItemId, r.batchId); }, [] { return newUuid(); });
+        [](const SaleItemBatche& r) { return std::make_tuple(r.saleId, r.saleItemId, r.batchId); }, [] { return newUuid(); }, freshSale);
 }
 
 void SaleItemBatchRepository::upsert(const SaleItemBatchModel& model)

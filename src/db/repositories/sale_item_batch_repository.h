@@ -21,7 +21,8 @@ public:
     std::vector<SaleItemBatchModel> getBatchesForSale(const QString& saleId);
     // Writes every pick in one transaction (nested in the caller's): a pick whose (sale, line,
     // batch) is stored overwrites that row, deleted or not; others become new rows with new ids.
-    void insertSaleItemBatches(const std::vector<SaleItemBatchModel>& models);
+    // `freshSale`: the picks' sale was made in this transaction, so none of its picks is stored.
+    void insertSaleItemBatches(const std::vector<SaleItemBatchModel>& models, bool freshSale = false);
     // Pulled picks: update the stored pick (optional copies only when given, updated_at now),
     // else insert it.
     void upsert(const SaleItemBatchModel& model);

@@ -327,7 +327,7 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     }
     std::vector<QString> storedOrder;
     Groups storedGroups;
-    for (auto& m : storedMovements(doc)) {
+    for (auto& m : doc.fresh ? std::vector<StockTransactionModel>{} : storedMovements(doc)) {
         QString key = groupKey(m);
         auto [group, added] = storedGroups.try_emplace(key);
         if (added)
@@ -433,7 +433,7 @@ std::vector<StockTransactionModel> DocumentStock::removeMovements(const StockDoc
 
 std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<QString, std::vector<BatchModel>>& selections,
                                                                 const std::vector<SaleItemModel>& lines, const QDateTime& now,
-                                                                const SaleModel& sale)
+                                                                const SaleModel& sale, bool freshSale)
 {
     m_pickedBatches.reset();
     if (selections.empty() || !sale.id)
@@ -467,7 +467,7 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
     }
     if (rows.empty())
         return {};
-    getIt().get<SaleItemBatchRepository>()->insertSaleItemBatches(rows);
+    getIt().get<SaleItemBatchRepository>()->insertSaleItemBatches(rows, freshSale);
     auto batchesRepo = getIt().get<BatchRepository>();
     if (sale.type == DocumentType::bill) {
         std::vector<BatchModel> after;
@@ -499,7 +499,7 @@ std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& sale
 std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
                                                                        const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
                                                                        const PurchaseModel& purchase,
-                                                                       const std::set<QString>* liveBatches)
+                                                                       const std::set<QString>* liveBatches, bool freshPurchase)
 {
     m_pickedBatches.reset();
     if (selections.empty() || !purchase.id)
@@ -536,7 +536,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
     }
     if (rows.empty())
         return {};
-    getIt().get<PurchaseItemBatchRepository>()->insertPurchaseItemBatches(rows);
+    getIt().get<PurchaseItemBatchRepository>()->insertPurchaseItemBatches(rows, freshPurchase);
     auto batchesRepo = getIt().get<BatchRepository>();
     if (purchase.type == DocumentType::bill) {
         // The batches stored already are moved by their rows; a batch this bill brings in is
@@ -617,12 +617,15 @@ nlohmann::ordered_json DocumentStock::warehouseItemUpdates(const std::vector<QSt
         if (known == m_refreshed.end())
             read = stock->getWarehouseItem(itemId, warehouseId);
         const std::optional<WarehousesItemsModel>& row = known != m_refreshed.end() ? known->second : read;
-        nlohmann::ordered_json m;
-        m["id"] = row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr);
-        m["item_id"] = itemId.toStdString();
-        m["warehouse_id"] = warehouse;
-        m["quantity_change"] = row ? nlohmann::ordered_json(row->availableQuantity) : nlohmann::ordered_json(nullptr);
-        m["updated_at"] = now;
+        // The five members in their order, put in place in room made for them.
+        nlohmann::ordered_json m = nlohmann::ordered_json::object();
+        auto& members = static_cast<nlohmann::ordered_json::object_t::Container&>(m.get_ref<nlohmann::ordered_json::object_t&>());
+        members.reserve(5);
+        members.emplace_back("id", row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr));
+        members.emplace_back("item_id", itemId.toStdString());
+        members.emplace_back("warehouse_id", warehouse);
+        members.emplace_back("quantity_change", row ? nlohmann::ordered_json(row->availableQuantity) : nlohmann::ordered_json(nullptr));
+        members.emplace_back("updated_at", now);
         out.push_back(std::move(m));
     }
     return out;

@@ -59,6 +59,9 @@ struct StockDocument {
     qint64 type = code(DocumentType::bill); // a sale alone has quotations
     QString companyId;
     QString warehouseId;
+    // Made by this save (its header inserted under a new id in this transaction): nothing of it is
+    // stored yet, so its stored movements and batch rows are not looked up.
+    bool fresh = false;
 };
 
 // The stock side of sale and purchase documents: movements, per-warehouse stock and batches.
@@ -103,10 +106,10 @@ public:
     // Records the picks of the lines (quantities converted to the base unit) and moves the
     // batches: a bill takes them out (all or nothing; a short or missing batch fails with
     // "Insufficient batch quantity for one or more selected batches"), a return puts them back,
-    // an order only records them.
+    // an order only records them. `freshSale` as StockDocument::fresh.
     std::vector<SaleItemBatchModel> persistSalePicks(const std::map<QString, std::vector<BatchModel>>& selections,
                                                      const std::vector<SaleItemModel>& lines, const QDateTime& now,
-                                                     const SaleModel& sale);
+                                                     const SaleModel& sale, bool freshSale = false);
     // Undoes the stored picks of the sale on its batches and soft-deletes them; returns them.
     std::vector<SaleItemBatchModel> undoSalePicks(const QString& saleId, qint64 type);
     // The batches the last undo of picks or batch rows moved, as they then stand, in the order
@@ -125,11 +128,12 @@ public:
     // takes them out (all or nothing, failing like a sale bill); an order only records them.
     // Rows without batch number are skipped. Returns the rows written. `liveBatches`, when given,
     // are the ids of the live batches among the selections' as this transaction stands (read by
-    // the caller already): a bill then does not read them again.
+    // the caller already): a bill then does not read them again. `freshPurchase` as
+    // StockDocument::fresh.
     std::vector<PurchaseItemBatchModel> persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
                                                             const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
                                                             const PurchaseModel& purchase,
-                                                            const std::set<QString>* liveBatches = nullptr);
+                                                            const std::set<QString>* liveBatches = nullptr, bool freshPurchase = false);
     // Undoes the stored rows of the purchase on their batches and soft-deletes them; returns them.
     std::vector<PurchaseItemBatchModel> undoPurchaseRows(const QString& purchaseId, qint64 type);
 
