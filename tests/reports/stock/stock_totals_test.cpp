@@ -15,6 +15,20 @@ protected:
         expectTotalsMatchMovements(where, file);
         expectLineTotalsMatchLines(where, file);
     }
+
+    // Each document's line sums as kept, against the same sums made again from its lines (the
+    // rows of `where`, an SQL condition).
+    void expectLineSumsMatchLines(const std::string& step, const QString& where = QStringLiteral("1"))
+    {
+        SCOPED_TRACE(step);
+        const QString sql = QStringLiteral("SELECT * FROM document_line_sums WHERE %1 ORDER BY document_id").arg(where);
+        const auto kept = rows(sql);
+        document_line_sums::rebuild(*database);
+        const auto made = rows(sql);
+        ASSERT_EQ(kept.size(), made.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i].values(), made[i].values()) << i;
+    }
 };
 
 TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
@@ -326,19 +340,6 @@ TEST_F(StockTotalsTest, AFileOfTheEarlierTriggersGetsTodaysWhenOpened)
 // totals and each document's line sums are the sums of the rows they are made from.
 TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
 {
-    auto lineSums = [&] {
-        return rows(QStringLiteral("SELECT * FROM document_line_sums WHERE lines <> 0 OR charges_p <> 0 ORDER BY document_id"));
-    };
-    // The sums kept, against the same sums made again from the lines.
-    auto expectLineSumsMatchLines = [&](const std::string& where) {
-        SCOPED_TRACE(where);
-        const auto kept = lineSums();
-        document_line_sums::rebuild(*database);
-        const auto made = lineSums();
-        ASSERT_EQ(kept.size(), made.size());
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            EXPECT_EQ(kept[i].values(), made[i].values()) << i;
-    };
     QString bill;
     QString purchase;
     QString ret;
@@ -517,7 +518,7 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
     for (const auto& step : steps) {
         step.act();
         expectBothMatch(step.what);
-        expectLineSumsMatchLines(step.what);
+        expectLineSumsMatchLines(step.what, QStringLiteral("lines <> 0 OR charges_p <> 0"));
     }
     // The steps left bills and returns of both sides counted, and the movements of both items.
     EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(DISTINCT side) FROM document_line_totals WHERE cum_lines > 0")), 2);
@@ -703,13 +704,7 @@ TEST_F(StockTotalsTest, AFewLinesAndTheSameAmongManyGiveTheSameTotalsAndSums)
     for (std::size_t i = 0; i < few.size(); ++i)
         EXPECT_EQ(few[i].values(), manyTotals[i].values()) << i;
     expectBothMatch("after the few lines and the many");
-    // Each document's sums, kept over both ways, against the sums made again from its lines.
-    auto lineSums = [&] { return rows(QStringLiteral("SELECT * FROM document_line_sums ORDER BY document_id")); };
-    const auto kept = lineSums();
-    document_line_sums::rebuild(*database);
-    const auto made = lineSums();
-    ASSERT_EQ(kept.size(), made.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(kept[i].values(), made[i].values()) << i;
+    // Each document's sums, kept over both ways.
+    expectLineSumsMatchLines("the line sums after the few lines and the many");
     EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(old)}), 7);
 }
