@@ -275,6 +275,47 @@ TEST_F(MoneyRecordsTest, EveryEntryWriteKeepsTheCachedBalanceAndAFailedRecompute
     EXPECT_THROW(accounts->setBalance(QStringLiteral("nowhere"), 1), std::runtime_error);
 }
 
+// A transaction's entries come newest first, equal dates in the order of the transaction's index
+// (as the statement's own sort gives them); the other transaction's and the deleted ones stay out.
+TEST_F(MoneyRecordsTest, ATransactionsEntriesComeNewestFirstWithEqualDatesInTheirStoredOrder)
+{
+    auto accounts = repo<AccountRepository>();
+    auto entries = repo<AccountTransactionRepository>();
+    accounts->insert(account(QStringLiteral("bank")));
+    accounts->insert(account(QStringLiteral("cash"), 2));
+    const struct {
+        const char* id;
+        const char* account;
+        int day;
+        const char* txn;
+    } cases[] = {
+        {"e-c", "bank", 2, "t1"}, {"e-a", "cash", 4, "t1"}, {"e-b", "bank", 4, "t1"}, {"e-d", "cash", 1, "t1"},
+        {"e-e", "bank", 2, "t1"}, {"e-x", "bank", 9, "t2"}, {"e-z", "cash", 4, "t1"},
+    };
+    for (const auto& c : cases)
+        entries->insert(entry(QString::fromLatin1(c.id), QString::fromLatin1(c.account), 1, 10, at(c.day), QString::fromLatin1(c.txn)));
+    entries->softDelete(QStringLiteral("e-z"));
+
+    const auto sqlOrder = [&] {
+        QStringList ids;
+        for (const auto& r : database->customSelect(QStringLiteral("SELECT id FROM account_transactions INDEXED BY idx_account_transactions_transaction_id "
+                                                                   "WHERE transaction_id = 't1' AND deleted_at IS NULL ORDER BY date DESC")))
+            ids << r.readText(QStringLiteral("id"));
+        return ids;
+    };
+    QStringList got;
+    for (const auto& e : entries->getByTransactionId(QStringLiteral("t1")))
+        got << e.id.value_or(QString());
+    EXPECT_EQ(got, sqlOrder());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("e-a"), QStringLiteral("e-b"), QStringLiteral("e-c"), QStringLiteral("e-e"), QStringLiteral("e-d")}));
+
+    // Their removal recomputes both accounts.
+    entries->deleteByTransactionId(QStringLiteral("t1"));
+    EXPECT_DOUBLE_EQ(storedBalance(QStringLiteral("bank")), 10);
+    EXPECT_DOUBLE_EQ(storedBalance(QStringLiteral("cash")), 0);
+    EXPECT_TRUE(entries->getByTransactionId(QStringLiteral("t1")).empty());
+}
+
 TEST_F(MoneyRecordsTest, StatementRunsTheBalanceOverTheWholeHistory)
 {
     addType(QStringLiteral("pay-out"), QStringLiteral("Payment Out"), 10);

@@ -90,6 +90,46 @@ TEST_F(PurchaseDocumentsTest, StoreKeepsCreatorAndSeriesSeesOrdersOnly)
     EXPECT_FALSE(rows[0].toString().contains(QStringLiteral("businessName")));
 }
 
+// A bill's batch rows come in the order of item name and batch number (their UTF-8 bytes), equal
+// pairs in the order they were written.
+TEST_F(PurchaseDocumentsTest, BatchRowsComeInTheOrderOfTheirItemNameAndBatchNumber)
+{
+    struct Row {
+        const char* line;
+        const char* batch;
+        QString itemName;
+        QString batchNumber;
+    };
+    const Row cases[] = {
+        {"line-1", "b1", QStringLiteral("rice"), QStringLiteral("L1")},
+        {"line-2", "b2", QStringLiteral("Rice"), QStringLiteral("L2")},
+        {"line-3", "b3", QString::fromUtf8("\xf0\x9d\x92\x9c"), QStringLiteral("L1")},
+        {"line-4", "b4", QStringLiteral("\uff5a"), QStringLiteral("L1")},
+        {"line-5", "b5", QStringLiteral("Rice"), QStringLiteral("L1")},
+        {"line-0", "b6", QStringLiteral("Rice"), QStringLiteral("L1")}, // equal to line-5's row: written after it
+    };
+    std::vector<PurchaseItemBatchModel> written;
+    for (const Row& c : cases)
+        written.push_back(batchRowOf<PurchaseItemBatchModel>(QString::fromLatin1(c.line), QString::fromLatin1(c.batch), QStringLiteral("i1"),
+                                                             c.batchNumber, c.itemName));
+    auto rows = repo<PurchaseItemBatchRepository>();
+    rows->insertPurchaseItemBatches(written);
+
+    QStringList expected;
+    for (const auto& r : database->customSelect(QStringLiteral("SELECT id FROM purchase_item_batches WHERE purchase_id = 'pb' AND deleted_at IS NULL "
+                                                               "ORDER BY item_name, batch_number, rowid"),
+                                                {}))
+        expected << r.readText(QStringLiteral("id"));
+    QStringList got, lines;
+    for (const auto& r : rows->getBatchesForPurchase(QStringLiteral("pb"))) {
+        got << r.id;
+        lines << r.purchaseItemId;
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("line-5"), QStringLiteral("line-0"), QStringLiteral("line-2"), QStringLiteral("line-1"),
+                                  QStringLiteral("line-4"), QStringLiteral("line-3")}));
+}
+
 TEST_F(PurchaseDocumentsTest, BatchRowsOfOneLineNeverOverwriteEachOther)
 {
     auto rows = repo<PurchaseItemBatchRepository>();

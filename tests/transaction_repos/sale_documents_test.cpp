@@ -233,6 +233,52 @@ TEST_F(SaleDocumentsTest, PicksKeepTheirOwnIdsAndMatchOnSaleLineAndBatch)
     EXPECT_TRUE(picks->getBatchesForSale(QStringLiteral("s1")).empty());
 }
 
+// The picks of a bill come in the order an ORDER BY over item name and batch number gives (their
+// UTF-8 bytes), equal pairs in the order of the bill's index (line, then batch).
+TEST_F(SaleDocumentsTest, PicksComeInTheOrderOfTheirItemNameAndBatchNumber)
+{
+    struct Pick {
+        const char* line;
+        const char* batch;
+        QString itemName;
+        QString batchNumber;
+    };
+    const Pick cases[] = {
+        {"line-3", "b1", QStringLiteral("apple"), QStringLiteral("L1")},
+        {"line-1", "b2", QStringLiteral("Apple"), QStringLiteral("L2")},  // capitals before small letters
+        {"line-1", "b1", QStringLiteral("Apple"), QStringLiteral("L10")}, // "L10" after "L1", before "L2"
+        {"line-2", "b3", QStringLiteral("Apples"), QStringLiteral("L1")}, // a longer text after its beginning
+        {"line-2", "b1", QStringLiteral("Apple"), QStringLiteral("L1")},
+        {"line-4", "b9", QStringLiteral("\u00e9clair"), QStringLiteral("A")},   // beyond ASCII: after every small letter
+        {"line-4", "b2", QString::fromUtf8("\xf0\x9d\x92\x9c"), QStringLiteral("A")}, // beyond the first plane: after U+FF5A
+        {"line-4", "b3", QStringLiteral("\uff5a"), QStringLiteral("A")},
+        {"line-5", "b2", QStringLiteral("Apple"), QStringLiteral("L1")}, // equal to line-2's pick: the index's order
+        {"line-0", "b7", QStringLiteral("Apple"), QStringLiteral("L1")},
+    };
+    std::vector<SaleItemBatchModel> rows;
+    for (const Pick& c : cases)
+        rows.push_back(batchRowOf<SaleItemBatchModel>(QString::fromLatin1(c.line), QString::fromLatin1(c.batch), QStringLiteral("i1"),
+                                                      c.batchNumber, c.itemName));
+    auto picks = repo<SaleItemBatchRepository>();
+    picks->insertSaleItemBatches(rows);
+
+    // What the statement ordering by the two texts itself gives, read along the same index.
+    QStringList expected;
+    for (const auto& r : database->customSelect(QStringLiteral("SELECT sale_item_id || '/' || batch_id AS pair FROM sale_item_batches INDEXED BY "
+                                                               "idx_sale_item_batches_line_batch WHERE sale_id = 's1' AND deleted_at IS NULL "
+                                                               "ORDER BY item_name, batch_number")))
+        expected << r.readText(QStringLiteral("pair"));
+    QStringList pairs;
+    for (const auto& p : picks->getBatchesForSale(QStringLiteral("s1")))
+        pairs << p.saleItemId + QLatin1Char('/') + p.batchId;
+    ASSERT_EQ(pairs.size(), int(std::size(cases)));
+    EXPECT_EQ(pairs, expected);
+    // The first plane's U+FF5A before the pair of surrogates, equal pairs by line and batch.
+    EXPECT_EQ(pairs, (QStringList{QStringLiteral("line-0/b7"), QStringLiteral("line-2/b1"), QStringLiteral("line-5/b2"), QStringLiteral("line-1/b1"),
+                                  QStringLiteral("line-1/b2"), QStringLiteral("line-2/b3"), QStringLiteral("line-3/b1"), QStringLiteral("line-4/b9"),
+                                  QStringLiteral("line-4/b3"), QStringLiteral("line-4/b2")}));
+}
+
 TEST_F(SaleDocumentsTest, APickKeepsEveryFieldOfItsBatch)
 {
     auto picks = repo<SaleItemBatchRepository>();

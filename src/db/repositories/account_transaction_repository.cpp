@@ -9,6 +9,7 @@
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -109,12 +110,14 @@ void AccountTransactionRepository::deleteByTransactionId(const QString& transact
 {
     auto& at = m_db->accountTransactions();
     // Every account whose live entries this delete removes, in any company.
+    // Taken newest first (put in that order here, not by a sorter: see getByTransactionId).
     std::vector<QString> accounts;
     std::set<QString> seen;
-    for (const AccountTransaction& r : m_db->select(at)
-                                           .where(at.transactionId().equals(transactionId) && at.deletedAt().isNull())
-                                           .orderBy({at.date().desc()})
-                                           .get())
+    auto live = m_db->select(at).where(at.transactionId().equals(transactionId) && at.deletedAt().isNull()).get();
+    std::stable_sort(live.begin(), live.end(), [](const AccountTransaction& x, const AccountTransaction& y) {
+        return x.date.toMSecsSinceEpoch() > y.date.toMSecsSinceEpoch();
+    });
+    for (const AccountTransaction& r : live)
         if (seen.insert(r.accountId).second)
             accounts.push_back(r.accountId);
     AccountTransactionsCompanion c;
@@ -134,20 +137,26 @@ std::optional<AccountTransactionModel> AccountTransactionRepository::getById(con
 
 std::vector<AccountTransactionModel> AccountTransactionRepository::getByTransactionId(const QString& transactionId)
 {
-    return liveCompanyEntries(m_db->accountTransactions().transactionId().equals(transactionId));
+    // A transaction's few entries are put newest first here: ordered by the statement, they went
+    // through a sorter (a scratch table whose every record the cipher locks and wipes). Read in the
+    // order of the transaction's index, equal dates keep that order, as the statement's sort did.
+    auto entries = liveCompanyEntries(m_db->accountTransactions().transactionId().equals(transactionId), false);
+    std::stable_sort(entries.begin(), entries.end(), [](const AccountTransactionModel& x, const AccountTransactionModel& y) {
+        return x.date.toMSecsSinceEpoch() > y.date.toMSecsSinceEpoch();
+    });
+    return entries;
 }
 
-std::vector<AccountTransactionModel> AccountTransactionRepository::liveCompanyEntries(const db::Expr& which)
+std::vector<AccountTransactionModel> AccountTransactionRepository::liveCompanyEntries(const db::Expr& which, bool ordered)
 {
     const QString company = requireCompany();
     auto& at = m_db->accountTransactions();
     auto& a = m_db->accounts();
     std::vector<AccountTransactionModel> out;
-    for (const db::JoinedRow& r : m_db->selectJoined(at)
-                                      .innerJoin(a, a.id().equalsColumn(at.accountId()))
-                                      .where(which && at.deletedAt().isNull() && a.companyId().equals(company))
-                                      .orderBy({at.date().desc()})
-                                      .get())
+    auto select = m_db->selectJoined(at).innerJoin(a, a.id().equalsColumn(at.accountId())).where(which && at.deletedAt().isNull() && a.companyId().equals(company));
+    if (ordered)
+        select.orderBy({at.date().desc()});
+    for (const db::JoinedRow& r : select.get())
         out.push_back(map(r.read(at)));
     return out;
 }

@@ -69,8 +69,9 @@ private:
     };
     void updateAccountBalance(const QString& accountId);
     QString requireCompany() const;
-    // The live entries `which` picks on the accounts of the session's company, newest first.
-    std::vector<AccountTransactionModel> liveCompanyEntries(const db::Expr& which);
+    // The live entries `which` picks on the accounts of the session's company, newest first (when
+    // not `ordered`, in the order the statement reads them).
+    std::vector<AccountTransactionModel> liveCompanyEntries(const db::Expr& which, bool ordered = true);
     db::Expr applyDateRange(db::Expr condition, const db::Column<QDateTime>& column, const std::optional<QDateTime>& fromDate,
                             const std::optional<QDateTime>& toDate) const;
     db::JoinedSelect ledgerSelect(const QString& accountId, const std::optional<QDateTime>& fromDate,

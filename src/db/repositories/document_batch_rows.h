@@ -3,6 +3,7 @@
 #include "db/bulk_insert.h"
 #include "db/named_columns.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -104,6 +105,40 @@ void writeRows(Database& database, Table& table, const std::vector<Model>& model
         }
         db::insertRows(database, table, fresh);
     });
+}
+
+// The rows of a document in the order of their item's name, then their batch number, as an
+// ORDER BY over the two texts gives it (their UTF-8 bytes compared, a shorter text before the longer
+// one it begins; equal pairs stay in the order read). Sorted here instead of by the statement: the
+// statement's sorter is a scratch table whose every record the cipher locks and wipes.
+template <class Row>
+void sortByItemAndBatch(std::vector<Row>& rows)
+{
+    if (rows.size() < 2)
+        return;
+    std::vector<std::pair<QByteArray, QByteArray>> keys;
+    keys.reserve(rows.size());
+    for (const Row& r : rows)
+        keys.emplace_back(r.itemName.toUtf8(), r.batchNumber.toUtf8());
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto bytesLess = [](const QByteArray& a, const QByteArray& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        if (bytesLess(keys[x].first, keys[y].first))
+            return true;
+        if (bytesLess(keys[y].first, keys[x].first))
+            return false;
+        return bytesLess(keys[x].second, keys[y].second);
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 }  // namespace document_batch_rows

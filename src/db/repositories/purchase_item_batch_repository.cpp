@@ -29,9 +29,11 @@ PurchaseItemBatchModel PurchaseItemBatchRepository::toModel(const PurchaseItemBa
 std::vector<PurchaseItemBatchModel> PurchaseItemBatchRepository::getBatchesForPurchase(const QString& purchaseId)
 {
     auto& b = m_db->purchaseItemBatches();
-    return record_reads::all(m_db->select(b)
-                                 .where(b.purchaseId().equals(purchaseId) && b.deletedAt().isNull())
-                                 .orderBy({b.itemName().asc(), b.batchNumber().asc()}), toModel);
+    // Read in the order of the document's index, then put in the order of item name and batch
+    // number (see sortByItemAndBatch).
+    auto rows = record_reads::all(m_db->select(b).where(b.purchaseId().equals(purchaseId) && b.deletedAt().isNull()), toModel);
+    document_batch_rows::sortByItemAndBatch(rows);
+    return rows;
 }
 
 std::optional<QString> PurchaseItemBatchRepository::storedId(const PurchaseItemBatchModel& m)

@@ -39,9 +39,11 @@ SaleItemBatchModel SaleItemBatchRepository::toModel(const SaleItemBatche& r)
 std::vector<SaleItemBatchModel> SaleItemBatchRepository::getBatchesForSale(const QString& saleId)
 {
     auto& b = m_db->saleItemBatches();
-    return record_reads::all(m_db->select(b)
-                                 .where(b.saleId().equals(saleId) && b.deletedAt().isNull())
-                                 .orderBy({b.itemName().asc(), b.batchNumber().asc()}), toModel);
+    // Read in the order of the document's index, then put in the order of item name and batch
+    // number (see sortByItemAndBatch).
+    auto rows = record_reads::all(m_db->select(b).where(b.saleId().equals(saleId) && b.deletedAt().isNull()), toModel);
+    document_batch_rows::sortByItemAndBatch(rows);
+    return rows;
 }
 
 std::optional<QString> SaleItemBatchRepository::storedId(const SaleItemBatchModel& m)
