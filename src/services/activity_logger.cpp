@@ -120,9 +120,47 @@ nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& r
     return copy;
 }
 
+std::string FkResolverService::enrichedText(const nlohmann::ordered_json& record)
+{
+    if (!record.is_object())
+        return record.dump();
+    nlohmann::ordered_json names = nlohmann::ordered_json::object();
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (it.value().is_null())
+            continue;
+        const FkLookup* target = targetFor(it.key());
+        if (!target)
+            continue;
+        const QString text = valueText(it.value());
+        if (text.isEmpty())
+            continue;
+        std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
+        if (record.contains(name) || names.contains(name))
+            continue;
+        if (const auto found = lookup(target->sql, text); found && !found->isEmpty())
+            names[std::move(name)] = found->toStdString();
+    }
+    std::string out = record.dump();
+    if (names.empty())
+        return out;
+    // "{...}" and "{names}": the names' members go in before the record's closing brace.
+    const std::string added = names.dump();
+    out.pop_back();
+    if (out.size() > 1)
+        out += ',';
+    out.append(added, 1, std::string::npos);
+    return out;
+}
+
 void ActivityLogger::log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
                          const std::optional<nlohmann::ordered_json>& newData,
                          const std::optional<nlohmann::ordered_json>& oldData)
+{
+    log(action, entityId, entityType, newData ? &*newData : nullptr, oldData ? &*oldData : nullptr);
+}
+
+void ActivityLogger::log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
+                         const nlohmann::ordered_json* newData, const nlohmann::ordered_json* oldData)
 {
     const QString companyId = SessionManager::getCompanyId().value_or(QString());
     const std::optional<QString> userId = SessionManager::getUserId();
@@ -134,9 +172,9 @@ void ActivityLogger::log(const QString& action, const std::optional<QString>& en
     std::optional<QString> oldText;
     std::optional<QString> newText;
     if (oldData && !oldData->is_null())
-        oldText = QString::fromStdString(resolver.enrich(*oldData).dump());
+        oldText = QString::fromStdString(resolver.enrichedText(*oldData));
     if (newData && !newData->is_null())
-        newText = QString::fromStdString(resolver.enrich(*newData).dump());
+        newText = QString::fromStdString(resolver.enrichedText(*newData));
 
     LocalActivityLogsCompanion row;
     row.id = db::newUuidV4();

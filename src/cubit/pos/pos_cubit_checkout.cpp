@@ -99,30 +99,44 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
     const auto* current = std::get_if<PosLoaded>(&state());
     if (!current)
         co_return;
-    PosLoaded loaded = *current;
-    auto refuse = [&](const QString& message) {
+    // Refused before it starts: the cart is shown again as it stands.
+    auto refuseAsItStands = [this](const QString& message) {
+        PosLoaded kept = std::get<PosLoaded>(state());
         emitState(PosError{message});
-        emitState(loaded);
+        emitState(std::move(kept));
     };
-    if (loaded.cartItems.empty()) {
-        refuse(QStringLiteral("Cart is empty"));
+    if (current->cartItems.empty()) {
+        refuseAsItStands(QStringLiteral("Cart is empty"));
         co_return;
     }
-    if (const QString why = cartRefusal(loaded); !why.isEmpty()) {
-        refuse(why);
+    if (const QString why = cartRefusal(*current); !why.isEmpty()) {
+        refuseAsItStands(why);
         co_return;
     }
     if (!std::isfinite(payment.amount) || payment.amount < 0) {
-        refuse(QStringLiteral("Amount must be a number of 0 or more"));
+        refuseAsItStands(QStringLiteral("Amount must be a number of 0 or more"));
         co_return;
     }
     if (payment.paymentType != PaymentLineType::cash && payment.paymentType != PaymentLineType::bank) {
-        refuse(QStringLiteral("Choose cash or UPI"));
+        refuseAsItStands(QStringLiteral("Choose cash or UPI"));
         co_return;
     }
     if (terminalId && terminalId->isEmpty())
         terminalId.reset();
-    emitState(PosPaymentProcessing{QStringLiteral("Processing payment...")});
+    // The processing state takes the loaded one's place, which the checkout takes over (moved,
+    // not copied): a refusal from here on shows it again.
+    PosLoaded loaded;
+    const bool published = emitChanged([&](PosState& held) {
+        loaded = std::move(std::get<PosLoaded>(held));
+        held = PosPaymentProcessing{QStringLiteral("Processing payment...")};
+    });
+    if (!published)
+        loaded = *current; // closed: nothing is published, the held state stays
+    current = nullptr;
+    auto refuse = [&](const QString& message) {
+        emitState(PosError{message});
+        emitState(loaded);
+    };
 
     auto allowed = holder_permissions::allows(ModuleKey::pos);
     const bool may = co_await allowed;
