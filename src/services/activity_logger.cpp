@@ -3,16 +3,19 @@
 #include "db/app_database.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "db/table_base.h"
+#include "models/json_text.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "sync/session_manager.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -123,8 +126,11 @@ nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& r
 std::string FkResolverService::enrichedText(const nlohmann::ordered_json& record)
 {
     if (!record.is_object())
-        return record.dump();
-    nlohmann::ordered_json names = nlohmann::ordered_json::object();
+        return json_text::compact(record);
+    std::vector<std::pair<std::string, std::string>> names;
+    auto named = [&](const std::string& name) {
+        return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
+    };
     for (auto it = record.begin(); it != record.end(); ++it) {
         if (it.value().is_null())
             continue;
@@ -135,20 +141,25 @@ std::string FkResolverService::enrichedText(const nlohmann::ordered_json& record
         if (text.isEmpty())
             continue;
         std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
-        if (record.contains(name) || names.contains(name))
+        if (record.contains(name) || named(name))
             continue;
         if (const auto found = lookup(target->sql, text); found && !found->isEmpty())
-            names[std::move(name)] = found->toStdString();
+            names.emplace_back(std::move(name), found->toStdString());
     }
-    std::string out = record.dump();
+    // The record's text (the library's compact dump, byte for byte), the names' members written
+    // before its closing brace as they would follow its own.
+    std::string out = json_text::compact(record);
     if (names.empty())
         return out;
-    // "{...}" and "{names}": the names' members go in before the record's closing brace.
-    const std::string added = names.dump();
     out.pop_back();
-    if (out.size() > 1)
-        out += ',';
-    out.append(added, 1, std::string::npos);
+    for (const auto& [key, value] : names) {
+        if (out.size() > 1)
+            out += ',';
+        json_text::appendString(out, key);
+        out += ':';
+        json_text::appendString(out, value);
+    }
+    out += '}';
     return out;
 }
 
