@@ -113,7 +113,12 @@ QString DeviceInfoService::deviceIdOf(const QString& base)
 QString DeviceInfoService::getDeviceId()
 {
     try {
-        return deviceIdOf(persistentBase());
+        const QString base = persistentBase();
+        if (m_id.isEmpty() || base != m_idBase) {
+            m_id = deviceIdOf(base);
+            m_idBase = base;
+        }
+        return m_id;
     } catch (const std::exception&) {
         return QStringLiteral("DEV_") + nowMillis();
     }

@@ -52,4 +52,7 @@ private:
 
     Platform m_platform;
     QString m_base;
+    // The id of m_idBase (every log row and checkout asks for it: its hash is taken once a base).
+    QString m_idBase;
+    QString m_id;
 };

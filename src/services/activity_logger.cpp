@@ -3,16 +3,19 @@
 #include "db/app_database.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "db/table_base.h"
+#include "models/json_text.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "sync/session_manager.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,9 +123,55 @@ nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& r
     return copy;
 }
 
+std::string FkResolverService::enrichedText(const nlohmann::ordered_json& record)
+{
+    if (!record.is_object())
+        return json_text::compact(record);
+    std::vector<std::pair<std::string, std::string>> names;
+    auto named = [&](const std::string& name) {
+        return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
+    };
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (it.value().is_null())
+            continue;
+        const FkLookup* target = targetFor(it.key());
+        if (!target)
+            continue;
+        const QString text = valueText(it.value());
+        if (text.isEmpty())
+            continue;
+        std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
+        if (record.contains(name) || named(name))
+            continue;
+        if (const auto found = lookup(target->sql, text); found && !found->isEmpty())
+            names.emplace_back(std::move(name), found->toStdString());
+    }
+    // The record's text (the library's compact dump, byte for byte), the names' members written
+    // before its closing brace as they would follow its own.
+    std::string out = json_text::compact(record);
+    if (names.empty())
+        return out;
+    out.pop_back();
+    for (const auto& [key, value] : names) {
+        if (out.size() > 1)
+            out += ',';
+        json_text::appendString(out, key);
+        out += ':';
+        json_text::appendString(out, value);
+    }
+    out += '}';
+    return out;
+}
+
 void ActivityLogger::log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
                          const std::optional<nlohmann::ordered_json>& newData,
                          const std::optional<nlohmann::ordered_json>& oldData)
+{
+    log(action, entityId, entityType, newData ? &*newData : nullptr, oldData ? &*oldData : nullptr);
+}
+
+void ActivityLogger::log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
+                         const nlohmann::ordered_json* newData, const nlohmann::ordered_json* oldData)
 {
     const QString companyId = SessionManager::getCompanyId().value_or(QString());
     const std::optional<QString> userId = SessionManager::getUserId();
@@ -134,9 +183,9 @@ void ActivityLogger::log(const QString& action, const std::optional<QString>& en
     std::optional<QString> oldText;
     std::optional<QString> newText;
     if (oldData && !oldData->is_null())
-        oldText = QString::fromStdString(resolver.enrich(*oldData).dump());
+        oldText = QString::fromStdString(resolver.enrichedText(*oldData));
     if (newData && !newData->is_null())
-        newText = QString::fromStdString(resolver.enrich(*newData).dump());
+        newText = QString::fromStdString(resolver.enrichedText(*newData));
 
     LocalActivityLogsCompanion row;
     row.id = db::newUuidV4();

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 class AppDatabase;
@@ -19,6 +20,9 @@ public:
     // A copy of `record` with the names added; names already present are kept. A name is read
     // once in the resolver's life (one resolver per log row). Database errors reach the caller.
     nlohmann::ordered_json enrich(const nlohmann::ordered_json& record);
+    // enrich(record).dump(), without the copy: the record's text with the names' members written
+    // after its own, where enrich adds them. The same names are read in the same order.
+    std::string enrichedText(const nlohmann::ordered_json& record);
     // "customer_id" -> "customer_name"; "created_by" -> "created_by_name".
     static QString nameKey(const QString& key);
 
@@ -43,4 +47,7 @@ public:
     static void log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
                     const std::optional<nlohmann::ordered_json>& newData,
                     const std::optional<nlohmann::ordered_json>& oldData);
+    // The same for records held by the caller (null: none), which are read where they stand.
+    static void log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
+                    const nlohmann::ordered_json* newData, const nlohmann::ordered_json* oldData);
 };

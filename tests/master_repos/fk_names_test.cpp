@@ -4,7 +4,8 @@
 #include "services/activity_logger.h"
 
 // The names the activity log adds beside a record's foreign keys, read from the real file: the
-// text stored in the log is the enriched record's dump, byte for byte.
+// text stored in the log is the enriched record's dump, byte for byte, whether it is written from
+// the enriched copy or straight from the record (enrichedText).
 TEST_F(MasterReposTest, ForeignKeysGainTheNamesOfTheirRecordsAndNothingElseChanges)
 {
     repo<UnitRepository>()->insertUnit(unitRecord(QStringLiteral("u1"), QStringLiteral("Litre")));
@@ -23,10 +24,16 @@ TEST_F(MasterReposTest, ForeignKeysGainTheNamesOfTheirRecordsAndNothingElseChang
         {R"({"unit_id":"u1","unit_name":"kept","item_id":"missing","from_warehouse_id":null,"category_id":"","party_id":7,"id":"u1"})",
          R"({"unit_id":"u1","unit_name":"kept","item_id":"missing","from_warehouse_id":null,"category_id":"","party_id":7,"id":"u1"})"},
         {R"({"unit_id":"u1"})", R"({"unit_id":"u1","unit_name":"Litre"})"},
+        // A name the record gives after its key is kept too; the others still follow the record.
+        {R"({"unit_id":"u1","warehouse_id":"w2","unit_name":"later","s":"\u00e9\"q"})",
+         R"({"unit_id":"u1","warehouse_id":"w2","unit_name":"later","s":"é\"q","warehouse_name":"Back room"})"},
         {R"(["unit_id","u1"])", R"(["unit_id","u1"])"},
         {R"({})", R"({})"},
     };
     for (int pass = 0; pass < 2; ++pass)
-        for (const Case& c : cases)
-            EXPECT_EQ(resolver.enrich(nlohmann::ordered_json::parse(c.record)).dump(), c.enriched) << c.record << " pass " << pass;
+        for (const Case& c : cases) {
+            const auto record = nlohmann::ordered_json::parse(c.record);
+            EXPECT_EQ(resolver.enrich(record).dump(), c.enriched) << c.record << " pass " << pass;
+            EXPECT_EQ(resolver.enrichedText(record), c.enriched) << c.record << " pass " << pass;
+        }
 }

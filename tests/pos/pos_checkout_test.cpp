@@ -217,6 +217,9 @@ TEST_F(PosCheckout, BadAmountsAndQuantitiesAreRefusedWithTheirMessage)
                 message = e->message;
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(sales(), 0);
+        // Refused before it starts: the cart is shown again as it stood.
+        ASSERT_TRUE(std::holds_alternative<PosLoaded>(pos->state())) << stateText(*pos).toStdString();
+        ASSERT_NE(loaded(*pos).lineOf(QStringLiteral("item-a")), nullptr);
     }
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT total_sales FROM pos_terminal_sessions")), 0);
 }

@@ -99,30 +99,44 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
     const auto* current = std::get_if<PosLoaded>(&state());
     if (!current)
         co_return;
-    PosLoaded loaded = *current;
-    auto refuse = [&](const QString& message) {
+    // Refused before it starts: the cart is shown again as it stands.
+    auto refuseAsItStands = [this](const QString& message) {
+        PosLoaded kept = std::get<PosLoaded>(state());
         emitState(PosError{message});
-        emitState(loaded);
+        emitState(std::move(kept));
     };
-    if (loaded.cartItems.empty()) {
-        refuse(QStringLiteral("Cart is empty"));
+    if (current->cartItems.empty()) {
+        refuseAsItStands(QStringLiteral("Cart is empty"));
         co_return;
     }
-    if (const QString why = cartRefusal(loaded); !why.isEmpty()) {
-        refuse(why);
+    if (const QString why = cartRefusal(*current); !why.isEmpty()) {
+        refuseAsItStands(why);
         co_return;
     }
     if (!std::isfinite(payment.amount) || payment.amount < 0) {
-        refuse(QStringLiteral("Amount must be a number of 0 or more"));
+        refuseAsItStands(QStringLiteral("Amount must be a number of 0 or more"));
         co_return;
     }
     if (payment.paymentType != PaymentLineType::cash && payment.paymentType != PaymentLineType::bank) {
-        refuse(QStringLiteral("Choose cash or UPI"));
+        refuseAsItStands(QStringLiteral("Choose cash or UPI"));
         co_return;
     }
     if (terminalId && terminalId->isEmpty())
         terminalId.reset();
-    emitState(PosPaymentProcessing{QStringLiteral("Processing payment...")});
+    // The processing state takes the loaded one's place, which the checkout takes over (moved,
+    // not copied): a refusal from here on shows it again.
+    PosLoaded loaded;
+    const bool published = emitChanged([&](PosState& held) {
+        loaded = std::move(std::get<PosLoaded>(held));
+        held = PosPaymentProcessing{QStringLiteral("Processing payment...")};
+    });
+    if (!published)
+        loaded = *current; // closed: nothing is published, the held state stays
+    current = nullptr;
+    auto refuse = [&](const QString& message) {
+        emitState(PosError{message});
+        emitState(loaded);
+    };
 
     auto allowed = holder_permissions::allows(ModuleKey::pos);
     const bool may = co_await allowed;
@@ -193,29 +207,35 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             payment.createdAt = now;
 
         bool allInclusive = true;
-        std::vector<SaleItemModel> lines;
-        for (std::size_t i = 0; i < loaded.cartItems.size(); ++i) {
-            const PosCartItemModel& l = loaded.cartItems[i];
-            const PosCartItemModel::Figures& f = figures[i];
+        for (const PosCartItemModel& l : loaded.cartItems)
             allInclusive = allInclusive && l.pricesIncludeTax();
-            SaleItemModel s;
-            s.productId = l.item.id;
-            s.quantity = l.quantity;
-            s.unitId = l.unit && l.unit->id ? *l.unit->id : l.item.unitId.value_or(QString());
-            s.pricePerUnit = l.unitPrice;
-            s.priceTaxType = l.priceTaxType();
-            s.discountPercentage = l.discountAmount > 0 ? 0.0 : l.discountPercent;
-            s.subTotal = f.subTotalWithoutTax;
-            s.totalDiscount = f.discount;
-            s.taxableAmount = f.taxable;
-            s.taxGroupId = l.item.taxGroupId.value_or(QString());
-            s.totalTax = f.tax;
-            s.totalAmount = f.total;
-            s.taxPercentage = l.taxRate();
-            s.createdAt = now;
-            s.updatedAt = now;
-            lines.push_back(std::move(s));
-        }
+        // The bill's lines, made for each try of the save, which takes them over.
+        auto billLines = [&] {
+            std::vector<SaleItemModel> lines;
+            lines.reserve(loaded.cartItems.size());
+            for (std::size_t i = 0; i < loaded.cartItems.size(); ++i) {
+                const PosCartItemModel& l = loaded.cartItems[i];
+                const PosCartItemModel::Figures& f = figures[i];
+                SaleItemModel s;
+                s.productId = l.item.id;
+                s.quantity = l.quantity;
+                s.unitId = l.unit && l.unit->id ? *l.unit->id : l.item.unitId.value_or(QString());
+                s.pricePerUnit = l.unitPrice;
+                s.priceTaxType = l.priceTaxType();
+                s.discountPercentage = l.discountAmount > 0 ? 0.0 : l.discountPercent;
+                s.subTotal = f.subTotalWithoutTax;
+                s.totalDiscount = f.discount;
+                s.taxableAmount = f.taxable;
+                s.taxGroupId = l.item.taxGroupId.value_or(QString());
+                s.totalTax = f.tax;
+                s.totalAmount = f.total;
+                s.taxPercentage = l.taxRate();
+                s.createdAt = now;
+                s.updatedAt = now;
+                lines.push_back(std::move(s));
+            }
+            return lines;
+        };
 
         auto generator = repo<OrderNumberGenerator>();
         auto sales = repo<SaleRepository>();
@@ -267,18 +287,19 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                 payments.push_back(payment);
             if (m_beforeSave)
                 m_beforeSave(sale);
-            auto save = saver->createSaleOrder(lines, OrderedJson::array(), payments, sale);
+            const QString madeId = *sale.id;
+            auto save = saver->createSaleOrder(billLines(), OrderedJson::array(), std::move(payments), std::move(sale));
             co_await save;
             if (!*alive)
                 co_return;
             if (std::holds_alternative<SaleSuccess>(saver->state())) {
                 saved = true;
-                saleId = *sale.id;
+                saleId = madeId;
             } else {
                 failure = std::holds_alternative<SaleFailure>(saver->state()) ? std::get<SaleFailure>(saver->state()).error
                                                                               : QStringLiteral("The sale was not saved");
                 // Another bill took the number meanwhile (another tab or device): take the next one.
-                const bool taken = !orderNo.isEmpty() && !sales->getById(*sale.id)
+                const bool taken = !orderNo.isEmpty() && !sales->getById(madeId)
                     && sales->isOrderNumberExists(*companyId, std::nullopt, *year->id, orderNo, prefix.id, 2);
                 if (!taken)
                     break;

@@ -202,7 +202,7 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
     const SaleModel header = stampNew(w.sale, saleId, createdAt, now);
     const bool quotation = header.type == DocumentType::quotation;
     DocumentStock stock(m_items);
-    const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
+    auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
     inOneTransaction([&] {
         checkNumberFree(*m_store, header, std::nullopt);
@@ -211,7 +211,6 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
         insertNew(header, prepared);
         SaleParts parts;
         parts.sale = header;
-        parts.lines = prepared;
         // A new bill has no charges but those given: without any there is nothing to read back.
         if (additionalCharges && !additionalCharges->empty()) {
             repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(*additionalCharges, saleId));
@@ -247,6 +246,8 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
             takeLedger(parts, ledger, linkedPaymentData);
             stageCheques(ledger.paid.cheques, written.sends);
         }
+        // The prepared lines are not read again: the body takes them over.
+        parts.lines = std::move(draft.lines);
         written.sends.insert(written.sends.begin(), stageSale(parts));
         document_activity::record(QStringLiteral("create"), saleId, QStringLiteral("sale"), header.toJson());
         if (parts.txn && header.advanceAmount > 0)

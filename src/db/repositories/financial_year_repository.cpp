@@ -13,11 +13,16 @@ FinancialYearRepository::FinancialYearRepository(std::shared_ptr<AppDatabase> da
 std::optional<FinancialYearModel> FinancialYearRepository::getCurrentFinancialYear()
 {
     auto& t = m_db->financialYears();
+    const db::Expr current = t.isCurrentYear().equals(true) && t.deletedAt().isNull();
+    // Nearly always one year is marked: it is read without a sort (which the cipher's memory
+    // security makes cost more than the read), and only several are read in order.
+    const auto marked = m_db->select(t).where(current).limit(2).get();
+    if (marked.empty())
+        return std::nullopt;
+    if (marked.size() == 1)
+        return db::namedColumnsOf<FinancialYearModel>(marked.front());
     // The year label begins with its start year ("2024-25"), so the latest start sorts first.
-    const auto rows = m_db->select(t)
-                          .where(t.isCurrentYear().equals(true) && t.deletedAt().isNull())
-                          .orderBy({t.year().desc(), t.createdAt().desc(), t.id().asc()})
-                          .get();
+    const auto rows = m_db->select(t).where(current).orderBy({t.year().desc(), t.createdAt().desc(), t.id().asc()}).get();
     if (rows.empty())
         return std::nullopt;
     if (rows.size() > 1)
