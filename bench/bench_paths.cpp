@@ -508,6 +508,10 @@ std::vector<Round> captureRounds(const std::string& path, int count, const std::
     if (!selected(path))
         return out;
     for (int r = 0; r < count; ++r) {
+        // A round's first run on a new shop makes rows its later runs find (the month's row of
+        // a total): it runs once untimed first, so that the statements captured, and replayed by
+        // the floor, are those of every later run (a replayed insert of such a row would collide).
+        (void)captureOne(r);
         const qint64 from = QDateTime::currentSecsSinceEpoch();
         out.push_back(captureOne(r));
         out.back().clockFrom = from;
