@@ -200,6 +200,42 @@ TEST_F(ItemImportSave, TheSearchRowsOfAnImportEqualRowsMadeFromTheItems)
               lines(QStringLiteral("SELECT rowid, lower(name), lower(serial_no), lower(hsn_code) FROM items")));
 }
 
+// The new items' search rows are found by their rowids: a stray entry left above the greatest
+// rowid goes, and each text is stored as lower() gives it whether it needed lowering or not
+// (small letters only, capitals, letters outside ASCII, codes of digits).
+TEST_F(ItemImportSave, AnImportReplacesAStrayEntryAndStoresEachTextAsLowerGivesIt)
+{
+    seedShop();
+    ASSERT_FALSE(run(tenItems(QStringLiteral("Surf Excel"))).isError());
+    const qint64 next = n(QStringLiteral("SELECT MAX(rowid) + 1 AS n FROM items"));
+    database->customStatement(QStringLiteral("INSERT INTO items_search (rowid, name, serial_no, hsn_code) VALUES (?, 'stray entry', NULL, NULL)"),
+                              {db::SqlValue(next)});
+    ImportJob job = jobOf(QByteArray("Name,Sale Price,HSN Code\n"
+                                     "amul butter 100 g,50,0405\n"
+                                     "\xC3\x89" "CLAIR Toffee,2,\n"
+                                     "Mixed Case Item,10,HSN-AB\n"));
+    job.shownCodes = {QStringLiteral("ab-01"), QStringLiteral("CD-02"), QStringLiteral("000000000003")};
+    const ImportOutcome o = run(job);
+    ASSERT_FALSE(o.isError()) << o.message().toStdString();
+    EXPECT_EQ(n(QStringLiteral("SELECT rowid AS n FROM items WHERE name = 'amul butter 100 g'")), next);
+    auto lines = [&](const QString& sql) {
+        QStringList out;
+        for (const auto& r : database->customSelect(sql)) {
+            QString line;
+            for (const auto& v : r.values())
+                line += QString::number(int(v.index())) + QLatin1Char(':') + db::textFromSql(v) + QLatin1Char('|');
+            out << line;
+        }
+        return out;
+    };
+    const QStringList stored = lines(QStringLiteral("SELECT rowid, name, serial_no, hsn_code FROM items_search ORDER BY rowid"));
+    EXPECT_EQ(stored.size(), 13);
+    EXPECT_EQ(stored, lines(QStringLiteral("SELECT rowid, lower(name), lower(serial_no), lower(hsn_code) FROM items ORDER BY rowid")));
+    EXPECT_EQ(stored.filter(QStringLiteral("stray")).size(), 0);
+    EXPECT_EQ(stored.filter(QString::fromUtf8("\xC3\x89" "clair toffee")).size(), 1);
+    EXPECT_EQ(stored.filter(QStringLiteral("hsn-ab")).size(), 1);
+}
+
 TEST_F(ItemImportSave, EachWriteFailingLeavesTheFileAsItWasAndSaysSo)
 {
     seedShop();
