@@ -3,6 +3,7 @@
 #include "db/app_database.h"
 #include "db/item_search.h"
 #include "db/repositories/item_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
@@ -161,6 +162,59 @@ TEST_F(ItemImportSave, TheStockTotalsOfAnImportEqualTotalsMadeFromTheMovements)
                                              "WHERE id = ?"),
                               {item});
     EXPECT_EQ(n(QStringLiteral("SELECT CAST(SUM(quantity_out) AS INTEGER) AS n FROM stock_movement_totals WHERE item_id = '%1'").arg(item)), 2);
+}
+
+// The totals of new items' movements, one an item, are written at once: the same rows, in the
+// same order and of the same value types, as the statements over the range make and then move
+// (dated and undated, in and out, priced and unpriced, fractional and zero quantities, a kind of
+// movement that moves no stock); more of them than the few moved a row at a time.
+TEST_F(ItemImportSave, TotalsOfNewItemsWrittenAtOnceEqualThoseMadeAndMoved)
+{
+    seedShop();
+    const QDateTime march = QDateTime::fromSecsSinceEpoch(1772323200); // 2026-03-01 00:00 UTC
+    std::vector<StockTransactionModel> movements;
+    for (int i = 0; i < 90; ++i) {
+        StockTransactionModel m;
+        m.id = QStringLiteral("m-new-%1").arg(i);
+        m.warehouseId = QStringLiteral("wh-main");
+        m.itemId = QStringLiteral("item-new-%1").arg(i);
+        m.quantity = i % 5 == 0 ? 0.0 : i % 5 == 1 ? 2.5 : double(i);
+        m.type = i % 3 == 0 ? QStringLiteral("out") : QStringLiteral("in");
+        m.pricePerUnit = i % 4 == 0 ? 0.0 : 12.75;
+        m.stockValue = m.quantity * m.pricePerUnit;
+        m.transactionType = i % 11 == 0 ? QStringLiteral("sale_order") : QStringLiteral("opening_stock");
+        m.unitId = i % 2 == 0 ? std::optional<QString>(QStringLiteral("u-pcs")) : std::nullopt;
+        if (i % 7 != 0)
+            m.transactionDate = march.addDays(i * 3); // months from March to May
+        m.isSynced = false;
+        m.createdAt = m.updatedAt = march;
+        movements.push_back(m);
+    }
+    const qint64 first = n(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) + 1 AS n FROM stock_transaction"));
+    database->transaction([&] { getIt().get<StockTransactionRepository>()->insertTransactionsBulk(movements, true); });
+    const qint64 last = n(QStringLiteral("SELECT MAX(rowid) AS n FROM stock_transaction"));
+    ASSERT_EQ(last - first + 1, 90);
+    auto rows = [&] {
+        QStringList lines;
+        for (const QString& table : {stock_totals::kKeysTable, stock_totals::kTable})
+            for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM %1 WHERE item_id LIKE 'item-new-%' ORDER BY rowid").arg(table))) {
+                QString line = table;
+                for (const auto& v : r.values())
+                    line += QLatin1Char('|') + QString::number(int(v.index())) + QLatin1Char(':') + db::textFromSql(v);
+                lines << line;
+            }
+        return lines;
+    };
+    const QStringList atOnce = rows();
+    EXPECT_EQ(atOnce.filter(stock_totals::kKeysTable + QLatin1Char('|')).size(), 90 - 9);
+    // The same movements made and moved by the statements over the range.
+    database->transaction([&] {
+        for (const QString& table : {stock_totals::kKeysTable, stock_totals::kTable})
+            database->customStatement(QStringLiteral("DELETE FROM %1 WHERE item_id LIKE 'item-new-%'").arg(table));
+        stock_totals::movementsAdded(*database, first, last);
+        return 0;
+    });
+    EXPECT_EQ(rows(), atOnce);
 }
 
 // The items go in without the search store's per-row triggers: their search rows are added once,
