@@ -25,6 +25,18 @@ QString loweredValues(const QString& row)
     return QStringLiteral("lower(%1.name), lower(%1.serial_no), lower(%1.hsn_code)").arg(row);
 }
 
+// The same texts for the items `i`, each lowered only when it holds an ASCII capital: lower()
+// of a text without one gives the text unchanged, and each call costs an allocation of SQLite's
+// (locked and wiped with the memory security on); an item code of digits or a name typed in
+// small letters is taken as it is.
+QString loweredOnlyWhereNeeded()
+{
+    QStringList texts;
+    for (const char* column : {"name", "serial_no", "hsn_code"})
+        texts << QStringLiteral("CASE WHEN typeof(i.%1) = 'text' AND i.%1 NOT GLOB '*[A-Z]*' THEN i.%1 ELSE lower(i.%1) END").arg(QLatin1String(column));
+    return texts.join(QStringLiteral(", "));
+}
+
 QStringList tablesSql()
 {
     // The trigram tokens of the texts as they are stored (case_sensitive 1: the texts are lowered
@@ -117,21 +129,38 @@ void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::
     const QStringList names = triggerNames();
     for (int i : {0, 1})
         database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(names[i]));
+    // The items already there end at this rowid: the new ones are the rows above it (plain
+    // inserts inside the transaction take the next rowids), which the statements below read by
+    // range instead of looking each new id up.
+    const qint64 before = database.customSelect(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) AS r FROM \"items\""))
+                              .at(0)
+                              .readInt(QStringLiteral("r"));
     write();
     for (int i : {0, 1})
         database.customStatement(triggers[i]);
-    const std::vector<db::SqlValue> idList{db::textListArg(itemIds)};
-    // A stray entry under one of the new rowids goes first, in one statement; the new entries then
-    // go in by ascending rowid as plain inserts. A replacing insert makes the full-text table write
-    // out its pending tokens at every row (each row a delete and then an insert), which made this
-    // statement most of a 10,000-item import.
-    database.customStatement(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT i.rowid FROM \"items\" i WHERE i.id IN (SELECT value FROM json_each(?1)))")
-                                 .arg(kTable),
-                             idList, {kTable});
+    const qint64 above = database.customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"items\" WHERE rowid > ?1"), {db::SqlValue(before)})
+                             .at(0)
+                             .readInt(QStringLiteral("n"));
+    // The new rows are exactly those above `before` unless SQLite had to draw rowids below it
+    // (the greatest rowid in use): then they are found by their ids.
+    const bool byRange = above == qint64(itemIds.size());
+    const std::vector<db::SqlValue> args = byRange ? std::vector<db::SqlValue>{db::SqlValue(before)}
+                                                   : std::vector<db::SqlValue>{db::textListArg(itemIds)};
+    const QString newItems = byRange ? QStringLiteral("i.rowid > ?1") : QStringLiteral("i.id IN (SELECT value FROM json_each(?1))");
+    // A stray entry under one of the new rowids goes first, in one statement (by range: every
+    // entry above the old greatest rowid, none of which has an item but the new ones); the new
+    // entries then go in by ascending rowid as plain inserts. A replacing insert makes the
+    // full-text table write out its pending tokens at every row (each row a delete and then an
+    // insert), which made this statement most of a 10,000-item import.
+    if (byRange)
+        database.customStatement(QStringLiteral("DELETE FROM %1 WHERE rowid > ?1").arg(kTable), args, {kTable});
+    else
+        database.customStatement(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT i.rowid FROM \"items\" i WHERE %2)").arg(kTable, newItems),
+                                 args, {kTable});
     database.customStatement(QStringLiteral("INSERT INTO %1 (rowid, name, serial_no, hsn_code) SELECT i.rowid, %2 FROM \"items\" i "
-                                            "WHERE i.id IN (SELECT value FROM json_each(?1)) ORDER BY i.rowid")
-                                 .arg(kTable, loweredValues(QStringLiteral("i"))),
-                             idList, {kTable});
+                                            "WHERE %3 ORDER BY i.rowid")
+                                 .arg(kTable, loweredOnlyWhereNeeded(), newItems),
+                             args, {kTable});
 }
 
 Match matching(const QString& text)

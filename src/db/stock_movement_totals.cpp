@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/derived_store.h"
+#include "db/insert_follow_ups.h"
 #include "db/stock_movement_rule.h"
 
 #include <QDateTime>
@@ -755,10 +756,67 @@ bool fewMovementsAdded(AppDatabase& database, qint64 first, qint64 last)
 
 } // namespace
 
+namespace {
+
+// --- one movement each of new items ----------------------------------------------------------
+// The movements of a bulk of items made in the same transaction (an import's opening stock), one
+// movement an item: no totals row or listed key of those items exists yet, and each key has one
+// movement, so the rows movementsAddedSql would make and then move by that one movement are
+// written with their figures at once (each sum of one value added to the zero the row starts
+// at, as the statements add it), in the order those statements make them: the keys, the undated
+// rows, then the month rows, each in the movements' rowid order. No statement here needs a
+// scratch table (DISTINCT, a grouping, an UPDATE reading the rows it joins).
+
+// The movements the current insertForNewItems writes, or 0 outside one.
+thread_local qint64 t_newItemMovements = 0;
+
+QStringList newItemsAddedSql()
+{
+    const Movement n = movementSql(QStringLiteral("n"), 0);
+    const QString offset = QStringLiteral("WITH o(off) AS (SELECT bucket_offset FROM stock_movement_totals_meta LIMIT 1) ");
+    const QString month = QStringLiteral("(unixepoch(n.transaction_date + o.off, 'unixepoch', 'start of month') - o.off)");
+    const QString range = QStringLiteral("n.rowid BETWEEN ?1 AND ?2");
+    return {
+        QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) SELECT n.item_id, n.unit_id, n.unit_conversation_id "
+                       "FROM stock_transaction n WHERE %1 AND %2 ORDER BY n.rowid")
+            .arg(range, n.counts),
+        QStringLiteral("INSERT INTO stock_movement_totals (%1) SELECT n.item_id, n.unit_id, n.unit_conversation_id, NULL, 0.0 + (%2), 0.0 + (%3), 1, "
+                       "NULL, %4 FROM stock_transaction n WHERE %5 AND %6 ORDER BY n.rowid")
+            .arg(kColumns, n.in, n.out, n.undatedKey, range, n.undated),
+        offset
+            + QStringLiteral("INSERT INTO stock_movement_totals (%1, cum_in, cum_out, cum_priced) SELECT n.item_id, n.unit_id, n.unit_conversation_id, "
+                             "%2, 0.0 + (%3), 0.0 + (%4), 1, n.transaction_date, %5, 0.0 + (%3), 0.0 + (%4), %5 FROM stock_transaction n CROSS JOIN o "
+                             "WHERE %6 AND %7 ORDER BY n.rowid")
+                  .arg(kColumns, month, n.in, n.out, n.key, range, n.dated),
+    };
+}
+
+// Moves the movements from `first` to `last` into the totals when they are the `expected`
+// movements of new items; false (nothing written) when the range is not that.
+bool newItemsMovementsAdded(AppDatabase& database, qint64 first, qint64 last, qint64 expected)
+{
+    if (expected <= 0 || last - first + 1 != expected)
+        return false;
+    bool meta = false;
+    database.customSelectEach(QStringLiteral("SELECT bucket_offset FROM stock_movement_totals_meta LIMIT 1"), {},
+                              [&](const db::RowView&) { meta = true; });
+    if (!meta)
+        return false; // the statements over the range move nothing either
+    static const QStringList statements = newItemsAddedSql();
+    const std::vector<db::SqlValue> range{db::SqlValue(first), db::SqlValue(last)};
+    for (const QString& sql : statements)
+        database.customStatement(sql, range);
+    return true;
+}
+
+} // namespace
+
 void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid)
 {
     const std::vector<db::SqlValue> range{db::SqlValue(firstRowid), db::SqlValue(lastRowid)};
     derived_store::followUp(database, [&] {
+        if (newItemsMovementsAdded(database, firstRowid, lastRowid, t_newItemMovements))
+            return;
         if (fewMovementsAdded(database, firstRowid, lastRowid))
             return;
         for (const QString& sql : movementsAddedStatements())
@@ -774,6 +832,23 @@ void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::
         write();
     else
         database.transaction(write);
+}
+
+void insertForNewItems(AppDatabase& database, qint64 movements, const std::function<void()>& write)
+{
+    if (!database.inTransaction()) {
+        database.transaction([&] { insertForNewItems(database, movements, write); });
+        return;
+    }
+    // The rows inserted before are followed up as they are; these movements' own follow-up runs
+    // before this returns, while the promise about their items holds.
+    db::insert_follow_ups::runPending(database);
+    struct Promise {
+        explicit Promise(qint64 n) { t_newItemMovements = n; }
+        ~Promise() { t_newItemMovements = 0; }
+    } promise(movements);
+    write();
+    db::insert_follow_ups::runPending(database);
 }
 
 void ensure(AppDatabase& database)

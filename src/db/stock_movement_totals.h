@@ -47,6 +47,11 @@ void rebuild(AppDatabase& database);
 // Runs `write`, which inserts many movements of the items `itemIds` (and no others): their totals
 // follow in one pass after the last of them (see movementsAdded), in the same transaction.
 void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write);
+// Runs `write`, which inserts `movements` movements, one each of as many items made in this
+// transaction (no movement named them before, so they have no totals yet: an import's opening
+// stock). Their totals are written at once instead of made and then moved (the same rows as
+// movementsAdded makes), in the same transaction, before this returns.
+void insertForNewItems(AppDatabase& database, qint64 movements, const std::function<void()>& write);
 // The movements with rowids from `firstRowid` to `lastRowid`, just inserted, moved into the
 // totals (the movements' inserts have no trigger; see db::insert_follow_ups).
 void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid);

@@ -436,8 +436,10 @@ std::vector<QString> stageInTurn(std::size_t count, const QString& type, const S
     auto database = getIt().get<AppDatabase>();
     if (!asked.isEmpty()) {
         PendingBodies::fillRecordIds();
+        // The list drives the join (each id once, so each row comes once): an IN over the list
+        // would first copy a bulk's thousands of ids into a scratch b-tree.
         const auto rows = database->customSelect(
-            QStringLiteral("SELECT * FROM sync_queue WHERE type = ? AND record_id IN (SELECT value FROM json_each(?)) ORDER BY rowid"),
+            QStringLiteral("SELECT q.* FROM json_each(?2) j CROSS JOIN sync_queue q ON q.record_id = j.value WHERE q.type = ?1 ORDER BY q.rowid"),
             {type, QString::fromStdString(recordIds.dump())});
         for (const auto& row : rows) {
             const SyncQueueData data = database->syncQueue().map(row);

@@ -3,6 +3,7 @@
 #include "db/app_database.h"
 #include "db/item_search.h"
 #include "db/repositories/item_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
@@ -163,6 +164,59 @@ TEST_F(ItemImportSave, TheStockTotalsOfAnImportEqualTotalsMadeFromTheMovements)
     EXPECT_EQ(n(QStringLiteral("SELECT CAST(SUM(quantity_out) AS INTEGER) AS n FROM stock_movement_totals WHERE item_id = '%1'").arg(item)), 2);
 }
 
+// The totals of new items' movements, one an item, are written at once: the same rows, in the
+// same order and of the same value types, as the statements over the range make and then move
+// (dated and undated, in and out, priced and unpriced, fractional and zero quantities, a kind of
+// movement that moves no stock); more of them than the few moved a row at a time.
+TEST_F(ItemImportSave, TotalsOfNewItemsWrittenAtOnceEqualThoseMadeAndMoved)
+{
+    seedShop();
+    const QDateTime march = QDateTime::fromSecsSinceEpoch(1772323200); // 2026-03-01 00:00 UTC
+    std::vector<StockTransactionModel> movements;
+    for (int i = 0; i < 90; ++i) {
+        StockTransactionModel m;
+        m.id = QStringLiteral("m-new-%1").arg(i);
+        m.warehouseId = QStringLiteral("wh-main");
+        m.itemId = QStringLiteral("item-new-%1").arg(i);
+        m.quantity = i % 5 == 0 ? 0.0 : i % 5 == 1 ? 2.5 : double(i);
+        m.type = i % 3 == 0 ? QStringLiteral("out") : QStringLiteral("in");
+        m.pricePerUnit = i % 4 == 0 ? 0.0 : 12.75;
+        m.stockValue = m.quantity * m.pricePerUnit;
+        m.transactionType = i % 11 == 0 ? QStringLiteral("sale_order") : QStringLiteral("opening_stock");
+        m.unitId = i % 2 == 0 ? std::optional<QString>(QStringLiteral("u-pcs")) : std::nullopt;
+        if (i % 7 != 0)
+            m.transactionDate = march.addDays(i * 3); // months from March to May
+        m.isSynced = false;
+        m.createdAt = m.updatedAt = march;
+        movements.push_back(m);
+    }
+    const qint64 first = n(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) + 1 AS n FROM stock_transaction"));
+    database->transaction([&] { getIt().get<StockTransactionRepository>()->insertTransactionsBulk(movements, true); });
+    const qint64 last = n(QStringLiteral("SELECT MAX(rowid) AS n FROM stock_transaction"));
+    ASSERT_EQ(last - first + 1, 90);
+    auto rows = [&] {
+        QStringList lines;
+        for (const QString& table : {stock_totals::kKeysTable, stock_totals::kTable})
+            for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM %1 WHERE item_id LIKE 'item-new-%' ORDER BY rowid").arg(table))) {
+                QString line = table;
+                for (const auto& v : r.values())
+                    line += QLatin1Char('|') + QString::number(int(v.index())) + QLatin1Char(':') + db::textFromSql(v);
+                lines << line;
+            }
+        return lines;
+    };
+    const QStringList atOnce = rows();
+    EXPECT_EQ(atOnce.filter(stock_totals::kKeysTable + QLatin1Char('|')).size(), 90 - 9);
+    // The same movements made and moved by the statements over the range.
+    database->transaction([&] {
+        for (const QString& table : {stock_totals::kKeysTable, stock_totals::kTable})
+            database->customStatement(QStringLiteral("DELETE FROM %1 WHERE item_id LIKE 'item-new-%'").arg(table));
+        stock_totals::movementsAdded(*database, first, last);
+        return 0;
+    });
+    EXPECT_EQ(rows(), atOnce);
+}
+
 // The items go in without the search store's per-row triggers: their search rows are added once,
 // equal to rows made from the items, and the triggers are back for the next item and change.
 TEST_F(ItemImportSave, TheSearchRowsOfAnImportEqualRowsMadeFromTheItems)
@@ -198,6 +252,42 @@ TEST_F(ItemImportSave, TheSearchRowsOfAnImportEqualRowsMadeFromTheItems)
     EXPECT_EQ(found(QStringLiteral("surf excel")), 10);
     EXPECT_EQ(lines(QStringLiteral("SELECT rowid, name, serial_no, hsn_code FROM items_search")),
               lines(QStringLiteral("SELECT rowid, lower(name), lower(serial_no), lower(hsn_code) FROM items")));
+}
+
+// The new items' search rows are found by their rowids: a stray entry left above the greatest
+// rowid goes, and each text is stored as lower() gives it whether it needed lowering or not
+// (small letters only, capitals, letters outside ASCII, codes of digits).
+TEST_F(ItemImportSave, AnImportReplacesAStrayEntryAndStoresEachTextAsLowerGivesIt)
+{
+    seedShop();
+    ASSERT_FALSE(run(tenItems(QStringLiteral("Surf Excel"))).isError());
+    const qint64 next = n(QStringLiteral("SELECT MAX(rowid) + 1 AS n FROM items"));
+    database->customStatement(QStringLiteral("INSERT INTO items_search (rowid, name, serial_no, hsn_code) VALUES (?, 'stray entry', NULL, NULL)"),
+                              {db::SqlValue(next)});
+    ImportJob job = jobOf(QByteArray("Name,Sale Price,HSN Code\n"
+                                     "amul butter 100 g,50,0405\n"
+                                     "\xC3\x89" "CLAIR Toffee,2,\n"
+                                     "Mixed Case Item,10,HSN-AB\n"));
+    job.shownCodes = {QStringLiteral("ab-01"), QStringLiteral("CD-02"), QStringLiteral("000000000003")};
+    const ImportOutcome o = run(job);
+    ASSERT_FALSE(o.isError()) << o.message().toStdString();
+    EXPECT_EQ(n(QStringLiteral("SELECT rowid AS n FROM items WHERE name = 'amul butter 100 g'")), next);
+    auto lines = [&](const QString& sql) {
+        QStringList out;
+        for (const auto& r : database->customSelect(sql)) {
+            QString line;
+            for (const auto& v : r.values())
+                line += QString::number(int(v.index())) + QLatin1Char(':') + db::textFromSql(v) + QLatin1Char('|');
+            out << line;
+        }
+        return out;
+    };
+    const QStringList stored = lines(QStringLiteral("SELECT rowid, name, serial_no, hsn_code FROM items_search ORDER BY rowid"));
+    EXPECT_EQ(stored.size(), 13);
+    EXPECT_EQ(stored, lines(QStringLiteral("SELECT rowid, lower(name), lower(serial_no), lower(hsn_code) FROM items ORDER BY rowid")));
+    EXPECT_EQ(stored.filter(QStringLiteral("stray")).size(), 0);
+    EXPECT_EQ(stored.filter(QString::fromUtf8("\xC3\x89" "clair toffee")).size(), 1);
+    EXPECT_EQ(stored.filter(QStringLiteral("hsn-ab")).size(), 1);
 }
 
 TEST_F(ItemImportSave, EachWriteFailingLeavesTheFileAsItWasAndSaysSo)

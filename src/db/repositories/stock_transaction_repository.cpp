@@ -89,7 +89,7 @@ void StockTransactionRepository::insertTransaction(const StockTransactionModel& 
     m_db.insert(m_db.stockTransaction(), insertCompanion(m));
 }
 
-void StockTransactionRepository::insertTransactionsBulk(const std::vector<StockTransactionModel>& movements)
+void StockTransactionRepository::insertTransactionsBulk(const std::vector<StockTransactionModel>& movements, bool itemsAreNew)
 {
     std::vector<StockTransactionCompanion> rows;
     rows.reserve(movements.size());
@@ -102,7 +102,11 @@ void StockTransactionRepository::insertTransactionsBulk(const std::vector<StockT
             seen.insert(m.itemId);
             items << m.itemId;
         }
-    stock_totals::insertInBulk(m_db, items, [&] { db::insertRows(m_db, m_db.stockTransaction(), rows); });
+    const auto write = [&] { db::insertRows(m_db, m_db.stockTransaction(), rows); };
+    if (itemsAreNew && qsizetype(movements.size()) == items.size())
+        stock_totals::insertForNewItems(m_db, qint64(movements.size()), write);
+    else
+        stock_totals::insertInBulk(m_db, items, write);
 }
 
 std::vector<StockTransactionModel> StockTransactionRepository::getBySaleId(const QString& saleId)

@@ -58,8 +58,10 @@ public:
 
     void insertTransaction(const StockTransactionModel& movement);
     // Many movements at once (an import's opening stock), inside the caller's transaction; the
-    // stock totals of their items are made once for all of them.
-    void insertTransactionsBulk(const std::vector<StockTransactionModel>& movements);
+    // stock totals of their items are made once for all of them. `itemsAreNew`: the items were made
+    // in this transaction, so no movement named them before (an import's new items); with one
+    // movement an item, their totals are then written at once.
+    void insertTransactionsBulk(const std::vector<StockTransactionModel>& movements, bool itemsAreNew = false);
     std::vector<StockTransactionModel> getBySaleId(const QString& saleId);
     void softDeleteBySaleId(const QString& saleId, const QDateTime& at);
     // Update by id (stored not synced; item, conversion, created and deleted times kept), else insert.

@@ -403,7 +403,7 @@ Written writeAll(const PreparedImport& p, const QString& source)
         if (pl.openingStockTransaction)
             movements.push_back(*pl.openingStockTransaction);
     if (!movements.empty())
-        getIt().get<StockTransactionRepository>()->insertTransactionsBulk(movements);
+        getIt().get<StockTransactionRepository>()->insertTransactionsBulk(movements, true);
     w.rows = getIt().get<ItemRepository>()->stageItemsBulk(p.payloads);
     OrderedJson ids = OrderedJson::array();
     for (const auto& i : items)
