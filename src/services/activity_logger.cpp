@@ -99,11 +99,12 @@ std::optional<QString> FkResolverService::lookup(const QString& sql, const QStri
     return name;
 }
 
-nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& record)
+std::vector<std::pair<std::string, std::string>> FkResolverService::addedNames(const nlohmann::ordered_json& record)
 {
-    nlohmann::ordered_json copy = record;
-    if (!record.is_object())
-        return copy;
+    std::vector<std::pair<std::string, std::string>> names;
+    auto named = [&](const std::string& name) {
+        return record.contains(name) || std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
+    };
     for (auto it = record.begin(); it != record.end(); ++it) {
         if (it.value().is_null())
             continue;
@@ -114,12 +115,22 @@ nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& r
         const QString text = valueText(it.value());
         if (text.isEmpty())
             continue;
-        const std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
-        if (copy.contains(name))
+        std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
+        if (named(name))
             continue;
         if (const auto found = lookup(target->sql, text); found && !found->isEmpty())
-            copy[name] = found->toStdString();
+            names.emplace_back(std::move(name), found->toStdString());
     }
+    return names;
+}
+
+nlohmann::ordered_json FkResolverService::enrich(const nlohmann::ordered_json& record)
+{
+    nlohmann::ordered_json copy = record;
+    if (!record.is_object())
+        return copy;
+    for (auto& [name, value] : addedNames(record))
+        copy[name] = std::move(value);
     return copy;
 }
 
@@ -127,25 +138,7 @@ std::string FkResolverService::enrichedText(const nlohmann::ordered_json& record
 {
     if (!record.is_object())
         return json_text::compact(record);
-    std::vector<std::pair<std::string, std::string>> names;
-    auto named = [&](const std::string& name) {
-        return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
-    };
-    for (auto it = record.begin(); it != record.end(); ++it) {
-        if (it.value().is_null())
-            continue;
-        const FkLookup* target = targetFor(it.key());
-        if (!target)
-            continue;
-        const QString text = valueText(it.value());
-        if (text.isEmpty())
-            continue;
-        std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
-        if (record.contains(name) || named(name))
-            continue;
-        if (const auto found = lookup(target->sql, text); found && !found->isEmpty())
-            names.emplace_back(std::move(name), found->toStdString());
-    }
+    const auto names = addedNames(record);
     // The record's text (the library's compact dump, byte for byte), the names' members written
     // before its closing brace as they would follow its own.
     std::string out = json_text::compact(record);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class AppDatabase;
 
@@ -27,6 +28,9 @@ public:
     static QString nameKey(const QString& key);
 
 private:
+    // The names `record` gains (key and name, in the order enrich adds them): one for each key
+    // naming another record whose name is found and not already a member.
+    std::vector<std::pair<std::string, std::string>> addedNames(const nlohmann::ordered_json& record);
     // The name `sql` (a look-up of one table by its key) reads for `value`; each pair is read
     // once in the resolver's life (a log's old and new record name the same parties and users).
     std::optional<QString> lookup(const QString& sql, const QString& value);
