@@ -5,8 +5,6 @@
 #include "db/stock_movement_rule.h"
 #include "db/text_list_arg.h"
 
-#include <QSet>
-
 #include <optional>
 #include <tuple>
 
@@ -272,14 +270,8 @@ std::map<QString, double> stock(AppDatabase& database, const QString& warehouseI
                        "ON s.item_id = j.value AND s.warehouse_id = ?1")
             .arg(kTable);
     // Each item once: the join would read an item named twice twice.
-    QStringList items;
-    items.reserve(itemIds.size());
-    QSet<QString> seen;
-    for (const QString& id : itemIds)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            items << id;
-        }
+    QStringList items = itemIds;
+    items.removeDuplicates();
     std::map<QString, derived_store::RunningSum> figures;
     try {
         database.customSelectEach(sql, {db::toSql(warehouseId), db::textListArg(items)}, [&](const db::RowView& r) {

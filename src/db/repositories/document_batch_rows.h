@@ -123,17 +123,8 @@ void sortByItemAndBatch(std::vector<Row>& rows)
     std::vector<std::size_t> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    const auto bytesLess = [](const QByteArray& a, const QByteArray& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        if (bytesLess(keys[x].first, keys[y].first))
-            return true;
-        if (bytesLess(keys[y].first, keys[x].first))
-            return false;
-        return bytesLess(keys[x].second, keys[y].second);
-    });
+    // QByteArray compares as unsigned bytes, as the BINARY collation does.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return keys[x] < keys[y]; });
     std::vector<Row> sorted;
     sorted.reserve(rows.size());
     for (const std::size_t i : order)

@@ -13,8 +13,6 @@
 #include "db/text_list_arg.h"
 #include "utils/logger/logger.h"
 
-#include <QSet>
-
 #include <map>
 
 namespace {
@@ -147,13 +145,8 @@ std::map<QString, double> ItemRepositoryPosExtension::availableQuantities(const 
     // Each item once, looked up in the (item, warehouse) index in turn, driven by the items' JSON
     // array (`item_id IN (...)` would copy them into a scratch b-tree first); an item's rows come
     // in the index's order either way.
-    QStringList items;
-    QSet<QString> seen;
-    for (const QString& id : itemIds)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            items << id;
-        }
+    QStringList items(itemIds.begin(), itemIds.end());
+    items.removeDuplicates();
     // The newest row of an item is the one the catalogue shows. It is picked here rather than
     // sorted for in the statement, which would build a temporary tree at every bill.
     static const QString sql = QStringLiteral("SELECT wi.item_id AS item_id, wi.available_quantity AS qty, wi.updated_at AS at "
