@@ -39,8 +39,10 @@ endif()
 # with a plain #define, so the copy compiled here lets the definition below set it. The chunks are
 # locked and wiped as before.
 set(SQLCIPHER_BUILT_C "${SQLCIPHER_DIR}/sqlite3-built.c")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c")
 if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}")
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
+   OR "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}")
   file(READ "${SQLCIPHER_SRC}/sqlite3.c" sqlcipher_text)
   set(sqlcipher_fixed "\n#define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n")
   string(FIND "${sqlcipher_text}" "${sqlcipher_fixed}" sqlcipher_at)
@@ -50,6 +52,26 @@ if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_TH
   string(REPLACE "${sqlcipher_fixed}"
          "\n#ifndef MEMJOURNAL_DFLT_FILECHUNKSIZE\n# define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n#endif\n"
          sqlcipher_text "${sqlcipher_text}")
+  # The memory wrappers keep the blocks they free, wiped and still locked, for the next allocation
+  # of the same size (sqlcipher_locked_pool.c says why): the wrappers of allocation and release are
+  # renamed, and the pooled ones that call them go in before the reallocation, which uses them.
+  file(READ "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" sqlcipher_pool)
+  function(sqlcipher_replace_once from to)
+    string(FIND "${sqlcipher_text}" "${from}" at)
+    string(FIND "${sqlcipher_text}" "${from}" last REVERSE)
+    if(at EQUAL -1 OR NOT at EQUAL last)
+      message(FATAL_ERROR "The SQLCipher amalgamation's memory wrappers are not as expected: ${from}")
+    endif()
+    string(REPLACE "${from}" "${to}" replaced "${sqlcipher_text}")
+    set(sqlcipher_text "${replaced}" PARENT_SCOPE)
+  endfunction()
+  sqlcipher_replace_once("static void *sqlcipher_mem_malloc(int n) {" "static void *sqlcipher_mem_malloc_unpooled(int n) {")
+  sqlcipher_replace_once("static void sqlcipher_mem_free(void *p) {" "static void sqlcipher_mem_free_unpooled(void *p) {")
+  sqlcipher_replace_once("static void sqlcipher_mem_shutdown(void *pAppData) {\n  default_mem_methods.xShutdown(pAppData);"
+    "static void sqlcipher_locked_pool_drain(void);\nstatic void sqlcipher_mem_shutdown(void *pAppData) {\n  sqlcipher_locked_pool_drain();\n  default_mem_methods.xShutdown(pAppData);")
+  sqlcipher_replace_once("static void *sqlcipher_mem_realloc(void *p, int n) {"
+    "${sqlcipher_pool}\nstatic void *sqlcipher_mem_realloc(void *p, int n) {")
+  unset(sqlcipher_pool)
   file(WRITE "${SQLCIPHER_BUILT_C}" "${sqlcipher_text}")
   unset(sqlcipher_text)
 endif()

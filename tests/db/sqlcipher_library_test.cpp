@@ -4,6 +4,13 @@
 #include <QFile>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +22,8 @@ struct Api {
     int (*open)(const char*, void**) = nullptr;
     int (*exec)(void*, const char*, int (*)(void*, int, char**, char**), void*, char**) = nullptr;
     int (*close)(void*) = nullptr;
+    void* (*malloc)(int) = nullptr;
+    void (*free)(void*) = nullptr;
 };
 
 Api loadApi()
@@ -27,6 +36,8 @@ Api loadApi()
     api.open = reinterpret_cast<decltype(api.open)>(dlsym(api.handle, "sqlite3_open"));
     api.exec = reinterpret_cast<decltype(api.exec)>(dlsym(api.handle, "sqlite3_exec"));
     api.close = reinterpret_cast<decltype(api.close)>(dlsym(api.handle, "sqlite3_close"));
+    api.malloc = reinterpret_cast<decltype(api.malloc)>(dlsym(api.handle, "sqlite3_malloc"));
+    api.free = reinterpret_cast<decltype(api.free)>(dlsym(api.handle, "sqlite3_free"));
     return api;
 }
 
@@ -34,6 +45,27 @@ int firstValue(void* out, int, char** values, char**)
 {
     *static_cast<std::string*>(out) = values[0] ? values[0] : "";
     return 0;
+}
+
+// The kilobytes the kernel keeps locked in the mapping that holds `p` (-1: no mapping found).
+long lockedKbAround(const void* p)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(maps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-' && line.find(' ') != std::string::npos) {
+            inside = from <= at && at < to;
+            continue;
+        }
+        if (inside && line.rfind("Locked:", 0) == 0)
+            return std::stol(line.substr(7));
+    }
+    return -1;
 }
 
 } // namespace
@@ -113,6 +145,46 @@ TEST(SqlcipherLibrary, AWriteStoppedHalfWayComesBackFromAJournalOfManyChunks)
     EXPECT_EQ(value("SELECT sum(n) || ':' || sum(length(body)) || ':' || count(*) FROM t WHERE id <= 1200"), before);
     EXPECT_EQ(value("SELECT body FROM t WHERE id = 5000"), "kept");
     EXPECT_EQ(value("SELECT count(*) FROM seen"), "0");
+    api.close(db);
+    dlclose(api.handle);
+}
+
+// With the memory security on, a block the library frees is wiped, and may be kept locked for the
+// next allocation of about the same size: what comes back holds nothing of what was written, and
+// its pages are locked.
+TEST(SqlcipherLibrary, AFreedBlockComesBackWipedAndLocked)
+{
+    TempAppFolders folders;
+    Api api = loadApi();
+    ASSERT_NE(api.handle, nullptr) << dlerror();
+    ASSERT_TRUE(api.malloc && api.free);
+    const QString file = folders.appSupport() + QStringLiteral("/pool.sqlite");
+    void* db = nullptr;
+    ASSERT_EQ(api.open(file.toUtf8().constData(), &db), 0);
+    ASSERT_EQ(api.exec(db, "PRAGMA key = 'pool-key'; PRAGMA cipher_memory_security = ON; CREATE TABLE t (a);", nullptr, nullptr, nullptr), 0);
+
+    // Where the process cannot lock memory (a limit of none; the address sanitizer takes locking
+    // away), nothing is locked to look at.
+    static char probe[8192];
+    const bool canLock = mlock(probe, sizeof probe) == 0 && lockedKbAround(probe) > 0;
+    munlock(probe, sizeof probe);
+    const char secret[] = "the shop's secret figures";
+    // Sizes as a page, a journal chunk and a cursor take them; the second of each pair asks for
+    // a little more than the first.
+    for (const auto& [first, second] : {std::pair{3000, 3050}, std::pair{4400, 4500}, std::pair{60000, 65536}, std::pair{200, 200}}) {
+        auto* block = static_cast<char*>(api.malloc(first));
+        ASSERT_NE(block, nullptr);
+        for (int i = 0; i + int(sizeof secret) <= first; i += int(sizeof secret))
+            std::memcpy(block + i, secret, sizeof secret);
+        api.free(block);
+        auto* again = static_cast<char*>(api.malloc(second));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(std::string(again, std::size_t(second)).find("secret"), std::string::npos) << first;
+        if (canLock)
+            EXPECT_GT(lockedKbAround(again), 0) << first;
+        std::memset(again, 0x5a, std::size_t(second)); // the whole of what was asked is there
+        api.free(again);
+    }
     api.close(db);
     dlclose(api.handle);
 }
