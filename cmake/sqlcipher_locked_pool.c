@@ -6,8 +6,8 @@
 ** mapping in the kernel and unlocking merges it again: about 7 us a block, two hundred blocks a
 ** bill's deletion. Blocks freed here are wiped as before and then kept, still locked, for the next
 ** allocation of the same size, which locks its range again (a range already locked costs the
-** kernel no split). A kept block holds no data, only the wipe's random bytes; what does not fit
-** the pool goes back to the heap as it always did. */
+** kernel no split). A kept block holds no data, only the wipe's zeros; what does not fit the pool
+** goes back to the heap as it always did. */
 
 #define LOCKED_POOL_LARGEST (128 << 10)
 #define LOCKED_POOL_CLASSES 92            /* 16..64 by 16, then eight sizes a power of two */
@@ -74,7 +74,9 @@ static void sqlcipher_mem_free(void *p) {
     sqlcipher_mem_free_unpooled(p);
     return;
   }
-  xoshiro_randomness(p, size);
+  /* Zeros, in a call the compiler may not drop: the library's own wipe writes random words through
+  ** volatile variables, eight bytes at a time, several times slower. */
+  explicit_bzero(p, size);
   pthread_mutex_lock(&locked_pool_mutex);
   {
     locked_pool_class *c = &locked_pool[index];
