@@ -23,6 +23,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 
+#include <algorithm>
+
 // The dashboard over a month of bills saved through the document holders: the cards and the
 // chart show what plain sums of the saved bills give, and a bill saved with the page open changes
 // them. With ORVANE_WALK_SHOTS set, the page is pictured under the real display.
@@ -82,7 +84,8 @@ TEST_F(DashboardWalkTest, AMonthOfBillsShowsItsSumsAndABillSavedMeanwhileChanges
     EXPECT_NEAR(bars()->barSets().at(1)->sum(), purchases, 0.001);
     auto* invoices = screen.findChild<QWidget*>(QStringLiteral("recentInvoicesCard"));
     ASSERT_TRUE(invoices);
-    EXPECT_EQ(invoices->findChildren<QFrame*>(QStringLiteral("dashboardRow")).size(), 5);
+    // The five latest, or all of them on a month's first days.
+    EXPECT_EQ(invoices->findChildren<QFrame*>(QStringLiteral("dashboardRow")).size(), std::min(5, k));
     picture(QStringLiteral("dashboard-01-month"));
 
     // A bill saved meanwhile (as a workspace tab's save does) changes today's and the month's figures.

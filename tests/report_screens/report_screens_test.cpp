@@ -43,6 +43,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QSpinBox>
 
 namespace {
 
@@ -280,7 +281,8 @@ TEST_F(ReportScreens, Gstr1MonthFieldsShowTheMonthsPicked)
     gstr1.resize(1121, 728);
     gstr1.show();
     ASSERT_TRUE(settled(gstr1));
-    const int year = QDate::currentDate().year();
+    // Months of last year: none of them lies ahead of today, which the screen would not take.
+    const int year = QDate::currentDate().year() - 1;
     struct Pick {
         const char* field;
         int month;
@@ -298,6 +300,9 @@ TEST_F(ReportScreens, Gstr1MonthFieldsShowTheMonthsPicked)
                     months << b;
             return months.size() == 12;
         }, 5000)) << "no month dialog";
+        auto* years = gstr1.findChild<QSpinBox*>(QStringLiteral("monthYearYear"));
+        ASSERT_NE(years, nullptr);
+        years->setValue(year);
         QTest::mouseClick(months[p.month - 1], Qt::LeftButton);
         auto* ok = gstr1.findChild<QPushButton*>(QStringLiteral("monthYearOk"));
         ASSERT_NE(ok, nullptr);
