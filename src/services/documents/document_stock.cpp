@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/warehouse_stock_refresh.h"
+#include "models/json_rules.h"
 #include "models/stored_codes.h"
 
 #include "db/repositories/batch_repository.h"
@@ -80,8 +81,9 @@ std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete 
         batchesAfter = getIt().get<BatchRepository>()->adjustQuantities(moves, false);
     }
     softDelete();
+    const QDateTime deletedAt = db::localNow();
     for (auto& row : stored)
-        row.deletedAt = db::localNow();
+        row.deletedAt = deletedAt;
     return stored;
 }
 
@@ -607,7 +609,8 @@ nlohmann::ordered_json DocumentStock::warehouseItemUpdates(const std::vector<QSt
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     out.get_ref<nlohmann::ordered_json::array_t&>().reserve(itemIds.size());
     auto stock = getIt().get<WarehousesItemsRepository>();
-    const std::string now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    // Qt's ISO text of the local time with milliseconds, written without its formatter.
+    const std::string now = json_rules::isoUtf8(QDateTime::currentDateTime());
     const std::string warehouse = warehouseId.toStdString();
     for (const QString& itemId : itemIds) {
         if (!m_items.find(itemId))
