@@ -22,14 +22,20 @@ QCoro::Task<void> ServiceLocator::allReady()
 
 void ServiceLocator::resetForTests()
 {
+    // Before and after: an instance's destructor may look a type up while the entries go.
+    registrationsChange();
     m_entries.clear();
     m_pending.clear();
+    registrationsChange();
 }
 
 void ServiceLocator::shutdown()
 {
+    // Before and after: an instance's destructor may look a type up while the entries go.
+    registrationsChange();
     m_entries.clear();
     m_pending.clear();
+    registrationsChange();
 }
 
 std::string ServiceLocator::demangle(const char* mangled)

@@ -3,6 +3,8 @@
 #include <QCoro/QCoroTask>
 
 #include <any>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -41,6 +43,7 @@ public:
     template <typename T>
     void replaceLazySingletonForTests(std::function<std::shared_ptr<T>()> make)
     {
+        registrationsChange();
         m_entries.erase(std::type_index(typeid(T)));
         registerLazySingleton<T>(std::move(make));
     }
@@ -150,17 +153,34 @@ private:
         auto key = std::type_index(typeid(T));
         if (m_entries.count(key))
             throw ServiceLocatorError("ServiceLocator: " + typeName<T>() + " is already registered");
+        registrationsChange();
         m_entries.emplace(key, std::move(e));
     }
 
     template <typename T>
     Entry& entry()
     {
+        // The entry a type found last on this thread, kept until the registrations change (the
+        // map's entries stay where they are while it grows): a lookup of the same type then skips
+        // hashing and comparing the type's name.
+        struct Found {
+            const ServiceLocator* owner = nullptr;
+            std::uint64_t generation = 0;
+            Entry* entry = nullptr;
+        };
+        static thread_local Found found;
+        const std::uint64_t generation = s_generation.load(std::memory_order_relaxed);
+        if (found.entry && found.owner == this && found.generation == generation)
+            return *found.entry;
         auto it = m_entries.find(std::type_index(typeid(T)));
         if (it == m_entries.end())
             throw ServiceLocatorError("ServiceLocator: " + typeName<T>() + " is not registered");
+        found = {this, generation, &it->second};
         return it->second;
     }
+
+    // Raised before every change of the registrations: what entry() kept is looked up again.
+    static void registrationsChange() { s_generation.fetch_add(1, std::memory_order_relaxed); }
 
     template <typename T>
     QCoro::Task<void> startAsync(std::type_index key, std::function<QCoro::Task<std::shared_ptr<T>>()> make)
@@ -173,6 +193,7 @@ private:
 
     std::unordered_map<std::type_index, Entry> m_entries;
     std::vector<QCoro::Task<void>> m_pending;
+    static inline std::atomic<std::uint64_t> s_generation{1};
 };
 
 // The registry, as the rest of the program spells it.

@@ -109,23 +109,48 @@ void appendKey(std::string& out, const char* key)
 void appendText(std::string& out, const QString& text)
 {
     // Printable ASCII without a quote or backslash is its own UTF-8 and needs no escape: copied
-    // unit by unit. Anything else goes the way of the UTF-8 the tree would hold.
+    // as it is checked, four units at a time. Anything else goes the way of the UTF-8 the tree
+    // would hold, over what was copied.
     const qsizetype n = text.size();
-    const QChar* units = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = units[i].unicode();
-        if (u >= 0x7F || !plainByte(static_cast<unsigned char>(u))) {
-            appendString(out, json_rules::utf8(text));
-            return;
-        }
-    }
+    const char16_t* units = QStringView(text).utf16();
     const std::size_t at = out.size();
     out.resize(at + std::size_t(n) + 2);
     char* p = out.data() + at;
     *p++ = '"';
-    for (qsizetype i = 0; i < n; ++i)
-        *p++ = char(units[i].unicode());
-    *p = '"';
+    // Each test sets the top bit of the 16-bit units it finds (exact once no unit is past 0x7F,
+    // which the first test rules out): one below 0x20, 0x7F, '"' or '\\'.
+    constexpr std::uint64_t ones = 0x0001000100010001ULL;
+    constexpr std::uint64_t tops = 0x8000800080008000ULL;
+    const auto zeroUnit = [](std::uint64_t w) { return (w - ones) & ~w & tops; };
+    qsizetype i = 0;
+    bool isPlain = true;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, units + i, 8);
+        if ((w & 0xFF80FF80FF80FF80ULL)
+            || (((w - ones * 0x20) & ~w & tops) | zeroUnit(w ^ (ones * 0x7F)) | zeroUnit(w ^ (ones * '"'))
+                | zeroUnit(w ^ (ones * '\\')))) {
+            isPlain = false;
+            break;
+        }
+        p[i] = char(units[i]);
+        p[i + 1] = char(units[i + 1]);
+        p[i + 2] = char(units[i + 2]);
+        p[i + 3] = char(units[i + 3]);
+    }
+    for (; isPlain && i < n; ++i) {
+        const char16_t u = units[i];
+        if (u >= 0x7F || !plainByte(static_cast<unsigned char>(u)))
+            isPlain = false;
+        else
+            p[i] = char(u);
+    }
+    if (isPlain) {
+        p[n] = '"';
+        return;
+    }
+    out.resize(at);
+    appendString(out, json_rules::utf8(text));
 }
 
 void appendCompact(std::string& out, const Json& value)

@@ -59,11 +59,22 @@ void raiseAbove(SyncJson& body, const QString& type, qint64 highest)
     }
 }
 
+// PendingBodies::family of `type`, as a part of it instead of a text of its own.
+QStringView familyPart(QStringView type)
+{
+    if (type.startsWith(u"delete_"))
+        return type.mid(7);
+    for (const QStringView suffix : {QStringView(u"_delete"), QStringView(u"_update")})
+        if (type.endsWith(suffix))
+            return type.left(type.size() - suffix.size());
+    return type;
+}
+
 QStringList familyKinds(const QString& family, const QString& type)
 {
     QStringList kinds;
     for (const QString& t : SyncTypeRegistry::instance().types())
-        if (PendingBodies::family(t) == family)
+        if (familyPart(t) == family)
             kinds << t;
     if (!kinds.contains(type))
         kinds << type;

@@ -25,6 +25,7 @@ const SyncConfig* SyncTypeRegistry::find(const QString& type) const
 QStringList SyncTypeRegistry::types() const
 {
     QStringList out;
+    out.reserve(qsizetype(m_configs.size()));
     for (const auto& [type, config] : m_configs)
         out << type;
     return out;

@@ -4,6 +4,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 // Runs `body` inside a running event loop, which ends when the body's work says so.
@@ -157,4 +160,57 @@ TEST_F(ProbeDatabaseTest, AFullStatementCacheKeepsTheRunningAndTheLatelyUsedStat
     const int kept = c.cachedStatementCount();
     EXPECT_EQ(db::textFromSql(c.queryValue(hot, {db::toSql(QStringLiteral("b"))})), QStringLiteral("B"));
     EXPECT_EQ(c.cachedStatementCount(), kept) << "the lately used statement outlived the overflow";
+}
+
+// Texts bound and read back are the texts stored, byte for byte: plain ASCII of every length
+// around the four units the binder narrows at a time, a letter past ASCII at each place of them,
+// a text longer than the binder's stack room, and texts a column repeats from the row before
+// (shared with it when read) next to ones that only look alike: the same units as Latin-1, a
+// letter more, the empty text beside NULL.
+TEST_F(ProbeDatabaseTest, TextsBoundAndReadBackAreTheStoredTexts)
+{
+    db::SqliteConnection& c = db.connection();
+    c.execute(QStringLiteral("CREATE TABLE texts (n INTEGER PRIMARY KEY, t TEXT, u TEXT)"));
+    std::vector<std::optional<QString>> texts;
+    for (int length = 0; length <= 9; ++length) {
+        const QString plain = QString(length, QLatin1Char('q'));
+        texts.push_back(plain);
+        texts.push_back(plain); // repeated down the column
+        for (int at = 0; at < length; ++at) {
+            QString accented = plain;
+            accented[at] = QChar(0x00E9);
+            texts.push_back(accented);
+            QString devanagari = plain;
+            devanagari[at] = QChar(0x0915);
+            texts.push_back(devanagari);
+        }
+    }
+    const QString eacute = QString::fromUtf8("\xC3\xA9");
+    for (const QString& t : {eacute, eacute, QString::fromLatin1("\xC3\xA9"), eacute, QStringLiteral("ab"), QStringLiteral("abc"),
+                             QStringLiteral("ab"), QString::fromUtf8("\xF0\x9F\x99\x82 ok"), QString(1500, QLatin1Char('x')),
+                             QString(QString(1500, QLatin1Char('x')) + QChar(0x00E9))})
+        texts.push_back(t);
+    texts.push_back(QString(QLatin1String("")));
+    texts.push_back(std::nullopt);
+    texts.push_back(QString(QLatin1String("")));
+    db.transaction([&] {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const db::SqlValue v = texts[i] ? db::SqlValue(*texts[i]) : db::SqlValue();
+            c.execute(QStringLiteral("INSERT INTO texts (n, t, u) VALUES (?, ?, ?)"), {db::SqlValue(qint64(i)), v, v});
+        }
+    });
+    const auto rows = c.query(QStringLiteral("SELECT t, u, hex(t) AS h FROM texts ORDER BY n"));
+    ASSERT_EQ(rows.rows.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto& row = rows.rows[i];
+        if (!texts[i]) {
+            EXPECT_TRUE(row.isNull(QStringLiteral("t"))) << i;
+            continue;
+        }
+        const QString& want = *texts[i];
+        EXPECT_EQ(row.readText(QStringLiteral("h")), QString::fromLatin1(want.toUtf8().toHex().toUpper())) << i;
+        EXPECT_EQ(row.readText(QStringLiteral("t")), want) << i;
+        EXPECT_EQ(row.readText(QStringLiteral("u")), want) << i;
+        EXPECT_FALSE(row.isNull(QStringLiteral("t"))) << i;
+    }
 }

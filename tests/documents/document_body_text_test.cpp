@@ -465,6 +465,75 @@ TEST_F(DocumentBodyText, ADeletedPurchaseBillsQueuedTextIsTheBodyOfWhatItRemoved
     EXPECT_EQ(json_text::compact(built), posted.back().toStdString());
 }
 
+// A deleted bill's body lists the movements it removed group by group (item and warehouse), the
+// groups in the order they are read, each group's oldest first, and its stock maps carry each
+// item's stock as it stands after: a sale and a purchase, with an item on two lines whose later
+// movement is made the older one.
+TEST_F(DocumentBodyText, ADeletedBillsMovementsGoGroupByGroupOldestFirst)
+{
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sale" : "purchase");
+        QString id;
+        if (sale) {
+            waitForTask(sales().createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), QStringLiteral("gl-1")),
+                                                 saleLine(QStringLiteral("item-b"), 1, 60, QStringLiteral("u-box"), QStringLiteral("gl-2")),
+                                                 saleLine(QStringLiteral("item-a"), 3, 100, QStringLiteral("u-box"), QStringLiteral("gl-3"))},
+                                                Json::array(), {}, saleHeader(2, 560, QStringLiteral("GRP-S")), std::vector<AdditionalChargeModel>{},
+                                                std::nullopt));
+            ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales().state())) << failureOf(sales()).toStdString();
+            id = *sales().lastSavedId();
+        } else {
+            waitForTask(purchases().createPurchaseOrder(
+                {}, {},
+                {purchaseLine(QStringLiteral("item-a"), 4, 90, QStringLiteral("u-box"), QStringLiteral("gp-1")),
+                 purchaseLine(QStringLiteral("item-b"), 2, 50, QStringLiteral("u-box"), QStringLiteral("gp-2")),
+                 purchaseLine(QStringLiteral("item-a"), 1, 90, QStringLiteral("u-box"), QStringLiteral("gp-3"))},
+                Json::array(), {}, purchaseHeader(2, 550, QStringLiteral("GRP-P"))));
+            ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases().state())) << failureOfPurchase(purchases()).toStdString();
+            id = *purchases().lastSavedId();
+        }
+        auto movements = repo<StockTransactionRepository>();
+        auto stored = sale ? movements->getBySaleId(id) : movements->getByPurchaseId(id);
+        ASSERT_EQ(stored.size(), 3u);
+        // The last movement of item-a becomes the older of its two.
+        const auto last = std::find_if(stored.rbegin(), stored.rend(), [](const auto& m) { return m.itemId == QLatin1String("item-a"); });
+        database->customStatement(QStringLiteral("UPDATE stock_transaction SET created_at = created_at - 60 WHERE id = ?"), {db::toSql(last->id)},
+                                  {QStringLiteral("stock_transaction")});
+        stored = sale ? movements->getBySaleId(id) : movements->getByPurchaseId(id);
+        std::vector<std::string> expected;
+        for (const QString& item : {stored.front().itemId, stored.front().itemId == QLatin1String("item-a") ? QStringLiteral("item-b") : QStringLiteral("item-a")}) {
+            std::vector<StockTransactionModel> group;
+            for (const auto& m : stored)
+                if (m.itemId == item)
+                    group.push_back(m);
+            std::stable_sort(group.begin(), group.end(), [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
+            for (const auto& m : group)
+                expected.push_back(m.id.toStdString());
+        }
+
+        ASSERT_TRUE(sale ? waitForTask(sales().deleteSaleOrder(id)).has_value() : waitForTask(purchases().deletePurchaseOrder(id)).has_value());
+        const auto queued = queueRows(sale ? QStringLiteral("sale_order_delete") : QStringLiteral("purchase_order_delete"), id);
+        ASSERT_EQ(queued.size(), 1u);
+        const auto body = bounded_json::parse(queued.front().payload.toStdString());
+        ASSERT_TRUE(body && body->is_object());
+        std::vector<std::string> sent;
+        for (const Json& m : (*body)["stock_transactions"])
+            sent.push_back(m["id"].get<std::string>());
+        EXPECT_EQ(sent, expected);
+        for (const auto& m : movements->getBySaleId(id))
+            ADD_FAILURE() << "a movement left live: " << m.id.toStdString();
+        for (const auto& m : movements->getByPurchaseId(id))
+            ADD_FAILURE() << "a movement left live: " << m.id.toStdString();
+        const auto stock = warehouse_stock_sums::stock(*database, QStringLiteral("wh-1"), {QStringLiteral("item-a"), QStringLiteral("item-b")});
+        ASSERT_EQ((*body)["warehouse_item_updates"].size(), 3u);
+        for (const Json& u : (*body)["warehouse_item_updates"]) {
+            const QString item = QString::fromStdString(u["item_id"].get<std::string>());
+            EXPECT_EQ(u["quantity_change"].get<double>(), stock.count(item) ? stock.at(item) : 0.0) << item.toStdString();
+        }
+        expectBooksConsistent(sale ? "after the sale's deletion" : "after the purchase's deletion");
+    }
+}
+
 // A deletion's body carries the batches its picks (a purchase: its batch rows) drew on as a read
 // after the deletion gives them, in the order of the picks, a batch named by several lines once;
 // the batches, the stock and its kept sums are back where they stood before the bill.

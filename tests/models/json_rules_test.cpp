@@ -233,3 +233,16 @@ TEST(JsonRules, DateTimeUtf8IsTheIsoText)
     EXPECT_EQ(jr::isoUtf8(QDateTime()), std::string());
     EXPECT_EQ(jr::dateTimeValue(QDateTime()), OrderedJson(std::string()));
 }
+
+// A local time of the years the formatter writes reads as Qt's own ISO text with milliseconds
+// (the stock maps of a body stamp the time so).
+TEST(JsonRules, LocalDateTimeUtf8IsQtsIsoTextWithMilliseconds)
+{
+    for (const QDate& day : {QDate(2024, 3, 5), QDate(1, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31)})
+        for (const QTime& time : {QTime(0, 0), QTime(23, 59, 59, 999), QTime(9, 0, 0, 5)}) {
+            const QDateTime value(day, time, Qt::LocalTime);
+            EXPECT_EQ(jr::isoUtf8(value), value.toString(Qt::ISODateWithMs).toStdString());
+        }
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_EQ(jr::isoUtf8(now), now.toString(Qt::ISODateWithMs).toStdString());
+}

@@ -1,4 +1,5 @@
 #include "models/json_text.h"
+#include "models/json_rules.h"
 #include "models/sale_model.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,4 +92,30 @@ TEST(JsonText, EveryByteAtEveryPlaceIsTheLibrarysText)
             EXPECT_THROW(json_text::compact(Json(broken)), Json::type_error);
         }
     }
+}
+
+// A record's text as the writers append it, after what the body holds already: every unit that
+// matters at every place of texts filling one, two and a part of the four units the check reads
+// at a time, including units whose low byte is plain ASCII (U+0141, U+2022) and a lone surrogate.
+TEST(JsonText, AppendedTextIsTheLibrarysTextOfItsUtf8)
+{
+    std::vector<char16_t> units;
+    for (char16_t u = 0; u < 0x100; ++u)
+        units.push_back(u);
+    for (const char16_t u : {char16_t(0x0141), char16_t(0x0922), char16_t(0x2022), char16_t(0x205C), char16_t(0xD800)})
+        units.push_back(u);
+    for (const qsizetype length : {1, 3, 4, 5, 8, 9, 13}) {
+        for (qsizetype at = 0; at < length; ++at) {
+            for (const char16_t u : units) {
+                QString text(length, QLatin1Char('k'));
+                text[at] = QChar(u);
+                std::string out = "{\"x\":";
+                json_text::appendText(out, text);
+                ASSERT_EQ(out, "{\"x\":" + Json(json_rules::utf8(text)).dump()) << "length " << length << " at " << at << " unit " << int(u);
+            }
+        }
+    }
+    std::string empty = "[";
+    json_text::appendText(empty, QString());
+    EXPECT_EQ(empty, "[\"\"");
 }

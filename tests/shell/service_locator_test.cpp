@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -129,4 +130,36 @@ TEST_F(ServiceLocatorTest, ASingletonThatNeedsItselfIsRefusedInsteadOfOverflowin
         return std::make_shared<Loop>();
     });
     EXPECT_THROW(getIt().get<Loop>(), ServiceLocatorError);
+}
+
+// A type looked up again and again finds what is registered now: the object a test put in its
+// place, nothing after a reset (and no object of before), the new registration after that, and
+// the same object from another thread.
+TEST_F(ServiceLocatorTest, ALookupFindsTheRegistrationAsItStandsNow)
+{
+    auto first = std::make_shared<Store>();
+    getIt().registerLazySingleton<Store>([first] { return first; });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(getIt().get<Store>(), first);
+
+    auto replaced = std::make_shared<Store>();
+    getIt().replaceLazySingletonForTests<Store>([replaced] { return replaced; });
+    EXPECT_EQ(getIt().get<Store>(), replaced);
+    EXPECT_EQ(getIt().get<Store>(), replaced);
+
+    std::shared_ptr<Store> seen;
+    std::thread other([&] { seen = getIt().get<Store>(); });
+    other.join();
+    EXPECT_EQ(seen, replaced);
+
+    getIt().resetForTests();
+    EXPECT_THROW(getIt().get<Store>(), ServiceLocatorError);
+    EXPECT_FALSE(getIt().isRegistered<Store>());
+
+    auto again = std::make_shared<Store>();
+    getIt().registerLazySingleton<Store>([again] { return again; });
+    EXPECT_EQ(getIt().get<Store>(), again);
+    getIt().registerFactory<Broken>([] { return std::make_unique<Broken>(); });
+    EXPECT_EQ(getIt().get<Store>(), again) << "another registration leaves the found one";
+    EXPECT_NE(getIt().create<Broken>(), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace db {
@@ -75,6 +76,21 @@ bool changesSchema(const QString& sql)
         return false;
     return startsWithWord(sql, QLatin1StringView("CREATE")) || startsWithWord(sql, QLatin1StringView("ALTER"))
         || startsWithWord(sql, QLatin1StringView("DROP"));
+}
+
+// Whether the UTF-8 `bytes` are plain ASCII spelling `text` unit for unit: then they convert to
+// the very same text.
+bool sameAscii(const QString& text, const char* bytes, int size)
+{
+    if (text.size() != size)
+        return false;
+    const char16_t* units = QStringView(text).utf16();
+    for (int i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 || units[i] != b)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -333,6 +349,17 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
             const qsizetype size = s->size();
             char* to = next;
             qsizetype done = 0;
+            // Four units at a time while none is past ASCII (a queued body binds thousands).
+            for (; done + 4 <= size; done += 4) {
+                std::uint64_t units;
+                std::memcpy(&units, from + done, sizeof units);
+                if (units & 0xFF80FF80FF80FF80ULL)
+                    break;
+                to[done] = char(from[done]);
+                to[done + 1] = char(from[done + 1]);
+                to[done + 2] = char(from[done + 2]);
+                to[done + 3] = char(from[done + 3]);
+            }
             while (done < size && from[done] < 0x80) {
                 to[done] = char(from[done]);
                 ++done;
@@ -372,6 +399,14 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
         result.names = entry.names;
     }
     bool first = true;
+    // The text each column held in the row before: a text repeated down a column (the document's
+    // id on each of its lines, a warehouse, a unit) is shared with it instead of converted and
+    // allocated again.
+    struct LastText {
+        QString text;
+        bool set = false;
+    };
+    std::vector<LastText> lastTexts;
     while ((rc = a.step(stmt)) == kRow) {
         if (onRow) {
             (*onRow)(RowView(stmt, a));
@@ -389,6 +424,8 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
         }
         std::vector<SqlValue> values;
         values.reserve(std::size_t(columns));
+        if (lastTexts.size() != std::size_t(columns))
+            lastTexts.assign(std::size_t(columns), LastText{});
         for (int c = 0; c < columns; ++c) {
             switch (a.column_type(stmt, c)) {
             case kInteger:
@@ -399,7 +436,13 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
                 break;
             case kText: {
                 const auto* t = reinterpret_cast<const char*>(a.column_text(stmt, c));
-                values.emplace_back(QString::fromUtf8(t, a.column_bytes(stmt, c)));
+                const int bytes = a.column_bytes(stmt, c);
+                LastText& last = lastTexts[std::size_t(c)];
+                if (!last.set || !sameAscii(last.text, t, bytes)) {
+                    last.text = QString::fromUtf8(t, bytes);
+                    last.set = true;
+                }
+                values.emplace_back(last.text);
                 break;
             }
             case kBlob: {

@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/warehouse_stock_refresh.h"
+#include "models/json_rules.h"
 #include "models/stored_codes.h"
 
 #include "db/repositories/batch_repository.h"
@@ -80,8 +81,9 @@ std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete 
         batchesAfter = getIt().get<BatchRepository>()->adjustQuantities(moves, false);
     }
     softDelete();
+    const QDateTime deletedAt = db::localNow();
     for (auto& row : stored)
-        row.deletedAt = db::localNow();
+        row.deletedAt = deletedAt;
     return stored;
 }
 
@@ -428,7 +430,61 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
 
 std::vector<StockTransactionModel> DocumentStock::removeMovements(const StockDocument& doc, const QDateTime& now)
 {
-    return applyMovements(doc, {}, now);
+    if (doc.id.isEmpty())
+        throw std::invalid_argument("A document without id cannot move stock");
+    // What applyMovements does with no movement prepared, without matching new ones to stored
+    // ones: every stored movement goes, group by group (item and warehouse) in the order the groups
+    // first appear, each group's oldest first; the stock of every group follows.
+    std::vector<StockTransactionModel> stored = doc.fresh ? std::vector<StockTransactionModel>{} : storedMovements(doc);
+    QHash<std::pair<QString, QString>, std::size_t> groupAt;
+    std::vector<std::size_t> groupOf;
+    groupOf.reserve(stored.size());
+    std::vector<std::size_t> firsts; // each group's first movement, in the groups' order
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const std::pair<QString, QString> key{stored[i].itemId, stored[i].warehouseId};
+        auto at = groupAt.find(key);
+        if (at == groupAt.end()) {
+            at = groupAt.insert(key, firsts.size());
+            firsts.push_back(i);
+        }
+        groupOf.push_back(*at);
+    }
+    std::vector<std::size_t> order(stored.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (groupOf[a] != groupOf[b])
+            return groupOf[a] < groupOf[b];
+        return stored[a].createdAt < stored[b].createdAt;
+    });
+    // One refresh per warehouse, of its groups' items in the groups' order.
+    std::vector<QString> warehouses;
+    std::map<QString, QStringList> itemsByWarehouse;
+    if (movesStock(doc.sale, doc.type))
+        for (const std::size_t first : firsts) {
+            const StockTransactionModel& m = stored[first];
+            auto [items, added] = itemsByWarehouse.try_emplace(m.warehouseId);
+            if (added)
+                warehouses.push_back(m.warehouseId);
+            items->second << m.itemId;
+        }
+    std::vector<QString> removedIds;
+    removedIds.reserve(stored.size());
+    std::vector<StockTransactionModel> written;
+    written.reserve(stored.size());
+    for (const std::size_t i : order) {
+        removedIds.push_back(stored[i].id);
+        StockTransactionModel& m = written.emplace_back(std::move(stored[i]));
+        m.deletedAt = now;
+        m.isSynced = false;
+    }
+    if (!removedIds.empty())
+        getIt().get<StockTransactionRepository>()->softDeleteByIds(removedIds);
+    m_refreshed.clear();
+    for (const QString& warehouse : warehouses)
+        for (auto& [itemId, row] : refreshWarehouseStock(*getIt().get<AppDatabase>(), itemsByWarehouse[warehouse], warehouse))
+            m_refreshed[{warehouse, itemId}] = std::move(row);
+    return written;
 }
 
 std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<QString, std::vector<BatchModel>>& selections,
@@ -607,7 +663,8 @@ nlohmann::ordered_json DocumentStock::warehouseItemUpdates(const std::vector<QSt
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     out.get_ref<nlohmann::ordered_json::array_t&>().reserve(itemIds.size());
     auto stock = getIt().get<WarehousesItemsRepository>();
-    const std::string now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    // Qt's ISO text of the local time with milliseconds, written without its formatter.
+    const std::string now = json_rules::isoUtf8(QDateTime::currentDateTime());
     const std::string warehouse = warehouseId.toStdString();
     for (const QString& itemId : itemIds) {
         if (!m_items.find(itemId))
