@@ -27,6 +27,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/companies_table.h"
+#include "db/tables/items_table.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
 #include "sync/session_manager.h"
 #include "db/windows_sqlite3_service.h"
@@ -343,6 +344,33 @@ int main(int argc, char** argv)
     readPath("sales search, matching", 30, [&] { sales->getPaginatedWithDetails(matching, 0, 20); });
     readPath("sales search, matching nothing", 10, [&] { sales->getPaginatedWithDetails(nothing, 0, 20); });
     readPath("party ledger", 30, [&] { transactions.listByParty(ledgerParty); });
+    // The data layer's own cost per statement and per row: one-row reads by id through the select
+    // builder, and one-column updates by id through the engine (in one transaction), beside the
+    // same statements run plainly.
+    std::vector<QString> layerIds;
+    for (int i = 0; i < 200; ++i)
+        layerIds.push_back(shop::itemId(i * 7 % size.items));
+    readPath("layer: 200 one-row reads by id", 20, [&] {
+        for (const QString& id : layerIds)
+            db->select(db->items()).where(db->items().id().equals(id)).getSingleOrNull();
+    });
+    if (benchpaths::selected("layer: 200 one-row updates by id")) {
+        std::vector<std::pair<QString, QString>> names;
+        for (const QString& id : layerIds)
+            names.emplace_back(id, db->select(db->items()).where(db->items().id().equals(id)).getSingle().name);
+        auto updateAll = [&, names] {
+            db->transaction([&] {
+                for (const auto& [id, name] : names) {
+                    ItemsCompanion c;
+                    c.name = name;
+                    db->update(db->items(), c, db->items().id().equals(id));
+                }
+            });
+        };
+        const auto updateStatements = capture(*db, updateAll);
+        addPath("layer: 200 one-row updates by id", 20, [updateAll] { return benchpaths::timed(updateAll); },
+                [&plain, updateStatements] { return replay(plain, updateStatements); });
+    }
     // The desktop bill list: one page of a month with its count, and its three summary cards.
     DocumentListFilters billMonth;
     billMonth.fromDay = monthFrom.date();
