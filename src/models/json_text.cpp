@@ -114,21 +114,22 @@ void appendText(std::string& out, const QString& text)
 {
     // Printable ASCII without a quote or backslash is its own UTF-8 and needs no escape: copied
     // unit by unit. Anything else goes the way of the UTF-8 the tree would hold.
+    // Copied and checked in one pass; a text that is not plain is taken back out and written so.
     const qsizetype n = text.size();
     const QChar* units = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = units[i].unicode();
-        if (u >= 0x7F || !plainByte(static_cast<unsigned char>(u))) {
-            appendString(out, json_rules::utf8(text));
-            return;
-        }
-    }
     const std::size_t at = out.size();
     out.resize(at + std::size_t(n) + 2);
     char* p = out.data() + at;
     *p++ = '"';
-    for (qsizetype i = 0; i < n; ++i)
-        *p++ = char(units[i].unicode());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i].unicode();
+        if (u >= 0x7F || !plainByte(static_cast<unsigned char>(u))) {
+            out.resize(at);
+            appendString(out, json_rules::utf8(text));
+            return;
+        }
+        *p++ = char(u);
+    }
     *p = '"';
 }
 
