@@ -191,7 +191,9 @@ typename DocumentCubit<Side>::Money DocumentCubit<Side>::moneyOf(const Model& he
     money.links = DocumentLedger::parseLinks(linkedPaymentData);
     if (ledgered)
         DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, money.links);
-    money.balance = calculateAmounts(linkedPaymentData, payments, header).at(QStringLiteral("balanceAmt"));
+    // The balance calculateAmounts gives, from the links parsed above instead of parsing them again.
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(payments) + DocumentLedger::linkedPaid(money.links));
+    money.balance = DocumentLedger::paise(DocumentLedger::paise(header.totalAmountWithTax) - paid);
     return money;
 }
 
