@@ -145,6 +145,17 @@ bool readKeyText(const db::RowView& row, int column, std::optional<QString>& out
         return true;
     }
     const std::string_view bytes = row.utf8(column);
+    // ASCII comes back byte for byte: only a text with other bytes is encoded again to see.
+    bool ascii = true;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        out = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+        return true;
+    }
     out = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     const QByteArray back = out->toUtf8();
     return std::string_view(back.constData(), std::size_t(back.size())) == bytes;

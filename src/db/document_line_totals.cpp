@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <iterator>
@@ -527,6 +528,8 @@ bool fewLinesAdded(AppDatabase& database, const FewStatements& sql, qint64 first
 {
     const std::vector<db::SqlValue> range{db::SqlValue(first), db::SqlValue(last)};
     std::vector<AddedLine> added;
+    // At most one more than the few rows are read.
+    added.reserve(std::size_t(std::min<quint64>(last < first ? 0 : quint64(last) - quint64(first), derived_store::kFewRows) + 1));
     bool plain = true;
     database.customSelectEach(sql.read, range, [&](const db::RowView& r) {
         AddedLine a;
@@ -547,38 +550,65 @@ bool fewLinesAdded(AppDatabase& database, const FewStatements& sql, qint64 first
         return true;
     // Per key, its months ascending; the rows from one month of lines to the next are moved by
     // the lines up to that month (a sum that does not fit is left to the statements over the
-    // range, which fail on it as before).
-    std::map<LineKey, std::map<qint64, std::array<qint64, kFigureCount>>> months;
-    for (const AddedLine& a : added) {
-        auto& sums = months[a.key].try_emplace(a.month).first->second;
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            if (__builtin_add_overflow(sums[i], a.figures[i], &sums[i]))
+    // range, which fail on it as before). The keys in their order, each month's lines added in
+    // rowid order: the lines sorted so, without a tree of keys and months.
+    std::vector<std::size_t> order(added.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const AddedLine& x = added[a];
+        const AddedLine& y = added[b];
+        if (x.key < y.key)
+            return true;
+        if (y.key < x.key)
+            return false;
+        return x.month < y.month;
+    });
+    struct Month {
+        qint64 month;
+        std::array<qint64, kFigureCount> sums;
+    };
+    struct KeyMonths {
+        const LineKey* key;
+        std::vector<Month> months; // ascending
+        bool onlyItsMonth = false;
+    };
+    std::vector<KeyMonths> keys;
+    for (const std::size_t i : order) {
+        const AddedLine& a = added[i];
+        if (keys.empty() || keys.back().key->operator<(a.key))
+            keys.push_back({&a.key, {}});
+        auto& months = keys.back().months;
+        if (months.empty() || months.back().month != a.month)
+            months.push_back({a.month, {}});
+        auto& sums = months.back().sums;
+        for (std::size_t f = 0; f < sums.size(); ++f)
+            if (__builtin_add_overflow(sums[f], a.figures[f], &sums[f]))
                 return false;
     }
     struct Move {
-        const LineKey* key;
+        const KeyMonths* key;
         qint64 from;
         qint64 to;
         std::array<qint64, kFigureCount> figures;
     };
     std::vector<Move> moves;
-    for (const auto& [key, byMonth] : months) {
+    for (const KeyMonths& k : keys) {
         std::array<qint64, kFigureCount> running{};
-        for (auto it = byMonth.begin(); it != byMonth.end(); ++it) {
-            for (std::size_t i = 0; i < running.size(); ++i)
-                if (__builtin_add_overflow(running[i], it->second[i], &running[i]))
+        for (std::size_t m = 0; m < k.months.size(); ++m) {
+            for (std::size_t f = 0; f < running.size(); ++f)
+                if (__builtin_add_overflow(running[f], k.months[m].sums[f], &running[f]))
                     return false;
-            const auto next = std::next(it);
-            moves.push_back({&key, it->first, next == byMonth.end() ? std::numeric_limits<qint64>::max() : next->first - 1, running});
+            moves.push_back({&k, k.months[m].month, m + 1 == k.months.size() ? std::numeric_limits<qint64>::max() : k.months[m + 1].month - 1,
+                             running});
         }
     }
     database.customStatement(sql.keys, range);
     // The month rows made where missing; a key of one month and no later row moves that row only.
-    std::map<LineKey, bool> onlyItsMonth;
-    for (const auto& [key, byMonth] : months)
-        for (const auto& month : byMonth) {
-            std::vector<db::SqlValue> args = keyArgs(key);
-            args.push_back(db::SqlValue(month.first));
+    for (KeyMonths& k : keys)
+        for (const Month& month : k.months) {
+            std::vector<db::SqlValue> args = keyArgs(*k.key);
+            args.push_back(db::SqlValue(month.month));
             bool there = false;
             bool later = true;
             database.customSelectEach(sql.probe, args, [&](const db::RowView& r) {
@@ -587,12 +617,12 @@ bool fewLinesAdded(AppDatabase& database, const FewStatements& sql, qint64 first
             });
             if (!there)
                 database.customStatement(sql.createMonth, args);
-            onlyItsMonth[key] = byMonth.size() == 1 && !later;
+            k.onlyItsMonth = k.months.size() == 1 && !later;
         }
     for (const Move& m : moves) {
         std::vector<qint64> rows;
-        std::vector<db::SqlValue> args = keyArgs(*m.key);
-        if (onlyItsMonth[*m.key])
+        std::vector<db::SqlValue> args = keyArgs(*m.key->key);
+        if (m.key->onlyItsMonth)
             rows.push_back(m.from);
         else {
             args.push_back(db::SqlValue(m.from));

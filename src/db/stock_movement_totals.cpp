@@ -573,6 +573,8 @@ bool fewMovementsAdded(AppDatabase& database, qint64 first, qint64 last)
         return true; // without the meta row the statements over the range move nothing either
     static const QString read = fewAddedSql();
     std::vector<AddedMovement> added;
+    // At most one more than the few rows are read.
+    added.reserve(std::size_t(std::min<quint64>(last < first ? 0 : quint64(last) - quint64(first), derived_store::kFewRows) + 1));
     bool plain = true;
     database.customSelectEach(read, {db::SqlValue(first), db::SqlValue(last), *offset}, [&](const db::RowView& r) {
         AddedMovement m;
@@ -609,15 +611,22 @@ bool fewMovementsAdded(AppDatabase& database, qint64 first, qint64 last)
         std::optional<qint64> onlyRow;
     };
     std::vector<Key> keys;
-    std::map<MovementKey, std::size_t> place;
-    for (const AddedMovement& m : added) {
-        const auto [it, isNew] = place.emplace(m.key, keys.size());
-        if (isNew)
-            keys.push_back({m.key, {}, {}});
-        Key& k = keys[it->second];
-        k.rows.push_back(&m);
-        if (m.month && std::find(k.months.begin(), k.months.end(), *m.month) == k.months.end())
-            k.months.push_back(*m.month);
+    keys.reserve(added.size());
+    // The place in `keys` of each movement's key, by the movement's place in `added`.
+    std::vector<std::size_t> keyOf;
+    keyOf.reserve(added.size());
+    {
+        std::map<MovementKey, std::size_t> place;
+        for (const AddedMovement& m : added) {
+            const auto [it, isNew] = place.emplace(m.key, keys.size());
+            if (isNew)
+                keys.push_back({m.key, {}, {}});
+            keyOf.push_back(it->second);
+            Key& k = keys[it->second];
+            k.rows.push_back(&m);
+            if (m.month && std::find(k.months.begin(), k.months.end(), *m.month) == k.months.end())
+                k.months.push_back(*m.month);
+        }
     }
     static const QString probe = QStringLiteral(
         "SELECT EXISTS (SELECT 1 FROM stock_movement_keys WHERE %1), EXISTS (SELECT 1 FROM stock_movement_totals WHERE %1 AND month_start IS NULL), "
@@ -649,11 +658,13 @@ bool fewMovementsAdded(AppDatabase& database, qint64 first, qint64 last)
         if (!k.listed)
             database.customStatement(QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) VALUES (?1, ?2, ?3)"),
                                      keyArgs(k.key));
-    std::set<MovementKey> undatedMade;
-    for (const AddedMovement& m : added) {
-        const Key& k = keys[place[m.key]];
-        if (m.month || k.undatedRow || !undatedMade.insert(m.key).second)
+    std::vector<bool> undatedMade(keys.size(), false);
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        const AddedMovement& m = added[i];
+        const Key& k = keys[keyOf[i]];
+        if (m.month || k.undatedRow || undatedMade[keyOf[i]])
             continue;
+        undatedMade[keyOf[i]] = true;
         database.customStatement(QStringLiteral("INSERT INTO stock_movement_totals (%1) VALUES (?1, ?2, ?3, NULL, 0.0, 0.0, 0, NULL, NULL)").arg(kColumns),
                                  keyArgs(k.key));
     }
@@ -667,11 +678,12 @@ bool fewMovementsAdded(AppDatabase& database, qint64 first, qint64 last)
                               "COALESCE(%2, 0.0), COALESCE(%3, 0.0), %4)")
             .arg(kColumns, prior(QStringLiteral("cum_in")), prior(QStringLiteral("cum_out")), prior(QStringLiteral("cum_priced")));
     }();
-    std::set<std::pair<MovementKey, qint64>> monthsMade;
-    for (const AddedMovement& m : added) {
-        const Key& k = keys[place[m.key]];
+    std::set<std::pair<std::size_t, qint64>> monthsMade;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        const AddedMovement& m = added[i];
+        const Key& k = keys[keyOf[i]];
         if (!m.month || std::find(k.missingMonths.begin(), k.missingMonths.end(), *m.month) == k.missingMonths.end()
-            || !monthsMade.insert({m.key, *m.month}).second)
+            || !monthsMade.insert({keyOf[i], *m.month}).second)
             continue;
         std::vector<db::SqlValue> args = keyArgs(k.key);
         args.push_back(db::SqlValue(*m.month));

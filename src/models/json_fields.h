@@ -235,13 +235,15 @@ private:
     {
         if (!f.write)
             return;
+        // The key's length found once, for the keys left out and the text.
+        const std::string_view name(f.key);
         for (std::string_view key : without)
-            if (key == f.key)
+            if (key == name)
                 return;
         if (!first)
             out += ',';
         first = false;
-        json_text::appendKey(out, f.key);
+        json_text::appendKey(out, name);
         deepest = std::max(deepest, writeValue(out, f.write, m.*f.member));
     }
 

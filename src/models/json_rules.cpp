@@ -283,16 +283,19 @@ int isoChars(const QDateTime& value, Char* text)
     const QDateTime at = local ? value : value.toUTC();
     const QDate d = at.date();
     const QTime t = at.time();
-    if (d.year() < 1 || d.year() > 9999) return 0;
+    // The calendar's parts worked out once, not once for each of them.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) return 0;
     auto put = [text](int at, int value, int digits) {
         for (int i = digits - 1; i >= 0; --i, value /= 10)
             text[at + i] = Char('0' + value % 10);
     };
-    put(0, d.year(), 4);
+    put(0, year, 4);
     text[4] = Char('-');
-    put(5, d.month(), 2);
+    put(5, month, 2);
     text[7] = Char('-');
-    put(8, d.day(), 2);
+    put(8, day, 2);
     text[10] = Char('T');
     put(11, t.hour(), 2);
     text[13] = Char(':');

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The compact text of a JSON value, byte for byte what value.dump() writes (no indent, UTF-8 left
 // as it is, a number that is not finite as null, invalid UTF-8 refused with the library's
@@ -24,6 +25,8 @@ void appendCompact(std::string& out, const nlohmann::ordered_json& value);
 void appendString(std::string& out, const std::string& s);
 // A key followed by ':' (a key of the program's own, plain ASCII or not).
 void appendKey(std::string& out, const char* key);
+// The same for a key whose length is known.
+void appendKey(std::string& out, std::string_view key);
 // The string value of `text`, as json_rules::utf8 gives it.
 void appendText(std::string& out, const QString& text);
 void appendInteger(std::string& out, std::int64_t n);

@@ -93,7 +93,7 @@ public:
 
     // The lines as they are stored: the tax rates of their group, an id for a new line, the
     // document's id and the times.
-    static std::vector<Line> prepareLines(const std::vector<Line>& lines, const QDateTime& now, const QString& documentId);
+    static std::vector<Line> prepareLines(std::vector<Line> lines, const QDateTime& now, const QString& documentId);
     // "totalPaidAmount" and "balanceAmt" (total with tax less payments and links, in paise; not
     // clamped).
     static std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData,
@@ -184,7 +184,8 @@ protected:
         std::vector<StockTransactionModel> movements;
         Money money;
     };
-    Draft draftOf(const Model& header, const std::vector<Line>& lines, const QDateTime& now, bool ledgered,
+    // `lines` are taken over: a new document's save hands its own over instead of a copy.
+    Draft draftOf(const Model& header, std::vector<Line> lines, const QDateTime& now, bool ledgered,
                   const std::vector<TransactionPaymentModel>& payments, const OrderedJson& linkedPaymentData, DocumentStock& stock);
     // The ledger step of a new document's save (party `partyId`); an edit names what its stored
     // version had.

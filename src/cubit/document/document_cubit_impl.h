@@ -23,26 +23,27 @@
 #include <set>
 
 template <typename Side>
-std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(const std::vector<Line>& lines, const QDateTime& now,
-                                                                   const QString& documentId)
+std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(std::vector<Line> lines, const QDateTime& now, const QString& documentId)
 {
-    const auto rates = getIt().get<TaxRateRepository>()->getAll();
-    // Each tax group of the lines read once.
+    // The tax rates are read at the first line that has a tax group, and each group once.
+    std::optional<std::vector<TaxRateModel>> rates;
     std::map<QString, std::optional<TaxGroupModel>> groups;
     auto groupOf = [&](const QString& id) -> const std::optional<TaxGroupModel>& {
+        if (!rates)
+            rates = getIt().get<TaxRateRepository>()->getAll();
         auto it = groups.find(id);
         if (it == groups.end())
             it = groups.emplace(id, getIt().get<TaxGroupRepository>()->getById(id)).first;
         return it->second;
     };
-    std::vector<Line> out;
-    for (Line line : lines) {
+    // Prepared where they stand: the caller's lines, taken over.
+    for (Line& line : lines) {
         // Every stored amount of a line is whole paise, whichever face made it.
         for (double* v : {&line.subTotal, &line.totalDiscount, &line.taxableAmount, &line.totalTax, &line.totalAmount})
             *v = amounts::inPaise(*v);
         if (line.taxGroupId && line.priceTaxType)
             if (const auto& group = groupOf(*line.taxGroupId)) {
-                line.taxRate = PurchaseItemModel::taxRateJsonOfLine(rates, *group, line);
+                line.taxRate = PurchaseItemModel::taxRateJsonOfLine(*rates, *group, line);
                 line.taxPercentage = group->rate;
             }
         if (!line.id || line.id->isEmpty())
@@ -52,9 +53,8 @@ std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(const std::ve
         if (!line.createdAt.isValid())
             line.createdAt = now;
         line.deletedAt.reset();
-        out.push_back(std::move(line));
     }
-    return out;
+    return lines;
 }
 
 template <typename Side>
@@ -191,7 +191,9 @@ typename DocumentCubit<Side>::Money DocumentCubit<Side>::moneyOf(const Model& he
     money.links = DocumentLedger::parseLinks(linkedPaymentData);
     if (ledgered)
         DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, money.links);
-    money.balance = calculateAmounts(linkedPaymentData, payments, header).at(QStringLiteral("balanceAmt"));
+    // The balance calculateAmounts gives, from the links parsed above instead of parsing them again.
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(payments) + DocumentLedger::linkedPaid(money.links));
+    money.balance = DocumentLedger::paise(DocumentLedger::paise(header.totalAmountWithTax) - paid);
     return money;
 }
 
@@ -335,12 +337,12 @@ std::vector<AdditionalChargeModel> DocumentCubit<Side>::chargesFor(const std::ve
 }
 
 template <typename Side>
-typename DocumentCubit<Side>::Draft DocumentCubit<Side>::draftOf(const Model& header, const std::vector<Line>& lines, const QDateTime& now,
+typename DocumentCubit<Side>::Draft DocumentCubit<Side>::draftOf(const Model& header, std::vector<Line> lines, const QDateTime& now,
                                                                  bool ledgered, const std::vector<TransactionPaymentModel>& payments,
                                                                  const OrderedJson& linkedPaymentData, DocumentStock& stock)
 {
     Draft d;
-    d.lines = prepareLines(lines, now, header.id.value_or(QString()));
+    d.lines = prepareLines(std::move(lines), now, header.id.value_or(QString()));
     d.movements = (stock.*Side::movementsOf)(d.lines, now, header);
     d.money = moneyOf(header, ledgered, payments, linkedPaymentData);
     return d;

@@ -219,16 +219,16 @@ QCoro::Task<QString> PurchaseCubit::saveEditedPurchase(PurchaseWrite purchase, F
 QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
 {
     refuseWithoutItemLine(w.lines);
-    const auto& lines = w.lines;
     const auto& linkedPaymentData = w.linkedPaymentData;
     const auto& additionalCharges = w.additionalCharges;
     const auto& batchSelections = w.batchSelections;
     w.payments = withoutChequeAccounts(std::move(w.payments));
     const auto& payments = w.payments;
     const auto [purchaseId, now, userId] = openNew(w.purchase.id);
-    const PurchaseModel header = stampNew(w.purchase, purchaseId, now, now);
+    const PurchaseModel header = stampNew(std::move(w.purchase), purchaseId, now, now);
     DocumentStock stock(m_items);
-    const auto draft = draftOf(header, lines, now, true, payments, linkedPaymentData, stock);
+    // The given lines are not read again: the draft takes them over.
+    const auto draft = draftOf(header, std::move(w.lines), now, true, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
 
     inOneTransaction([&] {

@@ -188,7 +188,6 @@ QCoro::Task<QString> SaleCubit::saveEditedSale(SaleWrite sale, FirstWrites first
 QString SaleCubit::writeNew(SaleWrite& w, Written& written)
 {
     refuseWithoutItemLine(w.lines);
-    const auto& lines = w.lines;
     const auto& linkedPaymentData = w.linkedPaymentData;
     const auto& additionalCharges = w.additionalCharges;
     const auto& batchSelections = w.batchSelections;
@@ -199,10 +198,11 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
     QDateTime createdAt = now;
     if (const auto newest = m_store->getMaxCreatedAt(); newest && *newest >= now)
         createdAt = newest->addMSecs(1);
-    const SaleModel header = stampNew(w.sale, saleId, createdAt, now);
+    const SaleModel header = stampNew(std::move(w.sale), saleId, createdAt, now);
     const bool quotation = header.type == DocumentType::quotation;
     DocumentStock stock(m_items);
-    auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
+    // The given lines are not read again: the draft takes them over.
+    auto draft = draftOf(header, std::move(w.lines), now, !quotation, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
     inOneTransaction([&] {
         checkNumberFree(*m_store, header, std::nullopt);

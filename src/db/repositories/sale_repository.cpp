@@ -128,16 +128,22 @@ bool SaleRepository::isOrderNumberExists(const QString& companyId, const std::op
 std::optional<QDateTime> SaleRepository::getMaxCreatedAt(const std::optional<QString>& excludeId)
 {
     auto& s = m_db->sales();
-    db::Expr e = s.deletedAt().isNull();
-    if (excludeId)
-        e = e && s.id().notEquals(*excludeId);
     // The newest live row read from the top of the live-rows index (MAX would scan every sale).
-    const QString created = s.createdAt().qualified();
-    const auto rows = m_db->customSelect(QStringLiteral("SELECT ") + created + QStringLiteral(" AS v FROM ")
-                                             + db::quoteIdentifier(QStringLiteral("sales")) + QStringLiteral(" WHERE ") + e.sql
-                                             + QStringLiteral(" AND ") + created + QStringLiteral(" IS NOT NULL ORDER BY ") + created
-                                             + QStringLiteral(" DESC LIMIT 1"),
-                                         e.args);
+    const auto text = [&](const db::Expr& e) {
+        const QString created = s.createdAt().qualified();
+        return QStringLiteral("SELECT ") + created + QStringLiteral(" AS v FROM ") + db::quoteIdentifier(QStringLiteral("sales"))
+               + QStringLiteral(" WHERE ") + e.sql + QStringLiteral(" AND ") + created + QStringLiteral(" IS NOT NULL ORDER BY ") + created
+               + QStringLiteral(" DESC LIMIT 1");
+    };
+    std::vector<db::ResultRow> rows;
+    if (excludeId) {
+        const db::Expr e = s.deletedAt().isNull() && s.id().notEquals(*excludeId);
+        rows = m_db->customSelect(text(e), e.args);
+    } else {
+        // A new bill asks this at every save: its text, which has no argument, is made once.
+        static const QString live = text(s.deletedAt().isNull());
+        rows = m_db->customSelect(live);
+    }
     if (rows.empty() || rows.front().isNull(QStringLiteral("v")))
         return std::nullopt;
     return rows.front().readDateTime(QStringLiteral("v"));

@@ -708,3 +708,51 @@ TEST_F(StockTotalsTest, AFewLinesAndTheSameAmongManyGiveTheSameTotalsAndSums)
     expectLineSumsMatchLines("the line sums after the few lines and the many");
     EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(old)}), 7);
 }
+
+// A few movements and lines whose keys are plain ASCII, other UTF-8 text or stored bytes that are
+// not UTF-8 (which the rows' own follow-up leaves to the statements over the range) give the
+// totals and sums of their rows, each case written as one insert of a few rows.
+TEST_F(StockTotalsTest, AFewRowsGiveTheTotalsOfTheirRowsWhateverTheTextOfTheirKeys)
+{
+    SaleCubit c(repo<SaleRepository>());
+    waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {}, saleHeader(2, 100, QStringLiteral("INV-KEYS"))));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
+    const QString bill = c.lastSavedId().value_or(QString());
+    const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
+    struct Case {
+        const char* what;
+        QString item; // SQL expressions of the key texts
+        QString unit;
+    };
+    const std::vector<Case> cases{
+        {"plain ASCII", QStringLiteral("'item-plain'"), QStringLiteral("'u-box'")},
+        {"Devanagari", QStringLiteral("'वस्तु-१'"), QStringLiteral("'किलो'")},
+        {"bytes that are not UTF-8", QStringLiteral("CAST(X'6974656DFF' AS TEXT)"), QStringLiteral("CAST(X'75C3' AS TEXT)")},
+    };
+    int next = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QStringList moves;
+        QStringList lines;
+        for (int i = 0; i < 3; ++i, ++next) {
+            moves << QStringLiteral("('keys-m%1', 'wh-1', %2, %3, '%4', 0, %5, 'stock_adjustment', %6, %7, %7, %7)")
+                         .arg(next)
+                         .arg(k.item, QString::number(1.5 + i), i == 1 ? QStringLiteral("out") : QStringLiteral("in"), QString::number(2 + i), k.unit,
+                              now);
+            lines << QStringLiteral("('keys-l%1', '%2', %3, %4, %5, 10, 10, 10, 10, 0.5, 0.25, 0, 5, %6, %6)")
+                         .arg(next)
+                         .arg(bill, k.item, QString::number(1 + i), k.unit, now);
+        }
+        database->customStatement(QStringLiteral("INSERT INTO stock_transaction (id, warehouse_id, item_id, quantity, type, stock_value, "
+                                                 "price_per_unit, transaction_type, unit_id, transaction_date, created_at, updated_at) VALUES ")
+                                  + moves.join(QStringLiteral(", ")));
+        database->customStatement(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, unit_id, price_per_unit, sub_total, "
+                                                 "taxable_amount, total_amount, total_discount, total_tax, discount_percentage, tax_percentage, "
+                                                 "created_at, updated_at) VALUES ")
+                                  + lines.join(QStringLiteral(", ")));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movement_totals WHERE item_id = %1").arg(k.item)), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT cum_lines FROM document_line_totals WHERE product_id = %1 AND unit_id = %2").arg(k.item, k.unit)), 3);
+        expectBothMatch(k.what);
+    }
+    expectLineSumsMatchLines("the line sums of the bill");
+}
