@@ -92,16 +92,20 @@ void appendUnsigned(std::string& out, std::uint64_t n)
 
 void appendKey(std::string& out, const char* key)
 {
-    const std::size_t n = std::strlen(key);
+    appendKey(out, std::string_view(key));
+}
+
+void appendKey(std::string& out, std::string_view key)
+{
     bool isPlain = true;
-    for (std::size_t i = 0; i < n && isPlain; ++i)
+    for (std::size_t i = 0; i < key.size() && isPlain; ++i)
         isPlain = plainByte(static_cast<unsigned char>(key[i]));
     if (isPlain) {
         out += '"';
-        out.append(key, n);
+        out.append(key);
         out += '"';
     } else {
-        appendString(out, std::string(key, n));
+        appendString(out, std::string(key));
     }
     out += ':';
 }
