@@ -59,7 +59,7 @@ void raiseAbove(SyncJson& body, const QString& type, qint64 highest)
     }
 }
 
-// PendingBodies::family of `type`, as a part of it instead of a text of its own.
+// The family of `type` (PendingBodies::family), as a part of it instead of a text of its own.
 QStringView familyPart(QStringView type)
 {
     if (type.startsWith(u"delete_"))
@@ -223,12 +223,7 @@ std::vector<SyncQueueData> candidates(const QStringList& kinds, const QString& r
 
 QString PendingBodies::family(const QString& type)
 {
-    if (type.startsWith(QLatin1String("delete_")))
-        return type.mid(7);
-    for (const char* suffix : {"_delete", "_update"})
-        if (type.endsWith(QLatin1String(suffix)))
-            return type.left(type.size() - int(qstrlen(suffix)));
-    return type;
+    return familyPart(type).toString();
 }
 
 bool PendingBodies::isDeletion(const QString& type)

@@ -404,11 +404,9 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     if (allInserted)
         written = std::move(inserted);
     // The per-warehouse stock of every item and warehouse the document touched (the old
-    // warehouse included) follows the movements as they now stand: one refresh per warehouse.
-    m_refreshed.clear();
+    // warehouse included) follows the movements as they now stand.
+    std::vector<std::pair<QString, QString>> touched;
     if (moves) {
-        std::vector<QString> warehouses;
-        std::map<QString, QStringList> itemsByWarehouse;
         std::set<QString> refreshed;
         for (const auto* order : {&newOrder, &storedOrder})
             for (const QString& key : *order) {
@@ -416,16 +414,27 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
                     continue;
                 const auto fresh = newGroups.find(key);
                 const StockTransactionModel& first = fresh != newGroups.end() ? prepared[fresh->second.front()] : storedGroups.at(key).front();
-                const QString& warehouse = first.warehouseId;
-                if (!itemsByWarehouse.count(warehouse))
-                    warehouses.push_back(warehouse);
-                itemsByWarehouse[warehouse] << first.itemId;
+                touched.emplace_back(first.warehouseId, first.itemId);
             }
-        for (const QString& warehouse : warehouses)
-            for (auto& [itemId, row] : refreshWarehouseStock(*getIt().get<AppDatabase>(), itemsByWarehouse[warehouse], warehouse))
-                m_refreshed[{warehouse, itemId}] = std::move(row);
     }
+    refreshStockOf(touched);
     return written;
+}
+
+void DocumentStock::refreshStockOf(const std::vector<std::pair<QString, QString>>& warehouseItems)
+{
+    std::vector<QString> warehouses;
+    std::map<QString, QStringList> itemsByWarehouse;
+    for (const auto& [warehouse, itemId] : warehouseItems) {
+        auto [items, added] = itemsByWarehouse.try_emplace(warehouse);
+        if (added)
+            warehouses.push_back(warehouse);
+        items->second << itemId;
+    }
+    m_refreshed.clear();
+    for (const QString& warehouse : warehouses)
+        for (auto& [itemId, row] : refreshWarehouseStock(*getIt().get<AppDatabase>(), itemsByWarehouse[warehouse], warehouse))
+            m_refreshed[{warehouse, itemId}] = std::move(row);
 }
 
 std::vector<StockTransactionModel> DocumentStock::removeMovements(const StockDocument& doc, const QDateTime& now)
@@ -457,17 +466,11 @@ std::vector<StockTransactionModel> DocumentStock::removeMovements(const StockDoc
             return groupOf[a] < groupOf[b];
         return stored[a].createdAt < stored[b].createdAt;
     });
-    // One refresh per warehouse, of its groups' items in the groups' order.
-    std::vector<QString> warehouses;
-    std::map<QString, QStringList> itemsByWarehouse;
+    // The stock of the groups' items, in the groups' order.
+    std::vector<std::pair<QString, QString>> touched;
     if (movesStock(doc.sale, doc.type))
-        for (const std::size_t first : firsts) {
-            const StockTransactionModel& m = stored[first];
-            auto [items, added] = itemsByWarehouse.try_emplace(m.warehouseId);
-            if (added)
-                warehouses.push_back(m.warehouseId);
-            items->second << m.itemId;
-        }
+        for (const std::size_t first : firsts)
+            touched.emplace_back(stored[first].warehouseId, stored[first].itemId);
     std::vector<QString> removedIds;
     removedIds.reserve(stored.size());
     std::vector<StockTransactionModel> written;
@@ -480,10 +483,7 @@ std::vector<StockTransactionModel> DocumentStock::removeMovements(const StockDoc
     }
     if (!removedIds.empty())
         getIt().get<StockTransactionRepository>()->softDeleteByIds(removedIds);
-    m_refreshed.clear();
-    for (const QString& warehouse : warehouses)
-        for (auto& [itemId, row] : refreshWarehouseStock(*getIt().get<AppDatabase>(), itemsByWarehouse[warehouse], warehouse))
-            m_refreshed[{warehouse, itemId}] = std::move(row);
+    refreshStockOf(touched);
     return written;
 }
 

@@ -143,6 +143,9 @@ public:
 
 private:
     std::vector<StockTransactionModel> storedMovements(const StockDocument& doc);
+    // Refreshes the per-warehouse stock of each (warehouse, item), one refresh per warehouse in
+    // the order the warehouses first come, and keeps the rows in m_refreshed (emptied first).
+    void refreshStockOf(const std::vector<std::pair<QString, QString>>& warehouseItems);
     double baseQuantityOf(const StockTransactionModel& movement, const ItemModel& item);
 
     ItemCache& m_items;
