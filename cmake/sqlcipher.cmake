@@ -52,9 +52,10 @@ if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_TH
   string(REPLACE "${sqlcipher_fixed}"
          "\n#ifndef MEMJOURNAL_DFLT_FILECHUNKSIZE\n# define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n#endif\n"
          sqlcipher_text "${sqlcipher_text}")
-  # The memory wrappers keep the blocks they free, wiped and still locked, for the next allocation
-  # of the same size (sqlcipher_locked_pool.c says why): the wrappers of allocation and release are
-  # renamed, and the pooled ones that call them go in before the reallocation, which uses them.
+  # The memory wrappers take blocks of up to 128 KiB from a locked arena of their own and keep the
+  # blocks they free there, wiped, for the next allocation of the same size (sqlcipher_locked_pool.c
+  # says why): the library's wrappers of allocation and release are renamed, and the arena's, which
+  # fall back on them, go in before the reallocation, which uses them.
   file(READ "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" sqlcipher_pool)
   function(sqlcipher_replace_once from to)
     string(FIND "${sqlcipher_text}" "${from}" at)

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,8 @@ struct Api {
     int (*close)(void*) = nullptr;
     void* (*malloc)(int) = nullptr;
     void (*free)(void*) = nullptr;
+    void* (*realloc)(void*, int) = nullptr;
+    int (*msize)(void*) = nullptr;
 };
 
 Api loadApi()
@@ -38,6 +41,8 @@ Api loadApi()
     api.close = reinterpret_cast<decltype(api.close)>(dlsym(api.handle, "sqlite3_close"));
     api.malloc = reinterpret_cast<decltype(api.malloc)>(dlsym(api.handle, "sqlite3_malloc"));
     api.free = reinterpret_cast<decltype(api.free)>(dlsym(api.handle, "sqlite3_free"));
+    api.realloc = reinterpret_cast<decltype(api.realloc)>(dlsym(api.handle, "sqlite3_realloc"));
+    api.msize = reinterpret_cast<decltype(api.msize)>(dlsym(api.handle, "sqlite3_msize"));
     return api;
 }
 
@@ -185,6 +190,24 @@ TEST(SqlcipherLibrary, AFreedBlockComesBackWipedAndLocked)
         std::memset(again, 0x5a, std::size_t(second)); // the whole of what was asked is there
         api.free(again);
     }
+    // A block grown keeps what it held, through larger sizes and past the largest the library
+    // keeps for itself (a sorter's or a big statement's), and reports at least what was asked.
+    ASSERT_TRUE(api.realloc && api.msize);
+    auto* grown = static_cast<char*>(api.malloc(100));
+    ASSERT_NE(grown, nullptr);
+    for (int i = 0; i < 100; ++i)
+        grown[i] = char('a' + i % 26);
+    for (int size : {120, 5000, 70000, 300000, 1000}) {
+        grown = static_cast<char*>(api.realloc(grown, size));
+        ASSERT_NE(grown, nullptr) << size;
+        EXPECT_GE(api.msize(grown), size);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(grown[i], char('a' + i % 26)) << size << " at " << i;
+        std::memset(grown + 100, 0x33, std::size_t(std::min(size, api.msize(grown)) - 100));
+        if (canLock)
+            EXPECT_GT(lockedKbAround(grown), 0) << size;
+    }
+    api.free(grown);
     api.close(db);
     dlclose(api.handle);
 }
