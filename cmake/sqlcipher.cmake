@@ -73,6 +73,13 @@ if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_TH
   sqlcipher_replace_once("static void *sqlcipher_mem_realloc(void *p, int n) {"
     "${sqlcipher_pool}\nstatic void *sqlcipher_mem_realloc(void *p, int n) {")
   unset(sqlcipher_pool)
+  # A B-tree balance that reorders its new pages swaps two pages' numbers through the lock-byte
+  # page's number, which no page ever keeps. The page cache took that number as the largest key it
+  # had seen and kept it until the next truncation, so the end of nearly every write transaction
+  # scanned the whole cache's hash (ten thousand pages here: a twentieth of a bill's deletion)
+  # instead of the few keys past the file's end. The passing number no longer counts.
+  sqlcipher_replace_once("  pCache->apHash[hNew] = pPage;\n  if( iNew>pCache->iMaxKey ){"
+    "  pCache->apHash[hNew] = pPage;\n  if( iNew>pCache->iMaxKey && iNew!=(unsigned int)(PENDING_BYTE/pCache->szPage)+1 ){")
   file(WRITE "${SQLCIPHER_BUILT_C}" "${sqlcipher_text}")
   unset(sqlcipher_text)
 endif()
