@@ -39,10 +39,12 @@ endif()
 # with a plain #define, so the copy compiled here lets the definition below set it. The chunks are
 # locked and wiped as before.
 set(SQLCIPHER_BUILT_C "${SQLCIPHER_DIR}/sqlite3-built.c")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c"
+             "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c")
 if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
    OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
-   OR "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}")
+   OR "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
+   OR "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}")
   file(READ "${SQLCIPHER_SRC}/sqlite3.c" sqlcipher_text)
   set(sqlcipher_fixed "\n#define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n")
   string(FIND "${sqlcipher_text}" "${sqlcipher_fixed}" sqlcipher_at)
@@ -80,6 +82,14 @@ if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_TH
   # instead of the few keys past the file's end. The passing number no longer counts.
   sqlcipher_replace_once("  pCache->apHash[hNew] = pPage;\n  if( iNew>pCache->iMaxKey ){"
     "  pCache->apHash[hNew] = pPage;\n  if( iNew>pCache->iMaxKey && iNew!=(unsigned int)(PENDING_BYTE/pCache->szPage)+1 ){")
+  # OpenSSL's algorithms are looked up once instead of at every page, and IVs are drawn 4 KiB at a
+  # time into a locked buffer (sqlcipher_openssl_reuse.c says why).
+  file(READ "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c" sqlcipher_reuse)
+  sqlcipher_replace_once("#define OPENSSL_CIPHER EVP_aes_256_cbc()\n" "${sqlcipher_reuse}")
+  unset(sqlcipher_reuse)
+  sqlcipher_replace_once("  mac = EVP_MAC_fetch(NULL, \"HMAC\", NULL);" "  mac = sqlcipher_openssl_fetched_hmac();")
+  sqlcipher_replace_once("  rc = RAND_bytes((unsigned char *)buffer, length);"
+    "  rc = sqlcipher_openssl_pooled_random((unsigned char *)buffer, length);")
   file(WRITE "${SQLCIPHER_BUILT_C}" "${sqlcipher_text}")
   unset(sqlcipher_text)
 endif()

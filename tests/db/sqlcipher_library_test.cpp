@@ -5,11 +5,15 @@
 
 #include <dlfcn.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -151,6 +155,53 @@ TEST(SqlcipherLibrary, AWriteStoppedHalfWayComesBackFromAJournalOfManyChunks)
     EXPECT_EQ(value("SELECT body FROM t WHERE id = 5000"), "kept");
     EXPECT_EQ(value("SELECT count(*) FROM seen"), "0");
     api.close(db);
+    dlclose(api.handle);
+}
+
+// The IV stored with each page (its reserve's first 16 bytes, before the HMAC) is fresh for every
+// page written: within a file over many transactions, and between a process and a child forked
+// from it after both have written, so no two pages anywhere share one.
+TEST(SqlcipherLibrary, EveryPageWrittenHasAnIvOfItsOwnAlsoAfterAFork)
+{
+    TempAppFolders folders;
+    Api api = loadApi();
+    ASSERT_NE(api.handle, nullptr) << dlerror();
+    constexpr int kPage = 4096;
+    constexpr int kReserve = 80; // a 16-byte IV and a 64-byte HMAC
+    const auto write = [&](const std::string& path) {
+        void* db = nullptr;
+        if (api.open(path.c_str(), &db) != 0)
+            return false;
+        bool ok = api.exec(db, "PRAGMA key = 'iv-key'; PRAGMA cipher_memory_security = ON; CREATE TABLE t (a);", nullptr, nullptr, nullptr) == 0;
+        for (int i = 0; ok && i < 20; ++i)
+            ok = api.exec(db, "INSERT INTO t SELECT printf('%.3000c', 'q') FROM (SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3);", nullptr,
+                          nullptr, nullptr)
+                == 0;
+        api.close(db);
+        return ok;
+    };
+    const std::string dir = folders.appSupport().toStdString();
+    // The parent draws IVs first, so any it had drawn ahead are there to be copied into the child.
+    ASSERT_TRUE(write(dir + "/before.sqlite"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(write(dir + "/child.sqlite") ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(write(dir + "/parent.sqlite"));
+
+    std::set<std::string> seen;
+    int pages = 0;
+    for (const char* name : {"/before.sqlite", "/child.sqlite", "/parent.sqlite"}) {
+        std::ifstream in(dir + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), std::size_t(10 * kPage)) << name;
+        for (std::size_t at = 0; at + kPage <= bytes.size(); at += kPage, ++pages)
+            EXPECT_TRUE(seen.insert(bytes.substr(at + kPage - kReserve, 16)).second) << name << " page " << at / kPage + 1;
+    }
+    EXPECT_EQ(int(seen.size()), pages);
     dlclose(api.handle);
 }
 
