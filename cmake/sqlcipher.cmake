@@ -82,14 +82,16 @@ if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_TH
   # instead of the few keys past the file's end. The passing number no longer counts.
   sqlcipher_replace_once("  pCache->apHash[hNew] = pPage;\n  if( iNew>pCache->iMaxKey ){"
     "  pCache->apHash[hNew] = pPage;\n  if( iNew>pCache->iMaxKey && iNew!=(unsigned int)(PENDING_BYTE/pCache->szPage)+1 ){")
-  # OpenSSL's algorithms are looked up once instead of at every page, and IVs are drawn 4 KiB at a
-  # time into a locked buffer (sqlcipher_openssl_reuse.c says why).
+  # OpenSSL's algorithms are looked up once instead of at every page, the HMAC runs on the digest
+  # fetched once, and IVs are drawn 4 KiB at a time into a locked buffer (sqlcipher_openssl_reuse.c
+  # says why). The library's own HMAC function, which names its algorithms at every call, stays in
+  # the copy unused under another name.
+  sqlcipher_replace_once("static int sqlcipher_openssl_hmac(\n" "static int sqlcipher_openssl_hmac_by_name(\n")
+  sqlcipher_replace_once("  rc = RAND_bytes((unsigned char *)buffer, length);"
+    "  rc = sqlcipher_openssl_pooled_random((unsigned char *)buffer, length);")
   file(READ "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c" sqlcipher_reuse)
   sqlcipher_replace_once("#define OPENSSL_CIPHER EVP_aes_256_cbc()\n" "${sqlcipher_reuse}")
   unset(sqlcipher_reuse)
-  sqlcipher_replace_once("  mac = EVP_MAC_fetch(NULL, \"HMAC\", NULL);" "  mac = sqlcipher_openssl_fetched_hmac();")
-  sqlcipher_replace_once("  rc = RAND_bytes((unsigned char *)buffer, length);"
-    "  rc = sqlcipher_openssl_pooled_random((unsigned char *)buffer, length);")
   file(WRITE "${SQLCIPHER_BUILT_C}" "${sqlcipher_text}")
   unset(sqlcipher_text)
 endif()
