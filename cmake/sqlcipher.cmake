@@ -92,6 +92,12 @@ if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_TH
   file(READ "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c" sqlcipher_reuse)
   sqlcipher_replace_once("#define OPENSSL_CIPHER EVP_aes_256_cbc()\n" "${sqlcipher_reuse}")
   unset(sqlcipher_reuse)
+  # A WAL frame went to the file in two writes, its 24-byte header and then its page: two trips
+  # through the file system for the same page of the log, hundreds a bill's commit. The two are
+  # put side by side and written at once, at the same offset; a torn frame is told by its
+  # checksum as before.
+  sqlcipher_replace_once("  walEncodeFrame(p->pWal, pPage->pgno, nTruncate, pData, aFrame);\n  rc = walWriteToLog(p, aFrame, sizeof(aFrame), iOffset);\n"
+    "  walEncodeFrame(p->pWal, pPage->pgno, nTruncate, pData, aFrame);\n  {\n    u8 *aWhole = (u8 *)sqlite3_malloc64(WAL_FRAME_HDRSIZE + (sqlite3_uint64)p->szPage);\n    if( aWhole ){\n      memcpy(aWhole, aFrame, WAL_FRAME_HDRSIZE);\n      memcpy(aWhole + WAL_FRAME_HDRSIZE, pData, p->szPage);\n      rc = walWriteToLog(p, aWhole, WAL_FRAME_HDRSIZE + p->szPage, iOffset);\n      sqlite3_free(aWhole);\n      return rc;\n    }\n  }\n  rc = walWriteToLog(p, aFrame, sizeof(aFrame), iOffset);\n")
   file(WRITE "${SQLCIPHER_BUILT_C}" "${sqlcipher_text}")
   unset(sqlcipher_text)
 endif()
