@@ -39,35 +39,35 @@ endif()
 # with a plain #define, so the copy compiled here lets the definition below set it. The chunks are
 # locked and wiped as before.
 set(SQLCIPHER_BUILT_C "${SQLCIPHER_DIR}/sqlite3-built.c")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c"
-             "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c")
-if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
-   OR "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}"
-   OR "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}")
-  file(READ "${SQLCIPHER_SRC}/sqlite3.c" sqlcipher_text)
-  set(sqlcipher_fixed "\n#define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n")
-  string(FIND "${sqlcipher_text}" "${sqlcipher_fixed}" sqlcipher_at)
-  if(sqlcipher_at EQUAL -1)
-    message(FATAL_ERROR "The SQLCipher amalgamation no longer defines MEMJOURNAL_DFLT_FILECHUNKSIZE as 1024")
+# The C text put into the copy (each file says why); a change to one writes the copy again.
+set(SQLCIPHER_INSERTED "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_openssl_reuse.c")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SQLCIPHER_INSERTED})
+set(sqlcipher_stale FALSE)
+foreach(source "${SQLCIPHER_SRC}/sqlite3.c" "${CMAKE_CURRENT_LIST_FILE}" ${SQLCIPHER_INSERTED})
+  if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${source}" IS_NEWER_THAN "${SQLCIPHER_BUILT_C}")
+    set(sqlcipher_stale TRUE)
   endif()
-  string(REPLACE "${sqlcipher_fixed}"
-         "\n#ifndef MEMJOURNAL_DFLT_FILECHUNKSIZE\n# define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n#endif\n"
-         sqlcipher_text "${sqlcipher_text}")
+endforeach()
+if(sqlcipher_stale)
+  file(READ "${SQLCIPHER_SRC}/sqlite3.c" sqlcipher_text)
+  # Each change to the copy replaces a text the amalgamation holds exactly once; any other
+  # amalgamation stops the build.
+  function(sqlcipher_replace_once from to)
+    string(FIND "${sqlcipher_text}" "${from}" at)
+    string(FIND "${sqlcipher_text}" "${from}" last REVERSE)
+    if(at EQUAL -1 OR NOT at EQUAL last)
+      message(FATAL_ERROR "The SQLCipher amalgamation is not as expected: ${from}")
+    endif()
+    string(REPLACE "${from}" "${to}" replaced "${sqlcipher_text}")
+    set(sqlcipher_text "${replaced}" PARENT_SCOPE)
+  endfunction()
+  sqlcipher_replace_once("\n#define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n"
+    "\n#ifndef MEMJOURNAL_DFLT_FILECHUNKSIZE\n# define MEMJOURNAL_DFLT_FILECHUNKSIZE 1024\n#endif\n")
   # The memory wrappers take blocks of up to 128 KiB from a locked arena of their own and keep the
   # blocks they free there, wiped, for the next allocation of the same size (sqlcipher_locked_pool.c
   # says why): the library's wrappers of allocation and release are renamed, and the arena's, which
   # fall back on them, go in before the reallocation, which uses them.
   file(READ "${CMAKE_CURRENT_LIST_DIR}/sqlcipher_locked_pool.c" sqlcipher_pool)
-  function(sqlcipher_replace_once from to)
-    string(FIND "${sqlcipher_text}" "${from}" at)
-    string(FIND "${sqlcipher_text}" "${from}" last REVERSE)
-    if(at EQUAL -1 OR NOT at EQUAL last)
-      message(FATAL_ERROR "The SQLCipher amalgamation's memory wrappers are not as expected: ${from}")
-    endif()
-    string(REPLACE "${from}" "${to}" replaced "${sqlcipher_text}")
-    set(sqlcipher_text "${replaced}" PARENT_SCOPE)
-  endfunction()
   sqlcipher_replace_once("static void *sqlcipher_mem_malloc(int n) {" "static void *sqlcipher_mem_malloc_unpooled(int n) {")
   sqlcipher_replace_once("static void sqlcipher_mem_free(void *p) {" "static void sqlcipher_mem_free_unpooled(void *p) {")
   sqlcipher_replace_once("static void sqlcipher_mem_shutdown(void *pAppData) {\n  default_mem_methods.xShutdown(pAppData);"
@@ -96,8 +96,23 @@ if(NOT EXISTS "${SQLCIPHER_BUILT_C}" OR "${SQLCIPHER_SRC}/sqlite3.c" IS_NEWER_TH
   # through the file system for the same page of the log, hundreds a bill's commit. The two are
   # put side by side and written at once, at the same offset; a torn frame is told by its
   # checksum as before.
-  sqlcipher_replace_once("  walEncodeFrame(p->pWal, pPage->pgno, nTruncate, pData, aFrame);\n  rc = walWriteToLog(p, aFrame, sizeof(aFrame), iOffset);\n"
-    "  walEncodeFrame(p->pWal, pPage->pgno, nTruncate, pData, aFrame);\n  {\n    u8 *aWhole = (u8 *)sqlite3_malloc64(WAL_FRAME_HDRSIZE + (sqlite3_uint64)p->szPage);\n    if( aWhole ){\n      memcpy(aWhole, aFrame, WAL_FRAME_HDRSIZE);\n      memcpy(aWhole + WAL_FRAME_HDRSIZE, pData, p->szPage);\n      rc = walWriteToLog(p, aWhole, WAL_FRAME_HDRSIZE + p->szPage, iOffset);\n      sqlite3_free(aWhole);\n      return rc;\n    }\n  }\n  rc = walWriteToLog(p, aFrame, sizeof(aFrame), iOffset);\n")
+  sqlcipher_replace_once([=[
+  walEncodeFrame(p->pWal, pPage->pgno, nTruncate, pData, aFrame);
+  rc = walWriteToLog(p, aFrame, sizeof(aFrame), iOffset);
+]=] [=[
+  walEncodeFrame(p->pWal, pPage->pgno, nTruncate, pData, aFrame);
+  {
+    u8 *aWhole = (u8 *)sqlite3_malloc64(WAL_FRAME_HDRSIZE + (sqlite3_uint64)p->szPage);
+    if( aWhole ){
+      memcpy(aWhole, aFrame, WAL_FRAME_HDRSIZE);
+      memcpy(aWhole + WAL_FRAME_HDRSIZE, pData, p->szPage);
+      rc = walWriteToLog(p, aWhole, WAL_FRAME_HDRSIZE + p->szPage, iOffset);
+      sqlite3_free(aWhole);
+      return rc;
+    }
+  }
+  rc = walWriteToLog(p, aFrame, sizeof(aFrame), iOffset);
+]=])
   file(WRITE "${SQLCIPHER_BUILT_C}" "${sqlcipher_text}")
   unset(sqlcipher_text)
 endif()
