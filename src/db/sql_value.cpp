@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -21,49 +24,71 @@ constexpr qint64 kMaxMillis = 8640000000000000LL;
 // Local-time conversions ask the C library for the zone each time; without TZ it re-reads the
 // zone file's state on every call. With TZ naming the system file the zone is read once; the file
 // is looked at again every few seconds and the zone re-read when it was replaced.
+//
+// Other threads read the environment at any time (the keyring's bus thread does, for its
+// messages' language), and adding a variable moves the environment's array from under them. So
+// TZ is added only while the process starts, before any thread exists, and from then on only its
+// value is replaced: that leaves the array where it is.
 class LocalZone {
 public:
+    LocalZone()
+    {
+        m_pinned = !std::getenv("TZ") && stat(kZoneFile, &m_seen) == 0;
+        if (m_pinned) {
+            setenv("TZ", kSpellings[0], 1);
+            tzset();
+        }
+    }
+
     void keepCurrent()
     {
-        const auto now = std::chrono::steady_clock::now();
-        if (now < m_nextCheck)
-            return;
-        m_nextCheck = now + std::chrono::seconds(5);
-        if (!m_decided) {
-            m_decided = true;
-            const char* tz = std::getenv("TZ");
-            m_pinned = !tz && stat(kZoneFile, &m_seen) == 0;
-            if (m_pinned) {
-                setenv("TZ", kPinned, 1);
-                tzset();
-            }
-            return;
-        }
         if (!m_pinned)
             return;
+        using std::chrono::nanoseconds;
+        const qint64 now = std::chrono::duration_cast<nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (now < m_nextCheck.load(std::memory_order_relaxed))
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (now < m_nextCheck.load(std::memory_order_relaxed))
+            return;
+        m_nextCheck.store(now + nanoseconds(std::chrono::seconds(5)).count(), std::memory_order_relaxed);
         struct stat now_;
         if (stat(kZoneFile, &now_) != 0 || (now_.st_ino == m_seen.st_ino && now_.st_mtime == m_seen.st_mtime && now_.st_dev == m_seen.st_dev))
             return;
         m_seen = now_;
-        unsetenv("TZ");
-        tzset(); // reads the replaced file
-        setenv("TZ", kPinned, 1);
+        // A TZ set since by someone else is theirs, and stays.
+        const char* tz = std::getenv("TZ");
+        if (!tz || (std::strcmp(tz, kSpellings[0]) != 0 && std::strcmp(tz, kSpellings[1]) != 0))
+            return;
+        // The C library reads the file again only when TZ's text changes: the other spelling of it.
+        m_spelling ^= 1;
+        setenv("TZ", kSpellings[m_spelling], 1);
         tzset();
-        ++m_generation;
+        m_generation.fetch_add(1, std::memory_order_release);
     }
 
     // Counts the re-readings of the zone file: a date-time made under an older count may be wrong.
-    quint64 generation() const { return m_generation; }
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
 
 private:
     static constexpr const char* kZoneFile = "/etc/localtime";
-    static constexpr const char* kPinned = ":/etc/localtime";
-    bool m_decided = false;
+    static constexpr const char* kSpellings[2] = {":/etc/localtime", ":/etc/./localtime"};
     bool m_pinned = false;
+    std::mutex m_mutex;
     struct stat m_seen {};
-    std::chrono::steady_clock::time_point m_nextCheck{};
-    quint64 m_generation = 0;
+    int m_spelling = 0;
+    std::atomic<qint64> m_nextCheck{0};
+    std::atomic<quint64> m_generation{0};
 };
+
+LocalZone& localZone()
+{
+    static LocalZone zone;
+    return zone;
+}
+
+// Made while the process starts: see LocalZone.
+[[maybe_unused]] const bool kLocalZoneMade = (localZone(), true);
 
 // The local date-times of stored seconds made lately on this thread (the same rows' times are
 // read again and again: a save reads its items, batches and party each time). A kept value is
@@ -166,7 +191,7 @@ QDateTime dateTimeFromSql(const SqlValue& v)
     const qint64 secs = intFromSql(v);
     if (secs > kMaxMillis / 1000 || secs < -kMaxMillis / 1000)
         throw RowMappingException(QStringLiteral("Stored date-time out of range: %1 seconds").arg(secs));
-    static LocalZone zone;
+    LocalZone& zone = localZone();
     zone.keepCurrent();
     thread_local LocalTimes made;
     if (const QDateTime* kept = made.find(secs, zone.generation()))

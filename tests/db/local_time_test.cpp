@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 // Stored seconds come back as local date-times under the zone the process has now: read again
 // and again, under a zone with summer time, across its changes and after the zone itself changes.
 
@@ -108,4 +110,22 @@ TEST_F(LocalTimeTest, RowsReadFromTheFileCarryTheLocalTimesOfTheirSeconds)
             }
         }
     }
+}
+
+// Other threads read the environment at any time (the keyring's bus thread does), and a variable
+// added moves the environment's array from under them: reading a stored date-time, the first time
+// in the process too, adds none.
+TEST(LocalTimeEnvironment, ReadingAStoredDateTimeAddsNoVariableToTheEnvironment)
+{
+    const auto count = [] {
+        int n = 0;
+        for (char** e = environ; *e; ++e)
+            ++n;
+        return n;
+    };
+    char** const before = environ;
+    const int variables = count();
+    EXPECT_EQ(db::dateTimeFromSql(db::SqlValue(qint64(1711846800))).toSecsSinceEpoch(), 1711846800);
+    EXPECT_EQ(count(), variables);
+    EXPECT_EQ(environ, before);
 }

@@ -67,7 +67,6 @@ bool PrivateKeyring::start(bool withSecretService)
         return false;
     }
     if (!m_envSaved) {
-        m_hadEnv = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
         m_savedEnv = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         m_envSaved = true;
     }
@@ -161,10 +160,10 @@ void PrivateKeyring::stop()
     // The store's connection goes before the bus it runs on.
     CredentialStore::resetForTests();
     if (m_envSaved) {
-        if (m_hadEnv)
-            qputenv("DBUS_SESSION_BUS_ADDRESS", m_savedEnv);
-        else
-            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        // Given back as a value, never taken away: the variable exists from the start (see the
+        // tests' main), and only replacing its value leaves the environment's array in place
+        // under the bus threads that read it.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_savedEnv);
         m_envSaved = false;
     }
     endDaemon(m_keyring);

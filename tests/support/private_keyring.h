@@ -37,6 +37,5 @@ private:
     QString m_address;
     QString m_error;
     bool m_envSaved = false;
-    bool m_hadEnv = false;
     QByteArray m_savedEnv;
 };

@@ -24,8 +24,11 @@ class FreshRegistries : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     // No test reaches the keyring of the session that runs it: the credential store (here and in
-    // the programs a test starts) finds no session bus unless a test gives it a private one.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // the programs a test starts) finds no session bus unless a test gives it a private one. The
+    // variable is kept, empty, rather than removed: a test that gives it a value then replaces one,
+    // which leaves the environment's array in place under the bus threads reading it, where adding
+    // a variable would move the array from under them.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray());
     QTemporaryDir runtimeFolder;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
