@@ -3,6 +3,7 @@
 #include "models/category_model.h"
 #include "models/tax_model.h"
 #include "models/unit_model.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -56,8 +57,9 @@ struct UnitText {
 UnitText parseUnitText(const QString& text);
 
 // A decimal number in floating-point notation (sign, fraction, exponent; blanks around allowed);
-// none for anything else (thousands separators, currency signs, "%", "inf", "nan").
-std::optional<double> readNumber(const QString& text);
+// none for anything else (thousands separators, currency signs, "%", "inf", "nan"): a cell is
+// read as the bill's editor reads a typed figure.
+using amounts::readNumber;
 // A cell that Excel turned into a number in exponent form ("8.90123E+12").
 bool looksLikeExcelExponent(const QString& text);
 bool isValidItemType(const QString& text);
