@@ -56,13 +56,17 @@ public:
         if (stat(kZoneFile, &now_) != 0 || (now_.st_ino == m_seen.st_ino && now_.st_mtime == m_seen.st_mtime && now_.st_dev == m_seen.st_dev))
             return;
         m_seen = now_;
-        // A TZ set since by someone else is theirs, and stays.
+        // The C library reads the file again only when TZ's text changes: the other spelling of
+        // it. A TZ set since by someone else is theirs, and stays.
         const char* tz = std::getenv("TZ");
-        if (!tz || (std::strcmp(tz, kSpellings[0]) != 0 && std::strcmp(tz, kSpellings[1]) != 0))
+        const char* other = nullptr;
+        if (tz && std::strcmp(tz, kSpellings[0]) == 0)
+            other = kSpellings[1];
+        else if (tz && std::strcmp(tz, kSpellings[1]) == 0)
+            other = kSpellings[0];
+        if (!other)
             return;
-        // The C library reads the file again only when TZ's text changes: the other spelling of it.
-        m_spelling ^= 1;
-        setenv("TZ", kSpellings[m_spelling], 1);
+        setenv("TZ", other, 1);
         tzset();
         m_generation.fetch_add(1, std::memory_order_release);
     }
@@ -76,7 +80,6 @@ private:
     bool m_pinned = false;
     std::mutex m_mutex;
     struct stat m_seen {};
-    int m_spelling = 0;
     std::atomic<qint64> m_nextCheck{0};
     std::atomic<quint64> m_generation{0};
 };
