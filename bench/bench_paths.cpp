@@ -10,6 +10,7 @@
 #include "db/repositories/staff_company_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
+#include "db/stock_movement_rule.h"
 #include "service_locator.h"
 #include "services/documents/document_sync.h"
 #include "services/staff_permission_service.h"
@@ -610,9 +611,20 @@ void printPages(PlainSql& plain, const std::string& path, const WalFrames& befor
 
 // The rowids the captured run's inserts wrote, and where the replay's same inserts wrote theirs:
 // a later statement naming a captured row by rowid (a follow-up's range, a list read by
-// json_each) names the replay's row instead.
+// json_each) names the replay's row instead. A movement's order key, its date and rowid in one
+// number (the stock totals' last_priced, bound by the few-movements path), is made again from the
+// replay's date and row: left as captured, it named the captured movement, and the replay's
+// change of its own newest movement skipped the rescan the program's change does.
 class RowidMoves {
 public:
+    // The captured run's clock window [from, until] and how far the replay moves its times.
+    RowidMoves(qint64 timesFrom, qint64 timesUntil, qint64 timesBy)
+        : m_timesFrom(timesFrom)
+        , m_timesUntil(timesUntil)
+        , m_timesBy(timesBy)
+    {
+    }
+
     void apply(CapturedStatement& s) const
     {
         for (auto& v : s.args) {
@@ -679,13 +691,26 @@ private:
         qint64 last;
         qint64 by;
     };
-    qint64 moved(qint64 n) const
+    qint64 movedRowid(qint64 n) const
     {
         for (const Range& r : m_ranges)
             if (n >= r.first && n <= r.last)
                 return n + r.by;
         return n;
     }
+    qint64 moved(qint64 n) const
+    {
+        if (n <= stock_rule::kOrderKeyRowids)
+            return movedRowid(n);
+        const qint64 date = n / stock_rule::kOrderKeyRowids + stock_rule::kOrderKeyEpoch;
+        const qint64 rowid = n % stock_rule::kOrderKeyRowids;
+        if (date < m_timesFrom || date > m_timesUntil)
+            return n;
+        return (date + m_timesBy - stock_rule::kOrderKeyEpoch) * stock_rule::kOrderKeyRowids + movedRowid(rowid);
+    }
+    qint64 m_timesFrom;
+    qint64 m_timesUntil;
+    qint64 m_timesBy;
     std::vector<Range> m_ranges;
 };
 
@@ -713,9 +738,10 @@ void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> 
         [&plain, path, floorRun, rounds = std::move(rounds)] {
             const Round& r = rounds[std::size_t(g_sameRound ? *floorRun - 1 : (*floorRun)++) % rounds.size()];
             auto fresh = withFreshIds(r.statements, r.made);
-            moveTimes(fresh, r.clockFrom, r.clockUntil, QDateTime::currentSecsSinceEpoch() - r.clockFrom);
+            const qint64 timesBy = QDateTime::currentSecsSinceEpoch() - r.clockFrom;
+            moveTimes(fresh, r.clockFrom, r.clockUntil, timesBy);
             const std::size_t from = std::min(r.timedFrom, fresh.size());
-            RowidMoves moves;
+            RowidMoves moves(r.clockFrom, r.clockUntil, timesBy);
             {
                 const PlainSql::Quiet quiet(plain);
                 for (std::size_t i = 0; i < from; ++i) {

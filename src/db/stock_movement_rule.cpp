@@ -45,12 +45,12 @@ QString lineConversionRateSql(const QString& l, const QString& i)
 
 QString orderKeySql(const QString& m)
 {
-    return QStringLiteral("((%1.transaction_date - 1500000000) * 4294967296 + %1.rowid)").arg(m);
+    return QStringLiteral("((%1.transaction_date - %2) * %3 + %1.rowid)").arg(m).arg(kOrderKeyEpoch).arg(kOrderKeyRowids);
 }
 
 QString undatedOrderKeySql(const QString& rowid, const QString& now)
 {
-    return QStringLiteral("((%1 - 1500000000) * 4294967296 + %2)").arg(now, rowid);
+    return QStringLiteral("((%1 - %3) * %4 + %2)").arg(now, rowid).arg(kOrderKeyEpoch).arg(kOrderKeyRowids);
 }
 
 } // namespace stock_rule

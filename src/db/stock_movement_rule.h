@@ -25,6 +25,8 @@ QString liveBaseQuantitySumSql();
 QString lineConversionRateSql(const QString& line, const QString& item);
 // A dated movement's place in time order: the date's offset from 2017 times 2^32 plus the rowid
 // keeps both exact in one integer for dates from 1922 to 2115. Null for an undated movement.
+inline constexpr long long kOrderKeyEpoch = 1500000000;
+inline constexpr long long kOrderKeyRowids = 4294967296;
 QString orderKeySql(const QString& movement);
 // The order key of an undated movement, which sorts as of the instant bound at `nowParameter`.
 QString undatedOrderKeySql(const QString& rowid, const QString& nowParameter);
