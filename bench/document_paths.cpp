@@ -100,6 +100,9 @@ public:
 
     // The next bill takes the items of `round`: each round has 20 of its own.
     void startRound(int round) { m_next = round * kLines; }
+    // The holder's items read again at the next save, as at a timed run: a round's items have
+    // left the holder's cache by the time its run comes round again.
+    void forgetItems() { m_cubit.clearItemCache(); }
 
     QString create() { return save(draft()); }
 
@@ -289,6 +292,7 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     const auto rounds = [&](const char* path, int first, const std::function<benchpaths::Round()>& captureOne) {
         return benchpaths::captureRounds(path, kRounds, [&](int r) {
             maker->startRound(first + r);
+            maker->forgetItems();
             return captureOne();
         });
     };

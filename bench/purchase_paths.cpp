@@ -147,6 +147,9 @@ public:
 
     // The next bill or return takes the items of `round`: each round has 20 of its own.
     void startRound(int round) { m_nextBill = m_nextReturn = round * kLines; }
+    // The holder's items read again at the next save, as at a timed run: a round's items have
+    // left the holder's cache by the time its run comes round again.
+    void forgetItems() { m_cubit.clearItemCache(); }
 
     // A new bill of `lineCount` lines; the drafted batch ids of its lines go into `batchIds` when
     // given.
@@ -350,6 +353,7 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     const auto rounds = [&](const char* path, int first, const std::function<benchpaths::Round()>& captureOne) {
         return benchpaths::captureRounds(path, kRounds, [&](int r) {
             maker->startRound(first + r);
+            maker->forgetItems();
             return captureOne();
         });
     };

@@ -73,6 +73,7 @@ public:
 
     std::optional<ItemModel> getCachedItem(const QString& itemId) { return m_items.get(itemId); }
     int itemCacheSize() const { return m_items.size(); }
+    void clearItemCache() { m_items.clear(); }
     // The id of the document the last successful create or update wrote.
     std::optional<QString> lastSavedId() const { return m_lastSavedId; }
 

@@ -104,8 +104,6 @@ public:
     }
     std::optional<OrderedJson> getLinkedPurchasePaymentTran(const QString& purchaseId) { return documentLinks(purchaseId); }
 
-    void clearItemCache() { m_items.clear(); }
-
 private:
     // The writes of a save in one transaction (synchronous); the id stored. Throw as saveNewPurchase.
     QString writeNew(PurchaseWrite& w, Written& written);
