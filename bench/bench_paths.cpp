@@ -268,6 +268,25 @@ std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>
     return out;
 }
 
+std::vector<CapturedStatement> withFreshText(std::vector<CapturedStatement> statements, const QString& made)
+{
+    if (made.isEmpty())
+        return statements;
+    static int replays = 0;
+    const QString fresh = made + QStringLiteral("-R%1").arg(++replays);
+    for (auto& s : statements)
+        for (auto& v : s.args)
+            if (const auto* text = std::get_if<QString>(&v); text && *text == made)
+                v = fresh;
+    return statements;
+}
+
+QString saleNumberOf(AppDatabase& db, const QString& saleId)
+{
+    const auto rows = db.customSelect(QStringLiteral("SELECT order_no FROM sales WHERE id = ?"), {db::toSql(saleId)});
+    return rows.empty() ? QString() : rows.front().readText(QStringLiteral("order_no"));
+}
+
 double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
 {
     PerfWindow profiled(true);

@@ -41,6 +41,14 @@ void pauseBetweenRuns();
 // whose id it read before writing (a bill looked up by its own new id): they get fresh ones too.
 std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds = {});
 
+// The statements with every bound text equal to `made` (the number the captured run gave its
+// bill) given a fresh one, another at each call. A replay that bound the captured number again
+// found the bills of every earlier replay in the number's duplicate check, which the program's
+// next number never finds.
+std::vector<CapturedStatement> withFreshText(std::vector<CapturedStatement> statements, const QString& made);
+// The number of bill `saleId` (empty when there is none).
+QString saleNumberOf(AppDatabase& db, const QString& saleId);
+
 // Runs the statements as plain prepared statements; the seconds taken.
 double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements);
 

@@ -189,6 +189,7 @@ void addPhoneEditorPaths(report_bench::Context& c)
                 captured = bill.save();
             });
         }
+        const QString number = benchpaths::saleNumberOf(*c.db, captured);
         benchpaths::printProfile(c.plain, "phone bill", statements);
         benchpaths::addPath(kBillPath, 30,
                             [] {
@@ -198,7 +199,9 @@ void addPhoneEditorPaths(report_bench::Context& c)
                                     bill.save();
                                 });
                             },
-                            [&plain = c.plain, statements, captured] { return benchpaths::replay(plain, withFreshIds(statements, {captured})); });
+                            [&plain = c.plain, statements, captured, number] {
+                                return benchpaths::replay(plain, benchpaths::withFreshText(withFreshIds(statements, {captured}), number));
+                            });
     }
 
     if (benchpaths::selected(kOpenPath)) {

@@ -190,6 +190,7 @@ void addCounterPaths(report_bench::Context& c)
     counter->fillCart();
     const auto checkoutStatements = capture(*c.db, [&] { counter->checkout(); });
     const std::vector<QString> checkoutMade{counter->pos().lastSaleId().value_or(QString())};
+    const QString checkoutNumber = benchpaths::saleNumberOf(*c.db, checkoutMade.front());
     benchpaths::printProfile(c.plain, "POS checkout", checkoutStatements, checkoutMade);
     benchpaths::addPath(checkoutPath, 30,
                         [counter] {
@@ -198,8 +199,8 @@ void addCounterPaths(report_bench::Context& c)
                             counter->fillCart();
                             return timed([&] { counter->checkout(); });
                         },
-                        [&plain = c.plain, checkoutStatements, checkoutMade] {
-                            return benchpaths::replay(plain, withFreshIds(checkoutStatements, checkoutMade));
+                        [&plain = c.plain, checkoutStatements, checkoutMade, checkoutNumber] {
+                            return benchpaths::replay(plain, benchpaths::withFreshText(withFreshIds(checkoutStatements, checkoutMade), checkoutNumber));
                         });
 
     const QString code = codeOf(4321 % std::max(1, c.size.items));
