@@ -6,6 +6,9 @@ bash scripts/install-deps.sh
 # co_await forms that g++ 12 miscompiles fail here, before the build, naming file:line.
 python3 scripts/check_co_await.py --self-test
 python3 scripts/check_co_await.py src tools
+# An optimised binary whose unwind tables could hide a function's entry (an exception there aborts
+# the process) is refused after its link; this proves the check finds the form.
+python3 scripts/check_unwind_tables.py --self-test
 # No #include climbs a layer (a repository reaching into a state holder, a service into cubit/...).
 python3 scripts/check_layers.py --self-test
 python3 scripts/check_layers.py src
@@ -26,4 +29,14 @@ bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-60}"
 ORVANE_CMAKE_ARGS="-DORVANE_SANITIZE=${ORVANE_SANITIZE:-ON} ${ORVANE_CMAKE_ARGS:-}" bash scripts/build.sh
 BUILD_DIR="${ORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${ORVANE_JOBS:-$(nproc)}" "$@"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${ORVANE_JOBS:-$(nproc)}" "$@" || status=$?
+# The same suite on the optimised build a shop runs (scripts/run.sh's configuration and folder,
+# with the tests): a fault that only the optimiser shows fails here. ORVANE_OPTIMISED_TESTS=0 skips it.
+if [ "${ORVANE_OPTIMISED_TESTS:-1}" != 0 ]; then
+  RUN_BUILD_DIR="${ORVANE_RUN_BUILD_DIR:-build-release}"
+  ORVANE_BUILD_DIR="$RUN_BUILD_DIR" ORVANE_BUILD_TYPE=RelWithDebInfo \
+    ORVANE_CMAKE_ARGS="-DORVANE_BUILD_TESTS=ON" bash scripts/build.sh
+  ctest --test-dir "$RUN_BUILD_DIR" --output-on-failure -j "${ORVANE_JOBS:-$(nproc)}" "$@" || status=$?
+fi
+exit "$status"
