@@ -323,23 +323,22 @@ void KeyringStartTest::runCase(const Case& c)
     // Where the keys are now: the originals, never replaced; a new folder's keys in one place.
     const QMap<QString, QString> inKeyring = keyringValues(keyring, folder);
     const QMap<QString, QString> inFile = fileValues(folder);
+    // Both keys in `place`: the originals where the folder had them, new ones of full length.
+    const auto bothKeysIn = [&](const QMap<QString, QString>& place) {
+        EXPECT_EQ(place.value(kDbName).size(), DatabaseKey::kLength);
+        EXPECT_FALSE(place.value(kPrefName).isEmpty());
+        if (c.made != Made::Fresh) {
+            EXPECT_EQ(place.value(kDbName), original.value(kDbName));
+            EXPECT_EQ(place.value(kPrefName), original.value(kPrefName));
+        }
+    };
     switch (c.keys) {
     case KeysEnd::InKeyring:
-        EXPECT_EQ(inKeyring.value(kDbName).size(), DatabaseKey::kLength);
-        EXPECT_FALSE(inKeyring.value(kPrefName).isEmpty());
-        if (c.made != Made::Fresh) {
-            EXPECT_EQ(inKeyring.value(kDbName), original.value(kDbName));
-            EXPECT_EQ(inKeyring.value(kPrefName), original.value(kPrefName));
-        }
+        bothKeysIn(inKeyring);
         EXPECT_FALSE(inFile.contains(kDbName) || inFile.contains(kPrefName)) << "the file keeps no key the keyring holds";
         break;
     case KeysEnd::InFile:
-        EXPECT_EQ(inFile.value(kDbName).size(), DatabaseKey::kLength);
-        EXPECT_FALSE(inFile.value(kPrefName).isEmpty());
-        if (c.made != Made::Fresh) {
-            EXPECT_EQ(inFile.value(kDbName), original.value(kDbName));
-            EXPECT_EQ(inFile.value(kPrefName), original.value(kPrefName));
-        }
+        bothKeysIn(inFile);
         EXPECT_EQ(PrivateFiles::modeOf(folder + QStringLiteral("/credentials.json")), 0600);
         EXPECT_EQ(inKeyring, stale) << "the keyring gained no key, and kept its own";
         break;
