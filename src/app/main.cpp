@@ -1,6 +1,7 @@
 #include "app/app_start_hooks.h"
 #include "app/first_frame_start.h"
 #include "app/my_app.h"
+#include "app/start_failure_box.h"
 #include "app/start_timing.h"
 #include "app_startup/app_startup.h"
 #include "app_startup/startup_wait.h"
@@ -11,7 +12,6 @@
 #include "service_locator.h"
 #include "services/documents/document_sync.h"
 #include "utils/logger/logger.h"
-#include "utils/utils_texts.h"
 #include "widgets/common/qt_file_dialogs.h"
 
 #include <QApplication>
@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         return 3;
     } catch (const std::exception& e) {
         loggerDavuveZaz().fatal(QStringLiteral("[Startup] Start-up failed: ") + QString::fromUtf8(e.what()));
-        QMessageBox::critical(nullptr, BuildFlavour::windowTitle(), utilsText(UtilsText::StartupPreferencesUnavailable));
+        StartFailureBox box(e);
+        box.exec();
         return 1;
     }
 

@@ -124,7 +124,8 @@ QCoro::Task<void> AppStartup::fillRegistry()
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Startup] The encrypted preference store could not be created: ")
                                 + QString::fromUtf8(e.what()));
-        throw std::runtime_error(std::string("the encrypted preference store could not be created: ") + e.what());
+        // As it is: the start's message names its cause and the next step.
+        throw;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "db/tables/stock_transaction_table.h"
 
 #include "db/database_key.h"
+#include "platform/key_store_failure.h"
 #include "db/migrations/migration_step.h"
 #include "db/migrations/migrator.h"
 #include "db/migrations/v42tov43.h"
@@ -88,6 +89,8 @@ std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
             loggerDavuveZaz().error(QStringLiteral("CRITICAL DATABASE ERROR: ") + text);
             if (const auto* missing = dynamic_cast<const DatabaseKeyMissing*>(&e))
                 DatabaseErrorStateService::storeMissingDatabaseKey(missing->databasePath());
+            else if (const auto* keys = dynamic_cast<const KeyStoreFailure*>(&e))
+                DatabaseErrorStateService::storeKeyStoreFailure(keys->cause(), keys->path());
             else
                 DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + text);
             DatabaseOpenOptions memoryOnly;

@@ -1,6 +1,7 @@
 #include "db/database_error_state_service.h"
 
 #include "generated/app_localizations.h"
+#include "utils/key_store_texts.h"
 #include "utils/logger/logger.h"
 
 namespace {
@@ -14,6 +15,31 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// The database error of a key failure, and back: the texts are shared with the start's own
+// message (key_store_texts).
+const std::pair<DatabaseErrorType, KeyStoreFailure::Cause> kKeyFailures[] = {
+    {DatabaseErrorType::keyringLocked, KeyStoreFailure::Cause::KeyringLocked},
+    {DatabaseErrorType::keyringNoAnswer, KeyStoreFailure::Cause::KeyringNoAnswer},
+    {DatabaseErrorType::keyFileUnreadable, KeyStoreFailure::Cause::Unreadable},
+    {DatabaseErrorType::keyNotKept, KeyStoreFailure::Cause::KeyNotKept},
+};
+
+bool isKeyFailure(DatabaseErrorType type)
+{
+    for (const auto& [t, cause] : kKeyFailures)
+        if (t == type)
+            return true;
+    return false;
+}
+
+KeyStoreTextKeys keyStoreTextKeys(DatabaseErrorType type)
+{
+    for (const auto& [t, cause] : kKeyFailures)
+        if (t == type)
+            return keyStoreTextKeys(cause);
+    return keyStoreTextKeys(KeyStoreFailure::Cause::KeyringNoAnswer);
 }
 
 } // namespace
@@ -35,6 +61,14 @@ QString toString(DatabaseErrorType type)
         return QStringLiteral("DatabaseErrorType.fileNotWritable");
     case DatabaseErrorType::keyMissing:
         return QStringLiteral("DatabaseErrorType.keyMissing");
+    case DatabaseErrorType::keyringLocked:
+        return QStringLiteral("DatabaseErrorType.keyringLocked");
+    case DatabaseErrorType::keyringNoAnswer:
+        return QStringLiteral("DatabaseErrorType.keyringNoAnswer");
+    case DatabaseErrorType::keyFileUnreadable:
+        return QStringLiteral("DatabaseErrorType.keyFileUnreadable");
+    case DatabaseErrorType::keyNotKept:
+        return QStringLiteral("DatabaseErrorType.keyNotKept");
     }
     return {};
 }
@@ -102,6 +136,16 @@ void DatabaseErrorStateService::storeMissingDatabaseKey(const QString& path)
                        DatabaseErrorType::keyMissing, path);
 }
 
+void DatabaseErrorStateService::storeKeyStoreFailure(KeyStoreFailure::Cause cause, const QString& path)
+{
+    DatabaseErrorType type = DatabaseErrorType::keyringNoAnswer;
+    for (const auto& [t, c] : kKeyFailures)
+        if (c == cause)
+            type = t;
+    // The stored text is the English one; the dialog shows it in the interface language.
+    storeCriticalError(lookupAppLocalizations(QStringLiteral("en"))->format(keyStoreTextKeys(type).message, {path}), type, path);
+}
+
 void DatabaseErrorStateService::storeFolderNotWritable(const QString& folder)
 {
     storeCriticalError(QStringLiteral("The program cannot write in the folder that holds the database file:\n\n") + folder
@@ -166,6 +210,11 @@ QString DatabaseErrorStateService::titleFor(DatabaseErrorType type)
         return QStringLiteral("Database File Cannot Be Written");
     case DatabaseErrorType::keyMissing:
         return QStringLiteral("Database Key Not on This Computer");
+    case DatabaseErrorType::keyringLocked:
+    case DatabaseErrorType::keyringNoAnswer:
+    case DatabaseErrorType::keyFileUnreadable:
+    case DatabaseErrorType::keyNotKept:
+        return lookupAppLocalizations(QStringLiteral("en"))->text(keyStoreTextKeys(type).title);
     }
     return {};
 }
@@ -184,7 +233,7 @@ QString DatabaseErrorStateService::displayTitle(const DatabaseError& error)
     case DatabaseErrorType::keyMissing:
         return loc("dbKeyMissingTitle");
     default:
-        return titleFor(error.type);
+        return isKeyFailure(error.type) ? loc(keyStoreTextKeys(error.type).title) : titleFor(error.type);
     }
 }
 
@@ -202,7 +251,7 @@ QString DatabaseErrorStateService::displayMessage(const DatabaseError& error)
     case DatabaseErrorType::keyMissing:
         return locFormat("dbKeyMissingMessage", {error.detail});
     default:
-        return error.message;
+        return isKeyFailure(error.type) ? locFormat(keyStoreTextKeys(error.type).message, {error.detail}) : error.message;
     }
 }
 

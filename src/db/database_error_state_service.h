@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/key_store_failure.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -10,7 +12,22 @@
 // whose key stayed in the keyring of another session).
 // folderNotWritable / fileNotWritable: the program may not write the database's folder or file
 // (permissions, a read-only drive); the file itself is fine.
-enum class DatabaseErrorType { critical, encryptionFailure, corruption, wrongKey, folderNotWritable, fileNotWritable, keyMissing };
+// keyringLocked / keyringNoAnswer: the keyring that may keep the database key stayed locked or
+// gave no answer; keyFileUnreadable: the credentials file may not be read; keyNotKept: a new key
+// could not be kept. No key was made or written.
+enum class DatabaseErrorType {
+    critical,
+    encryptionFailure,
+    corruption,
+    wrongKey,
+    folderNotWritable,
+    fileNotWritable,
+    keyMissing,
+    keyringLocked,
+    keyringNoAnswer,
+    keyFileUnreadable,
+    keyNotKept,
+};
 
 // "DatabaseErrorType.corruption" and its kin.
 QString toString(DatabaseErrorType type);
@@ -21,7 +38,8 @@ struct DatabaseError {
     DatabaseErrorType type = DatabaseErrorType::critical;
     QDateTime timestamp;
     // What the message was built around (the file's path for wrongKey, keyMissing, fileNotWritable and a
-    // damaged file's corruption, the folder's for folderNotWritable; empty otherwise).
+    // damaged file's corruption, the folder's for folderNotWritable, keyringLocked and
+    // keyringNoAnswer, the credentials file's for keyFileUnreadable and keyNotKept; empty otherwise).
     QString detail;
 
     QString toString() const;
@@ -41,6 +59,9 @@ public:
     static void storeWrongDatabaseKey(const QString& path);
     // No key for the encrypted file at `path` is kept here; the file was left as it is.
     static void storeMissingDatabaseKey(const QString& path);
+    // The database key could not be had (a keyring without a definite answer, a new key that
+    // could not be kept); nothing was written. `path` is what the text names.
+    static void storeKeyStoreFailure(KeyStoreFailure::Cause cause, const QString& path);
     // The folder that holds the database file, or the file itself, may not be written.
     static void storeFolderNotWritable(const QString& folder);
     static void storeFileNotWritable(const QString& path);

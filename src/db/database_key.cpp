@@ -1,9 +1,11 @@
 #include "db/database_key.h"
 
+#include "platform/app_paths.h"
+#include "platform/books_folder.h"
 #include "platform/credential_store.h"
-#include "platform/env_file.h"
+#include "platform/key_store_failure.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -21,19 +23,6 @@ QString DatabaseKey::generate()
     return key;
 }
 
-namespace {
-
-// A file of encrypted books: there, not empty, and not plain SQLite (which the opening converts).
-bool holdsEncryptedBooks(const QString& path)
-{
-    QFile f(path);
-    if (path.isEmpty() || !f.exists() || f.size() == 0 || !f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(16) != QByteArray("SQLite format 3\0", 16);
-}
-
-} // namespace
-
 DatabaseKeyMissing::DatabaseKeyMissing(const QString& databasePath)
     : std::runtime_error(("No key for the encrypted database file is kept on this computer: " + databasePath).toStdString())
     , m_path(databasePath)
@@ -47,24 +36,28 @@ QString DatabaseKey::resolve()
 
 QString DatabaseKey::resolve(const QString& databasePath)
 {
-    if (const auto fromEnv = EnvFile::value(QStringLiteral("DATABASE_KEY")); fromEnv && !fromEnv->isEmpty())
-        return *fromEnv;
-    const QString fromSettings = QSettings().value(QStringLiteral("DATABASE_KEY")).toString();
-    if (!fromSettings.isEmpty())
-        return fromSettings;
+    if (const QString configured = BooksFolder::configuredDatabaseKey(); !configured.isEmpty())
+        return configured;
     const QString credentialKey = QString::fromLatin1(kCredentialKey);
     const CredentialRead kept = CredentialStore::lookup(credentialKey);
     if (kept.found() && !kept.value.isEmpty())
         return kept.value;
-    if (kept.failed())
-        throw std::runtime_error("The credential store that keeps the database key could not be read");
+    const QString folder = databasePath.isEmpty() ? AppPaths::applicationSupportDir() : QFileInfo(databasePath).absolutePath();
     // A new key would not open these books, and kept in place of the missing one it would hide
     // that the key is elsewhere.
-    if (holdsEncryptedBooks(databasePath))
+    if (BooksFolder::holdsEncryptedBooks(databasePath)) {
+        if (kept.failed())
+            throw CredentialStore::unanswered(kept, folder, "The credential store that keeps the database key gave no answer");
         throw DatabaseKeyMissing(databasePath);
+    }
+    // The keyring may hold the key of books that were here: only a folder's first start makes
+    // one without a definite answer (in the file then).
+    if (kept.failed() && !CredentialStore::folderWasFresh())
+        throw CredentialStore::unanswered(kept, folder, "The credential store that keeps the database key gave no answer");
     const QString made = generate();
     if (!CredentialStore::write(credentialKey, made))
-        throw std::runtime_error("The database key could not be stored in the credential store");
+        throw KeyStoreFailure(KeyStoreFailure::Cause::KeyNotKept, CredentialStore::storePath(),
+                              "The database key could not be stored in the credential store");
     return made;
 }
 
@@ -76,6 +69,7 @@ std::vector<QString> DatabaseKey::storedKeys()
             keys.push_back(k);
     };
     add(QSettings().value(QStringLiteral("DATABASE_KEY")).toString());
-    add(CredentialStore::read(QString::fromLatin1(kCredentialKey)).value_or(QString()));
+    for (const QString& k : CredentialStore::keptValues(QString::fromLatin1(kCredentialKey)))
+        add(k);
     return keys;
 }

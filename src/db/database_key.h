@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/books_folder.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -18,21 +20,23 @@ private:
 };
 
 // The database key, a deployment setting: DATABASE_KEY from the environment file, else from the
-// settings; otherwise a random 104-character key made at first start and kept in the credential
-// store. The key is never logged.
+// settings; otherwise a random 104-character key made when the books are first made and kept in
+// the credential store. The key is never logged.
 class DatabaseKey {
 public:
-    // Throws std::runtime_error when a new key cannot be stored (a key that is not kept would make
-    // the file unreadable at the next start) or when the credential store gives no answer (it may
-    // hold the key: none is made over it).
+    // Throws KeyStoreFailure, having written nothing, when a new key cannot be stored (a key that
+    // is not kept would make the file unreadable at the next start) or when the keyring gives no
+    // definite answer (it may hold the key: none is made over it, except on the folder's first
+    // start, where the key goes to the credentials file).
     static QString resolve();
     // As resolve(), for the database file at `databasePath`: when that file already holds
     // encrypted books and no key is kept, throws DatabaseKeyMissing instead of making a key.
     static QString resolve(const QString& databasePath);
-    // The keys this installation keeps (the settings value, then the credential store's key),
-    // distinct and not empty, for a file that the key of resolve() does not open. Never makes one.
+    // The keys this installation keeps (the settings value, then the credential store's keys:
+    // the keyring's and a different copy in the file), distinct and not empty, for a file that
+    // the key of resolve() does not open. Never makes one.
     static std::vector<QString> storedKeys();
     static QString generate();
     static constexpr int kLength = 104;
-    static inline const char* kCredentialKey = "orvane_database_key";
+    static inline const char* kCredentialKey = BooksFolder::kDatabaseKeyName;
 };

@@ -2,9 +2,8 @@
 
 #include "db/database_key.h"
 #include "db/opening_steps.h"
-#include "platform/app_paths.h"
+#include "platform/books_folder.h"
 #include "platform/private_files.h"
-#include "platform/env_file.h"
 #include "db/database_error_state_service.h"
 #include "db/windows_sqlite3_service.h"
 #include "utils/logger/logger.h"
@@ -77,8 +76,7 @@ bool openedReadOnly(db::SqliteConnection& c)
 DatabaseOpenOptions DatabaseOpenOptions::standard()
 {
     DatabaseOpenOptions o;
-    const QString name = EnvFile::value(QStringLiteral("DATABASE_NAME")).value_or(QString());
-    o.path = AppPaths::applicationSupportDir() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("inventory_test.sqlite") : name);
+    o.path = BooksFolder::booksFile();
     o.key = DatabaseKey::resolve(o.path);
     for (const QString& k : DatabaseKey::storedKeys())
         if (k != o.key)

@@ -3,15 +3,19 @@
 #include <QString>
 #include <QStringList>
 
-// What a look-up in a credential store found: the value, no value under that name, or no answer
-// (the store could not be reached or read; a caller must not take that for "absent").
+// What a look-up in a credential store found: the value, no value under that name, or no answer.
+// Locked: the keyring stayed locked (its unlock prompt was closed), so its items could not be read;
+// Failed: the store could not be reached or read (an error, a timeout). Neither is "absent": the
+// key may be there, and a caller must not make one over it.
 struct CredentialRead {
-    enum class Status { Found, Absent, Failed };
+    enum class Status { Found, Absent, Locked, Failed };
     Status status = Status::Absent;
     QString value;
 
     bool found() const { return status == Status::Found; }
-    bool failed() const { return status == Status::Failed; }
+    // No definite answer (locked or failed).
+    bool failed() const { return status == Status::Failed || status == Status::Locked; }
+    bool locked() const { return status == Status::Locked; }
 };
 
 // One place that keeps named secrets of this installation. Values never reach the log, an error

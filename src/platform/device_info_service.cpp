@@ -72,7 +72,14 @@ DeviceInfoService::DeviceInfoService(Platform platform)
     if (!m_platform.deviceInfo)
         m_platform.deviceInfo = &DeviceInfo::read;
     if (!m_platform.readCredential)
-        m_platform.readCredential = [](const QString& key) { return CredentialStore::read(key); };
+        m_platform.readCredential = [](const QString& key) -> std::optional<QString> {
+            // A keyring that gave no definite answer may hold the id: the fallback is used, and
+            // nothing is written over it.
+            const CredentialRead kept = CredentialStore::lookup(key);
+            if (kept.failed())
+                throw std::runtime_error("the credential store gave no answer");
+            return kept.found() ? std::optional<QString>(kept.value) : std::nullopt;
+        };
     if (!m_platform.writeCredential)
         m_platform.writeCredential = [](const QString& key, const QString& value) { return CredentialStore::write(key, value); };
 }

@@ -8,12 +8,15 @@
 
 // The encrypted key-value preference store: a small file in the application-support folder
 // sealed with libsodium's secretbox. The store key is a deployment setting (PREFERENCES_KEY in
-// the environment file); without one, a random key is made on first use and kept in the
-// credential store. Every write reaches the disk before the call returns.
+// the environment file); without one, a random key is made when the store is first made and kept
+// in the credential store (never where a kept key may exist: see init()). Every write reaches the
+// disk before the call returns.
 class EncryptedPreferences {
 public:
-    // Opens (or creates) the process-wide store. Throws std::runtime_error when the file exists
-    // but cannot be opened with the key, or when no key can be obtained.
+    // Opens (or creates) the process-wide store. Throws KeyStoreFailure, having written nothing,
+    // when the file exists and no kept key opens it, when the keyring gives no definite answer
+    // about the key, or when a new key cannot be kept. Where the books here have no key on this
+    // computer, the store is made in memory only for this start (no key is made, nothing written).
     static EncryptedPreferences& init();
     // The process-wide store; init() must have run.
     static EncryptedPreferences& instance();
@@ -35,12 +38,17 @@ public:
     void clear();
 
     QString filePath() const { return m_path; }
+    // True in a start whose books have no key here: the values live in memory only.
+    bool keptInMemoryOnly() const { return m_unkept; }
 
 private:
     EncryptedPreferences(QString path, QByteArray key, QJsonObject values);
+    // Writes the values unless this start keeps them in memory only.
+    void keep();
     void persist();
 
     QString m_path;
     QByteArray m_key;
     QJsonObject m_values;
+    bool m_unkept = false;
 };

@@ -8,10 +8,15 @@
 // GLib's headers name a structure member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
+// The object-path calls (libsecret's "unstable" part, unchanged since 0.15) ask the service
+// itself; the object calls answer from proxies whose state may be stale.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
 #include <sys/stat.h>
+
+#include <vector>
 
 namespace {
 
@@ -20,9 +25,11 @@ constexpr int kBusCallTimeoutMs = 5000;
 
 const SecretSchema* credentialSchema()
 {
+    // Items are found by their attributes alone, so that one put back by hand (secret-tool store
+    // store <folder> name <key>, as the README shows) is found too; stored ones carry the schema.
     static const SecretSchema schema = {
         "in.orvane.pro.Credential",
-        SECRET_SCHEMA_NONE,
+        SECRET_SCHEMA_DONT_MATCH_NAME,
         {
             {"store", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {"name", SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -107,6 +114,42 @@ GDBusConnection* openBus(const QString& address, QString* why)
         *why = QStringLiteral("the session bus cannot be reached: ") + takeErrorText(error);
     g_clear_error(&error);
     return bus;
+}
+
+// A property of an object of the Secret Service, read from the service at this moment.
+GVariant* secretProperty(GDBusConnection* bus, const QString& path, const char* interface, const char* property)
+{
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, kServiceName, path.toUtf8().constData(), "org.freedesktop.DBus.Properties", "Get",
+                                                  g_variant_new("(ss)", interface, property), G_VARIANT_TYPE("(v)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, nullptr, &error);
+    g_clear_error(&error);
+    if (!reply)
+        return nullptr;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    g_variant_unref(reply);
+    return value;
+}
+
+// A list of object paths from libsecret, freed with it.
+struct Paths {
+    gchar** list = nullptr;
+    Paths() = default;
+    Paths(const Paths&) = delete;
+    Paths& operator=(const Paths&) = delete;
+    ~Paths() { g_strfreev(list); }
+    bool empty() const { return !list || !list[0]; }
+};
+
+// Object paths as libsecret takes them: pointers into `texts`, ended by a null.
+std::vector<const gchar*> pathArray(const std::vector<QByteArray>& texts)
+{
+    std::vector<const gchar*> array;
+    for (const QByteArray& t : texts)
+        array.push_back(t.constData());
+    array.push_back(nullptr);
+    return array;
 }
 
 } // namespace
@@ -202,25 +245,92 @@ std::unique_ptr<SecretServiceKeyring> SecretServiceKeyring::connect(const QStrin
     return std::unique_ptr<SecretServiceKeyring>(new SecretServiceKeyring(std::move(handles), storeFolder));
 }
 
+QStringList SecretServiceKeyring::lockedCollections(bool* ok)
+{
+    *ok = false;
+    GVariant* collections = secretProperty(m_handles->bus, QStringLiteral("/org/freedesktop/secrets"), "org.freedesktop.Secret.Service", "Collections");
+    if (!collections)
+        return {};
+    QStringList locked;
+    bool answered = g_variant_is_of_type(collections, G_VARIANT_TYPE("ao"));
+    GVariantIter iter;
+    const gchar* path = nullptr;
+    if (answered) {
+        g_variant_iter_init(&iter, collections);
+        while (answered && g_variant_iter_next(&iter, "&o", &path)) {
+            GVariant* state = secretProperty(m_handles->bus, QString::fromUtf8(path), "org.freedesktop.Secret.Collection", "Locked");
+            if (!state || !g_variant_is_of_type(state, G_VARIANT_TYPE_BOOLEAN))
+                answered = false;
+            else if (g_variant_get_boolean(state))
+                locked << QString::fromUtf8(path);
+            if (state)
+                g_variant_unref(state);
+        }
+    }
+    g_variant_unref(collections);
+    *ok = answered;
+    return answered ? locked : QStringList();
+}
+
 CredentialRead SecretServiceKeyring::read(const QString& key)
 {
     const CredentialAttributes attributes(m_storeFolder, key);
-    GError* error = nullptr;
-    SecretValue* value = secret_service_lookup_sync(m_handles->service, credentialSchema(), attributes.table, nullptr, &error);
-    if (error) {
-        g_clear_error(&error);
-        if (value)
-            secret_value_unref(value);
-        return {CredentialRead::Status::Failed, {}};
+    const CredentialRead failed{CredentialRead::Status::Failed, {}};
+    for (;;) {
+        // The service's own answer (no cached object): the matching items, open and locked,
+        // without a prompt.
+        Paths open;
+        Paths locked;
+        GError* error = nullptr;
+        if (!secret_service_search_for_dbus_paths_sync(m_handles->service, credentialSchema(), attributes.table, nullptr, &open.list,
+                                                       &locked.list, &error)) {
+            m_lastProblem = QStringLiteral("the keyring did not answer the search: ") + takeErrorText(error);
+            return failed;
+        }
+        if (!open.empty()) {
+            SecretValue* value = secret_service_get_secret_for_dbus_path_sync(m_handles->service, open.list[0], nullptr, &error);
+            const gchar* text = value ? secret_value_get_text(value) : nullptr;
+            CredentialRead result = failed;
+            if (text)
+                result = {CredentialRead::Status::Found, QString::fromUtf8(text)};
+            else
+                m_lastProblem = QStringLiteral("the keyring did not give the secret: ") + (error ? takeErrorText(error) : QStringLiteral("no text"));
+            g_clear_error(&error);
+            if (value)
+                secret_value_unref(value);
+            return result;
+        }
+        // No open item: a locked item, or a locked collection (whose items a service need not
+        // show: gnome-keyring shows none of a keyring it has not unlocked yet), may hold the key.
+        std::vector<QByteArray> toUnlock;
+        for (gchar** p = locked.list; p && *p; ++p)
+            toUnlock.emplace_back(*p);
+        if (toUnlock.empty()) {
+            bool asked = false;
+            for (const QString& path : lockedCollections(&asked))
+                toUnlock.push_back(path.toUtf8());
+            if (!asked) {
+                m_lastProblem = QStringLiteral("the keyring did not say which collections are locked");
+                return failed;
+            }
+        }
+        if (toUnlock.empty())
+            return {CredentialRead::Status::Absent, {}};
+        if (m_promptsLeft <= 0) {
+            m_lastProblem = QStringLiteral("the keyring stayed locked");
+            return {CredentialRead::Status::Locked, {}};
+        }
+        --m_promptsLeft;
+        std::vector<const gchar*> paths = pathArray(toUnlock);
+        Paths unlocked;
+        secret_service_unlock_dbus_paths_sync(m_handles->service, paths.data(), nullptr, &unlocked.list, &error);
+        if (error) {
+            m_lastProblem = QStringLiteral("the keyring did not answer the unlock: ") + takeErrorText(error);
+            return failed;
+        }
+        // Unlocked or not, the search runs again: a closed prompt is asked once more, and an
+        // unlocked collection shows its items now.
     }
-    if (!value)
-        return {CredentialRead::Status::Absent, {}};
-    const gchar* text = secret_value_get_text(value);
-    CredentialRead result{CredentialRead::Status::Failed, {}};
-    if (text)
-        result = {CredentialRead::Status::Found, QString::fromUtf8(text)};
-    secret_value_unref(value);
-    return result;
 }
 
 bool SecretServiceKeyring::write(const QString& key, const QString& value)
@@ -234,6 +344,8 @@ bool SecretServiceKeyring::write(const QString& key, const QString& value)
     const gboolean stored = secret_service_store_sync(m_handles->service, credentialSchema(), attributes.table,
                                                       SECRET_COLLECTION_DEFAULT, label.constData(), secretValue, nullptr, &error);
     secret_value_unref(secretValue);
+    if (!stored)
+        m_lastProblem = QStringLiteral("the keyring did not keep it: ") + (error ? takeErrorText(error) : QStringLiteral("no reason given"));
     g_clear_error(&error);
     return stored;
 }

@@ -22,14 +22,32 @@ public:
     // Whether the bus at `address` has the Secret Service now (owned, not merely startable).
     static bool serviceRunsOn(const QString& address);
 
+    // A closed unlock prompt is asked once more; after that this connection takes the keyring as
+    // locked and asks no more.
+    static constexpr int kUnlockPrompts = 2;
+
+    // Found only from an unlocked item; Absent only when no item matches and no collection is
+    // locked (a locked collection may hold it). A locked item or collection is unlocked through
+    // the keyring's prompt (at most kUnlockPrompts of them on this connection); when it stays
+    // locked the answer is Locked, and an error or a timeout is Failed.
     CredentialRead read(const QString& key) override;
+    // Stores into the default collection (the keyring may prompt to unlock or to make it); false,
+    // with lastProblem() saying why, when the keyring did not keep the value.
     bool write(const QString& key, const QString& value) override;
     bool remove(const QString& key) override;
+    // Why the last write or read was not answered, in words (never a secret).
+    QString lastProblem() const { return m_lastProblem; }
 
 private:
     struct Handles;
     explicit SecretServiceKeyring(std::unique_ptr<Handles> handles, QString storeFolder);
 
+    // The collections that are locked now, asked of the service itself (not a cached property);
+    // none when the question fails (`ok` false).
+    QStringList lockedCollections(bool* ok);
+
     std::unique_ptr<Handles> m_handles;
     QString m_storeFolder;
+    int m_promptsLeft = kUnlockPrompts;
+    QString m_lastProblem;
 };

@@ -24,7 +24,6 @@ enum class UtilsText {
     OptionLandscape,
     OptionPaper2Inch,
     OptionPaper3Inch,
-    StartupPreferencesUnavailable,
     BooksOpenElsewhere,
 };
 

@@ -336,7 +336,9 @@ TEST_F(StartupTest, AToolkitErrorDuringStartUpLandsInTheDailyLog)
         << "the stack starts at the code that reported the error";
     EXPECT_TRUE(text.contains(QStringLiteral("│ #0   StartupTest_AToolkitError")));
     EXPECT_FALSE(text.contains(QStringLiteral("info only")));
-    EXPECT_EQ(text.count(QStringLiteral("┌")), 1) << "one event: the critical; the warning and the info stay out";
+    // The tests' session has no keyring: the start says so once, in the daily file too.
+    EXPECT_EQ(text.count(QStringLiteral("No keyring in this session")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("┌")), 2) << "two events: the missing keyring and the critical; the warning and the info stay out";
 }
 
 TEST_F(StartupTest, WindowStepFindsOnlyTheExactTitle)

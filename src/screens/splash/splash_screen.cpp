@@ -6,6 +6,7 @@
 #include "platform/code_patch_updater.h"
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
+#include "screens/splash/key_file_notice.h"
 #include "screens/splash/passcode_gate.h"
 #include "screens/splash/stored_database_error_dialog.h"
 #include "utils/app_colors.h"
@@ -179,6 +180,10 @@ QCoro::Task<void> SplashScreen::startUp()
         co_await checkAndShowStoredErrors(this);
         co_return;
     }
+    // Keys that went to the credentials file because the keyring could not keep them.
+    co_await showKeyFileNoticeOnce(this);
+    if (!self || !isCurrent())
+        co_return;
     // While the splash waits, a thread of its own reads what the dashboard opens with, so that
     // the dashboard finds its pages in the connection's cache; it hands the database back before
     // anything here writes or decides.
