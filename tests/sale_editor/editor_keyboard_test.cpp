@@ -324,6 +324,44 @@ TEST_F(EditorKeyboardTest, CustomerSearchPicksTheHighlightedCustomerAndEscapeClo
     EXPECT_EQ(screen->cubit()->state().selectedParty->id, QStringLiteral("cust-2"));
 }
 
+// A whole sale bill by keys alone, as a shopkeeper makes one: the customer typed and taken with
+// Down and Enter, Tab along the details to "Price: With Tax" (chosen with Down), Tab into the item
+// cell, the item typed and taken, its quantity typed, Ctrl+S. The bill is stored with the
+// customer, the line and the price choice.
+TEST_F(EditorKeyboardTest, AWholeSaleBillByKeysAlone)
+{
+    auto screen = showSaleBill();
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    auto* price = screen->findChild<QComboBox*>(QStringLiteral("priceTaxTypePicker"));
+    ASSERT_TRUE(waitUntil([&] { return focused() == partyField(*screen); }));
+    type(QStringLiteral("cust-2"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().selectedParty.has_value(); }));
+    EXPECT_EQ(screen->cubit()->state().selectedParty->id, QStringLiteral("cust-2"));
+    ASSERT_TRUE(tabTo(price, 8)) << "\"Price\" is not within eight Tabs of the number: " << describe(focused());
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().priceTaxType == PriceTaxType::inclusive; })) << price->currentText().toStdString();
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), table->rowWidget(0)->itemCell()->lineEdit()) << describe(focused());
+    type(QStringLiteral("item-b"));
+    ASSERT_TRUE(waitUntil([&] { return table->rowWidget(0)->itemCell()->shownLabels() == QStringList{QStringLiteral("item-b")}; }));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focused() == table->rowWidget(0)->qtyCell()->edit(); })) << describe(focused());
+    type(QStringLiteral("3"));
+    shot(screen.get(), QStringLiteral("bill_by_keys"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return saleCount(2) == 1; }));
+    const auto rows = database->customSelect(
+        QStringLiteral("SELECT s.customer_id AS c, s.price_tax_type AS p, i.quantity AS q FROM sales s JOIN sale_items i ON i.sale_id = s.id "
+                       "WHERE s.type = 2 AND s.deleted_at IS NULL"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().readText(QStringLiteral("c")), QStringLiteral("cust-2"));
+    EXPECT_EQ(rows.front().readInt(QStringLiteral("p")), 1);
+    EXPECT_DOUBLE_EQ(rows.front().readReal(QStringLiteral("q")), 3.0);
+}
+
 // A bill's customer changes by keys: typing another name lists what the search found, not the
 // customer chosen before, so Down and Enter take the one typed.
 TEST_F(EditorKeyboardTest, TheCustomerChangesByTypingAnotherNameThenDownAndEnter)
