@@ -25,6 +25,26 @@ protected:
     }
     static void key(Qt::Key k) { test_support::pressKey(k, {}, 20); }
     static void type(const QString& text) { test_support::typeKeys(text, 20); }
+
+    // A Payment In opened over `window` as the payments list opens it (the panel sliding in from
+    // the right), for `party` when given, with the focus moved by Tab into its party field.
+    void openPaymentIn(QWidget& window, std::optional<PartyModel> party)
+    {
+        show(&window, QStringLiteral("payment_in_host"));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        PaymentFormArgs args;
+        args.paymentType = code(PaymentDirection::paymentIn);
+        args.party = std::move(party);
+        opening = std::make_unique<QCoro::Task<bool>>(showCreatePaymentDialog(&window, args));
+        ASSERT_TRUE(test_support::waitFor([&] { return (dialog = window.findChild<CreatePaymentDialogDesktop*>()) != nullptr; }));
+        ASSERT_TRUE(test_support::waitFor([&] { return dialog->partyPick()->items().size() >= 2; }));
+        ASSERT_TRUE(test_support::waitFor([&] { return focused() && dialog->isAncestorOf(focused()); }));
+        ASSERT_TRUE(test_support::tabTo(dialog->partyPick()->lineEdit(), 10)) << "Tab stops at " << test_support::describeWidget(focused());
+    }
+
+    std::unique_ptr<QCoro::Task<bool>> opening;
+    CreatePaymentDialogDesktop* dialog = nullptr;
 };
 
 } // namespace
@@ -35,18 +55,8 @@ protected:
 TEST_F(PickListsByKeysTest, PaymentInTakesThePartyTypedThenDownAndEnter)
 {
     QWidget window;
-    show(&window, QStringLiteral("payment_in_host"));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    PaymentFormArgs args;
-    args.paymentType = code(PaymentDirection::paymentIn);
-    auto opening = showCreatePaymentDialog(&window, args);
-    CreatePaymentDialogDesktop* dialog = nullptr;
-    ASSERT_TRUE(test_support::waitFor([&] { return (dialog = window.findChild<CreatePaymentDialogDesktop*>()) != nullptr; }));
-    ASSERT_TRUE(test_support::waitFor([&] { return dialog->partyPick()->items().size() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(openPaymentIn(window, std::nullopt));
     QLineEdit* field = dialog->partyPick()->lineEdit();
-    ASSERT_TRUE(test_support::waitFor([&] { return focused() && dialog->isAncestorOf(focused()); }));
-    ASSERT_TRUE(test_support::tabTo(field, 10)) << "Tab stops at " << test_support::describeWidget(focused());
     QTest::keyClicks(field, QStringLiteral("Sures"));
     QTest::keyClick(focused(), Qt::Key_Down);
     QTest::keyClick(focused(), Qt::Key_Return);
@@ -63,19 +73,8 @@ TEST_F(PickListsByKeysTest, PaymentInTakesThePartyTypedThenDownAndEnter)
 TEST_F(PickListsByKeysTest, PaymentInChangesItsPartyByTypingThenDownAndEnter)
 {
     QWidget window;
-    show(&window, QStringLiteral("payment_in_host"));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    PaymentFormArgs args;
-    args.paymentType = code(PaymentDirection::paymentIn);
-    args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
-    auto opening = showCreatePaymentDialog(&window, args);
-    CreatePaymentDialogDesktop* dialog = nullptr;
-    ASSERT_TRUE(test_support::waitFor([&] { return (dialog = window.findChild<CreatePaymentDialogDesktop*>()) != nullptr; }));
-    ASSERT_TRUE(test_support::waitFor([&] { return dialog->partyPick()->items().size() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(openPaymentIn(window, repo<PartyRepository>()->getById(QStringLiteral("p-1"))));
     QLineEdit* field = dialog->partyPick()->lineEdit();
-    ASSERT_TRUE(test_support::waitFor([&] { return focused() && dialog->isAncestorOf(focused()); }));
-    ASSERT_TRUE(test_support::tabTo(field, 10)) << "Tab stops at " << test_support::describeWidget(focused());
     EXPECT_EQ(field->text(), QStringLiteral("Ramesh Traders"));
     field->selectAll();
     type(QStringLiteral("Sures"));

@@ -115,18 +115,26 @@ protected:
         key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return focused() == table.rowWidget(0)->qtyCell()->edit(); })) << describe(focused());
     }
-    // Takes 2 from the first batch and confirms, once the batch dialog is open.
-    static void pickFirstBatchWhenTheDialogOpens(bool& picked)
+    // Runs `act` on the batch dialog once it is open.
+    static void whenTheBatchDialogOpens(std::function<void(BatchSelectionDialog*)> act)
     {
         auto poll = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weak = poll;
-        *poll = [weak, &picked] {
+        *poll = [weak, act = std::move(act)] {
             auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
                 if (auto again = weak.lock())
                     QTimer::singleShot(20, [again] { (*again)(); });
                 return;
             }
+            act(dialog);
+        };
+        QTimer::singleShot(20, [poll] { (*poll)(); });
+    }
+    // Takes 2 from the first batch and confirms, once the batch dialog is open.
+    static void pickFirstBatchWhenTheDialogOpens(bool& picked)
+    {
+        whenTheBatchDialogOpens([&picked](BatchSelectionDialog* dialog) {
             const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
             if (fields.isEmpty())
                 return;
@@ -135,8 +143,7 @@ protected:
             QTest::keyClicks(fields[0], QStringLiteral("2"));
             picked = true;
             dialog->findChild<QPushButton*>(QStringLiteral("batchConfirm"))->click();
-        };
-        QTimer::singleShot(20, [poll] { (*poll)(); });
+        });
     }
 
     template <typename Screen>
@@ -261,22 +268,18 @@ TEST_F(EditorKeyboardTest, SaleBillTabFollowsTheReadingOrder)
 // the sections that kind has.
 TEST_F(EditorKeyboardTest, EveryDocumentFormsTabFollowsItsReadingOrder)
 {
-    for (qint64 type : {1, 3, 4}) {
-        SCOPED_TRACE("sale kind " + std::to_string(type));
-        SaleEditorOpening o;
-        o.type = type;
-        auto screen = showEditor<CreateSaleOrderScreenDesktop>(o);
-        shot(screen.get(), QStringLiteral("sale_kind_%1").arg(type));
-        expectTabRun(*screen);
-    }
-    for (qint64 type : {1, 2, 3}) {
-        SCOPED_TRACE("purchase kind " + std::to_string(type));
-        PurchaseEditorOpening o;
-        o.type = type;
-        auto screen = showEditor<CreatePurchaseOrderScreenDesktop>(o);
-        shot(screen.get(), QStringLiteral("purchase_kind_%1").arg(type));
-        expectTabRun(*screen);
-    }
+    const auto walk = [this]<typename Screen, typename Opening>(const char* side, std::initializer_list<qint64> kinds) {
+        for (qint64 type : kinds) {
+            SCOPED_TRACE(std::string(side) + " kind " + std::to_string(type));
+            Opening o;
+            o.type = type;
+            auto screen = showEditor<Screen>(o);
+            shot(screen.get(), QStringLiteral("%1_kind_%2").arg(QString::fromLatin1(side)).arg(type));
+            expectTabRun(*screen);
+        }
+    };
+    walk.template operator()<CreateSaleOrderScreenDesktop, SaleEditorOpening>("sale", {1, 3, 4});
+    walk.template operator()<CreatePurchaseOrderScreenDesktop, PurchaseEditorOpening>("purchase", {1, 2, 3});
 }
 
 // Down then Enter takes the customer the search found; Escape closes the list and the add-customer
@@ -617,15 +620,7 @@ TEST_F(EditorKeyboardTest, TheItemListsStockAndTheBatchQuantityShowWhole)
 
     chooseItemInFirstRow(*table, QStringLiteral("item-a"));
     bool checked = false;
-    auto poll = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weak = poll;
-    *poll = [weak, &checked] {
-        auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (auto again = weak.lock())
-                QTimer::singleShot(20, [again] { (*again)(); });
-            return;
-        }
+    whenTheBatchDialogOpens([&checked](BatchSelectionDialog* dialog) {
         for (QLineEdit* box : dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"))) {
             box->setText(QStringLiteral("12345.125"));
             EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 4) << "a quantity box of " << box->width();
@@ -633,8 +628,7 @@ TEST_F(EditorKeyboardTest, TheItemListsStockAndTheBatchQuantityShowWhole)
         }
         checked = true;
         dialog->reject();
-    };
-    QTimer::singleShot(20, [poll] { (*poll)(); });
+    });
     QTest::mouseClick(table->rowWidget(0)->qtyCell()->suffix(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return checked && !QApplication::activeModalWidget(); }));
 }
