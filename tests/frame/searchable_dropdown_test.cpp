@@ -175,6 +175,8 @@ TEST_F(DropdownTest, AsynchronousSearchHandsTheTextOutAndShowsTheAnswerWhileOpen
     type(QStringLiteral("ra"));
     EXPECT_EQ(searches.last(), QStringLiteral("ra"));
     EXPECT_EQ(dropdown->rowCount(), 0); // the caller's answer has not come yet
+    EXPECT_EQ(dropdown->highlightedRow(), -1); // new text: no highlight from the rows before
+    key(Qt::Key_Down);
     // The answer arrives later, while the list is still open.
     QTimer::singleShot(20, [this] { dropdown->setItems({{"7", "Ravi Traders"}, {"8", "Rahul"}}); });
     QTest::qWait(60);
@@ -251,4 +253,33 @@ TEST_F(DropdownTest, ALongChoiceShowsFromItsStart)
     dropdown->setSelectedItem(std::nullopt);
     dropdown->setSelectedItem(Option{"2", longName});
     EXPECT_EQ(dropdown->lineEdit()->cursorPosition(), 0);
+}
+
+// A searched list whose answer leaves out the option chosen before: what is being typed stays in
+// the field, and Down and Enter take the first option the search found.
+TEST_F(DropdownTest, ASearchAnswerWithoutTheEarlierChoiceKeepsTheTypingAndDownEnterTakesItsFirst)
+{
+    make(fruit(), [this](Dropdown::Options& o) {
+        o.selectedItem = Option{"1", "Apple"};
+        o.config.filterLocally = false;
+        o.config.onSearchChanged = [this](const QString& t) {
+            std::vector<Option> found;
+            for (const Option& x : fruit())
+                if (x.name.contains(t, Qt::CaseInsensitive))
+                    found.push_back(x);
+            dropdown->setItems(found);
+        };
+    });
+    focusField();
+    dropdown->lineEdit()->selectAll();
+    type(QStringLiteral("ba"));
+    EXPECT_EQ(dropdown->lineEdit()->text(), QStringLiteral("ba"));
+    QTest::qWait(5);
+    EXPECT_EQ(dropdown->shownLabels(), (QStringList{QStringLiteral("Banana"), QStringLiteral("Cabbage"), QStringLiteral("Grab Bag")}));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTest::qWait(5);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0]->id, QStringLiteral("2"));
+    EXPECT_EQ(dropdown->lineEdit()->text(), QStringLiteral("Banana"));
 }

@@ -216,6 +216,10 @@ TEST_F(MasterReposTest, PartyLiveTotalsFollowCommitsOfTheSessionCompany)
     std::vector<qint64> counts;
     auto sub = parties->getBalanceSummaryByPartyType([&](const std::map<QString, double>& m) { sums.push_back(m); });
     auto countSub = parties->watchCountByType(1, [&](qint64 n) { counts.push_back(n); });
+    // The sums of one kind of party, as a party tab shows them.
+    std::map<QString, double> customerSums, supplierSums;
+    auto customerSub = parties->getBalanceSummaryByPartyType([&](const std::map<QString, double>& m) { customerSums = m; }, 1);
+    auto supplierSub = parties->getBalanceSummaryByPartyType([&](const std::map<QString, double>& m) { supplierSums = m; }, 2);
     ASSERT_EQ(sums.size(), 1u);
     EXPECT_DOUBLE_EQ(sums.back().at(QStringLiteral("toReceive")), 0.0);
 
@@ -235,6 +239,8 @@ TEST_F(MasterReposTest, PartyLiveTotalsFollowCommitsOfTheSessionCompany)
     ASSERT_EQ(sums.size(), 2u) << "one notification per transaction";
     EXPECT_DOUBLE_EQ(sums.back().at(QStringLiteral("toReceive")), 300.0);
     EXPECT_DOUBLE_EQ(sums.back().at(QStringLiteral("toPay")), 120.0);
+    EXPECT_EQ(customerSums, (std::map<QString, double>{{QStringLiteral("toReceive"), 300.0}, {QStringLiteral("toPay"), 0.0}}));
+    EXPECT_EQ(supplierSums, (std::map<QString, double>{{QStringLiteral("toReceive"), 0.0}, {QStringLiteral("toPay"), 120.0}}));
     EXPECT_EQ(counts, (std::vector<qint64>{0, 1}));
     EXPECT_EQ(parties->getCountByType(QStringLiteral("c1")), 1);
     EXPECT_EQ(parties->getCountByType(std::nullopt), 0);

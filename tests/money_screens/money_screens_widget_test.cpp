@@ -116,6 +116,33 @@ TEST_F(MoneyScreensWidgetTest, PartyTabsListTheCustomersWithTheirBalancesAndTheD
     EXPECT_EQ(suppliers.selectedTab(), 1);
 }
 
+// Each party tab sums the balances of its own kind: with customers owing 1,000 and no supplier
+// the Suppliers tab has nothing to receive or pay, and a supplier added later shows there alone,
+// at once.
+TEST_F(MoneyScreensWidgetTest, EachPartyTabSumsTheBalancesOfItsOwnKind)
+{
+    PartyTabScreen tabs(14);
+    show(&tabs, QStringLiteral("party_tabs_suppliers"));
+    ASSERT_EQ(tabs.selectedTab(), 1);
+    const auto figures = [&](int tab) {
+        QStringList out;
+        for (const char* name : {"summaryToReceive", "summaryToPay", "summaryNet"})
+            out << child<QLabel>(tabs.screen(tab), name)->text();
+        return out;
+    };
+    const QStringList none{QStringLiteral("₹0.00"), QStringLiteral("₹0.00"), QStringLiteral("₹0.00")};
+    QTRY_COMPARE(figures(0), (QStringList{QStringLiteral("₹1,000.00"), QStringLiteral("₹0.00"), QStringLiteral("₹1,000.00")}));
+    EXPECT_EQ(figures(1), none);
+
+    auto c = PartiesCompanion::insert(kCompany, QString(), QStringLiteral("Kisan Agro"), 2);
+    c.id = QStringLiteral("s-1");
+    c.totalBalance = 250.0;
+    c.typeOfBalance = 2;
+    database->insert(database->parties(), c);
+    QTRY_COMPARE(figures(1), (QStringList{QStringLiteral("₹0.00"), QStringLiteral("₹250.00"), QStringLiteral("-₹250.00")}));
+    EXPECT_EQ(figures(0), (QStringList{QStringLiteral("₹1,000.00"), QStringLiteral("₹0.00"), QStringLiteral("₹1,000.00")}));
+}
+
 // The party filter opens centred over the list and hands back what its button chose: "Apply" the
 // choice it shows (the list's own, here a descending sort by balance), "Clear" the starting values;
 // closed with Escape it hands back nothing. Each time the dialog is gone afterwards.

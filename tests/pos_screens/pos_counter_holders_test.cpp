@@ -1,6 +1,7 @@
 #include "sale_editor/sale_editor_fixture.h"
 
 #include "cubit/pos/pos_cubit.h"
+#include "generated/app_localizations.h"
 #include "composition/pos_registrations.h"
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/repositories/pos_terminal_session_repository.h"
@@ -170,6 +171,70 @@ TEST_F(PosCounterHolders, ScanKeysAndCashPaymentByKeysAlone)
     const auto rows = database->customSelect(QStringLiteral("SELECT total_amount AS t FROM sales WHERE is_pos_entry = 1"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows.front().readReal(QStringLiteral("t")), due);
+}
+
+// A shop without a default bank account takes cash only, and the payment says why UPI is missing
+// and where to set it up: F12 on this counter shows the note under the Cash tile. Each state of
+// the default bank account gives its own note (or the UPI tile), whole, in every language.
+TEST_F(PosCounterHolders, APaymentWithoutUpiSaysWhatIsMissing)
+{
+    PosScreenDesktop* pos = open();
+    typeText(QStringLiteral("item-a-code"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return quantityOf(QStringLiteral("item-a")) == 1; }));
+    press(Qt::Key_F12);
+    PosPaymentDialog* pay = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        pay = host->findChild<PosPaymentDialog*>();
+        return pay && focusedWidget() && pay->isAncestorOf(focusedWidget());
+    }));
+    EXPECT_EQ(pay->findChild<QPushButton*>(QStringLiteral("posMethod_upi")), nullptr);
+    auto* why = pay->findChild<QLabel*>(QStringLiteral("posUpiMissing"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), loc("posUpiNoDefaultBank"));
+    shot(QStringLiteral("counter-payment-no-upi"));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !host->findChild<PosPaymentDialog*>(); }));
+    (void)pos;
+
+    AccountModel bank;
+    bank.id = QStringLiteral("bank-x");
+    bank.companyId = kCompany;
+    bank.name = QStringLiteral("HDFC");
+    bank.type = 1;
+    bank.isDefault = true;
+    const struct {
+        const char* what;
+        std::optional<OrderedJson> details;
+        const char* note; // none: the UPI tile shows
+    } cases[] = {{"no UPI id", OrderedJson{{"print_upi_qr_code", true}}, "posUpiNoUpiId"},
+                 {"QR code off", OrderedJson{{"upi_id", "shree@hdfc"}, {"print_upi_qr_code", false}}, "posUpiNoUpiId"},
+                 {"no details", std::nullopt, "posUpiNoUpiId"},
+                 {"UPI id and QR code", OrderedJson{{"upi_id", "shree@hdfc"}, {"print_upi_qr_code", true}}, nullptr}};
+    for (const char* language : {"en", "hi", "gu", "mr"}) {
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.what);
+            PosPaymentDialog::Input in;
+            in.totalAmount = 100;
+            in.defaultBankAccount = bank;
+            in.defaultBankAccount->details = c.details;
+            PosPaymentDialog dialog(cubit, in);
+            dialog.QWidget::show();
+            QTest::qWait(20);
+            auto* note = dialog.findChild<QLabel*>(QStringLiteral("posUpiMissing"));
+            EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("posMethod_upi")) != nullptr, c.note == nullptr);
+            if (!c.note) {
+                EXPECT_EQ(note, nullptr);
+                continue;
+            }
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text(), loc(c.note));
+            EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "the note is cut";
+        }
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 
 TEST_F(PosCounterHolders, AZeroQuantityNamesItsItemAndTooLargeDiscountsAreNotSent)

@@ -580,12 +580,18 @@ TEST_F(ReportScreenStates, StatementAndExpenseRowsAreNumbered)
     EXPECT_EQ(row(expenses, 0)[5], Utils::formatAmount(700));
 }
 
-// The GSTR-1, GST rate and day book CSV files are plain UTF-8 from their first byte; the expense
-// transaction file keeps its byte-order mark. Each is saved from its screen and read back.
-TEST_F(ReportScreenStates, GstAndDayBookCsvFilesStartWithoutAByteOrderMark)
+// The GSTR-1, GST rate, day book and the four point-of-sale CSV files are plain UTF-8 from their
+// first byte; the expense transaction file keeps its byte-order mark. Each is saved from its
+// screen and read back.
+TEST_F(ReportScreenStates, GstDayBookAndPointOfSaleCsvFilesStartWithoutAByteOrderMark)
 {
     saveSale(2, QStringLiteral("61"), QDateTime::currentDateTime().addSecs(-600), QStringLiteral("cust-1"), 118.0,
              {taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 18, 18, false)});
+    // A point-of-sale bill of today paid in cash, for the four point-of-sale files.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString pos = saveSale(2, QStringLiteral("P-61"), now.addSecs(-60).date() == now.date() ? now.addSecs(-60) : now, QStringLiteral("cust-1"),
+                                 236.0, {taxed(saleLine(QStringLiteral("item-a"), 2, 100), 200, 36, 18, false)}, {}, {pay(1, 236.0, QStringLiteral("acc-cash"))});
+    database->customStatement(QStringLiteral("UPDATE sales SET is_pos_entry = 1 WHERE id = ?"), {db::toSql(pos)}, {QStringLiteral("sales")});
     addExpenseCategory(QStringLiteral("cat-1"), QStringLiteral("Rent"), std::nullopt);
     addExpense(QStringLiteral("e-1"), QDateTime::currentDateTime().addSecs(-300), QStringLiteral("cat-1"), 500);
     getIt().replaceLazySingletonForTests<reports::ReportFileWriter>(
@@ -596,7 +602,13 @@ TEST_F(ReportScreenStates, GstAndDayBookCsvFilesStartWithoutAByteOrderMark)
     const struct {
         ReportType type;
         bool byteOrderMark;
-    } cases[] = {{ReportType::gstr1, false}, {ReportType::gstrRateReport, false}, {ReportType::dayBook, false},
+    } cases[] = {{ReportType::gstr1, false},
+                 {ReportType::gstrRateReport, false},
+                 {ReportType::dayBook, false},
+                 {ReportType::counterWiseSales, false},
+                 {ReportType::dailySalesSummary, false},
+                 {ReportType::taxSummaryReport, false},
+                 {ReportType::paymentModeReport, false},
                  {ReportType::expenseTransactionReport, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(reportTypeName(c.type).toStdString());

@@ -2,6 +2,7 @@
 #include "support/shop_keys.h"
 
 #include "app/button_enter_key.h"
+#include "generated/app_localizations.h"
 
 #include "db/repositories/tax_group_repository.h"
 #include "screens/parties/party_form_desktop.h"
@@ -25,6 +26,7 @@
 #include "support/wait_and_shots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -113,18 +115,26 @@ protected:
         key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return focused() == table.rowWidget(0)->qtyCell()->edit(); })) << describe(focused());
     }
-    // Takes 2 from the first batch and confirms, once the batch dialog is open.
-    static void pickFirstBatchWhenTheDialogOpens(bool& picked)
+    // Runs `act` on the batch dialog once it is open.
+    static void whenTheBatchDialogOpens(std::function<void(BatchSelectionDialog*)> act)
     {
         auto poll = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weak = poll;
-        *poll = [weak, &picked] {
+        *poll = [weak, act = std::move(act)] {
             auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
                 if (auto again = weak.lock())
                     QTimer::singleShot(20, [again] { (*again)(); });
                 return;
             }
+            act(dialog);
+        };
+        QTimer::singleShot(20, [poll] { (*poll)(); });
+    }
+    // Takes 2 from the first batch and confirms, once the batch dialog is open.
+    static void pickFirstBatchWhenTheDialogOpens(bool& picked)
+    {
+        whenTheBatchDialogOpens([&picked](BatchSelectionDialog* dialog) {
             const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
             if (fields.isEmpty())
                 return;
@@ -133,8 +143,7 @@ protected:
             QTest::keyClicks(fields[0], QStringLiteral("2"));
             picked = true;
             dialog->findChild<QPushButton*>(QStringLiteral("batchConfirm"))->click();
-        };
-        QTimer::singleShot(20, [poll] { (*poll)(); });
+        });
     }
 
     template <typename Screen>
@@ -149,8 +158,10 @@ protected:
         return f ? f->lineEdit() : nullptr;
     }
 
-    // What Tab should visit on a new bill of either side, as the user sees the page: party and
-    // details, the first grid row's open cells, the charges, the payments, the notes, Save.
+    // What Tab visits on a new bill of either side, as the page is read: party and details, the
+    // items line (barcode, the price choice), the first grid row's open cells and "Add Row", the
+    // charges, the payments, the notes, the summary beside them, the bottom bar from Print to
+    // Save, then the header (back arrow, pickers) before the party field again.
     template <typename Screen>
     static std::vector<QWidget*> expectedTabRun(Screen& screen)
     {
@@ -160,54 +171,87 @@ protected:
         run.push_back(screen.template findChild<QLineEdit*>(QStringLiteral("orderNoField")));
         run.push_back(dateField(screen, "orderDateField"));
         run.push_back(dateField(screen, "dueDateField"));
-        run.push_back(screen.template findChild<QLineEdit*>(QStringLiteral("referenceNoField")));
-        run.push_back(dateField(screen, "referenceDateField"));
-        GridRowWidget* row = screen.template findChild<OrderItemTable*>(QStringLiteral("orderItemTable"))->rowWidget(0);
+        if (auto* reference = screen.template findChild<QLineEdit*>(QStringLiteral("referenceNoField")); reference && reference->isVisible()) {
+            run.push_back(reference);
+            run.push_back(dateField(screen, "referenceDateField"));
+        }
+        run.push_back(screen.template findChild<QLineEdit*>(QStringLiteral("barcodeField")));
+        run.push_back(screen.template findChild<QComboBox*>(QStringLiteral("priceTaxTypePicker")));
+        auto* table = screen.template findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+        GridRowWidget* row = table->rowWidget(0);
         run.push_back(row->itemCell()->lineEdit());
         run.push_back(row->qtyCell()->edit());
         run.push_back(row->priceCell()->edit()); // no unit choice and no discount before an item and a price
         run.push_back(row->taxCell()->lineEdit());
         run.push_back(row->totalCell()->edit());
         run.push_back(row->descriptionCell()->edit());
-        auto* charges = screen.template findChild<AdditionalChargesSection*>();
-        run.push_back(charges->card()->head());
-        run.push_back(charges->card()->addButton());
-        auto* payments = screen.template findChild<PaymentDetailsSection*>();
-        run.push_back(payments->card()->head());
-        run.push_back(payments->card()->addButton());
-        for (const char* notes : {"referenceNotesField", "termsField"})
+        run.push_back(table->addRowButton());
+        if (auto* charges = screen.template findChild<AdditionalChargesSection*>()) {
+            run.push_back(charges->card()->head());
+            run.push_back(charges->card()->addButton());
+        }
+        if (auto* payments = screen.template findChild<PaymentDetailsSection*>()) {
+            run.push_back(payments->card()->head());
+            run.push_back(payments->card()->addButton());
+        }
+        for (const char* notes : {"advanceNoteField", "referenceNotesField", "termsField"})
             if (auto* section = screen.template findChild<NotesSection*>(QString::fromLatin1(notes)))
                 run.push_back(section->card()->head());
-        run.push_back(screen.template findChild<QPushButton*>(QStringLiteral("saveButton")));
+        if (auto* roundOff = screen.template findChild<QCheckBox*>(QStringLiteral("roundOffCheck")); roundOff && roundOff->isVisible())
+            run.push_back(roundOff);
+        for (const char* button : {"uploadBillButton", "printButton", "linkPaymentButton", "paymentHistoryButton", "saveAndNewButton", "saveButton"})
+            if (auto* b = screen.template findChild<QPushButton*>(QString::fromLatin1(button)); b && b->isVisible())
+                run.push_back(b);
+        run.push_back(screen.template findChild<QWidget*>(QStringLiteral("backButton")));
+        for (const char* picker : {"firmPicker", "warehousePicker"})
+            if (auto* p = screen.template findChild<QComboBox*>(QString::fromLatin1(picker)); p && p->isVisible())
+                run.push_back(p);
+        // The header's pickers stand in their own order at the right; reading order takes them
+        // left to right.
+        std::stable_sort(run.end() - std::ptrdiff_t(std::count_if(run.begin(), run.end(), [](QWidget* w) {
+                                       return w && (w->objectName() == QLatin1String("firmPicker") || w->objectName() == QLatin1String("warehousePicker"));
+                                   })),
+                         run.end(), [&](QWidget* a, QWidget* b) { return a->mapTo(&screen, QPoint()).x() < b->mapTo(&screen, QPoint()).x(); });
         return run;
     }
 
+    // Tab walks `expectedTabRun` from the party field round to the party field again, and
+    // Shift+Tab walks it back; every step names where the focus went. (The run is looked up
+    // again at each step: the summary draws its rows anew when the figures change.)
     template <typename Screen>
     void expectTabRun(Screen& screen)
     {
-        ASSERT_TRUE(waitUntil([&] { return focused() == partyField(screen); })) << "the new bill starts in " << describe(focused());
-        const std::vector<QWidget*> run = expectedTabRun(screen);
-        for (size_t i = 1; i < run.size(); ++i) {
-            ASSERT_NE(run[i], nullptr) << "step " << i;
+        ASSERT_TRUE(waitUntil([&] { return focused() == partyField(screen); })) << "the new document starts in " << describe(focused());
+        const size_t n = expectedTabRun(screen).size();
+        for (size_t i = 1; i <= n; ++i) {
             key(Qt::Key_Tab);
-            ASSERT_EQ(focused(), run[i]) << "Tab " << i << " went to " << describe(focused()) << " instead of " << describe(run[i]);
+            const std::vector<QWidget*> run = expectedTabRun(screen);
+            ASSERT_EQ(run.size(), n);
+            QWidget* want = run[i % n];
+            ASSERT_NE(want, nullptr) << "step " << i;
+            ASSERT_EQ(focused(), want) << "Tab " << i << " went to " << describe(focused()) << " instead of " << describe(want);
         }
-        // Back one step from Save, then on past Save into the rest of the page and round again.
-        key(Qt::Key_Backtab);
-        EXPECT_EQ(focused(), run[run.size() - 2]) << describe(focused());
-        key(Qt::Key_Tab);
-        for (int i = 0; i < 40 && focused() != run.front(); ++i)
-            key(Qt::Key_Tab);
-        EXPECT_EQ(focused(), run.front()) << "Tab comes round to the party field";
+        for (size_t i = n; i-- > 0;) {
+            key(Qt::Key_Backtab);
+            const std::vector<QWidget*> run = expectedTabRun(screen);
+            ASSERT_EQ(focused(), run[i]) << "Shift+Tab went to " << describe(focused()) << " instead of " << describe(run[i]);
+        }
     }
 };
 
 // A new sale bill starts in the customer field and Tab walks the bill as it is read.
-TEST_F(EditorKeyboardTest, SaleBillTabRunsPartyDetailsGridChargesPaymentsNotesThenSave)
+TEST_F(EditorKeyboardTest, SaleBillTabFollowsTheReadingOrder)
 {
     auto screen = showSaleBill();
     shot(screen.get(), QStringLiteral("sale_bill_start"));
     expectTabRun(*screen);
+
+    // "Price: With Tax" stands on the items line above the grid: one Shift+Tab from the item cell.
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    table->focusItemCell(0);
+    ASSERT_TRUE(waitUntil([&] { return focused() == table->rowWidget(0)->itemCell()->lineEdit(); }));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), screen->findChild<QComboBox*>(QStringLiteral("priceTaxTypePicker"))) << describe(focused());
 
     // A closed note opens from the keyboard and takes the text typed into it.
     auto* terms = screen->findChild<NotesSection*>(QStringLiteral("termsField"));
@@ -220,14 +264,22 @@ TEST_F(EditorKeyboardTest, SaleBillTabRunsPartyDetailsGridChargesPaymentsNotesTh
     EXPECT_EQ(screen->cubit()->state().terms, QStringLiteral("Thanks"));
 }
 
-// The purchase editor is the same page: the supplier first, then the same run.
-TEST_F(EditorKeyboardTest, PurchaseBillTabRunsSupplierDetailsGridChargesPaymentsNotesThenSave)
+// Every other kind of document of both sides is the same page: Tab follows its reading order, with
+// the sections that kind has.
+TEST_F(EditorKeyboardTest, EveryDocumentFormsTabFollowsItsReadingOrder)
 {
-    PurchaseEditorOpening o;
-    o.type = 2;
-    auto screen = showEditor<CreatePurchaseOrderScreenDesktop>(o);
-    shot(screen.get(), QStringLiteral("purchase_bill_start"));
-    expectTabRun(*screen);
+    const auto walk = [this]<typename Screen, typename Opening>(const char* side, std::initializer_list<qint64> kinds) {
+        for (qint64 type : kinds) {
+            SCOPED_TRACE(std::string(side) + " kind " + std::to_string(type));
+            Opening o;
+            o.type = type;
+            auto screen = showEditor<Screen>(o);
+            shot(screen.get(), QStringLiteral("%1_kind_%2").arg(QString::fromLatin1(side)).arg(type));
+            expectTabRun(*screen);
+        }
+    };
+    walk.template operator()<CreateSaleOrderScreenDesktop, SaleEditorOpening>("sale", {1, 3, 4});
+    walk.template operator()<CreatePurchaseOrderScreenDesktop, PurchaseEditorOpening>("purchase", {1, 2, 3});
 }
 
 // Down then Enter takes the customer the search found; Escape closes the list and the add-customer
@@ -273,6 +325,65 @@ TEST_F(EditorKeyboardTest, CustomerSearchPicksTheHighlightedCustomerAndEscapeClo
     ASSERT_TRUE(waitUntil([&] { return !form || !form->isVisible(); })) << "Escape left the panel open";
     EXPECT_TRUE(waitUntil([&] { return focused() == picker->lineEdit(); })) << describe(focused());
     EXPECT_EQ(screen->cubit()->state().selectedParty->id, QStringLiteral("cust-2"));
+}
+
+// A whole sale bill by keys alone, as a shopkeeper makes one: the customer typed and taken with
+// Down and Enter, Tab along the details to "Price: With Tax" (chosen with Down), Tab into the item
+// cell, the item typed and taken, its quantity typed, Ctrl+S. The bill is stored with the
+// customer, the line and the price choice.
+TEST_F(EditorKeyboardTest, AWholeSaleBillByKeysAlone)
+{
+    auto screen = showSaleBill();
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    auto* price = screen->findChild<QComboBox*>(QStringLiteral("priceTaxTypePicker"));
+    ASSERT_TRUE(waitUntil([&] { return focused() == partyField(*screen); }));
+    type(QStringLiteral("cust-2"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().selectedParty.has_value(); }));
+    EXPECT_EQ(screen->cubit()->state().selectedParty->id, QStringLiteral("cust-2"));
+    ASSERT_TRUE(tabTo(price, 8)) << "\"Price\" is not within eight Tabs of the number: " << describe(focused());
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().priceTaxType == PriceTaxType::inclusive; })) << price->currentText().toStdString();
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), table->rowWidget(0)->itemCell()->lineEdit()) << describe(focused());
+    type(QStringLiteral("item-b"));
+    ASSERT_TRUE(waitUntil([&] { return table->rowWidget(0)->itemCell()->shownLabels() == QStringList{QStringLiteral("item-b")}; }));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focused() == table->rowWidget(0)->qtyCell()->edit(); })) << describe(focused());
+    type(QStringLiteral("3"));
+    shot(screen.get(), QStringLiteral("bill_by_keys"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return saleCount(2) == 1; }));
+    const auto rows = database->customSelect(
+        QStringLiteral("SELECT s.customer_id AS c, s.price_tax_type AS p, i.quantity AS q FROM sales s JOIN sale_items i ON i.sale_id = s.id "
+                       "WHERE s.type = 2 AND s.deleted_at IS NULL"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().readText(QStringLiteral("c")), QStringLiteral("cust-2"));
+    EXPECT_EQ(rows.front().readInt(QStringLiteral("p")), 1);
+    EXPECT_DOUBLE_EQ(rows.front().readReal(QStringLiteral("q")), 3.0);
+}
+
+// A bill's customer changes by keys: typing another name lists what the search found, not the
+// customer chosen before, so Down and Enter take the one typed.
+TEST_F(EditorKeyboardTest, TheCustomerChangesByTypingAnotherNameThenDownAndEnter)
+{
+    auto screen = showSaleBill();
+    screen->cubit()->selectParty(party(QStringLiteral("cust-1")));
+    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
+    ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == QStringLiteral("cust-1"); }));
+    picker->lineEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return focused() == picker->lineEdit() && picker->isOpen(); }));
+    picker->lineEdit()->selectAll();
+    type(QStringLiteral("cust-2"));
+    ASSERT_TRUE(waitUntil([&] { return picker->shownLabels() == QStringList{QStringLiteral("cust-2")}; })) << picker->shownLabels().join(',').toStdString();
+    EXPECT_EQ(picker->lineEdit()->text(), QStringLiteral("cust-2"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().selectedParty && screen->cubit()->state().selectedParty->id == QStringLiteral("cust-2"); }))
+        << "the bill's customer stayed " << screen->cubit()->state().selectedParty->id.value_or(QString()).toStdString();
+    EXPECT_EQ(picker->lineEdit()->text(), QStringLiteral("cust-2"));
 }
 
 // Enter on a line's last cell goes to the next row's item cell; Enter there, with nothing typed,
@@ -449,4 +560,75 @@ TEST_F(EditorKeyboardTest, BatchControlIsReachedByTabAndOpensWithSpace)
     ASSERT_TRUE(waitUntil([&] { return picked && !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(waitUntil([&] { return !table->state()->selectedBatchesOf(0).empty(); }));
     EXPECT_EQ(focused(), table->rowWidget(0)->qtyCell()->suffix()) << describe(focused());
+}
+
+// Keys typed into the item cell as soon as it takes the focus all stay: the cell selects only
+// the text it had, not what a quick typist or a scanner has typed meanwhile. The editor then
+// closes with the cell still holding the typed name.
+TEST_F(EditorKeyboardTest, TheItemCellKeepsEveryKeyTypedAsItTakesTheFocus)
+{
+    auto screen = showSaleBill();
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    QLineEdit* cell = table->rowWidget(0)->itemCell()->lineEdit();
+    table->focusItemCell(0);
+    QTest::keyClicks(cell, QStringLiteral("it")); // before the cell's own focus handling ran
+    type(QStringLiteral("em-a"));
+    EXPECT_EQ(cell->text(), QStringLiteral("item-a"));
+    ASSERT_TRUE(waitUntil([&] { return table->rowWidget(0)->itemCell()->shownLabels() == QStringList{QStringLiteral("item-a")}; }));
+    // Closing the editor with the item's name still in the focused cell settles it on the whole
+    // page (it used to settle while the page was being taken down, and crash).
+    screen.reset();
+}
+
+// The item list's rows show each item's stock as a figure under a "Stock" caption in the shown
+// language, neither of them cut; the batch dialog's quantity box holds a long quantity whole.
+TEST_F(EditorKeyboardTest, TheItemListsStockAndTheBatchQuantityShowWhole)
+{
+    auto screen = showSaleBill();
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    const auto whole = [](const QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(); };
+    for (const char* language : {"en", "hi", "gu", "mr"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        table->focusItemCell(0);
+        ASSERT_TRUE(waitUntil([&] { return focused() == table->rowWidget(0)->itemCell()->lineEdit(); }));
+        type(QStringLiteral("item"));
+        QListWidget* list = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("gridPickList") && w->isVisible())
+                    list = qobject_cast<QListWidget*>(w);
+            return list && list->count() == 2 && !list->findChildren<QLabel*>(QStringLiteral("itemMenuStock")).isEmpty();
+        }));
+        QTest::qWait(50);
+        const auto figures = list->findChildren<QLabel*>(QStringLiteral("itemMenuStock"));
+        const auto captions = list->findChildren<QLabel*>(QStringLiteral("itemMenuStockCaption"));
+        ASSERT_EQ(figures.size(), 2);
+        ASSERT_EQ(captions.size(), 2);
+        for (const QLabel* l : figures) {
+            EXPECT_TRUE(l->isVisible());
+            EXPECT_TRUE(whole(l)) << l->text().toStdString() << " in " << l->width();
+        }
+        for (const QLabel* l : captions) {
+            EXPECT_EQ(l->text(), loc("itemsStock"));
+            EXPECT_TRUE(whole(l)) << l->text().toStdString() << " in " << l->width();
+        }
+        key(Qt::Key_Escape);
+        table->rowWidget(0)->itemCell()->lineEdit()->clear();
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+
+    chooseItemInFirstRow(*table, QStringLiteral("item-a"));
+    bool checked = false;
+    whenTheBatchDialogOpens([&checked](BatchSelectionDialog* dialog) {
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"))) {
+            box->setText(QStringLiteral("12345.125"));
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 4) << "a quantity box of " << box->width();
+            box->setText(QStringLiteral("0"));
+        }
+        checked = true;
+        dialog->reject();
+    });
+    QTest::mouseClick(table->rowWidget(0)->qtyCell()->suffix(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return checked && !QApplication::activeModalWidget(); }));
 }

@@ -184,13 +184,17 @@ void DocumentEditorCubit<State, Grid>::onParties()
     const auto* loaded = std::get_if<PartyLoaded>(&m_partyCubit->state());
     if (!loaded || isClosed())
         return;
+    // The chosen party stays offered when the page of parties does not hold it, unless the list is
+    // a search's answer: then it shows only what the search found, so that Down and Enter take the
+    // party typed and not the one chosen before.
+    const bool searched = m_partyCubit->filter().search.has_value();
     update([&](State& s) {
         s.parties = loaded->partyList;
         if (s.selectedParty) {
             auto it = std::find_if(s.parties.begin(), s.parties.end(), [&](const PartyModel& p) { return p.id == s.selectedParty->id; });
             if (it != s.parties.end())
                 s.selectedParty = *it;
-            else
+            else if (!searched)
                 s.parties.insert(s.parties.begin(), *s.selectedParty);
         }
     });

@@ -287,18 +287,24 @@ db::WatchSubscription PartyRepository::watchBalanceByPartyId(const QString& part
         });
 }
 
-db::WatchSubscription PartyRepository::getBalanceSummaryByPartyType(std::function<void(const std::map<QString, double>&)> onValue)
+db::WatchSubscription PartyRepository::getBalanceSummaryByPartyType(std::function<void(const std::map<QString, double>&)> onValue,
+                                                                    std::optional<qint64> partyType)
 {
     const auto companyId = SessionManager::getCompanyId();
     if (!companyId) {
         onValue({{QStringLiteral("toReceive"), 0.0}, {QStringLiteral("toPay"), 0.0}});
         return {};
     }
-    const QString sql = QStringLiteral(
+    QString sql = QStringLiteral(
         "SELECT TOTAL(CASE WHEN type_of_balance = 1 THEN total_balance END) AS to_receive, "
         "TOTAL(CASE WHEN type_of_balance = 2 THEN total_balance END) AS to_pay "
         "FROM parties WHERE deleted_at IS NULL AND company_id = ?");
-    return m_db.watchCustom(sql, {db::toSql(*companyId)}, {QStringLiteral("parties")},
+    std::vector<db::SqlValue> args{db::toSql(*companyId)};
+    if (partyType) {
+        sql += QStringLiteral(" AND type = ?");
+        args.push_back(db::toSql(*partyType));
+    }
+    return m_db.watchCustom(sql, std::move(args), {QStringLiteral("parties")},
                             [onValue](const std::vector<db::ResultRow>& rows) {
                                 const auto& r = rows.front();
                                 onValue({{QStringLiteral("toReceive"), r.readReal(QStringLiteral("to_receive"))},

@@ -63,8 +63,10 @@ public:
     // receive, 2 to pay; 0 and 1 without a company or row), so a shown label and colour follow the
     // amount when a payment turns the balance round.
     db::WatchSubscription watchBalanceByPartyId(const QString& partyId, std::function<void(double, int)> onValue);
-    // Live {"toReceive", "toPay"} sums of the session company's parties.
-    db::WatchSubscription getBalanceSummaryByPartyType(std::function<void(const std::map<QString, double>&)> onValue);
+    // Live {"toReceive", "toPay"} sums of the session company's parties of `partyType` (1
+    // customers, 2 suppliers; none: both), so that a list of one kind sums only what it lists.
+    db::WatchSubscription getBalanceSummaryByPartyType(std::function<void(const std::map<QString, double>&)> onValue,
+                                                       std::optional<qint64> partyType = std::nullopt);
     // Live customers of the company; 0 without a company id.
     qint64 getCountByType(const std::optional<QString>& companyId);
     db::WatchSubscription watchCountByType(qint64 partyType, std::function<void(qint64)> onValue);

@@ -179,26 +179,39 @@ void DocumentEditorScreenDesktop<Side>::focusPartyField()
         m_details->firstFocus()->setFocus(Qt::OtherFocusReason);
 }
 
+// Tab walks the page as it is read, from the party field on: the party and the details, the
+// items section's line (barcode, then the price choice), the grid's cells row by row and what
+// stands under the grid, the sections of the lower row, the summary beside them, the bottom bar
+// from Print to Save, and then the header (back arrow and pickers) before the party field again.
+// A scrolling area is no stop of its own.
 template <typename Side>
 std::vector<QWidget*> DocumentEditorScreenDesktop<Side>::tabOrder() const
 {
     std::vector<QWidget*> order;
     auto add = [&order](QWidget* w) {
-        if (w && std::find(order.begin(), order.end(), w) == order.end())
+        if (w && !qobject_cast<QScrollArea*>(w) && std::find(order.begin(), order.end(), w) == order.end())
             order.push_back(w);
+    };
+    auto addRead = [&add](QWidget* root) {
+        for (QWidget* w : editor_tab_order::readingOrder(root))
+            add(w);
     };
     for (QWidget* w : m_details->focusOrder())
         add(w);
-    if (OrderItemTable* table = m_grid ? m_grid->table() : nullptr)
+    add(m_barcode);
+    add(m_priceTaxType);
+    if (OrderItemTable* table = m_grid ? m_grid->table() : nullptr) {
         for (QWidget* w : table->focusChain())
             add(w);
+        add(table->addRowButton());
+    }
+    addRead(m_barcode->parentWidget()); // the rest of the items section
     for (QWidget* section : m_lowerSections)
-        for (QWidget* w : editor_tab_order::readingOrder(section))
-            add(w);
-    add(m_frame->saveButton());
-    add(m_frame->saveAndNewButton());
-    // Everything else the page offers (the other buttons, the header pickers, the barcode field,
-    // the price choice, "Add Row", the summary) follows, in the window's focus chain order.
+        addRead(section);
+    addRead(m_summary);
+    addRead(m_frame->bottomBar());
+    addRead(m_frame->header());
+    // Whatever else the page offers follows, in the window's focus chain order.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
         if (w != m_frame && isAncestorOf(w) && editor_tab_order::takesTabFocus(w))
             add(w);
@@ -218,6 +231,10 @@ DocumentEditorScreenDesktop<Side>::~DocumentEditorScreenDesktop()
 {
     // Focus moves while the children go must not reach this half-destroyed page.
     disconnect(m_focusFollow);
+    // A field that settles its text when it loses the focus (an item cell holding an item's
+    // name) settles it now, on a whole page, not while the page's parts are being taken down.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     m_cubit->setGrid(nullptr);
     m_cubit->close();
     m_gridView.reset();

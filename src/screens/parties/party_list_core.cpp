@@ -151,7 +151,7 @@ void PartyListCore::watchFigures(std::function<void(const Figures&)> onFigures)
             return it == sums.end() ? 0.0 : it->second;
         };
         onFigures(Figures{get("toReceive"), get("toPay")});
-    });
+    }, m_type);
 }
 
 QCoro::Task<void> PartyListCore::exportList(QObject* owner, QString kind) const

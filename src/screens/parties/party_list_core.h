@@ -22,7 +22,8 @@ class QScrollBar;
 // right to add, the export, and its texts. The faces only build and fill their widgets.
 class PartyListCore {
 public:
-    // The company's figures: what it is owed and what it owes.
+    // The figures of the list's kind: what its customers owe the company, or what it owes its
+    // suppliers (with the balances that run the other way).
     struct Figures {
         double toReceive = 0.0;
         double toPay = 0.0;
@@ -68,7 +69,7 @@ public:
     // shows empty (without searching again).
     bool applyFilter(const PartyFilterResult& result);
 
-    // Tells `onFigures` the company's figures now and after every change.
+    // Tells `onFigures` the figures of the parties of the list's kind now and after every change.
     void watchFigures(std::function<void(const Figures&)> onFigures);
 
     // The whole list of the holder's type, filters and search (up to 10000 parties) as a PDF,

@@ -86,6 +86,9 @@ struct ColumnSpec {
     std::optional<Qt::Alignment> alignment;
     // The cells in semi-bold.
     bool bold = false;
+    // A second, smaller grey line under each cell: the text of this column of the document table
+    // (-1: none); a row whose text there is empty shows one line.
+    int secondLine = -1;
 };
 
 // What the frame shows of a report.

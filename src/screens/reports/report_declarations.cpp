@@ -35,6 +35,12 @@ namespace report_screens {
 
 using namespace declaration_kit;
 
+namespace {
+// How the daily sales, tax summary and payment mode screens write their day (the counter-wise
+// screen writes it as the day book does).
+const QString kPosDayPattern = QStringLiteral("dd-MM-yyyy");
+} // namespace
+
 ReportDeclaration declarationFor(ReportType type)
 {
     ReportDeclaration d;
@@ -127,12 +133,14 @@ ReportDeclaration declarationFor(ReportType type)
         break;
     case ReportType::dailySalesSummary:
         d.filters = oneDayFilter;
+        d.dayPattern = kPosDayPattern;
         d.cards = true;
         d.cardKinds = {reports::ColumnKind::number, reports::ColumnKind::quantity, reports::ColumnKind::amount, reports::ColumnKind::amount};
         d.source = [] { return oneDay<DailySalesReportCubit>(); };
         break;
     case ReportType::paymentModeReport:
         d.filters = oneDayFilter;
+        d.dayPattern = kPosDayPattern;
         d.cards = true;
         d.cardKinds = {reports::ColumnKind::number, reports::ColumnKind::amount, reports::ColumnKind::amount, reports::ColumnKind::amount};
         d.columns = columns({{0, M}, {1, M}, {2, W}, {3, M}, {4, M}, {5, M}});
@@ -149,12 +157,14 @@ ReportDeclaration declarationFor(ReportType type)
         break;
     case ReportType::taxSummaryReport:
         d.filters = oneDayFilter;
+        d.dayPattern = kPosDayPattern;
         d.cards = true;
         d.cardKinds = {reports::ColumnKind::amount, reports::ColumnKind::amount, reports::ColumnKind::amount, reports::ColumnKind::number};
         d.source = [] { return oneDay<TaxSummaryReportCubit>(); };
         break;
     case ReportType::counterWiseSales:
         d.filters = oneDayFilter | terminalFilter;
+        d.dayPattern = QStringLiteral("dd/MM/yyyy");
         d.source = [] {
             return whole<CounterWiseSalesReportCubit>([](CounterWiseSalesReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
                 const QDateTime day = f.day.value_or(QDateTime::currentDateTime());

@@ -5,6 +5,7 @@
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "generated/app_localizations.h"
+#include "screens/reports/report_cell_delegate.h"
 #include "screens/reports/report_table_model.h"
 #include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
@@ -162,6 +163,12 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     m_table->setObjectName(QStringLiteral("reportTable"));
     m_model = new ReportTableModel(this);
     m_table->setModel(m_model);
+    // A report whose cells carry a second line (the day book's person under the business name)
+    // draws its rows two lines high.
+    if (std::any_of(m_d.columns.begin(), m_d.columns.end(), [](const report_screens::ColumnSpec& c) { return c.secondLine >= 0; })) {
+        m_table->setItemDelegate(new ReportCellDelegate(m_table));
+        m_table->verticalHeader()->setDefaultSectionSize(ReportCellDelegate::kTwoLineRowHeight);
+    }
     m_totals = reportTable(tableHolder);
     m_totals->setObjectName(QStringLiteral("reportTotals"));
     m_totals->horizontalHeader()->hide();

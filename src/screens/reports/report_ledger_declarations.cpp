@@ -39,10 +39,18 @@ using namespace declaration_kit;
 
 namespace {
 
-// The day book as its screen lays it out: date, voucher type and number, party, what the entry
-// is, how it was paid, the bill, money out (Debit), money in (Credit) and what is still open,
-// with "Total" and the day's two totals standing under the bill, Debit and Credit. The holder's
-// own document keeps the layout of its files.
+// The grey line under a day book entry's party: the party's own name when the entry shows a
+// business name that differs from it, else nothing.
+QString dayBookPersonLine(const DayBookTransactionItem& e)
+{
+    return hasBusinessName(e.businessName) && *e.businessName != e.partyName ? e.partyName : QString();
+}
+
+// The day book as its screen lays it out: date, voucher type and number, party (with the person
+// under a business name, a column of its own that is not shown), what the entry is, how it was
+// paid, the bill, money out (Debit), money in (Credit) and what is still open, with "Total" and
+// the day's two totals standing under the bill, Debit and Credit. The holder's own document keeps
+// the layout of its files.
 reports::ReportDocument dayBookOnScreen(const DayBookReportLoaded& loaded)
 {
     using reports::ColumnKind;
@@ -55,13 +63,15 @@ reports::ReportDocument dayBookOnScreen(const DayBookReportLoaded& loaded)
                      {QStringLiteral("Voucher No"), ColumnKind::text},    {QStringLiteral("Party Name"), ColumnKind::text},
                      {QStringLiteral("Description"), ColumnKind::text},   {QStringLiteral("Payment Mode"), ColumnKind::text},
                      {QStringLiteral("Bill Amount"), ColumnKind::amount}, {QStringLiteral("Debit"), ColumnKind::amount},
-                     {QStringLiteral("Credit"), ColumnKind::amount},      {QStringLiteral("Balance"), ColumnKind::amount}};
+                     {QStringLiteral("Credit"), ColumnKind::amount},      {QStringLiteral("Balance"), ColumnKind::amount},
+                     {QStringLiteral("Person"), ColumnKind::text}};
     const QString transaction = loc("rsDbTransaction");
     for (const DayBookTransactionItem& e : report->entries)
         table.rows.push_back({e.date, e.voucherType, e.voucherNo, e.displayName(), e.voucherType + QLatin1Char(' ') + transaction,
-                              e.paymentMode.value_or(QStringLiteral("Cash")), e.billAmount, e.moneyOut, e.moneyIn, e.totalAmount});
+                              e.paymentMode.value_or(QStringLiteral("Cash")), e.billAmount, e.moneyOut, e.moneyIn, e.totalAmount,
+                              dayBookPersonLine(e)});
     table.totals = {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Total"),
-                    report->totalMoneyOut, report->totalMoneyIn, QVariant()};
+                    report->totalMoneyOut, report->totalMoneyIn, QVariant(), QVariant()};
     doc.tables.front() = std::move(table);
     return doc;
 }
@@ -86,6 +96,7 @@ std::vector<ColumnSpec> dayBookColumns()
         return AppColors::primaryBlue;
     };
     c[1].bold = true;
+    c[3].secondLine = 10;
     c[5].alignment = Qt::AlignHCenter;
     // The bill's figure, and "Total" under it in the totals row.
     c[6].format = [](const QVariant& v) {

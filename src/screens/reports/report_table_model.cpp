@@ -127,6 +127,11 @@ void ReportTableModel::orderShown()
                      [&](int a, int b) { return report_screens::rowBefore(rows[size_t(a)], rows[size_t(b)], source, numeric, order); });
 }
 
+bool ReportTableModel::hasSecondLines() const
+{
+    return !m_totalsOnly && std::any_of(m_columns.begin(), m_columns.end(), [](const ColumnSpec& c) { return c.secondLine >= 0; });
+}
+
 bool ReportTableModel::isNumeric(int column) const
 {
     if (column < 0 || column >= int(m_kinds.size()))
@@ -199,10 +204,21 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return {};
     }
     const QVariant& value = cell(index.row(), index.column());
+    const auto secondLine = [&] {
+        const auto& cells = rowAt(index.row());
+        const int at = m_totalsOnly ? -1 : column.secondLine;
+        return at >= 0 && at < int(cells.size()) ? cells[size_t(at)].toString().trimmed() : QString();
+    };
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return column.format ? column.format(value) : cellText(value, m_kinds[size_t(index.column())]);
+    case Qt::ToolTipRole: {
+        const QString text = column.format ? column.format(value) : cellText(value, m_kinds[size_t(index.column())]);
+        const QString second = secondLine();
+        return second.isEmpty() ? text : text + QLatin1Char('\n') + second;
+    }
+    case kSecondLineRole:
+        return secondLine();
     case Qt::TextAlignmentRole:
         if (column.alignment)
             return int(*column.alignment | Qt::AlignVCenter);

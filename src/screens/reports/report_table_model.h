@@ -24,6 +24,9 @@ class ReportTableModel : public QAbstractTableModel {
 public:
     explicit ReportTableModel(QObject* parent = nullptr);
 
+    // The role of a cell's second line (ColumnSpec::secondLine), an empty text where it has none.
+    static constexpr int kSecondLineRole = Qt::UserRole + 1;
+
     // The columns of `columns` over `table` (every column of the table when `columns` is empty).
     void setTable(const reports::ReportTable& table, const std::vector<report_screens::ColumnSpec>& columns, bool totalsOnly = false);
     // The same over table `tab` of a shown document, which the model keeps and reads in place
@@ -32,6 +35,8 @@ public:
                   bool totalsOnly = false);
     const std::vector<report_screens::ColumnSpec>& columns() const { return m_columns; }
     bool isNumeric(int column) const;
+    // Some column draws a second line under its cells.
+    bool hasSecondLines() const;
     // The text of a cell of `kind`: amounts in Indian grouping with the rupee sign, quantities with
     // up to three decimals, dates as dd/MM/yyyy.
     static QString cellText(const QVariant& value, reports::ColumnKind kind);

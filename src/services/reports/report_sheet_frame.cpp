@@ -249,7 +249,8 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
         e.push_back(listEntry<ProductPLReportRow>(ReportType::productPLReport, "product_pl_report_", "Product P&L Report",
                                                   "[Report] CsvRepository generateProductPLReportCsv",
                                                   "[Report] XlsxRepository generateProductPLReportXlsx", &productPLCsv, &productPLSheet));
-        // The GST rate, day book and GSTR-1 files are plain UTF-8, without the byte order mark.
+        // The GST rate, day book, GSTR-1 and point-of-sale files are plain UTF-8, without the byte
+        // order mark.
         e.push_back(objectEntry<GstRateReport>(ReportType::gstrRateReport, "gst_rate_report_", "GST Rate Report",
                                                "[Report] CsvRepository generateGstRateReportCsv",
                                                "[Report] XlsxRepository generateGstRateReportXlsx", &gstRateRows, &gstRateCsv, &gstRateSheet));
@@ -266,20 +267,22 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                                                         "[Report] CsvRepository generateCounterWiseSalesReportCsv",
                                                         "[Report] XlsxRepository generateCounterWiseSalesReportXlsx", &rowsIn<report_pdf::PosDayRows>,
                                                         &counterWiseSalesCsv, &counterWiseSalesSheet));
+        e.back().csvByteOrderMark = false;
         e.push_back(objectEntry<report_pdf::PosDaySummary>(ReportType::dailySalesSummary, "daily_sales_pos_report_", "Daily Sales POS Report",
                                                            "[Report] CsvRepository generateDailySalesPosReportCsv",
                                                            "[Report] XlsxRepository generateDailySalesPosReportXlsx", &posSummaryRows,
                                                            &dailySalesCsv, &dailySalesSheet));
+        e.back().csvByteOrderMark = false;
         e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::taxSummaryReport, "tax_summary_report_", "Tax Summary Report",
                                                         "[Report] CsvRepository generateTaxSummaryReportCsv",
                                                         "[Report] XlsxRepository generateTaxSummaryReportXlsx", &rowsIn<report_pdf::PosDayRows>, &taxSummaryCsv,
                                                         &taxSummarySheet));
+        e.back().csvByteOrderMark = false;
         e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::paymentModeReport, "payment_mode_report_", "Payment Mode Report",
                                                         "[Report] CsvRepository generatePaymentModeReportCsv",
                                                         "[Report] XlsxRepository generatePaymentModeReportXlsx", &rowsIn<report_pdf::PosDayRows>, &paymentModeCsv,
                                                         &paymentModeSheet));
-        // The point-of-sale files were written without the byte order mark; names and the rupee
-        // sign need it in a spreadsheet, so every CSV has it.
+        e.back().csvByteOrderMark = false;
         {
             ReportSheetEntry item = objectEntry<report_pdf::ItemDetailPdfInput>(
                 ReportType::itemDetail, "item_detail_report_", "Item Detail Report", "[Report] CsvRepository generateItemDetailReportCsv",

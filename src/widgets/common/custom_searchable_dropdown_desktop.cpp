@@ -139,10 +139,13 @@ void SearchableDropdownCore::setOptionLabels(QStringList labels)
 
 void SearchableDropdownCore::setSelection(std::optional<QString> label, int itemIndex, bool /*callerChanged*/)
 {
-    const bool changed = label != m_selectedLabel || itemIndex != m_selectedIndex;
+    const bool relabelled = label != m_selectedLabel;
+    const bool moved = itemIndex != m_selectedIndex;
     m_selectedLabel = std::move(label);
     m_selectedIndex = itemIndex;
-    if (changed)
+    // The same choice at another place of a list that a search replaced leaves what is being
+    // typed alone.
+    if (relabelled || (moved && !m_edit->hasFocus()))
         updateText();
 }
 
@@ -202,6 +205,12 @@ void SearchableDropdownCore::onTextEdited(const QString& text)
             m_c.onSearchChanged(t);
         return;
     }
+    // A highlight belongs to the rows it was made on: new text starts with none, so that Down
+    // takes the first row of the new answer (a searched answer that comes later keeps what the
+    // keys do meanwhile).
+    m_highlight = -1;
+    if (m_list)
+        m_list->setCurrentRow(-1);
     if (m_c.onSearchChanged)
         m_c.onSearchChanged(t);
     if (!m_c.filterLocally)

@@ -69,7 +69,8 @@ protected:
 
     void setOptionLabels(QStringList labels);
     // The selected option's label and its position in the options (-1 when none equals it). The
-    // field follows only a label or position that differs from the last one, whoever changed it.
+    // field follows a label that differs from the last one, whoever changed it; a position alone
+    // (the choice in another place of a searched list) while the field is being typed in does not.
     void setSelection(std::optional<QString> label, int itemIndex, bool callerChanged);
     const std::optional<QString>& selectedLabel() const { return m_selectedLabel; }
 

@@ -44,8 +44,8 @@ DocumentEditorFrame::DocumentEditorFrame(LeftButtons left, QWidget* parent)
     m_pickers = new QHBoxLayout;
     m_pickers->setSpacing(12);
     titleRow->addLayout(m_pickers);
-    auto* header = new BackButtonRow([this] { emit exitRequested(); }, titleBox, std::nullopt, this);
-    col->addWidget(header);
+    m_header = new BackButtonRow([this] { emit exitRequested(); }, titleBox, std::nullopt, this);
+    col->addWidget(m_header);
 
     // body
     m_scroll = new QScrollArea(this);
@@ -62,6 +62,7 @@ DocumentEditorFrame::DocumentEditorFrame(LeftButtons left, QWidget* parent)
 
     // bottom bar
     auto* bar = new QFrame(this);
+    m_bar = bar;
     bar->setObjectName(QStringLiteral("editorBottomBar"));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 6, 0, 0);

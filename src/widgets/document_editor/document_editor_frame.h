@@ -27,6 +27,9 @@ public:
     QVBoxLayout* body() const { return m_body; }
     QScrollArea* scrollArea() const { return m_scroll; }
     void scrollToTop();
+    // The header row (back arrow, titles, pickers) and the bottom bar, for the page's tab order.
+    QWidget* header() const { return m_header; }
+    QWidget* bottomBar() const { return m_bar; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* saveAndNewButton() const { return m_saveNew; }
     // Buttons are disabled while a save runs.
@@ -45,6 +48,8 @@ private:
     QPushButton* button(const QString& objectName, bool primary);
 
     LeftButtons m_left;
+    QWidget* m_header;
+    QWidget* m_bar;
     QLabel* m_title;
     QLabel* m_number;
     QHBoxLayout* m_pickers;

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -79,7 +80,13 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
         row.plus->setObjectName(QStringLiteral("batchPlus"));
         row.field = new QLineEdit(stepper);
         row.field->setObjectName(QStringLiteral("batchQty"));
-        row.field->setFixedWidth(44);
+        // Room for a quantity of up to five digits with three decimals (or the batch's own
+        // available quantity, when longer), so no typed figure is cut.
+        {
+            const QFontMetrics fm(row.field->font());
+            const int widest = std::max(fm.horizontalAdvance(QStringLiteral("99999.999")), fm.horizontalAdvance(fmtQty(b.quantity)));
+            row.field->setFixedWidth(widest + 16);
+        }
         row.field->setAlignment(Qt::AlignCenter);
         row.field->setFrame(false);
         row.field->setText(fmtQty(quantityOf(b.id)));

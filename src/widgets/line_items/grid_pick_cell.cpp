@@ -265,9 +265,12 @@ bool GridPickCell::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        QTimer::singleShot(0, this, [this] {
+        // The text the cell had is selected, so typing replaces it; what is typed before this
+        // runs (a quick typist, a scanner) is not selected away.
+        QTimer::singleShot(0, this, [this, had = m_edit->text()] {
             if (m_edit->hasFocus()) {
-                m_edit->selectAll();
+                if (m_edit->text() == had)
+                    m_edit->selectAll();
                 openDropdown();
             }
         });

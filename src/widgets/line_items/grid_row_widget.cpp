@@ -24,10 +24,13 @@ using amounts::parseAmount;
 
 namespace {
 
-// The content of one row of the item list: name and code, stock, and the price of the side.
+// The content of one row of the item list: name and code, stock (its figure under a small
+// "Stock", whole however large), and the price of the side.
 QWidget* itemMenuRow(const ItemChoice& c, bool isSale)
 {
     auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("itemMenuRow"));
+    w->setAttribute(Qt::WA_StyledBackground);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(8, 4, 8, 4);
     auto* left = new QWidget(w);
@@ -39,7 +42,17 @@ QWidget* itemMenuRow(const ItemChoice& c, bool isSale)
     code->setStyleSheet(QStringLiteral("font-size:11px;color:#8F9BB3;"));
     lv->addWidget(name);
     lv->addWidget(code);
-    auto* stock = new QLabel(amounts::fixed2(c.availableQuantity), w);
+    auto* middle = new QWidget(w);
+    auto* mv = bareLayout<QVBoxLayout>(middle, 0);
+    auto* caption = new QLabel(loc("itemsStock"), middle);
+    caption->setObjectName(QStringLiteral("itemMenuStockCaption"));
+    caption->setStyleSheet(QStringLiteral("font-size:11px;color:#8F9BB3;"));
+    auto* stock = new QLabel(amounts::fixed2(c.availableQuantity), middle);
+    stock->setObjectName(QStringLiteral("itemMenuStock"));
+    stock->setStyleSheet(QStringLiteral("color:#222B45;"));
+    mv->addWidget(caption);
+    mv->addWidget(stock);
+    middle->setMinimumWidth(std::max(caption->sizeHint().width(), stock->sizeHint().width()));
     const double price = isSale ? c.item.item.sellingPrice : c.item.item.purchasePrice.value_or(0.0);
     auto* priceLabel = new QLabel((isSale ? QStringLiteral("Sale Price: ") : QStringLiteral("Purchase Price: "))
                                       + Utils::formatAmount(price) + QLatin1Char(' '),
@@ -47,9 +60,10 @@ QWidget* itemMenuRow(const ItemChoice& c, bool isSale)
     priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     priceLabel->setWordWrap(true);
     h->addWidget(left, 4);
-    h->addWidget(stock, 2);
+    h->addWidget(middle, 2);
     h->addWidget(priceLabel, 3);
-    w->setStyleSheet(QStringLiteral("border-bottom:1px solid #E3E8F0;"));
+    // The line under the row only, not under each of its texts.
+    w->setStyleSheet(QStringLiteral("#itemMenuRow { border-bottom:1px solid #E3E8F0; }"));
     return w;
 }
 

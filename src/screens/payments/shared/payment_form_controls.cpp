@@ -40,6 +40,10 @@ QString PaymentFormLogic::accountLabel(const QString& entry) const
 std::vector<PartyModel> PaymentFormLogic::partyPickItems() const
 {
     std::vector<PartyModel> parties = m_partyList;
+    // The chosen party is offered beside the page of parties, but not beside a search's answer:
+    // Down and Enter then take the first party the search found, not the one chosen before.
+    if (!m_partySearch.isEmpty())
+        return parties;
     if (auto selected = selectedParty()) {
         const bool listed = std::any_of(parties.begin(), parties.end(), [&](const PartyModel& p) { return p.id == selected->id; });
         if (!listed)

@@ -106,7 +106,9 @@ void PaymentFormLogic::onParties()
     if (!loaded)
         return;
     m_partyList = loaded->partyList;
-    if (m_args.party && m_args.party->id && !m_args.party->id->isEmpty()) {
+    // The party the form was opened for stays offered, except in a search's answer (see
+    // partyPickItems).
+    if (m_partySearch.isEmpty() && m_args.party && m_args.party->id && !m_args.party->id->isEmpty()) {
         const bool listed = std::any_of(m_partyList.begin(), m_partyList.end(), [&](const PartyModel& p) { return p.id == m_args.party->id; });
         if (!listed)
             m_partyList.insert(m_partyList.begin(), *m_args.party);
@@ -283,6 +285,7 @@ QCoro::Task<void> PaymentFormLogic::selectPrefix(QString prefixId)
 
 void PaymentFormLogic::searchParties(const QString& text)
 {
+    m_partySearch = text.trimmed();
     m_parties->searchParties(text);
 }
 

@@ -183,6 +183,8 @@ private:
     QString m_notes;
     std::optional<QString> m_selectedPartyId;
     std::optional<PartyModel> m_selectedParty;
+    // The party search as last typed (trimmed); empty: the list is the first page of parties.
+    QString m_partySearch;
     std::optional<QString> m_selectedAccountId;
     std::optional<QString> m_selectedPrefixId;
     QDateTime m_paymentDate;

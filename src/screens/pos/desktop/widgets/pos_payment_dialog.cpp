@@ -3,6 +3,7 @@
 #include "models/stored_codes.h"
 #include "screens/pos/pos_holder_texts.h"
 #include "cubit/pos/pos_cubit.h"
+#include "cubit/pos/pos_upi.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
 #include "screens/items/items_support.h"
@@ -58,11 +59,20 @@ PosPaymentDialog::PosPaymentDialog(std::shared_ptr<PosCubit> cubit, Input input,
     };
     m_cash = tile(QStringLiteral("Cash"), QStringLiteral("Alt+C"), QStringLiteral("cash"));
     methods->addWidget(m_cash, 1);
-    if (isUpiAvailable(m_in.defaultBankAccount)) {
+    const pos_upi::Absence upi = pos_upi::absenceOf(m_in.defaultBankAccount);
+    if (upi == pos_upi::Absence::none) {
         m_upi = tile(QStringLiteral("UPI"), QStringLiteral("Alt+U"), QStringLiteral("upi"));
         methods->addWidget(m_upi, 1);
     }
     col->addLayout(methods);
+    // Without UPI the cashier is told why, and where to set it up.
+    if (upi != pos_upi::Absence::none) {
+        auto* why = pos_ui::label(loc(upi == pos_upi::Absence::noDefaultBank ? "posUpiNoDefaultBank" : "posUpiNoUpiId"), 9,
+                                  AppColors::textGrey, false, this);
+        why->setObjectName(QStringLiteral("posUpiMissing"));
+        why->setWordWrap(true);
+        col->addWidget(why);
+    }
     col->addSpacing(4);
     CommonTextField::Options o;
     o.maxLines = 1;
@@ -147,13 +157,7 @@ PosPaymentDialog::PosPaymentDialog(std::shared_ptr<PosCubit> cubit, Input input,
 
 bool PosPaymentDialog::isUpiAvailable(const std::optional<AccountModel>& bank)
 {
-    if (!bank || !bank->details || !bank->details->is_object())
-        return false;
-    const auto& d = *bank->details;
-    const auto qr = d.find("print_upi_qr_code");
-    const auto upi = d.find("upi_id");
-    return qr != d.end() && qr->is_boolean() && qr->get<bool>() && upi != d.end() && upi->is_string()
-           && !upi->get<std::string>().empty();
+    return pos_upi::available(bank);
 }
 
 void PosPaymentDialog::setMethod(const QString& method)
