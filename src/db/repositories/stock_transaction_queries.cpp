@@ -1,5 +1,6 @@
 // The read side of StockTransactionRepository: stock summary, item history and adjustment series.
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/report_amounts.h"
 
 #include "db/app_database.h"
 #include "db/stock_movement_rule.h"
@@ -299,15 +300,20 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
     for (const std::size_t i : order) {
         Item& item = items[i];
         ItemStockSummary& s = item.summary;
+        // In thousandths of the base unit, the value to the paisa: no binary tails.
+        report_amounts::Milli beginning, in, out;
         for (const Unit& u : item.units) {
-            s.beginningQuantity += u.beginning / u.rate;
-            s.quantityIn += u.in / u.rate;
-            s.quantityOut += u.out / u.rate;
+            beginning += u.beginning / u.rate;
+            in += u.in / u.rate;
+            out += u.out / u.rate;
         }
+        s.beginningQuantity = beginning.value();
+        s.quantityIn = in.value();
+        s.quantityOut = out.value();
         if (item.lastDate)
             s.lastTransactionDate = db::dateTimeFromSql(db::SqlValue(*item.lastDate));
-        s.closingQuantity = s.beginningQuantity + s.quantityIn - s.quantityOut;
-        s.stockValue = s.closingQuantity > 0 ? item.lastPrice * s.closingQuantity : 0.0;
+        s.closingQuantity = report_amounts::exactQuantity(s.beginningQuantity + s.quantityIn - s.quantityOut);
+        s.stockValue = s.closingQuantity > 0 ? report_amounts::exactAmount(item.lastPrice * s.closingQuantity) : 0.0;
         sorted.push_back(std::move(s));
     }
     return sorted;

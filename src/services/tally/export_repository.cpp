@@ -344,6 +344,7 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             const document_line_sums::Parts parts = document_line_sums::partsOf(d.sums, !v.isIntrastate);
             v.storedCgstP = parts.cgstP + parts.chargesCgstP;
             v.storedSgstP = parts.sgstP + parts.chargesSgstP;
+            v.storedIgstP = parts.igstP + parts.chargesIgstP;
             out.masters.addVoucher(v);
             out.invoice(v);
             if (const auto payment = billPayment(v))
