@@ -2,7 +2,11 @@
 
 #include "reports/sales/sales_report_fixture.h"
 
+#include "cubit/cheque/cheque_cubit.h"
 #include "cubit/export/export_cubit.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
 #include "db/repositories/gstr1_report_repository.h"
 #include "db/repositories/purchase_item_repository.h"
 #include "db/repositories/sale_item_repository.h"
@@ -267,6 +271,40 @@ TEST_F(TallyExport, AnOldBillsTaxLedgersAreThePartsItsLinesStore)
         EXPECT_EQ(sgst, qRound64(gstr1.saleTax.sgst * 100)) << "the month's SGST";
         const QString master = read(dir.filePath(QStringLiteral("master.") + QString::fromLatin1(format)));
         EXPECT_TRUE(master.contains(QStringLiteral("CGST")));
+    }
+}
+
+// A bill paid 500 in cash and 300 by a cheque that bounced received 500: its Receipt voucher in
+// Tally posts 500, as the day book and the invoice count it; presented again, the cheque counts.
+TEST_F(TallyExport, ABouncedChequeOnABillIsNoReceipt)
+{
+    std::vector<TransactionPaymentModel> paid{pay(1, 500, QStringLiteral("acc-cash")), pay(2, 300, std::nullopt, QStringLiteral("CHQ-9"))};
+    const QString bill = saveSale(2, QStringLiteral("7"), april(3), QStringLiteral("cust-1"), 1180.0,
+                                  {taxed(saleLine(QStringLiteral("item-a"), 10, 100), 1000, 180, 18, false)}, {}, std::move(paid));
+    ASSERT_FALSE(bill.isEmpty());
+    const auto receipt = [&] {
+        QTemporaryDir dir;
+        EXPECT_TRUE(std::holds_alternative<ExportSuccess>(run(QStringLiteral("xml"), dir.path())));
+        QString error;
+        for (const auto& v : readVouchers(read(dir.filePath(QStringLiteral("voucher.xml"))), &error))
+            if (v.type == QLatin1String("Receipt"))
+                return std::abs(paise(v.entries.front().amount));
+        return qint64(0);
+    };
+    EXPECT_EQ(receipt(), 80000);
+    const auto ledger = repo<TransactionRepository>()->getBySaleId(bill);
+    ASSERT_TRUE(ledger.has_value());
+    QString chequeId;
+    for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(*ledger->id))
+        if (const auto c = l.id ? repo<ChequeRepository>()->getByTransactionPaymentId(*l.id) : std::nullopt)
+            chequeId = c->id.value_or(QString());
+    ASSERT_FALSE(chequeId.isEmpty());
+    for (const auto& [status, expected] : {std::pair{qint64(3), qint64(50000)}, std::pair{qint64(1), qint64(80000)}}) {
+        auto cheques = std::make_shared<ChequeCubit>();
+        waitForTask(cheques->loadCheques());
+        ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, status)));
+        cheques->close();
+        EXPECT_EQ(receipt(), expected) << "status " << status;
     }
 }
 

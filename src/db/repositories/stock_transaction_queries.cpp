@@ -300,16 +300,15 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
     for (const std::size_t i : order) {
         Item& item = items[i];
         ItemStockSummary& s = item.summary;
-        // In thousandths of the base unit, the value to the paisa: no binary tails.
-        report_amounts::Milli beginning, in, out;
         for (const Unit& u : item.units) {
-            beginning += u.beginning / u.rate;
-            in += u.in / u.rate;
-            out += u.out / u.rate;
+            s.beginningQuantity += u.beginning / u.rate;
+            s.quantityIn += u.in / u.rate;
+            s.quantityOut += u.out / u.rate;
         }
-        s.beginningQuantity = beginning.value();
-        s.quantityIn = in.value();
-        s.quantityOut = out.value();
+        // To the thousandth of the base unit, the value to the paisa: no binary tails.
+        s.beginningQuantity = report_amounts::exactQuantity(s.beginningQuantity);
+        s.quantityIn = report_amounts::exactQuantity(s.quantityIn);
+        s.quantityOut = report_amounts::exactQuantity(s.quantityOut);
         if (item.lastDate)
             s.lastTransactionDate = db::dateTimeFromSql(db::SqlValue(*item.lastDate));
         s.closingQuantity = report_amounts::exactQuantity(s.beginningQuantity + s.quantityIn - s.quantityOut);

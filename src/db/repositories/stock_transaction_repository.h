@@ -97,7 +97,7 @@ public:
     // without a company.
     std::vector<QString> getAllItemIds();
     // Stock figures per item over the period (bounds inclusive), in base units of stock-moving
-    // movements only.
+    // movements only: quantities to the thousandth, the value to the paisa.
     std::vector<ItemStockSummary> getItemStockSummaries(const std::optional<QDateTime>& start,
                                                         const std::optional<QDateTime>& end);
     // The same for the items of `companyId`.
