@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "support/phone_layout_for_test.h"
+#include "support/wait_and_shots.h"
 #include "screens/expenses/add_expanse_category_desktop.h"
 #include "screens/expenses/add_expanse_screen.h"
 #include "screens/expenses/expanse_screen_desktop.h"
@@ -202,6 +203,7 @@ TEST_F(ExpenseScreenWidgetTest, TheListASaveReturnsToSaysItsFilterWithItsTotal)
             << texts("expensePaneTitle").join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(texts("expenseTotalCount"), QStringList{loc("expenseTotalExpenses") + QStringLiteral(": 2")});
         EXPECT_EQ(texts("expenseTotalSum"), QStringList{loc("expenseTotalAmount") + QStringLiteral(": ₹70.00")});
+        test_support::frameShot(window, phone ? QStringLiteral("phone-expenses-after-save") : QStringLiteral("expenses-after-save"));
         // "All" shows everything on file again.
         screen->onAll();
         ASSERT_TRUE(QTest::qWaitFor([&] { return texts("expenseTotalCount") == QStringList{loc("expenseTotalExpenses") + QStringLiteral(": 3")}; }));

@@ -1,7 +1,5 @@
 #include "phone_sale/phone_sale_editor_fixture.h"
 
-#include "widgets/common/delete_alert_dialog.h"
-
 // The hand-worked lines, typed into the card's own fields: each row lists the figures the card
 // shows and the row the editor holds.
 TEST_F(PhoneSaleEditorTest, LineCasesThroughTheCard)
@@ -368,18 +366,9 @@ TEST_F(PhoneSaleEditorTest, ABatchItemWithoutPicksAsksBeforeItIsSaved)
         EXPECT_EQ(k->batchLabel()->text(), QStringLiteral("No batch selected"));
         QPointer<CreateSaleOrderScreenMobile> screen(s);
         QTest::mouseClick(s->saveButton(), Qt::LeftButton);
-        DeleteAlertDialog* asked = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                for (auto* d : w->findChildren<DeleteAlertDialog*>())
-                    if (d->isVisible())
-                        asked = d;
-            return asked != nullptr;
-        })) << "the save did not ask";
-        if (without)
-            asked->confirm();
-        else
-            asked->cancel();
+        if (waitUntil([] { return test_support::shownNoBatchQuestion() != nullptr; }))
+            test_support::frameShot(*s->window(), QStringLiteral("phone-sale-no-batch-question"));
+        ASSERT_TRUE(waitUntil([&] { return test_support::answerNoBatchQuestion(without); })) << "the save did not ask";
         waitUntil([&] { return !screen || !screen->cubit()->state().saving; });
         QTest::qWait(30);
         EXPECT_EQ(sales(2).size(), without ? 1u : 0u);

@@ -5,10 +5,9 @@
 // batch with its own quantity. The picks a line makes in another unit (pieces, 12 to the box) are
 // held to the batch in the item's base unit, by the grid's check and by the save's write alike.
 
-#include "sale_editor_fixture.h"
+#include "desktop_sale_editor.h"
 
-#include "screens/sale_editor/create_sale_order_screen_desktop.h"
-#include "widgets/common/delete_alert_dialog.h"
+#include "support/no_batch_question.h"
 #include "widgets/line_items/batch_selection_dialog.h"
 #include "widgets/line_items/order_item_table.h"
 
@@ -23,12 +22,7 @@ protected:
     {
         SaleEditorOpening o;
         o.type = 2;
-        auto screen = std::make_unique<CreateSaleOrderScreenDesktop>(o);
-        screen->resize(1366, 700);
-        screen->show();
-        EXPECT_TRUE(waitUntil([&] { return !screen->cubit()->state().warehouses.empty() && !screen->cubit()->state().orderNo.isEmpty()
-                                           && screen->cubit()->state().orderNo != loc("saleEdGenerating"); }));
-        return screen;
+        return openDesktopSaleEditor(o);
     }
     static OrderItemTableState* gridOf(CreateSaleOrderScreenDesktop& screen)
     {
@@ -41,15 +35,6 @@ protected:
             if (c.item.item.id == id)
                 return c;
         return std::nullopt;
-    }
-    // The shown question of the save, once it shows.
-    static DeleteAlertDialog* question()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            for (auto* d : w->findChildren<DeleteAlertDialog*>())
-                if (d->isVisible())
-                    return d;
-        return nullptr;
     }
     // Keys five boxes of item-a on row 0 and saves, answering the question with `without`.
     DocumentEditorCubitBase::SaveResult saveFive(CreateSaleOrderScreenDesktop& screen, bool without, bool* asked)
@@ -66,14 +51,11 @@ protected:
             if (l->isVisible())
                 captions << l->text();
         EXPECT_TRUE(captions.contains(loc("gridNoBatch"))) << captions.join(QStringLiteral(" | ")).toStdString();
+        test_support::frameShot(*screen.window(), QStringLiteral("sale-bill-no-batch-line"));
         auto saving = std::make_shared<QCoro::Task<DocumentEditorCubitBase::SaveResult>>(screen.cubit()->save(false));
-        *asked = waitUntil([] { return question() != nullptr; });
-        if (*asked) {
-            if (without)
-                question()->confirm();
-            else
-                question()->cancel();
-        }
+        if (waitUntil([] { return test_support::shownNoBatchQuestion() != nullptr; }))
+            test_support::frameShot(*screen.window(), QStringLiteral("sale-bill-no-batch-question"));
+        *asked = waitUntil([&] { return test_support::answerNoBatchQuestion(without); });
         return waitForTask(std::move(*saving));
     }
     double batchSum()

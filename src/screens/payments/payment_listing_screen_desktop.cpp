@@ -321,7 +321,9 @@ void PaymentListingScreenDesktop::render()
         m_table->setItem(r, colTransNo, new QTableWidgetItem(receiptText(p)));
         m_table->setItem(r, colDate, new QTableWidgetItem(p.transactionDate ? ShownDates::format(*p.transactionDate) : QStringLiteral("N/A")));
         m_table->setItem(r, colTotal, new QTableWidgetItem(Utils::formatAmount(p.amount)));
-        auto* paidItem = new QTableWidgetItem(Utils::formatAmount(p.amount - p.balanceAmount));
+        // A bounced cheque paid nothing of what its links name.
+        const bool bouncedRow = loaded->bouncedCheques.contains(p.id.value_or(QString()));
+        auto* paidItem = new QTableWidgetItem(Utils::formatAmount(bouncedRow ? 0.0 : p.amount - p.balanceAmount));
         paidItem->setForeground(AppColors::successGreen);
         m_table->setItem(r, colPaid, paidItem);
         m_table->setItem(r, colBalance, new QTableWidgetItem(Utils::formatAmount(p.balanceAmount)));
@@ -329,7 +331,7 @@ void PaymentListingScreenDesktop::render()
         m_table->setItem(r, colMode, new QTableWidgetItem(paymentModeLabel(modeIt == loaded->paymentModes.end() ? std::nullopt
                                                                                                         : std::optional<qint64>(modeIt->second))));
         const bool pending = loaded->pendingCheques.contains(p.id.value_or(QString()));
-        const bool bounced = loaded->bouncedCheques.contains(p.id.value_or(QString()));
+        const bool bounced = bouncedRow;
         auto* chipBox = new QWidget(m_table);
         auto* cl = new QHBoxLayout(chipBox);
         cl->setContentsMargins(4, 0, 4, 0);

@@ -13,6 +13,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "support/report_tool.h"
+#include "support/wait_and_shots.h"
 #include "utils/shown_names.h"
 #include "utils/utills.h"
 
@@ -23,23 +24,8 @@
 
 namespace {
 
-class BouncedChequeFaces : public PartyReportsTest {
+class BouncedChequeFaces : public PartyReportFilesTest {
 protected:
-    void SetUp() override
-    {
-        PartyReportsTest::SetUp();
-        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>(
-            [] { return std::make_shared<reports::GenericReportFileWriter>([] { return qint64(1776000000000); }); });
-        PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
-            co_return QDir(folders.downloads()).filePath(suggested);
-        });
-    }
-    void TearDown() override
-    {
-        PdfRepository::setSaveDialog({});
-        PartyReportsTest::TearDown();
-    }
-
     static QDateTime december(int day, int hour = 11) { return QDateTime(QDate(2026, 12, day), QTime(hour, 0)); }
     static QDateTime decemberEnd() { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)); }
 
@@ -146,6 +132,8 @@ TEST_F(BouncedChequeFaces, EveryFaceUndoesThePaymentOfABouncedCheque)
     EXPECT_FALSE(chips.contains(QStringLiteral("Pending")));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("paymentPageTotal"))->text(), Utils::formatAmount(0.0));
     EXPECT_EQ(screen.table()->item(0, 3)->text(), Utils::formatAmount(295.0)) << "the payment is listed with its amount";
+    EXPECT_EQ(screen.table()->item(0, 4)->text(), Utils::formatAmount(0.0)) << "and paid nothing";
+    test_support::frameShot(screen, QStringLiteral("payment-list-bounced-cheque"));
 
     // Presented again, the cheque counts once more on every face.
     QString chequeId;
