@@ -1,6 +1,7 @@
 #include "device_fixture.h"
 
 #include "models/report_models/report_type.h"
+#include "support/report_tool.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -91,6 +92,13 @@ TEST_F(OneFigureDriverTest, SetChequeStatusBouncesAsTheChequeScreenDoes)
     // The bill is open again on the bill's own face.
     const Json again = ownerOk({QStringLiteral("show-document"), QStringLiteral("sale"), saleId});
     EXPECT_DOUBLE_EQ(again["transaction"].value("balance_amount", -1.0), 295.0) << again["transaction"].dump();
+    // The party-details PDF lists the bill on its own date and the payment as bounced, owed 295.
+    const QString pdf = folders.root() + QStringLiteral("/party.pdf");
+    ownerOk({QStringLiteral("export-pdf"), QStringLiteral("party-details"), party, pdf});
+    const QString details = report_tool::pdfText(pdf);
+    EXPECT_TRUE(details.contains(QStringLiteral("03 Dec, 26"))) << details.toStdString();
+    EXPECT_FALSE(details.contains(QStringLiteral("01 Jan, 27"))) << "no entry takes the save day\n" << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("(Bounced)"))) << details.toStdString();
 
     const Json reopened = ownerOk({QStringLiteral("set-cheque-status"), chequeId, QStringLiteral("pending")});
     EXPECT_EQ(reopened["cheque"].value("status", std::string()), "pending");
