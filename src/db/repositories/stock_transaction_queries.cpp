@@ -335,7 +335,9 @@ std::vector<StockTransactionWithRelational> StockTransactionRepository::getTrans
                           .leftJoin(p, p.id().equalsColumn(t.purchaseId()))
                           .leftJoin(s, s.id().equalsColumn(t.saleId()))
                           .where(t.itemId().equals(itemId) && t.deletedAt().isNull() && hideConvertedOrders)
-                          .orderBy({t.createdAt().desc()})
+                          // Within one second (dates are kept to the second) the later written first.
+                          .orderBy({t.createdAt().desc(),
+                                    db::OrderTerm{db::Expr::raw(QStringLiteral("%1.rowid").arg(db::quoteIdentifier(t.aliasedName()))), true}})
                           .limit(limit, offset)
                           .get();
     std::vector<StockTransactionWithRelational> out;
