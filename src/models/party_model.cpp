@@ -1,4 +1,6 @@
 #include "models/party_model.h"
+
+#include "utils/amounts/money.h"
 #include "models/record_text.h"
 
 #include <QStringList>
@@ -31,7 +33,10 @@ PartyModel PartyModel::updateBalance(qint64 direction, double amount) const
     const qint64 currentDirection = typeOfBalance.value_or(1);
     const double signedBalance = currentDirection == 1 ? current : -current;
     const double change = direction == 1 ? amount : -amount;
-    const double next = signedBalance + change;
+    // In paise: a balance moved a thousand times is still a figure to the paisa.
+    const double next = std::isnan(signedBalance) || std::isnan(change)
+        ? std::nan("")
+        : (amounts::Money::roundedFrom(signedBalance) + amounts::Money::roundedFrom(change)).rupees();
     const bool take = !std::isnan(next) && next >= 0;
 
     PartyModel m = *this;

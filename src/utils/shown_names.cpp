@@ -26,9 +26,15 @@ std::optional<QString> ShownNames::moduleKind(std::optional<long long> moduleTyp
 
 QString ShownNames::transactionKind(const TransactionModel& t)
 {
+    QString kind;
     if (auto known = moduleKind(t.moduleType ? std::optional<long long>(*t.moduleType) : std::nullopt))
-        return *known;
-    if (t.typeName && !t.typeName->isEmpty())
-        return *t.typeName;
-    return t.transactionType == TransactionDirection::credit ? loc("kindCredit") : t.transactionType == TransactionDirection::debit ? loc("kindDebit") : loc("docListUnknown");
+        kind = *known;
+    else if (t.typeName && !t.typeName->isEmpty())
+        kind = *t.typeName;
+    else
+        kind = t.transactionType == TransactionDirection::credit ? loc("kindCredit") : t.transactionType == TransactionDirection::debit ? loc("kindDebit") : loc("docListUnknown");
+    // A payment whose cheque bounced is listed as such: it paid nothing.
+    if (t.chequeBounced)
+        kind += QStringLiteral(" (") + loc("chequeBouncedStatus") + QLatin1Char(')');
+    return kind;
 }

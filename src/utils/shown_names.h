@@ -11,7 +11,8 @@ struct TransactionModel;
 class ShownNames {
 public:
     // The kind by its module code (1 purchase order ... 11 quotation); without a known code the
-    // stored name, else "Credit" or "Debit" by the direction.
+    // stored name, else "Credit" or "Debit" by the direction; " (Bounced)" after it for a payment
+    // whose cheque bounced.
     static QString transactionKind(const TransactionModel& t);
     static std::optional<QString> moduleKind(std::optional<long long> moduleType);
 };

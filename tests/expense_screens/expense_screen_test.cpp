@@ -1,6 +1,8 @@
 #include "expense_screen_fixture.h"
 
 #include "generated/app_localizations.h"
+#include "support/phone_layout_for_test.h"
+#include "support/wait_and_shots.h"
 #include "screens/expenses/add_expanse_category_desktop.h"
 #include "screens/expenses/add_expanse_screen.h"
 #include "screens/expenses/expanse_screen_desktop.h"
@@ -155,6 +157,62 @@ TEST_F(ExpenseScreenWidgetTest, ANewCompanyAddsAnExpenseUnderASeededCategory)
         const auto* loaded = std::get_if<ExpenseLoaded>(&screen->expenseCubit()->state());
         return loaded && loaded->expenses.size() == 1 && loaded->expenses.front().title == QStringLiteral("Shop cleaning");
     }));
+}
+
+// After a save the list holds the saved expense's category; in both layouts the pane's title names
+// that category and the count and total are that category's, as the stored expenses give them.
+TEST_F(ExpenseScreenWidgetTest, TheListASaveReturnsToSaysItsFilterWithItsTotal)
+{
+    addCategory(QStringLiteral("rent"), QStringLiteral("Rent"), QStringLiteral("indirect"));
+    addCategory(QStringLiteral("tea"), QStringLiteral("Tea"), QStringLiteral("direct"));
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        std::optional<test_support::PhoneLayoutForTest> layout;
+        if (phone)
+            layout.emplace();
+        auto cubit = expenseCubit();
+        for (const auto& [category, amount] : {std::pair{"rent", 50.0}, std::pair{"tea", 30.0}}) {
+            ExpenseForm f{.categoryId = QString::fromLatin1(category), .expenseDate = QDateTime::currentDateTime(), .amount = amount,
+                          .paymentMode = 3, .title = QStringLiteral("Old %1").arg(amount)};
+            waitForTask(cubit->addExpense(f));
+        }
+        cubit->close();
+        openScreen();
+        if (phone)
+            screen->resize(360, 640);
+        EXPECT_EQ(texts("expensePaneTitle"), QStringList{loc("expenseAll")});
+        EXPECT_EQ(texts("expenseTotalCount"), QStringList{loc("expenseTotalExpenses") + QStringLiteral(": 2")});
+
+        QWidget* add = find("expenseAddButton");
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QPointer<AddExpanseScreen> form;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (form = window.findChild<AddExpanseScreen*>()) && form->isVisible(); }));
+        ASSERT_TRUE(form->showCategorySelector());
+        form->selectMainCategory(QStringLiteral("direct"));
+        form->selectSubCategory(QStringLiteral("tea"));
+        for (auto [field, typed] : {std::pair{form->titleField(), "Milk"}, std::pair{form->amountField(), "40"}}) {
+            QTest::mouseClick(field->editor(), Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        }
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return live(QStringLiteral("expenses")) == 3; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form || !form->isVisible(); }));
+        // The title says the filter the list holds, and the figures are that filter's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return texts("expensePaneTitle") == QStringList{QStringLiteral("Tea")}; }))
+            << texts("expensePaneTitle").join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(texts("expenseTotalCount"), QStringList{loc("expenseTotalExpenses") + QStringLiteral(": 2")});
+        EXPECT_EQ(texts("expenseTotalSum"), QStringList{loc("expenseTotalAmount") + QStringLiteral(": ₹70.00")});
+        test_support::frameShot(window, phone ? QStringLiteral("phone-expenses-after-save") : QStringLiteral("expenses-after-save"));
+        // "All" shows everything on file again.
+        screen->onAll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return texts("expenseTotalCount") == QStringList{loc("expenseTotalExpenses") + QStringLiteral(": 3")}; }));
+        EXPECT_EQ(texts("expensePaneTitle"), QStringList{loc("expenseAll")});
+        EXPECT_EQ(texts("expenseTotalSum"), QStringList{loc("expenseTotalAmount") + QStringLiteral(": ₹120.00")});
+        delete screen;
+        database->customStatement(QStringLiteral("DELETE FROM expenses"), {}, {QStringLiteral("expenses")});
+        database->customStatement(QStringLiteral("DELETE FROM account_transactions"), {}, {QStringLiteral("account_transactions")});
+    }
 }
 
 // The list shows the expenses of the selection with their count and total; the recurring tab

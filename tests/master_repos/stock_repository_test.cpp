@@ -4,6 +4,7 @@
 #include "db/repositories/item_repository.h"
 #include "db/repositories/stock_internal_transfer_item_repository.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/report_amounts.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
@@ -319,14 +320,15 @@ ItemStockSummary referenceRow(const db::ResultRow& r)
     s.minStock = r.readReal(QStringLiteral("min_stock"));
     s.salePrice = r.readReal(QStringLiteral("selling_price"));
     s.purchasePrice = r.readReal(QStringLiteral("purchase_price"));
-    s.beginningQuantity = r.readReal(QStringLiteral("beginning"));
-    s.quantityIn = r.readReal(QStringLiteral("quantity_in"));
-    s.quantityOut = r.readReal(QStringLiteral("quantity_out"));
+    // Report figures: quantities to the thousandth of the base unit, values to the paisa.
+    s.beginningQuantity = report_amounts::exactQuantity(r.readReal(QStringLiteral("beginning")));
+    s.quantityIn = report_amounts::exactQuantity(r.readReal(QStringLiteral("quantity_in")));
+    s.quantityOut = report_amounts::exactQuantity(r.readReal(QStringLiteral("quantity_out")));
     if (!r.isNull(QStringLiteral("last_date")))
         s.lastTransactionDate = r.readDateTime(QStringLiteral("last_date"));
     const double lastPrice = r.readReal(QStringLiteral("last_price"));
-    s.closingQuantity = s.beginningQuantity + s.quantityIn - s.quantityOut;
-    s.stockValue = s.closingQuantity > 0 ? lastPrice * s.closingQuantity : 0.0;
+    s.closingQuantity = report_amounts::exactQuantity(s.beginningQuantity + s.quantityIn - s.quantityOut);
+    s.stockValue = s.closingQuantity > 0 ? report_amounts::exactAmount(lastPrice * s.closingQuantity) : 0.0;
     return s;
 }
 

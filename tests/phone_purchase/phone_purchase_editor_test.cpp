@@ -1,5 +1,7 @@
 #include "phone_purchase_fixture.h"
 
+#include "support/no_batch_question.h"
+
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "platform/file_dialogs.h"
@@ -164,7 +166,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         ASSERT_TRUE(waitUntil([&] { return qtyShown(4); })) << cardAt(0)->qtyField()->text().toStdString();
         typeInto(cardAt(0)->qtyField(), QStringLiteral("6"));
         click(screen->saveButton());
-        ASSERT_TRUE(waitUntil([&] { return !linesOf(bill).empty() && linesOf(bill).front().quantity == 6; })) << toasts();
+        ASSERT_TRUE(waitUntil([&] { return (test_support::answerNoBatchQuestion(true), true) && !linesOf(bill).empty() && linesOf(bill).front().quantity == 6; })) << toasts();
         EXPECT_EQ(purchaseCount(2), 1);
         EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), 6);
         screen.reset();
@@ -179,7 +181,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         ASSERT_TRUE(waitUntil([&] { return qtyShown(6); }));
         screen->cubit()->setOrderNo(QStringLiteral("B-2"));
         click(screen->saveButton());
-        ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 2; })) << toasts();
+        ASSERT_TRUE(waitUntil([&] { return (test_support::answerNoBatchQuestion(true), true) && purchaseCount(2) == 2; })) << toasts();
         EXPECT_EQ(linesOf(bill).size(), 1u) << "the source stays as it was";
         screen.reset();
     }
@@ -195,7 +197,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         ASSERT_TRUE(waitUntil([&] { return qtyShown(3); }));
         screen->cubit()->setOrderNo(QStringLiteral("B-3"));
         click(screen->saveButton());
-        ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 3; })) << toasts();
+        ASSERT_TRUE(waitUntil([&] { return (test_support::answerNoBatchQuestion(true), true) && purchaseCount(2) == 3; })) << toasts();
         EXPECT_EQ(repo<PurchaseRepository>()->getById(order)->status, 2);
         screen.reset();
     }
@@ -210,7 +212,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         typeInto(cardAt(0)->qtyField(), QStringLiteral("2"));
         screen->cubit()->setOrderNo(QStringLiteral("R-1"));
         click(screen->saveButton());
-        ASSERT_TRUE(waitUntil([&] { return purchaseCount(3) == 1; })) << toasts();
+        ASSERT_TRUE(waitUntil([&] { return (test_support::answerNoBatchQuestion(true), true) && purchaseCount(3) == 1; })) << toasts();
         const auto lines = linesOf(onlyPurchaseId(3));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_DOUBLE_EQ(lines[0].quantity, 2);

@@ -11,6 +11,7 @@
 #include "screens/items/mobile/item_form_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
+#include "support/no_batch_question.h"
 #include "support/unsaved_question.h"
 #include "utils/amounts/amount_text.h"
 #include "widgets/common/common_snackbar.h"
@@ -162,12 +163,16 @@ protected:
         k = card(s, 0);
         ASSERT_TRUE(k->batchButton());
     }
-    // Clicks Save and waits for the page to close with true (or for a refusal).
+    // Clicks Save and waits for the page to close with true (or for a refusal). Lines of the batch
+    // item item-a without picks are saved without batches, as the user answers the save's question.
     bool clickSave(CreateSaleOrderScreenMobile* s)
     {
         QPointer<CreateSaleOrderScreenMobile> screen(s);
         QTest::mouseClick(s->saveButton(), Qt::LeftButton);
-        waitUntil([&] { return !screen || !screen->cubit()->state().saving; });
+        waitUntil([&] {
+            test_support::answerNoBatchQuestion(true);
+            return !screen || !screen->cubit()->state().saving;
+        });
         QTest::qWait(30);
         return !screen || nav->currentPage() == base;
     }

@@ -351,3 +351,29 @@ TEST_F(PhoneSaleEditorTest, CreateAndEditRightsAreCheckedByTheHolder)
         QTest::qWait(20);
     }
 }
+
+// The phone face of a line of a batch-kept item without picks: its card says no batch is
+// selected; the save asks "Pick batches" (nothing is stored, the batches and the stock stay) or
+// "Save without" (the bill is stored; the item's stock moves and its batches do not).
+TEST_F(PhoneSaleEditorTest, ABatchItemWithoutPicksAsksBeforeItIsSaved)
+{
+    const double stock = stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1"));
+    for (const bool without : {false, true}) {
+        SCOPED_TRACE(without ? "save without" : "pick batches");
+        CreateSaleOrderScreenMobile* s = nullptr;
+        LineItemCardMobile* k = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openBatchBill(s, k));
+        EXPECT_EQ(k->batchLabel()->text(), QStringLiteral("No batch selected"));
+        QPointer<CreateSaleOrderScreenMobile> screen(s);
+        QTest::mouseClick(s->saveButton(), Qt::LeftButton);
+        if (waitUntil([] { return test_support::shownNoBatchQuestion() != nullptr; }))
+            test_support::frameShot(*s->window(), QStringLiteral("phone-sale-no-batch-question"));
+        ASSERT_TRUE(waitUntil([&] { return test_support::answerNoBatchQuestion(without); })) << "the save did not ask";
+        waitUntil([&] { return !screen || !screen->cubit()->state().saving; });
+        QTest::qWait(30);
+        EXPECT_EQ(sales(2).size(), without ? 1u : 0u);
+        EXPECT_NEAR(batchOf(QStringLiteral("batch-1")), 50, 1e-9);
+        EXPECT_NEAR(batchOf(QStringLiteral("batch-2")), 3, 1e-9);
+        EXPECT_NEAR(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), without ? stock - 1 : stock, 1e-9);
+    }
+}

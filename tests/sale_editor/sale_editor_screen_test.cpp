@@ -1,4 +1,4 @@
-#include "sale_editor_fixture.h"
+#include "desktop_sale_editor.h"
 
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "composition/pdf_registrations.h"
@@ -28,15 +28,7 @@
 
 class SaleEditorScreenTest : public SaleEditorTest {
 protected:
-    std::unique_ptr<CreateSaleOrderScreenDesktop> show(SaleEditorOpening o)
-    {
-        auto screen = std::make_unique<CreateSaleOrderScreenDesktop>(o);
-        screen->resize(1366, 700);
-        screen->show();
-        EXPECT_TRUE(waitUntil([&] { return !screen->cubit()->state().warehouses.empty() && !screen->cubit()->state().orderNo.isEmpty()
-                                           && screen->cubit()->state().orderNo != loc("saleEdGenerating"); }));
-        return screen;
-    }
+    std::unique_ptr<CreateSaleOrderScreenDesktop> show(SaleEditorOpening o) { return openDesktopSaleEditor(o); }
 };
 
 // A bill typed in the tab: the summary follows the rows, charges and payments; Ctrl+S saves it

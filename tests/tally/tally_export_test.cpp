@@ -2,7 +2,12 @@
 
 #include "reports/sales/sales_report_fixture.h"
 
+#include "cubit/cheque/cheque_cubit.h"
 #include "cubit/export/export_cubit.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/gstr1_report_repository.h"
 #include "db/repositories/purchase_item_repository.h"
 #include "db/repositories/sale_item_repository.h"
 #include "platform/file_dialogs.h"
@@ -183,6 +188,123 @@ TEST_F(TallyExport, AnOlderBillsStoredHalvesAreItsTaxLedgers)
         for (const auto& e : v.entries)
             sum += paise(e.amount);
         EXPECT_EQ(sum, 0) << v.fields.value(QStringLiteral("VOUCHERNUMBER")).toStdString();
+    }
+}
+
+// A bill saved by an older build stores a tax of 141.58 while its line stores the parts CGST
+// 70.78 and SGST 70.79 (141.57). GSTR-1 and the invoice add the parts; Tally takes them too, in
+// XML and in JSON, instead of halving the stored tax (70.79 and 70.79), and the paisa the parts
+// leave goes to the remainder, so every voucher still balances and the month's Tally CGST and
+// SGST are GSTR-1's.
+TEST_F(TallyExport, AnOldBillsTaxLedgersAreThePartsItsLinesStore)
+{
+    const auto bill = [&](const QString& number, int day, const SaleItemModel& line) {
+        SaleModel s = saleHeader(2, 0, number, QStringLiteral("cust-1"));
+        s.orderDate = april(day);
+        s.prefixId = QStringLiteral("pfx-sale");
+        s.totalTax = line.totalTax;
+        s.totalAmount = line.totalAmount;
+        s.totalAmountWithTax = s.balanceAmount = line.totalAmount;
+        waitForTask(sales().createSaleOrder({line}, Json::array(), {}, s, {}));
+        EXPECT_EQ(failureOf(sales()), QString()) << number.toStdString();
+        return sales().lastSavedId().value_or(QString());
+    };
+    const QString split = QStringLiteral(R"({"cgst":{"rate":9,"amount":70.78},"sgst":{"rate":9,"amount":70.79}})");
+    const QString old = bill(QStringLiteral("41"), 3, taxed(saleLine(QStringLiteral("item-a"), 1, 786.50), 786.50, 141.57, 18, false, split));
+    bill(QStringLiteral("42"), 4, taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 18, 18, false));
+    ASSERT_FALSE(old.isEmpty());
+    // The older build's shape: the stored tax is the line's tax computed whole and rounded once.
+    database->customStatement(QStringLiteral("UPDATE sales SET total_tax = 141.58 WHERE id = ?"), {db::toSql(old)});
+
+    const Gstr1Report gstr1 = Gstr1ReportRepository(database).fetchGstr1Totals(kCompany, std::nullopt, 4, 2026, 4, 2026);
+    EXPECT_NEAR(gstr1.saleTax.cgst, 79.78, 0.001);
+    EXPECT_NEAR(gstr1.saleTax.sgst, 79.79, 0.001);
+    for (const char* format : {"xml", "json"}) {
+        SCOPED_TRACE(format);
+        QTemporaryDir dir;
+        ASSERT_TRUE(std::holds_alternative<ExportSuccess>(run(QString::fromLatin1(format), dir.path())));
+        const QString text = read(dir.filePath(QStringLiteral("voucher.") + QString::fromLatin1(format)));
+        // Per voucher: its number, the paise of each ledger, and their sum.
+        struct Posted {
+            QString number;
+            std::map<QString, qint64> ledgers;
+            qint64 sum = 0;
+        };
+        std::vector<Posted> posted;
+        if (QLatin1String(format) == QLatin1String("xml")) {
+            QString error;
+            for (const auto& v : readVouchers(text, &error)) {
+                Posted p{v.fields.value(QStringLiteral("VOUCHERNUMBER"))};
+                for (const auto& e : v.entries) {
+                    p.ledgers[e.ledger] += paise(e.amount);
+                    p.sum += paise(e.amount);
+                }
+                posted.push_back(p);
+            }
+            ASSERT_EQ(error, QString());
+        } else {
+            const auto json = nlohmann::ordered_json::parse(text.toStdString());
+            for (const auto& v : json["tallymessage"]) {
+                if (!v.contains("vouchernumber"))
+                    continue;
+                Posted p{QString::fromStdString(v["vouchernumber"].get<std::string>())};
+                for (const char* list : {"ledgerentries", "allinventoryentries"})
+                    for (const auto& e : v.value(list, nlohmann::ordered_json::array())) {
+                        const QString name = QString::fromStdString(e.value("ledgername", e.value("stockitemname", std::string())));
+                        const qint64 amount = paise(QString::fromStdString(e["amount"].get<std::string>()));
+                        p.ledgers[name] += amount;
+                        p.sum += amount;
+                    }
+                posted.push_back(p);
+            }
+        }
+        ASSERT_EQ(posted.size(), 2u);
+        qint64 cgst = 0, sgst = 0;
+        for (const Posted& p : posted) {
+            EXPECT_EQ(p.sum, 0) << p.number.toStdString();
+            cgst += std::abs(p.ledgers.count(QStringLiteral("CGST")) ? p.ledgers.at(QStringLiteral("CGST")) : 0);
+            sgst += std::abs(p.ledgers.count(QStringLiteral("SGST")) ? p.ledgers.at(QStringLiteral("SGST")) : 0);
+        }
+        EXPECT_EQ(std::abs(posted[0].ledgers[QStringLiteral("CGST")]), 7078);
+        EXPECT_EQ(std::abs(posted[0].ledgers[QStringLiteral("SGST")]), 7079);
+        EXPECT_EQ(cgst, qRound64(gstr1.saleTax.cgst * 100)) << "the month's CGST";
+        EXPECT_EQ(sgst, qRound64(gstr1.saleTax.sgst * 100)) << "the month's SGST";
+        const QString master = read(dir.filePath(QStringLiteral("master.") + QString::fromLatin1(format)));
+        EXPECT_TRUE(master.contains(QStringLiteral("CGST")));
+    }
+}
+
+// A bill paid 500 in cash and 300 by a cheque that bounced received 500: its Receipt voucher in
+// Tally posts 500, as the day book and the invoice count it; presented again, the cheque counts.
+TEST_F(TallyExport, ABouncedChequeOnABillIsNoReceipt)
+{
+    std::vector<TransactionPaymentModel> paid{pay(1, 500, QStringLiteral("acc-cash")), pay(2, 300, std::nullopt, QStringLiteral("CHQ-9"))};
+    const QString bill = saveSale(2, QStringLiteral("7"), april(3), QStringLiteral("cust-1"), 1180.0,
+                                  {taxed(saleLine(QStringLiteral("item-a"), 10, 100), 1000, 180, 18, false)}, {}, std::move(paid));
+    ASSERT_FALSE(bill.isEmpty());
+    const auto receipt = [&] {
+        QTemporaryDir dir;
+        EXPECT_TRUE(std::holds_alternative<ExportSuccess>(run(QStringLiteral("xml"), dir.path())));
+        QString error;
+        for (const auto& v : readVouchers(read(dir.filePath(QStringLiteral("voucher.xml"))), &error))
+            if (v.type == QLatin1String("Receipt"))
+                return std::abs(paise(v.entries.front().amount));
+        return qint64(0);
+    };
+    EXPECT_EQ(receipt(), 80000);
+    const auto ledger = repo<TransactionRepository>()->getBySaleId(bill);
+    ASSERT_TRUE(ledger.has_value());
+    QString chequeId;
+    for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(*ledger->id))
+        if (const auto c = l.id ? repo<ChequeRepository>()->getByTransactionPaymentId(*l.id) : std::nullopt)
+            chequeId = c->id.value_or(QString());
+    ASSERT_FALSE(chequeId.isEmpty());
+    for (const auto& [status, expected] : {std::pair{qint64(3), qint64(50000)}, std::pair{qint64(1), qint64(80000)}}) {
+        auto cheques = std::make_shared<ChequeCubit>();
+        waitForTask(cheques->loadCheques());
+        ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, status)));
+        cheques->close();
+        EXPECT_EQ(receipt(), expected) << "status " << status;
     }
 }
 

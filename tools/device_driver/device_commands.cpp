@@ -1,6 +1,7 @@
 #include "device_commands.h"
 #include "command_output.h"
 #include "list_documents_command.h"
+#include "cheque_commands.h"
 #include "payment_commands.h"
 #include "admin_commands.h"
 #include "company_commands.h"
@@ -435,6 +436,11 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         auto task = payment_commands::run(std::move(command));
         co_return co_await std::move(task);
     }
+    if (cheque_commands::handles(name)) {
+        requireTheUsersFile();
+        auto task = cheque_commands::run(std::move(command));
+        co_return co_await std::move(task);
+    }
     if (list_documents_command::handles(name)) {
         auto task = list_documents_command::run(std::move(command));
         co_return co_await std::move(task);
@@ -485,6 +491,6 @@ QString deviceCommandUsage()
                           "  check-store                        integrity check, parties and their queued bodies\n"
                           "  sync-marks                         each synced record's version, sync mark and deletion, by type;\n"
                           "                                     the queued bodies and the pending conflicts\n")
-         + documentCommandUsage() + payment_commands::usage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage()
+         + documentCommandUsage() + payment_commands::usage() + cheque_commands::usage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage()
          + editor_lines_command::usage();
 }

@@ -1,5 +1,7 @@
 #include "document_commands.h"
 
+#include "utils/amounts/money.h"
+
 #include <algorithm>
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -124,8 +126,9 @@ std::vector<Line> linesOf(Description& d)
         line.quantity = num(l, "quantity", 1);
         line.unitId = str(l, "unit");
         line.pricePerUnit = num(l, "price");
-        line.subTotal = line.taxableAmount = line.totalAmount = line.quantity * line.pricePerUnit;
-        d.linesTotal += line.totalAmount;
+        // To the paisa, as the editor's line arithmetic hands a line over.
+        line.subTotal = line.taxableAmount = line.totalAmount = amounts::inPaise(line.quantity * line.pricePerUnit);
+        d.linesTotal = amounts::inPaise(d.linesTotal + line.totalAmount);
         if (l.contains("batches") && l["batches"].is_array()) {
             std::vector<BatchModel> picks;
             for (const auto& b : l["batches"]) {
@@ -152,11 +155,18 @@ void fillHeader(Header& h, const Description& d)
     h.type = d.type;
     h.orderNo = optStr(j, "number");
     h.orderDate = QDateTime::currentDateTimeUtc();
+    // A document dated as the editor's date field gives it (the start of that day), saved now.
+    if (const QString day = str(j, "date"); !day.isEmpty()) {
+        const QDate date = QDate::fromString(day, Qt::ISODate);
+        if (!date.isValid())
+            throw DeviceCommandError("\"date\" is not yyyy-MM-dd: " + day.toStdString());
+        h.orderDate = date.startOfDay();
+    }
     h.warehouseId = str(j, "warehouse");
     double charges = 0.0;
     for (const auto& c : d.charges)
         charges += c.amount + (c.isTaxable ? c.amount * c.taxRate / 100.0 : 0.0);
-    h.totalAmount = h.totalAmountWithTax = num(j, "total", d.linesTotal + charges);
+    h.totalAmount = h.totalAmountWithTax = amounts::inPaise(num(j, "total", d.linesTotal + charges));
     // As the editor hands them over: paid with the document, and what stays open after the links.
     double paid = 0.0;
     for (const auto& p : d.payments)
@@ -165,7 +175,7 @@ void fillHeader(Header& h, const Description& d)
     for (const auto& l : d.links)
         linked += l.is_object() && l.contains("amount") && l["amount"].is_number() ? l["amount"].get<double>() : 0.0;
     h.advanceAmount = paid;
-    h.balanceAmount = std::max(0.0, h.totalAmountWithTax - paid - linked);
+    h.balanceAmount = std::max(0.0, amounts::inPaise(h.totalAmountWithTax - paid - linked));
     h.financialYearId = str(j, "year", h.financialYearId);
     h.prefixId = optStr(j, "prefix");
     h.createdBy = SessionManager::getUserId().value_or(QString());
@@ -547,6 +557,7 @@ QString documentCommandUsage()
         "  {\"kind\": \"sale\"|\"purchase\", \"type\": 1 order|2 bill|3 return|4 quotation (sale only),\n"
         "   \"number\": \"INV-7\", \"party\": <party id>, \"warehouse\": <warehouse id>, \"year\": <financial year id>,\n"
         "   \"prefix\": <prefix id>, \"source\": <converted order id>, \"status\": n, \"total\": n (default: lines + charges),\n"
+        "   \"date\": \"yyyy-MM-dd\" (the document's date; default: now),\n"
         "   \"lines\": [{\"id\", \"item\", \"quantity\", \"unit\", \"price\",\n"
         "              \"batches\": [{\"id\", \"number\", \"quantity\" (in the line's unit)}]}],\n"
         "   \"payments\": [{\"id\", \"type\": 1 cash|2 cheque|3 bank, \"amount\", \"account\", \"ref\"}],\n"

@@ -157,6 +157,7 @@ QCoro::Task<Json> runPurchase(Json input)
     params.enableBatchSelection = opening.type == 3;
     OrderItemTableState lines(params);
     StateGrid grid(lines);
+    grid.answerSaveWithoutBatches(input.value("withoutBatches", false));
     editor->setGrid(&grid);
     lines.setOnChanged([&](std::vector<DocumentLine> rows) { editor->rowsChanged(line_state_grid::editorLines(std::move(rows))); });
     QCoro::Task<void> opening_ = editor->initialize();
@@ -197,6 +198,8 @@ QCoro::Task<Json> runPurchase(Json input)
         const auto result = co_await std::move(saving);
         const bool stored = result == DocumentEditorCubitBase::SaveResult::savedAndLeave;
         out["saved"] = stored;
+        if (editor->state().itemsError)
+            errors << *editor->state().itemsError;
         if (stored && editor->savedPurchaseId())
             out["id"] = text(*editor->savedPurchaseId());
         Json messages = Json::array();

@@ -60,6 +60,10 @@ public:
         QStringList problems = co_await std::move(checking);
         co_return problems;
     }
+    QStringList rowsTakingNoBatch() const override { return m_state.rowsTakingNoBatch(); }
+    // The answer the description gives to "Pick batches" or "Save without" (default: pick them).
+    void answerSaveWithoutBatches(bool without) { m_saveWithoutBatches = without; }
+    QCoro::Task<bool> saveWithoutBatches(QStringList) override { co_return m_saveWithoutBatches; }
     void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override { m_state.setPersistedBatchesForRow(row, batches); }
     void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override { m_state.updateItemSelection(row, candidate); }
     void updateItemQuantity(int row, const QString& quantity) override { m_state.updateItemQuantity(row, quantity); }
@@ -69,6 +73,7 @@ public:
 
 protected:
     OrderItemTableState& m_state;
+    bool m_saveWithoutBatches = false;
 };
 
 } // namespace line_state_grid

@@ -29,6 +29,19 @@ PaymentForm formOf(const QString& text)
     form.accountId = textOf(d, "account");
     form.receiptNo = textOf(d, "receipt");
     form.links = d.contains("links") && d["links"].is_array() ? d["links"] : Json::array();
+    // The form's date (yyyy-MM-dd, the start of that day as the date field gives it).
+    if (const QString day = textOf(d, "date"); !day.isEmpty()) {
+        const QDate date = QDate::fromString(day, Qt::ISODate);
+        if (!date.isValid())
+            throw DeviceCommandError("the payment date is not yyyy-MM-dd: " + day.toStdString());
+        form.paymentDate = date.startOfDay();
+    }
+    // Paid by cheque: the form's cheque mode with its number, dated as the payment.
+    if (const QString cheque = textOf(d, "cheque"); !cheque.isEmpty()) {
+        form.paymentMode = code(PaymentLineType::cheque);
+        form.chequeNo = cheque;
+        form.chequeDate = form.paymentDate.value_or(QDateTime::currentDateTime());
+    }
     return form;
 }
 
@@ -98,7 +111,8 @@ QString usage()
     return QStringLiteral(
         "  create-payment '<json>'            save a payment in or out as the payment screen does:\n"
         "                                     {\"direction\": \"in\"|\"out\", \"party\", \"amount\", \"account\",\n"
-        "                                      \"receipt\", \"links\": [{\"transactionId\", \"amount\"}]}\n"
+        "                                      \"receipt\", \"date\": \"yyyy-MM-dd\", \"cheque\": <number>,\n"
+        "                                      \"links\": [{\"transactionId\", \"amount\"}]}\n"
         "  edit-payment <id> '<json>'         store the description over the stored payment\n"
         "  delete-payment <id>                delete a payment and undo its effects\n"
         "  show-payment <id>                  the stored payment and its live payment lines\n");

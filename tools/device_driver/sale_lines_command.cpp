@@ -86,6 +86,7 @@ QCoro::Task<Output> run(QStringList arguments)
         OrderItemTableState grid(params);
         grid.setOnChanged([&editor](std::vector<DocumentLine> lines) { editor.rowsChanged(line_state_grid::editorLines(std::move(lines))); });
         line_state_grid::StateGrid<> view(grid);
+        view.answerSaveWithoutBatches(input.value("withoutBatches", false));
         editor.setGrid(&view);
         QCoro::Task<void> opening_ = editor.initialize();
         co_await std::move(opening_);
@@ -187,6 +188,14 @@ QCoro::Task<Output> run(QStringList arguments)
             const auto result = co_await std::move(saving);
             const bool saved = result == SaleEditorCubit::SaveResult::savedAndLeave;
             out.json["saved"] = saved;
+            if (const QStringList unbatched = grid.rowsTakingNoBatch(); !unbatched.isEmpty() || input.contains("withoutBatches")) {
+                Json names = Json::array();
+                for (const QString& n : unbatched)
+                    names.push_back(n.toStdString());
+                out.json["noBatch"] = names;
+            }
+            if (editor.state().itemsError)
+                errors << *editor.state().itemsError;
             if (saved)
                 out.json["id"] = editor.savedSaleId().value_or(QString()).toStdString();
             else

@@ -1,5 +1,7 @@
 #include "cubit/document/document_write_steps.h"
 
+#include "services/documents/document_dates.h"
+
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
@@ -98,9 +100,10 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
         txn.companyId = d.companyId;
         txn.financialYearId = d.financialYearId;
         txn.transactionType = partyDirection(d.sale, d.type);
-        txn.transactionDate = now;
         txn.createdAt = now;
     }
+    // Dated as the document, also when an edit moved its date.
+    txn.transactionDate = document_dates::ledgerDate(d.date, now);
     txn.prefixId = d.prefixId;
     txn.receiptNo = d.orderNo;
     txn.partyId = d.partyId;

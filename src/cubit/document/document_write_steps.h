@@ -92,12 +92,13 @@ struct LedgerDocument {
     std::optional<QString> orderNo;
     QString partyId;
     double amount = 0.0;
+    QDateTime date; // the document's date: its ledger entry and the money paid with it are dated so
 };
 
 template <typename Header>
 LedgerDocument ledgerDocument(bool sale, const QString& id, const Header& h, const QString& partyId)
 {
-    return {sale, id, h.type, h.companyId, h.financialYearId, h.prefixId, h.orderNo, partyId, h.totalAmountWithTax};
+    return {sale, id, h.type, h.companyId, h.financialYearId, h.prefixId, h.orderNo, partyId, h.totalAmountWithTax, h.orderDate};
 }
 
 // Which way a document moves its party: a sale 1 (a sale return 2), a purchase 2 (its return 1).

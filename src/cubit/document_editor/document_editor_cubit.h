@@ -349,6 +349,9 @@ private:
     bool quantitiesGiven(const QList<DocumentLine>& lines);
     bool noRepeatedRows(const QList<DocumentLine>& lines);
     QCoro::Task<bool> batchesHoldEnough();
+    // Lines of batch-kept items that take no batch are saved only when the user chose "Save
+    // without"; "Pick batches" (or a face that cannot ask) stops the save.
+    QCoro::Task<bool> unbatchedLinesAgreed();
     bool warehouseChosen();
     // The hand-over: new line ids (in the save's copy only) and the payment lines.
     SaveInput saveInput(const SaveSession& session, bool isUpdate, QList<DocumentLine> lines, std::vector<NewItem> newItems) const;

@@ -226,6 +226,26 @@ QCoro::Task<bool> DocumentEditorCubit<State, Grid>::batchesHoldEnough()
 }
 
 template <typename State, typename Grid>
+QCoro::Task<bool> DocumentEditorCubit<State, Grid>::unbatchedLinesAgreed()
+{
+    if (!m_grid)
+        co_return true;
+    const QStringList names = m_grid->rowsTakingNoBatch();
+    if (names.isEmpty())
+        co_return true;
+    QCoro::Task<bool> asking = m_grid->saveWithoutBatches(names);
+    const bool without = co_await std::move(asking);
+    if (!without) {
+        loggerDavuveZaz().info(m_kind.logTag + QStringLiteral(" Save stopped: lines without batches: ") + names.join(QStringLiteral(", ")));
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << QLatin1Char('"') + n + QLatin1Char('"');
+        update([&](State& s) { s.itemsError = locFormat("noBatchRefused", {quoted.join(QStringLiteral(", "))}); });
+    }
+    co_return without;
+}
+
+template <typename State, typename Grid>
 bool DocumentEditorCubit<State, Grid>::warehouseChosen()
 {
     // The stock needs a warehouse.
@@ -352,6 +372,12 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
     if (gone())
         co_return SaveResult::ignored;
     if (!enough || !warehouseChosen())
+        co_return SaveResult::refused;
+    QCoro::Task<bool> agreeing = unbatchedLinesAgreed();
+    const bool agreed = co_await std::move(agreeing);
+    if (gone())
+        co_return SaveResult::ignored;
+    if (!agreed)
         co_return SaveResult::refused;
 
     const QString storedNumber = state().orderNo.trimmed();

@@ -5,6 +5,7 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
+#include "models/batch_rule.h"
 #include "service_locator.h"
 #include "utils/amounts/amount_text.h"
 
@@ -238,42 +239,59 @@ QCoro::Task<QStringList> OrderItemTableState::validateBatchQuantities()
     QStringList messages;
     if (allowExceedAvailable() || !m_itemCubit)
         co_return messages;
-    QPointer<OrderItemTableState> self(this);
     std::shared_ptr<ItemCubit> cubit = m_itemCubit;
     const std::optional<QString> warehouseId = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
-    // Copied up front: the rows may change while the batches are read.
-    struct Check {
-        QString itemId;
+    // Copied up front: the rows may change while the batches are read. Every quantity goes into
+    // the item's base unit by the row's unit, as the save's write counts it.
+    struct Pick {
         QString name;
-        std::vector<BatchModel> picks;
-        std::map<QString, double> saved;
+        QString batchNumber;
+        double rate = 1.0;
     };
-    std::vector<Check> checks;
+    struct ItemCheck {
+        std::vector<batch_rule::Take> takes;
+        std::map<QString, double> givenBack; // base units the stored document gives back first
+        std::map<QString, Pick> first;       // the first pick of each batch, for the message
+    };
+    std::vector<QString> order;
+    std::map<QString, ItemCheck> checks;
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const auto& picks = selectedBatchesOf(i);
         const auto& item = m_rows[size_t(i)].selectedItem;
         if (picks.empty() || !item || item->item.item.id.isEmpty())
             continue;
-        Check c;
-        c.itemId = item->item.item.id;
-        c.name = item->item.item.name.isEmpty() ? QStringLiteral("Item") : item->item.item.name;
-        c.picks = picks;
+        const QString itemId = item->item.item.id;
+        if (!checks.count(itemId))
+            order.push_back(itemId);
+        ItemCheck& c = checks[itemId];
+        const double rate = m_rows[size_t(i)].meta.convRate.value_or(1.0);
+        const QString name = item->item.item.name.isEmpty() ? QStringLiteral("Item") : item->item.item.name;
+        for (const auto& b : picks) {
+            c.takes.push_back({b.id, batch_rule::toBase(b.quantity, rate)});
+            c.first.emplace(b.id, Pick{name, b.batchNumber, rate});
+        }
         if (inflatePersisted() && i < int(m_persistedBatches.size()))
-            c.saved = sumById(m_persistedBatches[size_t(i)]);
-        checks.push_back(std::move(c));
+            for (const auto& [id, q] : sumById(m_persistedBatches[size_t(i)]))
+                c.givenBack[id] += batch_rule::toBase(q, rate);
     }
-    for (const Check& c : checks) {
-        const std::vector<BatchModel> stored = co_await cubit->getBatchesForItem(c.itemId, warehouseId);
-        std::map<QString, double> stock;
+    for (const QString& itemId : order) {
+        const ItemCheck& c = checks[itemId];
+        const std::vector<BatchModel> stored = co_await cubit->getBatchesForItem(itemId, warehouseId);
+        std::map<QString, double> held = c.givenBack;
         for (const auto& b : stored)
-            stock[b.id] = b.quantity;
-        for (const auto& b : c.picks) {
-            const double available = (stock.count(b.id) ? stock.at(b.id) : 0.0) + (c.saved.count(b.id) ? c.saved.at(b.id) : 0.0);
-            if (b.quantity > available)
-                messages << QStringLiteral("Item \"%1\" — batch \"%2\" has only %3 available, but %4 is entered.")
-                                .arg(c.name, b.batchNumber, fmtQty(available), fmtQty(b.quantity));
+            held[b.id] += b.quantity;
+        for (const QString& batchId : batch_rule::shortOf(c.takes, held)) {
+            double taken = 0.0;
+            for (const auto& t : c.takes)
+                if (t.batchId == batchId)
+                    taken += t.base;
+            const Pick& p = c.first.at(batchId);
+            // Shown in the unit of the row that picks it.
+            const auto shown = [](double q) { return fmtQty(double(batch_rule::milli(q)) / 1000.0); };
+            const double available = held.count(batchId) ? held.at(batchId) * p.rate : 0.0;
+            messages << QStringLiteral("Item \"%1\" — batch \"%2\" has only %3 available, but %4 is entered.")
+                            .arg(p.name, p.batchNumber, shown(available), shown(taken * p.rate));
         }
     }
-    Q_UNUSED(self);
     co_return messages;
 }

@@ -181,8 +181,10 @@ void OrderItemTableState::setWarehouse(std::optional<WarehouseModel> warehouse)
     const std::optional<QString> before = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
     const std::optional<QString> after = warehouse ? std::optional<QString>(warehouse->id) : std::nullopt;
     m_params.warehouse = std::move(warehouse);
-    if (before != after)
+    if (before != after) {
+        m_keepsBatches.clear();
         loadItems();
+    }
 }
 
 void OrderItemTableState::setPriceTaxType(int priceTaxType)

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -132,8 +133,13 @@ public:
     std::vector<std::vector<BatchModel>> getSelectedBatches() const { return m_selectedBatches; }
     // The picks a stored document already holds for a row: shown as picked and counted as stock.
     void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches);
-    // One message per pick above what its batch holds; empty when all picks fit (always on a sale return).
+    // One message per batch whose picks take more than it holds (the batch rule, in base units by
+    // each row's unit); empty when all picks fit (always on a sale return).
     QCoro::Task<QStringList> validateBatchQuantities();
+    // The rows that take no batch though their item keeps batches in the warehouse (takesNoBatch),
+    // read from the batches as they stand now: each row's item name, in row order, each name once.
+    // Saved so, such a line moves the item's stock and none of its batches.
+    QStringList rowsTakingNoBatch() const;
     // The drafted batches of rows that have an item, with the item id set.
     std::vector<CreatedBatch> getCreatedBatches() const;
     // One entry per row: its drafted batch (item id set when the row has an item) or none.
@@ -180,6 +186,10 @@ public:
     // Pick mode: batch selection with an item chosen. Create mode: batch creation on the purchase side.
     bool batchPickMode(int row) const;
     bool batchCreateMode(int row) const;
+    // The row takes no batch though its item keeps batches in the warehouse: in pick mode it has
+    // no picks (and the item has batches with stock; on a sale return any batch), in create mode
+    // (a purchase bill) it drafts none (and the item has batches). Known per item once it is read.
+    bool takesNoBatch(int row) const;
     bool hasItem(int row) const { return validRow(row) && m_rows[size_t(row)].selectedItem.has_value(); }
     // Today's local date as the grid keys its date groups.
     static QString todayKey();
@@ -293,6 +303,9 @@ private:
     std::vector<std::vector<BatchModel>> m_selectedBatches;
     std::vector<std::vector<BatchModel>> m_persistedBatches;
     std::vector<std::optional<BatchModel>> m_createdBatches;
+    // Whether an item keeps batches in the warehouse, per item id, as first read (the save reads again).
+    mutable std::map<QString, bool> m_keepsBatches;
+    bool keepsBatches(const QString& itemId, bool fresh) const;
     std::vector<ItemChoice> m_itemChoices;
     std::vector<QString> m_initialItemIds;
     std::optional<std::vector<TaxGroupModel>> m_taxGroups;

@@ -69,6 +69,7 @@ PaymentListLoaded PaymentCubit::listState(double total, qint64 count)
     if (!ids.empty()) {
         s.paymentModes = m_lines->getPaymentTypesByTransactionIds(ids);
         s.pendingCheques = m_lines->getPendingChequeTransactionIds(ids);
+        s.bouncedCheques = m_lines->getBouncedChequeTransactionIds(ids);
     }
     return s;
 }

@@ -15,7 +15,8 @@ struct PaymentInitial {
 struct PaymentLoading {
     bool operator==(const PaymentLoading&) const = default;
 };
-// One page (or every page appended so far) of the payment list with the totals of all matches.
+// One page (or every page appended so far) of the payment list with the totals of all matches
+// (the amount leaves out payments whose cheque bounced).
 struct PaymentListLoaded {
     std::vector<TransactionModel> payments;
     double totalAmount = 0.0;
@@ -23,6 +24,7 @@ struct PaymentListLoaded {
     bool hasMore = false;
     std::map<QString, qint64> paymentModes; // transaction id -> 1 cash, 2 cheque, 3 bank
     QSet<QString> pendingCheques;
+    QSet<QString> bouncedCheques; // shown payments whose cheque bounced: they count for nothing
     bool operator==(const PaymentListLoaded&) const = default;
 };
 struct PaymentSuccess {

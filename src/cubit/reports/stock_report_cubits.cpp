@@ -1,5 +1,7 @@
 #include "cubit/reports/stock_report_cubits.h"
 
+#include "db/repositories/report_amounts.h"
+
 #include "cubit/reports/report_support.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
@@ -181,7 +183,9 @@ std::optional<reports::ReportDocument> StockDetailReportCubit::document() const
                  {QStringLiteral("Qty Out"), ColumnKind::quantity},       {QStringLiteral("Closing Qty"), ColumnKind::quantity},
                  {QStringLiteral("Sale Price"), ColumnKind::amount},      {QStringLiteral("Purchase Price"), ColumnKind::amount},
                  {QStringLiteral("Stock Value"), ColumnKind::amount},     {QStringLiteral("Min Stock"), ColumnKind::quantity}};
-    double beginning = 0, in = 0, out = 0, closing = 0, value = 0;
+    // Quantities summed in thousandths, values in paise.
+    report_amounts::Milli beginning, in, out, closing;
+    report_amounts::Paise value;
     for (const auto& r : loaded->rows) {
         t.rows.push_back({r.itemName, r.serialNo, r.beginningQuantity, r.quantityIn, r.quantityOut, r.closingQuantity, r.salePrice,
                           r.purchasePrice, r.stockValue, r.minStock});
@@ -191,9 +195,10 @@ std::optional<reports::ReportDocument> StockDetailReportCubit::document() const
         closing += r.closingQuantity;
         value += r.stockValue;
     }
-    t.totals = {QStringLiteral("Total"), QVariant(), beginning, in, out, closing, QVariant(), QVariant(), value, QVariant()};
+    t.totals = {QStringLiteral("Total"), QVariant(), beginning.value(), in.value(), out.value(), closing.value(), QVariant(), QVariant(),
+                value.rupees(), QVariant()};
     d.tables.push_back(std::move(t));
-    d.summary = {{QStringLiteral("Items"), loaded->totalCount}, {QStringLiteral("Total Stock Value"), value}};
+    d.summary = {{QStringLiteral("Items"), loaded->totalCount}, {QStringLiteral("Total Stock Value"), value.rupees()}};
     d.source = loaded->rows;
     return d;
 }
@@ -338,13 +343,14 @@ std::optional<reports::ReportDocument> LowStockReportCubit::document() const
                  {QStringLiteral("Current Stock"), ColumnKind::quantity}, {QStringLiteral("Min Stock"), ColumnKind::quantity},
                  {QStringLiteral("Shortage"), ColumnKind::quantity},      {QStringLiteral("Unit"), ColumnKind::text},
                  {QStringLiteral("Last Purchase Rate"), ColumnKind::amount}, {QStringLiteral("Last Purchase Date"), ColumnKind::date}};
-    double shortage = 0.0;
+    report_amounts::Milli shortage;
     for (const auto& r : loaded->rows) {
         t.rows.push_back({r.srNo, r.itemName, r.description, r.category, r.currentStock, r.minStockLevel, r.shortage, r.unit,
                           r.lastPurchaseRate, r.lastPurchaseDate ? QVariant(*r.lastPurchaseDate) : QVariant()});
         shortage += r.shortage;
     }
-    t.totals = {QVariant(), QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), shortage, QVariant(), QVariant(), QVariant()};
+    t.totals = {QVariant(), QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), shortage.value(), QVariant(), QVariant(),
+                QVariant()};
     d.tables.push_back(std::move(t));
     d.summary = {{QStringLiteral("Items"), int(loaded->rows.size())}};
     d.source = loaded->rows;
@@ -412,7 +418,8 @@ std::optional<reports::ReportDocument> ProductPLReportCubit::document() const
                  {QStringLiteral("Discount"), ColumnKind::amount},       {QStringLiteral("Tax"), ColumnKind::amount},
                  {QStringLiteral("Purchase Cost"), ColumnKind::amount},  {QStringLiteral("Total Cost"), ColumnKind::amount},
                  {QStringLiteral("Net Profit"), ColumnKind::amount}};
-    double sale = 0, discount = 0, tax = 0, cost = 0, profit = 0;
+    // Summed in paise: a column of amounts adds up to the paisa, with no binary tail.
+    report_amounts::Paise sale, discount, tax, cost, profit;
     for (const auto& r : loaded->rows) {
         t.rows.push_back({r.itemName, r.currentStock, r.saleQuantity, r.saleAmount, r.discount, r.totalTax, r.purchaseCost, r.purchaseCost,
                           r.netProfit});
@@ -422,9 +429,11 @@ std::optional<reports::ReportDocument> ProductPLReportCubit::document() const
         cost += r.purchaseCost;
         profit += r.netProfit;
     }
-    t.totals = {QStringLiteral("Total"), QVariant(), QVariant(), sale, discount, tax, cost, cost, profit};
+    t.totals = {QStringLiteral("Total"), QVariant(), QVariant(), sale.rupees(), discount.rupees(), tax.rupees(), cost.rupees(), cost.rupees(),
+                profit.rupees()};
     d.tables.push_back(std::move(t));
-    d.summary = {{QStringLiteral("Total Sale Amount"), sale}, {QStringLiteral("Total Cost"), cost}, {QStringLiteral("Net Profit"), profit}};
+    d.summary = {{QStringLiteral("Total Sale Amount"), sale.rupees()}, {QStringLiteral("Total Cost"), cost.rupees()},
+                 {QStringLiteral("Net Profit"), profit.rupees()}};
     d.source = loaded->rows;
     return d;
 }

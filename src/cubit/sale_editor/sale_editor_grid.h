@@ -23,6 +23,15 @@ public:
     virtual std::vector<std::vector<BatchModel>> getSelectedBatches() const = 0;
     // Texts of picks that exceed their batch's stock; empty when all is well.
     virtual QCoro::Task<QStringList> validateBatchQuantities() = 0;
+    // The item names of rows that take no batch though their item keeps batches; none by default.
+    virtual QStringList rowsTakingNoBatch() const { return {}; }
+    // Asks the user about such rows ("Pick batches" or "Save without"): true to save them without
+    // batches (the item's stock then moves and its batches do not). A grid that cannot ask says no.
+    virtual QCoro::Task<bool> saveWithoutBatches(QStringList itemNames)
+    {
+        (void)itemNames;
+        co_return false;
+    }
     // Shows `batches` as picked (and already taken by the stored document) on that row.
     virtual void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) = 0;
     // Puts the item into the row (unit, quantity 1, price, tax group) and reports the rows.

@@ -1,4 +1,6 @@
 #include "db/repositories/batch_repository.h"
+
+#include "models/batch_rule.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
 
@@ -154,11 +156,16 @@ bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entri
             if (std::find(ids.begin(), ids.end(), e.id) == ids.end())
                 ids.push_back(e.id);
         std::map<QString, BatchModel> found = liveBatches(m_db, ids);
-        for (const auto& e : entries) {
-            const auto it = found.find(e.id);
-            if (it == found.end() || it->second.quantity < e.quantity)
-                return false;
-        }
+        // The batch rule: every batch gives at most what it holds, all its entries together.
+        std::vector<batch_rule::Take> takes;
+        takes.reserve(entries.size());
+        for (const auto& e : entries)
+            takes.push_back({e.id, e.quantity});
+        std::map<QString, double> held;
+        for (const auto& [id, b] : found)
+            held[id] = b.quantity;
+        if (!batch_rule::shortOf(takes, held).empty())
+            return false;
         for (const auto& e : entries)
             found[e.id].quantity -= e.quantity;
         const QDateTime now = db::localNow();

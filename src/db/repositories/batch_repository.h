@@ -43,7 +43,8 @@ public:
     // Live batches of the item, newest first.
     std::vector<BatchModel> getByItemId(const QString& itemId);
     // Takes each entry's quantity out of its batch, all or nothing in one transaction; false (and
-    // nothing changed) when a batch is missing, deleted or short. With `after`, that gets the
+    // nothing changed) when a batch is missing, deleted or short of what its entries take together
+    // (batch_rule, to the thousandth). With `after`, that gets the
     // batches as they then stand, as getByIds of the entries' batch ids would read them back.
     bool reduceBatchQuantities(const std::vector<BatchModel>& entries, std::vector<BatchModel>* after = nullptr);
     // Gives the quantities back in one transaction; missing batches are passed over. Returns the

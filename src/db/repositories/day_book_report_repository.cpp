@@ -1,5 +1,7 @@
 #include "db/repositories/day_book_report_repository.h"
 
+#include "db/repositories/bounced_cheque_sql.h"
+
 #include "db/repositories/report_amounts.h"
 #include "utils/logger/logger.h"
 
@@ -46,18 +48,6 @@ const QLatin1String kPaymentLineDocument("JOIN transactions dt ON dt.id = tp.tra
                                          "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
                                          "LEFT JOIN accounts a ON a.id = tp.account_id ");
 
-// Whether the cheque of payment line %1 bounced, and whether payment %1 (a ledger transaction) was
-// made by such a cheque: what a bounced cheque paid is no money of the day.
-const QLatin1String kBouncedLine("EXISTS (SELECT 1 FROM cheques c WHERE c.transaction_payment_id = %1 AND c.deleted_at IS NULL "
-                                 "AND c.cheque_status = 3)");
-QString bouncedPayment(const QString& transaction)
-{
-    return QStringLiteral("EXISTS (SELECT 1 FROM transaction_payments bm JOIN cheques c ON c.transaction_payment_id = bm.id "
-                          "WHERE bm.transaction_id = %1 AND bm.payment_type = 2 AND +bm.payment_transaction_id IS NULL "
-                          "AND bm.deleted_at IS NULL AND c.deleted_at IS NULL AND c.cheque_status = 3)")
-        .arg(transaction);
-}
-
 // Every part gives the same columns: kind, source_id, party_name, business_name, number, prefix,
 // original_number, original_prefix, bill_amount, open_amount, amount, day, pay_type, account_name,
 // expense_mode, title. ?1 is the company, ?2 and ?3 the day's start and the next day's start.
@@ -79,7 +69,7 @@ QString documentParts(const Side& s)
            + QStringLiteral(
                "WHERE pt.company_id = ?1 AND pt.transaction_date >= ?2 AND pt.transaction_date < ?3 AND pt.deleted_at IS NULL "
                "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
-               + QStringLiteral("AND NOT ") + bouncedPayment(QStringLiteral("pt.id")) + QLatin1Char(' '))
+               + QStringLiteral("AND NOT ") + bounced_cheque_sql::payment(QStringLiteral("pt.id")) + QLatin1Char(' '))
                .arg(qint64(s.throughEntry))
                .arg(docs, party, link);
     // Payments made on the document itself, by their own date.
@@ -91,7 +81,7 @@ QString documentParts(const Side& s)
            + QStringLiteral(
                "WHERE tp.payment_date >= ?2 AND tp.payment_date < ?3 AND tp.deleted_at IS NULL AND +tp.payment_transaction_id IS NULL "
                "AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
-               + QStringLiteral("AND NOT ") + QString(kBouncedLine).arg(QStringLiteral("tp.id")) + QLatin1Char(' '))
+               + QStringLiteral("AND NOT ") + bounced_cheque_sql::line(QStringLiteral("tp.id")) + QLatin1Char(' '))
                .arg(qint64(s.onDocument))
                .arg(docs, party, link);
     // Returns of the day, whatever was refunded.
@@ -131,7 +121,7 @@ QString paymentEntryPart()
         "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tt.module_type IN (9, 10) AND NOT %3 ")
         .arg(qint64(paymentIn))
         .arg(qint64(paymentOut))
-        .arg(bouncedPayment(QStringLiteral("pt.id")));
+        .arg(bounced_cheque_sql::payment(QStringLiteral("pt.id")));
 }
 
 QString expensePart()

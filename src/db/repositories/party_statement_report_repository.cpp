@@ -55,8 +55,9 @@ const QString kEvents = QStringLiteral(
     " AND +m.payment_transaction_id IS NULL AND m.deleted_at IS NULL)"
     " LEFT JOIN accounts a ON a.id = ml.account_id"
     " WHERE l.module_type IN (7, 8, 9, 10)"
-    // A payment's cheque that bounced gives the payment back.
-    " UNION ALL SELECT 4, c.id, l.module_type, COALESCE(c.updated_at, tp.payment_date), COALESCE(c.updated_at, tp.created_at), c.amount,"
+    // A payment's cheque that bounced gives the payment back, on the payment's own day: a bounced
+    // cheque paid nothing, so no period holds the payment without its undoing.
+    " UNION ALL SELECT 4, c.id, l.module_type, l.txn_day, l.created_at, c.amount,"
     " CASE WHEN l.module_type = 9 THEN c.amount ELSE -c.amount END,"
     " c.cheque_no, NULL, NULL, NULL, NULL, NULL, 2, NULL, tp.ref_no"
     " FROM ledger l JOIN transaction_payments tp ON tp.transaction_id = l.id AND +tp.payment_transaction_id IS NULL"

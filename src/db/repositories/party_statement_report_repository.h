@@ -17,7 +17,8 @@
 // a purchase return, an opening balance to take and a payment out are debits; a purchase bill, a
 // sale return, an opening balance to give and a payment in are credits; orders and quotations do
 // not count. Money paid with a bill or return (its own cash, bank and cheque lines, not links, not
-// bounced cheques) is the opposite entry; a payment's cheque that bounced takes the payment back.
+// bounced cheques) is the opposite entry; a payment's cheque that bounced takes the payment back
+// by a "Cheque bounced" entry on the payment's own day, whenever it bounced.
 // Documents are dated by their date, their payment lines by the payment date, other ledger
 // transactions by their transaction date. With a start, the first row brings forward the balance of
 // everything before it, so a statement without a start closes at the party's stored balance.

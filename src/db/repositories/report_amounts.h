@@ -63,4 +63,30 @@ private:
     qint64 m_paise = 0;
 };
 
+// An amount of report data as it is shown and written: to the paisa, with no binary tail.
+inline double exactAmount(double rupees)
+{
+    return Paise(rupees).rupees();
+}
+
+// A quantity of report data: to the thousandth, with no binary tail.
+inline double exactQuantity(double quantity)
+{
+    return amounts::roundTo(quantity, 3);
+}
+
+// A sum of quantities kept in thousandths, so that adding many never grows a tail.
+class Milli {
+public:
+    Milli& operator+=(double quantity)
+    {
+        m_milli += std::isfinite(quantity) ? std::llround(quantity * 1000.0) : 0;
+        return *this;
+    }
+    double value() const { return double(m_milli) / 1000.0; }
+
+private:
+    qint64 m_milli = 0;
+};
+
 } // namespace report_amounts

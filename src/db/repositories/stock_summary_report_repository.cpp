@@ -1,5 +1,6 @@
 #include "db/repositories/stock_summary_report_repository.h"
 
+#include "db/repositories/report_amounts.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "service_locator.h"
 
@@ -44,12 +45,16 @@ StockSummaryReportPage StockSummaryReportRepository::getStockSummaryReport(const
         page.totalCount = int(kept.size());
         const int first = std::max(0, offset);
         const int last = limit < 0 ? page.totalCount : std::min(page.totalCount, first + limit);
+        report_amounts::Milli stock;
+        report_amounts::Paise value;
         for (int i = 0; i < page.totalCount; ++i) {
-            page.totalCurrentStock += kept[i].closingQuantity;
-            page.totalStockValue += kept[i].stockValue;
+            stock += kept[i].closingQuantity;
+            value += kept[i].stockValue;
             if (i >= first && i < last)
                 page.rows.push_back(StockSummaryReport::fromSummary(kept[i]));
         }
+        page.totalCurrentStock = stock.value();
+        page.totalStockValue = value.rupees();
         return page;
     } catch (const std::exception& e) {
         throw std::runtime_error("Failed to fetch stock summary report: " + std::string(e.what()));

@@ -1,5 +1,6 @@
 // The read side of StockTransactionRepository: stock summary, item history and adjustment series.
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/report_amounts.h"
 
 #include "db/app_database.h"
 #include "db/stock_movement_rule.h"
@@ -304,10 +305,14 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
             s.quantityIn += u.in / u.rate;
             s.quantityOut += u.out / u.rate;
         }
+        // To the thousandth of the base unit, the value to the paisa: no binary tails.
+        s.beginningQuantity = report_amounts::exactQuantity(s.beginningQuantity);
+        s.quantityIn = report_amounts::exactQuantity(s.quantityIn);
+        s.quantityOut = report_amounts::exactQuantity(s.quantityOut);
         if (item.lastDate)
             s.lastTransactionDate = db::dateTimeFromSql(db::SqlValue(*item.lastDate));
-        s.closingQuantity = s.beginningQuantity + s.quantityIn - s.quantityOut;
-        s.stockValue = s.closingQuantity > 0 ? item.lastPrice * s.closingQuantity : 0.0;
+        s.closingQuantity = report_amounts::exactQuantity(s.beginningQuantity + s.quantityIn - s.quantityOut);
+        s.stockValue = s.closingQuantity > 0 ? report_amounts::exactAmount(item.lastPrice * s.closingQuantity) : 0.0;
         sorted.push_back(std::move(s));
     }
     return sorted;
@@ -330,7 +335,9 @@ std::vector<StockTransactionWithRelational> StockTransactionRepository::getTrans
                           .leftJoin(p, p.id().equalsColumn(t.purchaseId()))
                           .leftJoin(s, s.id().equalsColumn(t.saleId()))
                           .where(t.itemId().equals(itemId) && t.deletedAt().isNull() && hideConvertedOrders)
-                          .orderBy({t.createdAt().desc()})
+                          // Within one second (dates are kept to the second) the later written first.
+                          .orderBy({t.createdAt().desc(),
+                                    db::OrderTerm{db::Expr::raw(QStringLiteral("%1.rowid").arg(db::quoteIdentifier(t.aliasedName()))), true}})
                           .limit(limit, offset)
                           .get();
     std::vector<StockTransactionWithRelational> out;

@@ -97,7 +97,7 @@ public:
     // without a company.
     std::vector<QString> getAllItemIds();
     // Stock figures per item over the period (bounds inclusive), in base units of stock-moving
-    // movements only.
+    // movements only: quantities to the thousandth, the value to the paisa.
     std::vector<ItemStockSummary> getItemStockSummaries(const std::optional<QDateTime>& start,
                                                         const std::optional<QDateTime>& end);
     // The same for the items of `companyId`.
@@ -108,7 +108,8 @@ public:
     // Per item of the company, the signed base quantity of its opening-stock movements dated
     // from `start` to `end` (both inclusive).
     std::map<QString, double> getOpeningStockEntries(const QString& companyId, const QDateTime& start, const QDateTime& end);
-    // Newest first; movements of converted orders are hidden.
+    // Newest first (by creation, the later written first within a second); movements of converted
+    // orders are hidden.
     std::vector<StockTransactionWithRelational> getTransactionsByItemId(const QString& itemId, int limit = 20, int offset = 0);
     // The stock the item's live stock-moving movements leave in the warehouse (orders and
     // document types do not count; secondary units converted as in the stock summary).

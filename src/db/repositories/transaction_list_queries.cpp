@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_repository.h"
+#include "db/repositories/bounced_cheque_sql.h"
 #include "models/reports_model/party_shown_name.h"
 #include "utils/search_text.h"
 
@@ -79,8 +80,13 @@ double TransactionRepository::getPaymentsTotalAmount(const PaymentListFilter& fi
     if (filter.transactionTypeIds.empty())
         return 0.0;
     auto& t = m_db->transactions();
-    const auto rows = paymentSelect(filter).addColumn(db::sumOf(t.amount()), QStringLiteral("total")).get();
-    return rows.empty() ? 0.0 : db::realFromSql(rows.front().value(QStringLiteral("total")));
+    // In paise, leaving out the payments whose cheque bounced: they brought nothing in or out.
+    const auto rows = paymentSelect(filter)
+                          .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN 0 ELSE CAST(ROUND(%2 * 100) AS INTEGER) END), 0)")
+                                             .arg(bounced_cheque_sql::payment(t.id().qualified()), t.amount().qualified())),
+                                     QStringLiteral("paise"))
+                          .get();
+    return rows.empty() ? 0.0 : double(db::intFromSql(rows.front().value(QStringLiteral("paise")))) / 100.0;
 }
 
 db::WatchSubscription TransactionRepository::watchRecentPayments(const PaymentListFilter& filter,
@@ -125,11 +131,19 @@ std::vector<TransactionModel> TransactionRepository::fetchByParty(const QString&
                                       .leftJoin(s, s.id().equalsColumn(t.saleId()))
                                       .where(e)
                                       .orderBy({t.createdAt().desc()})
+                                      .addColumn(raw(bounced_cheque_sql::payment(t.id().qualified())), QStringLiteral("cheque_bounced"))
                                       .get()) {
         TransactionModel m = map(r.read(t));
         const TransactionType type = r.read(tt);
         m.typeName = type.name;
         m.moduleType = type.moduleType;
+        m.chequeBounced = db::intFromSql(r.value(QStringLiteral("cheque_bounced"))) != 0;
+        // A document's entry is dated as the document (an entry written by an older build took
+        // the day it was saved).
+        if (const auto sale = r.readOrNull(s))
+            m.transactionDate = sale->orderDate;
+        else if (const auto purchase = r.readOrNull(pu))
+            m.transactionDate = purchase->orderDate;
         out.push_back(std::move(m));
     }
     return out;

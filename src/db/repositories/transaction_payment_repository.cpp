@@ -1,5 +1,6 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/record_rows.h"
+#include "db/repositories/bounced_cheque_sql.h"
 #include "db/bulk_insert.h"
 #include "db/record_reads.h"
 #include "db/repositories/sync_marks.h"
@@ -120,7 +121,21 @@ QSet<QString> TransactionPaymentRepository::getPendingChequeTransactionIds(const
     auto& tp = m_db->transactionPayments();
     for (const auto& r : m_db->select(tp)
                              .where(tp.transactionId().isIn(transactionIds) && tp.paymentType().equals(2) && tp.paymentStatus().equals(1)
-                                    && tp.deletedAt().isNull())
+                                    && tp.deletedAt().isNull() && !raw(bounced_cheque_sql::line(tp.id().qualified())))
+                             .get())
+        out.insert(r.transactionId);
+    return out;
+}
+
+QSet<QString> TransactionPaymentRepository::getBouncedChequeTransactionIds(const std::vector<QString>& transactionIds)
+{
+    QSet<QString> out;
+    if (transactionIds.empty())
+        return out;
+    auto& tp = m_db->transactionPayments();
+    for (const auto& r : m_db->select(tp)
+                             .where(tp.transactionId().isIn(transactionIds) && tp.paymentType().equals(2) && tp.paymentTransactionId().isNull()
+                                    && tp.deletedAt().isNull() && raw(bounced_cheque_sql::line(tp.id().qualified())))
                              .get())
         out.insert(r.transactionId);
     return out;

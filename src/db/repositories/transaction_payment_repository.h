@@ -36,7 +36,11 @@ public:
     std::optional<TransactionPaymentModel> getById(const QString& id);
     // The live line that is not an internal link; throws when there are several.
     std::optional<TransactionPaymentModel> getMainPaymentByTransactionId(const QString& transactionId);
+    // The transactions among `transactionIds` with a live cheque line still pending (status 1) whose
+    // cheque did not bounce.
     QSet<QString> getPendingChequeTransactionIds(const std::vector<QString>& transactionIds);
+    // The transactions among `transactionIds` with a live cheque line whose cheque bounced.
+    QSet<QString> getBouncedChequeTransactionIds(const std::vector<QString>& transactionIds);
     std::map<QString, qint64> getPaymentTypesByTransactionIds(const std::vector<QString>& transactionIds);
     void insert(const TransactionPaymentModel& model);
     // Inserts the lines in their order, as one insert each would store them; inside a transaction

@@ -357,8 +357,9 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
                                      // The kind as the statement screen names it, in the page's language
                                      // (the stored kinds are English).
                                      ShownNames::transactionKind(t), filledOrDash(t.receiptNo), amountOrDash(t.amount),
-                                     // What was received or paid: the amount less what is still open.
-                                     amountOrDash(t.amount - t.balanceAmount), amountOrDash(t.balanceAmount),
+                                     // What was received or paid: the amount less what is still open
+                                     // (nothing, for a payment whose cheque bounced).
+                                     t.chequeBounced ? QStringLiteral("-") : amountOrDash(t.amount - t.balanceAmount), amountOrDash(t.balanceAmount),
                                      t.transactionType == TransactionDirection::credit && open ? amountText(t.balanceAmount) : QStringLiteral("-"),
                                      t.transactionType == TransactionDirection::debit && open ? amountText(t.balanceAmount) : QStringLiteral("-")},
                                     look.cells));

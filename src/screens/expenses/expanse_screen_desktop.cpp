@@ -43,6 +43,12 @@ std::optional<QString> selectedIdOf(const ExpenseCategoryLoaded& loaded)
     return loaded.selectedCategory ? std::optional(loaded.selectedCategory->id) : std::nullopt;
 }
 
+// A loaded list's filter: none for every category.
+std::optional<QString> nonEmptyId(const std::optional<QString>& id)
+{
+    return id && !id->isEmpty() ? id : std::nullopt;
+}
+
 // Starts `change` and tells whether the holder published a failure meanwhile (its text in
 // `message`). The watch is set up first: a holder may fail before its first wait.
 template <typename Holder, typename Failure>
@@ -134,7 +140,7 @@ ExpanseScreenDesktop::ExpanseScreenDesktop(QWidget* parent)
     root->addWidget(pane, phone ? 3 : 1);
 
     connect(m_categoryCubit.get(), &CubitBase::changed, this, &ExpanseScreenDesktop::onCategoryState);
-    connect(m_expenseCubit.get(), &CubitBase::changed, this, &ExpanseScreenDesktop::renderTabs);
+    connect(m_expenseCubit.get(), &CubitBase::changed, this, &ExpanseScreenDesktop::onExpenseState);
     m_categoryCubit->loadCategories();
     m_accountCubit->loadAccounts();
     fetchPermission();
@@ -193,9 +199,33 @@ void ExpanseScreenDesktop::onCategoryState()
     const auto* before = std::get_if<ExpenseCategoryLoaded>(&m_lastCategoryState);
     const bool react = now && (!before || selectedIdOf(*now) != selectedIdOf(*before));
     m_lastCategoryState = next;
-    if (react)
+    // The list may hold that category already (the holder loaded it after a save).
+    const auto* listed = std::get_if<ExpenseLoaded>(&m_expenseCubit->state());
+    const bool shown = now && listed && nonEmptyId(listed->categoryId) == selectedIdOf(*now);
+    if (react && !shown)
         m_expenseCubit->loadExpenses(selectedIdOf(*now));
     render();
+}
+
+void ExpanseScreenDesktop::onExpenseState()
+{
+    const auto* listed = std::get_if<ExpenseLoaded>(&m_expenseCubit->state());
+    const auto* categories = std::get_if<ExpenseCategoryLoaded>(&m_categoryCubit->state());
+    const std::optional<QString> wanted = listed ? nonEmptyId(listed->categoryId) : std::nullopt;
+    if (!listed || !categories || wanted == selectedIdOf(*categories)) {
+        renderTabs();
+        return;
+    }
+    const auto found = std::find_if(categories->categories.begin(), categories->categories.end(),
+                                    [&](const ExpenseCategoryModel& c) { return wanted && c.id == *wanted; });
+    if (wanted && found == categories->categories.end()) {
+        renderTabs();
+        return;
+    }
+    // The tree opens the main category of a sub-category it now selects.
+    if (found != categories->categories.end() && found->parentCategoryId)
+        m_expanded.insert(*found->parentCategoryId);
+    m_categoryCubit->selectCategory(found != categories->categories.end() ? std::optional<ExpenseCategoryModel>(*found) : std::nullopt);
 }
 
 void ExpanseScreenDesktop::render()

@@ -74,6 +74,9 @@ private:
                                       std::optional<std::vector<ExpenseCategoryModel>> selectable);
     QCoro::Task<void> deleteAfterConfirmation(QString title, QString message, std::function<QCoro::Task<void>()> deletion);
     void onCategoryState();
+    // A load the holder made of its own (after a save: the saved expense's category) is shown
+    // under that category's name, so the title says what the list holds.
+    void onExpenseState();
     void render();
     void renderExpensePane();
     void renderTabs();

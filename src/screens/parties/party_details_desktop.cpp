@@ -19,6 +19,7 @@
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
+#include "utils/amounts/money.h"
 #include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
@@ -322,10 +323,12 @@ void PartyDetailsDesktop::render()
     if (!loaded)
         return;
     m_rows = loaded->transactions;
-    double total = 0.0;
+    // A payment whose cheque bounced is listed, not counted.
+    amounts::Money total;
     for (const auto& t : m_rows)
-        total += t.amount;
-    m_total->setText(Utils::formatAmount(total));
+        if (!t.chequeBounced)
+            total += amounts::Money::roundedFrom(t.amount);
+    m_total->setText(Utils::formatAmount(total.rupees()));
     if (m_rows.empty()) {
         m_body->setCurrentIndex(1);
         return;

@@ -7,6 +7,7 @@
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
+#include "utils/amounts/money.h"
 #include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
@@ -305,10 +306,12 @@ void PaymentListingScreenDesktop::render()
         return;
     }
     m_body->setCurrentIndex(3);
-    double pageTotal = 0.0;
+    // A payment whose cheque bounced brought nothing: it is listed, not counted.
+    amounts::Money pageTotal;
     for (const auto& p : m_rows)
-        pageTotal += p.amount;
-    m_total->setText(Utils::formatAmount(pageTotal));
+        if (!loaded->bouncedCheques.contains(p.id.value_or(QString())))
+            pageTotal += amounts::Money::roundedFrom(p.amount);
+    m_total->setText(Utils::formatAmount(pageTotal.rupees()));
     m_table->clearContents();
     m_table->setRowCount(int(m_rows.size()));
     for (int r = 0; r < int(m_rows.size()); ++r) {
@@ -318,7 +321,9 @@ void PaymentListingScreenDesktop::render()
         m_table->setItem(r, colTransNo, new QTableWidgetItem(receiptText(p)));
         m_table->setItem(r, colDate, new QTableWidgetItem(p.transactionDate ? ShownDates::format(*p.transactionDate) : QStringLiteral("N/A")));
         m_table->setItem(r, colTotal, new QTableWidgetItem(Utils::formatAmount(p.amount)));
-        auto* paidItem = new QTableWidgetItem(Utils::formatAmount(p.amount - p.balanceAmount));
+        // A bounced cheque paid nothing of what its links name.
+        const bool bouncedRow = loaded->bouncedCheques.contains(p.id.value_or(QString()));
+        auto* paidItem = new QTableWidgetItem(Utils::formatAmount(bouncedRow ? 0.0 : p.amount - p.balanceAmount));
         paidItem->setForeground(AppColors::successGreen);
         m_table->setItem(r, colPaid, paidItem);
         m_table->setItem(r, colBalance, new QTableWidgetItem(Utils::formatAmount(p.balanceAmount)));
@@ -326,11 +331,13 @@ void PaymentListingScreenDesktop::render()
         m_table->setItem(r, colMode, new QTableWidgetItem(paymentModeLabel(modeIt == loaded->paymentModes.end() ? std::nullopt
                                                                                                         : std::optional<qint64>(modeIt->second))));
         const bool pending = loaded->pendingCheques.contains(p.id.value_or(QString()));
+        const bool bounced = bouncedRow;
         auto* chipBox = new QWidget(m_table);
         auto* cl = new QHBoxLayout(chipBox);
         cl->setContentsMargins(4, 0, 4, 0);
-        cl->addWidget(pending ? money_ui::chip(loc("msChequePending"), AppColors::accentOrange, chipBox)
-                              : money_ui::chip(statusName(p.paymentStatus), statusColor(p.paymentStatus), chipBox));
+        cl->addWidget(bounced   ? money_ui::chip(loc("chequeBouncedStatus"), AppColors::errorRed, chipBox)
+                      : pending ? money_ui::chip(loc("msChequePending"), AppColors::accentOrange, chipBox)
+                                : money_ui::chip(statusName(p.paymentStatus), statusColor(p.paymentStatus), chipBox));
         cl->addStretch(1);
         m_table->setCellWidget(r, colStatus, chipBox);
         auto* more = new QToolButton(m_table);

@@ -8,6 +8,11 @@ OrderItemTableState* PurchaseGridBridge::lineState() const
     return m_adapter.state();
 }
 
+QWidget* PurchaseGridBridge::questionContext() const
+{
+    return m_adapter.questionContext();
+}
+
 void PurchaseGridBridge::clearRows()
 {
     m_adapter.clearRows();

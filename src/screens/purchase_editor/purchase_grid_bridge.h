@@ -19,6 +19,7 @@ public:
 
 protected:
     OrderItemTableState* lineState() const override;
+    QWidget* questionContext() const override;
 
 private:
     LineGridAdapter& m_adapter;

@@ -122,6 +122,9 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
             line.accountId.reset();
         line.transactionId = *txn.id;
         line.paymentTransactionId.reset();
+        // Money paid with the document is paid on its date (the account entries take it from here).
+        if (txn.transactionDate)
+            line.paymentDate = *txn.transactionDate;
         line.updatedAt = now;
         line.isSynced = false;
         line.deletedAt.reset();

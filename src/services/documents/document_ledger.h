@@ -56,7 +56,8 @@ public:
     // Writes the editor's payment lines (no internal links) on `txn`: new lines inserted, known
     // ones updated in place, stored lines missing from the list soft-deleted with their cheques.
     // A line on a bank account becomes type 3, on any other account type 1; a cheque line (2) has
-    // no account and gets a pending cheque; a cash or bank line without account throws. Then the
+    // no account and gets a pending cheque; a cash or bank line without account throws. Every line
+    // is dated as `txn` (the money paid with a document is paid on its date). Then the
     // account entries of the transaction follow its live lines (see syncAccountEntries).
     // Without `existingTxn` the transaction is new (just inserted): nothing of it is read back.
     PaymentLinesResult writePaymentLines(const std::optional<TransactionModel>& existingTxn, const QDateTime& now,

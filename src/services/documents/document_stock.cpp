@@ -1,5 +1,8 @@
 #include "services/documents/document_stock.h"
 
+#include "services/documents/document_dates.h"
+#include "utils/amounts/money.h"
+
 #include "db/app_database.h"
 #include "db/repositories/warehouse_stock_refresh.h"
 #include "models/json_rules.h"
@@ -238,7 +241,8 @@ double DocumentStock::lineQuantity(const QString& itemId, const QString& unitId,
 namespace {
 
 template <typename Line>
-StockTransactionModel movementOf(const Line& line, const QDateTime& now, const QString& warehouseId, bool sale, qint64 type)
+StockTransactionModel movementOf(const Line& line, const QDateTime& now, const QDateTime& dated, const QString& warehouseId, bool sale,
+                                 qint64 type)
 {
     StockTransactionModel m;
     m.id = db::newUuidV4();
@@ -248,9 +252,10 @@ StockTransactionModel movementOf(const Line& line, const QDateTime& now, const Q
     m.unitId = line.unitId;
     m.type = DocumentStock::movementDirection(sale, type);
     m.pricePerUnit = line.pricePerUnit;
-    m.stockValue = line.pricePerUnit * line.quantity;
+    // To the paisa: a movement's value is money, and money carries no binary tail.
+    m.stockValue = amounts::inPaise(line.pricePerUnit * line.quantity);
     m.transactionType = DocumentStock::movementKind(sale, type);
-    m.transactionDate = now;
+    m.transactionDate = dated;
     m.createdAt = now;
     m.updatedAt = now;
     m.isSynced = false;
@@ -279,7 +284,7 @@ std::vector<StockTransactionModel> movementsOf(ItemCache& items, const std::vect
         const ItemModel* item = items.find(line.productId);
         if (!item || item->itemType.value_or(1) != 1)
             continue;
-        auto m = movementOf(line, now, document.warehouseId, sale, document.type);
+        auto m = movementOf(line, now, document_dates::ledgerDate(document.orderDate, now), document.warehouseId, sale, document.type);
         m.*link = document.id;
         out.push_back(std::move(m));
     }
@@ -376,7 +381,7 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
                     m.saleId = doc.id;
                 else
                     m.purchaseId = doc.id;
-                m.transactionDate = now;
+                m.transactionDate = fresh.transactionDate;
                 m.updatedAt = now;
                 m.unitConversationId.reset();
                 m.isSynced = false;

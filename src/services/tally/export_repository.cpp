@@ -1,5 +1,7 @@
 #include "services/tally/export_repository.h"
 
+#include "db/repositories/bounced_cheque_sql.h"
+
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/document_line_sums.h"
@@ -213,12 +215,17 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
     const QString partyColumn = sales ? QStringLiteral("customer_id") : QStringLiteral("vendor_id");
     const QString head = QStringLiteral(
         "SELECT d.id, d.order_no, d.order_date, d.reference_no, d.description, d.total_amount_with_tax, d.total_amount, d.total_tax, "
-        "d.advance_amount, p.id AS party_id, p.name AS party_name, p.business_name, pf.prefix, %3 FROM %1 d "
+        // What was paid with the bill, less its own cheques that bounced: they brought nothing.
+        "d.advance_amount - (SELECT TOTAL(tp.amount) FROM transactions bt JOIN transaction_payments tp ON tp.transaction_id = bt.id "
+        "WHERE bt.%5 = d.id AND bt.deleted_at IS NULL AND tp.deleted_at IS NULL AND tp.payment_type = 2 "
+        "AND +tp.payment_transaction_id IS NULL AND %6), "
+        "p.id AS party_id, p.name AS party_name, p.business_name, pf.prefix, %3 FROM %1 d "
         "LEFT JOIN parties p ON p.id = d.%2 LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
         "LEFT JOIN %4 ls ON ls.document_id = d.id "
         "WHERE d.deleted_at IS NULL AND d.company_id = ? AND d.type = ? ")
                              .arg(table, partyColumn, QStringLiteral("ls.") + document_line_sums::columnNames().join(QStringLiteral(", ls.")),
-                                  document_line_sums::kTable);
+                                  document_line_sums::kTable, sales ? QStringLiteral("sale_id") : QStringLiteral("purchase_id"),
+                                  bounced_cheque_sql::line(QStringLiteral("tp.id")));
     constexpr int kFirstSum = 13; // the first of the kept sums in a head row
     const int sumColumns = int(document_line_sums::columnNames().size());
     // Undated documents first (they sort first), then by date; within a date by id.
@@ -344,6 +351,7 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             const document_line_sums::Parts parts = document_line_sums::partsOf(d.sums, !v.isIntrastate);
             v.storedCgstP = parts.cgstP + parts.chargesCgstP;
             v.storedSgstP = parts.sgstP + parts.chargesSgstP;
+            v.storedIgstP = parts.igstP + parts.chargesIgstP;
             out.masters.addVoucher(v);
             out.invoice(v);
             if (const auto payment = billPayment(v))

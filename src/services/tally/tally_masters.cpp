@@ -37,8 +37,12 @@ void MasterSets::addVoucher(const TallyVoucher& v)
         m_partyGroups.insert(v.partyName, {group, group});
     }
     (saleSide ? m_saleSeen : m_purchaseSeen) = true;
-    if (std::fabs(v.totalTax) >= 0.01)
-        (v.isIntrastate ? m_taxedIntra : m_taxedInter) = true;
+    // The ledgers the voucher's own posting names.
+    const InvoicePosting posting = postInvoice(v);
+    if (posting.hasTax("CGST") || posting.hasTax("SGST"))
+        m_taxedIntra = true;
+    if (posting.hasTax("IGST"))
+        m_taxedInter = true;
     for (const TallyItem& item : v.items) {
         m_units.add(item.unit);
         // Tally refuses a stock item without a name; the vouchers leave such lines out too.
@@ -58,8 +62,7 @@ void MasterSets::addVoucher(const TallyVoucher& v)
             m_excelIncomeCharges.add(c.name);
         }
     }
-    const std::int64_t remainder = paiseOf(v.grandTotal) - paiseOf(v.totalAmount) - paiseOf(v.totalTax);
-    if (remainder != 0)
+    if (posting.rest != 0)
         (saleSide ? m_remainderIncome : m_remainderExpense) = true;
     if (v.advanceAmount > 0)
         m_cash = true;

@@ -4,6 +4,7 @@
 
 #include "utils/amounts/amount_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -281,28 +282,24 @@ InvoicePosting postInvoice(const TallyVoucher& v)
         p.items.push_back({&item, w});
         lines += w;
     }
-    if (tax != 0) {
-        if (v.isIntrastate) {
-            // The parts the bill's lines and charges store, as GSTR-1 adds them up (an older
-            // bill's halves can differ by a paisa); the stored tax halved when they do not make it.
-            std::int64_t c = 0;
-            std::int64_t s = 0;
-            if (v.storedCgstP && v.storedSgstP && *v.storedCgstP + *v.storedSgstP == tax) {
-                c = *v.storedCgstP;
-                s = *v.storedSgstP;
-            } else {
-                const gst_split::Halves h = gst_split::halves(double(tax) / 100.0);
-                c = paiseOf(h.cgst);
-                s = paiseOf(h.sgst);
-            }
-            if (c != 0)
-                p.taxes.push_back({QStringLiteral("CGST"), c});
-            if (s != 0)
-                p.taxes.push_back({QStringLiteral("SGST"), s});
-        } else {
-            p.taxes.push_back({QStringLiteral("IGST"), tax});
-        }
+    std::int64_t cgst = 0;
+    std::int64_t sgst = 0;
+    std::int64_t igst = 0;
+    if (v.storedCgstP && v.storedSgstP && v.storedIgstP) {
+        cgst = *v.storedCgstP;
+        sgst = *v.storedSgstP;
+        igst = *v.storedIgstP;
+    } else if (tax != 0 && v.isIntrastate) {
+        const gst_split::Halves h = gst_split::halves(double(tax) / 100.0);
+        cgst = paiseOf(h.cgst);
+        sgst = paiseOf(h.sgst);
+    } else {
+        igst = tax;
     }
+    const std::pair<const char*, std::int64_t> parts[] = {{"CGST", cgst}, {"SGST", sgst}, {"IGST", igst}};
+    for (const auto& [ledger, paise] : parts)
+        if (paise != 0)
+            p.taxes.push_back({QString::fromLatin1(ledger), paise});
     std::int64_t charges = 0;
     for (const TallyCharge& c : v.charges) {
         const std::int64_t a = paiseOf(c.amount);
@@ -310,10 +307,15 @@ InvoicePosting postInvoice(const TallyVoucher& v)
         if (a != 0)
             p.charges.push_back({c.name, a});
     }
-    const std::int64_t rest = p.grand - lines - tax - charges;
-    if (rest != 0)
-        p.charges.push_back({QStringLiteral("Additional Charges"), rest});
+    p.rest = p.grand - lines - cgst - sgst - igst - charges;
+    if (p.rest != 0)
+        p.charges.push_back({QStringLiteral("Additional Charges"), p.rest});
     return p;
+}
+
+bool InvoicePosting::hasTax(const char* ledger) const
+{
+    return std::any_of(taxes.begin(), taxes.end(), [&](const PostedLine& t) { return t.ledger == QLatin1String(ledger); });
 }
 
 std::optional<TallyBillPayment> billPayment(const TallyVoucher& v)

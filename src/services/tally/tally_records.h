@@ -48,10 +48,11 @@ struct TallyVoucher {
     std::vector<TallyCharge> charges;
     std::vector<TallyItem> items;
     bool isIntrastate = true;
-    // The CGST and SGST the bill's stored lines and charges hold, in paise (what GSTR-1 reports);
-    // absent when the export did not read them.
+    // The CGST, SGST and IGST the bill's stored lines and charges hold, in paise (what GSTR-1
+    // reports); absent when the export did not read them.
     std::optional<std::int64_t> storedCgstP;
     std::optional<std::int64_t> storedSgstP;
+    std::optional<std::int64_t> storedIgstP;
 };
 
 struct TallyExpense {
@@ -140,7 +141,9 @@ struct InventoryTexts {
 };
 
 // One invoice voucher's entries. The party takes `grand`; every other entry stands on the other
-// side with its value. Lines without an item name get no entry and their value goes to
+// side with its value. The taxes are the parts the bill's lines and charges store, as GSTR-1 adds
+// them (a bill saved by an older build may store a total tax a paisa off its lines' parts; the
+// parts win); the stored tax halved (or whole as IGST) only when the parts were not read. Lines without an item name get no entry and their value goes to
 // "Additional Charges", so party = taxes + charges + additional + items, to the paisa.
 struct InvoicePosting {
     bool partyDebit = true;
@@ -148,6 +151,8 @@ struct InvoicePosting {
     std::vector<PostedLine> taxes;   // "CGST" and "SGST", or "IGST"; zero parts left out
     std::vector<PostedLine> charges; // named charges of at least 0.01, then "Additional Charges"
     std::vector<PostedItem> items;   // named lines
+    std::int64_t rest = 0;           // what "Additional Charges" takes (0: no such entry)
+    bool hasTax(const char* ledger) const;
 };
 InvoicePosting postInvoice(const TallyVoucher& v);
 

@@ -53,6 +53,11 @@ OrderItemTableState* LineGridAdapter::state() const
     return m_table ? m_table->state() : nullptr;
 }
 
+QWidget* LineGridAdapter::questionContext() const
+{
+    return m_table.data();
+}
+
 void LineGridAdapter::setInitialRows(const QList<DocumentLine>& rows, const std::vector<QString>& itemIds)
 {
     if (!m_table)

@@ -29,6 +29,8 @@ public:
 
     // An emptied grid is a fresh table with the settings of the moment.
     void clearRows() override;
+    // The grid's questions stand over its table.
+    QWidget* questionContext() const override;
 
 protected:
     OrderItemTableState* lineState() const override { return state(); }

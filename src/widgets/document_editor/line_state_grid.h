@@ -5,6 +5,7 @@
 #include "cubit/purchase_editor/purchase_editor_grid.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
 #include "cubit/tax_group/tax_group_cubit.h"
+#include "widgets/document_editor/no_batch_question.h"
 
 #include <QList>
 #include <QPointer>
@@ -47,6 +48,17 @@ public:
         QStringList problems = co_await std::move(checking);
         co_return problems;
     }
+    QStringList rowsTakingNoBatch() const override
+    {
+        const OrderItemTableState* state = lineState();
+        return state ? state->rowsTakingNoBatch() : QStringList{};
+    }
+    QCoro::Task<bool> saveWithoutBatches(QStringList itemNames) override
+    {
+        QCoro::Task<bool> asking = no_batch_question::ask(questionContext(), std::move(itemNames));
+        const bool without = co_await std::move(asking);
+        co_return without;
+    }
     void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override
     {
         if (OrderItemTableState* state = lineState()) {
@@ -80,6 +92,8 @@ protected:
     virtual OrderItemTableState* lineState() const = 0;
     // A row changed without an edit of its own (its stored batches were set): the face redraws it.
     virtual void redrawRow(int) {}
+    // The widget the face's questions are shown over.
+    virtual QWidget* questionContext() const = 0;
 };
 
 // The purchase editor's line grid over a line state: the batches drafted on bill rows as well.

@@ -412,13 +412,14 @@ void GridRowWidget::refreshBatchControl()
         b->setStyleSheet(QStringLiteral("color:%1;").arg(picks.empty() ? QStringLiteral("#8F9BB3") : AppColors::primaryBlue.name()));
         b->setToolTip(picks.empty() ? QStringLiteral("Pick batches & quantity")
                                     : QStringLiteral("Batch: ") + numbers.join(QStringLiteral(", ")) + QStringLiteral(" — tap to change"));
-        const QString caption = picks.empty() ? QString()
+        // A line of a batch-kept item without picks says so: it takes no batch.
+        const QString caption = picks.empty() ? (state()->takesNoBatch(m_index) ? loc("gridNoBatch") : QString())
                                 : picks.size() == 1 ? picks.front().batchNumber
                                                     : QStringLiteral("%1 batches").arg(picks.size());
         m_qty->setCaption(caption, numbers.join(QStringLiteral(", ")));
         return;
     }
-    m_qty->setCaption(QString(), QString());
+    m_qty->setCaption(state()->takesNoBatch(m_index) ? loc("gridNoBatch") : QString(), QString());
     if (state()->batchCreateMode(m_index)) {
         b->show();
         const auto created = state()->createdBatchOf(m_index);

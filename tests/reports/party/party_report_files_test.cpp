@@ -34,25 +34,7 @@ QString contentOf(const QString& path, reports::ReportFileFormat format)
     return {};
 }
 
-class PartyReportFiles : public PartyReportsTest {
-protected:
-    void SetUp() override
-    {
-        PartyReportsTest::SetUp();
-        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>(
-            [] { return std::make_shared<reports::GenericReportFileWriter>([] { return qint64(1776000000000); }); });
-        PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
-            saved << suggested;
-            co_return QDir(folders.downloads()).filePath(suggested);
-        });
-    }
-    void TearDown() override
-    {
-        PdfRepository::setSaveDialog({});
-        PartyReportsTest::TearDown();
-    }
-    QStringList saved;
-};
+using PartyReportFiles = PartyReportFilesTest;
 
 TEST_F(PartyReportFiles, SavedFilesHoldTheReportsAsLoaded)
 {

@@ -41,6 +41,8 @@
 #include "services/master_data_registrations.h"
 #include "composition/holder_registrations.h"
 #include "services/order_number_generator.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_file_writer.h"
 #include "sync/session_manager.h"
 #include "services/staff_permission_service.h"
@@ -59,6 +61,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTime>
 
 #include <functional>
@@ -356,4 +359,26 @@ public:
     std::shared_ptr<party_reports_test::PartyRecordingWriter> writer;
     party_reports_test::PartyRecordingUiHost ui;
     TempAppFolders folders;
+};
+
+// The party reports written by the program's own file writer (stamped 1776000000000) into the
+// Downloads folder, the save dialog answering the name it suggests (kept in `saved`).
+class PartyReportFilesTest : public PartyReportsTest {
+protected:
+    void SetUp() override
+    {
+        PartyReportsTest::SetUp();
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>(
+            [] { return std::make_shared<reports::GenericReportFileWriter>([] { return qint64(1776000000000); }); });
+        PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
+            saved << suggested;
+            co_return QDir(folders.downloads()).filePath(suggested);
+        });
+    }
+    void TearDown() override
+    {
+        PdfRepository::setSaveDialog({});
+        PartyReportsTest::TearDown();
+    }
+    QStringList saved;
 };

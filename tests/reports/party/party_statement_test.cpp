@@ -105,11 +105,11 @@ const std::vector<Line> kCustomerLines{
     {"Payment", 180.0, 0.0, 9800.55},          // cash refunded with SR-1
     {"Receipt", 0.0, 4000.0, 5800.55},         // payment in (3,000 of it linked to B-1: counted once)
     {"Receipt", 0.0, 500.0, 5300.55},          // cheque CHQ-77
-    {"Sale", 2360.0, 0.0, 7660.55},            // B-2 (its cheque bounced: nothing paid)
-    {"Payment", 300.0, 0.0, 7960.55},          // refund paid out
-    {"Sale", 1000.0, 0.0, 8960.55},            // B-4
-    {"Receipt", 0.0, 400.0, 8560.55},          // B-4's payment as edited
-    {"Payment", 500.0, 0.0, 9060.55},          // CHQ-77 bounced (dated when it bounced)
+    {"Payment", 500.0, 0.0, 5800.55},          // CHQ-77 bounced (on its payment's day, whenever it bounced)
+    {"Sale", 2360.0, 0.0, 8160.55},            // B-2 (its cheque bounced: nothing paid)
+    {"Payment", 300.0, 0.0, 8460.55},          // refund paid out
+    {"Sale", 1000.0, 0.0, 9460.55},            // B-4
+    {"Receipt", 0.0, 400.0, 9060.55},          // B-4's payment as edited
 };
 
 // Mahalaxmi: an opening balance to give, a bill paid in part by bank, an order, a return with a
@@ -170,8 +170,9 @@ TEST_F(PartyStatement, DatesOfDocumentsAndPaymentsAndTheBalanceBroughtForward)
     const std::vector<Period> periods{
         {"the first ten days", std::nullopt, at(4, 9, 23, 59), std::nullopt, 3, 10800.55},
         // Saved in December, dated in April: the document and payment dates decide.
-        {"10 to 20 April", at(4, 10, 0), at(4, 20, 23, 59), 10800.55, 5, 7660.55},
-        {"from May on", at(5, 1, 0), std::nullopt, 8560.55, 1, 9060.55},
+        // The bounced cheque of the 18th is undone on the 18th: no period holds one without the other.
+        {"10 to 20 April", at(4, 10, 0), at(4, 20, 23, 59), 10800.55, 6, 8160.55},
+        {"from May on", at(5, 1, 0), std::nullopt, 9060.55, 0, 9060.55},
         {"a day without events", at(4, 2, 0), at(4, 4, 23, 59), 1000.0, 0, 1000.0},
         // Nothing lies before the start: the party's own opening row comes first, no row of 0.00.
         {"from March on", at(3, 1, 0), std::nullopt, std::nullopt, 12, 9060.55},
@@ -266,7 +267,7 @@ TEST_F(PartyStatement, TheExportIsTheStatementAsLoadedNamedSafely)
         EXPECT_EQ(doc.to, at(4, 20, 23, 59));
         ASSERT_EQ(doc.tables.size(), 1u);
         EXPECT_EQ(doc.tables.front().rows.size(), loaded.rows.size());
-        EXPECT_EQ(doc.tables.front().totals.at(6).toDouble(), 7660.55);
+        EXPECT_EQ(doc.tables.front().totals.at(6).toDouble(), 8160.55);
         EXPECT_EQ(doc.subtitleLines.value(1), QStringLiteral("GSTIN: 24ABCDE1234F1Z5"));
     }
     // Nothing loaded: nothing written.

@@ -1,5 +1,7 @@
 #include "db/repositories/reports/product_pl_report_repository.h"
 
+#include "db/repositories/report_amounts.h"
+
 #include "db/app_database.h"
 #include "db/document_line_totals.h"
 #include "db/repositories/stock_transaction_repository.h"
@@ -179,7 +181,13 @@ std::vector<ProductPLReportRow> ProductPLReportRepository::getProductPLReport(co
         row.itemId = id;
         const auto found = stock.find(id);
         row.currentStock = found == stock.end() ? 0.0 : found->second;
-        row.netProfit = row.saleAmount - row.purchaseCost;
+        // The sums as the report shows them: amounts to the paisa, quantities to the thousandth.
+        row.saleQuantity = report_amounts::exactQuantity(row.saleQuantity);
+        row.saleAmount = report_amounts::exactAmount(row.saleAmount);
+        row.discount = report_amounts::exactAmount(row.discount);
+        row.totalTax = report_amounts::exactAmount(row.totalTax);
+        row.purchaseCost = report_amounts::exactAmount(row.purchaseCost);
+        row.netProfit = (report_amounts::Paise(row.saleAmount) - report_amounts::Paise(row.purchaseCost)).rupees();
         rows.push_back(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const ProductPLReportRow& a, const ProductPLReportRow& b) {

@@ -73,6 +73,7 @@ signals:
 
 protected:
     OrderItemTableState* lineState() const override { return m_state.get(); }
+    QWidget* questionContext() const override { return const_cast<PurchaseOrderItemsSection*>(this); }
     void redrawRow(int row) override;
 
 private:
