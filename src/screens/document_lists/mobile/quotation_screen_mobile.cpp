@@ -1,5 +1,7 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
 
+#include "screens/document_lists/document_list_model.h"
+
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "models/stored_codes.h"
@@ -66,8 +68,7 @@ std::vector<DocumentAction> QuotationScreenMobile::menuItems(const DocumentListP
 
 QString QuotationScreenMobile::statusLabel(qint64 status)
 {
-    static const char* labels[] = {"Open", "Closed", "Draft", "Sent", "Accepted", "Rejected", "Expired", "Converted"};
-    return status >= 1 && status <= 8 ? QString::fromLatin1(labels[status - 1]) : QStringLiteral("Unknown");
+    return DocumentListModel::shownStatusName(status, false);
 }
 
 QColor QuotationScreenMobile::statusColor(qint64 status)

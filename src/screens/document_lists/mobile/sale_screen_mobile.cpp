@@ -87,7 +87,7 @@ QString SaleCardMobile::statusText(qint64 status)
     case 1: return loc("phlStatusActive");
     case 2: return loc("phlStatusClosed");
     case 3: return loc("phlStatusCancelled");
-    default: return QStringLiteral("Unknown");
+    default: return loc("docListUnknown");
     }
 }
 
@@ -111,7 +111,7 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     const bool hasBusiness = hasBusinessName(business);
     QLabel* conflict = nullptr;
     if (row.hasConflict()) {
-        conflict = phoneStatusPill(QStringLiteral("Conflict"), AppColors::errorRed, card);
+        conflict = phoneStatusPill(loc("phoneCardConflict"), AppColors::errorRed, card);
         conflict->setObjectName(QStringLiteral("conflictBadge"));
     }
     const double balance = balanceOf(row);
