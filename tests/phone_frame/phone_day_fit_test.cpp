@@ -3,13 +3,24 @@
 #include "languages/cut_texts.h"
 #include "support/drop_lists.h"
 
+#include "cubit/payment/payment_cubit.h"
 #include "generated/app_localizations.h"
+#include "screens/reports/mobile/reports_hub_mobile.h"
+#include "screens/reports/report_frame.h"
+#include "screens/reports/report_phone_cards.h"
+#include "support/report_payments.h"
+#include "utils/utills.h"
+#include "widgets/common/date_fields.h"
 #include "theme/app_theme.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/plain_pick_lists.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTest>
@@ -155,4 +166,96 @@ TEST_F(PhoneDayFitTest, TheParentCategoryListFitsItsRows)
         nav()->pop();
         QTest::qWait(50);
     });
+}
+
+// The day book and GSTR-1 on a 360 x 640 and a 390 x 844 phone, in the four languages: opened from
+// the phone's report list (each report a row a finger's height), the report fits the window's
+// width with nothing to drag sideways; its date field shows the whole day (not "027"), its rows
+// are cards a finger's height or more, every caption and amount reads whole, and no text of the
+// page is cut.
+TEST_F(PhoneDayFitTest, TheDayBookAndGstr1FitAPhone)
+{
+    seedBagShop({{"rice", "Basmati Rice 5 kg", "8901234567890", 450}}, {{"asha", "Asha Patel", 1}});
+    test_support::seedAccount({.id = QStringLiteral("cash-1"), .companyId = kCompanyId, .type = 2, .name = QStringLiteral("Cash"), .createdAt = kT0});
+    startPhone(QStringLiteral("phone"), QSize(360, 640));
+    {
+        auto payments = std::make_shared<PaymentCubit>();
+        waitForTask(payments->createPayment(report_payments::paymentForm(1, QStringLiteral("asha"), QDateTime::currentDateTime(), 123456.5,
+                                                                         QStringLiteral("cash-1"), QStringLiteral("RCPT-0042"))));
+        ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();
+        payments->close();
+    }
+    for (const ReportType type : {ReportType::dayBook, ReportType::gstr1}) {
+        SCOPED_TRACE(int(type));
+        visitOnEveryPhone(QStringLiteral("/reports"), [&](int width, const char* language) {
+            ReportsHubMobile* hub = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (hub = qobject_cast<ReportsHubMobile*>(shownChild(app->window(), QStringLiteral("reportsHubMobile")))); }))
+                << "the phone has no report list";
+            QPushButton* entry = hub->entry(type);
+            ASSERT_TRUE(entry);
+            EXPECT_GE(entry->height(), 48);
+            if (type == ReportType::dayBook)
+                shot(QStringLiteral("phone_reports_%1_%2").arg(QString::fromLatin1(language)).arg(width));
+            for (QWidget* p = entry->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    area->ensureWidgetVisible(entry, 0, 0);
+                    break;
+                }
+            QTest::qWait(30);
+            QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+            ReportFrame* frame = nullptr;
+            ASSERT_TRUE(waitFor([&] {
+                frame = qobject_cast<ReportFrame*>(shownChild(app->window(), QStringLiteral("reportFrame")));
+                return frame && frame->source() && frame->source()->shown().status == report_screens::ShownReport::Status::loaded;
+            }, 8000)) << "the report did not open";
+            QTest::qWait(100);
+            EXPECT_LE(frame->minimumSizeHint().width(), width) << "the report is wider than the window";
+            const QRect at(frame->mapTo(app->window(), QPoint(0, 0)), frame->size());
+            EXPECT_LE(at.right(), width) << "the report ends at " << at.right();
+            // The date field shows the whole day.
+            if (auto* day = frame->findChild<CommonDatePickerField*>(QStringLiteral("reportDay"))) {
+                QLineEdit* edit = day->lineEdit();
+                EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 24, edit->width()) << "the day reads \"" << edit->text().toStdString()
+                                                                                                 << "\" in a box of " << edit->width();
+            }
+            // The rows are cards, each a finger's height, in the window's width.
+            QListView* rows = frame->phoneRows();
+            ASSERT_TRUE(rows) << "no phone rows";
+            if (type == ReportType::dayBook) {
+                ASSERT_TRUE(waitFor([&] { return rows->isVisible() && rows->model()->rowCount() > 0; })) << "no row in the day book";
+                for (int r = 0; r < rows->model()->rowCount(); ++r) {
+                    const QRect cell = rows->visualRect(rows->model()->index(r, 0));
+                    EXPECT_GE(cell.height(), 48) << "row " << r;
+                    EXPECT_LE(cell.width(), rows->viewport()->width()) << "row " << r;
+                }
+                // The payment's amount, its kind and its caption in the language on screen.
+                const report_phone::CardLayout card = static_cast<report_phone::ReportCardList*>(rows)->cardOf(0);
+                QStringList values, captions;
+                for (const report_phone::CardCell& c : card.cells) {
+                    values << c.value;
+                    captions << c.caption;
+                    const QFont font = AppTheme::baseFont(14, c.bold ? QFont::DemiBold : QFont::Normal);
+                    EXPECT_LE(QFontMetrics(font).boundingRect(c.valueAt, int(Qt::TextWordWrap | Qt::TextWrapAnywhere), c.value).height(),
+                              c.valueAt.height())
+                        << "\"" << c.value.toStdString() << "\" does not fit its place";
+                    EXPECT_LE(c.valueAt.right(), rows->viewport()->width());
+                }
+                EXPECT_TRUE(values.contains(Utils::formatAmount(123456.5))) << values.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(values.contains(loc("dayBookVoucherPaymentIn"))) << values.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(values.contains(QStringLiteral("RCPT-0042"))) << values.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(captions.contains(loc("dayBookBillAmount"))) << captions.join(QLatin1Char('|')).toStdString();
+            }
+            const QStringList faults = phoneFaults(app->window());
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            const QString name = QStringLiteral("phone_report_%1_%2_%3")
+                                     .arg(type == ReportType::dayBook ? QStringLiteral("daybook") : QStringLiteral("gstr1"), QString::fromLatin1(language))
+                                     .arg(width);
+            shot(name);
+            // The whole page, as far down as it scrolls.
+            if (const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS"); !dir.isEmpty())
+                frame->grab().save(QDir(dir).filePath(name + QStringLiteral("_whole.png")));
+            nav()->pop();
+            QTest::qWait(50);
+        });
+    }
 }

@@ -115,7 +115,6 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
         const char* failurePrefix;
         Look failureLook;
         const char* search; // typed to find nothing
-        bool englishOnly = false;
     };
     const char* tryAgain = "Try adjusting your filters";
     const std::vector<Case> cases = {
@@ -137,7 +136,7 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
         {ReportType::expenseCategoryReport, "No Expense Categories Found", tryAgain, Look::message, "Failed to load report", "", Look::message,
          nullptr},
         {ReportType::expenseTransactionReport, "No Expense Transactions Found", "", Look::message, "Failed to load report", "", Look::message,
-         nullptr, true},
+         nullptr},
         {ReportType::gstrRateReport, "No data available for selected period", "", Look::grey, nullptr, "Error: ", Look::red, nullptr},
         {ReportType::counterWiseSales, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
         {ReportType::taxSummaryReport, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
@@ -212,12 +211,10 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
                         english += QLatin1Char('\n') + QString::fromLatin1(c.emptySubtitle);
                     EXPECT_EQ(text, english);
                     englishEmpty[int(c.type)] = english;
-                } else if (!c.englishOnly) {
+                } else {
                     // Said in the language on screen, not left in English.
                     EXPECT_NE(text, englishEmpty[int(c.type)]);
                     EXPECT_FALSE(text.isEmpty());
-                } else {
-                    EXPECT_EQ(text, englishEmpty[int(c.type)]);
                 }
             }
         }
