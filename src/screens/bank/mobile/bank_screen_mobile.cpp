@@ -1,5 +1,6 @@
 #include "screens/bank/mobile/bank_screen_mobile.h"
 
+#include "utils/shown_dates.h"
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "db/repositories/account_repository.h"
@@ -500,7 +501,7 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
                                QStringLiteral("font-weight: bold; color: %1;").arg((e.type == AccountEntryType::moneyIn ? AppColors::successGreen : AppColors::errorRed).name())));
         rcol->addLayout(first);
         auto* second = new QHBoxLayout();
-        second->addWidget(plain(Utils::formatDate(e.date, QStringLiteral("MMM d, yyyy")), row, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
+        second->addWidget(plain(ShownDates::onCard(e.date), row, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
         second->addStretch(1);
         second->addWidget(plain(e.type == AccountEntryType::moneyIn ? loc("pmnCredit") : loc("pmnDebit"), row, QStringLiteral("font-style: italic; font-size: 12px;")));
         rcol->addLayout(second);

@@ -1,5 +1,6 @@
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
 
+#include "utils/shown_dates.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/document_lists/document_list_menus.h"
@@ -366,7 +367,7 @@ QWidget* MobileTabbedDashboardTables::billCard(bool sale, const QString& id, con
     n->setFont(AppTheme::baseFont(14, QFont::DemiBold));
     n->setStyleSheet(QStringLiteral("border:none;"));
     texts->addWidget(n);
-    auto* d = new QLabel(Utils::formatDate(date, QStringLiteral("MMM d, yyyy"), true), card);
+    auto* d = new QLabel(ShownDates::onCard(date, true), card);
     d->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textGrey)));
     texts->addWidget(d);
     row->addLayout(texts, 1);
