@@ -3,14 +3,19 @@
 #include "generated/app_localizations.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
 #include "utils/shown_dates.h"
+#include "support/phone_layout_for_test.h"
+#include "support/touch_targets.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/common/search_field.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -417,4 +422,51 @@ TEST_F(PhoneListTest, EveryCardWritesItsDatesInOneForm)
             EXPECT_FALSE(ShownDates::onCard(day(3), true).contains(QStringLiteral("Apr"))) << ShownDates::onCard(day(3), true).toStdString();
     }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// On a phone a quotation card's three-dot menu, tapped open, stands as a sheet inside the window:
+// each entry a row a finger high in the window's accessibility tree (a pop-up menu is a window of
+// its own that the tree does not reach), "Preview" among them, the dots named in the tree.
+TEST_F(PhoneListTest, TheCardMenuStandsInTheTree)
+{
+    const test_support::PhoneLayoutForTest phone;
+    seed(false, 4, 1);
+    auto* screen = new QuotationScreenMobile(granting(std::make_shared<QSet<QString>>(QSet<QString>{QStringLiteral("create_quotations")})));
+    std::unique_ptr<MobilePage> page(MobilePage::innerPage(QStringLiteral("List"), screen));
+    page->resize(360, 640);
+    page->show();
+    ASSERT_TRUE(waitFor([&] { return screen->list()->cardCount() == 1; }, 3000));
+    auto* dots = screen->list()->card(0)->findChild<QToolButton*>(QStringLiteral("menuButton"));
+    ASSERT_NE(dots, nullptr);
+    EXPECT_FALSE(dots->accessibleName().isEmpty()) << "the dots have no name in the tree";
+    QStringList rows, faults;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, page.get(), [&] {
+        const QList<ModalOverlay*> sheets = ModalOverlay::openOverlays(page.get());
+        if (sheets.isEmpty())
+            return;
+        // Looked at where the sheet comes to rest, once it has slid up.
+        for (const QPropertyAnimation* slide : sheets.back()->findChildren<QPropertyAnimation*>())
+            if (slide->state() == QAbstractAnimation::Running)
+                return;
+        look.stop();
+        const QSet<const QObject*> tree = test_support::treeObjects(page->window());
+        for (QPushButton* row : sheets.back()->findChildren<QPushButton*>()) {
+            rows << row->objectName();
+            if (!tree.contains(row))
+                faults << row->text() + QStringLiteral(": not in the tree");
+            if (row->height() < 48)
+                faults << row->text() + QStringLiteral(": %1 px high").arg(row->height());
+            const QRect at(row->mapTo(page->window(), QPoint(0, 0)), row->size());
+            if (!page->window()->rect().contains(at))
+                faults << row->text() + QStringLiteral(": outside the window");
+        }
+        sheets.back()->closeWith();
+    });
+    look.start();
+    QTest::mouseClick(dots, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !rows.isEmpty(); }, 5000)) << "the menu did not open";
+    EXPECT_TRUE(rows.contains(QStringLiteral("phoneActionSheet_preview"))) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

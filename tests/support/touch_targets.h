@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSet>
+#include <QToolButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -47,6 +52,70 @@ inline QString describeControl(const QWidget* w, const QWidget* window)
         .arg(w->height())
         .arg(at.x())
         .arg(at.y());
+}
+
+// Every object the accessibility tree under `root` reaches, from `root`'s node down.
+inline QSet<const QObject*> treeObjects(QWidget* root)
+{
+    QSet<const QObject*> out;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+        if (!node || depth > 60)
+            return;
+        if (QObject* o = node->object())
+            out.insert(o);
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(root), 0);
+    return out;
+}
+
+// What the accessibility tree says wrongly of the finger targets shown in `window`: a check box,
+// radio button or in-field icon the tree does not reach, one it reports under 48 x 48, a check box
+// or radio button it reports other than the box a tap toggles, and a spot of the reported rect a
+// tap would not reach (another widget than the control or, for an in-field icon, its field).
+inline QStringList tapTreeFaults(QWidget* window)
+{
+    QStringList out;
+    const QSet<const QObject*> reached = treeObjects(window);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        auto* icon = qobject_cast<QToolButton*>(w);
+        const bool fieldIcon = icon && qobject_cast<QLineEdit*>(w->parentWidget());
+        if (!box && !fieldIcon)
+            continue;
+        // Judged where a finger finds it: wholly in sight (not scrolled out of the page's view).
+        const QWidget* seen = fieldIcon ? w->parentWidget() : w;
+        if (seen->visibleRegion().boundingRect() != seen->rect())
+            continue;
+        const QString name = describeControl(w, window);
+        if (!reached.contains(w)) {
+            out << name + QStringLiteral(": not in the tree");
+            continue;
+        }
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w);
+        const QRect said = node ? node->rect() : QRect();
+        if (said.width() < 48 || said.height() < 48)
+            out << name + QStringLiteral(": the tree says %1x%2").arg(said.width()).arg(said.height());
+        const QRect own(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (box && said != own)
+            out << name + QStringLiteral(": the tree says %1,%2 %3x%4, a tap toggles %5,%6 %7x%8")
+                              .arg(said.x()).arg(said.y()).arg(said.width()).arg(said.height())
+                              .arg(own.x()).arg(own.y()).arg(own.width()).arg(own.height());
+        // The reported rect's corners reach the control (or the field the icon stands in).
+        for (const QPoint corner : {said.topLeft() + QPoint(2, 2), said.bottomRight() - QPoint(2, 2)}) {
+            QWidget* hit = window->childAt(window->mapFromGlobal(corner));
+            const QWidget* target = fieldIcon ? w->parentWidget() : w;
+            const bool reaches = hit && (hit == w || hit == target || target->isAncestorOf(hit) || w->isAncestorOf(hit));
+            if (!reaches)
+                out << name + QStringLiteral(": a tap at %1,%2 of its rect reaches %3")
+                                  .arg(corner.x()).arg(corner.y())
+                                  .arg(hit ? describeControl(hit, window) : QStringLiteral("nothing"));
+        }
+    }
+    return out;
 }
 
 // What keeps a finger off the controls shown in `window`: a control smaller than 48 x 48, or one

@@ -324,6 +324,7 @@ QToolButton* dotsButton(QWidget* parent, QStringList values, std::function<void(
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("cardMenuButton"));
     b->setText(QStringLiteral("⋮"));
+    b->setAccessibleName(loc("shareMore"));
     b->setAutoRaise(true);
     b->setFixedSize(48, 48);
     b->setProperty("menuValues", values);
