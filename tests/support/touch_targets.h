@@ -90,6 +90,9 @@ inline QStringList tapTreeFaults(QWidget* window)
         const QWidget* seen = fieldIcon ? w->parentWidget() : w;
         if (seen->visibleRegion().boundingRect() != seen->rect())
             continue;
+        // A control an open list or sheet lies over takes no tap until it closes.
+        if (QWidget* top = window->childAt(w->mapTo(window, w->rect().center())); top && top != w && !w->isAncestorOf(top) && top != seen)
+            continue;
         const QString name = describeControl(w, window);
         if (!reached.contains(w)) {
             out << name + QStringLiteral(": not in the tree");

@@ -24,6 +24,7 @@
 #include "cubit/reports/stock_report_cubits.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 #include "generated/app_localizations.h"
+#include "screens/expenses/expense_tree.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
@@ -84,10 +85,18 @@ reports::ReportDocument dayBookOnScreen(const DayBookReportLoaded& loaded)
                      {QStringLiteral("Bill Amount"), ColumnKind::amount}, {QStringLiteral("Debit"), ColumnKind::amount},
                      {QStringLiteral("Credit"), ColumnKind::amount},      {QStringLiteral("Balance"), ColumnKind::amount}};
     const QString transaction = loc("rsDbTransaction");
-    for (const DayBookTransactionItem& e : report->entries)
-        table.rows.push_back({e.date, e.voucherType, e.voucherNo, e.displayName(), dayBookVoucherText(e.voucherType) + QLatin1Char(' ') + transaction,
+    for (const DayBookTransactionItem& e : report->entries) {
+        // An expense stands by its category: the two the program seeds are named in the language.
+        QString party = e.displayName();
+        if (e.voucherType == QLatin1String("Expense") && e.businessName && party == *e.businessName) {
+            ExpenseCategoryModel category;
+            category.name = party;
+            party = expense_codes::displayName(category);
+        }
+        table.rows.push_back({e.date, e.voucherType, e.voucherNo, party, dayBookVoucherText(e.voucherType) + QLatin1Char(' ') + transaction,
                               dayBookModeText(e.paymentMode.value_or(QStringLiteral("Cash"))), e.billAmount, e.moneyOut, e.moneyIn,
                               e.totalAmount});
+    }
     table.totals = {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), loc("reportScreensTotal"),
                     report->totalMoneyOut, report->totalMoneyIn, QVariant()};
     doc.tables.front() = std::move(table);

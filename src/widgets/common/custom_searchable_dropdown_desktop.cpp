@@ -411,6 +411,13 @@ bool SearchableDropdownCore::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (m_open && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        for (const QPointer<QWidget>& around : m_watchedAround)
+            if (around == watched) {
+                positionPopup();
+                return false;
+            }
+    }
     if (m_list && m_listViewport && watched == m_listViewport.data()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_pointerDown = true;

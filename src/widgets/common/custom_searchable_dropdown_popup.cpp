@@ -123,6 +123,10 @@ void SearchableDropdownCore::openDropdown()
     rebuildList();
     m_popup->show();
     m_popup->raise();
+    for (QWidget* around = m_edit->parentWidget(); around && around != win; around = around->parentWidget()) {
+        around->installEventFilter(this);
+        m_watchedAround.emplace_back(around);
+    }
     refreshField();
     if (m_c.onSearchChanged) {
         const QString t = currentText();
@@ -229,6 +233,10 @@ void SearchableDropdownCore::closeDropdown()
     m_popup = nullptr;
     m_list = nullptr;
     m_open = false;
+    for (const QPointer<QWidget>& around : m_watchedAround)
+        if (around)
+            around->removeEventFilter(this);
+    m_watchedAround.clear();
     m_highlight = -1;
     m_pointerDown = false;
     refreshField();

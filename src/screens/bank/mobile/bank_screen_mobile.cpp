@@ -1,5 +1,6 @@
 #include "screens/bank/mobile/bank_screen_mobile.h"
 
+#include "models/account_shown_name.h"
 #include "utils/shown_dates.h"
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
@@ -72,7 +73,7 @@ WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* paren
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
     auto* first = new QHBoxLayout();
-    auto* name = plain(account.name, this, QStringLiteral("font-weight: bold; font-size: 15px;"));
+    auto* name = plain(shownAccountName(account), this, QStringLiteral("font-weight: bold; font-size: 15px;"));
     name->setObjectName(QStringLiteral("bankCardName"));
     first->addWidget(name, 1);
     if (account.hasConflict) {

@@ -109,12 +109,6 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
     retranslateUi();
 }
 
-QString MobileRevenueOverviewCards::monthYearText(const QDate& date)
-{
-    static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return QString::fromLatin1(names[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.year());
-}
-
 QString MobileRevenueOverviewCards::periodLabel(RevenueFilterPeriod period)
 {
     switch (period) {
@@ -176,9 +170,9 @@ void MobileRevenueOverviewCards::retranslateUi()
 {
     const QDate today = QDate::currentDate();
     m_title->setText(loc("dashRevenueOverviewTitle"));
-    // The period word stays English inside the translated frame.
-    m_cards.show(
-        m_analytics, Utils::formatDate(QDateTime(today, QTime(0, 0))), monthYearText(today), periodLabel(m_period));
+    // The period word stays English inside the translated frame; the day and the month are written
+    // as every card writes its dates.
+    m_cards.show(m_analytics, ShownDates::onCard(today), ShownDates::format(today, QStringLiteral("MMM yyyy")), periodLabel(m_period));
     m_inBadge->setText(QStringLiteral("↗ ") + loc("phlIn"));
     m_outBadge->setText(QStringLiteral("↘ ") + loc("phlOut"));
     m_chip->setText(periodLabel(m_period) + QStringLiteral(" ▾"));
