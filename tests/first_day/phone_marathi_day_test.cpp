@@ -64,17 +64,7 @@ TEST_F(PhoneWalk, AShopsDayInMarathiOnA360PxPhone)
     const QSet<QString> stored = storedValues();
     alsoOnPage = [&](const QString& name) {
         QWidget* window = app->window();
-        QStringList faults = test_support::tapTreeFaults(window);
-        for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (!w->isVisible() || w->window() != window)
-                continue;
-            bool sideways = false;
-            for (QWidget* p = w->parentWidget(); p && !sideways; p = p->parentWidget())
-                if (auto* area = qobject_cast<QAbstractScrollArea*>(p))
-                    sideways = area->horizontalScrollBar()->maximum() > 0;
-            if (!sideways && w->mapTo(window, QPoint(w->width(), 0)).x() > window->width() + 1)
-                faults << cut_texts::where(w) + QStringLiteral(" stands past the window's edge");
-        }
+        QStringList faults = test_support::tapTreeFaults(window) + test_support::pastTheRightEdge(window);
         // A field scrolled under the page's fixed bar of buttons is not a text drawn over it.
         for (const QString& cut : cut_texts::find(window, stored))
             if (!cut.contains(QStringLiteral(" drawn over ")))
@@ -97,95 +87,25 @@ TEST_F(PhoneWalk, AShopsDayInMarathiOnA360PxPhone)
     ASSERT_TRUE(waitFor([&] { return shown("mobileDashboard") != nullptr; }, 30000)) << "no phone dashboard";
     checkPage(QStringLiteral("mr-01-dashboard"));
 
-    // ---- The bank account, its "print on bills" box ticked by a tap. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(4, QStringLiteral("/more-actions")));
-    checkPage(QStringLiteral("mr-02-more"));
-    clickShown("moreAccounts");
-    ASSERT_TRUE(waitFor([&] { return shown("bankScreenMobile") != nullptr; })) << "no accounts page";
-    clickShown("bankAddButton");
-    ASSERT_TRUE(waitFor([&] { return shown("addBankScreenMobile") != nullptr; })) << "no bank form";
-    typeInto("bankName", QStringLiteral("State Bank"));
-    click(shown("bankPrintDetails"));
-    ASSERT_TRUE(shown<QCheckBox>("bankPrintDetails")->isChecked());
-    typeInto("bankHolder", QStringLiteral("Asha Patel"));
-    typeInto("bankAccountNumber", QStringLiteral("123456789012"));
-    typeInto("bankIfsc", QStringLiteral("SBIN0001234"));
-    typeInto("bankBranch", QStringLiteral("CG Road"));
-    checkPage(QStringLiteral("mr-03-add-bank"));
-    clickShown("accountSave");
-    ASSERT_TRUE(waitFor([&] { return !shown("addBankScreenMobile"); }, 10000)) << "the bank form stayed open";
-    ASSERT_TRUE(waitFor([&] { return shown("bankCard") != nullptr; })) << "the new bank is not listed";
-    checkPage(QStringLiteral("mr-04-accounts"));
-    ASSERT_NO_FATAL_FAILURE(back());
-
-    // ---- The item; its batch card looked at, then taken away again. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(1, QStringLiteral("/items")));
-    clickShown("addItemButton");
-    ASSERT_TRUE(waitFor([&] { return shown("addItemScreenMobile") != nullptr; })) << "no phone item form";
-    typeInto("itemName", kRice);
-    typeInto("itemCode", kRiceCode);
-    typeInto("itemSalePrice", QStringLiteral("145"));
-    typeInto("itemPurchasePrice", QStringLiteral("120"));
-    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("itemTaxGroup"), QStringLiteral("GST@5"), QStringLiteral("GST@5%")));
-    clickShown("addBatch");
-    ASSERT_TRUE(waitFor([&] { return shown("itemBatchRow") != nullptr; })) << "no batch card";
-    checkPage(QStringLiteral("mr-05-item-batch-card"));
-    clickShown("batchRemove");
-    ASSERT_TRUE(waitFor([&] { return !shown("itemBatchRow"); })) << "the batch row stayed";
-    clickShown("itemFormSave");
-    ASSERT_TRUE(waitFor([&] { return !shown("addItemScreenMobile"); }, 10000)) << "the item form stayed open";
-    checkPage(QStringLiteral("mr-06-items"));
+    // ---- The bank account and the item, its batch card looked at and taken away again. ----
+    ASSERT_NO_FATAL_FAILURE(addStateBank(QStringLiteral("mr-02-")));
+    ASSERT_NO_FATAL_FAILURE(addRiceItem(QStringLiteral("mr-05-"), [&] {
+        clickShown("addBatch");
+        ASSERT_TRUE(waitFor([&] { return shown("itemBatchRow") != nullptr; })) << "no batch card";
+        checkPage(QStringLiteral("mr-05-item-batch-card"));
+        clickShown("batchRemove");
+        ASSERT_TRUE(waitFor([&] { return !shown("itemBatchRow"); })) << "the batch row stayed";
+    }));
 
     // ---- The customer. ----
     ASSERT_NO_FATAL_FAILURE(bottomMenu(3, QStringLiteral("/parties")));
     addParty(QStringLiteral("Mehta Kirana"), QStringLiteral("24AAPFM1234C1Z9"));
     ASSERT_NO_FATAL_FAILURE(bottomMenu(0, QStringLiteral("/dashboard")));
 
-    // ---- The sale bill: the code scanned, 7 packets, 1,066 after rounding. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(2, QString()));
-    clickShown("quickCreate_sale");
-    ASSERT_TRUE(waitFor([&] { return shown("createSaleOrderScreenMobile") != nullptr; }, 15000)) << "no phone sale editor";
-    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("phonePartyPicker"), QStringLiteral("Meh"), QStringLiteral("Mehta Kirana")));
-    clickShown("phoneScanButton");
-    ASSERT_TRUE(waitFor([&] { return focused() && focused()->objectName() == QLatin1String("barcodeScanInput"); })) << "the scan sheet took no focus";
-    type(kRiceCode);
-    key(Qt::Key_Return);
-    QWidget* card = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        const auto cards = app->window()->findChildren<QWidget*>(QStringLiteral("lineItemCard"));
-        card = cards.isEmpty() ? nullptr : cards.first();
-        return card && card->isVisible() && !card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"))->text().isEmpty();
-    })) << "the scanned code filled no card";
-    ASSERT_NO_FATAL_FAILURE(retype(card->findChild<QLineEdit*>(QStringLiteral("lineItemCardQty")), QStringLiteral("7")));
-    auto* saleTotal = card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"));
-    ASSERT_TRUE(waitFor([&] { return saleTotal->text() == QStringLiteral("1065.76"); })) << saleTotal->text().toStdString();
-    checkPage(QStringLiteral("mr-07-sale-card"));
-    clickShown("phoneSaveButton");
-    ASSERT_TRUE(waitFor([&] { return !shown("createSaleOrderScreenMobile"); }, 15000)) << "the sale bill was not saved";
-
-    // ---- A payment in of 1,200 into the bank from the party's page, linked to the bill. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(3, QStringLiteral("/parties")));
-    clickShown("partyCardMobile");
-    ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr && shown("partyTransactionTile") != nullptr; })) << "no party page";
-    checkPage(QStringLiteral("mr-08-party"));
-    clickShown("partyPaymentIn");
-    ASSERT_TRUE(waitFor([&] { return shown("createPaymentScreenMobile") != nullptr; })) << "no payment page";
-    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("paymentAccountPick"), QStringLiteral("State"), QStringLiteral("State Bank")));
-    typeInto("paymentAmount", QStringLiteral("1200"));
-    clickShown("paymentLinkButton");
-    ASSERT_TRUE(waitFor([&] { return shown("paymentLinkDialogMobile") != nullptr && shown("linkCard0") != nullptr; })) << "no link page";
-    clickShown("linkCard0");
-    ASSERT_TRUE(waitForWidget([] { return shown<QLineEdit>("linkAmount0"); }) != nullptr) << "the tapped card took no amount";
-    checkPage(QStringLiteral("mr-09-link"));
-    clickShown("linkDoneButton");
-    ASSERT_TRUE(waitFor([&] { return !shown("paymentLinkDialogMobile") && shown("createPaymentScreenMobile"); })) << "the link page stayed";
-    auto* receiptBox = shown<QLineEdit>("paymentReceiptNo");
-    ASSERT_NE(receiptBox, nullptr);
-    const QString receipt = receiptBox->text();
-    checkPage(QStringLiteral("mr-10-payment-in"));
-    clickShown("paymentSave");
-    ASSERT_TRUE(waitFor([&] { return !shown("createPaymentScreenMobile"); }, 10000)) << "the payment was not saved";
-    ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr; }));
+    // ---- The sale bill, and a payment in of 1,200 linked to it. ----
+    ASSERT_NO_FATAL_FAILURE(billSevenPackets(QStringLiteral("mr-07-")));
+    const QString receipt = payInLinked(QStringLiteral("mr-08-"));
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(back());
     ASSERT_TRUE(waitFor([&] { return shown("appMenuItem4") != nullptr; }));
 

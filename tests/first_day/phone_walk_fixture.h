@@ -27,6 +27,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 #include <optional>
 
 namespace phone_walk {
@@ -151,6 +153,127 @@ protected:
         clickShown("partySave");
         ASSERT_TRUE(waitFor([&] { return !shown("addPartyScreenMobile"); }, 10000)) << "the party form stayed open for " << name.toStdString();
         checkPage(QStringLiteral("11-parties-") + name.section(QLatin1Char(' '), 0, 0).toLower());
+    }
+
+    // ---- Steps of a shop's day, each page seen as `at` followed by its own name. ----
+
+    // The bank account "State Bank", 5,000 opening, its details printed on bills, from the More
+    // page; back to the More page.
+    void addStateBank(const QString& at)
+    {
+        ASSERT_NO_FATAL_FAILURE(bottomMenu(4, QStringLiteral("/more-actions")));
+        checkPage(at + QStringLiteral("more"));
+        clickShown("moreAccounts");
+        ASSERT_TRUE(waitFor([&] { return shown("bankScreenMobile") != nullptr; })) << "no accounts page";
+        checkPage(at + QStringLiteral("accounts-empty"));
+        clickShown("bankAddButton");
+        ASSERT_TRUE(waitFor([&] { return shown("addBankScreenMobile") != nullptr; })) << "no bank form";
+        typeInto("bankName", QStringLiteral("State Bank"));
+        retype(shown("bankOpening"), QStringLiteral("5000"));
+        click(shown("bankPrintDetails"));
+        ASSERT_TRUE(shown<QCheckBox>("bankPrintDetails")->isChecked());
+        typeInto("bankHolder", QStringLiteral("Asha Patel"));
+        typeInto("bankAccountNumber", QStringLiteral("123456789012"));
+        typeInto("bankIfsc", QStringLiteral("SBIN0001234"));
+        typeInto("bankBranch", QStringLiteral("CG Road"));
+        checkPage(at + QStringLiteral("add-bank"));
+        clickShown("accountSave");
+        ASSERT_TRUE(waitFor([&] { return !shown("addBankScreenMobile"); }, 10000)) << "the bank form stayed open";
+        ASSERT_TRUE(waitFor([&] { return shown("bankCard") != nullptr; })) << "the new bank is not listed";
+        checkPage(at + QStringLiteral("accounts"));
+        ASSERT_NO_FATAL_FAILURE(back());
+    }
+
+    // The item: 1 kg packets of rice, code 8901234567890, sold at 145, bought at 120, GST 5 %;
+    // `beforeSave` runs on the filled form.
+    void addRiceItem(const QString& at, const std::function<void()>& beforeSave = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(bottomMenu(1, QStringLiteral("/items")));
+        checkPage(at + QStringLiteral("items-empty"));
+        clickShown("addItemButton");
+        ASSERT_TRUE(waitFor([&] { return shown("addItemScreenMobile") != nullptr; })) << "no phone item form";
+        typeInto("itemName", kRice);
+        typeInto("itemCode", kRiceCode);
+        typeInto("itemSalePrice", QStringLiteral("145"));
+        typeInto("itemPurchasePrice", QStringLiteral("120"));
+        ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("itemTaxGroup"), QStringLiteral("GST@5"), QStringLiteral("GST@5%")));
+        checkPage(at + QStringLiteral("item-form"));
+        if (beforeSave)
+            ASSERT_NO_FATAL_FAILURE(beforeSave());
+        clickShown("itemFormSave");
+        ASSERT_TRUE(waitFor([&] { return !shown("addItemScreenMobile"); }, 10000)) << "the item form stayed open";
+        checkPage(at + QStringLiteral("items"));
+    }
+
+    // The sale bill to Mehta Kirana from the bottom menu's "+": the code scanned into the scan
+    // sheet (a scanner types it and Enter where the focus is), then 7 packets: 7 x 145 = 1,015.00 +
+    // CGST 25.38 + SGST 25.38 (each 2.5 % of the taxable value) = 1,065.76; saved.
+    void billSevenPackets(const QString& at)
+    {
+        ASSERT_NO_FATAL_FAILURE(bottomMenu(2, QString()));
+        clickShown("quickCreate_sale");
+        ASSERT_TRUE(waitFor([&] { return shown("createSaleOrderScreenMobile") != nullptr; }, 15000)) << "no phone sale editor";
+        checkPage(at + QStringLiteral("sale-new"));
+        ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("phonePartyPicker"), QStringLiteral("Meh"), QStringLiteral("Mehta Kirana")));
+        clickShown("phoneScanButton");
+        ASSERT_TRUE(waitFor([&] { return focused() && focused()->window() == app->window() && focused()->objectName() == QLatin1String("barcodeScanInput"); }))
+            << "the scan sheet took no focus: " << describe(focused());
+        checkPage(at + QStringLiteral("scan-sheet"));
+        type(kRiceCode);
+        key(Qt::Key_Return);
+        // The scanned item's card comes first; an empty one for the next item follows it.
+        QWidget* card = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            const auto cards = app->window()->findChildren<QWidget*>(QStringLiteral("lineItemCard"));
+            card = cards.isEmpty() ? nullptr : cards.first();
+            return card && card->isVisible() && !card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"))->text().isEmpty();
+        })) << "the scanned code filled no card";
+        auto* saleTotal = card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"));
+        EXPECT_EQ(saleTotal->text(), QStringLiteral("152.26")) << "one packet: 145 + CGST 3.63 + SGST 3.63";
+        ASSERT_NO_FATAL_FAILURE(retype(card->findChild<QLineEdit*>(QStringLiteral("lineItemCardQty")), QStringLiteral("7")));
+        ASSERT_TRUE(waitFor([&] { return saleTotal->text() == QStringLiteral("1065.76"); })) << saleTotal->text().toStdString();
+        checkPage(at + QStringLiteral("sale-card"));
+        clickShown("phoneSaveButton");
+        ASSERT_TRUE(waitFor([&] { return !shown("createSaleOrderScreenMobile"); }, 15000)) << "the sale bill was not saved";
+        checkPage(at + QStringLiteral("after-sale"));
+    }
+
+    // A payment in of 1,200 from Mehta Kirana into the bank, from the party's page, linked to the
+    // bill with a tap on its card (`linked` runs with the card's amount field); saved, back on the
+    // party page. Gives the receipt number the page showed.
+    QString payInLinked(const QString& at, const std::function<void(QLineEdit*)>& linked = {})
+    {
+        QString receipt;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(bottomMenu(3, QStringLiteral("/parties")));
+            clickShown("partyCardMobile");
+            ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr && shown("partyTransactionTile") != nullptr; })) << "no party page";
+            checkPage(at + QStringLiteral("party"));
+            clickShown("partyPaymentIn");
+            ASSERT_TRUE(waitFor([&] { return shown("createPaymentScreenMobile") != nullptr; })) << "no payment page";
+            ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("paymentAccountPick"), QStringLiteral("State"), QStringLiteral("State Bank")));
+            typeInto("paymentAmount", QStringLiteral("1200"));
+            checkPage(at + QStringLiteral("payment-in"));
+            clickShown("paymentLinkButton");
+            ASSERT_TRUE(waitFor([&] { return shown("paymentLinkDialogMobile") != nullptr && shown("linkCard0") != nullptr; })) << "no link page";
+            checkPage(at + QStringLiteral("link"));
+            clickShown("linkCard0");
+            QLineEdit* amount = waitForWidget([] { return shown<QLineEdit>("linkAmount0"); });
+            ASSERT_NE(amount, nullptr) << "the tapped card took no amount";
+            if (linked)
+                ASSERT_NO_FATAL_FAILURE(linked(amount));
+            clickShown("linkDoneButton");
+            ASSERT_TRUE(waitFor([&] { return !shown("paymentLinkDialogMobile") && shown("createPaymentScreenMobile"); })) << "the link page stayed";
+            checkPage(at + QStringLiteral("payment-linked"));
+            auto* receiptBox = shown<QLineEdit>("paymentReceiptNo");
+            ASSERT_NE(receiptBox, nullptr) << "no receipt number on the payment page";
+            receipt = receiptBox->text();
+            clickShown("paymentSave");
+            ASSERT_TRUE(waitFor([&] { return !shown("createPaymentScreenMobile"); }, 10000)) << "the payment was not saved";
+            ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr; }));
+            checkPage(at + QStringLiteral("party-paid"));
+        }();
+        return receipt;
     }
 
     // Opens the calendar with a tap on `opener`, turns to the month of `day` with taps on the

@@ -12,43 +12,9 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
     ASSERT_TRUE(waitFor([&] { return shown("mobileDashboard") != nullptr; }, 30000)) << "no phone dashboard";
     checkPage(QStringLiteral("01-dashboard-empty"));
 
-    // ---- The bank account: "State Bank", 5,000 opening, its details printed on bills. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(4, QStringLiteral("/more-actions")));
-    checkPage(QStringLiteral("02-more"));
-    clickShown("moreAccounts");
-    ASSERT_TRUE(waitFor([&] { return shown("bankScreenMobile") != nullptr; })) << "no accounts page";
-    checkPage(QStringLiteral("03-accounts-empty"));
-    clickShown("bankAddButton");
-    ASSERT_TRUE(waitFor([&] { return shown("addBankScreenMobile") != nullptr; })) << "no bank form";
-    typeInto("bankName", QStringLiteral("State Bank"));
-    retype(shown("bankOpening"), QStringLiteral("5000"));
-    click(shown("bankPrintDetails"));
-    ASSERT_TRUE(shown<QCheckBox>("bankPrintDetails")->isChecked());
-    typeInto("bankHolder", QStringLiteral("Asha Patel"));
-    typeInto("bankAccountNumber", QStringLiteral("123456789012"));
-    typeInto("bankIfsc", QStringLiteral("SBIN0001234"));
-    typeInto("bankBranch", QStringLiteral("CG Road"));
-    checkPage(QStringLiteral("04-add-bank"));
-    clickShown("accountSave");
-    ASSERT_TRUE(waitFor([&] { return !shown("addBankScreenMobile"); }, 10000)) << "the bank form stayed open";
-    ASSERT_TRUE(waitFor([&] { return shown("bankCard") != nullptr; })) << "the new bank is not listed";
-    checkPage(QStringLiteral("05-accounts"));
-    ASSERT_NO_FATAL_FAILURE(back());
-
-    // ---- The item: 1 kg packets of rice, code 8901234567890, sold at 145, bought at 120, GST 5 %. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(1, QStringLiteral("/items")));
-    checkPage(QStringLiteral("06-items-empty"));
-    clickShown("addItemButton");
-    ASSERT_TRUE(waitFor([&] { return shown("addItemScreenMobile") != nullptr; })) << "no phone item form";
-    typeInto("itemName", kRice);
-    typeInto("itemCode", kRiceCode);
-    typeInto("itemSalePrice", QStringLiteral("145"));
-    typeInto("itemPurchasePrice", QStringLiteral("120"));
-    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("itemTaxGroup"), QStringLiteral("GST@5"), QStringLiteral("GST@5%")));
-    checkPage(QStringLiteral("07-item-form"));
-    clickShown("itemFormSave");
-    ASSERT_TRUE(waitFor([&] { return !shown("addItemScreenMobile"); }, 10000)) << "the item form stayed open";
-    checkPage(QStringLiteral("08-items"));
+    // ---- The bank account and the item. ----
+    ASSERT_NO_FATAL_FAILURE(addStateBank(QStringLiteral("02-")));
+    ASSERT_NO_FATAL_FAILURE(addRiceItem(QStringLiteral("06-")));
 
     // ---- The parties: the customer Mehta Kirana (Gujarat) and the supplier Shah Wholesale. ----
     ASSERT_NO_FATAL_FAILURE(bottomMenu(3, QStringLiteral("/parties")));
@@ -59,35 +25,8 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
     checkPage(QStringLiteral("12-suppliers"));
     ASSERT_NO_FATAL_FAILURE(bottomMenu(0, QStringLiteral("/dashboard")));
 
-    // ---- The sale bill: the code scanned into the scan sheet (a scanner types it and Enter
-    // where the focus is), then 7 packets: 7 x 145 = 1,015.00 + CGST 25.38 + SGST 25.38 (each
-    // 2.5 % of the taxable value) = 1,065.76. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(2, QString()));
-    clickShown("quickCreate_sale");
-    ASSERT_TRUE(waitFor([&] { return shown("createSaleOrderScreenMobile") != nullptr; }, 15000)) << "no phone sale editor";
-    checkPage(QStringLiteral("13-sale-new"));
-    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("phonePartyPicker"), QStringLiteral("Meh"), QStringLiteral("Mehta Kirana")));
-    clickShown("phoneScanButton");
-    ASSERT_TRUE(waitFor([&] { return focused() && focused()->window() == app->window() && focused()->objectName() == QLatin1String("barcodeScanInput"); }))
-        << "the scan sheet took no focus: " << describe(focused());
-    checkPage(QStringLiteral("14-scan-sheet"));
-    type(kRiceCode);
-    key(Qt::Key_Return);
-    // The scanned item's card comes first; an empty one for the next item follows it.
-    QWidget* card = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        const auto cards = app->window()->findChildren<QWidget*>(QStringLiteral("lineItemCard"));
-        card = cards.isEmpty() ? nullptr : cards.first();
-        return card && card->isVisible() && !card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"))->text().isEmpty();
-    })) << "the scanned code filled no card";
-    auto* saleTotal = card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"));
-    EXPECT_EQ(saleTotal->text(), QStringLiteral("152.26")) << "one packet: 145 + CGST 3.63 + SGST 3.63";
-    ASSERT_NO_FATAL_FAILURE(retype(card->findChild<QLineEdit*>(QStringLiteral("lineItemCardQty")), QStringLiteral("7")));
-    ASSERT_TRUE(waitFor([&] { return saleTotal->text() == QStringLiteral("1065.76"); })) << saleTotal->text().toStdString();
-    checkPage(QStringLiteral("15-sale-card"));
-    clickShown("phoneSaveButton");
-    ASSERT_TRUE(waitFor([&] { return !shown("createSaleOrderScreenMobile"); }, 15000)) << "the sale bill was not saved";
-    checkPage(QStringLiteral("16-after-sale"));
+    // ---- The sale bill: 7 packets scanned, 1,065.76. ----
+    ASSERT_NO_FATAL_FAILURE(billSevenPackets(QStringLiteral("13-")));
 
     // ---- The purchase bill: 50 packets at 120 from Shah Wholesale, received as batch BR-0326
     // (made today, good for a year, MRP 160, sold at 145), not paid: 6,000 + GST 5 % 300 =
@@ -141,40 +80,18 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
     // ---- A payment in of 1,200 from Mehta Kirana into the bank, from the party's page, linked
     // to the bill: a tap on its card links what the bill has open (1,066); 1,200 typed over it
     // is refused and the card keeps 1,066; 134 stay unused. ----
-    ASSERT_NO_FATAL_FAILURE(bottomMenu(3, QStringLiteral("/parties")));
-    clickShown("partyCardMobile");
-    ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr && shown("partyTransactionTile") != nullptr; })) << "no party page";
-    checkPage(QStringLiteral("20-party"));
-    clickShown("partyPaymentIn");
-    ASSERT_TRUE(waitFor([&] { return shown("createPaymentScreenMobile") != nullptr; })) << "no payment page";
-    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("paymentAccountPick"), QStringLiteral("State"), QStringLiteral("State Bank")));
-    typeInto("paymentAmount", QStringLiteral("1200"));
-    checkPage(QStringLiteral("21-payment-in"));
-    clickShown("paymentLinkButton");
-    ASSERT_TRUE(waitFor([&] { return shown("paymentLinkDialogMobile") != nullptr && shown("linkCard0") != nullptr; })) << "no link page";
-    checkPage(QStringLiteral("22-link"));
-    clickShown("linkCard0");
-    QLineEdit* linked = waitForWidget([] { return shown<QLineEdit>("linkAmount0"); });
-    ASSERT_NE(linked, nullptr) << "the tapped card took no amount";
-    const QString billOpen = linked->text();
-    EXPECT_EQ(billOpen, QStringLiteral("1066.00")) << "a tap links what the bill has open, as money";
-    ASSERT_NO_FATAL_FAILURE(retype(linked, QStringLiteral("1200")));
-    ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("linkAmount0") && shown<QLineEdit>("linkAmount0")->text() == billOpen; }))
-        << "after a refused amount the card shows " << (shown<QLineEdit>("linkAmount0") ? shown<QLineEdit>("linkAmount0")->text().toStdString() : "nothing");
-    checkPage(QStringLiteral("23-link-refused"));
-    clickShown("linkDoneButton");
-    ASSERT_TRUE(waitFor([&] { return !shown("paymentLinkDialogMobile") && shown("createPaymentScreenMobile"); })) << "the link page stayed";
-    checkPage(QStringLiteral("24-payment-linked"));
-    // The receipt number the page shows is the one the payment is stored under.
-    auto* receiptBox = shown<QLineEdit>("paymentReceiptNo");
-    ASSERT_NE(receiptBox, nullptr) << "no receipt number on the payment page";
-    const QString shownReceipt = receiptBox->text();
+    const QString shownReceipt = payInLinked(QStringLiteral("20-"), [&](QLineEdit* linked) {
+        const QString billOpen = linked->text();
+        EXPECT_EQ(billOpen, QStringLiteral("1066.00")) << "a tap links what the bill has open, as money";
+        ASSERT_NO_FATAL_FAILURE(retype(linked, QStringLiteral("1200")));
+        ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("linkAmount0") && shown<QLineEdit>("linkAmount0")->text() == billOpen; }))
+            << "after a refused amount the card shows "
+            << (shown<QLineEdit>("linkAmount0") ? shown<QLineEdit>("linkAmount0")->text().toStdString() : "nothing");
+        checkPage(QStringLiteral("23-link-refused"));
+    });
+    ASSERT_FALSE(HasFatalFailure());
     // The shop's first receipt: not one after the sale bill's 001 or the supplier's SW-118.
     EXPECT_EQ(shownReceipt, QStringLiteral("001"));
-    clickShown("paymentSave");
-    ASSERT_TRUE(waitFor([&] { return !shown("createPaymentScreenMobile"); }, 10000)) << "the payment was not saved";
-    ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr; }));
-    checkPage(QStringLiteral("25-party-paid"));
     ASSERT_NO_FATAL_FAILURE(back());
     ASSERT_TRUE(waitFor([&] { return shown("appMenuItem4") != nullptr; })) << "back from the party page at " << routeName().toStdString();
 

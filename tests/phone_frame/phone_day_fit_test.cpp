@@ -2,6 +2,7 @@
 
 #include "languages/cut_texts.h"
 #include "support/drop_lists.h"
+#include "support/touch_targets.h"
 
 #include "cubit/payment/payment_cubit.h"
 #include "generated/app_localizations.h"
@@ -31,21 +32,7 @@ namespace {
 // the window's right edge, and every text cut (clipped, ended in "…", drawn over another).
 QStringList phoneFaults(QWidget* window)
 {
-    QStringList out;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->width() <= 0 || w->window() != window)
-            continue;
-        // Inside a scroll area that scrolls sideways a widget may lie beyond the window.
-        bool sideways = false;
-        for (QWidget* p = w->parentWidget(); p && !sideways; p = p->parentWidget())
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(p))
-                sideways = area->horizontalScrollBar()->maximum() > 0;
-        const int right = w->mapTo(window, QPoint(w->width(), 0)).x();
-        if (!sideways && right > window->width() + 1)
-            out << cut_texts::where(w) + QStringLiteral(" ends at ") + QString::number(right);
-    }
-    out << cut_texts::find(window, {});
-    return out;
+    return test_support::pastTheRightEdge(window) + cut_texts::find(window, {});
 }
 
 // The phone pages in the program's own look: its font, palette and style sheet.

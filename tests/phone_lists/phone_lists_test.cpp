@@ -439,34 +439,10 @@ TEST_F(PhoneListTest, TheCardMenuStandsInTheTree)
     auto* dots = screen->list()->card(0)->findChild<QToolButton*>(QStringLiteral("menuButton"));
     ASSERT_NE(dots, nullptr);
     EXPECT_FALSE(dots->accessibleName().isEmpty()) << "the dots have no name in the tree";
-    QStringList rows, faults;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, page.get(), [&] {
-        const QList<ModalOverlay*> sheets = ModalOverlay::openOverlays(page.get());
-        if (sheets.isEmpty())
-            return;
-        // Looked at where the sheet comes to rest, once it has slid up.
-        for (const QPropertyAnimation* slide : sheets.back()->findChildren<QPropertyAnimation*>())
-            if (slide->state() == QAbstractAnimation::Running)
-                return;
-        look.stop();
-        const QSet<const QObject*> tree = test_support::treeObjects(page->window());
-        for (QPushButton* row : sheets.back()->findChildren<QPushButton*>()) {
-            rows << row->objectName();
-            if (!tree.contains(row))
-                faults << row->text() + QStringLiteral(": not in the tree");
-            if (row->height() < 48)
-                faults << row->text() + QStringLiteral(": %1 px high").arg(row->height());
-            const QRect at(row->mapTo(page->window(), QPoint(0, 0)), row->size());
-            if (!page->window()->rect().contains(at))
-                faults << row->text() + QStringLiteral(": outside the window");
-        }
-        sheets.back()->closeWith();
-    });
-    look.start();
-    QTest::mouseClick(dots, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !rows.isEmpty(); }, 5000)) << "the menu did not open";
+    const test_support::SheetSeen sheet = test_support::tapOpenSheet(dots, page->window());
+    const QStringList& rows = sheet.rows;
+    const QStringList& faults = sheet.faults;
+    ASSERT_FALSE(rows.isEmpty()) << "the menu did not open";
     EXPECT_TRUE(rows.contains(QStringLiteral("phoneActionSheet_preview"))) << rows.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -319,35 +319,7 @@ TEST_F(PhoneMoneyTest, PhoneDownloadMenuRowsAreAFingerHigh)
     download->show();
     download->raise();
     EXPECT_FALSE(download->accessibleName().isEmpty()) << "the button has no name in the tree";
-    std::vector<int> heights;
-    QStringList faults;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, &page, [&] {
-        const QList<ModalOverlay*> sheets = ModalOverlay::openOverlays(&page);
-        if (sheets.isEmpty())
-            return;
-        // Looked at where the sheet comes to rest, once it has slid up.
-        for (const QPropertyAnimation* slide : sheets.back()->findChildren<QPropertyAnimation*>())
-            if (slide->state() == QAbstractAnimation::Running)
-                return;
-        look.stop();
-        const QSet<const QObject*> tree = test_support::treeObjects(page.window());
-        for (QPushButton* row : sheets.back()->findChildren<QPushButton*>()) {
-            heights.push_back(row->height());
-            if (!tree.contains(row))
-                faults << row->text() + QStringLiteral(": not in the tree");
-            const QRect at(row->mapTo(page.window(), QPoint(0, 0)), row->size());
-            if (!page.window()->rect().contains(at))
-                faults << row->text() + QStringLiteral(": outside the window");
-        }
-        sheets.back()->closeWith();
-    });
-    look.start();
-    QTest::mouseClick(download, Qt::LeftButton);
-    ASSERT_TRUE(test_support::waitFor([&] { return !heights.empty(); }, 5000)) << "the menu did not open";
-    ASSERT_EQ(heights.size(), 3u);
-    for (int h : heights)
-        EXPECT_GE(h, 48);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    const test_support::SheetSeen sheet = test_support::tapOpenSheet(download, page.window());
+    EXPECT_EQ(sheet.rows.size(), 3) << "PDF, Excel and CSV";
+    EXPECT_TRUE(sheet.faults.isEmpty()) << sheet.faults.join(QLatin1Char('\n')).toStdString();
 }

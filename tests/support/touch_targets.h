@@ -1,8 +1,14 @@
 #pragma once
 
+#include "widgets/common/modal_overlay.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QRadioButton>
 #include <QSet>
 #include <QToolButton>
@@ -117,6 +123,66 @@ inline QStringList tapTreeFaults(QWidget* window)
                                   .arg(corner.x()).arg(corner.y())
                                   .arg(hit ? describeControl(hit, window) : QStringLiteral("nothing"));
         }
+    }
+    return out;
+}
+
+// What a tap on `opener` shows in a sheet over `window` (a menu in a phone window), looked at
+// once the sheet has slid up: the names of its rows, and what keeps a finger or the accessibility
+// tree off them (a row the tree of the window does not reach, one under 48 px, one outside the
+// window). The sheet is closed again; no rows when none opened.
+struct SheetSeen {
+    QStringList rows;
+    QStringList faults;
+};
+inline SheetSeen tapOpenSheet(QWidget* opener, QWidget* window)
+{
+    SheetSeen seen;
+    bool looked = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, window, [&] {
+        const QList<ModalOverlay*> sheets = ModalOverlay::openOverlays(window);
+        if (sheets.isEmpty())
+            return;
+        for (const QPropertyAnimation* slide : sheets.back()->findChildren<QPropertyAnimation*>())
+            if (slide->state() == QAbstractAnimation::Running)
+                return;
+        look.stop();
+        looked = true;
+        const QSet<const QObject*> tree = treeObjects(window);
+        for (QPushButton* row : sheets.back()->findChildren<QPushButton*>()) {
+            seen.rows << row->objectName();
+            if (!tree.contains(row))
+                seen.faults << row->text() + QStringLiteral(": not in the tree");
+            if (row->height() < 48)
+                seen.faults << row->text() + QStringLiteral(": %1 px high").arg(row->height());
+            if (!window->rect().contains(QRect(row->mapTo(window, QPoint(0, 0)), row->size())))
+                seen.faults << row->text() + QStringLiteral(": outside the window");
+        }
+        sheets.back()->closeWith();
+    });
+    look.start();
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QTest::qWaitFor([&] { return looked; }, 5000);
+    return seen;
+}
+
+// The shown widgets of `window` that stand past its right edge, where no sideways scrolling area
+// holds them.
+inline QStringList pastTheRightEdge(QWidget* window)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0 || w->window() != window)
+            continue;
+        bool sideways = false;
+        for (QWidget* p = w->parentWidget(); p && !sideways; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p))
+                sideways = area->horizontalScrollBar()->maximum() > 0;
+        const int right = w->mapTo(window, QPoint(w->width(), 0)).x();
+        if (!sideways && right > window->width() + 1)
+            out << describeControl(w, window) + QStringLiteral(": ends at ") + QString::number(right);
     }
     return out;
 }
