@@ -5,6 +5,7 @@
 #include "screens/dashboard/mobile/more_actions_screen.h"
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
 #include "screens/document_lists/mobile/sale_screen_mobile.h"
+#include "screens/reports/mobile/reports_hub_mobile.h"
 
 void installPhoneListPages()
 {
@@ -21,4 +22,5 @@ void installPhoneListPages()
     AppRoutes::installPhonePage(QStringLiteral("/quotations"), [](const QVariant&) -> QWidget* { return new QuotationScreenMobile(); });
     AppRoutes::installPhonePage(QStringLiteral("/dashboard"), [](const QVariant&) -> QWidget* { return new MobileDashboard(); });
     AppRoutes::installPhonePage(QStringLiteral("/more-actions"), [](const QVariant&) -> QWidget* { return new MoreActionsScreen(); });
+    AppRoutes::installPhonePage(QStringLiteral("/reports"), [](const QVariant&) -> QWidget* { return new ReportsHubMobile(); });
 }

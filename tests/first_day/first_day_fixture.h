@@ -82,17 +82,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
     }
 
-    // A new install's first steps, by clicks and typing: English, then sign-up as `name` of
-    // `company` with its GSTIN and address, a retail shop, the terms agreed, the code the stand-in
-    // sent typed in; ends on the dashboard, signed in. Each page is seen as `<prefix>language`
-    // and so on.
+    // A new install's first steps, by clicks and typing: the language `language` (English unless
+    // told), then sign-up as `name` of `company` with its GSTIN and address, a retail shop, the
+    // terms agreed, the code the stand-in sent typed in; ends on the dashboard, signed in. Each page
+    // is seen as `<prefix>language` and so on.
     void signUp(const QString& name, const QString& phone, const QString& company, const QString& gstin, const QString& address,
-                const QString& prefix)
+                const QString& prefix, const char* language = "en")
     {
-        QWidget* english = waitForWidget([] { return shown("languageTile_en"); }, 15000);
-        ASSERT_NE(english, nullptr) << "no language choice on a new install";
+        const QString tile = QStringLiteral("languageTile_") + QString::fromLatin1(language);
+        QWidget* chosen = waitForWidget([&] { return shown(tile); }, 15000);
+        ASSERT_NE(chosen, nullptr) << "no language choice on a new install";
         pageSeen(prefix + QStringLiteral("language"));
-        click(english);
+        click(chosen);
         click(shown("languageDoneButton"));
         ASSERT_TRUE(waitFor([&] { return shown("signUpLink") != nullptr; }));
         pageSeen(prefix + QStringLiteral("sign-in"));

@@ -163,7 +163,8 @@ struct PlacementCase {
 } // namespace
 
 // Where the list opens: below when its rows fit, else above when they fit there, else on the
-// larger side; one row wants 52, ten rows are held to seven (340); the limit stays in 100..350.
+// larger side; one row wants 52, ten rows are held to seven (340); the limit stays in 100..350;
+// the list is as high as the whole rows it shows (a side of 172 shows three rows, 148).
 TEST(PhonePickListPlacement, OpensWhereThereIsRoom)
 {
     const std::vector<PlacementCase> cases = {
@@ -173,8 +174,8 @@ TEST(PhonePickListPlacement, OpensWhereThereIsRoom)
         {"near the bottom: above", 844, 700, 48, 5, {true, 244, 244}},
         {"keyboard up, room above", 500, 420, 48, 3, {true, 148, 148}},
         {"no room either side: the larger, below", 300, 100, 48, 7, {false, 148, 148}},
-        {"no room either side: the larger, above", 300, 180, 48, 7, {true, 172, 172}},
-        {"tiny room: the limit is never under 100", 150, 20, 48, 7, {false, 78, 100}},
+        {"no room either side: the larger, above", 300, 180, 48, 7, {true, 148, 148}},
+        {"tiny room: the limit is never under 100", 150, 20, 48, 7, {false, 52, 100}},
     };
     for (const PlacementCase& c : cases)
         EXPECT_EQ(SearchableDropdownMobileCore::placementFor(c.screen, c.top, c.control, c.rows), c.expected) << c.what;

@@ -42,7 +42,8 @@ int cutTextRoom(const QLineEdit* edit)
 
 // The phone quotation list on a 360 x 640 and a 390 x 844 phone, in the four languages: the search
 // hint reads whole, on two lines where one is too short ("Search quotation by number or customer
-// name", not "Search quotation by number ...").
+// name", not "Search quotation by number ..."), also where one line only just holds it (Marathi
+// at 390).
 TEST_F(PhoneFrameTest, TheQuotationSearchHintReadsWholeOnAPhone)
 {
     startPhone(QStringLiteral("phone"), QSize(360, 640));
@@ -59,6 +60,9 @@ TEST_F(PhoneFrameTest, TheQuotationSearchHintReadsWholeOnAPhone)
         const QStringList lines = search->shownHintLines();
         EXPECT_EQ(lines.join(QLatin1Char(' ')), hint) << "the box shows " << lines.join(QLatin1Char('|')).toStdString();
         EXPECT_LE(lines.size(), 2);
+        // The lines measured are the ones drawn: the line edit's own hint, drawn in a room a few
+        // pixels narrower and cut with "…" where the measure found it fits, is not shown.
+        EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText).alpha(), 0) << "the line edit draws its own hint";
         shot(QStringLiteral("phone_quotations_%1_%2").arg(QString::fromLatin1(language)).arg(width));
     });
     LocalizationX::instance().setLocale(QStringLiteral("en"));

@@ -71,6 +71,9 @@ protected:
             screenShot(name);
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
+            // A phone window's menus are sheets inside the window.
+            for (ModalOverlay* sheet : ModalOverlay::openOverlays(app->window()))
+                sheet->closeWith();
         });
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::qWait(50);

@@ -37,3 +37,39 @@ TEST_F(PhoneFrameTest, LanguagePageHasThePhonesDarkBar)
     LocalizationX::instance().setLocale(QStringLiteral("en"));
     nav()->pop();
 }
+
+// The first language page on a 360 x 640 and a 390 x 844 phone, in each language: the four tiles
+// stand two by two, each whole inside the window with its circle and its name, Marathi's too.
+TEST_F(PhoneFrameTest, EveryLanguageTileIsWholeOnAPhone)
+{
+    startPhone(QStringLiteral("phone"), QSize(360, 640));
+    auto* screen = new LanguageSelectionScreen(AppLocalizations::supportedLanguages());
+    PageRoute r;
+    r.page = screen;
+    nav()->push(std::move(r));
+    ASSERT_TRUE(waitFor([&] { return screen->isVisible(); }));
+    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
+        SCOPED_TRACE(size.width());
+        app->window()->resize(size);
+        ASSERT_TRUE(waitFor([&] { return app->window()->size() == size; }));
+        for (const char* language : {"en", "hi", "gu", "mr"}) {
+            SCOPED_TRACE(language);
+            LocalizationX::instance().setLocale(QString::fromLatin1(language));
+            QTest::qWait(30);
+            const QRect window = app->window()->rect();
+            for (const char* code : {"en", "hi", "gu", "mr"}) {
+                auto* tile = screen->findChild<LanguageTile*>(QStringLiteral("languageTile_") + QString::fromLatin1(code));
+                ASSERT_TRUE(tile && tile->isVisible()) << code;
+                const QRect at(tile->mapTo(app->window(), QPoint(0, 0)), tile->size());
+                EXPECT_TRUE(window.contains(at)) << code << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+                // The circle (56 px) and the name under it fit the tile.
+                EXPECT_GE(tile->width(), 56 + 16) << code;
+                EXPECT_GE(tile->width(), tile->fontMetrics().horizontalAdvance(LanguageSelectionScreen::displayName(QString::fromLatin1(code))))
+                    << code;
+            }
+            shot(QStringLiteral("phone-language-tiles-%1-%2").arg(QString::fromLatin1(language)).arg(size.width()));
+        }
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+    nav()->pop();
+}

@@ -1,5 +1,6 @@
 #include "phone_items_fixture.h"
 
+#include "widgets/common/modal_overlay.h"
 #include "cubit/printer_settings/barcode_generator_cubit.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
@@ -443,19 +444,20 @@ void tapCardMenu(QWidget* dashboard, const QString& entry)
     }));
     bool tapped = false;
     std::function<void()> tapEntry;
+    // A phone window shows the menu as a sheet of rows inside the window.
     tapEntry = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
+        const QList<ModalOverlay*> sheets = ModalOverlay::openOverlays(dashboard);
+        if (sheets.isEmpty()) {
             QTimer::singleShot(20, dashboard, tapEntry);
             return;
         }
-        for (QAction* a : menu->actions())
-            if (a->text() == entry) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        for (QPushButton* row : sheets.back()->findChildren<QPushButton*>())
+            if (row->text() == entry) {
+                QTest::mouseClick(row, Qt::LeftButton);
                 tapped = true;
                 return;
             }
-        menu->close();
+        sheets.back()->closeWith();
     };
     QTimer::singleShot(20, dashboard, tapEntry);
     QTest::mouseClick(dots, Qt::LeftButton);

@@ -1,14 +1,21 @@
 #include "phone_lists_fixture.h"
 
+#include "generated/app_localizations.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
+#include "utils/shown_dates.h"
+#include "support/phone_layout_for_test.h"
+#include "support/touch_targets.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/common/search_field.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -381,4 +388,61 @@ TEST_F(PhoneListTest, CardButtonsAreTouchSizedAndTheSearchBoxLinesUpWithTheCards
             EXPECT_EQ(box->mapTo(page.get(), QPoint(0, 0)).x(), list->card(0)->mapTo(page.get(), QPoint(0, 0)).x());
         }
     }
+}
+
+// In every language the cards write their dates in one form, the months the language's own: a
+// sale order's date and due date, a quotation's date and its valid-until day ("एप्रि 3, 2026" in
+// Marathi, not "Apr 03,2026" beside "Apr 3, 2026" and "03/04/2026").
+TEST_F(PhoneListTest, EveryCardWritesItsDatesInOneForm)
+{
+    seed(false, 1, 0);
+    seed(false, 4, 0);
+    store(false, 1, {.id = QStringLiteral("so-1"), .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[0],
+                     .orderNo = QStringLiteral("7"), .orderDate = day(3), .total = 10}, 0);
+    store(false, 4, {.id = QStringLiteral("qt-1"), .companyId = kCompanyId, .warehouseId = QStringLiteral("wh-1"), .partyName = kNames[0],
+                     .orderNo = QStringLiteral("8"), .orderDate = day(3), .status = 3, .total = 10}, 0);
+    const QDateTime due = day(19);
+    db()->customStatement(QStringLiteral("UPDATE sales SET due_date = ?"), {db::toSql(due)}, {QStringLiteral("sales")});
+    for (const char* language : {"en", "hi", "gu", "mr"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        SaleScreenMobile orders(1, granting(std::make_shared<QSet<QString>>()));
+        showPhone(orders);
+        ASSERT_EQ(orders.list()->cardCount(), 1);
+        QWidget* order = orders.list()->card(0);
+        EXPECT_EQ(order->findChild<QLabel*>(QStringLiteral("cardDate"))->text(), ShownDates::onCard(day(3), true));
+        EXPECT_EQ(order->findChild<QLabel*>(QStringLiteral("cardDueDate"))->text(), loc("dueDate") + QStringLiteral(": ") + ShownDates::onCard(due, true));
+        QuotationScreenMobile quotations(granting(std::make_shared<QSet<QString>>()));
+        showPhone(quotations);
+        ASSERT_EQ(quotations.list()->cardCount(), 1);
+        QWidget* quotation = quotations.list()->card(0);
+        EXPECT_EQ(quotation->findChild<QLabel*>(QStringLiteral("cardDate"))->text(), ShownDates::onCard(day(3), true));
+        EXPECT_EQ(quotation->findChild<QLabel*>(QStringLiteral("cardValidUntil"))->text(), ShownDates::onCard(due, true));
+        if (QLatin1String(language) == QLatin1String("mr"))
+            EXPECT_FALSE(ShownDates::onCard(day(3), true).contains(QStringLiteral("Apr"))) << ShownDates::onCard(day(3), true).toStdString();
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// On a phone a quotation card's three-dot menu, tapped open, stands as a sheet inside the window:
+// each entry a row a finger high in the window's accessibility tree (a pop-up menu is a window of
+// its own that the tree does not reach), "Preview" among them, the dots named in the tree.
+TEST_F(PhoneListTest, TheCardMenuStandsInTheTree)
+{
+    const test_support::PhoneLayoutForTest phone;
+    seed(false, 4, 1);
+    auto* screen = new QuotationScreenMobile(granting(std::make_shared<QSet<QString>>(QSet<QString>{QStringLiteral("create_quotations")})));
+    std::unique_ptr<MobilePage> page(MobilePage::innerPage(QStringLiteral("List"), screen));
+    page->resize(360, 640);
+    page->show();
+    ASSERT_TRUE(waitFor([&] { return screen->list()->cardCount() == 1; }, 3000));
+    auto* dots = screen->list()->card(0)->findChild<QToolButton*>(QStringLiteral("menuButton"));
+    ASSERT_NE(dots, nullptr);
+    EXPECT_FALSE(dots->accessibleName().isEmpty()) << "the dots have no name in the tree";
+    const test_support::SheetSeen sheet = test_support::tapOpenSheet(dots, page->window());
+    const QStringList& rows = sheet.rows;
+    const QStringList& faults = sheet.faults;
+    ASSERT_FALSE(rows.isEmpty()) << "the menu did not open";
+    EXPECT_TRUE(rows.contains(QStringLiteral("phoneActionSheet_preview"))) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

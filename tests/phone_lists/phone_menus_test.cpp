@@ -1,5 +1,6 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
 #include "screens/document_lists/mobile/sale_screen_mobile.h"
+#include "generated/app_localizations.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,11 @@ TEST(PhoneQuotationMenu, EntriesFollowTheStatusAndTheRights)
     EXPECT_EQ(QuotationScreenMobile::statusLabel(8), QStringLiteral("Converted"));
     EXPECT_EQ(QuotationScreenMobile::statusLabel(0), QStringLiteral("Unknown"));
     EXPECT_EQ(QuotationScreenMobile::statusLabel(9), QStringLiteral("Unknown"));
+    // In the shop's language the card's status is the language's own.
+    LocalizationX::instance().setLocale(QStringLiteral("mr"));
+    EXPECT_EQ(QuotationScreenMobile::statusLabel(3), QStringLiteral("मसुदा"));
+    EXPECT_EQ(QuotationScreenMobile::statusLabel(8), QStringLiteral("रूपांतरित"));
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 
 // The sale card's menu by document kind, status, open balance and flags.

@@ -1,10 +1,14 @@
 #include "phone_money_fixture.h"
 
 #include "support/phone_layout_for_test.h"
+#include "support/touch_targets.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/layouts/mobile/phone_touch_popups.h"
 
 #include <QMenu>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace phone_money_support;
@@ -298,8 +302,9 @@ TEST_F(PhoneMoneyTest, PhoneCheckBoxesTakeATapAnywhereInTheirSquare)
     LayoutMode::instance().reload();
 }
 
-// On a phone the rows of the bank page's download menu are a finger high (the menu sets a row
-// height of its own after its actions); tapped open from its bar button.
+// On a phone the bank page's download menu, tapped open from its bar button, stands as a sheet
+// inside the window: its three rows a finger high, in the window's accessibility tree (a pop-up
+// menu is a window of its own that the tree does not reach), the button named in the tree.
 TEST_F(PhoneMoneyTest, PhoneDownloadMenuRowsAreAFingerHigh)
 {
     const test_support::PhoneLayoutForTest phone;
@@ -313,22 +318,8 @@ TEST_F(PhoneMoneyTest, PhoneDownloadMenuRowsAreAFingerHigh)
     download->move(300, 8);
     download->show();
     download->raise();
-    std::vector<int> heights;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, &page, [&] {
-        QMenu* menu = download->menu();
-        if (!menu || !menu->isVisible())
-            return;
-        for (QAction* action : menu->actions())
-            heights.push_back(menu->actionGeometry(action).height());
-        look.stop();
-        menu->close();
-    });
-    look.start();
-    QTest::mouseClick(download, Qt::LeftButton);
-    ASSERT_TRUE(test_support::waitFor([&] { return !heights.empty(); }, 5000)) << "the menu did not open";
-    ASSERT_EQ(heights.size(), 3u);
-    for (int h : heights)
-        EXPECT_GE(h, 48);
+    EXPECT_FALSE(download->accessibleName().isEmpty()) << "the button has no name in the tree";
+    const test_support::SheetSeen sheet = test_support::tapOpenSheet(download, page.window());
+    EXPECT_EQ(sheet.rows.size(), 3) << "PDF, Excel and CSV";
+    EXPECT_TRUE(sheet.faults.isEmpty()) << sheet.faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -115,7 +115,6 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
         const char* failurePrefix;
         Look failureLook;
         const char* search; // typed to find nothing
-        bool englishOnly = false;
     };
     const char* tryAgain = "Try adjusting your filters";
     const std::vector<Case> cases = {
@@ -137,7 +136,7 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
         {ReportType::expenseCategoryReport, "No Expense Categories Found", tryAgain, Look::message, "Failed to load report", "", Look::message,
          nullptr},
         {ReportType::expenseTransactionReport, "No Expense Transactions Found", "", Look::message, "Failed to load report", "", Look::message,
-         nullptr, true},
+         nullptr},
         {ReportType::gstrRateReport, "No data available for selected period", "", Look::grey, nullptr, "Error: ", Look::red, nullptr},
         {ReportType::counterWiseSales, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
         {ReportType::taxSummaryReport, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
@@ -212,12 +211,10 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
                         english += QLatin1Char('\n') + QString::fromLatin1(c.emptySubtitle);
                     EXPECT_EQ(text, english);
                     englishEmpty[int(c.type)] = english;
-                } else if (!c.englishOnly) {
+                } else {
                     // Said in the language on screen, not left in English.
                     EXPECT_NE(text, englishEmpty[int(c.type)]);
                     EXPECT_FALSE(text.isEmpty());
-                } else {
-                    EXPECT_EQ(text, englishEmpty[int(c.type)]);
                 }
             }
         }
@@ -462,7 +459,7 @@ TEST_F(ReportScreenStates, DayBookShowsItsCardsHeaderAndTotals)
     EXPECT_EQ(totals->index(0, 0).data().toString(), QString());
     // Each row: the entry's kind in its colour, what it is, how it was paid (cash when the entry
     // names no mode), money out red under Debit, money in green under Credit, a zero plain.
-    int sales = 0, expenses = 0;
+    int paymentsIn = 0, expenses = 0;
     for (int r = 0; r < frame.model()->rowCount(); ++r) {
         const auto cell = [&](int c) { return frame.model()->index(r, c).data().toString(); };
         const auto colour = [&](int c) { return frame.model()->index(r, c).data(Qt::ForegroundRole).value<QBrush>().color(); };
@@ -476,9 +473,11 @@ TEST_F(ReportScreenStates, DayBookShowsItsCardsHeaderAndTotals)
             EXPECT_EQ(colour(7), AppColors::errorRed);
             EXPECT_EQ(cell(8), Utils::formatAmount(0));
             EXPECT_FALSE(frame.model()->index(r, 8).data(Qt::ForegroundRole).isValid());
-        } else if (cell(1) == QLatin1String("Sale")) {
-            ++sales;
-            EXPECT_EQ(colour(1), AppColors::successGreen);
+        } else if (cell(1) == QLatin1String("Payment In")) {
+            // The payment in that settled bill 41 is listed as itself, under its receipt number.
+            ++paymentsIn;
+            EXPECT_EQ(cell(2), QStringLiteral("7"));
+            EXPECT_EQ(colour(1), AppColors::primaryBlue);
             EXPECT_EQ(cell(8), Utils::formatAmount(1000));
             EXPECT_EQ(colour(8), AppColors::successGreen);
         }
@@ -487,14 +486,15 @@ TEST_F(ReportScreenStates, DayBookShowsItsCardsHeaderAndTotals)
             EXPECT_LE(frame.table()->fontMetrics().horizontalAdvance(cell(c)) + 8, frame.table()->columnWidth(c)) << "column " << c;
     }
     EXPECT_EQ(expenses, 1);
-    EXPECT_EQ(sales, 1);
+    EXPECT_EQ(paymentsIn, 1);
+    EXPECT_EQ(frame.model()->rowCount(), 2) << "the bill the payment settled is no entry of its own";
 
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     QTest::mouseClick(frame.searchField()->lineEdit(), Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), frame.searchField()->lineEdit());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("41"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.filter().search == QStringLiteral("41"); }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.filter().search == QStringLiteral("7"); }, 5000));
     ASSERT_TRUE(settled(frame));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards(frame).value(0) == "Total=" + Utils::formatAmount(1000); }, 5000))
         << cards(frame).join(QLatin1Char(' ')).toStdString();

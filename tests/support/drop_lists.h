@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QListView>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -29,6 +30,38 @@ inline QStringList cutListEntries(QComboBox* box)
         if (view->fontMetrics().horizontalAdvance(box->itemText(r)) > at.width())
             out << QStringLiteral("\"%1\" wider than its row of %2").arg(box->itemText(r)).arg(at.width());
     }
+    return out;
+}
+
+// What keeps a finger off the rows of an open pop-up list in a phone window: a row that shows
+// only in part (cut by the list's edge or by the window's), a row under 48 px, a text wider than
+// its row, and a list that stands partly outside the window.
+inline QStringList popupRowFaults(QListView* list, QWidget* window)
+{
+    QStringList out;
+    QWidget* viewport = list->viewport();
+    const QRect seen(viewport->mapTo(window, QPoint(0, 0)), viewport->size());
+    if (!window->rect().contains(seen))
+        out << QStringLiteral("the list stands at %1,%2 %3x%4, outside the window's %5x%6")
+                   .arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height()).arg(window->width()).arg(window->height());
+    QAbstractItemModel* model = list->model();
+    int shown = 0;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex index = model->index(r, list->modelColumn());
+        const QRect at = list->visualRect(index);
+        if (!at.intersects(viewport->rect()))
+            continue;
+        ++shown;
+        const QString text = index.data().toString();
+        if (!viewport->rect().contains(at))
+            out << QStringLiteral("\"%1\" at %2..%3 shows in part in a list of %4").arg(text).arg(at.top()).arg(at.bottom()).arg(viewport->height());
+        if (at.height() < 48)
+            out << QStringLiteral("\"%1\" is %2 px high").arg(text).arg(at.height());
+        if (list->fontMetrics().horizontalAdvance(text) > at.width())
+            out << QStringLiteral("\"%1\" wider than its row of %2").arg(text).arg(at.width());
+    }
+    if (shown == 0)
+        out << QStringLiteral("no row shows");
     return out;
 }
 

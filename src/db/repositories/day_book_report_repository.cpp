@@ -14,11 +14,9 @@ namespace {
 
 // What each part of the statement reads. The money-in side comes first in the list.
 enum Kind : qint64 {
-    salePaidThroughEntry = 1,
     salePaidOnDocument = 2,
     saleReturn = 3,
     paymentIn = 4,
-    purchasePaidThroughEntry = 5,
     purchasePaidOnDocument = 6,
     purchaseReturn = 7,
     paymentOut = 8,
@@ -31,14 +29,12 @@ struct Side {
     const char* party;
     const char* ledgerLink;
     const char* original;
-    Kind throughEntry;
     Kind onDocument;
     Kind returned;
 };
 
-constexpr Side kSale{"sales", "customer_id", "sale_id", "sale_bill_id", salePaidThroughEntry, salePaidOnDocument, saleReturn};
-constexpr Side kPurchase{"purchases", "vendor_id", "purchase_id", "purchase_bill_id", purchasePaidThroughEntry, purchasePaidOnDocument,
-                         purchaseReturn};
+constexpr Side kSale{"sales", "customer_id", "sale_id", "sale_bill_id", salePaidOnDocument, saleReturn};
+constexpr Side kPurchase{"purchases", "vendor_id", "purchase_id", "purchase_bill_id", purchasePaidOnDocument, purchaseReturn};
 
 // A payment line `tp` with its document's ledger transaction `dt`, the document `d` (table %2,
 // named by the ledger's link column %4), its party (column %3) and prefix, and the line's account.
@@ -57,25 +53,12 @@ QString documentParts(const Side& s)
     const QString party = QString::fromLatin1(s.party);
     const QString link = QString::fromLatin1(s.ledgerLink);
     QString sql;
-    // Payments through a payment entry of the day (an entry is no document): its link lines on the document.
+    // Payments made on the document itself, by their own date.
     sql += QString(QStringLiteral(
                "SELECT %1 AS kind, d.id AS source_id, p.name AS party_name, p.business_name AS business_name, "
                "d.order_no AS number, pf.prefix AS prefix, NULL AS original_number, NULL AS original_prefix, "
                "d.total_amount_with_tax AS bill_amount, dt.balance_amount AS open_amount, tp.amount AS amount, "
-               "pt.transaction_date AS day, tp.payment_type AS pay_type, a.name AS account_name, NULL AS expense_mode, NULL AS title "
-               "FROM transactions pt "
-               "JOIN transaction_payments tp ON tp.payment_transaction_id = pt.id ")
-           + kPaymentLineDocument
-           + QStringLiteral(
-               "WHERE pt.company_id = ?1 AND pt.transaction_date >= ?2 AND pt.transaction_date < ?3 AND pt.deleted_at IS NULL "
-               "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
-               + QStringLiteral("AND NOT ") + bounced_cheque_sql::payment(QStringLiteral("pt.id")) + QLatin1Char(' '))
-               .arg(qint64(s.throughEntry))
-               .arg(docs, party, link);
-    // Payments made on the document itself, by their own date.
-    sql += QString(QStringLiteral(
-               "UNION ALL SELECT %1, d.id, p.name, p.business_name, d.order_no, pf.prefix, NULL, NULL, "
-               "d.total_amount_with_tax, dt.balance_amount, tp.amount, tp.payment_date, tp.payment_type, a.name, NULL, NULL "
+               "tp.payment_date AS day, tp.payment_type AS pay_type, a.name AS account_name, NULL AS expense_mode, NULL AS title "
                "FROM transaction_payments tp ")
            + kPaymentLineDocument
            + QStringLiteral(
@@ -99,16 +82,18 @@ QString documentParts(const Side& s)
     return sql;
 }
 
-// Payments in and out of the day with the part no sale or purchase document took up (a link to a
-// party's opening balance stays here: no document lists it).
+// Payments in and out of the day, each one entry under its own receipt number, whatever bills it
+// settled: what was paid, and in the balance what no document has taken up yet. What a payment
+// settled of a return is left out: the return counts its whole total on its own date.
 QString paymentEntryPart()
 {
     return QStringLiteral(
         "UNION ALL SELECT CASE tt.module_type WHEN 9 THEN %1 ELSE %2 END, pt.id, p.name, p.business_name, pt.receipt_no, pf.prefix, "
-        "NULL, NULL, pt.amount, pt.amount, "
+        "NULL, NULL, pt.amount, pt.balance_amount, "
         "pt.amount - (SELECT TOTAL(l.amount) FROM transaction_payments l JOIN transactions lt ON lt.id = l.transaction_id "
+        "LEFT JOIN sales ls ON ls.id = lt.sale_id LEFT JOIN purchases lp ON lp.id = lt.purchase_id "
         "WHERE l.payment_transaction_id = pt.id AND l.deleted_at IS NULL AND lt.deleted_at IS NULL "
-        "AND (lt.sale_id IS NOT NULL OR lt.purchase_id IS NOT NULL)), "
+        "AND ((ls.type = 3 AND ls.deleted_at IS NULL) OR (lp.type = 3 AND lp.deleted_at IS NULL))), "
         "pt.transaction_date, ml.payment_type, a.name, NULL, NULL "
         "FROM transactions pt "
         "JOIN transaction_types tt ON tt.id = pt.transaction_type_id "
@@ -154,14 +139,12 @@ QString withPrefix(const QString& prefix, const QString& number)
 QString voucherTypeOf(qint64 kind)
 {
     switch (kind) {
-    case salePaidThroughEntry:
     case salePaidOnDocument:
         return QStringLiteral("Sale");
     case saleReturn:
         return QStringLiteral("Sale Return");
     case paymentIn:
         return QStringLiteral("Payment In");
-    case purchasePaidThroughEntry:
     case purchasePaidOnDocument:
         return QStringLiteral("Purchase");
     case purchaseReturn:
@@ -287,11 +270,11 @@ DayBookReport DayBookReportRepository::fetchDayBookReport(const QString& company
                     e.paymentMode = paymentModeName(r.readInt(QStringLiteral("pay_type")), optionalText(r, QStringLiteral("account_name")));
             }
             if (kind == paymentIn || kind == paymentOut) {
-                // Nothing left once documents took the whole payment.
+                // A payment that went wholly to refund returns moved no money of its own here.
                 if (report_amounts::Paise(amount).isZero() || amount < 0)
                     continue;
             }
-            const bool received = kind == salePaidThroughEntry || kind == salePaidOnDocument || kind == paymentIn || kind == purchaseReturn;
+            const bool received = kind == salePaidOnDocument || kind == paymentIn || kind == purchaseReturn;
             (received ? e.moneyIn : e.moneyOut) = amount;
             switch (kind) {
             case saleReturn:
@@ -300,7 +283,6 @@ DayBookReport DayBookReportRepository::fetchDayBookReport(const QString& company
             case purchaseReturn:
                 purchaseReturns += e.billAmount;
                 break;
-            case salePaidThroughEntry:
             case salePaidOnDocument:
             case paymentIn:
                 salePayments += e.moneyIn;

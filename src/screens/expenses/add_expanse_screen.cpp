@@ -1,4 +1,5 @@
 #include "screens/expenses/add_expanse_screen.h"
+#include "models/account_shown_name.h"
 #include "utils/amounts/editable_amount.h"
 
 #include "cubit/account/account_cubit.h"
@@ -257,7 +258,7 @@ void AddExpanseScreen::fillPaymentChoices()
     combo->clear();
     combo->addItem(loc("menuCheque"), kCheque);
     for (const auto& a : m_accounts)
-        combo->addItem(a.name, a.id.value_or(QString()));
+        combo->addItem(shownAccountName(a), a.id.value_or(QString()));
     m_payment->setValue(m_paymentSource.isEmpty() ? QVariant() : QVariant(m_paymentSource));
 }
 

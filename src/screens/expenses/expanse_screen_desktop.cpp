@@ -120,7 +120,8 @@ ExpanseScreenDesktop::ExpanseScreenDesktop(QWidget* parent)
     auto* tcol = bareLayout<QVBoxLayout>(m_tabsArea, 0);
     m_tabs = new TabSwitcher({loc("menuExpenses"), loc("expenseTabRecurring")}, 0, [this](int i) { selectTab(i); }, m_tabsArea);
     m_tabs->setObjectName(QStringLiteral("expenseTabs"));
-    m_tabs->setFixedHeight(45);
+    // A phone window's tabs are a finger high.
+    m_tabs->setFixedHeight(LayoutMode::instance().isPhone() ? 48 : 45);
     tcol->addWidget(m_tabs);
     auto* rule = new QFrame(m_tabsArea);
     rule->setFixedHeight(1);

@@ -99,7 +99,7 @@ QWidget* ExpenseListView::buildCard(const ExpenseModel& e, int index, QWidget* p
     line->setSpacing(8);
     if (e.hasConflict)
         line->addWidget(money_ui::chip(QStringLiteral("Conflict"), AppColors::errorRed, card));
-    auto* date = new QLabel(loc("date") + QStringLiteral(": ") + ShownDates::format(e.expenseDate.toLocalTime()), card);
+    auto* date = new QLabel(loc("date") + QStringLiteral(": ") + ShownDates::onCard(e.expenseDate.toLocalTime()), card);
     date->setObjectName(QStringLiteral("expenseCardDate"));
     date->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(cssColor(AppColors::textGrey)));
     line->addWidget(date);

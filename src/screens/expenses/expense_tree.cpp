@@ -74,29 +74,29 @@ Badge expenseStatus(qint64 status)
 {
     switch (status) {
     case 1:
-        return {QStringLiteral("Pending"), AppColors::accentOrange};
+        return {loc("expenseStatusPending"), AppColors::accentOrange};
     case 2:
-        return {QStringLiteral("Approved"), AppColors::primaryBlue};
+        return {loc("expenseStatusApproved"), AppColors::primaryBlue};
     case 3:
-        return {QStringLiteral("Paid"), AppColors::successGreen};
+        return {loc("expenseStatusPaid"), AppColors::successGreen};
     default:
-        return {QStringLiteral("Unknown"), AppColors::textGrey};
+        return {loc("expenseStatusUnknown"), AppColors::textGrey};
     }
 }
 
 Badge recurringStatus(std::optional<qint64> status)
 {
     if (!status)
-        return {QStringLiteral("Recurring"), AppColors::primaryBlue};
+        return {loc("recurringStatusRecurring"), AppColors::primaryBlue};
     switch (*status) {
     case 1:
-        return {QStringLiteral("Active"), AppColors::successGreen};
+        return {loc("recurringStatusActive"), AppColors::successGreen};
     case 2:
-        return {QStringLiteral("Paused"), AppColors::accentOrange};
+        return {loc("recurringStatusPaused"), AppColors::accentOrange};
     case 3:
-        return {QStringLiteral("Stopped"), AppColors::errorRed};
+        return {loc("recurringStatusStopped"), AppColors::errorRed};
     default:
-        return {QStringLiteral("Unknown"), AppColors::textGrey};
+        return {loc("expenseStatusUnknown"), AppColors::textGrey};
     }
 }
 

@@ -158,10 +158,10 @@ QFrame* RecurringExpenseListWidget::buildRecurringExpenseCard(const ExpenseModel
     col->addWidget(rule);
     auto* dates = new QHBoxLayout();
     dates->setSpacing(24);
-    dates->addWidget(buildInfoItem(loc("expenseStartDate"), ShownDates::format(t.startDate.value_or(t.expenseDate).toLocalTime()), card));
-    dates->addWidget(buildInfoItem(loc("expenseNextRun"), ShownDates::format(t.nextExecutionDate.value_or(t.expenseDate).toLocalTime()), card));
+    dates->addWidget(buildInfoItem(loc("expenseStartDate"), ShownDates::onCard(t.startDate.value_or(t.expenseDate).toLocalTime()), card));
+    dates->addWidget(buildInfoItem(loc("expenseNextRun"), ShownDates::onCard(t.nextExecutionDate.value_or(t.expenseDate).toLocalTime()), card));
     if (t.endDate)
-        dates->addWidget(buildInfoItem(loc("expenseEndDate"), ShownDates::format(t.endDate->toLocalTime()), card));
+        dates->addWidget(buildInfoItem(loc("expenseEndDate"), ShownDates::onCard(t.endDate->toLocalTime()), card));
     dates->addStretch(1);
     col->addLayout(dates);
     if (t.description && !t.description->isEmpty()) {

@@ -1,6 +1,7 @@
 #include "screens/items/item_batch_row.h"
 
 #include "db/table_base.h"
+#include "generated/app_localizations.h"
 #include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"
 #include "utils/app_colors.h"
@@ -52,14 +53,13 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
     grid->setContentsMargins(0, 4, 0, 4);
     grid->setHorizontalSpacing(10);
     const auto dec = CommonTextField::KeyboardType::decimal;
-    // The row's texts are English in every language.
-    m_number = field(QStringLiteral("Batch number *"), stored ? stored->batchNumber : QString(), editable, CommonTextField::KeyboardType::text,
+    m_number = field(loc("batchRowNumber"), stored ? stored->batchNumber : QString(), editable, CommonTextField::KeyboardType::text,
                      this);
     m_number->setObjectName(QStringLiteral("batchNumber"));
     if (editable) {
         m_auto = new QToolButton(this);
         m_auto->setObjectName(QStringLiteral("batchAuto"));
-        m_auto->setText(QStringLiteral("Auto"));
+        m_auto->setText(loc("batchRowAuto"));
         m_auto->setCursor(Qt::PointingHandCursor);
         m_auto->setStyleSheet(QStringLiteral("QToolButton { color: ") + AppColors::primaryBlue.name() + QStringLiteral("; font-weight: bold; border: none; }"));
         connect(m_auto, &QToolButton::clicked, this, [this] { m_number->setText(BatchNumberGenerator::generate()); });
@@ -74,17 +74,17 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
         o.onDateSelected = [target](const QDateTime& d) { *target = d; };
         return new CommonDatePickerField(o, this);
     };
-    m_mfgField = dateField(QStringLiteral("Mfg date *"), &m_mfg);
+    m_mfgField = dateField(loc("batchRowMfgDate"), &m_mfg);
     m_mfgField->setObjectName(QStringLiteral("batchMfgDate"));
-    m_expiryField = dateField(QStringLiteral("Expiry date *"), &m_expiry);
+    m_expiryField = dateField(loc("batchRowExpiryDate"), &m_expiry);
     m_expiryField->setObjectName(QStringLiteral("batchExpiryDate"));
     m_quick = new QComboBox(this);
     m_quick->setObjectName(QStringLiteral("batchQuickSelect"));
-    m_quick->addItem(QStringLiteral("Quick select"), 0);
+    m_quick->addItem(loc("batchRowQuickSelect"), 0);
     for (int days : {30, 90, 180})
-        m_quick->addItem(QStringLiteral("+%1 days").arg(days), days);
-    m_quick->addItem(QStringLiteral("+1 year"), 365);
-    m_quick->addItem(QStringLiteral("+2 years"), 730);
+        m_quick->addItem(locFormat("batchRowPlusDays", {QString::number(days)}), days);
+    m_quick->addItem(loc("batchRowPlusOneYear"), 365);
+    m_quick->addItem(loc("batchRowPlusTwoYears"), 730);
     m_quick->setEnabled(editable);
     connect(m_quick, &QComboBox::activated, this, [this](int index) {
         const int days = m_quick->itemData(index).toInt();
@@ -95,19 +95,19 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
         m_expiryField->setSelectedDate(m_expiry);
         m_quick->setCurrentIndex(0);
     });
-    m_quantity = field(QStringLiteral("Quantity *"), stored ? shortQty(stored->quantity) : QString(), editable, dec, this);
+    m_quantity = field(loc("batchRowQuantity"), stored ? shortQty(stored->quantity) : QString(), editable, dec, this);
     m_quantity->setObjectName(QStringLiteral("batchQuantity"));
-    auto* remove = invIconButton(InvIcon::bin, AppColors::errorRed, QStringLiteral("Remove"), this);
+    auto* remove = invIconButton(InvIcon::bin, AppColors::errorRed, loc("batchRowRemove"), this);
     remove->setObjectName(QStringLiteral("batchRemove"));
     connect(remove, &QToolButton::clicked, this, [this, onRemove] { onRemove(this); });
     remove->setVisible(removable);
-    m_mrp = field(QStringLiteral("MRP *"), stored ? money(stored->mrp) : QString(), editable, dec, this);
+    m_mrp = field(loc("batchRowMrp"), stored ? money(stored->mrp) : QString(), editable, dec, this);
     m_mrp->setObjectName(QStringLiteral("batchMrp"));
-    m_cost = field(QStringLiteral("Cost price"), stored ? money(stored->costPrice) : QString(), editable, dec, this);
+    m_cost = field(loc("batchRowCost"), stored ? money(stored->costPrice) : QString(), editable, dec, this);
     m_cost->setObjectName(QStringLiteral("batchCost"));
-    m_selling = field(QStringLiteral("Selling price *"), stored ? money(stored->sellingPrice) : QString(), editable, dec, this);
+    m_selling = field(loc("batchRowSelling"), stored ? money(stored->sellingPrice) : QString(), editable, dec, this);
     m_selling->setObjectName(QStringLiteral("batchSelling"));
-    m_notes = field(QStringLiteral("Notes (optional)"), stored ? stored->notes.value_or(QString()) : QString(), editable,
+    m_notes = field(loc("batchRowNotes"), stored ? stored->notes.value_or(QString()) : QString(), editable,
                     CommonTextField::KeyboardType::text, this);
 
     auto* numberBox = new QWidget(this);

@@ -14,6 +14,7 @@
 #include "widgets/common/custom_button.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -132,14 +133,20 @@ LanguageSelectionScreen::LanguageSelectionScreen(const QStringList& languages, Q
     body->addWidget(divider);
     body->addSpacing(32);
 
-    auto* grid = new QHBoxLayout;
-    grid->setSpacing(16);
+    // Four tiles in a row need some 560 px: a phone stands them two by two, each whole in the window.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(16);
+    const int perRow = phone ? 2 : 4;
     for (const QString& code : m_languages) {
         auto* tile = new LanguageTile(code, initials(code), displayName(code), this);
         connect(tile, &LanguageTile::tapped, this, &LanguageSelectionScreen::selectLanguage);
-        grid->addWidget(tile, 1, Qt::AlignTop);
+        const int at = int(m_tiles.size());
+        grid->addWidget(tile, at / perRow, at % perRow, Qt::AlignTop);
         m_tiles.push_back(tile);
     }
+    for (int c = 0; c < perRow; ++c)
+        grid->setColumnStretch(c, 1);
     body->addLayout(grid);
     body->addStretch(1);
     body->addSpacing(16);

@@ -144,7 +144,7 @@ QCoro::Task<void> CreateTerminalDialog::handleSave()
         const auto company = SessionManager::getCompanyId();
         if (!company) {
             m_saving = false;
-            CommonSnackbar::showError(QStringLiteral("Company session not found"), true);
+            CommonSnackbar::showError(loc("posNoCompanySession"), true);
             co_return;
         }
         std::optional<WarehouseModel> warehouse;
@@ -155,7 +155,7 @@ QCoro::Task<void> CreateTerminalDialog::handleSave()
         }
         if (!warehouse || warehouse->id.isEmpty()) {
             m_saving = false;
-            CommonSnackbar::showError(QStringLiteral("No warehouses available. Please create a warehouse first."), true);
+            CommonSnackbar::showError(loc("posNoWarehouses"), true);
             co_return;
         }
         QCoro::Task<void> creating = cubit->createTerminal(*company, m_name->text().trimmed(), warehouse->id, optionalText(m_location->text()),

@@ -271,7 +271,7 @@ QWidget* PosTerminalSelectionScreen::buildTerminalCard(const PosTerminalModel& t
     texts->addLayout(subRow);
     row->addLayout(texts, 1);
     if (t.isActive && !occupied && !isCurrent && !deviceHoldsSession) {
-        auto* start = posTerminalButton(QStringLiteral("Start Session"), AppColors::primaryBlue, QStringLiteral("posStartSession"), card);
+        auto* start = posTerminalButton(loc("posStartSession"), AppColors::primaryBlue, QStringLiteral("posStartSession"), card);
         connect(start, &QPushButton::clicked, this, [this, t] { startSession(t); });
         row->addWidget(start);
     }
@@ -282,7 +282,7 @@ QWidget* PosTerminalSelectionScreen::buildTerminalCard(const PosTerminalModel& t
         row->addWidget(edit);
     }
     if (m_mayDelete) {
-        auto* del = invIconButton(InvIcon::bin, AppColors::errorRed, QStringLiteral("Delete Terminal"), card);
+        auto* del = invIconButton(InvIcon::bin, AppColors::errorRed, loc("posDeleteTerminal"), card);
         del->setObjectName(QStringLiteral("posDeleteTerminal"));
         connect(del, &QToolButton::clicked, this, [this, t] { deleteTerminal(t); });
         row->addWidget(del);
@@ -336,7 +336,7 @@ QCoro::Task<void> PosTerminalSelectionScreen::startSession(PosTerminalModel term
     m_starting = false;
     if (!result.started) {
         loggerDavuveZaz().error(QStringLiteral("[TerminalSelection] Error creating session: ") + result.message);
-        CommonSnackbar::showError(QStringLiteral("Failed to create session: ") + posHolderText(result.message), true);
+        CommonSnackbar::showError(loc("posCreateSessionFailed") + posHolderText(result.message), true);
         co_return;
     }
     if (result.sync.outcome == SessionSyncOutcome::refused)
@@ -409,5 +409,5 @@ QCoro::Task<void> PosTerminalSelectionScreen::deleteTerminal(PosTerminalModel te
         gone = false;
     }
     if (gone)
-        CommonSnackbar::showSuccess(QStringLiteral("Terminal deleted successfully"));
+        CommonSnackbar::showSuccess(loc("posTerminalDeleted"));
 }

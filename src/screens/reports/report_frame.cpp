@@ -2,10 +2,12 @@
 
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
+#include "platform/layout_mode.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "generated/app_localizations.h"
 #include "screens/reports/report_cell_delegate.h"
+#include "screens/reports/report_phone_cards.h"
 #include "screens/reports/report_table_model.h"
 #include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
@@ -25,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -62,8 +65,11 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     , m_d(std::move(declaration))
 {
     setObjectName(QStringLiteral("reportFrame"));
+    // A phone window shows the report in its own form: the page's bar says the title, the
+    // filters stand one under the other, the rows are cards.
+    const bool phone = LayoutMode::instance().isPhone();
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 12, 16, 12);
+    col->setContentsMargins(phone ? 12 : 16, phone ? 8 : 12, phone ? 12 : 16, phone ? 8 : 12);
     col->setSpacing(8);
 
     auto* title = new QLabel(m_d.title, this);
@@ -80,6 +86,7 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     header->addWidget(title);
     header->addStretch(1);
     col->addLayout(header);
+    title->setVisible(!phone);
 
     if (!m_d.notice.isEmpty()) {
         m_message = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 64, AppColors::textGrey), m_d.notice, {}, this);
@@ -90,7 +97,12 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
     buildHeader(filters, header);
-    col->addLayout(filters);
+    if (phone) {
+        col->addLayout(report_phone::phoneFilterLines(filters, {{m_from, m_to}, {m_fromMonth, m_toMonth}}));
+        delete filters;
+    } else {
+        col->addLayout(filters);
+    }
     m_rangeError = new QLabel(this);
     m_rangeError->setObjectName(QStringLiteral("reportRangeError"));
     m_rangeError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
@@ -197,6 +209,25 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
         tc->addWidget(m_tabEmpty, 1);
     tc->addWidget(m_table, 1);
     tc->addWidget(m_totals);
+    if (phone) {
+        auto* rows = new report_phone::ReportCardList(false, tableHolder);
+        rows->setObjectName(QStringLiteral("reportPhoneRows"));
+        rows->setModel(m_model);
+        auto* totals = new report_phone::ReportCardList(true, tableHolder);
+        totals->setObjectName(QStringLiteral("reportPhoneTotals"));
+        totals->setModel(m_totalsModel);
+        m_phoneRows = rows;
+        m_phoneTotals = totals;
+        m_table->hide();
+        m_totals->hide();
+        tc->addWidget(rows);
+        tc->addWidget(totals);
+        tc->addStretch(1);
+        connect(rows->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, rows](int value) {
+            if (m_source && value == rows->verticalScrollBar()->maximum() && m_source->shown().hasMore)
+                m_source->loadMore();
+        });
+    }
     tc->addWidget(m_footer);
     m_stack->addWidget(tableHolder);
     m_stack->addWidget(new QWidget(m_stack));

@@ -12,6 +12,7 @@
 class CommonDatePickerField;
 class DateFilterDropdown;
 class QLabel;
+class QListView;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -41,6 +42,9 @@ public:
     const report_screens::FilterValues& filter() const { return m_filter; }
     report_screens::ReportSource* source() const { return m_source.get(); }
     QTableView* table() const { return m_table; }
+    // In a phone window the rows and the totals stand as cards in these lists (none on a desktop).
+    QListView* phoneRows() const { return m_phoneRows; }
+    QListView* phoneTotals() const { return m_phoneTotals; }
     QTableView* totalsTable() const { return m_totals; }
     ReportTableModel* model() const { return m_model; }
     TablePaginationFooter* footer() const { return m_footer; }
@@ -131,6 +135,8 @@ private:
     QLabel* m_line = nullptr;
     QTableView* m_table = nullptr;
     QTableView* m_totals = nullptr;
+    QListView* m_phoneRows = nullptr;
+    QListView* m_phoneTotals = nullptr;
     ReportTableModel* m_model = nullptr;
     ReportTableModel* m_totalsModel = nullptr;
     TablePaginationFooter* m_footer = nullptr;

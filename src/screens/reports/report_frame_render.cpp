@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -108,8 +109,9 @@ void ReportFrame::renderCards(const reports::ReportDocument& doc)
         m_cards->hide();
         return;
     }
-    // At most four cards a line, each as wide as its neighbours, so no title is cut.
-    const int perLine = std::min<int>(4, int(cards.size()));
+    // At most four cards a line (two in a phone window), each as wide as its neighbours, so no
+    // title is cut.
+    const int perLine = std::min<int>(m_phoneRows ? 2 : 4, int(cards.size()));
     for (std::size_t i = 0; i < cards.size(); ++i) {
         auto* card = styledFrame(m_cards, QStringLiteral("reportCard"),
                                  QStringLiteral("QFrame#reportCard { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; }"));
@@ -118,6 +120,7 @@ void ReportFrame::renderCards(const reports::ReportDocument& doc)
         lines->setSpacing(2);
         auto* title = new QLabel(cards[i].title, card);
         title->setObjectName(QStringLiteral("reportCardTitle"));
+        title->setWordWrap(m_phoneRows != nullptr);
         title->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textGrey.name()));
         auto* figure = new QLabel(cards[i].figure, card);
         figure->setObjectName(QStringLiteral("reportCardValue"));
@@ -208,8 +211,15 @@ void ReportFrame::render()
         m_tabEmpty->setText(tabEmpty ? m_d.tabEmptyTexts[size_t(tab)] : QString());
         m_tabEmpty->setVisible(tabEmpty);
     }
-    m_table->setVisible(!tabEmpty);
-    m_totals->setVisible(!tabEmpty && (!m_d.cards || m_d.totalsWithCards) && !table.totals.empty());
+    const bool totalsShown = !tabEmpty && (!m_d.cards || m_d.totalsWithCards) && !table.totals.empty();
+    if (m_phoneRows) {
+        m_phoneRows->setVisible(!tabEmpty);
+        m_phoneTotals->setVisible(totalsShown);
+        m_phoneTotals->updateGeometry();
+    } else {
+        m_table->setVisible(!tabEmpty);
+        m_totals->setVisible(totalsShown);
+    }
     bool sortable = false;
     for (int c = 0; c < m_model->columnCount(); ++c)
         sortable = sortable || m_model->columns()[size_t(c)].sortable;
@@ -236,7 +246,8 @@ void ReportFrame::render()
     m_footer->setOptions({current, int(count), pageSize, current > 0, current + 1 < pages, pages, [this](int page) { goToPage(page); }});
     m_footer->setVisible(shown.pageSize > 0);
     // A first screenful shorter than the table asks for the next rows at once.
-    if (shown.hasMore && m_table->verticalScrollBar()->maximum() == 0)
+    QAbstractItemView* rows = m_phoneRows ? static_cast<QAbstractItemView*>(m_phoneRows) : m_table;
+    if (shown.hasMore && rows->verticalScrollBar()->maximum() == 0)
         QTimer::singleShot(0, this, [self = QPointer<ReportFrame>(this)] {
             if (self && self->m_source && self->m_source->shown().hasMore)
                 self->m_source->loadMore();

@@ -24,6 +24,7 @@
 #include "cubit/reports/stock_report_cubits.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 #include "generated/app_localizations.h"
+#include "screens/expenses/expense_tree.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
@@ -46,6 +47,33 @@ QString dayBookPersonLine(const DayBookTransactionItem& e)
     return hasBusinessName(e.businessName) && *e.businessName != e.partyName ? e.partyName : QString();
 }
 
+// The day book's entry kinds and payment modes as the screen names them, in the language in
+// effect; the entries keep the English names their files and colours go by.
+QString dayBookVoucherText(const QString& type)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"Sale", "dayBookVoucherSale"},         {"Sale Return", "dayBookVoucherSaleReturn"},
+        {"Payment In", "dayBookVoucherPaymentIn"}, {"Purchase", "dayBookVoucherPurchase"},
+        {"Purchase Return", "dayBookVoucherPurchaseReturn"}, {"Payment Out", "dayBookVoucherPaymentOut"},
+        {"Expense", "dayBookVoucherExpense"}};
+    for (const auto& [english, key] : names)
+        if (type == QLatin1String(english))
+            return loc(key);
+    return type;
+}
+
+QString dayBookModeText(const QString& mode)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"Cash", "dayBookModeCash"},         {"Cheque", "dayBookModeCheque"}, {"Bank Transfer", "dayBookModeBankTransfer"},
+        {"Internal", "dayBookModeInternal"}, {"Credit", "dayBookModeCredit"}, {"Bank", "dayBookModeBank"},
+        {"UPI", "dayBookModeUpi"},           {"Card", "dayBookModeCard"},     {"Unknown", "dayBookModeUnknown"}};
+    for (const auto& [english, key] : names)
+        if (mode == QLatin1String(english))
+            return loc(key);
+    return mode; // an account's own name
+}
+
 // The day book as its screen lays it out: date, voucher type and number, party (with the person
 // under a business name, a column of its own that is not shown), what the entry is, how it was
 // paid, the bill, money out (Debit), money in (Credit) and what is still open, with "Total" and
@@ -66,11 +94,19 @@ reports::ReportDocument dayBookOnScreen(const DayBookReportLoaded& loaded)
                      {QStringLiteral("Credit"), ColumnKind::amount},      {QStringLiteral("Balance"), ColumnKind::amount},
                      {QStringLiteral("Person"), ColumnKind::text}};
     const QString transaction = loc("rsDbTransaction");
-    for (const DayBookTransactionItem& e : report->entries)
-        table.rows.push_back({e.date, e.voucherType, e.voucherNo, e.displayName(), e.voucherType + QLatin1Char(' ') + transaction,
-                              e.paymentMode.value_or(QStringLiteral("Cash")), e.billAmount, e.moneyOut, e.moneyIn, e.totalAmount,
-                              dayBookPersonLine(e)});
-    table.totals = {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Total"),
+    for (const DayBookTransactionItem& e : report->entries) {
+        // An expense stands by its category: the two the program seeds are named in the language.
+        QString party = e.displayName();
+        if (e.voucherType == QLatin1String("Expense") && e.businessName && party == *e.businessName) {
+            ExpenseCategoryModel category;
+            category.name = party;
+            party = expense_codes::displayName(category);
+        }
+        table.rows.push_back({e.date, e.voucherType, e.voucherNo, party, dayBookVoucherText(e.voucherType) + QLatin1Char(' ') + transaction,
+                              dayBookModeText(e.paymentMode.value_or(QStringLiteral("Cash"))), e.billAmount, e.moneyOut, e.moneyIn,
+                              e.totalAmount, dayBookPersonLine(e)});
+    }
+    table.totals = {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), loc("reportScreensTotal"),
                     report->totalMoneyOut, report->totalMoneyIn, QVariant(), QVariant()};
     doc.tables.front() = std::move(table);
     return doc;
@@ -82,8 +118,10 @@ reports::ReportDocument dayBookOnScreen(const DayBookReportLoaded& loaded)
 std::vector<ColumnSpec> dayBookColumns()
 {
     std::vector<ColumnSpec> c = columns({{0, M}, {1, M}, {2, N}, {3, M}, {4, M}, {5, N}, {6, M}, {7, M}, {8, M}, {9, N}});
-    headed(c, {"rshPsDate", "rshPsVoucherType", "rshPsVoucherNo", "rsColParty", "rsStDescription", "rpdfColPaymentMode", nullptr, "msDebit",
-               "msCredit", "docListBalance"});
+    headed(c, {"rshPsDate", "rshPsVoucherType", "rshPsVoucherNo", "rsColParty", "rsStDescription", "rpdfColPaymentMode", "dayBookBillAmount",
+               "msDebit", "msCredit", "docListBalance"});
+    // The kind in the language on screen; the cell keeps the English name the colour goes by.
+    c[1].format = [](const QVariant& v) { return dayBookVoucherText(v.toString()); };
     // Sale green, a sale return red, an expense orange, the rest in the theme's colour.
     c[1].colour = [](const QVariant& cell, const std::vector<QVariant>&) -> std::optional<QColor> {
         const QString type = cell.toString();

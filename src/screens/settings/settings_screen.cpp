@@ -55,6 +55,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -73,7 +74,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+        // The track keeps its own size in the middle of a box grown for a finger.
+        QRectF box(0, 0, std::min(width(), 44), std::min(height(), 24));
+        box.moveCenter(QRectF(rect()).center());
+        const QRectF track = box.adjusted(1, 1, -1, -1);
         QColor colour = isChecked() ? AppColors::primaryBlue : AppColors::border;
         if (!isEnabled())
             colour.setAlpha(120);
@@ -86,7 +90,7 @@ protected:
         if (hasFocus()) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(AppColors::primaryBlue.lighter(150), 1.5));
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
+            p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), box.height() / 2.0, box.height() / 2.0);
         }
     }
 };
@@ -305,13 +309,17 @@ QWidget* SettingsScreen::makeCard(const QString& name, const QPixmap& icon, cons
 
 QWidget* SettingsScreen::buildPage()
 {
+    // A phone window stands what the desktop puts side by side one under the other: the header's
+    // buttons on a line of their own under the title, the three columns of cards as one.
+    const bool phone = LayoutMode::instance().isPhone();
     auto* page = new QWidget(this);
     auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(24, 20, 24, 12);
+    col->setContentsMargins(phone ? 16 : 24, phone ? 12 : 20, phone ? 16 : 24, 12);
     col->setSpacing(6);
 
     // Header: title, then language, theme and logout at the right end.
     auto* header = new QHBoxLayout;
+    auto* secondLine = phone ? new QHBoxLayout : header;
     auto* title = new QLabel(loc("menuSettings"), page);
     title->setObjectName(QStringLiteral("settingsTitle"));
     title->setFont(AppTheme::baseFont(24, QFont::Bold));
@@ -376,7 +384,9 @@ QWidget* SettingsScreen::buildPage()
             connect(a, &QAction::triggered, this, [chosen] { LayoutMode::instance().setSetting(chosen); });
         }
     });
-    header->addWidget(layoutButton);
+    secondLine->addWidget(layoutButton);
+    if (phone)
+        secondLine->addStretch(1);
     auto* logoutButton = new QToolButton(page);
     logoutButton->setObjectName(QStringLiteral("settingsLogoutButton"));
     logoutButton->setText(loc("settingsLogout"));
@@ -388,8 +398,10 @@ QWidget* SettingsScreen::buildPage()
     logoutButton->setStyleSheet(QStringLiteral("QToolButton{background:#FDECEC;border:none;border-radius:19px;padding:4px 14px;color:%1;font-weight:600;}")
                                     .arg(cssColor(AppColors::errorRed)));
     connect(logoutButton, &QToolButton::clicked, this, [this] { logout(); });
-    header->addWidget(logoutButton);
+    secondLine->addWidget(logoutButton);
     col->addLayout(header);
+    if (phone)
+        col->addLayout(secondLine);
     auto* line = new QLabel(loc("settingsManagePreferences"), page);
     line->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
     col->addWidget(line);
@@ -403,7 +415,7 @@ QWidget* SettingsScreen::buildPage()
     auto* inner = new QWidget;
     inner->setObjectName(QStringLiteral("settingsColumns"));
     inner->setStyleSheet(QStringLiteral("#settingsColumns{background:transparent;}"));
-    auto* columns = new QHBoxLayout(inner);
+    QBoxLayout* columns = phone ? static_cast<QBoxLayout*>(new QVBoxLayout(inner)) : new QHBoxLayout(inner);
     columns->setContentsMargins(2, 2, 2, 2);
     columns->setSpacing(16);
     auto* left = new QVBoxLayout;

@@ -1,5 +1,7 @@
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 
+#include "platform/layout_mode.h"
+
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/searchable_dropdown_rules.h"
 
@@ -19,6 +21,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SearchableDropdownCore::SearchableDropdownCore(Config config, QWidget* parent)
     : QWidget(parent)
@@ -94,6 +98,14 @@ void SearchableDropdownCore::refreshField()
                               .arg(focused && m_c.enabled ? 2 : 1)
                               .arg(cssColor(border), cssColor(m_c.enabled ? AppColors::textDark : AppColors::textGrey)));
     m_arrow->setIcon(FrameIcons::icon(m_open ? FrameIcons::Icon::arrowUp : FrameIcons::Icon::arrowDown, 18, AppColors::textGrey));
+    // In a phone window the arrow is a finger's square at the field's end, not a 22 px icon.
+    if (LayoutMode::instance().isPhone()) {
+        const int side = std::min(48, m_edit->height());
+        m_arrow->setGeometry(m_edit->width() - side, (m_edit->height() - side) / 2, side, side);
+        if (m_edit->textMargins().right() != side - 2)
+            m_edit->setTextMargins(0, 0, side - 2, 0);
+        return;
+    }
     m_arrow->setGeometry(m_edit->width() - 26, (m_edit->height() - 22) / 2, 22, 22);
 }
 
@@ -407,6 +419,13 @@ bool SearchableDropdownCore::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         return false;
+    }
+    if (m_open && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        for (const QPointer<QWidget>& around : m_watchedAround)
+            if (around == watched) {
+                positionPopup();
+                return false;
+            }
     }
     if (m_list && m_listViewport && watched == m_listViewport.data()) {
         if (event->type() == QEvent::MouseButtonPress) {

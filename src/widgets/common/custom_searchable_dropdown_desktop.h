@@ -103,6 +103,9 @@ private:
     // Compared with the watched object only, never called: the viewport reports while the list
     // around it is being destroyed.
     QPointer<QWidget> m_listViewport;
+    // The widgets around the field while the list is open: the list follows the field when one of
+    // them moves (a page scrolled, the keyboard raising it).
+    std::vector<QPointer<QWidget>> m_watchedAround;
     QTimer m_focusLossTimer;
     bool m_open = false;
     bool m_selecting = false;

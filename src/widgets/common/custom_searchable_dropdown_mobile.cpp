@@ -80,7 +80,10 @@ SearchableDropdownMobileCore::Placement SearchableDropdownMobileCore::placementF
         p.height = above;
         p.above = true;
     }
-    p.maxHeight = std::clamp(p.height, 100, 350);
+    // The list shows whole rows, never part of one at its edge: a finger aims at what it sees.
+    const auto wholeRows = [](int height) { return std::max(1, (height - 4) / kRowHeight) * kRowHeight + 4; };
+    p.height = wholeRows(p.height);
+    p.maxHeight = wholeRows(std::clamp(p.height, 100, 350));
     return p;
 }
 
@@ -367,7 +370,7 @@ void SearchableDropdownMobileCore::layoutPanel()
     const QPoint top = mapTo(win, m_edit->geometry().topLeft());
     const int rows = m_list->count();
     int h = std::min(rows * kRowHeight + 4, m_placement.maxHeight);
-    const int y = m_placement.above ? top.y() - (m_placement.height + 4) : top.y() + m_edit->height() + 4;
+    const int y = m_placement.above ? top.y() - (h + 4) : top.y() + m_edit->height() + 4;
     m_panel->setGeometry(top.x(), y, m_edit->width(), h);
 }
 

@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 // The open list of the searchable pick list: its rows, where it stands, and its closing when the
 // user presses outside it.
 
@@ -120,6 +123,10 @@ void SearchableDropdownCore::openDropdown()
     rebuildList();
     m_popup->show();
     m_popup->raise();
+    for (QWidget* around = m_edit->parentWidget(); around && around != win; around = around->parentWidget()) {
+        around->installEventFilter(this);
+        m_watchedAround.emplace_back(around);
+    }
     refreshField();
     if (m_c.onSearchChanged) {
         const QString t = currentText();
@@ -174,13 +181,38 @@ void SearchableDropdownCore::positionPopup()
     if (!m_popup)
         return;
     QWidget* win = window();
-    const QPoint origin = m_edit->mapTo(win, QPoint(0, m_edit->height()));
-    int contentHeight = 0;
+    const QPoint fieldTop = m_edit->mapTo(win, QPoint(0, 0));
+    // The rows as the list draws them (a phone window gives each a finger's height once the list
+    // is polished), not as they were asked for: the list is as high as the whole rows it shows,
+    // never half a row more.
+    m_list->ensurePolished();
+    std::vector<int> rows;
+    rows.reserve(size_t(m_list->count()));
     for (int i = 0; i < m_list->count(); ++i)
-        contentHeight += m_list->item(i)->sizeHint().height();
-    const int height = std::min(contentHeight, 200) + 10;
-    const int width = std::max(m_edit->width(), 250);
-    m_popup->setGeometry(origin.x(), origin.y() + 2, width, std::max(height, 12));
+        rows.push_back(std::max(m_list->sizeHintForRow(i), m_list->item(i)->sizeHint().height()));
+    constexpr int kFrame = 10; // the frame's border and the list's margins
+    constexpr int kMostContent = 200;
+    // The height of the leading rows that fit `room` (one row at least).
+    const auto wholeRows = [&rows](int room) {
+        int height = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0 && height + rows[i] > room)
+                break;
+            height += rows[i];
+        }
+        return height;
+    };
+    const int wanted = wholeRows(kMostContent);
+    const int below = win->height() - (fieldTop.y() + m_edit->height() + 2) - kFrame;
+    const int above = fieldTop.y() - 2 - kFrame;
+    // Under the field while its rows fit there, else where more of them fit.
+    const bool up = wholeRows(std::min(kMostContent, below)) < wanted && wholeRows(std::min(kMostContent, above)) > wholeRows(std::min(kMostContent, below));
+    const int content = wholeRows(std::min(kMostContent, up ? above : below));
+    const int height = std::max(content, 2) + kFrame;
+    const int width = std::min(std::max(m_edit->width(), 250), win->width());
+    const int x = std::clamp(fieldTop.x(), 0, std::max(0, win->width() - width));
+    const int y = up ? fieldTop.y() - 2 - height : fieldTop.y() + m_edit->height() + 2;
+    m_popup->setGeometry(x, y, width, height);
 }
 
 void SearchableDropdownCore::scrollToRow(int row, bool centre)
@@ -201,6 +233,10 @@ void SearchableDropdownCore::closeDropdown()
     m_popup = nullptr;
     m_list = nullptr;
     m_open = false;
+    for (const QPointer<QWidget>& around : m_watchedAround)
+        if (around)
+            around->removeEventFilter(this);
+    m_watchedAround.clear();
     m_highlight = -1;
     m_pointerDown = false;
     refreshField();

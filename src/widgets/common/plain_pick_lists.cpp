@@ -1,5 +1,7 @@
 #include "widgets/common/plain_pick_lists.h"
 
+#include "widgets/common/popup_placement.h"
+#include "platform/layout_mode.h"
 #include "generated/app_localizations.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
@@ -117,6 +119,14 @@ CommonDownloadMenu::CommonDownloadMenu(std::function<void(const QString&)> onSel
         });
     }
     menu->setStyleSheet(QStringLiteral("QMenu::item{min-height:40px;padding:0 24px;}"));
+    setToolTip(loc("docListDownload"));
+    setAccessibleName(loc("docListDownload"));
+    if (LayoutMode::instance().isPhone()) {
+        // A phone window offers the three files in a sheet inside the window, where a finger and
+        // the accessibility tree reach them.
+        connect(this, &QToolButton::clicked, this, [this, menu] { popup_placement::execFrom(*menu, this); });
+        return;
+    }
     setMenu(menu);
     setPopupMode(QToolButton::InstantPopup);
 }

@@ -1,5 +1,8 @@
 #include "widgets/common/popup_placement.h"
 
+#include "platform/layout_mode.h"
+#include "widgets/common/phone_action_sheet.h"
+
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
@@ -97,6 +100,9 @@ void keepInsideWindow(QMenu* menu, QWidget* anchor)
 
 QAction* execFrom(QMenu& menu, QWidget* anchor)
 {
+    // A phone window shows the entries as a sheet of its own, inside it.
+    if (LayoutMode::instance().isPhone())
+        return phone_action_sheet::exec(menu, anchor);
     keepInsideWindow(&menu, anchor);
     const QRect bounds = windowRect(anchor);
     QSize size = menu.sizeHint();

@@ -32,6 +32,7 @@ QPoint besideAnchor(const QWidget* anchor, QSize size);
 void keepInsideWindow(QMenu* menu, QWidget* anchor);
 
 // Runs `menu` from `anchor` at besideAnchor(), kept inside the window; the chosen action or none.
+// In a phone window the entries stand in a sheet inside the window instead (phone_action_sheet).
 QAction* execFrom(QMenu& menu, QWidget* anchor);
 
 } // namespace popup_placement

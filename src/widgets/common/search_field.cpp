@@ -41,71 +41,67 @@ QRect hintRect(const QLineEdit* edit)
 // The smallest type a hint takes to stand whole on two lines.
 constexpr int kSmallestHintPixels = 11;
 
-// The hint as the empty box shows it: `hint` itself on one line when it fits (drawn by the line
-// edit), else on two lines, in smaller type when it must.
+// The hint as the empty box shows it: on one line when it fits, else on two lines, in smaller
+// type when it must.
 TwoLineText shownHint(const QLineEdit* edit)
 {
     return fitTwoLines(edit->placeholderText(), edit->font(), hintRect(edit), kSmallestHintPixels);
 }
 
-// Whether the box draws its hint itself (on two lines) instead of the line edit.
-bool drawsOwnHint(const QLineEdit* edit)
-{
-    return shownHint(edit).lines.size() == 2;
-}
-
-// The search box: a hint longer than the box beside the filter and add buttons goes on to a
-// second line, in smaller type when it must, instead of ending in "…" after a few words.
+// The search box: its hint is drawn by the box itself, in the room the box measures, on one line
+// when it fits and else on a second line, in smaller type when it must, instead of ending in "…"
+// after a few words. (The line edit's own hint is drawn a few pixels narrower than any room
+// measured from outside it, so a hint that just fits would be cut by it.)
 class SearchEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit SearchEdit(QWidget* parent)
+        : QLineEdit(parent)
+    {
+        hideOwnHint();
+    }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLineEdit::resizeEvent(e);
-        hideOwnHint(drawsOwnHint(this));
-    }
     void changeEvent(QEvent* e) override
     {
         QLineEdit::changeEvent(e);
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-            hideOwnHint(drawsOwnHint(this));
+        if (e->type() == QEvent::PaletteChange && !m_settingPalette)
+            hideOwnHint();
     }
     void paintEvent(QPaintEvent* e) override
     {
         QLineEdit::paintEvent(e);
-        if (!text().isEmpty() || !m_hidden)
+        if (!text().isEmpty() || placeholderText().isEmpty())
             return;
         const QRect room = hintRect(this);
         const TwoLineText hint = shownHint(this);
-        if (hint.lines.size() != 2)
-            return;
         QPainter p(this);
         p.setPen(m_hintColour);
         p.setFont(hint.font);
-        p.drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter), hint.lines.join(QLatin1Char('\n')));
+        if (hint.lines.size() == 2) {
+            p.drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter), hint.lines.join(QLatin1Char('\n')));
+            return;
+        }
+        const QString line = hint.lines.value(0);
+        p.drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter), p.fontMetrics().elidedText(line, Qt::ElideRight, room.width()));
     }
 
 private:
-    // The line edit's own one-line hint is made see-through while this box draws it wrapped.
-    void hideOwnHint(bool hide)
+    // The line edit's own hint is made see-through; its colour is kept for the box's own.
+    void hideOwnHint()
     {
-        if (hide == m_hidden)
-            return;
         QPalette pal = palette();
-        if (hide) {
-            m_hintColour = pal.color(QPalette::PlaceholderText);
-            pal.setColor(QPalette::PlaceholderText, Qt::transparent);
-        } else {
-            pal.setColor(QPalette::PlaceholderText, m_hintColour);
-        }
-        m_hidden = hide;
+        const QColor own = pal.color(QPalette::PlaceholderText);
+        if (own.alpha() == 0)
+            return;
+        m_hintColour = own;
+        pal.setColor(QPalette::PlaceholderText, Qt::transparent);
+        m_settingPalette = true;
         setPalette(pal);
+        m_settingPalette = false;
     }
 
-    bool m_hidden = false;
     QColor m_hintColour;
+    bool m_settingPalette = false;
 };
 
 } // namespace

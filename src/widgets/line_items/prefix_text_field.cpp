@@ -18,8 +18,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* parent, std::unique_ptr<PrefixSettingsCubit> cubit)
@@ -54,7 +57,7 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     m_combo = new QComboBox(prefixHost);
     m_combo->setObjectName(QStringLiteral("prefixCombo"));
     m_combo->setFrame(false);
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_busy = new QProgressBar(prefixHost);
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
@@ -158,6 +161,18 @@ void PrefixTextField::showEntries()
     }
     m_combo->setCurrentIndex(current);
     m_showing = false;
+    // The box is as wide as the longest series it can show needs in its own field (beside the
+    // arrow), in the language on screen: "काही नाही" is not cut to fit a box measured for "NONE".
+    // "Add New" shows only in the open list, which takes the width its rows need.
+    int widest = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].value)
+            widest = std::max(widest, m_combo->fontMetrics().horizontalAdvance(m_entries[i].text));
+    QStyleOptionComboBox option;
+    option.initFrom(m_combo);
+    option.rect = QRect(0, 0, 400, std::max(m_combo->height(), 24));
+    const int field = m_combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_combo).width();
+    m_combo->setMinimumWidth(widest + (option.rect.width() - field) + 2);
 }
 
 void PrefixTextField::choose(int index)

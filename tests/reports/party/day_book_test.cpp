@@ -124,10 +124,9 @@ TEST_F(DayBook, EveryMoneyMovementOfTheDayOnce)
         {day(14), "Sale Return", QStringLiteral("INV-10"), QStringLiteral("RAMESH TRADERS"), 0.0, 300.0, std::nullopt},
         // A payment in on account, taken up by no document.
         {day(13), "Payment In", QStringLiteral("PIN-2"), QStringLiteral("RAMESH TRADERS"), 250.0, 0.0, cash},
-        // One payment in: its two links, and what is left of it.
-        {day(12), "Sale", QStringLiteral("11"), QStringLiteral("Suresh General Stores"), 2000.0, 0.0, bank},
-        {day(12), "Sale", QStringLiteral("INV-10"), QStringLiteral("RAMESH TRADERS"), 600.0, 0.0, bank},
-        {day(12), "Payment In", QStringLiteral("PIN-1"), QStringLiteral("Suresh General Stores"), 400.0, 0.0, bank},
+        // One payment in linked to two bills: one entry under its receipt number, not one "Sale"
+        // entry per bill it settled.
+        {day(12), "Payment In", QStringLiteral("PIN-1"), QStringLiteral("Suresh General Stores"), 3000.0, 0.0, bank},
         {day(10), "Sale", QStringLiteral("INV-10"), QStringLiteral("RAMESH TRADERS"), 500.0, 0.0, cash},
         {day(17), "Purchase Return", QStringLiteral("PR-10"), QStringLiteral("Mahalaxmi Suppliers"), 700.0, 0.0, std::nullopt},
         {day(16), "Payment Out", QStringLiteral("POUT-1"), QStringLiteral("Mahalaxmi Suppliers"), 0.0, 1500.0, cash},
@@ -168,12 +167,18 @@ TEST_F(DayBook, EveryMoneyMovementOfTheDayOnce)
     const auto expense = std::find_if(got.begin(), got.end(), [](const auto& e) { return e.voucherType == QLatin1String("Expense"); });
     ASSERT_NE(expense, got.end());
     EXPECT_EQ(expense->partyName, QStringLiteral("Shop rent April"));
-    // The bill paid at billing still has 80 open after the cash and the link.
-    for (const auto& e : got)
+    // The bill paid at billing still has 80 open after the cash and the link; the payment in
+    // shows its whole amount, and in its balance the 400 no bill took up.
+    for (const auto& e : got) {
         if (e.voucherType == QLatin1String("Sale") && e.voucherNo == QLatin1String("INV-10")) {
             EXPECT_DOUBLE_EQ(e.billAmount, 1180.0);
             EXPECT_DOUBLE_EQ(e.totalAmount, 80.0);
         }
+        if (e.voucherNo == QLatin1String("PIN-1")) {
+            EXPECT_DOUBLE_EQ(e.billAmount, 3000.0);
+            EXPECT_DOUBLE_EQ(e.totalAmount, 400.0);
+        }
+    }
 
     EXPECT_DOUBLE_EQ(report.totalMoneyIn, 4451.0);
     EXPECT_DOUBLE_EQ(report.totalMoneyOut, 11800.0);
@@ -199,10 +204,11 @@ TEST_F(DayBook, SearchNarrowsTheEntriesAndTheirTotalsOnly)
         double moneyOut;
     };
     const std::vector<Search> searches{
-        {"", 11, 4451.0, 11800.0},
-        {"  ramesh  ", 5, 1351.0, 300.0},         // the party's name in capitals, the text trimmed
-        {"general stores", 2, 2400.0, 0.0},       // the business name
-        {"inv-10", 3, 1100.0, 300.0},             // the number with its prefix
+        {"", 9, 4451.0, 11800.0},
+        {"  ramesh  ", 4, 751.0, 300.0},          // the party's name in capitals, the text trimmed
+        {"general stores", 1, 3000.0, 0.0},       // the business name
+        {"inv-10", 2, 500.0, 300.0},              // the number with its prefix
+        {"pin-1", 1, 3000.0, 0.0},                // a payment by its receipt number
         {"shop rent", 1, 0.0, 8000.0},            // an expense's category
         {"PIN-%", 0, 0.0, 0.0},                   // taken literally
         {"P_B", 0, 0.0, 0.0},

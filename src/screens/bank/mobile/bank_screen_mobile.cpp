@@ -1,5 +1,7 @@
 #include "screens/bank/mobile/bank_screen_mobile.h"
 
+#include "models/account_shown_name.h"
+#include "utils/shown_dates.h"
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "db/repositories/account_repository.h"
@@ -71,7 +73,7 @@ WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* paren
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
     auto* first = new QHBoxLayout();
-    auto* name = plain(account.name, this, QStringLiteral("font-weight: bold; font-size: 15px;"));
+    auto* name = plain(shownAccountName(account), this, QStringLiteral("font-weight: bold; font-size: 15px;"));
     name->setObjectName(QStringLiteral("bankCardName"));
     first->addWidget(name, 1);
     if (account.hasConflict) {
@@ -500,7 +502,7 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
                                QStringLiteral("font-weight: bold; color: %1;").arg((e.type == AccountEntryType::moneyIn ? AppColors::successGreen : AppColors::errorRed).name())));
         rcol->addLayout(first);
         auto* second = new QHBoxLayout();
-        second->addWidget(plain(Utils::formatDate(e.date, QStringLiteral("MMM d, yyyy")), row, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
+        second->addWidget(plain(ShownDates::onCard(e.date), row, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
         second->addStretch(1);
         second->addWidget(plain(e.type == AccountEntryType::moneyIn ? loc("pmnCredit") : loc("pmnDebit"), row, QStringLiteral("font-style: italic; font-size: 12px;")));
         rcol->addLayout(second);

@@ -1,5 +1,6 @@
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
 
+#include "utils/shown_dates.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/document_lists/document_list_menus.h"
@@ -108,12 +109,6 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
     retranslateUi();
 }
 
-QString MobileRevenueOverviewCards::monthYearText(const QDate& date)
-{
-    static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return QString::fromLatin1(names[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.year());
-}
-
 QString MobileRevenueOverviewCards::periodLabel(RevenueFilterPeriod period)
 {
     switch (period) {
@@ -175,9 +170,9 @@ void MobileRevenueOverviewCards::retranslateUi()
 {
     const QDate today = QDate::currentDate();
     m_title->setText(loc("dashRevenueOverviewTitle"));
-    // The period word stays English inside the translated frame.
-    m_cards.show(
-        m_analytics, Utils::formatDate(QDateTime(today, QTime(0, 0))), monthYearText(today), periodLabel(m_period));
+    // The period word stays English inside the translated frame; the day and the month are written
+    // as every card writes its dates.
+    m_cards.show(m_analytics, ShownDates::onCard(today), ShownDates::format(today, QStringLiteral("MMM yyyy")), periodLabel(m_period));
     m_inBadge->setText(QStringLiteral("↗ ") + loc("phlIn"));
     m_outBadge->setText(QStringLiteral("↘ ") + loc("phlOut"));
     m_chip->setText(periodLabel(m_period) + QStringLiteral(" ▾"));
@@ -323,6 +318,7 @@ QToolButton* dotsButton(QWidget* parent, QStringList values, std::function<void(
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("cardMenuButton"));
     b->setText(QStringLiteral("⋮"));
+    b->setAccessibleName(loc("shareMore"));
     b->setAutoRaise(true);
     b->setFixedSize(48, 48);
     b->setProperty("menuValues", values);
@@ -366,7 +362,7 @@ QWidget* MobileTabbedDashboardTables::billCard(bool sale, const QString& id, con
     n->setFont(AppTheme::baseFont(14, QFont::DemiBold));
     n->setStyleSheet(QStringLiteral("border:none;"));
     texts->addWidget(n);
-    auto* d = new QLabel(Utils::formatDate(date, QStringLiteral("MMM d, yyyy"), true), card);
+    auto* d = new QLabel(ShownDates::onCard(date, true), card);
     d->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textGrey)));
     texts->addWidget(d);
     row->addLayout(texts, 1);

@@ -22,10 +22,8 @@ class MobileRevenueOverviewCards : public QWidget {
 public:
     explicit MobileRevenueOverviewCards(QWidget* parent = nullptr);
     void setData(const RevenueAnalytics& analytics, RevenueFilterPeriod selectedPeriod);
-    // "Mar 2025".
-    static QString monthYearText(const QDate& date);
     // "Day", "Month", "Year": the chip's and the invoice card's period word, English in every
-    // language, as the sheet's entries and the month names of the captions are.
+    // language, as the sheet's entries are.
     static QString periodLabel(RevenueFilterPeriod period);
     // "Daily", "Monthly", "Yearly".
     static QString sheetLabel(RevenueFilterPeriod period);

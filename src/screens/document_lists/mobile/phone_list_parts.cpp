@@ -170,6 +170,8 @@ QHBoxLayout* phoneCardHead(PhoneCard* card, const QString& titleText, const std:
     print->setToolTip(loc("phlPrint"));
     QObject::connect(print, &QToolButton::clicked, card, [onAction] { onAction(QStringLiteral("print")); });
     auto* more = phoneCardButton(DocIcon::more, AppColors::textGrey, QStringLiteral("menuButton"), card);
+    more->setToolTip(loc("shareMore"));
+    more->setAccessibleName(loc("shareMore"));
     QObject::connect(more, &QToolButton::clicked, card, [onAction, more, entries = std::move(entries)] {
         // The entries are worked out as the menu opens.
         QMenu menu(more);

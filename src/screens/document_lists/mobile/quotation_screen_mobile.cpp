@@ -1,5 +1,8 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
 
+#include "utils/shown_dates.h"
+#include "screens/document_lists/document_list_model.h"
+
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "models/stored_codes.h"
@@ -66,8 +69,7 @@ std::vector<DocumentAction> QuotationScreenMobile::menuItems(const DocumentListP
 
 QString QuotationScreenMobile::statusLabel(qint64 status)
 {
-    static const char* labels[] = {"Open", "Closed", "Draft", "Sent", "Accepted", "Rejected", "Expired", "Converted"};
-    return status >= 1 && status <= 8 ? QString::fromLatin1(labels[status - 1]) : QStringLiteral("Unknown");
+    return DocumentListModel::shownStatusName(status, false);
 }
 
 QColor QuotationScreenMobile::statusColor(qint64 status)
@@ -144,11 +146,11 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     const QString numberText = QStringLiteral("# ") + row.prefixName() + (number && !number->isEmpty() ? *number : QStringLiteral("N/A"));
     col->addLayout(phoneCardPair(total, phoneLabelOverValue(loc("quotationNo"), numberText, AppColors::primaryBlue, true, 14, card,
                                                             QStringLiteral("cardNumber"))));
-    auto* date = phoneLabelOverValue(loc("date"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM d, yyyy"), true),
-                                     AppColors::textDark, false, 13, card);
+    auto* date = phoneLabelOverValue(loc("date"), ShownDates::onCard(row.orderDate(), true), AppColors::textDark, false, 13, card,
+                                     QStringLiteral("cardDate"));
     const auto due = row.dueDate();
     col->addLayout(phoneCardPair(date, phoneLabelOverValue(loc("phlValidUntil"),
-                                                           due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QStringLiteral("N/A"),
+                                                           due ? ShownDates::onCard(*due, true) : QStringLiteral("N/A"),
                                                            AppColors::textDark, true, 13, card, QStringLiteral("cardValidUntil"))));
     col->addWidget(phoneStatusPill(statusLabel(row.status()), statusColor(row.status()), card), 0, Qt::AlignLeft);
     connect(card, &PhoneCard::tapped, this, [self, row] { if (self) self->onCardTapped(row); });

@@ -1,5 +1,6 @@
 #include "screens/document_lists/mobile/sale_screen_mobile.h"
 
+#include "utils/shown_dates.h"
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "models/stored_codes.h"
@@ -87,7 +88,7 @@ QString SaleCardMobile::statusText(qint64 status)
     case 1: return loc("phlStatusActive");
     case 2: return loc("phlStatusClosed");
     case 3: return loc("phlStatusCancelled");
-    default: return QStringLiteral("Unknown");
+    default: return loc("docListUnknown");
     }
 }
 
@@ -111,7 +112,7 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     const bool hasBusiness = hasBusinessName(business);
     QLabel* conflict = nullptr;
     if (row.hasConflict()) {
-        conflict = phoneStatusPill(QStringLiteral("Conflict"), AppColors::errorRed, card);
+        conflict = phoneStatusPill(loc("phoneCardConflict"), AppColors::errorRed, card);
         conflict->setObjectName(QStringLiteral("conflictBadge"));
     }
     const double balance = balanceOf(row);
@@ -124,12 +125,12 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     col->addLayout(phoneCardPair(total, phoneLabelOverValue(loc("phlBalance"), Utils::formatAmount(balance),
                                                             balance > 0 ? QColor::fromRgb(0xD32F2F) : QColor::fromRgb(0x43A047), true, 16,
                                                             card, QStringLiteral("cardBalance"))));
-    auto* date = phoneLabelOverValue(loc("orderDate"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM dd,yyyy"), true),
-                                     AppColors::textDark, false, 13, card);
+    auto* date = phoneLabelOverValue(loc("orderDate"), ShownDates::onCard(row.orderDate(), true), AppColors::textDark, false, 13, card,
+                                     QStringLiteral("cardDate"));
     col->addLayout(phoneCardPair(date, phoneLabelOverValue(loc("orderNo"), row.formattedNumber(), AppColors::primaryBlue, true, 13, card,
                                                            QStringLiteral("cardNumber"))));
     const auto due = row.dueDate();
-    auto* dueLine = new QLabel(loc("dueDate") + QStringLiteral(": ") + (due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QString()),
+    auto* dueLine = new QLabel(loc("dueDate") + QStringLiteral(": ") + (due ? ShownDates::onCard(*due, true) : QString()),
                                card);
     dueLine->setObjectName(QStringLiteral("cardDueDate"));
     dueLine->setFont(AppTheme::baseFont(12));

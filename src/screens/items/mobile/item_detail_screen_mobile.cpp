@@ -229,7 +229,7 @@ void ItemDetailScreenMobile::render()
         auto* typeCol = new QVBoxLayout();
         typeCol->setSpacing(2);
         typeCol->addWidget(cell(m.displayType(), line, true));
-        typeCol->addWidget(cell(ShownDates::format(m.transactionDate.value_or(m.createdAt), QStringLiteral("dd/MM/yyyy")), line, false, true));
+        typeCol->addWidget(cell(ShownDates::onCard(m.transactionDate.value_or(m.createdAt)), line, false, true));
         auto* wh = cell(QString(), line, false, true);
         wh->setObjectName(QStringLiteral("movementWarehouse"));
         typeCol->addWidget(wh);

@@ -365,7 +365,7 @@ QWidget* ItemFormMobile::buildBatches()
     m_addBatch->setObjectName(QStringLiteral("addBatch"));
     connect(m_addBatch, &QPushButton::clicked, this, [this] { addBatchRow(); });
     col->addWidget(m_addBatch, 0, Qt::AlignLeft);
-    m_f.batchSection = new SectionCard(cardIcon(InvIcon::layers), QStringLiteral("Batches"), box);
+    m_f.batchSection = new SectionCard(cardIcon(InvIcon::layers), loc("itemFormBatchesTitle"), box);
     return m_f.batchSection;
 }
 

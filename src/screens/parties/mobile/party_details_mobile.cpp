@@ -444,7 +444,7 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     first->addLayout(left, 1);
     const char* tone = t.transactionType == TransactionDirection::credit ? "in" : "out";
     auto* right = new QVBoxLayout();
-    auto* date = part(new QLabel(Utils::formatDate(t.transactionDate.value_or(t.createdAt)), card), "date");
+    auto* date = part(new QLabel(ShownDates::onCard(t.transactionDate.value_or(t.createdAt)), card), "date");
     date->setAlignment(Qt::AlignRight);
     auto* amount = part(new QLabel(Utils::formatAmount(t.amount), card), tone);
     amount->setObjectName(QStringLiteral("tileAmount"));

@@ -110,7 +110,9 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         m_prefix->setObjectName(QStringLiteral("paymentPrefixField"));
         m_prefix->setMinimumWidth(0);
         money_phone::touchHeight(m_prefix);
-        receiptRow->addWidget(captioned(loc("msPayReceiptNumber"), m_prefix, partyBox), 1, Qt::AlignTop);
+        // The series and the number take the wider share of the row: the series' choice reads
+        // whole beside the number ("काही नाही" in Marathi), the day needs less.
+        receiptRow->addWidget(captioned(loc("msPayReceiptNumber"), m_prefix, partyBox), 3, Qt::AlignTop);
     } else {
         m_receipt = view::inputField(loc("msPayReceiptNumber"), partyBox, m_rendering, [this](const QString& t) { m_logic->setReceiptNo(t); });
         m_receipt->setObjectName(QStringLiteral("paymentReceiptNo"));
@@ -126,7 +128,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         m_shown.date->setObjectName(QStringLiteral("paymentDate"));
         m_shown.date->setMinimumWidth(0);
         money_phone::touchHeight(m_shown.date);
-        receiptRow->addWidget(m_shown.date, 1, Qt::AlignTop);
+        receiptRow->addWidget(m_shown.date, m_prefix ? 2 : 1, Qt::AlignTop);
     }
     partyCol->addLayout(receiptRow);
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::person, 20, AppColors::primaryBlue), loc("msPayPartyInformation"), partyBox, this));

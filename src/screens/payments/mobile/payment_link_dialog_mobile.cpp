@@ -1,5 +1,6 @@
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 
+#include "utils/shown_dates.h"
 #include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/mobile/money_phone_page.h"
@@ -233,7 +234,7 @@ void PaymentLinkDialogMobile::render()
         // A long reference wraps rather than pushing the date past a narrow phone.
         headLabel->setWordWrap(true);
         first->addWidget(headLabel, 1);
-        first->addWidget(plain(t.transactionDate ? Utils::formatDate(*t.transactionDate) : QString(), card, QStringLiteral("font-size:12px;")), 0,
+        first->addWidget(plain(t.transactionDate ? ShownDates::onCard(*t.transactionDate) : QString(), card, QStringLiteral("font-size:12px;")), 0,
                          Qt::AlignTop);
         col->addLayout(first);
         auto* second = new QHBoxLayout();

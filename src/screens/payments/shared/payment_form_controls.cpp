@@ -2,6 +2,7 @@
 // amount box's message, what the link and history dialogs open with, the party the form opens
 // with, and a prefix added from the receipt number field.
 
+#include "models/account_shown_name.h"
 #include "screens/payments/shared/payment_form_logic.h"
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
@@ -32,7 +33,7 @@ QString PaymentFormLogic::accountLabel(const QString& entry) const
         return loc("msPayCheque");
     for (const auto& a : m_accountList) {
         if (a.id == entry)
-            return a.name;
+            return shownAccountName(a);
     }
     return QString();
 }

@@ -70,7 +70,7 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
     back->setIconSize(QSize(20, 20));
     back->setAutoRaise(true);
     back->setFocusPolicy(Qt::NoFocus);
-    back->setToolTip(pos_ui::withKey(QStringLiteral("Back"), QStringLiteral("Ctrl+W")));
+    back->setToolTip(pos_ui::withKey(loc("posBack"), QStringLiteral("Ctrl+W")));
     b->addWidget(back);
     m_terminalName = pos_ui::label(QString(), 10, AppColors::textDark, true, bar);
     m_terminalName->setObjectName(QStringLiteral("posTerminalName"));
@@ -79,7 +79,7 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
     m_sessionBlock = new QWidget(bar);
     m_sessionBlock->setObjectName(QStringLiteral("posSessionBlock"));
     auto* sb = bareLayout<QHBoxLayout>(m_sessionBlock, 4);
-    auto* active = pos_ui::badge(QStringLiteral("● Session Active"), AppColors::successGreen, false, m_sessionBlock);
+    auto* active = pos_ui::badge(loc("posSessionActive"), AppColors::successGreen, false, m_sessionBlock);
     active->setObjectName(QStringLiteral("posSessionActive"));
     sb->addWidget(active);
     auto* closeSession = new QToolButton(m_sessionBlock);
@@ -228,7 +228,7 @@ QCoro::Task<void> PosScreenDesktop::initializePos()
         m_products->setCurrentIndex(0);
         m_cubit->initialize(*m_warehouseId);
     } else {
-        CommonSnackbar::showError(QStringLiteral("No warehouses available. Please create a warehouse first."), true);
+        CommonSnackbar::showError(loc("posNoWarehouses"), true);
         m_products->setCurrentIndex(1);
     }
     if (const auto company = SessionManager::getCompanyId()) {
@@ -472,11 +472,9 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     if (!selfCounted && loaded && !loaded->cartItems.empty())
         ++dirty;
     if (dirty > 0) {
-        const QString message = dirty == 1 ? QStringLiteral("You have 1 bill with unsaved items. Closing the session will discard it. Continue?")
-                                           : QStringLiteral("You have ") + QString::number(dirty)
-                                                 + QStringLiteral(" bills with unsaved items. Closing the session will discard them. Continue?");
-        const DeleteAlertDialog::Options o{.title = QStringLiteral("Unsaved Bills"), .message = message,
-                                           .confirmText = QStringLiteral("Discard & Close Session"), .cancelText = QStringLiteral("Cancel")};
+        const QString message = dirty == 1 ? loc("posUnsavedBillOne") : locFormat("posUnsavedBillsMany", {QString::number(dirty)});
+        const DeleteAlertDialog::Options o{.title = loc("posUnsavedBillsTitle"), .message = message,
+                                           .confirmText = loc("posDiscardAndClose"), .cancelText = loc("posUiCancel")};
         QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
         const bool yes = co_await std::move(asking);
         if (!self)
@@ -510,7 +508,7 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     auto onAccepted = [self, alive] {
         if (alive.expired() || !self)
             return;
-        CommonSnackbar::showSuccess(QStringLiteral("Session closed successfully"));
+        CommonSnackbar::showSuccess(loc("posSessionClosed"));
         self->closeSessionAndLeave();
     };
     QCoro::Task<PosCubit::CloseResult> closingTask = closer->closeSession(*m_terminalId, closing->closingCash, closing->notes, onAccepted);
@@ -521,7 +519,7 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     m_closingSession = false;
     if (!result.closed) {
         // The session stays open and so does the screen.
-        CommonSnackbar::showError(QStringLiteral("Failed to close session: ") + posHolderText(result.message), true);
+        CommonSnackbar::showError(loc("posCloseSessionFailed") + posHolderText(result.message), true);
         focusScan();
         co_return;
     }

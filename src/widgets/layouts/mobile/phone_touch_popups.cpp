@@ -1,6 +1,7 @@
 #include "widgets/layouts/mobile/phone_touch_popups.h"
 
 #include "platform/layout_mode.h"
+#include "widgets/layouts/mobile/phone_tap_tree.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -155,6 +156,7 @@ void PhoneTouchPopups::ensureInstalled()
     static PhoneTouchPopups* filter = nullptr;
     if (filter || !qApp)
         return;
+    phone_tap_tree::install();
     filter = new PhoneTouchPopups;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);

@@ -341,7 +341,7 @@ PosCartPanel::PosCartPanel(std::shared_ptr<PosCubit> cubit, QWidget* parent)
     auto* icon = new QLabel(page);
     icon->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::shoppingCart, 20, AppColors::primaryBlue));
     header->addWidget(icon);
-    header->addWidget(pos_ui::label(QStringLiteral("Cart"), 12, AppColors::textDark, true, page));
+    header->addWidget(pos_ui::label(loc("posCart"), 12, AppColors::textDark, true, page));
     m_count = pos_ui::badge(QString(), AppColors::primaryBlue, true, page);
     m_count->setObjectName(QStringLiteral("posCartCount"));
     header->addWidget(m_count);

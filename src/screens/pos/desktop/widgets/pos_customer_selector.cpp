@@ -37,7 +37,7 @@ PosCustomerSelector::PosCustomerSelector(std::shared_ptr<PosCubit> cubit, QWidge
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
     texts->addWidget(pos_ui::label(loc("posUiCustomer"), 8, AppColors::textGrey, false, this));
-    m_name = pos_ui::label(QStringLiteral("Walking Customer"), 10, AppColors::textDark, true, this);
+    m_name = pos_ui::label(loc("posWalkInCustomer"), 10, AppColors::textDark, true, this);
     m_name->setObjectName(QStringLiteral("posCustomerName"));
     m_name->setMinimumWidth(40);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -63,7 +63,10 @@ void PosCustomerSelector::render()
     const auto* loaded = std::get_if<PosLoaded>(&m_cubit->state());
     if (!loaded && !std::holds_alternative<PosInitial>(m_cubit->state()))
         return; // a search or payment in progress keeps the line as it was
-    m_fullName = loaded && !loaded->selectedCustomer.name.isEmpty() ? loaded->selectedCustomer.name : QStringLiteral("Walking Customer");
+    // The walk-in customer the program made is named in the shop's language; a party of the shop's
+    // own by the name it was given.
+    const bool walkIn = !loaded || loaded->selectedCustomer.name.isEmpty() || loaded->selectedCustomer.walkingCustomer.value_or(false);
+    m_fullName = walkIn ? loc("posWalkInCustomer") : loaded->selectedCustomer.name;
     m_name->setToolTip(m_fullName);
     showName();
 }
@@ -169,11 +172,11 @@ void CustomerSelectionDialog::render()
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto* nameRow = new QHBoxLayout();
-        auto* name = pos_ui::label(p.name, 10, AppColors::textDark, true, card);
+        auto* name = pos_ui::label(p.walkingCustomer.value_or(false) ? loc("posWalkInCustomer") : p.name, 10, AppColors::textDark, true, card);
         name->setObjectName(QStringLiteral("posCustomerCardName"));
         nameRow->addWidget(name);
         if (isDefault)
-            nameRow->addWidget(pos_ui::badge(QStringLiteral("Default"), AppColors::primaryBlue, true, card));
+            nameRow->addWidget(pos_ui::badge(loc("posDefaultBadge"), AppColors::primaryBlue, true, card));
         nameRow->addStretch(1);
         texts->addLayout(nameRow);
         if (p.mobileNo && !p.mobileNo->isEmpty())

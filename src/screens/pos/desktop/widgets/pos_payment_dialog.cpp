@@ -57,7 +57,7 @@ PosPaymentDialog::PosPaymentDialog(std::shared_ptr<PosCubit> cubit, Input input,
         connect(b, &QPushButton::clicked, this, [this, value] { setMethod(value); });
         return b;
     };
-    m_cash = tile(QStringLiteral("Cash"), QStringLiteral("Alt+C"), QStringLiteral("cash"));
+    m_cash = tile(loc("posCashTile"), QStringLiteral("Alt+C"), QStringLiteral("cash"));
     methods->addWidget(m_cash, 1);
     const pos_upi::Absence upi = pos_upi::absenceOf(m_in.defaultBankAccount);
     if (upi == pos_upi::Absence::none) {
@@ -221,7 +221,7 @@ QCoro::Task<void> PosPaymentDialog::processPayment(bool isDownload, bool isPrint
     const bool upi = m_method == QLatin1String("upi");
     const std::optional<AccountModel>& account = upi ? m_in.defaultBankAccount : m_in.cashAccount;
     if (!account || !account->id) {
-        CommonSnackbar::showError(upi ? QStringLiteral("Default bank account not found") : QStringLiteral("Cash account not found"), true);
+        CommonSnackbar::showError(upi ? loc("posNoDefaultBank") : loc("posNoCashAccount"), true);
         setProcessing(false);
         co_return;
     }

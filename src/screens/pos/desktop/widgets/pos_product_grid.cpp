@@ -311,7 +311,7 @@ void PosCategoryFilter::render()
         });
         m_row->insertWidget(m_row->count() - 1, b);
     };
-    chip(QStringLiteral("All"), std::nullopt);
+    chip(loc("posAllCategories"), std::nullopt);
     for (const CategoryModel& c : loaded->categories)
         chip(c.name, c.id);
 }

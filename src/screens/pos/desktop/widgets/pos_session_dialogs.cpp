@@ -33,21 +33,21 @@ PosSessionOpenDialog::PosSessionOpenDialog(const QString& terminalName, QWidget*
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(10);
-    col->addWidget(pos_ui::label(QStringLiteral("Open Session"), 15, AppColors::textDark, true, this));
+    col->addWidget(pos_ui::label(loc("posOpenSession"), 15, AppColors::textDark, true, this));
     auto* name = pos_ui::label(terminalName, 10, AppColors::textGrey, false, this);
     name->setObjectName(QStringLiteral("posOpenTerminalName"));
     col->addWidget(name);
     col->addSpacing(6);
-    col->addWidget(pos_ui::label(QStringLiteral("Enter the opening cash amount in the register"), 10, AppColors::textDark, false, this));
+    col->addWidget(pos_ui::label(loc("posOpeningCashLine"), 10, AppColors::textDark, false, this));
     CommonTextField::Options o;
     o.maxLines = 1;
     o.initialValue = QStringLiteral("0.00");
     o.keyboardType = CommonTextField::KeyboardType::decimal;
     o.onFieldSubmitted = [this](const QString&) { handleOpenSession(); };
-    m_cash = new CommonTextField(QStringLiteral("Opening Cash"), o, this);
+    m_cash = new CommonTextField(loc("posOpeningCash"), o, this);
     m_cash->setObjectName(QStringLiteral("posOpeningCash"));
     col->addWidget(m_cash);
-    auto* note = new QLabel(QStringLiteral("This amount will be used for cash reconciliation when closing the session"), this);
+    auto* note = new QLabel(loc("posOpeningCashNote"), this);
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: ") + AppColors::primaryBlue.name() + QStringLiteral("; background: rgba(34,87,191,0.08); border-radius: 6px; padding: 8px;"));
     col->addWidget(note);
@@ -56,9 +56,9 @@ PosSessionOpenDialog::PosSessionOpenDialog(const QString& terminalName, QWidget*
     auto* cancel = invSecondaryButton(loc("posUiCancel"), this);
     cancel->setObjectName(QStringLiteral("posOpenCancel"));
     cancel->setToolTip(pos_ui::withKey(loc("posUiCancel"), QStringLiteral("Esc")));
-    auto* open = invFilledButton(QStringLiteral("Open Session"), this, AppColors::successGreen.name(), 42);
+    auto* open = invFilledButton(loc("posOpenSession"), this, AppColors::successGreen.name(), 42);
     open->setObjectName(QStringLiteral("posOpenConfirm"));
-    open->setToolTip(pos_ui::withKey(QStringLiteral("Open Session"), QStringLiteral("Enter")));
+    open->setToolTip(pos_ui::withKey(loc("posOpenSession"), QStringLiteral("Enter")));
     row->addWidget(cancel, 1);
     row->addWidget(open, 1);
     col->addLayout(row);
@@ -93,7 +93,7 @@ void PosSessionOpenDialog::handleOpenSession()
         return;
     }
     if (*amount < 0) {
-        CommonSnackbar::showError(QStringLiteral("Opening cash cannot be negative"), true);
+        CommonSnackbar::showError(loc("posOpeningCashNegative"), true);
         return;
     }
     closeInvDialog(this, *amount);
@@ -279,7 +279,7 @@ void PosSessionCloseDialog::handleCloseSession()
         return;
     }
     if (*amount < 0) {
-        CommonSnackbar::showError(QStringLiteral("Closing cash cannot be negative"), true);
+        CommonSnackbar::showError(loc("posClosingCashNegative"), true);
         return;
     }
     const QString notes = m_notes->text().trimmed();
