@@ -6,6 +6,7 @@
 #include "dashboard_screen_bench.h"
 #include "document_paths.h"
 #include "item_import_bench.h"
+#include "list_screens_bench.h"
 #include "phone_item_bench.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
@@ -543,6 +544,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         watched.cancel();
         printTable(reporter, size, file);
+        list_screens_bench::printPauses();
         app.quit();
     });
     const int rc = app.exec();
