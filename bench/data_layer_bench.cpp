@@ -51,6 +51,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -504,6 +506,41 @@ int main(int argc, char** argv)
                     return secondsSince(t0);
                 },
                 [plainStart] { return plainStart(false); });
+    }
+    // The splash's reads on loan at a start, and a statement of the window 50 ms into them (a
+    // reply of the queue's replay marking its rows): how long the window waits for it, with the
+    // loan that gives way the start uses and with a loan that is waited for.
+    if (benchpaths::selected("start: the window's statement beside the splash's reads")) {
+        auto waited = [file, today](bool givesWay) {
+            auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+            opened->select(opened->companies()).get();
+            AppDatabase* raw = opened.get();
+            auto reads = [raw, today] {
+                const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
+                DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
+                                              [] { return std::optional<QString>(shop::kCompany); })
+                    .readWhatTheDashboardOpensWith();
+            };
+            std::optional<QCoro::Task<db::lending::ReadOutcome>> reading;
+            if (givesWay)
+                reading.emplace(db::lending::readGivingWay(*opened, reads));
+            else
+                db::lending::lend(*opened, reads);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const double s = benchpaths::timed([&] { opened->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM parties")); });
+            if (reading)
+                waitForTask(std::move(*reading));
+            waitForTask(db::lending::handedOver(*opened));
+            return s * 1000;
+        };
+        double givingWay = 0;
+        double waiting = 0;
+        for (int i = 0; i < 3; ++i) {
+            givingWay = std::max(givingWay, waited(true));
+            waiting = std::max(waiting, waited(false));
+        }
+        list_screens_bench::notePauses("start: statement beside the splash's reads (giving way)", givingWay, 0);
+        list_screens_bench::notePauses("start: statement beside the splash's reads (waiting)", waiting, 0);
     }
     readPath("dashboard: revenue figures", 10, [&] { dashboard.getRevenueAnalytics(RevenueFilterPeriod::month); });
     readPath("dashboard: monthly series", 10, [&] { dashboard.getMonthlySalesData(); dashboard.getMonthlyPurchaseData(); });

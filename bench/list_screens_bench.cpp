@@ -155,9 +155,14 @@ void settle(AppDatabase& db, int quietMs)
     benchpaths::spinUntil([&] { return !db::lending::lent(db) && since.elapsed() >= quietMs; });
 }
 
+// A statement of the page: its rows (a LIMIT) or their count (a COUNT without sums: the cards'
+// totals count and sum).
 bool isPageStatement(const QString& sql)
 {
-    return sql.contains(QLatin1String(" LIMIT "), Qt::CaseInsensitive) || sql.startsWith(QLatin1String("SELECT COUNT("), Qt::CaseInsensitive);
+    if (sql.contains(QLatin1String(" LIMIT "), Qt::CaseInsensitive))
+        return true;
+    return sql.contains(QLatin1String("COUNT("), Qt::CaseInsensitive) && !sql.contains(QLatin1String("SUM("), Qt::CaseInsensitive)
+           && !sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive);
 }
 
 std::vector<CapturedStatement> pageStatements(const std::vector<CapturedStatement>& all)
