@@ -172,6 +172,11 @@ QCoro::Task<void> openBeside(DatabaseEngine& engine)
     co_await std::move(opened);
 }
 
+bool askedToGiveWay()
+{
+    return t_stopAsked && t_stopAsked->load();
+}
+
 bool lent(const DatabaseEngine& engine)
 {
     const std::shared_ptr<Loan> loan = find(engine);

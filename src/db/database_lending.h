@@ -48,6 +48,10 @@ enum class ReadOutcome {
 // the loan has been handed over.
 QCoro::Task<ReadOutcome> readGivingWay(DatabaseEngine& engine, std::function<void()> read);
 
+// True on a thread whose loan of a read that gives way has been asked to give way: a read that
+// catches what its statements throw lets that pass.
+bool askedToGiveWay();
+
 // Opens `engine` (its connection factory: the opening sequence, then the schema's creation or
 // upgrade) on a thread of its own, which has the engine to itself, and may write, until it has
 // ended; meanwhile a statement of any other thread waits for it as for a loan. Completes on the
