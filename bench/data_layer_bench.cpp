@@ -30,6 +30,7 @@
 #include "db/tables/companies_table.h"
 #include "db/tables/items_table.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
+#include "utils/loop_pause_probe.h"
 #include "sync/session_manager.h"
 #include "db/windows_sqlite3_service.h"
 
@@ -465,17 +466,22 @@ int main(int argc, char** argv)
         };
         // The file opened, then the splash's wait with a thread reading on loan beside it what the
         // dashboard opens with, and the hand-over: the opened file, as the start leaves it.
-        auto openedOnLoan = [file, today, splashWait] {
+        // `afterOpening` runs once the file is open (the program opens it beside the splash).
+        auto openedOnLoan = [file, today, splashWait](const std::function<void()>& afterOpening = {}) {
             auto opened = std::make_shared<AppDatabase>(optionsFor(file));
             opened->select(opened->companies()).get();
+            if (afterOpening)
+                afterOpening();
             AppDatabase* raw = opened.get();
-            db::lending::lend(*opened, [raw, today] {
+            // As the start lends it: a loan that gives way to the window's statements.
+            auto reading = db::lending::readGivingWay(*opened, [raw, today] {
                 const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
                 DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
                                               [] { return std::optional<QString>(shop::kCompany); })
                     .readWhatTheDashboardOpensWith();
             });
             waitForTask(splashWait(*opened));
+            waitForTask(std::move(reading));
             return opened;
         };
         addPath("start to the dashboard, splash's wait (reads on loan beside it)", 5,
@@ -490,10 +496,15 @@ int main(int argc, char** argv)
         // the plain start's (the drawing has no plain form).
         addPath("start to the painted dashboard, splash's wait (reads on loan beside it)", 5,
                 [openedOnLoan, today] {
+                    // The loop's longest pause from the splash's wait (the file open) to the painted
+                    // dashboard.
+                    LoopPauseProbe probe;
                     const auto t0 = Clock::now();
-                    if (!dashboard_bench::showPaintedDashboard(openedOnLoan(), today))
+                    if (!dashboard_bench::showPaintedDashboard(openedOnLoan([&] { probe.reset(); }), today))
                         std::fprintf(stderr, "start to the painted dashboard: its figures did not come\n");
-                    return secondsSince(t0);
+                    const double s = secondsSince(t0);
+                    list_screens_bench::notePauses("start: splash's wait to the painted dashboard", probe.longestMs(), 0);
+                    return s;
                 },
                 [plainStart] { return plainStart(true); });
         addPath("start to the dashboard, splash's wait (no reads beside it)", 5,
