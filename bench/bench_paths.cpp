@@ -360,7 +360,7 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
     for (const auto& [sql, e] : bySql)
         order.push_back({e.seconds, sql});
     std::sort(order.rbegin(), order.rend());
-    std::fprintf(stderr, "--- %s: %zu statements\n", path.c_str(), statements.size());
+    std::fprintf(stderr, "--- %s: %zu statements, %zu distinct\n", path.c_str(), statements.size(), bySql.size());
     // The scratch tables and sorters each statement's program (triggers included) can open, as
     // EXPLAIN lists them: each is a b-tree of its own, whose allocations the cipher locks and wipes.
     std::map<QString, int> scratchOf;

@@ -6,6 +6,7 @@
 #include "dashboard_screen_bench.h"
 #include "document_paths.h"
 #include "item_import_bench.h"
+#include "list_screens_bench.h"
 #include "phone_item_bench.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
@@ -29,6 +30,7 @@
 #include "db/tables/companies_table.h"
 #include "db/tables/items_table.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
+#include "utils/loop_pause_probe.h"
 #include "sync/session_manager.h"
 #include "db/windows_sqlite3_service.h"
 
@@ -50,6 +52,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -462,17 +466,22 @@ int main(int argc, char** argv)
         };
         // The file opened, then the splash's wait with a thread reading on loan beside it what the
         // dashboard opens with, and the hand-over: the opened file, as the start leaves it.
-        auto openedOnLoan = [file, today, splashWait] {
+        // `afterOpening` runs once the file is open (the program opens it beside the splash).
+        auto openedOnLoan = [file, today, splashWait](const std::function<void()>& afterOpening = {}) {
             auto opened = std::make_shared<AppDatabase>(optionsFor(file));
             opened->select(opened->companies()).get();
+            if (afterOpening)
+                afterOpening();
             AppDatabase* raw = opened.get();
-            db::lending::lend(*opened, [raw, today] {
+            // As the start lends it: a loan that gives way to the window's statements.
+            auto reading = db::lending::readGivingWay(*opened, [raw, today] {
                 const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
                 DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
                                               [] { return std::optional<QString>(shop::kCompany); })
                     .readWhatTheDashboardOpensWith();
             });
             waitForTask(splashWait(*opened));
+            waitForTask(std::move(reading));
             return opened;
         };
         addPath("start to the dashboard, splash's wait (reads on loan beside it)", 5,
@@ -487,10 +496,15 @@ int main(int argc, char** argv)
         // the plain start's (the drawing has no plain form).
         addPath("start to the painted dashboard, splash's wait (reads on loan beside it)", 5,
                 [openedOnLoan, today] {
+                    // The loop's longest pause from the splash's wait (the file open) to the painted
+                    // dashboard.
+                    LoopPauseProbe probe;
                     const auto t0 = Clock::now();
-                    if (!dashboard_bench::showPaintedDashboard(openedOnLoan(), today))
+                    if (!dashboard_bench::showPaintedDashboard(openedOnLoan([&] { probe.reset(); }), today))
                         std::fprintf(stderr, "start to the painted dashboard: its figures did not come\n");
-                    return secondsSince(t0);
+                    const double s = secondsSince(t0);
+                    list_screens_bench::notePauses("start: splash's wait to the painted dashboard", probe.longestMs(), 0);
+                    return s;
                 },
                 [plainStart] { return plainStart(true); });
         addPath("start to the dashboard, splash's wait (no reads beside it)", 5,
@@ -503,6 +517,41 @@ int main(int argc, char** argv)
                     return secondsSince(t0);
                 },
                 [plainStart] { return plainStart(false); });
+    }
+    // The splash's reads on loan at a start, and a statement of the window 50 ms into them (a
+    // reply of the queue's replay marking its rows): how long the window waits for it, with the
+    // loan that gives way the start uses and with a loan that is waited for.
+    if (benchpaths::selected("start: the window's statement beside the splash's reads")) {
+        auto waited = [file, today](bool givesWay) {
+            auto opened = std::make_shared<AppDatabase>(optionsFor(file));
+            opened->select(opened->companies()).get();
+            AppDatabase* raw = opened.get();
+            auto reads = [raw, today] {
+                const std::shared_ptr<AppDatabase> on(std::shared_ptr<AppDatabase>{}, raw);
+                DashboardStatisticsRepository(on, txn_support::companyAndChildIdsFrom(on), [today] { return today; },
+                                              [] { return std::optional<QString>(shop::kCompany); })
+                    .readWhatTheDashboardOpensWith();
+            };
+            std::optional<QCoro::Task<db::lending::ReadOutcome>> reading;
+            if (givesWay)
+                reading.emplace(db::lending::readGivingWay(*opened, reads));
+            else
+                db::lending::lend(*opened, reads);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const double s = benchpaths::timed([&] { opened->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM parties")); });
+            if (reading)
+                waitForTask(std::move(*reading));
+            waitForTask(db::lending::handedOver(*opened));
+            return s * 1000;
+        };
+        double givingWay = 0;
+        double waiting = 0;
+        for (int i = 0; i < 3; ++i) {
+            givingWay = std::max(givingWay, waited(true));
+            waiting = std::max(waiting, waited(false));
+        }
+        list_screens_bench::notePauses("start: statement beside the splash's reads (giving way)", givingWay, 0);
+        list_screens_bench::notePauses("start: statement beside the splash's reads (waiting)", waiting, 0);
     }
     readPath("dashboard: revenue figures", 10, [&] { dashboard.getRevenueAnalytics(RevenueFilterPeriod::month); });
     readPath("dashboard: monthly series", 10, [&] { dashboard.getMonthlySalesData(); dashboard.getMonthlyPurchaseData(); });
@@ -543,6 +592,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         watched.cancel();
         printTable(reporter, size, file);
+        list_screens_bench::printPauses();
         app.quit();
     });
     const int rc = app.exec();

@@ -6,6 +6,7 @@
 #include "bench_paths.h"
 #include "report_bench.h"
 #include "report_shop_data.h"
+#include "list_screens_bench.h"
 
 #include "composition/party_reports_registrations.h"
 #include "composition/pos_report_registrations.h"
@@ -21,6 +22,7 @@
 #include "screens/reports/report_frame.h"
 #include "screens/reports/reports_hub_screen.h"
 #include "service_locator.h"
+#include "utils/loop_pause_probe.h"
 #include "composition/gst_report_registrations.h"
 #include "composition/report_frame_registrations.h"
 #include "composition/stock_report_registrations.h"
@@ -242,23 +244,31 @@ void addScreenPaths(report_bench::Context& c)
             filter = probe->filter();
             shown = probe->source()->shown();
         }
+        // The longest pauses of the loop while the screen opens on the year and turns its page.
+        const std::string screen = "report " + name;
         benchpaths::addPath(
             opened, 5,
-            [d, steps] {
-                return benchpaths::timed([&] {
+            [d, steps, screen] {
+                LoopPauseProbe probe;
+                const double s = benchpaths::timed([&] {
                     auto frame = openFrame(d, steps);
                     settleAfter(*frame, [] {}, 0);
                 });
+                list_screens_bench::notePauses(screen, probe.longestMs(), 0);
+                return s;
             },
             [d, filter] { return holderLoad(d, filter, 0); });
         if (shown.pageSize <= 0 || shown.totalCount <= shown.pageSize)
             continue;
         benchpaths::addPath(
             nextPage, 10,
-            [d, steps] {
+            [d, steps, screen] {
                 auto frame = openFrame(d, steps);
                 settleAfter(*frame, [] {}, 0);
-                return benchpaths::timed([&] { settleAfter(*frame, [&] { frame->goToPage(1); }, 1); });
+                LoopPauseProbe probe;
+                const double s = benchpaths::timed([&] { settleAfter(*frame, [&] { frame->goToPage(1); }, 1); });
+                list_screens_bench::notePauses(screen, 0, probe.longestMs());
+                return s;
             },
             [d, filter] { return holderLoad(d, filter, 1); });
     }

@@ -12,6 +12,7 @@
 #include "service_locator.h"
 #include "services/documents/document_sync.h"
 #include "utils/logger/logger.h"
+#include "utils/loop_pause_probe.h"
 #include "widgets/common/qt_file_dialogs.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     QElapsedTimer mainStarted;
     mainStarted.start();
     QApplication app(argc, argv);
+    installLoopPauseProbeFromEnvironment();
     // The package name gives the program its own application-support folder per build flavour.
     QCoreApplication::setApplicationName(BuildFlavour::packageName());
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));

@@ -1,6 +1,7 @@
 #include "app/start_timing.h"
 
 #include "app/start_hooks.h"
+#include "utils/loop_pause_probe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,6 +44,13 @@ void report(const char* what, const QElapsedTimer& sinceMain)
     std::fflush(stderr);
 }
 
+// The loop's pauses from the first frame on: each of 50 ms or more is told as it ends.
+std::shared_ptr<LoopPauseProbe>& pauseProbe()
+{
+    static std::shared_ptr<LoopPauseProbe> probe;
+    return probe;
+}
+
 QCoro::Task<void> finishAndQuit(std::function<QCoro::Task<void>()> finished, std::shared_ptr<QElapsedTimer> sinceMain)
 {
     if (finished) {
@@ -50,6 +58,12 @@ QCoro::Task<void> finishAndQuit(std::function<QCoro::Task<void>()> finished, std
         co_await std::move(waiting);
     }
     report("steps after the first frame ended", *sinceMain);
+    if (const auto& probe = pauseProbe()) {
+        std::fprintf(stderr, "[StartTiming] longest pause of the loop after the first frame: %.0f ms, from %.0f ms after it\n",
+                     probe->longestMs(), probe->longestStartedMs());
+        std::fflush(stderr);
+        pauseProbe().reset();
+    }
     QCoreApplication::exit(0);
 }
 
@@ -60,8 +74,13 @@ void installStartTiming(const QElapsedTimer& mainStarted)
     auto sinceMain = std::make_shared<QElapsedTimer>(mainStarted);
     StartHooks& hooks = StartHooks::instance();
     hooks.splashPainted = [painted = hooks.splashPainted, sinceMain, told = false]() mutable {
-        if (!told)
+        if (!told) {
             report("first frame", *sinceMain);
+            pauseProbe() = std::make_shared<LoopPauseProbe>(std::chrono::milliseconds(2), 50.0, [](double pause, double started) {
+                std::fprintf(stderr, "[StartTiming] the loop paused %.0f ms, from %.0f ms after the first frame\n", pause, started);
+                std::fflush(stderr);
+            });
+        }
         told = true;
         if (painted)
             painted();

@@ -1,6 +1,8 @@
 #include "composition/document_registrations.h"
 
+#include "cubit/document_list/bills_totals_store.h"
 #include "cubit/purchase/purchase_cubit.h"
+#include "db/app_database.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/purchase_repository.h"
@@ -18,4 +20,6 @@ void registerDocumentServices(ServiceLocator& locator)
     locator.registerFactory<SaleCubit>([] { return std::make_unique<SaleCubit>(getIt().get<SaleRepository>()); });
     locator.registerFactory<SaleReturnCubit>([] { return std::make_unique<SaleReturnCubit>(getIt().get<SaleRepository>()); });
     locator.registerFactory<PurchaseCubit>([] { return std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>()); });
+    // One for every bills list: the totals of a filter are worked out once for all of them.
+    locator.registerLazySingleton<BillsTotalsStore>([] { return std::make_shared<BillsTotalsStore>(getIt().get<AppDatabase>()); });
 }

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroSignal>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,10 @@ struct Loan {
     bool running = true; // under `mutex`
     bool joined = false; // the lending thread's alone
     int waits = 0;       // under `mutex`
+    // A loan that gives way: the lending thread stops its work instead of waiting for it.
+    bool givesWay = false;
+    std::atomic<bool> stopAsked{false};
+    std::function<void()> interrupt; // the running statement's interruption; any thread
     // Lives on the lending thread: the hand-over is queued to it.
     std::unique_ptr<HandOver> handOver = std::make_unique<HandOver>();
 };
@@ -36,6 +41,8 @@ std::atomic<int> g_unjoined{0};
 // The engine the current thread has on loan, and whether it may write (the opening's thread).
 thread_local const DatabaseEngine* t_borrowed = nullptr;
 thread_local bool t_writes = false;
+// The borrowing thread's flag that its loan is to give way (none for a loan that does not).
+thread_local const std::atomic<bool>* t_stopAsked = nullptr;
 
 std::shared_ptr<Loan> find(const DatabaseEngine& engine)
 {
@@ -58,10 +65,19 @@ void join(Loan& loan)
 }
 
 // Starts the loan's thread; the caller has checked that the engine may be lent.
-void begin(DatabaseEngine& engine, std::function<void()> work, std::function<void()> handedOver, bool writes)
+void begin(DatabaseEngine& engine, std::function<void()> work, std::function<void()> handedOver, bool writes, bool givesWay = false)
 {
     auto loan = std::make_shared<Loan>();
     loan->lender = std::this_thread::get_id();
+    if (givesWay) {
+        loan->givesWay = true;
+        // The engine is open (checked by the caller): its connection stays for the engine's life.
+        SqliteConnection& c = engine.connection();
+        using Interrupt = void (*)(sqlite3*);
+        const auto interrupt = reinterpret_cast<Interrupt>(c.library()->symbol("sqlite3_interrupt"));
+        if (interrupt && c.handle())
+            loan->interrupt = [interrupt, handle = c.handle()] { interrupt(handle); };
+    }
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         g_loans[&engine] = loan;
@@ -71,36 +87,38 @@ void begin(DatabaseEngine& engine, std::function<void()> work, std::function<voi
     loan->thread = std::thread([&engine, loan, handOver, writes, work = std::move(work), handedOver = std::move(handedOver)]() mutable {
         t_borrowed = &engine;
         t_writes = writes;
+        t_stopAsked = loan->givesWay ? &loan->stopAsked : nullptr;
         const QString failed = writes ? QStringLiteral("[Database] The opening beside the first screen failed")
                                       : QStringLiteral("[Database] Reads on loan failed");
         try {
             if (work)
                 work();
         } catch (const std::exception& e) {
-            loggerDavuveZaz().warning(failed + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            if (!loan->stopAsked.load())
+                loggerDavuveZaz().warning(failed + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         } catch (...) {
-            loggerDavuveZaz().warning(failed);
+            if (!loan->stopAsked.load())
+                loggerDavuveZaz().warning(failed);
         }
         work = nullptr;
         t_borrowed = nullptr;
         t_writes = false;
+        t_stopAsked = nullptr;
         {
             std::lock_guard<std::mutex> lock(loan->mutex);
             loan->running = false;
         }
         loan->ended.notify_all();
-        // The hand-over object goes only after this thread is joined; a queued call whose
-        // receiver is gone by its turn is dropped.
+        // The hand-over holds the loan, so its object lives until the hand-over has run on the
+        // lending thread, also when a later loan of the engine has taken this one's place (the
+        // lending thread joined this one before it could begin another).
         QMetaObject::invokeMethod(
             handOver,
-            [&engine, handOver, handedOver = std::move(handedOver)] {
-                const std::shared_ptr<Loan> current = find(engine);
-                if (!current || current->handOver.get() != handOver)
-                    return;
-                join(*current);
+            [loan, handedOver = std::move(handedOver)] {
+                join(*loan);
                 if (handedOver)
                     handedOver();
-                emit handOver->handedOver();
+                emit loan->handOver->handedOver();
             },
             Qt::QueuedConnection);
     });
@@ -116,6 +134,34 @@ bool lend(DatabaseEngine& engine, std::function<void()> work, std::function<void
     return true;
 }
 
+QCoro::Task<ReadOutcome> readGivingWay(DatabaseEngine& engine, std::function<void()> read)
+{
+    if (!engine.isOpen() || engine.inTransaction() || lent(engine))
+        co_return ReadOutcome::refused;
+    struct Ending {
+        ReadOutcome outcome = ReadOutcome::failed;
+    };
+    auto ending = std::make_shared<Ending>();
+    std::shared_ptr<Loan> loan;
+    begin(
+        engine,
+        [ending, read = std::move(read)] {
+            try {
+                read();
+                ending->outcome = ReadOutcome::done;
+            } catch (...) {
+                ending->outcome = t_stopAsked && t_stopAsked->load() ? ReadOutcome::gaveWay : ReadOutcome::failed;
+                if (ending->outcome == ReadOutcome::failed)
+                    throw; // logged by the loan
+            }
+        },
+        {}, false, true);
+    loan = find(engine);
+    if (loan && !loan->joined)
+        co_await qCoro(loan->handOver.get(), &HandOver::handedOver);
+    co_return ending->outcome;
+}
+
 QCoro::Task<void> openBeside(DatabaseEngine& engine)
 {
     if (engine.isOpen() || lent(engine))
@@ -124,6 +170,11 @@ QCoro::Task<void> openBeside(DatabaseEngine& engine)
     begin(engine, [&engine] { engine.connection(); }, {}, true);
     auto opened = handedOver(engine);
     co_await std::move(opened);
+}
+
+bool askedToGiveWay()
+{
+    return t_stopAsked && t_stopAsked->load();
 }
 
 bool lent(const DatabaseEngine& engine)
@@ -152,7 +203,13 @@ QCoro::Task<void> handedOver(const DatabaseEngine& engine)
 
 void awaitReturn(const DatabaseEngine& engine)
 {
-    if (g_unjoined.load(std::memory_order_acquire) == 0 || t_borrowed == &engine)
+    if (t_borrowed == &engine) {
+        // A loan that is to give way stops at its next statement.
+        if (t_stopAsked && t_stopAsked->load())
+            throw DatabaseException(QStringLiteral("The reads on loan gave way"));
+        return;
+    }
+    if (g_unjoined.load(std::memory_order_acquire) == 0)
         return;
     const std::shared_ptr<Loan> loan = find(engine);
     if (!loan)
@@ -164,7 +221,17 @@ void awaitReturn(const DatabaseEngine& engine)
         return;
     {
         std::unique_lock<std::mutex> lock(loan->mutex);
-        if (loan->running) {
+        if (loan->running && loan->givesWay) {
+            // Asked again until the work has ended: an interruption between two statements
+            // finds none running, and the next one sees the flag.
+            ++loan->waits;
+            loan->stopAsked.store(true);
+            while (loan->running) {
+                if (loan->interrupt)
+                    loan->interrupt();
+                loan->ended.wait_for(lock, std::chrono::milliseconds(1));
+            }
+        } else if (loan->running) {
             ++loan->waits;
             loggerDavuveZaz().warning(QStringLiteral("[Database] A statement waits for the reads on loan to end"));
             loan->ended.wait(lock, [&] { return !loan->running; });

@@ -33,6 +33,25 @@ signals:
 // the lending thread meet the same failure and report it). False, and nothing done, when the
 // engine is not open, is inside a transaction, or is lent already.
 bool lend(DatabaseEngine& engine, std::function<void()> work, std::function<void()> handedOver = {});
+// How a read that gives way ended (readGivingWay).
+enum class ReadOutcome {
+    done,    // `read` returned
+    gaveWay, // a statement of the lending thread came first: `read` was stopped, nothing kept
+    failed,  // `read` threw (logged)
+    refused, // nothing run: the engine is not open, is inside a transaction, or is lent already
+};
+
+// Runs `read` on a loan that gives way to the lending thread: a statement of that thread during
+// the loan does not wait for `read` to end but stops it (the running statement is interrupted,
+// the next one throws) and goes on at once. For reads whose answer may come late or be asked for
+// again (a list's totals): the window never waits for them. Completes on the calling thread once
+// the loan has been handed over.
+QCoro::Task<ReadOutcome> readGivingWay(DatabaseEngine& engine, std::function<void()> read);
+
+// True on a thread whose loan of a read that gives way has been asked to give way: a read that
+// catches what its statements throw lets that pass.
+bool askedToGiveWay();
+
 // Opens `engine` (its connection factory: the opening sequence, then the schema's creation or
 // upgrade) on a thread of its own, which has the engine to itself, and may write, until it has
 // ended; meanwhile a statement of any other thread waits for it as for a loan. Completes on the

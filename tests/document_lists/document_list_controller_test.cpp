@@ -1,5 +1,6 @@
 #include "document_list_fixture.h"
 
+#include "cubit/document_list/bills_totals_store.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
@@ -253,4 +254,41 @@ TEST_F(DocumentListTest, TheBillListsAskTheRightsAtEveryLoadTheOrderListsOnce)
     EXPECT_FALSE(bills.permissions().canCreate);
     EXPECT_TRUE(orders.permissions().canCreate);     // drawn with the rights of the start
     EXPECT_FALSE(orders.currentPermissions().canCreate); // but an action asks again
+}
+
+TEST_F(DocumentListTest, ThePageTurnReadsItsPageAloneAndTheCardsTotalsAreReadOncePerFilterUntilAWrite)
+{
+    const auto docs = seed(false, 2, 40);
+    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    c.start();
+    ASSERT_TRUE(waitFor([&] { return c.summary().has_value(); }));
+    const auto store = getIt().get<BillsTotalsStore>();
+    const int reads = store->reads();
+
+    // A page turn: the page's rows, neither their count nor the totals again; the cards stay.
+    QStringList seen;
+    db()->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) { seen << sql; });
+    c.setPage(1);
+    db()->connection().setStatementObserver({});
+    EXPECT_EQ(c.view().page, 1);
+    EXPECT_EQ(c.view().totalCount, 40);
+    EXPECT_EQ(int(c.view().rows.size()), DocumentListController::pageSize);
+    EXPECT_FALSE(seen.isEmpty());
+    for (const QString& sql : seen)
+        EXPECT_FALSE(sql.contains(QLatin1String("COUNT("), Qt::CaseInsensitive)) << sql.toStdString();
+    EXPECT_TRUE(c.summary()) << "the cards of the same filters stay through a page turn";
+
+    // Another list of the same filters takes the kept totals at once.
+    DocumentListController other(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    other.start();
+    ASSERT_TRUE(other.summary());
+    EXPECT_EQ(other.summary()->totalCount, 40);
+    EXPECT_EQ(store->reads(), reads);
+
+    // A bill saved: both lists' cards are read again, once, and count it; so is the page's count.
+    seed(false, 2, 1, 40);
+    ASSERT_TRUE(waitFor([&] { return c.summary() && c.summary()->totalCount == 41 && other.summary() && other.summary()->totalCount == 41; }));
+    EXPECT_EQ(store->reads(), reads + 1);
+    c.setPage(2);
+    EXPECT_EQ(c.view().totalCount, 41);
 }

@@ -174,7 +174,9 @@ TEST_F(FirstDay, AShopsFirstDay)
     // ---- The sale bill list after the day's two bills. ----
     openMenu(6, QStringLiteral("/sale-bills"));
     shot(QStringLiteral("14-sale-list"));
-    // The list's cards: the paid bill 1,066, the open 827 of the part-paid one, 2,893 in all.
+    // The list's cards: the paid bill 1,066, the open 827 of the part-paid one, 2,893 in all
+    // (worked out beside the window: the rows come first, the cards once their totals are there).
+    EXPECT_TRUE(waitFor([&] { return !cardTexts().join(QString()).contains(QStringLiteral("…")); }));
     EXPECT_EQ(cardTexts(), (QStringList{QStringLiteral("Paid Bills (1 bill)"), QStringLiteral("₹1,066"), QStringLiteral("Unpaid Bills (1 bill)"),
                                         QStringLiteral("₹827"), QStringLiteral("Total Bills (2 bills)"), QStringLiteral("₹2,893")}));
 

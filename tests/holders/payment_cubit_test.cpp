@@ -439,3 +439,41 @@ TEST_F(PaymentCubitTest, ListPagesFiltersAndLiveRefresh)
 }
 
 } // namespace
+
+TEST_F(PaymentCubitTest, APageTurnOfTheSameFilterReadsItsPageAloneAndAChangeIsCountedAgain)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto f = form(10 + i);
+        f.paymentType = 1;
+        f.receiptNo = QStringLiteral("R-%1").arg(i);
+        waitForTask(cubit->createPayment(f));
+        ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(cubit->state()));
+    }
+    waitForTask(cubit->loadPayments(1, std::nullopt, 0, std::nullopt, std::nullopt));
+    ASSERT_EQ(std::get<PaymentListLoaded>(cubit->state()).totalCount, 20);
+
+    QStringList statements;
+    database->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) { statements << sql; });
+    waitForTask(cubit->loadPayments(1, std::nullopt, 1, std::nullopt, std::nullopt));
+    database->connection().setStatementObserver({});
+    const auto& turned = std::get<PaymentListLoaded>(cubit->state());
+    EXPECT_EQ(turned.payments.size(), 5u);
+    EXPECT_EQ(turned.totalCount, 20);
+    EXPECT_FALSE(turned.hasMore);
+    for (const QString& sql : statements)
+        EXPECT_FALSE(sql.contains(QLatin1String("COUNT("), Qt::CaseInsensitive) || sql.contains(QLatin1String("SUM("), Qt::CaseInsensitive)
+                     || sql.contains(QLatin1String("TOTAL("), Qt::CaseInsensitive))
+            << sql.toStdString();
+
+    // A payment saved elsewhere: the live refresh counts it, and so does the next page turn.
+    auto writer = std::make_shared<PaymentCubit>();
+    auto f = form(5);
+    f.paymentType = 1;
+    f.receiptNo = QStringLiteral("LIVE");
+    waitForTask(writer->createPayment(f));
+    QTRY_COMPARE_WITH_TIMEOUT(std::get<PaymentListLoaded>(cubit->state()).totalCount, 21, 3000);
+    waitForTask(cubit->loadPayments(1, std::nullopt, 1, std::nullopt, std::nullopt));
+    EXPECT_EQ(std::get<PaymentListLoaded>(cubit->state()).totalCount, 21);
+    EXPECT_TRUE(std::get<PaymentListLoaded>(cubit->state()).hasMore == false);
+    writer->close();
+}

@@ -259,6 +259,9 @@ private:
     bool m_changed = false;
     bool m_replaceShownPage = false;
     std::optional<ListFilter> m_shownFilter;
+    // The shown filter's count was read after the last change the watch told of: a page turn of
+    // the same filter reads its page alone.
+    bool m_countFresh = false;
     int m_shownPage = 0;
     int m_shownPageSize = 15;
 };

@@ -83,9 +83,10 @@ QCoro::Task<void> DocumentCubit<Side>::loadList(int page, int pageSize, std::opt
         filter.status = status;
         filter.type = type;
         auto fetched = m_store->getPaginatedWithDetails(filter, page, pageSize);
-        const qint64 count = m_store->getTotalCount(filter);
-        std::vector<ListItem> rows;
         const auto* shown = std::get_if<ListLoaded>(&this->state());
+        const bool counted = page > 0 && shown && m_countFresh && m_shownFilter && *m_shownFilter == filter;
+        const qint64 count = counted ? shown->totalCount : m_store->getTotalCount(filter);
+        std::vector<ListItem> rows;
         if (page > 0 && appendToExisting && shown) {
             rows = shown->rows;
             rows.insert(rows.end(), fetched.begin(), fetched.end());
@@ -95,6 +96,7 @@ QCoro::Task<void> DocumentCubit<Side>::loadList(int page, int pageSize, std::opt
         Side::logPage(page, rows.size(), count);
         emitState(ListLoaded{std::move(rows), count, page, pageSize, searchText, status, type});
         m_shownFilter = filter;
+        m_countFresh = true;
         m_shownPage = page;
         m_shownPageSize = pageSize;
         if (page == 0)
@@ -128,6 +130,7 @@ void DocumentCubit<Side>::subscribeAutoRefresh(const ListFilter& filter, int pag
         if (this->isClosed())
             return;
         m_changed = true;
+        m_countFresh = false;
         m_debounce.start();
     });
     m_subscription = std::move(watched.subscription);
@@ -188,6 +191,7 @@ void DocumentCubit<Side>::rereadShownPage()
         ListLoaded next = *shown;
         next.rows = m_store->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
         next.totalCount = m_store->getTotalCount(*m_shownFilter);
+        m_countFresh = true;
         emitState(std::move(next));
     } catch (const std::exception& e) {
         fail(QString::fromLatin1(Side::Log::listFailed), e);

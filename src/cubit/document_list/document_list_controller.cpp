@@ -13,7 +13,6 @@
 #include "utils/logger/logger.h"
 
 #include "generated/app_localizations.h"
-#include <QTimer>
 
 // --- DocumentListRow ---------------------------------------------------------------------------
 
@@ -179,6 +178,11 @@ DocumentListController::DocumentListController(DocumentListKind kind, Permission
     m_firmCubit = fromRegistry<FirmCubit>();
     if (m_profile.hasWarehouse)
         m_warehouseCubit = fromRegistry<WarehouseCubit>();
+    if (m_profile.hasSummary) {
+        m_totals = getIt().isRegistered<BillsTotalsStore>() ? getIt().get<BillsTotalsStore>()
+                                                            : std::make_shared<BillsTotalsStore>(getIt().get<AppDatabase>());
+        connect(m_totals.get(), &BillsTotalsStore::invalidated, this, &DocumentListController::onTotalsInvalidated);
+    }
     if (m_profile.hasSummary && getIt().isRegistered<WorkspaceTabsCubit>()) {
         m_tabs = getIt().get<WorkspaceTabsCubit>();
         m_lastBillsTick = m_tabs->state().billsChangedTick;
@@ -328,32 +332,51 @@ void DocumentListController::applySheetFilters(std::optional<qint64> status, std
 
 void DocumentListController::loadSummary()
 {
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId)
+        return;
+    BillsTotalsStore::Key key(*companyId, m_profile.purchase, m_filters);
+    // The same filters (a page turn, a reload of the rows): the totals shown or on their way stay.
+    if (m_summaryKey && *m_summaryKey == key)
+        return;
+    m_summaryKey = key;
     // The cards show placeholders until the totals of exactly these filters are there; an answer
     // for filters that changed meanwhile is dropped.
     const quint64 generation = ++m_summaryGeneration;
+    if (std::optional<BillsTotals> kept = m_totals->kept(key)) {
+        m_summary = kept;
+        emit summaryChanged();
+        return;
+    }
     if (m_summary) {
         m_summary.reset();
         emit summaryChanged();
     }
-    const DocumentListFilters filters = m_filters;
-    QTimer::singleShot(0, this, [this, generation, filters] {
-        if (generation != m_summaryGeneration)
-            return;
-        const auto companyId = SessionManager::getCompanyId();
-        if (!companyId)
-            return;
-        try {
-            DocumentListTotals totals(getIt().get<AppDatabase>());
-            m_summary = m_profile.purchase ? totals.purchaseBills(*companyId, filters) : totals.saleBills(*companyId, filters);
-        } catch (const std::exception& e) {
-            const QString text = QString::fromUtf8(e.what());
-            loggerDavuveZaz().error((m_profile.purchase ? QStringLiteral("Error loading summary data: ")
-                                                     : QStringLiteral("(Desktop)Error loading summary data: "))
-                                    + text);
-            m_summary.reset();
+    [](QPointer<DocumentListController> self, std::shared_ptr<BillsTotalsStore> store, BillsTotalsStore::Key key,
+       quint64 generation) -> QCoro::Task<void> {
+        auto asking = store->totals(std::move(key));
+        std::optional<BillsTotals> totals = co_await std::move(asking);
+        if (!self || generation != self->m_summaryGeneration)
+            co_return;
+        if (!totals) {
+            loggerDavuveZaz().error(self->m_profile.purchase ? QStringLiteral("Error loading summary data")
+                                                             : QStringLiteral("(Desktop)Error loading summary data"));
+            // Asked again with the next load.
+            self->m_summaryKey.reset();
         }
-        emit summaryChanged();
-    });
+        self->m_summary = totals;
+        emit self->summaryChanged();
+    }(QPointer<DocumentListController>(this), m_totals, std::move(key), generation);
+}
+
+void DocumentListController::onTotalsInvalidated()
+{
+    // A write changed what the shown totals were read from: they are worked out again.
+    if (!m_summaryKey)
+        return;
+    m_summaryKey.reset();
+    if (m_profile.hasSummary && !m_appending)
+        loadSummary();
 }
 
 void DocumentListController::loadFirms()

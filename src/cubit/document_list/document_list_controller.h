@@ -2,6 +2,7 @@
 
 #include "cubit/document_list/document_list_filters.h"
 #include "cubit/document_list/document_list_kind.h"
+#include "cubit/document_list/bills_totals_store.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_repository.h"
@@ -113,7 +114,8 @@ public:
     const std::vector<CompanyModel>& firms() const { return m_firms; }
     // "All Warehouses" (id "all") first, then the warehouses; empty until they are loaded.
     const std::vector<WarehouseModel>& warehouses() const { return m_warehouses; }
-    // The totals of the current filters; none while they are being computed or failed.
+    // The totals of the current filters; none while they are being worked out (beside the window:
+    // the rows do not wait for them) or when they failed.
     const std::optional<BillsTotals>& summary() const { return m_summary; }
 
     SaleCubit* saleCubit() const { return m_sale.get(); }
@@ -150,6 +152,7 @@ signals:
 
 private:
     void loadSummary();
+    void onTotalsInvalidated();
     void loadFirms();
     void loadWarehouses();
     void onBillsChanged();
@@ -169,6 +172,9 @@ private:
     std::vector<CompanyModel> m_firms;
     std::vector<WarehouseModel> m_warehouses;
     std::optional<BillsTotals> m_summary;
+    // What the shown or awaited totals are of: a page turn of the same filters asks for nothing.
+    std::optional<BillsTotalsStore::Key> m_summaryKey;
+    std::shared_ptr<BillsTotalsStore> m_totals;
     quint64 m_summaryGeneration = 0;
     bool m_appending = false;
     bool m_loadingMore = false;

@@ -3,6 +3,7 @@
 #include "cubit/cubit.h"
 #include "cubit/payment/payment_state.h"
 #include "db/database_engine.h"
+#include "db/repositories/transaction_repository.h"
 #include "models/account_model.h"
 #include "models/party_model.h"
 #include "models/stored_codes.h"
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +116,10 @@ private:
     db::WatchSubscription m_subscription;
     QTimer m_debounce;
     std::optional<std::vector<TransactionModel>> m_pendingRecent;
+    // The count and total of the last filter loaded, read after the last change the live refresh
+    // told of: a page turn of the same filter reads its page alone.
+    std::optional<std::pair<PaymentListFilter, PaymentListFigures>> m_figures;
+    PaymentListFigures figuresOf(const PaymentListFilter& filter, bool mayKeep);
     std::vector<QString> m_typeIds;
     std::optional<QString> m_companyId;
 };

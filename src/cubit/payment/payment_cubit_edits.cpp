@@ -299,8 +299,9 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
         std::erase_if(m_loaded, [&](const TransactionModel& t) { return t.id == paymentId; });
         const auto typeIds = paymentTypeIds(m_typeFilter);
         const PaymentListFilter filter{SessionManager::getCompanyId(), m_search, m_startDate, m_endDate, typeIds};
-        const double total = typeIds.empty() ? 0.0 : m_transactions->getPaymentsTotalAmount(filter);
-        const qint64 count = typeIds.empty() ? 0 : m_transactions->getPaymentsCount(filter);
+        const PaymentListFigures figures = typeIds.empty() ? PaymentListFigures{} : figuresOf(filter, false);
+        const double total = figures.total;
+        const qint64 count = figures.count;
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success deletePayment totalAmount:%1 totalCount:%2").arg(total).arg(count));
         emitState(listState(total, count), true);
     } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // The payment list: its pages, totals and live refresh.
 #include "cubit/payment/payment_cubit.h"
 
+#include <memory>
+
 #include "cubit/holder_support.h"
 
 #include "api/requests/record_sync_payloads.h"
@@ -103,10 +105,9 @@ QCoro::Task<void> PaymentCubit::loadPayments(int paymentTypeFilter, std::optiona
             m_loaded.insert(m_loaded.end(), rows.begin(), rows.end());
         else
             m_loaded = std::move(rows);
-        const double total = m_transactions->getPaymentsTotalAmount(filter);
-        const qint64 count = m_transactions->getPaymentsCount(filter);
-        m_hasMore = qint64(page) * kPageSize + kPageSize < count;
-        emitState(listState(total, count), true);
+        const PaymentListFigures figures = figuresOf(filter, page > 0 || append);
+        m_hasMore = qint64(page) * kPageSize + kPageSize < figures.count;
+        emitState(listState(figures.total, figures.count), true);
         if (page == 0)
             startLiveRefresh();
     } catch (const std::exception& e) {
@@ -116,6 +117,15 @@ QCoro::Task<void> PaymentCubit::loadPayments(int paymentTypeFilter, std::optiona
     co_return;
 }
 
+PaymentListFigures PaymentCubit::figuresOf(const PaymentListFilter& filter, bool mayKeep)
+{
+    if (mayKeep && m_figures && m_figures->first == filter)
+        return m_figures->second;
+    const PaymentListFigures figures = m_transactions->getPaymentsFigures(filter);
+    m_figures.emplace(filter, figures);
+    return figures;
+}
+
 void PaymentCubit::startLiveRefresh()
 {
     m_subscription.cancel();
@@ -123,12 +133,17 @@ void PaymentCubit::startLiveRefresh()
         return;
     const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
     try {
-        m_subscription = m_transactions->watchRecentPayments(filter, [this](const std::vector<TransactionModel>& rows) {
+        // The watch's first delivery comes as it starts, of what was just read: no change.
+        auto starting = std::make_shared<bool>(true);
+        m_subscription = m_transactions->watchRecentPayments(filter, [this, starting](const std::vector<TransactionModel>& rows) {
             if (isClosed())
                 return;
             m_pendingRecent = rows;
+            if (!*starting)
+                m_figures.reset();
             m_debounce.start();
         });
+        *starting = false;
     } catch (const std::exception& e) {
         loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
     }
@@ -155,9 +170,9 @@ void PaymentCubit::mergePending()
         }
         m_loaded.insert(m_loaded.begin(), fresh.begin(), fresh.end());
         const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
-        const double total = m_transactions->getPaymentsTotalAmount(filter);
-        const qint64 count = m_transactions->getPaymentsCount(filter);
-        emitState(listState(total, count), true);
+        // Read again after a change; the watch's first delivery changed nothing.
+        const PaymentListFigures figures = figuresOf(filter, true);
+        emitState(listState(figures.total, figures.count), true);
     } catch (const std::exception& e) {
         loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
     }

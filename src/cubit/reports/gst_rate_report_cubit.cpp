@@ -3,9 +3,12 @@
 #include "cubit/reports/report_support.h"
 #include "generated/app_localizations.h"
 #include "models/report_models/report_type.h"
+#include "sync/session_manager.h"
 
 #include <QDate>
 #include <QTime>
+
+#include <memory>
 
 namespace {
 
@@ -41,11 +44,12 @@ QCoro::Task<void> GstRateReportCubit::fetchReport(QDateTime from, QDateTime to)
     };
     steps.failed = [this](const QString& message) { emitState(GstRateReportError{message}, true); };
     steps.logTag = QStringLiteral("[GST_RATE_REPORT] GstRateReportCubit fetchReport");
-    steps.run = [this, from, to] {
-        const QString companyId = reports::requireCompanyId(QStringLiteral("Company not found"));
+    // A year's rates take a third of a second on a busy shop: read beside the window.
+    steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), from, to]() -> std::function<void()> {
+        const QString companyId = reports::requireCompanyId(session, QStringLiteral("Company not found"));
         reports::checkPeriod(std::optional<QDateTime>(from), std::optional<QDateTime>(to));
-        GstRateReport report = m_repository->fetchGstRateReport(companyId, from, to);
-        emitState(GstRateReportLoaded{std::move(report), from, to}, true);
+        auto report = std::make_shared<GstRateReport>(repository->fetchGstRateReport(companyId, from, to));
+        return [this, report, from, to] { emitState(GstRateReportLoaded{std::move(*report), from, to}, true); };
     };
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);

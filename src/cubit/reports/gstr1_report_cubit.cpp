@@ -94,32 +94,42 @@ QCoro::Task<void> Gstr1ReportCubit::fetchReport(std::optional<QString> customerI
     };
     steps.failed = [this](const QString& message) { emitState(Gstr1ReportError{message}, true); };
     steps.logTag = QStringLiteral("[GSTR1] Gstr1ReportCubit fetchReport");
-    steps.run = [this, customerId, fromMonth, fromYear, toMonth, toYear] {
-        const QString companyId = reports::requireCompanyId(QStringLiteral("Company not found"));
+    // A year's totals and first page take a tenth of a second on a busy shop: read beside the
+    // window, shown on its thread.
+    const QString sessionCompany = SessionManager::getCompanyId().value_or(QString());
+    steps.readBeside = [this, repository = m_repository, sessionCompany, customerId, fromMonth, fromYear, toMonth,
+                        toYear]() -> std::function<void()> {
+        if (sessionCompany.isEmpty())
+            throw reports::ReportRefusal(QStringLiteral("Company not found"));
+        const QString companyId = sessionCompany;
         if (!validMonth(fromMonth, fromYear) || !validMonth(toMonth, toYear))
             throw reports::ReportRefusal(loc("gstr1MonthOutOfRange"));
         if (fromYear * 12 + fromMonth > toYear * 12 + toMonth)
             throw reports::ReportRefusal(monthsRefusedText());
         std::optional<QString> customerName;
         if (customerId) {
-            customerName = m_repository->partyDisplayName(companyId, *customerId);
+            customerName = repository->partyDisplayName(companyId, *customerId);
             if (!customerName)
                 throw reports::ReportRefusal(reports::notOfCompanyText());
         }
         // The totals from the GST sums, the rows a page at a time from the period's documents.
-        std::shared_ptr<Gstr1RowPages> pages = m_repository->openRowPages(companyId, customerId, fromMonth, fromYear, toMonth, toYear);
+        std::shared_ptr<Gstr1RowPages> pages = repository->openRowPages(companyId, customerId, fromMonth, fromYear, toMonth, toYear);
         Gstr1ReportLoaded loaded{pages->report(), customerId, customerName};
-        for (const QString& number : pages->unreadableDocuments()) {
-            loggerDavuveZaz().warning(QStringLiteral("[GSTR1] Tax split of document %1 could not be read; shown by the receiver's state").arg(number));
-            loaded.report.warnings << locFormat("gstTaxSplitUnreadable", {number});
-        }
+        const QStringList unreadable = pages->unreadableDocuments();
         loaded.saleRows = pages->saleRows();
         loaded.returnRows = pages->returnRows();
         loaded.report.saleLines = pages->saleRowsAt(0, reports::kReportPageSize);
         loaded.report.saleReturnLines = pages->returnRowsAt(0, reports::kReportPageSize);
         loaded.pages = std::move(pages);
-        m_companyId = companyId;
-        emitState(std::move(loaded), true);
+        return [this, loaded = std::move(loaded), companyId, unreadable]() mutable {
+            for (const QString& number : unreadable) {
+                loggerDavuveZaz().warning(
+                    QStringLiteral("[GSTR1] Tax split of document %1 could not be read; shown by the receiver's state").arg(number));
+                loaded.report.warnings << locFormat("gstTaxSplitUnreadable", {number});
+            }
+            m_companyId = companyId;
+            emitState(std::move(loaded), true);
+        };
     };
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);

@@ -41,6 +41,11 @@ struct LoadSteps {
     // Reads the report (synchronously) and publishes the loaded state; throws to fail. A
     // ReportRefusal's text is shown as it stands; any other error's text follows `errorPrefix`.
     std::function<void()> run;
+    // Instead of `run`, for a report whose reads may take long on a busy shop: the reads, beside the
+    // window (on a loan of the database that gives way to the window's own statements, read again
+    // after one); what they return runs on the window's thread and publishes the loaded state. What
+    // they throw is handled as `run`'s.
+    std::function<std::function<void()>()> readBeside;
     // Log tag of the load ("[Report] SaleReportCubit fetchSaleReports").
     QString logTag;
     // Put in front of the text of a failure that is not a refusal ("Failed to load day book report: ").

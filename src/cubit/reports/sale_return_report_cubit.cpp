@@ -3,6 +3,9 @@
 #include "cubit/reports/paged_report_cubit.h"
 #include "cubit/reports/sales_report_documents.h"
 #include "generated/app_localizations.h"
+#include "sync/session_manager.h"
+
+#include <memory>
 
 SaleReturnReportCubit::SaleReturnReportCubit(std::shared_ptr<SaleReturnReportRepository> repository, QObject* parent)
     : Cubit(SaleReturnReportInitial{}, parent)
@@ -17,13 +20,15 @@ QCoro::Task<void> SaleReturnReportCubit::fetchSaleReturnReports(std::optional<QD
     steps.logTag = QStringLiteral("[Report] SaleReturnReportCubit fetchSaleReturnReports");
     steps.loading = [this] { emitState(SaleReturnReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(SaleReturnReportFailure{message}, true); };
-    steps.run = [this, fromDate, toDate] {
-        const QString companyId = reports::requireCompanyId(loc("rsCompanyInfoNotFound"));
+    // A year's returns with their lines take long on a busy shop: read beside the window.
+    steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate,
+                        toDate]() -> std::function<void()> {
+        const QString companyId = reports::requireCompanyId(session, loc("rsCompanyInfoNotFound"));
         const reports::ReportPeriod period{fromDate, toDate};
         reports::checkPeriod(period);
-        auto rows = m_repository->getSalesReturnReport(companyId, period);
-        const SaleReturnReportTotals totals = saleReturnTotalsOf(rows);
-        emitState(SaleReturnReportLoaded{std::move(rows), totals, period}, true);
+        auto rows = std::make_shared<decltype(repository->getSalesReturnReport(companyId, period))>(repository->getSalesReturnReport(companyId, period));
+        const SaleReturnReportTotals totals = saleReturnTotalsOf(*rows);
+        return [this, rows, totals, period] { emitState(SaleReturnReportLoaded{std::move(*rows), totals, period}, true); };
     };
     auto load = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(load);

@@ -6,22 +6,29 @@
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "sync/session_manager.h"
 #include "utils/amounts/sum_of.h"
 #include "utils/logger/logger.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace reports {
 
 void requireOfCompany(const QString& table, const QString& id, const QString& companyId)
 {
+    requireOfCompany(*getIt().get<AppDatabase>(), table, id, companyId);
+}
+
+void requireOfCompany(AppDatabase& database, const QString& table, const QString& id, const QString& companyId)
+{
     // Only the two tables below are ever named; the text never comes from the user.
     const QString sql = table == QLatin1String("items")
         ? QStringLiteral("SELECT 1 FROM items WHERE id = ? AND company_id = ? AND deleted_at IS NULL")
         : QStringLiteral("SELECT 1 FROM categories WHERE id = ? AND company_id = ? AND deleted_at IS NULL");
-    if (getIt().get<AppDatabase>()->customSelect(sql, {db::toSql(id), db::toSql(companyId)}).empty())
+    if (database.customSelect(sql, {db::toSql(id), db::toSql(companyId)}).empty())
         throw ReportRefusal(notOfCompanyText());
 }
 
@@ -387,18 +394,22 @@ QCoro::Task<void> ProductPLReportCubit::fetchReports(std::optional<QString> cate
     steps.logTag = QStringLiteral("[Report] ProductPLReportCubit fetchReports");
     steps.loading = [this] { emitState(ProductPLReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(ProductPLReportError{message}); };
-    steps.run = [this, categoryId, fromDate, toDate] {
-        const QString companyId = reports::requireCompanyId(QStringLiteral("Company ID not found"));
+    // A year's profit of every item takes long on a busy shop: read beside the window.
+    steps.readBeside = [this, repository = m_repository, database = getIt().get<AppDatabase>(), session = SessionManager::getCompanyId(),
+                        categoryId, fromDate, toDate]() -> std::function<void()> {
+        const QString companyId = reports::requireCompanyId(session, QStringLiteral("Company ID not found"));
         reports::checkPeriod(fromDate, toDate);
         if (categoryId)
-            reports::requireOfCompany(QStringLiteral("categories"), *categoryId, companyId);
-        loggerDavuveZaz().info(QStringLiteral("[Report] ProductPLReportCubit fetchReports fromDate:") + periodText(fromDate)
-                               + QStringLiteral(" toDate:") + periodText(toDate));
-        ProductPLReportLoaded loaded;
-        loaded.rows = m_repository->getProductPLReport(categoryId, companyId, fromDate, toDate);
-        loaded.period = {fromDate, toDate};
-        loaded.categoryId = categoryId;
-        emitState(std::move(loaded));
+            reports::requireOfCompany(*database, QStringLiteral("categories"), *categoryId, companyId);
+        auto loaded = std::make_shared<ProductPLReportLoaded>();
+        loaded->rows = repository->getProductPLReport(categoryId, companyId, fromDate, toDate);
+        loaded->period = {fromDate, toDate};
+        loaded->categoryId = categoryId;
+        return [this, loaded, fromDate, toDate] {
+            loggerDavuveZaz().info(QStringLiteral("[Report] ProductPLReportCubit fetchReports fromDate:") + periodText(fromDate)
+                                   + QStringLiteral(" toDate:") + periodText(toDate));
+            emitState(std::move(*loaded));
+        };
     };
     auto task = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(task);

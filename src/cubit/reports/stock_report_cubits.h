@@ -212,8 +212,12 @@ private:
     reports::LoadSequence m_loads;
 };
 
+class AppDatabase;
+
 namespace reports {
 // Throws ReportRefusal(notOfCompanyText()) unless `id` is a live row of `table` ("items",
 // "categories") of the company.
 void requireOfCompany(const QString& table, const QString& id, const QString& companyId);
+// The same on `database` (reads beside the window, which do not ask the registry).
+void requireOfCompany(AppDatabase& database, const QString& table, const QString& id, const QString& companyId);
 } // namespace reports

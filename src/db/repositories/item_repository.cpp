@@ -268,7 +268,10 @@ db::WatchSubscription ItemRepository::watchRecentItems(const ItemListFilter& f,
 
 int ItemRepository::getTotalItemsCount(const ItemListFilter& f)
 {
-    const int n = int(listSelect(m_db, f).get().size());
+    // Counted by the library over the list's own joins and filter: reading every item's row to
+    // count them took a third of a second on a shop of 10,000 items, at each opening of the list.
+    const auto rows = listSelect(m_db, f).addColumn(db::Expr::raw(QStringLiteral("COUNT(*)")), QStringLiteral("n")).get();
+    const int n = rows.empty() ? 0 : int(db::intFromSql(rows.front().value(QStringLiteral("n"))));
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository getTotalItemsCount list:") + QString::number(n));
     return n;
 }

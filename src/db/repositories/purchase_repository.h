@@ -42,6 +42,8 @@ struct PurchaseListFilter {
     std::optional<QString> searchText;
     std::optional<qint64> status;
     qint64 type = code(DocumentType::bill);
+
+    bool operator==(const PurchaseListFilter&) const = default;
 };
 
 // Data access of `purchases`: headers of purchase orders, bills and returns, the order number

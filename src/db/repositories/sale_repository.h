@@ -44,6 +44,8 @@ struct SaleListFilter {
     std::optional<QString> searchText;
     std::optional<qint64> status;
     qint64 type = code(DocumentType::bill);
+
+    bool operator==(const SaleListFilter&) const = default;
 };
 
 // Data access of `sales`: document headers of orders, bills, returns and quotations, their number

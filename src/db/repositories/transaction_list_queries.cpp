@@ -89,6 +89,20 @@ double TransactionRepository::getPaymentsTotalAmount(const PaymentListFilter& fi
     return rows.empty() ? 0.0 : double(db::intFromSql(rows.front().value(QStringLiteral("paise")))) / 100.0;
 }
 
+PaymentListFigures TransactionRepository::getPaymentsFigures(const PaymentListFilter& filter)
+{
+    if (filter.transactionTypeIds.empty())
+        return {};
+    auto& t = m_db->transactions();
+    const auto rows = paymentSelect(filter)
+                          .addColumn(raw(QStringLiteral("COUNT(%1)").arg(t.id().qualified())), QStringLiteral("n"))
+                          .addColumn(db::sumOf(t.amount()), QStringLiteral("total"))
+                          .get();
+    if (rows.empty())
+        return {};
+    return {db::intFromSql(rows.front().value(QStringLiteral("n"))), db::realFromSql(rows.front().value(QStringLiteral("total")))};
+}
+
 db::WatchSubscription TransactionRepository::watchRecentPayments(const PaymentListFilter& filter,
                                                                  std::function<void(const std::vector<TransactionModel>&)> onList)
 {

@@ -19,6 +19,14 @@ struct PaymentListFilter {
     std::optional<QDateTime> fromDate;
     std::optional<QDateTime> toDate;
     std::vector<QString> transactionTypeIds;
+
+    bool operator==(const PaymentListFilter&) const = default;
+};
+
+// The count and the total of the payments of a filter.
+struct PaymentListFigures {
+    qint64 count = 0;
+    double total = 0;
 };
 
 // Data access of `transactions`, the ledger rows of documents, payments and opening balances:
@@ -69,6 +77,8 @@ public:
     std::vector<TransactionModel> getPaymentsPaginated(const PaymentListFilter& filter, int page);
     qint64 getPaymentsCount(const PaymentListFilter& filter);
     double getPaymentsTotalAmount(const PaymentListFilter& filter);
+    // Both at once, in one statement (each reads every payment of the filter).
+    PaymentListFigures getPaymentsFigures(const PaymentListFilter& filter);
     db::WatchSubscription watchRecentPayments(const PaymentListFilter& filter,
                                               std::function<void(const std::vector<TransactionModel>&)> onList);
 

@@ -11,11 +11,14 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/frame_icons.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,10 +50,21 @@ ExpenseListView::ExpenseListView(Options options, QWidget* parent)
     QVBoxLayout* col = nullptr;
     QScrollArea* scroll = expense_form_parts::listArea(this, col);
     col->setSpacing(8);
-    for (int i = 0; i < int(m_o.expenses.size()); ++i)
-        col->addWidget(buildCard(m_o.expenses[size_t(i)], i, col->parentWidget()));
     col->addStretch(1);
     root->addWidget(scroll, 1);
+    m_cards = col;
+    // A screenful of cards now, the rest a few at a time on the loop's next turns: fifty cards
+    // took 150 ms to build, which the window spent unable to answer.
+    buildCards(kFirstCards);
+}
+
+void ExpenseListView::buildCards(int count)
+{
+    const int end = std::min<int>(int(m_o.expenses.size()), m_built + count);
+    for (; m_built < end; ++m_built)
+        m_cards->insertWidget(m_cards->count() - 1, buildCard(m_o.expenses[size_t(m_built)], m_built, m_cards->parentWidget()));
+    if (m_built < int(m_o.expenses.size()))
+        QTimer::singleShot(0, this, [this] { buildCards(kCardsPerTurn); });
 }
 
 QToolButton* ExpenseListView::menuButton(int index) const

@@ -12,7 +12,11 @@ ReportRefusal::ReportRefusal(const QString& message)
 
 QString requireCompanyId(const QString& messageWhenMissing)
 {
-    const std::optional<QString> id = SessionManager::getCompanyId();
+    return requireCompanyId(SessionManager::getCompanyId(), messageWhenMissing);
+}
+
+QString requireCompanyId(const std::optional<QString>& id, const QString& messageWhenMissing)
+{
     if (!id || id->isEmpty())
         throw ReportRefusal(messageWhenMissing);
     return *id;

@@ -27,6 +27,8 @@ public:
 
 // The session's company id; throws ReportRefusal(`messageWhenMissing`) when none is stored.
 QString requireCompanyId(const QString& messageWhenMissing);
+// The same for a company read before (on the window's thread, for reads beside it).
+QString requireCompanyId(const std::optional<QString>& company, const QString& messageWhenMissing);
 // Throws ReportRefusal when the period starts after it ends (open ends are fine).
 void checkPeriod(const ReportPeriod& period);
 void checkPeriod(const std::optional<QDateTime>& from, const std::optional<QDateTime>& to);
