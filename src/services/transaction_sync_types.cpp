@@ -15,6 +15,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
 #include "services/documents/document_copy.h"
+#include "services/payment_sync.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_helper.h"
 #include "models/json_rules.h"
@@ -63,10 +64,7 @@ void registerReplayTypes()
     types.add(QStringLiteral("purchase_order_delete"),
               plain("/purchases/sync-delete", "id", [](const QString& id) { repo<PurchaseRepository>()->markSynced(id); }));
 
-    types.add(QStringLiteral("payment"), plain("/payments/sync", ""));
-    types.add(QStringLiteral("payment_update"), plain("/payments/sync", ""));
-    types.add(QStringLiteral("payment_delete"),
-              plain("/payments/sync-delete", "id", [](const QString& id) { repo<TransactionPaymentRepository>()->markPaymentSynced(id); }));
+    payment_sync::registerTypes();
     types.add(QStringLiteral("cheque"), plain("/cheques/sync", "cheque.id", [](const QString& id) { repo<ChequeRepository>()->markSynced(id); }));
 
     SyncConfig account = plain("/accounts/sync", "account.id|id", [](const QString& id) { repo<AccountRepository>()->markAccountSynced(id); });
@@ -170,8 +168,12 @@ void registerPullLists()
         const TransactionModel pulled = TransactionModel::fromJson(r).copyWith({.isSynced = true});
         if (localIsNewer(pulled))
             return; // the device's change of it is on its way; the next pull brings the server's answer
-        if (document_copy::admitPulledLedger(pulled))
-            repo<TransactionRepository>()->upsert(pulled);
+        if (!document_copy::admitPulledLedger(pulled))
+            return;
+        repo<TransactionRepository>()->upsert(pulled);
+        // A payment is versioned: the device holds it at the server's version.
+        if (const auto v = versionOf(r); v && pulled.id)
+            repo<TransactionRepository>()->takeVersion(*pulled.id, *v);
     });
     add("transactionPaymentUpdated", 13, [](const SyncJson& r) {
         const TransactionPaymentModel pulled = TransactionPaymentModel::fromJson(r).copyWith({.isSynced = true});

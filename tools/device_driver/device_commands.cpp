@@ -2,6 +2,7 @@
 #include "command_output.h"
 #include "list_documents_command.h"
 #include "payment_commands.h"
+#include "batch_rows_command.h"
 #include "admin_commands.h"
 #include "company_commands.h"
 #include "editor_lines_command.h"
@@ -430,6 +431,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await resolveConflict(std::move(command));
     if (isDocumentCommand(name))
         co_return co_await runDocumentCommand(std::move(command));
+    if (batch_rows_command::handles(name))
+        co_return batch_rows_command::run(command);
     if (payment_commands::handles(name)) {
         requireTheUsersFile();
         auto task = payment_commands::run(std::move(command));
@@ -485,6 +488,6 @@ QString deviceCommandUsage()
                           "  check-store                        integrity check, parties and their queued bodies\n"
                           "  sync-marks                         each synced record's version, sync mark and deletion, by type;\n"
                           "                                     the queued bodies and the pending conflicts\n")
-         + documentCommandUsage() + payment_commands::usage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage()
+         + documentCommandUsage() + payment_commands::usage() + batch_rows_command::usage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage()
          + editor_lines_command::usage();
 }

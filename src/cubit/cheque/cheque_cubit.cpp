@@ -158,6 +158,8 @@ std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& trans
     for (const auto& d : moved.documents)
         if (d.id != txn->id)
             settled.push_back(d);
+    // The cheque's change is a change of its payment: the body goes at the payment's next version.
+    m_transactions->raiseVersion(transactionId);
     return money_handoff::stagePayment(QStringLiteral("payment"), *txn, list, OrderedJson::array(), moved.party,
                                        QStringLiteral("[ChequeCubit] _syncChequePayment"), settled);
 }

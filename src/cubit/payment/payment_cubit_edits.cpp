@@ -72,6 +72,8 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             updated.updatedAt = now;
             updated.isSynced = false;
             m_transactions->upsert(updated);
+            // A change of the payment: another device's edit of the same version is a conflict.
+            m_transactions->raiseVersion(paymentId);
 
             // Undo the old links, then apply the new ones against the restored balances. The links of a
             // bounced cheque paid nothing, so they give nothing back.
@@ -184,12 +186,10 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                 if (std::abs(difference) > money::kAmountEpsilon / 10)
                     party = m_parties->updateBalance(form.partyId, difference > 0 ? forward : back, std::abs(difference));
             }
-            std::vector<TransactionPaymentModel> mainOnly;
-            if (main)
-                if (auto fresh = main->id ? m_lines->getById(*main->id) : std::nullopt)
-                    mainOnly.push_back(*fresh);
-            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment_update"), updated, mainOnly, form.links, party,
-                                                         QStringLiteral("[Payment] PaymentCubit _trySyncUpdate")));
+            // The payment's whole set of lines: its main line, both halves of each link, and the
+            // halves the edit took away, as removed (the server drops them with it).
+            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment_update"), updated, m_lines->linesOfPayment(paymentId),
+                                                         form.links, party, QStringLiteral("[Payment] PaymentCubit _trySyncUpdate")));
             ActivityLogger::log(QStringLiteral("update"), paymentId, QStringLiteral("payment"), updated.toJson(), stored->toJson());
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success updatePayment"));
@@ -266,6 +266,8 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
 
             SyncJson body = PaymentRequest::buildPayload(entries, mainLines, *payment, OrderedJson::array(), party);
             body["deleted_at"] = deletedAt.toString(Qt::ISODateWithMs).toStdString();
+            // A deletion is a change of the payment too: the server holds it at this version.
+            body["version"] = m_transactions->raiseVersion(paymentId);
             if (!documents.empty())
                 body["updated_linked_transactions"] = money_handoff::settledDocuments(documents, deletedAt);
             if (!deletedLinks.empty()) {
@@ -280,8 +282,9 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                 body["deleted_linked_payments"] = list;
             }
             loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete payload:") + SyncHelper::logText(body));
-            const auto synced = [](std::optional<qint64>) {
+            const auto synced = [paymentId](std::optional<qint64> version) {
                 loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced"));
+                getIt().get<TransactionRepository>()->applySyncSuccess(paymentId, version);
             };
             staged.insert(staged.begin(),
                           stageRecord(body, QStringLiteral("/payments/sync-delete"), QStringLiteral("payment_delete"), paymentId, synced));

@@ -297,11 +297,13 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         PurchaseParts parts;
         parts.purchase = header;
         parts.lines = writeLinesOver(prepared, purchaseId, now);
-        stock.undoPurchaseRows(purchaseId, stored->type);
+        const auto undone = stock.undoPurchaseRows(purchaseId, stored->type);
+        const auto undoneBatches = stock.takeUndoneBatches();
         const auto liveBatches = storeBatchDetails(batchSelections, header, now);
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr);
-        // The body carries the batches as the rows left them, when the rows know them.
-        parts.batchesAfter = stock.takePickedBatches();
+        // The body carries the batches as the rows left them, the replaced rows as removed.
+        parts.batchesAfter = keepUndoneRows(parts.rows, undone, stock.takePickedBatches(), undoneBatches,
+                                            [](const PurchaseItemBatchModel& a, const PurchaseItemBatchModel& b) { return a.id == b.id; });
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, edit.userId, payments, prepared);
         save.narration = narrationOf(header);

@@ -294,11 +294,15 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
         parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
         if (!quotation) {
             if (batchSelections) {
-                stock.undoSalePicks(saleId, stored->type);
+                const auto undone = stock.undoSalePicks(saleId, stored->type);
+                const auto undoneBatches = stock.takeUndoneBatches();
                 parts.picks = batchSelections->empty() ? std::vector<SaleItemBatchModel>{}
                                                        : stock.persistSalePicks(*batchSelections, prepared, now, header);
-                // The body carries the picked batches as the new picks left them.
-                parts.batchesAfter = stock.takePickedBatches();
+                // The body carries the picked batches as the new picks left them, the replaced picks as removed.
+                parts.batchesAfter = keepUndoneRows(*parts.picks, undone, stock.takePickedBatches(), undoneBatches,
+                                                    [](const SaleItemBatchModel& a, const SaleItemBatchModel& b) {
+                                                        return a.saleItemId == b.saleItemId && a.batchId == b.batchId;
+                                                    });
             }
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
             auto save = ledgerSave(header, header.customerId, money, edit.userId, payments, prepared);

@@ -88,6 +88,9 @@ void stageSale(const QString& saleId, const TransactionModel& ledger)
     in.stockTransactions = repo<StockTransactionRepository>()->getBySaleId(saleId);
     in.transaction = ledger;
     in.payments = repo<TransactionPaymentRepository>()->getBySaleId(saleId);
+    // The links the change took away go as removed: the server drops them too.
+    for (auto& gone : repo<TransactionPaymentRepository>()->unsentRemovals(ledger.id.value_or(QString())))
+        in.payments.push_back(std::move(gone));
     in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(ledger.id.value_or(QString()));
     in.additionalCharges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
     if (auto picks = repo<SaleItemBatchRepository>()->getBatchesForSale(saleId); !picks.empty()) {
@@ -111,6 +114,9 @@ void stagePurchase(const QString& purchaseId, const TransactionModel& ledger)
     in.stockTransactions = repo<StockTransactionRepository>()->getByPurchaseId(purchaseId);
     in.transaction = ledger;
     in.payments = repo<TransactionPaymentRepository>()->getByPurchaseId(purchaseId);
+    // The links the change took away go as removed: the server drops them too.
+    for (auto& gone : repo<TransactionPaymentRepository>()->unsentRemovals(ledger.id.value_or(QString())))
+        in.payments.push_back(std::move(gone));
     in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(ledger.id.value_or(QString()));
     in.additionalCharges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
     if (auto rows = repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(purchaseId); !rows.empty()) {
