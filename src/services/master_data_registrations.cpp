@@ -373,6 +373,8 @@ void addSyncTypes()
         c.endpoint = QStringLiteral("/products/sync-delete");
         c.idPath = QStringLiteral("id");
         c.onSynced = [](const QString& id) { dataRepo<ItemRepository>()->markItemSynced(id); };
+        // A deletion is a version of its own: the device holds it at the server's.
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { dataRepo<ItemRepository>()->applySyncSuccess(id, v); };
         types.add(QStringLiteral("item_delete"), c);
     }
     {

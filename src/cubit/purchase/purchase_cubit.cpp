@@ -153,8 +153,11 @@ StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QS
             .recordId = id,
             .onAccepted =
                 [=](std::optional<qint64> version) {
-                    if (deletion)
+                    if (deletion) {
+                        // The deletion is a version of its own: held here as the server holds it.
+                        repo<PurchaseRepository>()->applySyncSuccess(id, version);
                         return;
+                    }
                     loggerDavuveZaz().info(QStringLiteral("[Purchase] markSynced purchase order id: ") + id);
                     repo<PurchaseRepository>()->applySyncSuccess(id, version);
                     for (const auto& m : movementIds)

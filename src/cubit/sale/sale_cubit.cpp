@@ -419,8 +419,10 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                                           .endpoint = QStringLiteral("/sales/sync-delete"),
                                           .queueType = QStringLiteral("sale_order_delete"),
                                           .recordId = id,
-                                          .onAccepted = [id](std::optional<qint64>) {
+                                          .onAccepted = [id](std::optional<qint64> version) {
                                               loggerDavuveZaz().info(QStringLiteral("[Sale] markSynced sale order delete id: ") + id);
+                                              // The deletion is a version of its own: held here as the server holds it.
+                                              repo<SaleRepository>()->applySyncSuccess(id, version);
                                           }});
         document_activity::record(QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());
     };
