@@ -204,7 +204,7 @@ void addPullLists()
                    auto m = WarehousesItemsModel::fromJson(withItemId(r));
                    m.isSynced = true;
                    auto stock = dataRepo<WarehousesItemsRepository>();
-                   stock->upsert(m, false);
+                   stock->takeServerRow(m);
                    stock->refreshFromMovements(m.itemId, m.warehouseId, true);
                },
                refreshPulledStock});
