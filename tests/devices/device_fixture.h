@@ -75,6 +75,13 @@ protected:
     }
     // The sale order, sale bill and sale return types.
     void putSaleTransactionTypes() { putTransactionTypes({{"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}}); }
+    // Every document's and payment's type: purchase order, bill and return, sale order, bill and
+    // return, payment in and out.
+    void putDocumentTransactionTypes()
+    {
+        putTransactionTypes({{"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2},
+                             {"tt-pin", 9, 1}, {"tt-pout", 10, 2}});
+    }
 
     // A cash account "acc-cash" of the company, which the devices pull.
     void putCashAccount()
@@ -88,6 +95,13 @@ protected:
                       {"details", nullptr}, {"is_default", 1}, {"version", 1}, {"created_at", "2026-04-01T00:00:00.000Z"},
                       {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
         server->store().putRecord(r);
+    }
+
+    // Another device of the same user, with a folder and a token of its own.
+    Device deviceNamed(const QString& name)
+    {
+        return Device{folders.root() + QStringLiteral("/device-") + name,
+                      server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE-") + name})};
     }
 
     // Runs the driver of `device` with its session and the given network state.

@@ -13,8 +13,7 @@ protected:
     void SetUp() override
     {
         DevicesTest::SetUp();
-        putTransactionTypes({{"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2},
-                             {"tt-pin", 9, 1}, {"tt-pout", 10, 2}});
+        putDocumentTransactionTypes();
         putCashAccount();
     }
 
@@ -175,8 +174,7 @@ TEST_F(RefusedIdsTest, ARecordWithoutAUsableIdIsStoredInNoList)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
         // A device pulling everything for the first time, through a proxy that spoils one id.
-        const Device fresh{folders.root() + QStringLiteral("/fresh-%1").arg(++round),
-                           server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("FRESH-%1").arg(round)})};
+        const Device fresh = deviceNamed(QStringLiteral("fresh-%1").arg(++round));
         ok(fresh, {QStringLiteral("pull-reference")});
         bool spoiled = false;
         server->setReplyFilter([&](const testserver::ServerRequest& request, testserver::ServerReply& reply) {

@@ -71,11 +71,12 @@ double linkedAmount(const ordered_json& half);
 // negative one), with the status that balance gives; a document's header takes the same balance.
 void settleDrawn(TestServer& server, const std::map<QString, double>& drawn, const ordered_json& updatedAt, const AuthContext& auth);
 
-// Whether a sale or purchase body differs from the held copy only in what links to payments move:
-// its balance and status, its ledger transaction's, the link halves among its payment lines, the
-// party's balance and the stock and batch figures it reports, and the version and times of those.
-// Such a body (a payment edited on another device moved the document too) is taken without a
-// conflict: the payment's own body carries the link.
+// Whether a sale or purchase body that names the payment whose change moved it
+// ("moved_by_payment") differs from the held copy only in what that payment's links move: its
+// balance and status, its ledger transaction's, that payment's link halves among its payment
+// lines, the party's balance and the stock and batch figures it reports, and the version and times
+// of those. Such a body (the same payment edited on another device moved the document too) is
+// taken without a conflict: the payment's own body carries the link, and meets the conflict.
 bool onlyLinksMoved(const Resource& res, const ordered_json& record, const ordered_json& held);
 
 // A conflict settled for the device's copy of a sale, purchase or payment: what the server's copy

@@ -115,7 +115,8 @@ nlohmann::json core(const ordered_json& value)
 nlohmann::json documentCore(const QString& type, const ordered_json& record)
 {
     static const std::set<std::string> moved = {"balance_amount", "payment_status", "transaction", "payments", "updated_party",
-                                                "warehouse_item_updates", "batches", "linked_payments", "items", "is_conversion"};
+                                                "warehouse_item_updates", "batches", "linked_payments", "items", "is_conversion",
+                                                "moved_by_payment"};
     ordered_json rest = ordered_json::object();
     for (auto it = record.begin(); it != record.end(); ++it)
         if (!moved.count(it.key()))
@@ -142,9 +143,29 @@ nlohmann::json documentCore(const QString& type, const ordered_json& record)
 bool onlyLinksMoved(const Resource& res, const ordered_json& record, const ordered_json& held)
 {
     const QString type = QString::fromLatin1(res.type);
-    if (!isDocument(type) || !record.is_object() || !held.is_object() || !live(held))
+    const QString mover = text(member(record, "moved_by_payment"));
+    if (!isDocument(type) || mover.isEmpty() || !record.is_object() || !held.is_object() || !live(held))
         return false;
-    return documentCore(type, record) == documentCore(type, held);
+    if (documentCore(type, record) != documentCore(type, held))
+        return false;
+    // Every link half that differs is one of the moving payment's: its body carries them.
+    std::map<QString, ordered_json> halves[2];
+    for (int side = 0; side < 2; ++side)
+        for (const auto& line : listIn(side == 0 ? record : held, {"payments"}))
+            if (member(line, "payment_type") == 4)
+                halves[side][text(member(line, "id"))] = line;
+    auto differs = [&](const QString& id) {
+        const auto a = halves[0].find(id);
+        const auto b = halves[1].find(id);
+        if (a == halves[0].end() || b == halves[1].end())
+            return true;
+        return core(a->second) != core(b->second);
+    };
+    for (int side = 0; side < 2; ++side)
+        for (const auto& [id, half] : halves[side])
+            if (differs(id) && text(member(half, "transaction_id")) != mover && text(member(half, "payment_transaction_id")) != mover)
+                return false;
+    return true;
 }
 
 void dropWhatTheWinnerLacks(TestServer& server, const QString& type, const ordered_json& held, const ordered_json& winner,

@@ -182,7 +182,8 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
         document.paymentStatus = money::paymentStatusFor(document.amount, document.balanceAmount);
         document.updatedAt = now;
         document.isSynced = false;
-        DocumentLedger::storeMovedBalance(document);
+        // A payment's cheque moves the documents its links settle: the payment's body carries them.
+        DocumentLedger::storeMovedBalance(document, document.id == txn->id ? std::nullopt : txn->id);
         moved.documents.push_back(document);
     };
     double amount = cheque.amount;

@@ -80,7 +80,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             const bool linksBounced = DocumentLedger::isBouncedPayment(paymentId);
             for (const auto& line : m_lines->listByPaymentTransactionId(paymentId)) {
                 if (!linksBounced)
-                    restoreDocument(line.transactionId, line.amount, now);
+                    restoreDocument(paymentId, line.transactionId, line.amount, now);
                 if (line.id)
                     m_lines->softDelete(*line.id);
             }
@@ -169,7 +169,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             // The new links of a cheque that stays bounced pay nothing either.
             if (staysBounced)
                 for (const auto& link : form.links)
-                    restoreDocument(payment_form_rows::jsonText(link, "transactionId"), payment_form_rows::jsonAmount(link, "amount"), now);
+                    restoreDocument(paymentId, payment_form_rows::jsonText(link, "transactionId"), payment_form_rows::jsonAmount(link, "amount"), now);
             const double before = wasBounced ? 0.0 : stored->amount;
             const double after = staysBounced ? 0.0 : form.amount;
             const qint64 forward = code(form.paymentType == PaymentDirection::paymentIn ? BalanceDirection::toPay : BalanceDirection::toReceive);
@@ -231,7 +231,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
             std::vector<TransactionModel> documents;
             if (!linksBounced)
                 for (const auto& line : linked)
-                    restoreDocument(line.transactionId, line.amount, now, &documents);
+                    restoreDocument(paymentId, line.transactionId, line.amount, now, &documents);
             std::vector<TransactionPaymentModel> deletedLinks;
             for (const std::vector<TransactionPaymentModel>* list : {&linked, static_cast<const std::vector<TransactionPaymentModel>*>(&own)})
                 for (const auto& line : *list) {

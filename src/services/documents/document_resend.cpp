@@ -76,7 +76,15 @@ OutboxSend sendOf(const QString& endpoint, const QString& type, const QString& c
     return send;
 }
 
-void stageSale(const QString& saleId, const TransactionModel& ledger)
+// The body naming the payment whose change moved the document, when one did.
+SyncJson withMover(SyncJson body, const std::optional<QString>& movedBy)
+{
+    if (movedBy && !movedBy->isEmpty())
+        body["moved_by_payment"] = movedBy->toStdString();
+    return body;
+}
+
+void stageSale(const QString& saleId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
 {
     auto sales = repo<SaleRepository>();
     const auto sale = raised<SaleModel>(*sales, saleId, ledger.balanceAmount);
@@ -97,12 +105,12 @@ void stageSale(const QString& saleId, const TransactionModel& ledger)
         in.batches = batchesOf(picks);
         in.saleItemBatches = std::move(picks);
     }
-    sync_outbox::stageAlongside(SaleOrderRequest::buildPayload(in),
+    sync_outbox::stageAlongside(withMover(SaleOrderRequest::buildPayload(in), movedBy),
                                sendOf<SaleRepository>(QStringLiteral("/sales/sync"), QStringLiteral("sale_order"), QStringLiteral("sale"),
                                                       saleId, ledger.id.value_or(QString()), in.payments));
 }
 
-void stagePurchase(const QString& purchaseId, const TransactionModel& ledger)
+void stagePurchase(const QString& purchaseId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
 {
     auto purchases = repo<PurchaseRepository>();
     const auto purchase = raised<PurchaseModel>(*purchases, purchaseId, ledger.balanceAmount);
@@ -123,7 +131,7 @@ void stagePurchase(const QString& purchaseId, const TransactionModel& ledger)
         in.batches = batchesOf(rows);
         in.purchaseItemBatches = std::move(rows);
     }
-    sync_outbox::stageAlongside(PurchaseOrderRequest::buildPayload(in),
+    sync_outbox::stageAlongside(withMover(PurchaseOrderRequest::buildPayload(in), movedBy),
                                sendOf<PurchaseRepository>(QStringLiteral("/purchases/sync"), QStringLiteral("purchase_order"),
                                                           QStringLiteral("purchase"), purchaseId, ledger.id.value_or(QString()),
                                                           in.payments));
@@ -133,12 +141,12 @@ void stagePurchase(const QString& purchaseId, const TransactionModel& ledger)
 
 namespace document_resend {
 
-void stageMovedDocument(const TransactionModel& ledger)
+void stageMovedDocument(const TransactionModel& ledger, const std::optional<QString>& movedByPayment)
 {
     if (ledger.saleId && !ledger.saleId->isEmpty())
-        stageSale(*ledger.saleId, ledger);
+        stageSale(*ledger.saleId, ledger, movedByPayment);
     else if (ledger.purchaseId && !ledger.purchaseId->isEmpty())
-        stagePurchase(*ledger.purchaseId, ledger);
+        stagePurchase(*ledger.purchaseId, ledger, movedByPayment);
 }
 
 } // namespace document_resend
