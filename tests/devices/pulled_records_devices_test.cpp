@@ -224,7 +224,8 @@ TEST_F(RefusedIdsTest, EveryListRefusesThem)
     server->setReplyFilter({});
     EXPECT_EQ(failed.exitCode, 1);
     const QString error = QString::fromStdString(failed.result.value("error", std::string()));
-    EXPECT_TRUE(error.startsWith(english("pullRecordsNotStored", {QString::number(4 * std::size(lists))}))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(english("pullRecordsNotStored", {QString::number(4 * std::size(lists))}))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(english("pullListBadIds", {english("pullListUnits"), QStringLiteral("4")}))) << "the lists come first";
     for (const char* list : lists) {
         const QString name = pulled_records::listName(QString::fromLatin1(list), QStringLiteral("en"));
         EXPECT_TRUE(error.contains(english("pullListBadIds", {name, QStringLiteral("4")}))) << list << ": " << error.toStdString();

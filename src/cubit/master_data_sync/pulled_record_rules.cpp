@@ -156,11 +156,13 @@ QString listName(const QString& key, const QString& language)
 QString failureText(const PullFailures& failures, const QString& language)
 {
     const auto texts = lookupAppLocalizations(language);
-    QString out = texts->format(failures.diskFull() ? "pullRecordsNotStoredDiskFull" : "pullRecordsNotStored", {QString::number(failures.count())});
-    // A full disk is the whole story when it is the only cause; any other cause is told by list.
+    const QString counted = texts->format(failures.diskFull() ? "pullRecordsNotStoredDiskFull" : "pullRecordsNotStored", {QString::number(failures.count())});
+    // A full disk is the whole story when it is the only cause; any other cause is told by list,
+    // first (a toast shows the start of a long text), then the count and what happens next.
     const bool onlyDisk = std::all_of(failures.lists.begin(), failures.lists.end(), [](const ListFailures& l) { return l.count() == l.diskFull; });
     if (onlyDisk)
-        return out;
+        return counted;
+    QStringList told;
     for (const auto& l : failures.lists) {
         const QString name = listName(l.key, language);
         const struct {
@@ -170,9 +172,10 @@ QString failureText(const PullFailures& failures, const QString& language)
                       {l.unreadable, "pullListUnreadable"}};
         for (const auto& cause : causes)
             if (cause.count > 0)
-                out += QLatin1Char(' ') + texts->format(cause.key, {name, QString::number(cause.count)});
+                told << texts->format(cause.key, {name, QString::number(cause.count)});
     }
-    return out;
+    told << counted;
+    return told.join(QLatin1Char(' '));
 }
 
 QString userText(const std::exception& e)

@@ -63,8 +63,9 @@ struct PullFailures {
 QString sessionLanguage();
 // A list of the pulls as the user knows it ("Parties"), in `language`; the key itself when unknown.
 QString listName(const QString& key, const QString& language);
-// "N received records could not be stored..." (its full-disk form when the disk was the cause),
-// then, for each list with another cause, the list and why.
+// For each list with a cause other than a full disk, the list and why; then "N received records
+// could not be stored..." (its full-disk form when the disk was a cause). A full disk alone is
+// told by that sentence alone.
 QString failureText(const PullFailures& failures, const QString& language);
 // A pull's failure as the user reads it: a refused record by its list and why, in the session's
 // language; any other error as its own text.
