@@ -37,9 +37,4 @@ Json run(const DeviceCommand& command)
     return Json{{"ok", true}, {"batches", batches}, {"stock", stock}};
 }
 
-QString usage()
-{
-    return QStringLiteral("  list-batches <item id>             the item's batches (removed ones too) and its stock per warehouse\n");
-}
-
 } // namespace batch_rows_command

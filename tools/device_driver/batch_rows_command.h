@@ -8,5 +8,4 @@
 namespace batch_rows_command {
 bool handles(const QString& name);
 nlohmann::ordered_json run(const DeviceCommand& command);
-QString usage();
 } // namespace batch_rows_command

@@ -480,6 +480,7 @@ QString deviceCommandUsage()
                           "  list-parties                       the company's live parties\n"
                           "  add-item <name> [--price P]        create a product, send it or queue it\n"
                           "  list-items                         the company's live items\n"
+                          "  list-batches <item id>             the item's batches (removed ones too) and its stock per warehouse\n"
                           "  pull                               the company-data pull\n"
                           "  replay                             one replay of the sync queue\n"
                           "  queue-size                         the rows waiting in the sync queue\n"
@@ -488,6 +489,6 @@ QString deviceCommandUsage()
                           "  check-store                        integrity check, parties and their queued bodies\n"
                           "  sync-marks                         each synced record's version, sync mark and deletion, by type;\n"
                           "                                     the queued bodies and the pending conflicts\n")
-         + documentCommandUsage() + payment_commands::usage() + batch_rows_command::usage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage()
+         + documentCommandUsage() + payment_commands::usage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage()
          + editor_lines_command::usage();
 }
