@@ -292,6 +292,7 @@ QCoro::Task<HttpResponse> ApiClient::finish(QNetworkReply* reply, QString logNam
         response.transportError = QStringLiteral("no answer within %1 ms").arg(m_timeout.count());
     else
         response.transportError = reply->errorString();
+    response.tooLarge = *cut == Cut::TooLarge;
     const QString message = transportMessage(kind);
     response.body = QByteArray::fromStdString(ordered_json{{"status", false}, {"message", message.toStdString()}}.dump());
     loggerDavuveZaz().error(QStringLiteral("[ApiClient] %1 request to %2 failed without an answer: %3")

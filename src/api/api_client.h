@@ -26,6 +26,8 @@ struct HttpResponse {
     QByteArray body;
     QString transportError;
     bool timedOut = false;
+    // The answer grew past its route's size limit and was cut off unread.
+    bool tooLarge = false;
 
     bool hasAnswer() const { return statusCode != 0; }
     // The body decoded as a JSON object; an empty object when it is empty or not an object.

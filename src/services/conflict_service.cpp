@@ -160,17 +160,18 @@ ConflictService::Mine ConflictService::currentCopy(const Conflict& conflict)
     for (const QString& type : SyncTypeRegistry::instance().types()) {
         const SyncConfig* config = SyncTypeRegistry::instance().find(type);
         if (config && config->conflictType == conflict.entityType && !PendingBodies::isDeletion(type)) {
-            mine.syncType = type;
-            break;
+            if (mine.syncType.isEmpty())
+                mine.syncType = type;
+            mine.kinds << type;
         }
     }
     if (!mine.syncType.isEmpty()) {
-        const auto rows = PendingBodies::rowsOf({PendingBodies::family(mine.syncType), conflict.entityId}, {mine.syncType});
+        const auto rows = PendingBodies::rowsOf({PendingBodies::family(mine.syncType), conflict.entityId}, mine.kinds);
         if (!rows.empty()) {
             // The newest body waiting to go is what the replay would send: it is the current one.
             mine.pendingRow = rows.back();
             if (const auto body = bounded_json::parse(mine.pendingRow->payload.toUtf8()))
-                if (const SyncJson* record = PendingBodies::recordOf(*body, mine.syncType))
+                if (const SyncJson* record = PendingBodies::recordOf(*body, mine.pendingRow->type))
                     mine.record = *record;
         }
     }
@@ -188,18 +189,18 @@ void ConflictService::settlePendingBodies(const Conflict& conflict, const QStrin
     if (mine.syncType.isEmpty())
         return;
     auto queue = getIt().get<SyncQueueRepository>();
-    for (const auto& row : PendingBodies::rowsOf({PendingBodies::family(mine.syncType), conflict.entityId}, {mine.syncType})) {
+    for (const auto& row : PendingBodies::rowsOf({PendingBodies::family(mine.syncType), conflict.entityId}, mine.kinds)) {
         queue->deleteSyncQueue(row.id);
         if (word != QLatin1String("client"))
             continue; // the server's copy won: the local body it replaces must not follow it
         // The device's body goes again above the version the resolution gave the record, so
         // that what it carries beside the record reaches the server without a new conflict.
         auto body = bounded_json::parse(row.payload.toUtf8());
-        SyncJson* record = body ? PendingBodies::recordOf(*body, mine.syncType) : nullptr;
+        SyncJson* record = body ? PendingBodies::recordOf(*body, row.type) : nullptr;
         if (!record)
             continue;
         (*record)["version"] = version + 1;
-        SyncOutbox::stage(*body, mine.syncType);
+        SyncOutbox::stage(*body, row.type);
     }
 }
 

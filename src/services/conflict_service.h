@@ -48,6 +48,8 @@ private:
     // false when the type gives no way to read the record.
     struct Mine {
         QString syncType;
+        // Every kind of body of the record's family ("payment" and "payment_update").
+        QStringList kinds;
         std::optional<SyncQueueData> pendingRow;
         std::optional<SyncJson> record;
         bool known = false;

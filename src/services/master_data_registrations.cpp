@@ -26,6 +26,7 @@
 #include "db/repositories/warehouse_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "service_locator.h"
+#include "sync/sync_helper.h"
 #include "sync/sync_registry.h"
 #include "utils/logger/logger.h"
 
@@ -146,24 +147,6 @@ bool movementHasUnsentChange(const StockTransactionModel& m)
         || (m.transactionType == QLatin1String("opening_stock") && queue->hasUnsentChanges(QStringLiteral("item"), m.itemId));
 }
 
-// A batch that a body still waiting in the queue carries (a bill, a purchase, an adjustment, a
-// transfer or an item saved here and not yet sent): its quantity here is newer than the server's.
-bool batchIsInQueuedBody(const QString& batchId)
-{
-    for (const auto& row : getIt().get<SyncQueueRepository>()->getAll()) {
-        if (!row.payload.contains(batchId))
-            continue;
-        const std::string text = row.payload.toStdString();
-        const auto body = bounded_json::parse(text.data(), text.size());
-        if (!body || !body->is_object() || !body->contains("batches") || !(*body)["batches"].is_array())
-            continue;
-        for (const auto& b : (*body)["batches"])
-            if (b.is_object() && b.contains("id") && b["id"].is_string() && QString::fromStdString(b["id"].get<std::string>()) == batchId)
-                return true;
-    }
-    return false;
-}
-
 void refreshPulledStock()
 {
     auto& pairs = pulledStockPairs();
@@ -221,7 +204,7 @@ void addPullLists()
                    auto m = WarehousesItemsModel::fromJson(withItemId(r));
                    m.isSynced = true;
                    auto stock = dataRepo<WarehousesItemsRepository>();
-                   stock->upsert(m, false);
+                   stock->takeServerRow(m);
                    stock->refreshFromMovements(m.itemId, m.warehouseId, true);
                },
                refreshPulledStock});
@@ -244,7 +227,10 @@ void addPullLists()
     pulls.add({QStringLiteral("batchesUpdated"), 9, false, false, [](const SyncJson& r) {
                    auto m = BatchModel::fromJson(r);
                    m.isSynced = true;
-                   if (!hasUnsentLocalChange(QStringLiteral("batches"), m.id, QStringLiteral("batch_delete")) && !batchIsInQueuedBody(m.id))
+                   // Every change of a batch here travels in a body (a document's, an item's, a
+                   // deletion's): only a waiting body keeps the local figure. Its sync mark tells
+                   // nothing (a document's body carries it without marking it).
+                   if (!SyncHelper::hasUnsentChanges(QStringLiteral("batch_delete"), m.id) && !SyncHelper::batchInQueuedBody(m.id))
                        dataRepo<BatchRepository>()->upsert(m);
                }});
     pulls.add({QStringLiteral("partyGroupUpdated"), 10, false, false, [](const SyncJson& r) {
@@ -387,6 +373,8 @@ void addSyncTypes()
         c.endpoint = QStringLiteral("/products/sync-delete");
         c.idPath = QStringLiteral("id");
         c.onSynced = [](const QString& id) { dataRepo<ItemRepository>()->markItemSynced(id); };
+        // A deletion is a version of its own: the device holds it at the server's.
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { dataRepo<ItemRepository>()->applySyncSuccess(id, v); };
         types.add(QStringLiteral("item_delete"), c);
     }
     {

@@ -15,6 +15,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
 #include "services/documents/document_copy.h"
+#include "services/payment_sync.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_helper.h"
 #include "models/json_rules.h"
@@ -51,8 +52,10 @@ void registerReplayTypes()
     sale.conflictType = QStringLiteral("sale");
     sale.setConflictState = [](const QString& id, bool f) { repo<SaleRepository>()->setConflictState(id, f); };
     types.add(QStringLiteral("sale_order"), sale);
-    types.add(QStringLiteral("sale_order_delete"),
-              plain("/sales/sync-delete", "id", [](const QString& id) { repo<SaleRepository>()->markSynced(id); }));
+    // A deletion is a version of its own: the device holds it at the server's.
+    SyncConfig saleDeletion = plain("/sales/sync-delete", "id", [](const QString& id) { repo<SaleRepository>()->markSynced(id); });
+    saleDeletion.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<SaleRepository>()->applySyncSuccess(id, v); };
+    types.add(QStringLiteral("sale_order_delete"), saleDeletion);
 
     SyncConfig purchase = plain("/purchases/sync", "id", [](const QString& id) { repo<PurchaseRepository>()->markSynced(id); });
     purchase.buildBody = [](const SyncJson& body) { return fixAccountTransactionTypes(QStringLiteral("purchase_order"), body); };
@@ -60,13 +63,11 @@ void registerReplayTypes()
     purchase.conflictType = QStringLiteral("purchase");
     purchase.setConflictState = [](const QString& id, bool f) { repo<PurchaseRepository>()->setConflictState(id, f); };
     types.add(QStringLiteral("purchase_order"), purchase);
-    types.add(QStringLiteral("purchase_order_delete"),
-              plain("/purchases/sync-delete", "id", [](const QString& id) { repo<PurchaseRepository>()->markSynced(id); }));
+    SyncConfig purchaseDeletion = plain("/purchases/sync-delete", "id", [](const QString& id) { repo<PurchaseRepository>()->markSynced(id); });
+    purchaseDeletion.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<PurchaseRepository>()->applySyncSuccess(id, v); };
+    types.add(QStringLiteral("purchase_order_delete"), purchaseDeletion);
 
-    types.add(QStringLiteral("payment"), plain("/payments/sync", ""));
-    types.add(QStringLiteral("payment_update"), plain("/payments/sync", ""));
-    types.add(QStringLiteral("payment_delete"),
-              plain("/payments/sync-delete", "id", [](const QString& id) { repo<TransactionPaymentRepository>()->markPaymentSynced(id); }));
+    payment_sync::registerTypes();
     types.add(QStringLiteral("cheque"), plain("/cheques/sync", "cheque.id", [](const QString& id) { repo<ChequeRepository>()->markSynced(id); }));
 
     SyncConfig account = plain("/accounts/sync", "account.id|id", [](const QString& id) { repo<AccountRepository>()->markAccountSynced(id); });
@@ -75,8 +76,9 @@ void registerReplayTypes()
     account.conflictType = QStringLiteral("account");
     account.setConflictState = [](const QString& id, bool f) { repo<AccountRepository>()->setConflictState(id, f); };
     types.add(QStringLiteral("account"), account);
-    types.add(QStringLiteral("account_delete"),
-              plain("/accounts/sync-delete", "id", [](const QString& id) { repo<AccountRepository>()->markAccountSynced(id); }));
+    SyncConfig accountDelete = plain("/accounts/sync-delete", "id", [](const QString& id) { repo<AccountRepository>()->markAccountSynced(id); });
+    accountDelete.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<AccountRepository>()->applySyncSuccess(id, v); };
+    types.add(QStringLiteral("account_delete"), accountDelete);
 
     SyncConfig expense = plain("/expenses/sync", "expense.id|id", [](const QString& id) { repo<ExpenseRepository>()->markExpenseSynced(id); });
     expense.wrapKey = QStringLiteral("expense");
@@ -84,8 +86,9 @@ void registerReplayTypes()
     expense.conflictType = QStringLiteral("expense");
     expense.setConflictState = [](const QString& id, bool f) { repo<ExpenseRepository>()->setConflictState(id, f); };
     types.add(QStringLiteral("expense"), expense);
-    types.add(QStringLiteral("expense_delete"),
-              plain("/expenses/sync-delete", "expense.id", [](const QString& id) { repo<ExpenseRepository>()->markExpenseSynced(id); }));
+    SyncConfig expenseDelete = plain("/expenses/sync-delete", "expense.id", [](const QString& id) { repo<ExpenseRepository>()->markExpenseSynced(id); });
+    expenseDelete.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<ExpenseRepository>()->applySyncSuccess(id, v); };
+    types.add(QStringLiteral("expense_delete"), expenseDelete);
     types.add(QStringLiteral("expense_category"),
               plain("/expense-categories/sync", "expense_category.id",
                     [](const QString& id) { repo<ExpenseCategoryRepository>()->markExpenseCategorySynced(id); }));
@@ -100,9 +103,9 @@ void registerReplayTypes()
     recurring.conflictType = QStringLiteral("recurring_expense");
     recurring.setConflictState = [](const QString& id, bool f) { repo<RecurringExpenseRepository>()->setConflictState(id, f); };
     types.add(QStringLiteral("recurring_expense"), recurring);
-    types.add(QStringLiteral("recurring_expense_delete"),
-              plain("/recurring-expenses/sync-delete", "recurring_expense.id",
-                    [](const QString& id) { repo<RecurringExpenseRepository>()->markRecurringExpenseSynced(id); }));
+    SyncConfig recurringExpenseDelete = plain("/recurring-expenses/sync-delete", "recurring_expense.id", [](const QString& id) { repo<RecurringExpenseRepository>()->markRecurringExpenseSynced(id); });
+    recurringExpenseDelete.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<RecurringExpenseRepository>()->applySyncSuccess(id, v); };
+    types.add(QStringLiteral("recurring_expense_delete"), recurringExpenseDelete);
 }
 
 // A pulled document is applied whole (its lines decide which of its rows stay live here); one
@@ -170,8 +173,12 @@ void registerPullLists()
         const TransactionModel pulled = TransactionModel::fromJson(r).copyWith({.isSynced = true});
         if (localIsNewer(pulled))
             return; // the device's change of it is on its way; the next pull brings the server's answer
-        if (document_copy::admitPulledLedger(pulled))
-            repo<TransactionRepository>()->upsert(pulled);
+        if (!document_copy::admitPulledLedger(pulled))
+            return;
+        repo<TransactionRepository>()->upsert(pulled);
+        // A payment is versioned: the device holds it at the server's version.
+        if (const auto v = versionOf(r); v && pulled.id)
+            repo<TransactionRepository>()->takeVersion(*pulled.id, *v);
     });
     add("transactionPaymentUpdated", 13, [](const SyncJson& r) {
         const TransactionPaymentModel pulled = TransactionPaymentModel::fromJson(r).copyWith({.isSynced = true});

@@ -12,6 +12,7 @@
 #include "sync/sync_attachments.h"
 #include "sync/sync_outbox.h"
 #include "sync/pending_bodies.h"
+#include "utils/bounded_json.h"
 #include "utils/logger/logger.h"
 
 #include <exception>
@@ -106,6 +107,21 @@ bool SyncHelper::hasUnsentChanges(const QString& type, const QString& id)
 bool SyncHelper::hasUnsentChanges(const QStringList& types, const QString& id)
 {
     return getIt().get<SyncQueueRepository>()->hasUnsentChanges(types, id);
+}
+
+bool SyncHelper::batchInQueuedBody(const QString& batchId)
+{
+    for (const auto& row : getIt().get<SyncQueueRepository>()->getAll()) {
+        if (!row.payload.contains(batchId))
+            continue;
+        const auto body = bounded_json::parse(row.payload);
+        if (!body || !body->is_object() || !body->contains("batches") || !(*body)["batches"].is_array())
+            continue;
+        for (const auto& b : (*body)["batches"])
+            if (b.is_object() && b.contains("id") && b["id"].is_string() && QString::fromStdString(b["id"].get<std::string>()) == batchId)
+                return true;
+    }
+    return false;
 }
 
 SyncJson SyncHelper::redactForLog(const SyncJson& payload)

@@ -41,6 +41,10 @@ public:
     // list handlers call it before overwriting a local record (see SyncQueueRepository).
     static bool hasUnsentChanges(const QString& type, const QString& id);
     static bool hasUnsentChanges(const QStringList& types, const QString& id);
+    // True when a body waiting in the queue (a bill, a purchase, an adjustment, a transfer or an
+    // item saved here and not sent yet) carries the batch `batchId` in its "batches": its quantity
+    // here is newer than the server's.
+    static bool batchInQueuedBody(const QString& batchId);
 
     // A copy of `payload` fit for a log line at any level: members that hold secrets (token,
     // password, otp, pin, passcode, secret, authorization, ...) or tell who a person is and how to

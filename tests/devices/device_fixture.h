@@ -75,6 +75,13 @@ protected:
     }
     // The sale order, sale bill and sale return types.
     void putSaleTransactionTypes() { putTransactionTypes({{"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}}); }
+    // Every document's and payment's type: purchase order, bill and return, sale order, bill and
+    // return, payment in and out.
+    void putDocumentTransactionTypes()
+    {
+        putTransactionTypes({{"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2},
+                             {"tt-pin", 9, 1}, {"tt-pout", 10, 2}});
+    }
 
     // A cash account "acc-cash" of the company, which the devices pull.
     void putCashAccount()
@@ -88,6 +95,13 @@ protected:
                       {"details", nullptr}, {"is_default", 1}, {"version", 1}, {"created_at", "2026-04-01T00:00:00.000Z"},
                       {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
         server->store().putRecord(r);
+    }
+
+    // Another device of the same user, with a folder and a token of its own.
+    Device deviceNamed(const QString& name)
+    {
+        return Device{folders.root() + QStringLiteral("/device-") + name,
+                      server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE-") + name})};
     }
 
     // Runs the driver of `device` with its session and the given network state.
@@ -143,6 +157,45 @@ protected:
     Json itemsOf(const Device& device) { return ok(device, {QStringLiteral("list-items")})["items"]; }
 
     int requestsTo(const QString& path) const { return test_support::requestsTo(*server, path); }
+
+    // Every synced record of the device against the server's copy, and every live record the
+    // server holds of those types against the device's: one version, one deletion, the sync mark
+    // set, nothing queued and no conflict left. The device versions no document's ledger row, no
+    // payment line, account entry or stock row (a payment's own ledger row it does): the server
+    // holds them at the version the device gives them.
+    Json expectAgreesWithServer(const Device& device, const char* name)
+    {
+        SCOPED_TRACE(name);
+        const Json marks = ok(device, {QStringLiteral("sync-marks")});
+        EXPECT_TRUE(marks["records"].is_object());
+        for (const auto& [type, rows] : marks["records"].items()) {
+            const QString serverType = QString::fromStdString(type);
+            for (const auto& [id, mark] : rows.items()) {
+                const auto held = server->store().record(serverType, QString::fromStdString(id));
+                const std::string what = type + " " + id + " " + mark.dump();
+                if (!held) {
+                    // A row removed here before the server ever held it has nothing to agree on.
+                    EXPECT_EQ(mark["deleted"], true) << what << " is not on the server";
+                    continue;
+                }
+                EXPECT_EQ(mark["version"], held->version) << what << " against the server's v" << held->version;
+                EXPECT_EQ(mark["deleted"], held->deletedAt.has_value()) << what;
+                // A pulled stock movement or stock row is stored not synced, whatever the copy says:
+                // their sync marks tell nothing after a pull.
+                if (!mark["is_synced"].is_null() && type != "stock_transaction" && type != "warehouses_item")
+                    EXPECT_EQ(mark["is_synced"], true) << what << " is not marked synced";
+            }
+            for (const auto& held : server->store().records(serverType, kCompanyId)) {
+                if (held.deletedAt || held.data.contains("unseen_tombstone"))
+                    continue;
+                EXPECT_TRUE(rows.contains(held.id.toStdString()))
+                    << type << " " << held.id.toStdString() << " v" << held.version << " is on the server only";
+            }
+        }
+        EXPECT_TRUE(marks["queued"].empty()) << marks["queued"].dump();
+        EXPECT_EQ(marks["pending_conflicts"], 0);
+        return marks["records"];
+    }
 
     static QString idOf(const Json& record) { return QString::fromStdString(record.at("id").get<std::string>()); }
 

@@ -11,8 +11,7 @@ protected:
     void SetUp() override
     {
         DevicesTest::SetUp();
-        putTransactionTypes({{"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2},
-                             {"tt-pin", 9, 1}, {"tt-pout", 10, 2}});
+        putDocumentTransactionTypes();
         putCashAccount();
     }
 
@@ -34,44 +33,6 @@ protected:
     static Json link(const QString& transaction, double amount)
     {
         return Json::array({Json{{"transactionId", transaction.toStdString()}, {"amount", amount}}});
-    }
-
-    // Every synced record of the device against the server's copy, and every live record the
-    // server holds of those types against the device's: one version, one deletion, the sync mark
-    // set, nothing queued and no conflict left. The device never versions its ledger rows, payment
-    // lines, account entries and stock rows: the server holds them at the one version they have.
-    Json expectAgreesWithServer(const Device& device, const char* name)
-    {
-        SCOPED_TRACE(name);
-        const Json marks = ok(device, {QStringLiteral("sync-marks")});
-        EXPECT_TRUE(marks["records"].is_object());
-        for (const auto& [type, rows] : marks["records"].items()) {
-            const QString serverType = QString::fromStdString(type);
-            for (const auto& [id, mark] : rows.items()) {
-                const auto held = server->store().record(serverType, QString::fromStdString(id));
-                const std::string what = type + " " + id + " " + mark.dump();
-                if (!held) {
-                    // A row removed here before the server ever held it has nothing to agree on.
-                    EXPECT_EQ(mark["deleted"], true) << what << " is not on the server";
-                    continue;
-                }
-                EXPECT_EQ(mark["version"], held->version) << what << " against the server's v" << held->version;
-                EXPECT_EQ(mark["deleted"], held->deletedAt.has_value()) << what;
-                // A pulled stock movement or stock row is stored not synced, whatever the copy says:
-                // their sync marks tell nothing after a pull.
-                if (!mark["is_synced"].is_null() && type != "stock_transaction" && type != "warehouses_item")
-                    EXPECT_EQ(mark["is_synced"], true) << what << " is not marked synced";
-            }
-            for (const auto& held : server->store().records(serverType, kCompanyId)) {
-                if (held.deletedAt || held.data.contains("unseen_tombstone"))
-                    continue;
-                EXPECT_TRUE(rows.contains(held.id.toStdString()))
-                    << type << " " << held.id.toStdString() << " v" << held.version << " is on the server only";
-            }
-        }
-        EXPECT_TRUE(marks["queued"].empty()) << marks["queued"].dump();
-        EXPECT_EQ(marks["pending_conflicts"], 0);
-        return marks["records"];
     }
 };
 

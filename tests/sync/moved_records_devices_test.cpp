@@ -11,15 +11,8 @@ protected:
     {
         DevicesTest::SetUp();
         // The sale and purchase documents and the payments in and out.
-        putTransactionTypes({{"tt-po", 1, 2}, {"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2},
-                             {"tt-pin", 9, 1}, {"tt-pout", 10, 2}});
+        putDocumentTransactionTypes();
         putCashAccount();
-    }
-
-    Device deviceNamed(const QString& name)
-    {
-        return Device{folders.root() + QStringLiteral("/device-") + name,
-                      server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE-") + name})};
     }
 
     // Two fresh devices holding the reference data, the cash account, a party and an item made on

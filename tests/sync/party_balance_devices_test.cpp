@@ -42,12 +42,6 @@ protected:
         reply->deleteLater();
     }
 
-    Device deviceNamed(const QString& name)
-    {
-        return Device{folders.root() + QStringLiteral("/device-") + name,
-                      server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE-") + name})};
-    }
-
     static std::optional<Json> partyIn(const Json& parties, const QString& id)
     {
         for (const auto& p : parties)

@@ -3,6 +3,7 @@
 #include "list_documents_command.h"
 #include "cheque_commands.h"
 #include "payment_commands.h"
+#include "batch_rows_command.h"
 #include "admin_commands.h"
 #include "company_commands.h"
 #include "editor_lines_command.h"
@@ -431,6 +432,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await resolveConflict(std::move(command));
     if (isDocumentCommand(name))
         co_return co_await runDocumentCommand(std::move(command));
+    if (batch_rows_command::handles(name))
+        co_return batch_rows_command::run(command);
     if (payment_commands::handles(name)) {
         requireTheUsersFile();
         auto task = payment_commands::run(std::move(command));
@@ -483,6 +486,7 @@ QString deviceCommandUsage()
                           "  list-parties                       the company's live parties\n"
                           "  add-item <name> [--price P]        create a product, send it or queue it\n"
                           "  list-items                         the company's live items\n"
+                          "  list-batches <item id>             the item's batches (removed ones too) and its stock per warehouse\n"
                           "  pull                               the company-data pull\n"
                           "  replay                             one replay of the sync queue\n"
                           "  queue-size                         the rows waiting in the sync queue\n"

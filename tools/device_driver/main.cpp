@@ -172,8 +172,11 @@ int main(int argc, char** argv)
     const QCommandLineOption userTypeOption(QStringLiteral("user-type"),
                                             QStringLiteral("Stores the session's user with this type (admin: the owner), as a sign-in does."),
                                             QStringLiteral("type"));
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+                                            QStringLiteral("The session's language (en, hi, gu, mr), as the language screen stores it."),
+                                            QStringLiteral("code"));
     parser.addOptions({folderOption, tokenOption, companyOption, userOption, companyNameOption, offlineOption, onlineOption,
-                       mobileOption, priceOption, userTypeOption});
+                       mobileOption, priceOption, userTypeOption, languageOption});
     parser.addOptions(report_runner::commandOptions());
     parser.addOptions(import_commands::commandOptions());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run, then its arguments."));
@@ -257,6 +260,8 @@ int main(int argc, char** argv)
         if (!token.isEmpty())
             SessionManager::saveSession(token, parser.value(companyOption), parser.value(userOption),
                                         parser.value(companyNameOption));
+        if (parser.isSet(languageOption))
+            SessionManager::saveLocale(parser.value(languageOption));
         if (parser.isSet(userTypeOption)) {
             // A sign-in stores the company with its user.
             auto companies = getIt().get<CompanyRepository>();

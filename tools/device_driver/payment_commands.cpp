@@ -93,7 +93,9 @@ QCoro::Task<Json> run(DeviceCommand command)
         Json lines = Json::array();
         for (const auto& line : getIt().get<TransactionPaymentRepository>()->listByTransaction(id))
             lines.push_back(line.toJson());
-        co_return Json{{"ok", true}, {"payment", stored->toJson()}, {"lines", lines}};
+        Json payment = stored->toJson();
+        payment["version"] = getIt().get<TransactionRepository>()->versionOf(id);
+        co_return Json{{"ok", true}, {"payment", payment}, {"lines", lines}};
     }
     if (command.name == QLatin1String("edit-payment")) {
         const PaymentForm form = formOf(command.arguments.value(1));
@@ -115,7 +117,7 @@ QString usage()
         "                                      \"links\": [{\"transactionId\", \"amount\"}]}\n"
         "  edit-payment <id> '<json>'         store the description over the stored payment\n"
         "  delete-payment <id>                delete a payment and undo its effects\n"
-        "  show-payment <id>                  the stored payment and its live payment lines\n");
+        "  show-payment <id>                  the stored payment (with its version) and its live payment lines\n");
 }
 
 } // namespace payment_commands

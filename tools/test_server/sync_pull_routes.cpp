@@ -127,14 +127,16 @@ ServerReply resolveRoute(TestServer& server, const ServerRequest& request)
     const QString word = text(member(bodyOf(request), "resolution"));
     if (word != QLatin1String("server") && word != QLatin1String("client"))
         return ServerReply::failure(422, QStringLiteral("Unknown resolution"));
-    QString entityType = text(member(conflict->data, "entity_type"));
-    const QString type = entityType == QLatin1String("product") ? QStringLiteral("item") : entityType;
+    const QString entityType = text(member(conflict->data, "entity_type"));
+    const Resource* resource = resourceOfConflict(entityType);
+    const QString type = resource ? QString::fromLatin1(resource->type) : entityType;
     const QString entityId = text(member(conflict->data, "entity_id"));
     auto stored = store.record(type, entityId);
     if (stored && stored->companyId != request.auth->companyId)
         return otherCompany();
     qint64 version = stored ? stored->version : versionOf(member(conflict->data, "server_version")).value_or(1);
-    ordered_json winner = stored ? stored->data : member(conflict->data, "server_data");
+    const ordered_json held = stored ? stored->data : member(conflict->data, "server_data");
+    ordered_json winner = held;
     if (word == QLatin1String("client")) {
         // The device's copy as it sends it now (it may have changed since the conflict arose);
         // the copy kept with the conflict only when the device sends none.
@@ -166,11 +168,16 @@ ServerReply resolveRoute(TestServer& server, const ServerRequest& request)
         // The device's copy wins whole: a document's movements, books and party balance that its
         // body carries become the server's with it, as when the body is accepted.
         store.transaction([&] {
+            // What the server's copy held and the winner no longer does goes first, as an edit
+            // would take it away.
+            dropWhatTheWinnerLacks(server, type, held, mine, *request.auth);
             store.putRecord(r);
-            if (const Resource* res = resourceOfType(type))
-                storeBodyParts(server, *res, mine, *request.auth);
+            if (resource)
+                storeBodyParts(server, *resource, mine, *request.auth);
         });
     }
+    // The winner whole: with its parts as the server now holds them.
+    winner = withCurrentParts(server, type, winner, held, *request.auth);
     winner["version"] = version;
     conflict->data["status"] = (QStringLiteral("resolved_") + word).toStdString();
     store.putRecord(*conflict);

@@ -65,7 +65,7 @@ bool onlyItsBalanceMoved(const Resource& res, const ordered_json& record, const 
 // the client's version is not above the stored one (also when the stored record is deleted). A
 // resend of exactly what is held (same version and content) is taken again and records no
 // conflict; a body of a record deleted before this server ever held it live changes nothing.
-ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json record, const AuthContext& auth)
+ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json record, const AuthContext& auth, bool* passedOver = nullptr)
 {
     ServerStore& store = server.store();
     if (auto refused = checkRecord(record, auth))
@@ -84,6 +84,14 @@ ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json re
         resent["version"] = *clientVersion;
         if (sameContent(resent, stored->data))
             return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"id", id.toStdString()}, {"version", stored->version}});
+    }
+    if (res.conflictType && stored && clientVersion && *clientVersion <= stored->version && onlyLinksMoved(res, record, stored->data)) {
+        // A document a payment's link moved on another device too: the link travels in the
+        // payment's own body, which meets the conflict if there is one; the document has none,
+        // and nothing of this body is stored.
+        if (passedOver)
+            *passedOver = true;
+        return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"id", id.toStdString()}, {"version", stored->version}});
     }
     if (res.conflictType && stored && clientVersion && *clientVersion <= stored->version && onlyItsBalanceMoved(res, record, stored->data))
         // The party of a document another device also moved: its balance is the documents' to
@@ -125,10 +133,9 @@ ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json re
     return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"id", id.toStdString()}, {"version", version}});
 }
 
-// Stores a record that came inside another one's body under its own type, so that pulls bring
-// it. With `merge`, the given members are laid over the stored copy (a body may carry only the
-// members that changed); a partial record without a stored copy is then skipped.
-void putPart(TestServer& server, const char* type, const ordered_json& rec, const AuthContext& auth, bool merge = false)
+} // namespace
+
+void sync_support::putPart(TestServer& server, const char* type, const ordered_json& rec, const AuthContext& auth, bool merge)
 {
     if (!rec.is_object() || text(member(rec, "id")).isEmpty())
         return;
@@ -155,6 +162,8 @@ void putPart(TestServer& server, const char* type, const ordered_json& rec, cons
         r.deletedAt = text(deleted);
     server.store().putRecord(r);
 }
+
+namespace {
 
 ordered_json listOf(const ordered_json& body, const char* key)
 {
@@ -213,13 +222,15 @@ void storeStockPartsNow(TestServer& server, const ordered_json& body, const Auth
         putPart(server, "batch", b, auth, !member(b, "batch_number").is_string());
 }
 
-double inPaise(double amount)
+} // namespace
+
+double sync_support::inPaise(double amount)
 {
     return std::round(amount * 100.0) / 100.0;
 }
 
 // What a link half holds of its payment: nothing once it is deleted.
-double linkedAmount(const ordered_json& half)
+double sync_support::linkedAmount(const ordered_json& half)
 {
     if (!member(half, "deleted_at").is_null())
         return 0.0;
@@ -229,7 +240,8 @@ double linkedAmount(const ordered_json& half)
 
 // The documents' ledger transactions that links drew on: each balance moves by what the body
 // changed on it, with the status that balance gives.
-void settleDrawn(TestServer& server, const std::map<QString, double>& drawn, const ordered_json& updatedAt, const AuthContext& auth)
+void sync_support::settleDrawn(TestServer& server, const std::map<QString, double>& drawn, const ordered_json& updatedAt,
+                               const AuthContext& auth)
 {
     ServerStore& store = server.store();
     for (const auto& [id, change] : drawn) {
@@ -247,8 +259,22 @@ void settleDrawn(TestServer& server, const std::map<QString, double>& drawn, con
                 ordered_json{{"id", id.toStdString()}, {"balance_amount", left}, {"payment_status", status},
                              {"updated_at", updatedAt}},
                 auth, true);
+        // A document's header shows the same balance; laid over without a new version, as the
+        // document's own body would carry it.
+        for (const char* type : {"sale", "purchase"}) {
+            const QString documentId = text(member(held->data, (std::string(type) + "_id").c_str()));
+            if (documentId.isEmpty())
+                continue;
+            auto document = store.record(QString::fromLatin1(type), documentId);
+            if (!document || document->companyId != auth.companyId || document->deletedAt)
+                continue;
+            document->data["balance_amount"] = left;
+            store.putRecord(*document);
+        }
     }
 }
+
+namespace {
 
 // By how much each payment line of type 4 of `lines` that lies on another ledger transaction than
 // `own` changes what is drawn on that transaction (a line stored before counts only its change).
@@ -492,8 +518,9 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
     ServerReply answer;
     // A document or stock change and all that its body carries are stored in one commit.
     server.store().transaction([&] {
-        answer = storeRecord(server, res, record, *request.auth);
-        if (answer.status == 200)
+        bool passedOver = false;
+        answer = storeRecord(server, res, record, *request.auth, &passedOver);
+        if (answer.status == 200 && !passedOver)
             storeBodyPartsNow(server, res, body, *request.auth);
     });
     // A role's grants are pulled as records of their own, so a staff member's device learns its rights.
@@ -583,7 +610,7 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     // The deletion is a new version of the record: the one the device gave it when that is higher,
     // so the device that deleted it and the server hold the same version afterwards.
     const ordered_json deletedRecord = res.wrapKey && member(body, res.wrapKey).is_object() ? member(body, res.wrapKey) : body;
-    if (!devicesKeepVersionOne(stored->type))
+    if (res.conflictType || !devicesKeepVersionOne(stored->type))
         stored->version = std::max<qint64>(stored->version + 1, versionOf(member(deletedRecord, "version")).value_or(0));
     stored->data["version"] = stored->version;
     // What the deletion removes (movements, payment lines, account entries), the stock it leaves

@@ -19,7 +19,7 @@ const Resource kResources[] = {
     {"/parties", "party", "party", "partyUpdated", "party"},
     {"/purchases", "purchase", nullptr, "purchaseUpdated", "purchase"},
     {"/sales", "sale", nullptr, "saleUpdated", "sale"},
-    {"/payments", "transaction", nullptr, "transactionUpdated", nullptr},
+    {"/payments", "transaction", nullptr, "transactionUpdated", "payment"},
     {"/cheques", "cheque", "cheque", "chequeUpdated", nullptr},
     {"/accounts", "account", "account", "accountUpdated", "account"},
     {"/companies", "company", nullptr, nullptr, nullptr},
@@ -107,6 +107,14 @@ const Resource* resourceOfType(const QString& type)
         if (type == QLatin1String(res.type))
             return &res;
     return nullptr;
+}
+
+const Resource* resourceOfConflict(const QString& conflictType)
+{
+    for (const auto& res : kResources)
+        if (res.conflictType && conflictType == QLatin1String(res.conflictType))
+            return &res;
+    return resourceOfType(conflictType);
 }
 
 bool devicesKeepVersionOne(const QString& type)

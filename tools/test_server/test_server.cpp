@@ -218,7 +218,10 @@ ServerReply TestServer::dispatch(ServerRequest& request)
         if (request.jsonInvalid)
             return ServerReply::failure(400, QStringLiteral("The request body is not valid JSON."));
         request.params = params;
-        return route.handler(request);
+        ServerReply reply = route.handler(request);
+        if (m_replyFilter)
+            m_replyFilter(request, reply);
+        return reply;
     }
     // Only the caller who may use the API learns which paths exist.
     if ((!pathKnown || pathNeedsAuth) && !request.auth)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,11 @@ public:
     void setAccountDeletionRefusal(std::optional<QString> message) { m_deletionRefusal = std::move(message); }
     const std::optional<QString>& accountDeletionRefusal() const { return m_deletionRefusal; }
 
+    // A proxy in front of the routes, for tests: sees each answer of a route after the route has
+    // done its work, and may change it before it is sent (null an id, lose an answer).
+    using ReplyFilter = std::function<void(const ServerRequest& request, ServerReply& reply)>;
+    void setReplyFilter(ReplyFilter filter) { m_replyFilter = std::move(filter); }
+
     QList<RecordedRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
@@ -90,6 +96,7 @@ private:
     QHash<QString, QString> m_lastOtps;
     std::chrono::seconds m_otpLifetime{600};
     std::optional<QString> m_deletionRefusal;
+    ReplyFilter m_replyFilter;
     quint16 m_port = 0;
 };
 

@@ -158,6 +158,8 @@ std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& trans
     for (const auto& d : moved.documents)
         if (d.id != txn->id)
             settled.push_back(d);
+    // The cheque's change is a change of its payment: the body goes at the payment's next version.
+    m_transactions->raiseVersion(transactionId);
     return money_handoff::stagePayment(QStringLiteral("payment"), *txn, list, OrderedJson::array(), moved.party,
                                        QStringLiteral("[ChequeCubit] _syncChequePayment"), settled);
 }
@@ -180,7 +182,8 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
         document.paymentStatus = money::paymentStatusFor(document.amount, document.balanceAmount);
         document.updatedAt = now;
         document.isSynced = false;
-        DocumentLedger::storeMovedBalance(document);
+        // A payment's cheque moves the documents its links settle: the payment's body carries them.
+        DocumentLedger::storeMovedBalance(document, document.id == txn->id ? std::nullopt : txn->id);
         moved.documents.push_back(document);
     };
     double amount = cheque.amount;

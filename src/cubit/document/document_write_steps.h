@@ -72,6 +72,32 @@ std::vector<BatchModel> batchesOfPicks(const std::vector<Pick>& picks)
     return batchesOf(ids);
 }
 
+// What an edit's body carries of the batch rows (a sale's picks, a purchase's batch rows) it undid
+// and wrote again: after the rows it wrote, the undone ones it did not write again, as removed (a
+// pull or a settled conflict then drops them everywhere); and the batches after, with those only
+// the undone rows moved as the undo left them, so that a batch no row holds any more reaches the
+// server with what it has left. `written` the rows written, `undone` the rows the undo removed,
+// `after` the batches the written rows moved (none when not known: read from the rows then),
+// `undoneBatches` those the undo moved. `sameRow` tells a written row that takes an undone one's place.
+template <typename Row, typename SameRow>
+std::optional<std::vector<BatchModel>> keepUndoneRows(std::vector<Row>& written, const std::vector<Row>& undone,
+                                                      std::optional<std::vector<BatchModel>> after,
+                                                      const std::optional<std::vector<BatchModel>>& undoneBatches, SameRow sameRow)
+{
+    const std::size_t writtenCount = written.size();
+    for (const Row& gone : undone)
+        if (std::none_of(written.begin(), written.begin() + std::ptrdiff_t(writtenCount), [&](const Row& r) { return sameRow(r, gone); }))
+            written.push_back(gone);
+    if (!undoneBatches || undoneBatches->empty())
+        return after;
+    if (!after)
+        after = batchesOfPicks(std::vector<Row>(written.begin(), written.begin() + std::ptrdiff_t(writtenCount)));
+    for (const BatchModel& b : *undoneBatches)
+        if (std::none_of(after->begin(), after->end(), [&](const BatchModel& a) { return a.id == b.id; }))
+            after->push_back(b);
+    return after;
+}
+
 template <typename Line>
 std::vector<QString> itemIdsOf(const std::vector<Line>& lines)
 {

@@ -266,8 +266,9 @@ StagedRecord ExpenseCubit::stageRecurring(const ExpenseModel& model, bool deleti
     if (deletion) {
         OrderedJson body = OrderedJson::object();
         body["recurring_expense"] = buildRecurringExpensePayload(model);
-        const auto synced = [id](std::optional<qint64>) {
+        const auto synced = [id](std::optional<qint64> version) {
             loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] markSynced recurring expense deletion id: ") + id);
+            getIt().get<RecurringExpenseRepository>()->applySyncSuccess(id, version);
         };
         return stageRecord(body, QStringLiteral("/recurring-expenses/sync-delete"), QStringLiteral("recurring_expense_delete"), id,
                            synced);
@@ -423,8 +424,10 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
                         e.erase(key);
                 body["account_transactions"] = OrderedJson::array({e});
             }
-            const auto synced = [expenseId](std::optional<qint64>) {
+            const auto synced = [expenseId](std::optional<qint64> version) {
                 loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] markSynced expense deletion id: ") + expenseId);
+                // The deletion is a version of its own: held here as the server holds it.
+                getIt().get<ExpenseRepository>()->applySyncSuccess(expenseId, version);
             };
             staged.push_back(
                 stageRecord(body, QStringLiteral("/expenses/sync-delete"), QStringLiteral("expense_delete"), expenseId, synced));

@@ -491,7 +491,9 @@ QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
             repo<StockTransactionRepository>()->deleteByItemId(itemId);
             OrderedJson body = OrderedJson::object();
             body["id"] = itemId.toStdString();
-            staged.push_back(stageRecord(body, QStringLiteral("/products/sync-delete"), QStringLiteral("item_delete"), itemId));
+            // The deletion is a version of its own: held here as the server holds it.
+            staged.push_back(stageRecord(body, QStringLiteral("/products/sync-delete"), QStringLiteral("item_delete"), itemId,
+                                         [itemId](std::optional<qint64> version) { repo<ItemRepository>()->applySyncSuccess(itemId, version); }));
             if (stored) {
                 ItemModel gone = *stored;
                 gone.deletedAt = gone.updatedAt = QDateTime::currentDateTime();

@@ -1,9 +1,9 @@
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 
+#include "cubit/master_data_sync/pulled_record_rules.h"
+
 #include "api/api_client.h"
 #include "api/api_response.h"
-#include "db/disk_full.h"
-#include "generated/app_localizations.h"
 #include "models/json_rules.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
@@ -69,22 +69,6 @@ public:
     }
 };
 
-// "N received records could not be stored." in the session's language, with the full disk named
-// when that was the cause.
-QString notStoredText(int count, bool diskFull)
-{
-    QString language = QStringLiteral("en");
-    try {
-        language = SessionManager::getLocale().value_or(language);
-    } catch (const std::exception&) {
-        // English then.
-    }
-    if (!AppLocalizations::isSupported(language))
-        language = QStringLiteral("en");
-    const auto texts = lookupAppLocalizations(language);
-    return texts->format(diskFull ? "pullRecordsNotStoredDiskFull" : "pullRecordsNotStored", {QString::number(count)});
-}
-
 QString defaultImageMember(const QString& key)
 {
     if (key == QLatin1String("companies"))
@@ -98,6 +82,14 @@ QCoro::Task<SyncJson> postPull(QString path, SyncJson body)
 {
     auto api = getIt().get<ApiClient>();
     const HttpResponse response = co_await api->post(path, body);
+    // No answer at all is not the server's refusal: the connection is the cause.
+    if (!response.hasAnswer()) {
+        loggerDavuveZaz().error(QStringLiteral("[MasterDataSync] No answer to ") + path + QStringLiteral(": ") + response.transportError);
+        const QString language = pulled_records::sessionLanguage();
+        throw std::runtime_error((response.tooLarge ? pulled_records::answerTooLargeText(language, ApiClient::answerLimitFor(path))
+                                                    : pulled_records::connectionLostText(language))
+                                     .toStdString());
+    }
     if (response.statusCode != 200)
         throw SyncRefused();
     const ApiResponse envelope = ApiResponse::fromBody(response.body);
@@ -113,6 +105,10 @@ QCoro::Task<void> storeOne(const PullListHandler& handler, const QString& imageM
 {
     if (!record.is_object())
         throw std::runtime_error("A record of " + handler.key.toStdString() + " is not an object");
+    // Every list alike: a record without a usable id would be stored as a record of its own
+    // beside the real one; one with an oversized field holds nothing this program could keep.
+    if (const auto refusal = pulled_records::refusalOf(record))
+        throw pulled_records::RefusedRecord(handler.key, *refusal);
     if (!handler.queueTypes.isEmpty()) {
         const auto id = SyncHelper::pluckId(record, QStringLiteral("id"));
         if (id && SyncHelper::hasUnsentChanges(handler.queueTypes, *id)) {
@@ -177,10 +173,8 @@ QCoro::Task<void> MasterDataSyncCubit::storeList(PullListHandler handler, SyncJs
                 const QString id = element.is_object() ? SyncHelper::pluckId(element, QStringLiteral("id")).value_or(QString()) : QString();
                 loggerDavuveZaz().error(QStringLiteral("Error syncing ") + handler.key + QStringLiteral(" record ") + id.left(64)
                                         + QStringLiteral(": ") + failureText(e));
-                if (skipped) {
-                    ++skipped->count;
-                    skipped->diskFull = skipped->diskFull || db::isDiskFull(e);
-                }
+                if (skipped)
+                    skipped->add(handler.key, e);
             }
         }
     }
@@ -210,7 +204,7 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterDataForSyncQueue()
         emitState(MasterDataSyncSuccess{});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error Master Sync:") + failureText(e));
-        emitState(MasterDataSyncFailure{failureText(e)});
+        emitState(MasterDataSyncFailure{pulled_records::userText(e)});
     }
 }
 
@@ -235,8 +229,8 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterData()
         PullSkips skipped;
         for (const auto& handler : CompanyPullRegistry::instance().ordered())
             co_await storeList(handler, data, &skipped);
-        if (skipped.count > 0)
-            throw std::runtime_error(notStoredText(skipped.count, skipped.diskFull).toStdString());
+        if (skipped.count() > 0)
+            throw std::runtime_error(pulled_records::failureText(skipped, pulled_records::sessionLanguage()).toStdString());
 
         if (auto it = data.find("last_update"); it != data.end() && !it->is_null()) {
             if (!it->is_string())

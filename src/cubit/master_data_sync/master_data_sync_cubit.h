@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "cubit/master_data_sync/pulled_record_rules.h"
 #include "sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
@@ -52,10 +53,8 @@ public:
     // handler throws for unguarded lists, and std::runtime_error for a required value that is
     // missing or a value of the wrong kind.
     // With `skipped`, a record that cannot be stored is logged and skipped in every list (guarded
-    // or not) and counted there; the caller then reports the pull as failed.
-    struct PullSkips {
-        int count = 0;
-        bool diskFull = false; // a record failed on a full disk
-    };
+    // or not) and counted there with its list and cause; the caller then reports the pull as failed.
+    // Without it, a refused record (pulled_records::refusalOf) fails the pull as any error does.
+    using PullSkips = pulled_records::PullFailures;
     static QCoro::Task<void> storeList(PullListHandler handler, SyncJson data, PullSkips* skipped = nullptr);
 };

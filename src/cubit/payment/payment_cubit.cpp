@@ -174,11 +174,11 @@ void PaymentCubit::applyLinks(const QString& paymentId, const OrderedJson& links
         document->balanceAmount -= amount;
         document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
         document->updatedAt = now;
-        DocumentLedger::storeMovedBalance(*document);
+        DocumentLedger::storeMovedBalance(*document, paymentId);
     }
 }
 
-void PaymentCubit::restoreDocument(const QString& documentId, double amount, const QDateTime& now,
+void PaymentCubit::restoreDocument(const QString& paymentId, const QString& documentId, double amount, const QDateTime& now,
                                    std::vector<TransactionModel>* updated)
 {
     if (documentId.isEmpty())
@@ -190,7 +190,7 @@ void PaymentCubit::restoreDocument(const QString& documentId, double amount, con
     document->balanceAmount = old + amount;
     document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
     document->updatedAt = now;
-    DocumentLedger::storeMovedBalance(*document);
+    DocumentLedger::storeMovedBalance(*document, paymentId);
     if (updated)
         updated->push_back(*document);
     loggerDavuveZaz().info(QStringLiteral("[Payment] Reversed linked transaction %1: old balance: %2, new balance: %3")

@@ -82,7 +82,7 @@ private:
     // `lineStatus` marks the written lines: 1 while the money waits for a cheque, else 2.
     void applyLinks(const QString& paymentId, const OrderedJson& links, const PaymentForm& form, const QDateTime& date,
                     const QDateTime& now, qint64 lineStatus, std::vector<TransactionPaymentModel>& written);
-    void restoreDocument(const QString& documentId, double amount, const QDateTime& now,
+    void restoreDocument(const QString& paymentId, const QString& documentId, double amount, const QDateTime& now,
                          std::vector<TransactionModel>* updated = nullptr);
     AccountTransactionModel accountEntry(const TransactionModel& payment, const PaymentForm& form, const QDateTime& date,
                                          const QDateTime& now) const;

@@ -72,13 +72,15 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             updated.updatedAt = now;
             updated.isSynced = false;
             m_transactions->upsert(updated);
+            // A change of the payment: another device's edit of the same version is a conflict.
+            m_transactions->raiseVersion(paymentId);
 
             // Undo the old links, then apply the new ones against the restored balances. The links of a
             // bounced cheque paid nothing, so they give nothing back.
             const bool linksBounced = DocumentLedger::isBouncedPayment(paymentId);
             for (const auto& line : m_lines->listByPaymentTransactionId(paymentId)) {
                 if (!linksBounced)
-                    restoreDocument(line.transactionId, line.amount, now);
+                    restoreDocument(paymentId, line.transactionId, line.amount, now);
                 if (line.id)
                     m_lines->softDelete(*line.id);
             }
@@ -167,7 +169,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             // The new links of a cheque that stays bounced pay nothing either.
             if (staysBounced)
                 for (const auto& link : form.links)
-                    restoreDocument(payment_form_rows::jsonText(link, "transactionId"), payment_form_rows::jsonAmount(link, "amount"), now);
+                    restoreDocument(paymentId, payment_form_rows::jsonText(link, "transactionId"), payment_form_rows::jsonAmount(link, "amount"), now);
             const double before = wasBounced ? 0.0 : stored->amount;
             const double after = staysBounced ? 0.0 : form.amount;
             const qint64 forward = code(form.paymentType == PaymentDirection::paymentIn ? BalanceDirection::toPay : BalanceDirection::toReceive);
@@ -184,12 +186,10 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                 if (std::abs(difference) > money::kAmountEpsilon / 10)
                     party = m_parties->updateBalance(form.partyId, difference > 0 ? forward : back, std::abs(difference));
             }
-            std::vector<TransactionPaymentModel> mainOnly;
-            if (main)
-                if (auto fresh = main->id ? m_lines->getById(*main->id) : std::nullopt)
-                    mainOnly.push_back(*fresh);
-            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment_update"), updated, mainOnly, form.links, party,
-                                                         QStringLiteral("[Payment] PaymentCubit _trySyncUpdate")));
+            // The payment's whole set of lines: its main line, both halves of each link, and the
+            // halves the edit took away, as removed (the server drops them with it).
+            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment_update"), updated, m_lines->linesOfPayment(paymentId),
+                                                         form.links, party, QStringLiteral("[Payment] PaymentCubit _trySyncUpdate")));
             ActivityLogger::log(QStringLiteral("update"), paymentId, QStringLiteral("payment"), updated.toJson(), stored->toJson());
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success updatePayment"));
@@ -231,7 +231,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
             std::vector<TransactionModel> documents;
             if (!linksBounced)
                 for (const auto& line : linked)
-                    restoreDocument(line.transactionId, line.amount, now, &documents);
+                    restoreDocument(paymentId, line.transactionId, line.amount, now, &documents);
             std::vector<TransactionPaymentModel> deletedLinks;
             for (const std::vector<TransactionPaymentModel>* list : {&linked, static_cast<const std::vector<TransactionPaymentModel>*>(&own)})
                 for (const auto& line : *list) {
@@ -266,6 +266,8 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
 
             SyncJson body = PaymentRequest::buildPayload(entries, mainLines, *payment, OrderedJson::array(), party);
             body["deleted_at"] = deletedAt.toString(Qt::ISODateWithMs).toStdString();
+            // A deletion is a change of the payment too: the server holds it at this version.
+            body["version"] = m_transactions->raiseVersion(paymentId);
             if (!documents.empty())
                 body["updated_linked_transactions"] = money_handoff::settledDocuments(documents, deletedAt);
             if (!deletedLinks.empty()) {
@@ -280,8 +282,9 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                 body["deleted_linked_payments"] = list;
             }
             loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete payload:") + SyncHelper::logText(body));
-            const auto synced = [](std::optional<qint64>) {
+            const auto synced = [paymentId](std::optional<qint64> version) {
                 loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced"));
+                getIt().get<TransactionRepository>()->applySyncSuccess(paymentId, version);
             };
             staged.insert(staged.begin(),
                           stageRecord(body, QStringLiteral("/payments/sync-delete"), QStringLiteral("payment_delete"), paymentId, synced));

@@ -153,8 +153,11 @@ StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QS
             .recordId = id,
             .onAccepted =
                 [=](std::optional<qint64> version) {
-                    if (deletion)
+                    if (deletion) {
+                        // The deletion is a version of its own: held here as the server holds it.
+                        repo<PurchaseRepository>()->applySyncSuccess(id, version);
                         return;
+                    }
                     loggerDavuveZaz().info(QStringLiteral("[Purchase] markSynced purchase order id: ") + id);
                     repo<PurchaseRepository>()->applySyncSuccess(id, version);
                     for (const auto& m : movementIds)
@@ -297,11 +300,13 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         PurchaseParts parts;
         parts.purchase = header;
         parts.lines = writeLinesOver(prepared, purchaseId, now);
-        stock.undoPurchaseRows(purchaseId, stored->type);
+        const auto undone = stock.undoPurchaseRows(purchaseId, stored->type);
+        const auto undoneBatches = stock.takeUndoneBatches();
         const auto liveBatches = storeBatchDetails(batchSelections, header, now);
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr);
-        // The body carries the batches as the rows left them, when the rows know them.
-        parts.batchesAfter = stock.takePickedBatches();
+        // The body carries the batches as the rows left them, the replaced rows as removed.
+        parts.batchesAfter = keepUndoneRows(parts.rows, undone, stock.takePickedBatches(), undoneBatches,
+                                            [](const PurchaseItemBatchModel& a, const PurchaseItemBatchModel& b) { return a.id == b.id; });
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, edit.userId, payments, prepared);
         save.narration = narrationOf(header);

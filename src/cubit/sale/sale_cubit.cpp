@@ -294,11 +294,15 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
         parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
         if (!quotation) {
             if (batchSelections) {
-                stock.undoSalePicks(saleId, stored->type);
+                const auto undone = stock.undoSalePicks(saleId, stored->type);
+                const auto undoneBatches = stock.takeUndoneBatches();
                 parts.picks = batchSelections->empty() ? std::vector<SaleItemBatchModel>{}
                                                        : stock.persistSalePicks(*batchSelections, prepared, now, header);
-                // The body carries the picked batches as the new picks left them.
-                parts.batchesAfter = stock.takePickedBatches();
+                // The body carries the picked batches as the new picks left them, the replaced picks as removed.
+                parts.batchesAfter = keepUndoneRows(*parts.picks, undone, stock.takePickedBatches(), undoneBatches,
+                                                    [](const SaleItemBatchModel& a, const SaleItemBatchModel& b) {
+                                                        return a.saleItemId == b.saleItemId && a.batchId == b.batchId;
+                                                    });
             }
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
             auto save = ledgerSave(header, header.customerId, money, edit.userId, payments, prepared);
@@ -415,8 +419,10 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                                           .endpoint = QStringLiteral("/sales/sync-delete"),
                                           .queueType = QStringLiteral("sale_order_delete"),
                                           .recordId = id,
-                                          .onAccepted = [id](std::optional<qint64>) {
+                                          .onAccepted = [id](std::optional<qint64> version) {
                                               loggerDavuveZaz().info(QStringLiteral("[Sale] markSynced sale order delete id: ") + id);
+                                              // The deletion is a version of its own: held here as the server holds it.
+                                              repo<SaleRepository>()->applySyncSuccess(id, version);
                                           }});
         document_activity::record(QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());
     };

@@ -105,6 +105,25 @@ std::optional<TransactionPaymentModel> TransactionPaymentRepository::getById(con
     return record_reads::one(m_db->select(tp).where(tp.id().equals(id) && tp.deletedAt().isNull()), map);
 }
 
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::unsentRemovals(const QString& transactionId)
+{
+    auto& tp = m_db->transactionPayments();
+    return record_reads::all(
+        m_db->select(tp).where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNotNull() && tp.isSynced().equals(false)), map);
+}
+
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::linesOfPayment(const QString& paymentId)
+{
+    auto& tp = m_db->transactionPayments();
+    const db::Expr held = tp.deletedAt().isNull() || tp.isSynced().equals(false);
+    std::vector<TransactionPaymentModel> out =
+        record_reads::all(m_db->select(tp).where(tp.transactionId().equals(paymentId) && held), map);
+    for (auto& half : record_reads::all(m_db->select(tp).where(tp.paymentTransactionId().equals(paymentId) && tp.paymentType().equals(4) && held), map))
+        if (half.transactionId != paymentId)
+            out.push_back(std::move(half));
+    return out;
+}
+
 std::optional<TransactionPaymentModel> TransactionPaymentRepository::getMainPaymentByTransactionId(const QString& transactionId)
 {
     auto& tp = m_db->transactionPayments();

@@ -34,6 +34,13 @@ public:
     std::vector<TransactionPaymentModel> getByPurchaseId(const QString& purchaseId, bool isNotInternalTransfer = false,
                                                          bool isOnlyInternalTransfer = false);
     std::optional<TransactionPaymentModel> getById(const QString& id);
+    // The lines of the transaction this device removed and the server has not taken yet: what a
+    // body of the transaction carries as removed.
+    std::vector<TransactionPaymentModel> unsentRemovals(const QString& transactionId);
+    // A payment's whole set of lines as its body carries it: its own lines (cash, cheque or bank,
+    // and its halves of each link), the halves of its links on the documents they settle, and the
+    // lines of both kinds removed and not taken by the server yet.
+    std::vector<TransactionPaymentModel> linesOfPayment(const QString& paymentId);
     // The live line that is not an internal link; throws when there are several.
     std::optional<TransactionPaymentModel> getMainPaymentByTransactionId(const QString& transactionId);
     // The transactions among `transactionIds` with a live cheque line still pending (status 1) whose

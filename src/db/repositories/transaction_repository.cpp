@@ -200,3 +200,39 @@ void TransactionRepository::markSynced(const QString& id)
 {
     sync_marks::markSynced(*m_db, m_db->transactions(), id);
 }
+
+qint64 TransactionRepository::versionOf(const QString& id)
+{
+    auto& t = m_db->transactions();
+    const auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull();
+    return row ? row->version : 1;
+}
+
+qint64 TransactionRepository::raiseVersion(const QString& id)
+{
+    const qint64 next = versionOf(id) + 1;
+    auto& t = m_db->transactions();
+    TransactionsCompanion c;
+    c.version = next;
+    c.isSynced = false;
+    m_db->update(t, c, t.id().equals(id));
+    return next;
+}
+
+void TransactionRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
+{
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(*m_db, m_db->transactions(), id, version);
+}
+
+void TransactionRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    sync_marks::setConflictState<sync_marks::Stamp::Keep>(*m_db, m_db->transactions(), id, hasConflict);
+}
+
+void TransactionRepository::takeVersion(const QString& id, qint64 version)
+{
+    auto& t = m_db->transactions();
+    TransactionsCompanion c;
+    c.version = version;
+    m_db->update(t, c, t.id().equals(id) && t.version().isSmallerThan(version));
+}

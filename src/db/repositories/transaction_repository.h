@@ -72,6 +72,17 @@ public:
     std::optional<TransactionModel> getOpeningBalanceByParty(const QString& partyId, bool includeDeleted = false);
     // The sync mark of a ledger transaction accepted by the server.
     void markSynced(const QString& id);
+    // A payment's own version: a payment's edit and deletion raise it, the server answers with
+    // its own and compares it with another device's (documents' ledger rows keep version 1: they
+    // travel in their document's body). The stored version, 1 for an unknown id.
+    qint64 versionOf(const QString& id);
+    // The stored version one higher; returns it.
+    qint64 raiseVersion(const QString& id);
+    // The server took the payment: synced, no conflict, its version when it gave one.
+    void applySyncSuccess(const QString& id, std::optional<qint64> version);
+    void setConflictState(const QString& id, bool hasConflict);
+    // A pulled copy's version, when it is above the stored one.
+    void takeVersion(const QString& id, qint64 version);
 
     // --- payment list (page from 1, 15 rows) ---
     std::vector<TransactionModel> getPaymentsPaginated(const PaymentListFilter& filter, int page);

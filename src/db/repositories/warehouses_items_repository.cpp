@@ -81,6 +81,17 @@ void WarehousesItemsRepository::upsert(const WarehousesItemsModel& m, bool updat
         insertWarehouseItem(m);
 }
 
+void WarehousesItemsRepository::takeServerRow(const WarehousesItemsModel& m)
+{
+    auto& t = m_db.warehousesItems();
+    upsert(m, false);
+    if (m.id.isEmpty() || m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull())
+        return;
+    WarehousesItemsCompanion c;
+    c.id = m.id;
+    m_db.update(t, c, t.itemId().equals(m.itemId) && t.warehouseId().equals(m.warehouseId));
+}
+
 std::optional<WarehousesItemsModel> WarehousesItemsRepository::refreshFromMovements(const QString& itemId, const QString& warehouseId,
                                                                                    bool keepWithoutMovements)
 {

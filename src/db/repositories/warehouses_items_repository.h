@@ -28,6 +28,10 @@ public:
     // Update of the pair's quantity (not synced, created_at and deleted_at kept); inserts when
     // missing unless updateOnly.
     void upsert(const WarehousesItemsModel& row, bool updateOnly = false);
+    // upsert for the server's copy of a stock row: the item's row in the warehouse also takes the
+    // server's id (a row this device made from its movements before the server's came has one of
+    // its own), unless another row holds that id already.
+    void takeServerRow(const WarehousesItemsModel& row);
     // Brings the pair's quantity in line with what its stock movements add up to, in one
     // transaction, and returns the pair's live row (created when missing). The movements are the
     // record of the stock: every writer of a movement (documents, adjustments, transfers, the

@@ -281,6 +281,36 @@ void takePicks(const Json& record, const typename S::Model& header, const std::o
     }
 }
 
+// The batches a settled copy carries, as the server holds them now (the winner's rows and those of
+// the copy it beat are both counted there): each stored as the server's, unless a body waiting in
+// the queue here carries the batch (its figure here is newer and goes with that body). A partial
+// batch (a sale body's quantity alone) changes only the quantity of the batch held here.
+void takeSettledBatches(const Json& record)
+{
+    const Json* listed = listAt(record, "batches");
+    if (!listed)
+        return;
+    auto batches = repo<BatchRepository>();
+    for (const auto& j : *listed) {
+        if (!j.is_object())
+            continue;
+        BatchModel batch = BatchModel::fromJson(j);
+        if (batch.id.isEmpty() || SyncHelper::batchInQueuedBody(batch.id))
+            continue;
+        const auto number = j.find("batch_number");
+        if (number == j.end() || !number->is_string()) {
+            auto held = batches->getById(batch.id);
+            if (!held)
+                continue;
+            held->quantity = batch.quantity;
+            held->deletedAt = batch.deletedAt;
+            batch = *held;
+        }
+        batch.isSynced = true;
+        batches->upsert(batch);
+    }
+}
+
 // The stock movements: a settled copy's own (by id, as the server holds them), else for a pulled
 // copy the movements of its live lines' items (the pull stores the server's movements in a list
 // of their own); a settled copy without movements has them made from its lines as the editor
@@ -464,6 +494,8 @@ void apply(const Json& record, std::optional<qint64> version, Origin origin)
     ItemCache items(QStringLiteral("[DocumentCopy]"));
     DocumentStock stock(items);
     takePicks<S>(record, header, before, origin, stock);
+    if (origin == Origin::Settled)
+        takeSettledBatches(record);
     takeMovements<S>(record, header, lines, origin, stock, now);
     if (origin == Origin::Pulled)
         return;
@@ -487,6 +519,16 @@ Json storedBody(const typename S::Model& header, const TransactionModel& txn, st
     in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(*txn.id);
     in.additionalCharges = S::charges(id);
     in.updatedParty = std::move(party);
+    // The stock rows of its items as they stand here: a copy that wins a conflict carries the
+    // stock it leaves, as the document's own save does.
+    if (header.type == DocumentType::bill || header.type == DocumentType::returnNote) {
+        std::vector<QString> itemIds;
+        for (const auto& line : in.items)
+            itemIds.push_back(line.productId);
+        ItemCache items(QStringLiteral("[DocumentCopy]"));
+        DocumentStock stock(items);
+        in.warehouseItemUpdates = stock.warehouseItemUpdates(itemIds, header.warehouseId);
+    }
     if (auto picks = S::storedPicks(id); !picks.empty()) {
         std::vector<QString> batchIds;
         for (const auto& p : picks)

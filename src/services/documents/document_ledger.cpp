@@ -338,11 +338,11 @@ TransactionModel DocumentLedger::moveBalance(const TransactionModel& stored, dou
     return t;
 }
 
-void DocumentLedger::storeMovedBalance(const TransactionModel& ledger)
+void DocumentLedger::storeMovedBalance(const TransactionModel& ledger, const std::optional<QString>& movedByPayment)
 {
     getIt().get<TransactionRepository>()->upsert(ledger);
     // The document's balance travels with the change that moved it.
-    document_resend::stageMovedDocument(ledger);
+    document_resend::stageMovedDocument(ledger, movedByPayment);
 }
 
 double DocumentLedger::paise(double amount)

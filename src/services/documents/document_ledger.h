@@ -112,7 +112,10 @@ public:
     // bounced), and when it is a sale's or a purchase's, that document's own open balance with it
     // (the bill lists, the due bills and the printed bill read it), the document queued whole at
     // its next version to go with the change (document_resend).
-    static void storeMovedBalance(const TransactionModel& ledger);
+    // `movedByPayment`: the payment whose change moved the balance (its link halves are the only
+    // change of the document; the payment's own body carries them, so the server takes the
+    // document's body without a conflict of its own).
+    static void storeMovedBalance(const TransactionModel& ledger, const std::optional<QString>& movedByPayment = std::nullopt);
     // Moves the party's balance (direction 1 adds to what it owes); none when the id is empty, the
     // amount is 0 or the party is unknown.
     std::optional<PartyModel> moveParty(const QString& partyId, qint64 direction, double amount);

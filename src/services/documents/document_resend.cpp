@@ -76,7 +76,15 @@ OutboxSend sendOf(const QString& endpoint, const QString& type, const QString& c
     return send;
 }
 
-void stageSale(const QString& saleId, const TransactionModel& ledger)
+// The body naming the payment whose change moved the document, when one did.
+SyncJson withMover(SyncJson body, const std::optional<QString>& movedBy)
+{
+    if (movedBy && !movedBy->isEmpty())
+        body["moved_by_payment"] = movedBy->toStdString();
+    return body;
+}
+
+void stageSale(const QString& saleId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
 {
     auto sales = repo<SaleRepository>();
     const auto sale = raised<SaleModel>(*sales, saleId, ledger.balanceAmount);
@@ -88,18 +96,21 @@ void stageSale(const QString& saleId, const TransactionModel& ledger)
     in.stockTransactions = repo<StockTransactionRepository>()->getBySaleId(saleId);
     in.transaction = ledger;
     in.payments = repo<TransactionPaymentRepository>()->getBySaleId(saleId);
+    // The links the change took away go as removed: the server drops them too.
+    for (auto& gone : repo<TransactionPaymentRepository>()->unsentRemovals(ledger.id.value_or(QString())))
+        in.payments.push_back(std::move(gone));
     in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(ledger.id.value_or(QString()));
     in.additionalCharges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
     if (auto picks = repo<SaleItemBatchRepository>()->getBatchesForSale(saleId); !picks.empty()) {
         in.batches = batchesOf(picks);
         in.saleItemBatches = std::move(picks);
     }
-    sync_outbox::stageAlongside(SaleOrderRequest::buildPayload(in),
+    sync_outbox::stageAlongside(withMover(SaleOrderRequest::buildPayload(in), movedBy),
                                sendOf<SaleRepository>(QStringLiteral("/sales/sync"), QStringLiteral("sale_order"), QStringLiteral("sale"),
                                                       saleId, ledger.id.value_or(QString()), in.payments));
 }
 
-void stagePurchase(const QString& purchaseId, const TransactionModel& ledger)
+void stagePurchase(const QString& purchaseId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
 {
     auto purchases = repo<PurchaseRepository>();
     const auto purchase = raised<PurchaseModel>(*purchases, purchaseId, ledger.balanceAmount);
@@ -111,13 +122,16 @@ void stagePurchase(const QString& purchaseId, const TransactionModel& ledger)
     in.stockTransactions = repo<StockTransactionRepository>()->getByPurchaseId(purchaseId);
     in.transaction = ledger;
     in.payments = repo<TransactionPaymentRepository>()->getByPurchaseId(purchaseId);
+    // The links the change took away go as removed: the server drops them too.
+    for (auto& gone : repo<TransactionPaymentRepository>()->unsentRemovals(ledger.id.value_or(QString())))
+        in.payments.push_back(std::move(gone));
     in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(ledger.id.value_or(QString()));
     in.additionalCharges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
     if (auto rows = repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(purchaseId); !rows.empty()) {
         in.batches = batchesOf(rows);
         in.purchaseItemBatches = std::move(rows);
     }
-    sync_outbox::stageAlongside(PurchaseOrderRequest::buildPayload(in),
+    sync_outbox::stageAlongside(withMover(PurchaseOrderRequest::buildPayload(in), movedBy),
                                sendOf<PurchaseRepository>(QStringLiteral("/purchases/sync"), QStringLiteral("purchase_order"),
                                                           QStringLiteral("purchase"), purchaseId, ledger.id.value_or(QString()),
                                                           in.payments));
@@ -127,12 +141,12 @@ void stagePurchase(const QString& purchaseId, const TransactionModel& ledger)
 
 namespace document_resend {
 
-void stageMovedDocument(const TransactionModel& ledger)
+void stageMovedDocument(const TransactionModel& ledger, const std::optional<QString>& movedByPayment)
 {
     if (ledger.saleId && !ledger.saleId->isEmpty())
-        stageSale(*ledger.saleId, ledger);
+        stageSale(*ledger.saleId, ledger, movedByPayment);
     else if (ledger.purchaseId && !ledger.purchaseId->isEmpty())
-        stagePurchase(*ledger.purchaseId, ledger);
+        stagePurchase(*ledger.purchaseId, ledger, movedByPayment);
 }
 
 } // namespace document_resend

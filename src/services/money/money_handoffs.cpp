@@ -48,6 +48,9 @@ StagedRecord stagePayment(const QString& queueType, const TransactionModel& paym
     if (sent)
         sent->totalBalance = sent->totalBalance.value_or(0.0);
     SyncJson body = PaymentRequest::buildPayload(entries, lines, payment, links, sent);
+    // The version the payment now holds here: the server compares it with its own, so that an
+    // edit made meanwhile on another device meets a conflict instead of being overwritten.
+    body["version"] = getIt().get<TransactionRepository>()->versionOf(id);
     if (!settled.empty())
         body["updated_linked_transactions"] = settledDocuments(settled, payment.updatedAt.value_or(QDateTime::currentDateTimeUtc()));
     loggerDavuveZaz().info(logTag + QStringLiteral(" payload:") + SyncHelper::logText(body));
@@ -60,9 +63,11 @@ StagedRecord stagePayment(const QString& queueType, const TransactionModel& paym
     r.endpoint = QStringLiteral("/payments/sync");
     r.queueType = queueType;
     r.recordId = id;
-    r.onAccepted = [id, lineIds, entries, logTag](std::optional<qint64>) {
+    r.conflictType = QStringLiteral("payment");
+    r.setConflictState = [id](bool on) { getIt().get<TransactionRepository>()->setConflictState(id, on); };
+    r.onAccepted = [id, lineIds, entries, logTag](std::optional<qint64> version) {
         loggerDavuveZaz().info(logTag + QStringLiteral(" markSynced"));
-        getIt().get<TransactionRepository>()->markSynced(id);
+        getIt().get<TransactionRepository>()->applySyncSuccess(id, version);
         auto lineRepo = getIt().get<TransactionPaymentRepository>();
         for (const auto& lineId : lineIds)
             lineRepo->markPaymentSynced(lineId);
