@@ -183,7 +183,8 @@ TEST_F(MoneyRecordsTest, PaymentListPagesCountsAndTotals)
     f.companyId = kCompany;
     f.transactionTypeIds = {QStringLiteral("pay-in")};
     EXPECT_EQ(tr->getPaymentsCount(f), 17);
-    EXPECT_DOUBLE_EQ(tr->getPaymentsTotalAmount(f), 170);
+    EXPECT_DOUBLE_EQ(tr->getPaymentsFigures(f).total, 170);
+    EXPECT_EQ(tr->getPaymentsFigures(f).count, 17);
     const auto page2 = tr->getPaymentsPaginated(f, 2);
     ASSERT_EQ(page2.size(), 2u);
     EXPECT_EQ(page2[0].id, QStringLiteral("pay02"));

@@ -87,7 +87,6 @@ public:
     // --- payment list (page from 1, 15 rows) ---
     std::vector<TransactionModel> getPaymentsPaginated(const PaymentListFilter& filter, int page);
     qint64 getPaymentsCount(const PaymentListFilter& filter);
-    double getPaymentsTotalAmount(const PaymentListFilter& filter);
     // Both at once, in one statement (each reads every payment of the filter).
     PaymentListFigures getPaymentsFigures(const PaymentListFilter& filter);
     db::WatchSubscription watchRecentPayments(const PaymentListFilter& filter,
