@@ -130,14 +130,14 @@ protected:
     {
         std::vector<std::string> out;
         if (QLatin1String(type) == QLatin1String("batch")) {
-            const auto listed = ok(device, {QStringLiteral("list-batches"), item});
+            auto listed = ok(device, {QStringLiteral("list-batches"), item});
             for (const auto& b : listed["batches"])
                 if (!server->store().record(QStringLiteral("batch"), QString::fromStdString(b["id"].get<std::string>())))
                     out.push_back(b["id"].get<std::string>());
             return out;
         }
         // The answer is held in a local: a range over a part of a temporary would outlive it.
-        const auto marks = ok(device, {QStringLiteral("sync-marks")});
+        auto marks = ok(device, {QStringLiteral("sync-marks")});
         for (const auto& [id, mark] : marks["records"][type].items())
             if (!server->store().record(QString::fromLatin1(type), QString::fromStdString(id)))
                 out.push_back(id);
