@@ -420,9 +420,9 @@ TEST(ExpenseCodes, WordsForStatusesAndFrequencies)
     EXPECT_EQ(expense_codes::frequencyWord(3), QStringLiteral("Quarterly"));
 }
 
-// In Hindi the screen's texts, its status chips and the system categories' names follow the
-// language.
-TEST_F(ExpenseScreenWidgetTest, TextsAndStatusChipsFollowTheLanguage)
+// In Hindi the screen's texts follow the language, while the status chips stay English and the
+// system categories show their Hindi names.
+TEST_F(ExpenseScreenWidgetTest, TextsFollowTheLanguageButStatusChipsStayEnglish)
 {
     addCategory(QStringLiteral("rent"), QStringLiteral("Rent"), QStringLiteral("indirect"));
     addCategory(QStringLiteral("orphan"), QStringLiteral("Old Misc"), std::nullopt);
@@ -452,5 +452,5 @@ TEST_F(ExpenseScreenWidgetTest, TextsAndStatusChipsFollowTheLanguage)
     EXPECT_EQ(texts("expensePaneTitle"), QStringList{QStringLiteral("सभी")});
     auto* chip = screen->findChild<QLabel*>(QStringLiteral("expenseStatusChip"));
     ASSERT_TRUE(chip);
-    EXPECT_EQ(chip->text(), QStringLiteral("भुगतान हो गया"));
+    EXPECT_EQ(chip->text(), QStringLiteral("Paid"));
 }

@@ -1,6 +1,7 @@
 #include "first_day/phone_walk_fixture.h"
 
 #include "languages/cut_texts.h"
+#include "languages/english_by_design.h"
 #include "languages/visible_texts.h"
 #include "support/drop_lists.h"
 
@@ -30,21 +31,27 @@ QSet<QString> storedValues()
             QStringLiteral("Registration successful. An OTP has been sent to your mobile number.")};
 }
 
-// The texts that are English in every language by design: the conflict centre's and the
-// activity log's entries with their counts, the synchronisation card, the panels the settings
-// open in English (keyboard shortcuts, Tally export) and the main company's badge; the dashboard's
-// period words ("Month ▾", the invoice card's "(Month)").
-bool englishByDesign(const QString& text)
+// The texts that are English in every language by design: those the tables keep in English
+// (english_by_design.h: the settings cards of the English panels, the batch card, the expense
+// chips, the day book's "Bill Amount", ...), the reports catalogue's expense and point-of-sale
+// sections and its product-wise P&L report, the conflict centre's and the activity log's counts,
+// the synchronisation card and the main company's badge; the dashboard's period words ("Month ▾",
+// the invoice card's "(Month)") and the English month of its two date captions.
+bool englishByDesign(const QString& text, const QString& where)
 {
     static const QSet<QString> texts = {
-        loc("settingsConflictCenter"),    loc("settingsConflictCenterHint"), loc("settingsActivityLogs"),
-        loc("settingsActivityLogsHint"),  loc("settingsKeyboardShortcuts"),  loc("settingsKeyboardShortcutsHint"),
-        loc("settingsTallyExport"),       loc("settingsTallyExportHint"),    QStringLiteral("Sync"),
-        QStringLiteral("Syncing..."),     QStringLiteral("Never synced"),    QStringLiteral("Main Company"),
+        QStringLiteral("Expense Module"),      QStringLiteral("Expense Transaction Report"), QStringLiteral("Expense Category Report"),
+        QStringLiteral("Daily Sales Summary"), QStringLiteral("Payment Mode Report"),        QStringLiteral("Tax Summary"),
+        QStringLiteral("Counter-wise Sales"),  QStringLiteral("Product-wise P&L Report"),    QStringLiteral("Sync"),
+        QStringLiteral("Syncing..."),          QStringLiteral("Never synced"),               QStringLiteral("Main Company"),
         QStringLiteral("Select Period")};
     static const QRegularExpression counts(QStringLiteral("^\\d+ (unsynced|pending)$"));
     static const QRegularExpression periods(QStringLiteral("\\b(Day|Month|Year)\\b"));
-    if (texts.contains(text) || counts.match(text).hasMatch() || text.startsWith(QStringLiteral("Last Sync: ")))
+    static const QRegularExpression captionDay(QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) (\\d{1,2}, )?\\d{4}$"));
+    if (texts.contains(text) || english_by_design::isShownText(text) || counts.match(text).hasMatch()
+        || text.startsWith(QStringLiteral("Last Sync: ")))
+        return true;
+    if (where.endsWith(QStringLiteral("#figureCaption")) && captionDay.match(text).hasMatch())
         return true;
     // A period word in a text of the language: nothing else of English is left around it.
     return periods.match(text).hasMatch() && visible_texts::englishWordIn(QString(text).remove(periods), {}).isEmpty();
@@ -73,7 +80,7 @@ TEST_F(PhoneWalk, AShopsDayInMarathiOnA360PxPhone)
         const bool beforeTheLanguage = name.endsWith(QStringLiteral("-language"));
         for (const auto& [text, where] : visible_texts::collect(window)) {
             const QString word = visible_texts::englishWordIn(text, stored);
-            if (!word.isEmpty() && !beforeTheLanguage && !englishByDesign(text))
+            if (!word.isEmpty() && !beforeTheLanguage && !englishByDesign(text, where))
                 faults << QStringLiteral("English \"%1\" in \"%2\" (%3)").arg(word, text, where);
         }
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();

@@ -391,9 +391,24 @@ protected:
     // The conflict centre and the activity log are technical records whose texts are English in
     // every language; they are opened (and must open) but not checked.
     const QSet<QString> englishOnlyViews = {QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")};
-    // Texts English in every language.
-    const QSet<QString> englishOnlyTexts = {// The main company's badge on the settings firm card.
+    // Titles the reports catalogue keeps in English in every language (a report screen shows its
+    // catalogue title).
+    const QSet<QString> englishOnlyTexts = {QStringLiteral("Expense Module"),           QStringLiteral("Product-wise P&L Report"),
+                                            QStringLiteral("Expense Transaction Report"), QStringLiteral("Expense Category Report"),
+                                            QStringLiteral("Daily Sales Summary"),      QStringLiteral("Payment Mode Report"),
+                                            QStringLiteral("Tax Summary"),              QStringLiteral("Counter-wise Sales"),
+                                            // The expense reports' empty titles stay English in every language.
+                                            QStringLiteral("No Expense Transactions Found"), QStringLiteral("No Expense Categories Found"),
+                                            // The day book's search label.
+                                            QStringLiteral("Search by party name or bill/invoice no"),
+                                            // The main company's badge on the settings firm card.
                                             QStringLiteral("Main Company"),
+                                            // The item forms' batch rows.
+                                            QStringLiteral("Batch number *"), QStringLiteral("Auto"), QStringLiteral("Quantity *"),
+                                            QStringLiteral("Mfg date *"), QStringLiteral("Expiry date *"), QStringLiteral("Quick select"),
+                                            QStringLiteral("+30 days"), QStringLiteral("+90 days"), QStringLiteral("+180 days"),
+                                            QStringLiteral("+1 year"), QStringLiteral("+2 years"), QStringLiteral("Cost price"),
+                                            QStringLiteral("Selling price *"), QStringLiteral("Notes (optional)"),
                                             // The firm form's logo picker.
                                             QStringLiteral("Firm Logo"), QStringLiteral("Select Logo (Up to 2MB)"),
                                             // The thermal paper sizes of the barcode printing.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "languages/english_by_design.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -66,40 +68,48 @@ bool isBrandName(const QString& english)
     return english == QLatin1String("WhatsApp") || english == QLatin1String("WhatsApp Business");
 }
 
-// The panels whose texts are English in every language, as their tables say: the keyboard
-// shortcuts, the conflict centre, the activity logs and the Tally export, with the settings cards
-// and badges that open them.
-bool englishPanel(const QString& key)
-{
-    static const QStringList prefixes = {QStringLiteral("tally"), QStringLiteral("shortcut")};
-    static const QStringList keys = {QStringLiteral("settingsActivityLogs"),      QStringLiteral("settingsActivityLogsHint"),
-                                     QStringLiteral("settingsBadgePending"),      QStringLiteral("settingsBadgeUnsynced"),
-                                     QStringLiteral("settingsConflictCenter"),    QStringLiteral("settingsConflictCenterHint"),
-                                     QStringLiteral("settingsKeyboardShortcuts"), QStringLiteral("settingsKeyboardShortcutsHint"),
-                                     QStringLiteral("settingsTallyExport"),       QStringLiteral("settingsTallyExportHint")};
-    for (const QString& p : prefixes)
-        if (key.startsWith(p))
-            return true;
-    return keys.contains(key);
-}
-
 } // namespace
 
 // No text of the Hindi, Gujarati and Marathi tables is left as its English text: every key a
 // screen reads in those languages says it in the language, but codes (GST, UPI), brand names and
-// the panels that are English by design.
+// the texts English by design (english_by_design.h, each group with its reason).
 TEST(UntranslatedKeys, NoKeyOfTheThreeTablesIsLeftInEnglish)
 {
     const std::vector<TableRow> rows = tableRows();
     ASSERT_GT(rows.size(), 2000u) << "the tables were not found under " ORVANE_SOURCE_DIR;
     QStringList untranslated;
     for (const TableRow& r : rows) {
-        if (sameInEveryLanguage(r.en) || isBrandName(r.en) || englishPanel(r.key))
+        if (sameInEveryLanguage(r.en) || isBrandName(r.en))
             continue;
         for (const auto& [language, text] : {std::pair{"hi", &r.hi}, std::pair{"gu", &r.gu}, std::pair{"mr", &r.mr}})
-            if (*text == r.en)
+            if (*text == r.en && !english_by_design::groupOf(r.key, QString::fromLatin1(language)))
                 untranslated << QStringLiteral("%1 %2 (%3): \"%4\"").arg(r.where, r.key, QString::fromLatin1(language), r.en);
     }
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.size() << " texts left in English:\n"
                                         << untranslated.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every key listed as English by design is in the tables and reads its English text in each
+// language its group names: a translation of one of them is as much a fault as English left.
+TEST(UntranslatedKeys, TheTextsEnglishByDesignStayEnglish)
+{
+    std::map<QString, TableRow> byKey;
+    for (const TableRow& r : tableRows())
+        byKey[r.key] = r;
+    QStringList faults;
+    for (const english_by_design::Group& g : english_by_design::groups()) {
+        for (const QString& key : g.keys) {
+            const auto found = byKey.find(key);
+            if (found == byKey.end()) {
+                faults << key + QStringLiteral(": no such key");
+                continue;
+            }
+            const TableRow& r = found->second;
+            for (const auto& [language, text] : {std::pair{"hi", &r.hi}, std::pair{"gu", &r.gu}, std::pair{"mr", &r.mr}})
+                if (g.languages.contains(QString::fromLatin1(language)) && *text != r.en)
+                    faults << QStringLiteral("%1 %2 (%3): \"%4\", not \"%5\" (%6)")
+                                  .arg(r.where, key, QString::fromLatin1(language), *text, r.en, QString::fromLatin1(g.why));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -534,11 +534,11 @@ TEST_F(ItemFormMobileTest, ButtonsAndPickersAreTouchSizedAndLevelWithTheirBoxes)
     MyApp::setLocale(app->window(), QStringLiteral("en"));
 }
 
-// In Hindi, Gujarati and Marathi the batch card (its title, every text of a row, its quick
-// choices, the edit form's empty-warehouse sentence), "Add Batch", the create form's empty-card
-// sentence and the label the unit page's closing leaves ("Select Unit"; on a stored item the
-// translated "Edit Unit") are the language's own; "Edit Unit" for a unit the form holds is English.
-TEST_F(ItemFormMobileTest, TheBatchCardIsInTheLanguageAndAHeldUnitsLabelIsEnglish)
+// In Hindi, Gujarati and Marathi the batch card (its title, every text of a row, the edit form's
+// empty-warehouse sentence) and "Edit Unit" for a unit the form holds are English, while
+// "Add Batch", the create form's empty-card sentence and the label the unit page's closing leaves
+// ("Select Unit"; on a stored item the translated "Edit Unit") are the language's own.
+TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLanguage)
 {
     startItems();
     {
@@ -552,10 +552,11 @@ TEST_F(ItemFormMobileTest, TheBatchCardIsInTheLanguageAndAHeldUnitsLabelIsEnglis
         cubit->close();
     }
     const QString id = onlyItemId();
-    const char* const rowKeys[] = {"batchRowNumber", "batchRowQuantity", "batchRowMfgDate", "batchRowExpiryDate",
-                                   "batchRowMrp",    "batchRowCost",     "batchRowSelling", "batchRowNotes"};
-    const QStringList englishRow = {QStringLiteral("Batch number *"), QStringLiteral("Mfg date *"), QStringLiteral("Quick select"),
-                                    QStringLiteral("Selling price *"), QStringLiteral("Notes (optional)"), QStringLiteral("Batches")};
+    const QStringList rowTexts = {QStringLiteral("Batch number *"), QStringLiteral("Quantity *"), QStringLiteral("Mfg date *"),
+                                  QStringLiteral("Expiry date *"),  QStringLiteral("MRP *"),      QStringLiteral("Cost price"),
+                                  QStringLiteral("Selling price *"), QStringLiteral("Notes (optional)")};
+    const QStringList quickChoices = {QStringLiteral("Quick select"), QStringLiteral("+30 days"), QStringLiteral("+90 days"),
+                                      QStringLiteral("+180 days"),    QStringLiteral("+1 year"),  QStringLiteral("+2 years")};
     auto closeUnitPage = [&] {
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("itemUnitButton")), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return qobject_cast<UnitSelectionScreen*>(nav()->currentPage()) != nullptr; }));
@@ -582,32 +583,27 @@ TEST_F(ItemFormMobileTest, TheBatchCardIsInTheLanguageAndAHeldUnitsLabelIsEnglis
         QStringList cardTexts;
         for (QLabel* l : card->findChildren<QLabel*>())
             cardTexts << l->text();
-        EXPECT_TRUE(cardTexts.contains(loc("itemFormBatchesTitle")));
+        EXPECT_TRUE(cardTexts.contains(QStringLiteral("Batches")));
         auto* row = card->findChild<ItemBatchRow*>();
         ASSERT_NE(row, nullptr);
-        for (const char* key : rowKeys)
-            EXPECT_TRUE(cardTexts.contains(loc(key))) << key;
-        for (const QString& t : englishRow)
-            EXPECT_FALSE(cardTexts.contains(t)) << t.toStdString();
+        for (const QString& t : rowTexts)
+            EXPECT_TRUE(cardTexts.contains(t)) << t.toStdString();
         auto* quick = row->findChild<QComboBox*>(QStringLiteral("batchQuickSelect"));
         QStringList choices;
         for (int i = 0; i < quick->count(); ++i)
             choices << quick->itemText(i);
-        EXPECT_EQ(choices, (QStringList{loc("batchRowQuickSelect"), locFormat("batchRowPlusDays", {QStringLiteral("30")}),
-                                        locFormat("batchRowPlusDays", {QStringLiteral("90")}), locFormat("batchRowPlusDays", {QStringLiteral("180")}),
-                                        loc("batchRowPlusOneYear"), loc("batchRowPlusTwoYears")}));
-        EXPECT_NE(choices.value(1), QStringLiteral("+30 days"));
-        EXPECT_EQ(row->findChild<QToolButton*>(QStringLiteral("batchRemove"))->toolTip(), loc("batchRowRemove"));
+        EXPECT_EQ(choices, quickChoices);
+        EXPECT_EQ(row->findChild<QToolButton*>(QStringLiteral("batchRemove"))->toolTip(), QStringLiteral("Remove"));
         auto* addBatch = form->findChild<QPushButton*>(QStringLiteral("addBatch"));
         EXPECT_EQ(addBatch->text(), loc("itemFormAddBatch"));
         EXPECT_NE(addBatch->text(), QStringLiteral("Add Batch"));
-        // The other warehouse has no batch: the edit form says so.
+        // The other warehouse has no batch: the edit form says so in English.
         form->selectWarehouse(QStringLiteral("wh-shop"));
         auto* none = form->findChild<QLabel*>(QStringLiteral("noBatchesText"));
         EXPECT_TRUE(none->isVisibleTo(form));
-        EXPECT_EQ(none->text(), loc("itemFormNoBatchesInWarehouse"));
+        EXPECT_EQ(none->text(), QStringLiteral("No batches for this warehouse. Add a batch to track its mfg/expiry dates and pricing."));
         // A row added here offers "Auto".
-        EXPECT_EQ(form->addBatchRow()->findChild<QToolButton*>(QStringLiteral("batchAuto"))->text(), loc("batchRowAuto"));
+        EXPECT_EQ(form->addBatchRow()->findChild<QToolButton*>(QStringLiteral("batchAuto"))->text(), QStringLiteral("Auto"));
         closeUnitPage();
         EXPECT_EQ(unitButton->text(), loc("itemsEditUnit"));
         EXPECT_NE(unitButton->text(), QStringLiteral("Edit Unit"));

@@ -44,8 +44,14 @@ protected:
     std::map<QString, SeenTexts> english;
     // The program's own English-only texts on these screens.
     QSet<QString> englishOnly = {QStringLiteral("2 Inch (58mm)"), QStringLiteral("3 Inch (80mm)"), QStringLiteral("XLS"),
-                                 // The item form's held-unit label.
-                                 QStringLiteral("Edit Unit")};
+                                 // The item form's held-unit label and its batch card.
+                                 QStringLiteral("Edit Unit"), QStringLiteral("Batches"), QStringLiteral("Batch number *"),
+                                 QStringLiteral("Auto"), QStringLiteral("Quantity *"), QStringLiteral("Mfg date *"),
+                                 QStringLiteral("Expiry date *"), QStringLiteral("Quick select"), QStringLiteral("+30 days"),
+                                 QStringLiteral("+90 days"), QStringLiteral("+180 days"), QStringLiteral("+1 year"),
+                                 QStringLiteral("+2 years"), QStringLiteral("Cost price"), QStringLiteral("Selling price *"),
+                                 QStringLiteral("Notes (optional)"),
+                                 QStringLiteral("No batches for this warehouse. Add a batch to track its mfg/expiry dates and pricing.")};
     QSet<QString> stored = {QStringLiteral("Basmati Rice 5kg"), QStringLiteral("Main Godown Surat"), QStringLiteral("Ring Road Shop"),
                             QStringLiteral("Box"), QStringLiteral("Pieces"), QStringLiteral("Shree Traders"), QStringLiteral("Sale Price"),
                             QStringLiteral("RB-1"), QStringLiteral("Opening Stock"), QStringLiteral("Adjustment"), QStringLiteral("box"),

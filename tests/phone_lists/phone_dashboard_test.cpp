@@ -1,6 +1,5 @@
 #include "dashboard/dashboard_fixture.h"
 
-#include "utils/shown_dates.h"
 #include "app/app_exit.h"
 #include "app_startup/startup_wait.h"
 #include "generated/app_localizations.h"
@@ -147,10 +146,10 @@ TEST(PhoneDashboardTables, TheTabsFillThePhonesWidthAndAreTouchSized)
     }
 }
 
-// In every language the period chip, the invoice card's period word and the "Select Period" sheet
-// are English; the card's frame around the word is the language's own, and the two date captions
-// are written as every card writes its dates (the month in the language).
-TEST(PhoneRevenueCards, PeriodWordsAreEnglishAndCaptionsAreWrittenAsOnEveryCard)
+// In every language the period chip, the invoice card's period word, the "Select Period" sheet
+// and the month names of the two date captions are English; the card's frame around the word is
+// the language's own.
+TEST(PhoneRevenueCards, PeriodWordsAndCaptionMonthsAreEnglishInEveryLanguage)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QDate today = QDate::currentDate();
@@ -179,11 +178,9 @@ TEST(PhoneRevenueCards, PeriodWordsAreEnglishAndCaptionsAreWrittenAsOnEveryCard)
             EXPECT_TRUE(cards->invoiceCard()->textLabel()->text().contains(word));
         }
         auto* today_ = cards->findChild<DashboardFigureCard*>(QStringLiteral("todayRevenueCard"));
-        EXPECT_EQ(today_->captionLabel()->text(), ShownDates::onCard(today));
+        EXPECT_EQ(today_->captionLabel()->text(), english.toString(today, QStringLiteral("MMM d, yyyy")));
         auto* month = cards->findChild<DashboardFigureCard*>(QStringLiteral("monthlyRevenueCard"));
-        EXPECT_EQ(month->captionLabel()->text(), ShownDates::format(today, QStringLiteral("MMM yyyy")));
-        if (QLatin1String(language) == QLatin1String("en"))
-            EXPECT_EQ(today_->captionLabel()->text(), english.toString(today, QStringLiteral("MMM d, yyyy")));
+        EXPECT_EQ(month->captionLabel()->text(), english.toString(today, QStringLiteral("MMM yyyy")));
 
         QWidget* sheet = cards->showPeriodSelector();
         QTest::qWait(20);

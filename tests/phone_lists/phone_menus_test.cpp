@@ -56,10 +56,15 @@ TEST(PhoneQuotationMenu, EntriesFollowTheStatusAndTheRights)
     EXPECT_EQ(QuotationScreenMobile::statusLabel(8), QStringLiteral("Converted"));
     EXPECT_EQ(QuotationScreenMobile::statusLabel(0), QStringLiteral("Unknown"));
     EXPECT_EQ(QuotationScreenMobile::statusLabel(9), QStringLiteral("Unknown"));
-    // In the shop's language the card's status is the language's own.
+    // The quotation card's status chip is English in every language, and so is the sale card's
+    // "Unknown" beside its statuses in the language.
     LocalizationX::instance().setLocale(QStringLiteral("mr"));
-    EXPECT_EQ(QuotationScreenMobile::statusLabel(3), QStringLiteral("मसुदा"));
-    EXPECT_EQ(QuotationScreenMobile::statusLabel(8), QStringLiteral("रूपांतरित"));
+    EXPECT_EQ(QuotationScreenMobile::statusLabel(3), QStringLiteral("Draft"));
+    EXPECT_EQ(QuotationScreenMobile::statusLabel(8), QStringLiteral("Converted"));
+    EXPECT_EQ(QuotationScreenMobile::statusLabel(9), QStringLiteral("Unknown"));
+    EXPECT_EQ(SaleCardMobile::statusText(5), QStringLiteral("Unknown"));
+    EXPECT_EQ(SaleCardMobile::statusText(1), loc("phlStatusActive"));
+    EXPECT_NE(SaleCardMobile::statusText(1), QStringLiteral("Active"));
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 

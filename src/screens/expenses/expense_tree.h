@@ -38,7 +38,7 @@ struct Badge {
 };
 // 1 Pending, 2 Approved, 3 Paid, else Unknown (English in every language).
 Badge expenseStatus(qint64 status);
-// 1 Active, 2 Paused, 3 Stopped, else Unknown; none gives "Recurring".
+// 1 Active, 2 Paused, 3 Stopped, else Unknown; none gives "Recurring" (English in every language).
 Badge recurringStatus(std::optional<qint64> status);
 // 0 Daily .. 4 Yearly; none and unknown values count as monthly (English in every language).
 QString frequencyWord(std::optional<qint64> frequency);

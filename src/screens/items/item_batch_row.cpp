@@ -53,6 +53,7 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
     grid->setContentsMargins(0, 4, 0, 4);
     grid->setHorizontalSpacing(10);
     const auto dec = CommonTextField::KeyboardType::decimal;
+    // The row's texts are English in every language.
     m_number = field(loc("batchRowNumber"), stored ? stored->batchNumber : QString(), editable, CommonTextField::KeyboardType::text,
                      this);
     m_number->setObjectName(QStringLiteral("batchNumber"));

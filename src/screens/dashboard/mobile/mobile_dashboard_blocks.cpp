@@ -170,9 +170,11 @@ void MobileRevenueOverviewCards::retranslateUi()
 {
     const QDate today = QDate::currentDate();
     m_title->setText(loc("dashRevenueOverviewTitle"));
-    // The period word stays English inside the translated frame; the day and the month are written
-    // as every card writes its dates.
-    m_cards.show(m_analytics, ShownDates::onCard(today), ShownDates::format(today, QStringLiteral("MMM yyyy")), periodLabel(m_period));
+    // The period word stays English inside the translated frame. The day and the month take the
+    // form every card writes its dates in, with the month's English name in every language.
+    const QDateTime midnight(today, QTime(0, 0));
+    m_cards.show(m_analytics, Utils::formatDate(midnight, ShownDates::kCardPattern), Utils::formatDate(midnight, QStringLiteral("MMM yyyy")),
+                 periodLabel(m_period));
     m_inBadge->setText(QStringLiteral("↗ ") + loc("phlIn"));
     m_outBadge->setText(QStringLiteral("↘ ") + loc("phlOut"));
     m_chip->setText(periodLabel(m_period) + QStringLiteral(" ▾"));

@@ -23,7 +23,7 @@ public:
     explicit MobileRevenueOverviewCards(QWidget* parent = nullptr);
     void setData(const RevenueAnalytics& analytics, RevenueFilterPeriod selectedPeriod);
     // "Day", "Month", "Year": the chip's and the invoice card's period word, English in every
-    // language, as the sheet's entries are.
+    // language, as the sheet's entries and the month names of the captions are.
     static QString periodLabel(RevenueFilterPeriod period);
     // "Daily", "Monthly", "Yearly".
     static QString sheetLabel(RevenueFilterPeriod period);

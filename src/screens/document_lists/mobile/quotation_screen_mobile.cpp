@@ -1,7 +1,6 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
 
 #include "utils/shown_dates.h"
-#include "screens/document_lists/document_list_model.h"
 
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
@@ -69,7 +68,8 @@ std::vector<DocumentAction> QuotationScreenMobile::menuItems(const DocumentListP
 
 QString QuotationScreenMobile::statusLabel(qint64 status)
 {
-    return DocumentListModel::shownStatusName(status, false);
+    static const char* labels[] = {"Open", "Closed", "Draft", "Sent", "Accepted", "Rejected", "Expired", "Converted"};
+    return status >= 1 && status <= 8 ? QString::fromLatin1(labels[status - 1]) : QStringLiteral("Unknown");
 }
 
 QColor QuotationScreenMobile::statusColor(qint64 status)

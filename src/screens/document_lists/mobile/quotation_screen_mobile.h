@@ -27,7 +27,7 @@ public:
 
     // The card menu of a quotation in `status`, for the rights in `p`, in menu order.
     static std::vector<DocumentAction> menuItems(const DocumentListPermissions& p, qint64 status);
-    // "Draft", "Sent", ... ("Unknown" outside 1 to 8) and the chip colour.
+    // "Draft", "Sent", ... ("Unknown" outside 1 to 8), English in every language, and the chip colour.
     static QString statusLabel(qint64 status);
     static QColor statusColor(qint64 status);
 

@@ -88,7 +88,7 @@ QString SaleCardMobile::statusText(qint64 status)
     case 1: return loc("phlStatusActive");
     case 2: return loc("phlStatusClosed");
     case 3: return loc("phlStatusCancelled");
-    default: return loc("docListUnknown");
+    default: return QStringLiteral("Unknown");
     }
 }
 

@@ -36,7 +36,8 @@ public:
     static std::vector<DocumentAction> menuItems(qint64 type, qint64 status, double balance, const SaleCardFlags& flags);
     // The card's balance: the ledger transaction's when the row has one, else the document's.
     static double balanceOf(const DocumentListRow& row);
-    // "Active", "Closed", "Cancelled" or "Unknown" (in the interface language) and its colour.
+    // "Active", "Closed", "Cancelled" in the interface language, or "Unknown" (English in every
+    // language, as the "Conflict" badge), and its colour.
     static QString statusText(qint64 status);
     static QColor statusColor(qint64 status);
     static QWidget* build(const DocumentListRow& row, const SaleCardFlags& flags, std::function<void(QString key)> onAction,

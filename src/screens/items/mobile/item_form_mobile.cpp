@@ -110,6 +110,7 @@ void ItemFormMobile::renderBatchRows()
 {
     // A new item's rows are all shown, whatever warehouse is chosen.
     const int shown = m_f.showBatches(m_form, !isEdit());
+    // The edit form's sentence is English in every language, the create form's is translated.
     m_noBatches->setText(isEdit() ? loc("itemFormNoBatchesInWarehouse") : loc("itemFormNoBatches"));
     m_noBatches->setVisible(shown == 0 && batchesLoaded());
     m_addBatch->setVisible(m_form.mayCreateBatch() && (batchesLoaded() || !isEdit()));

@@ -474,7 +474,7 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     if (dirty > 0) {
         const QString message = dirty == 1 ? loc("posUnsavedBillOne") : locFormat("posUnsavedBillsMany", {QString::number(dirty)});
         const DeleteAlertDialog::Options o{.title = loc("posUnsavedBillsTitle"), .message = message,
-                                           .confirmText = loc("posDiscardAndClose"), .cancelText = loc("posUiCancel")};
+                                           .confirmText = loc("posDiscardAndClose"), .cancelText = loc("posUnsavedBillsCancel")};
         QCoro::Task<bool> asking = DeleteAlertDialog::confirmed(this, o);
         const bool yes = co_await std::move(asking);
         if (!self)

@@ -63,10 +63,9 @@ void PosCustomerSelector::render()
     const auto* loaded = std::get_if<PosLoaded>(&m_cubit->state());
     if (!loaded && !std::holds_alternative<PosInitial>(m_cubit->state()))
         return; // a search or payment in progress keeps the line as it was
-    // The walk-in customer the program made is named in the shop's language; a party of the shop's
-    // own by the name it was given.
-    const bool walkIn = !loaded || loaded->selectedCustomer.name.isEmpty() || loaded->selectedCustomer.walkingCustomer.value_or(false);
-    m_fullName = walkIn ? loc("posWalkInCustomer") : loaded->selectedCustomer.name;
+    // The customer on the bill by the name it is stored under (the walk-in customer's is "Walking
+    // Customer", English in every language).
+    m_fullName = loaded && !loaded->selectedCustomer.name.isEmpty() ? loaded->selectedCustomer.name : loc("posWalkInCustomer");
     m_name->setToolTip(m_fullName);
     showName();
 }
@@ -172,7 +171,7 @@ void CustomerSelectionDialog::render()
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto* nameRow = new QHBoxLayout();
-        auto* name = pos_ui::label(p.walkingCustomer.value_or(false) ? loc("posWalkInCustomer") : p.name, 10, AppColors::textDark, true, card);
+        auto* name = pos_ui::label(p.name, 10, AppColors::textDark, true, card);
         name->setObjectName(QStringLiteral("posCustomerCardName"));
         nameRow->addWidget(name);
         if (isDefault)
