@@ -127,6 +127,8 @@ void storeTemplateSettingsEntry(const SyncJson& entry)
 // heard of (a bill saved here and still queued), so a pair whose movements are known here keeps
 // the quantity they add up to. Received movements move the rows of their items and warehouses
 // once their list is stored (pairs left over from a pull that stopped are done with the next).
+// A pair whose server row did not come (refused for its id) gets a row of its own from its
+// movements; the next pull that brings the server's row gives it the server's id.
 std::set<std::pair<QString, QString>>& pulledStockPairs()
 {
     static std::set<std::pair<QString, QString>> pairs;

@@ -4,6 +4,7 @@
 #include "generated/app_localizations.h"
 
 #include <QTcpServer>
+#include <QUuid>
 
 // What a pull brings and how it fails, on two program instances against the stand-in: a deleted
 // record ends at the stand-in's version on every device; a record without a usable id is refused
@@ -144,6 +145,24 @@ protected:
         return out;
     }
 
+    // A stock row is what its item's movements add up to in its warehouse, and a device makes it
+    // from the movements it stored when the server's copy has not come (the next pull gives it the
+    // server's id). After the server's row was refused the device holds that row alone: one for the
+    // pair, under a usable id of its own, with the quantity the stand-in's row holds; a stored
+    // refused row would show as a second row or one under the spoiled id.
+    void expectOnlyOwnStockRow(const Device& device)
+    {
+        const auto own = strays(device, "warehouses_item");
+        ASSERT_EQ(own.size(), 1u) << "the refused stock row was stored beside the one the movements make";
+        EXPECT_FALSE(QUuid::fromString(QString::fromStdString(own.front())).isNull()) << "a stock row under the id \"" << own.front() << "\"";
+        auto marks = ok(device, {QStringLiteral("sync-marks")});
+        EXPECT_EQ(marks["records"]["warehouses_item"].size(), 1u) << marks["records"]["warehouses_item"].dump();
+        const auto held = server->store().records(QStringLiteral("warehouses_item"), kCompanyId);
+        ASSERT_EQ(held.size(), 1u);
+        auto listed = ok(device, {QStringLiteral("list-batches"), item});
+        EXPECT_EQ(listed["stock"], Json::array({Json{{"warehouse_id", "wh-1"}, {"quantity", held.front().data["available_quantity"]}}}));
+    }
+
     static QString english(const char* key, std::initializer_list<QString> args = {})
     {
         return lookupAppLocalizations(QStringLiteral("en"))->format(key, args);
@@ -193,7 +212,9 @@ TEST_F(RefusedIdsTest, ARecordWithoutAUsableIdIsStoredInNoList)
         EXPECT_EQ(failed.exitCode, 1);
         const QString error = QString::fromStdString(failed.result.value("error", std::string()));
         EXPECT_TRUE(error.contains(english("pullListBadIds", {english(c.name), QStringLiteral("1")}))) << error.toStdString();
-        if (QLatin1String(c.type) != QLatin1String("account"))
+        if (QLatin1String(c.type) == QLatin1String("warehouses_item"))
+            expectOnlyOwnStockRow(fresh);
+        else if (QLatin1String(c.type) != QLatin1String("account"))
             EXPECT_TRUE(strays(fresh, c.type).empty()) << "a refused record was stored under an id of its own";
         EXPECT_TRUE(failed.errorOutput.contains(QStringLiteral("Error syncing ") + QString::fromLatin1(c.list)))
             << "the log does not name the list";
