@@ -9,7 +9,8 @@
 // The encrypted key-value preference store: a small file in the application-support folder
 // sealed with libsodium's secretbox. The store key is a deployment setting (PREFERENCES_KEY in
 // the environment file); without one, a random key is made on first use and kept in the
-// credential store. Every write reaches the disk before the call returns.
+// credential store. Every write reaches the disk before the call returns; a write that fails
+// throws and changes nothing, neither the file nor the values held.
 class EncryptedPreferences {
 public:
     // Opens (or creates) the process-wide store. Throws std::runtime_error when the file exists
@@ -38,7 +39,9 @@ public:
 
 private:
     EncryptedPreferences(QString path, QByteArray key, QJsonObject values);
-    void persist();
+    // Seals `next` into the file and then holds it; throws file_writing::CannotWrite, holding what
+    // it held, when the file cannot be written.
+    void persist(QJsonObject next);
 
     QString m_path;
     QByteArray m_key;
