@@ -4,6 +4,7 @@
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
+#include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/items/item_detail_screen_desktop.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -517,6 +519,69 @@ TEST_F(PhoneItemPagesTest, TheDashboardItemCardOpensPhonePagesThatFitA360PxPhone
     EXPECT_TRUE(window.contains(saveRect)) << "Save at " << saveRect.x() << "," << saveRect.y() << " " << saveRect.width() << "x"
                                            << saveRect.height();
     EXPECT_TRUE(boxRect.contains(saveRect));
+    for (ModalOverlay* o : ModalOverlay::openOverlays())
+        o->closeWith();
+}
+
+// A refresh that replaces the dashboard's cards while a card's menu is open (a row action ended,
+// another device's bills arrived) leaves the menu open, and its choice still opens the dialog.
+// The click on the card's ⋮ returns with the menu open: no loop runs inside the click of a button
+// that the refresh deletes (the toolkit still writes into a tool button once its click handler
+// returns, which corrupted the heap and later crashed the closing of the dialog's pick lists).
+TEST_F(PhoneItemPagesTest, ACardMenuOutlivesARefreshThatReplacesTheCards)
+{
+    startItems();
+    app->window()->resize(360, 640);
+    storedItem(QStringLiteral("Poha 500g"), 2, 0, 5);
+    QWidget* dashboard = nav()->currentPage();
+    auto* mobile = qobject_cast<MobileDashboard*>(dashboard);
+    if (!mobile)
+        mobile = dashboard->findChild<MobileDashboard*>();
+    ASSERT_NE(mobile, nullptr);
+    MobileTabbedDashboardTables* tables = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (tables = dashboard->findChild<MobileTabbedDashboardTables*>()) != nullptr; }));
+    QTabBar* tabs = tables->tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(waitFor([&] { return tabs->currentIndex() == 1; }));
+    QPointer<QToolButton> dots;
+    ASSERT_TRUE(waitFor([&] {
+        for (QToolButton* b : tables->findChildren<QToolButton*>(QStringLiteral("cardMenuButton")))
+            if (b->isVisible())
+                dots = b;
+        return dots != nullptr;
+    }));
+
+    // Only for a menu that would hold the click: it is closed, so the test ends with a failure.
+    QTimer held;
+    held.setSingleShot(true);
+    QObject::connect(&held, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    held.start(10000);
+    QTest::mouseClick(dots, Qt::LeftButton);
+    held.stop();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "the click returned with its menu open";
+
+    const int loads = mobile->contentLoads();
+    mobile->refreshDashboard();
+    ASSERT_TRUE(waitFor([&] { return mobile->contentLoads() > loads && !dots; })) << "the refresh replaced the cards";
+    ASSERT_TRUE(menu) << "the menu stays open";
+    EXPECT_EQ(QApplication::activePopupWidget(), menu.data());
+    QAction* adjust = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == loc("dashMenuAdjustStock"))
+            adjust = a;
+    ASSERT_NE(adjust, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(adjust).center());
+    ASSERT_TRUE(waitFor([&] {
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            if (auto* f = o->findChild<AdjustStockForm*>(); f && f->isVisible())
+                return true;
+        return false;
+    })) << "the choice opens the dialog";
+    EXPECT_FALSE(menu) << "the menu went when it closed";
     for (ModalOverlay* o : ModalOverlay::openOverlays())
         o->closeWith();
 }

@@ -7,8 +7,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -284,6 +287,44 @@ TEST_F(PhoneListTest, AChangeMadeElsewhereRedrawsItsCardAndKeepsThePagesShown)
     };
     ASSERT_TRUE(waitFor([&] { return chipOf() == QuotationScreenMobile::statusLabel(after); }, 5000)) << chipOf().toStdString();
     EXPECT_EQ(screen.list()->cardCount(), 40);
+}
+
+// A card's menu stays open while a change made elsewhere redraws that card (its ⋮ with it): the
+// menu is the window's, and the click that opened it has returned (no loop runs inside the click of
+// a button the redraw deletes). Closing it afterwards touches nothing that went.
+TEST_F(PhoneListTest, ACardsMenuOutlivesARedrawOfItsCard)
+{
+    seed(false, 4, 5);
+    QuotationScreenMobile screen(granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    ASSERT_TRUE(waitFor([&] { return screen.list()->cardCount() == 5; }, 3000));
+    QWidget* card = screen.list()->card(2);
+    const QString id = card->property("documentId").toString();
+    QPointer<QToolButton> more = card->findChild<QToolButton*>(QStringLiteral("menuButton"));
+    ASSERT_TRUE(more);
+    // Only for a menu that would hold the click: it is closed, so the test ends with a failure.
+    QTimer held;
+    held.setSingleShot(true);
+    QObject::connect(&held, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    held.start(10000);
+    QTest::mouseClick(more, Qt::LeftButton);
+    held.stop();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "the click returned with its menu open";
+    EXPECT_EQ(menu->objectName(), QStringLiteral("cardMenu"));
+
+    const qint64 before = getIt().get<SaleRepository>()->getById(id)->status;
+    db()->customStatement(QStringLiteral("UPDATE sales SET status = ? WHERE id = ?"), {db::toSql(before == 5 ? 6 : 5), db::toSql(id)},
+                          {QStringLiteral("sales")});
+    ASSERT_TRUE(waitFor([&] { return !more; }, 5000)) << "the card was redrawn";
+    ASSERT_TRUE(menu) << "the menu stays open";
+    EXPECT_EQ(QApplication::activePopupWidget(), menu.data());
+    menu->close();
+    EXPECT_TRUE(waitFor([&] { return !menu; })) << "a closed menu goes";
+    EXPECT_EQ(screen.list()->cardCount(), 5);
 }
 
 // "Combine Orders" is an action at the end of the page's bar, not a button beside the search box:

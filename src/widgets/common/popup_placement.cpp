@@ -95,14 +95,28 @@ void keepInsideWindow(QMenu* menu, QWidget* anchor)
     new InsideWindow(menu, anchor);
 }
 
-QAction* execFrom(QMenu& menu, QWidget* anchor)
+QMenu* menuFor(QWidget* anchor)
 {
-    keepInsideWindow(&menu, anchor);
+    auto* menu = new QMenu(anchor ? anchor->window() : nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
+
+void popupFrom(QMenu* menu, QWidget* anchor, std::function<void(const QVariant& data)> chosen, std::optional<QPoint> at)
+{
+    keepInsideWindow(menu, anchor);
     const QRect bounds = windowRect(anchor);
-    QSize size = menu.sizeHint();
+    QSize size = menu->sizeHint();
     if (!bounds.isEmpty())
         size = size.boundedTo(bounds.size());
-    return menu.exec(besideAnchor(anchor, size));
+    // The choice is handed on from the event loop itself, once the menu's own handling of the
+    // click on its entry has returned: what the choice opens (a dialog, a page) runs inside no
+    // handler of the menu or of the control it came from.
+    QObject* owner = menu->parent() ? menu->parent() : static_cast<QObject*>(menu);
+    QObject::connect(menu, &QMenu::triggered, owner, [owner, chosen = std::move(chosen)](QAction* action) {
+        QMetaObject::invokeMethod(owner, [chosen, data = action->data()] { chosen(data); }, Qt::QueuedConnection);
+    });
+    menu->popup(at ? (bounds.isEmpty() ? *at : clampedInto(*at, size, bounds)) : besideAnchor(anchor, size));
 }
 
 } // namespace popup_placement
