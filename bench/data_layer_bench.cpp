@@ -254,6 +254,10 @@ int main(int argc, char** argv)
     const QString ledgerParty = shop::partyId(7);
 
     auto saveBill = [&] { db->transaction([&] { writer.writeBill(nextBill++, today, true); }); };
+    // The first bill of a day on a new shop makes the rows later bills only change (its month's
+    // line totals): it is saved once untimed, as captureRounds does, so the statements captured and
+    // replayed by the floor are those of every later save (a replayed insert of such a row collides).
+    saveBill();
     const auto saveStatements = capture(*db, saveBill);
     benchpaths::printProfile(plain, "save a bill", saveStatements);
 
