@@ -35,6 +35,8 @@ QString toString(DatabaseErrorType type)
         return QStringLiteral("DatabaseErrorType.fileNotWritable");
     case DatabaseErrorType::keyMissing:
         return QStringLiteral("DatabaseErrorType.keyMissing");
+    case DatabaseErrorType::diskFull:
+        return QStringLiteral("DatabaseErrorType.diskFull");
     }
     return {};
 }
@@ -120,6 +122,15 @@ void DatabaseErrorStateService::storeFileNotWritable(const QString& path)
                        DatabaseErrorType::fileNotWritable, path);
 }
 
+void DatabaseErrorStateService::storeDiskFull(const QString& folder)
+{
+    storeCriticalError(QStringLiteral("The disk that holds the database file is full:\n\n") + folder
+                           + QStringLiteral("\n\nThe file itself is not damaged and has not been changed. Until there is room on the "
+                                            "disk, nothing you enter would be saved.\n\nFree some space on this disk, then start the "
+                                            "program again."),
+                       DatabaseErrorType::diskFull, folder);
+}
+
 void DatabaseErrorStateService::storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail)
 {
     state().error = DatabaseError{message, type, QDateTime::currentDateTime(), detail};
@@ -166,6 +177,8 @@ QString DatabaseErrorStateService::titleFor(DatabaseErrorType type)
         return QStringLiteral("Database File Cannot Be Written");
     case DatabaseErrorType::keyMissing:
         return QStringLiteral("Database Key Not on This Computer");
+    case DatabaseErrorType::diskFull:
+        return QStringLiteral("Disk Full");
     }
     return {};
 }
@@ -183,6 +196,8 @@ QString DatabaseErrorStateService::displayTitle(const DatabaseError& error)
         return loc("dbFileNotWritableTitle");
     case DatabaseErrorType::keyMissing:
         return loc("dbKeyMissingTitle");
+    case DatabaseErrorType::diskFull:
+        return loc("dbDiskFullTitle");
     default:
         return titleFor(error.type);
     }
@@ -201,6 +216,8 @@ QString DatabaseErrorStateService::displayMessage(const DatabaseError& error)
         return locFormat("dbFileNotWritableMessage", {error.detail});
     case DatabaseErrorType::keyMissing:
         return locFormat("dbKeyMissingMessage", {error.detail});
+    case DatabaseErrorType::diskFull:
+        return locFormat("dbDiskFullMessage", {error.detail});
     default:
         return error.message;
     }

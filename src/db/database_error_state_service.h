@@ -10,7 +10,9 @@
 // whose key stayed in the keyring of another session).
 // folderNotWritable / fileNotWritable: the program may not write the database's folder or file
 // (permissions, a read-only drive); the file itself is fine.
-enum class DatabaseErrorType { critical, encryptionFailure, corruption, wrongKey, folderNotWritable, fileNotWritable, keyMissing };
+// diskFull: the disk that holds the database has no room for what opening it writes (its log and
+// index files); the file itself is fine.
+enum class DatabaseErrorType { critical, encryptionFailure, corruption, wrongKey, folderNotWritable, fileNotWritable, keyMissing, diskFull };
 
 // "DatabaseErrorType.corruption" and its kin.
 QString toString(DatabaseErrorType type);
@@ -21,7 +23,7 @@ struct DatabaseError {
     DatabaseErrorType type = DatabaseErrorType::critical;
     QDateTime timestamp;
     // What the message was built around (the file's path for wrongKey, keyMissing, fileNotWritable and a
-    // damaged file's corruption, the folder's for folderNotWritable; empty otherwise).
+    // damaged file's corruption, the folder's for folderNotWritable and diskFull; empty otherwise).
     QString detail;
 
     QString toString() const;
@@ -44,6 +46,8 @@ public:
     // The folder that holds the database file, or the file itself, may not be written.
     static void storeFolderNotWritable(const QString& folder);
     static void storeFileNotWritable(const QString& path);
+    // The disk of the folder that holds the database file is full.
+    static void storeDiskFull(const QString& folder);
     // Makes `message` the held error (replacing any earlier one) and clears the shown flag.
     static void storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail = QString());
 
@@ -54,7 +58,7 @@ public:
     // The dialog title of an error type.
     static QString titleFor(DatabaseErrorType type);
     // The dialog's title and text of `error` in the interface language where the texts are
-    // translated (the wrong key, a damaged file, a folder or file that may not be written), else the stored
+    // translated (the wrong key, a damaged file, a folder or file that may not be written, a full disk), else the stored
     // English ones.
     static QString displayTitle(const DatabaseError& error);
     static QString displayMessage(const DatabaseError& error);

@@ -9,6 +9,7 @@
 #include "service_locator.h"
 #include "sync/session_manager.h"
 #include "sync/sync_helper.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -69,9 +70,8 @@ public:
     }
 };
 
-// "N received records could not be stored." in the session's language, with the full disk named
-// when that was the cause.
-QString notStoredText(int count, bool diskFull)
+// The texts of the session's language (English when it has none the program speaks).
+auto sessionTexts()
 {
     QString language = QStringLiteral("en");
     try {
@@ -81,8 +81,21 @@ QString notStoredText(int count, bool diskFull)
     }
     if (!AppLocalizations::isSupported(language))
         language = QStringLiteral("en");
-    const auto texts = lookupAppLocalizations(language);
-    return texts->format(diskFull ? "pullRecordsNotStoredDiskFull" : "pullRecordsNotStored", {QString::number(count)});
+    return lookupAppLocalizations(language);
+}
+
+// "N received records could not be stored." in the session's language, with the full disk named
+// when that was the cause.
+QString notStoredText(int count, bool diskFull)
+{
+    return sessionTexts()->format(diskFull ? "pullRecordsNotStoredDiskFull" : "pullRecordsNotStored", {QString::number(count)});
+}
+
+// What a failed pull tells the user: a full disk (the pull's time not kept, say) in the session's
+// language, else the failure's own text.
+QString pullFailureText(const std::exception& e)
+{
+    return db::isDiskFull(e) ? sessionTexts()->text("dbDiskFull") : failureText(e);
 }
 
 QString defaultImageMember(const QString& key)
@@ -210,7 +223,7 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterDataForSyncQueue()
         emitState(MasterDataSyncSuccess{});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error Master Sync:") + failureText(e));
-        emitState(MasterDataSyncFailure{failureText(e)});
+        emitState(MasterDataSyncFailure{pullFailureText(e)});
     }
 }
 
@@ -253,7 +266,7 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterData()
         emitState(MasterDataSyncSuccess{});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error[MasterDataSyncFailure] Master Sync:") + failureText(e));
-        emitState(MasterDataSyncFailure{failureText(e)});
+        emitState(MasterDataSyncFailure{pullFailureText(e)});
     }
 }
 
@@ -303,10 +316,11 @@ QCoro::Task<std::optional<QString>> MasterDataSyncCubit::downloadAndCacheCompany
             loggerDavuveZaz().error(QStringLiteral("Error downloading company logo: the image is too large"));
             co_return std::nullopt;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            file.remove();
-            loggerDavuveZaz().error(QStringLiteral("Error downloading company logo: ") + file.errorString());
+        // Whole or not at all: a logo cut short by a full disk would be taken for the cached one.
+        try {
+            file_writing::writeWhole(path, bytes);
+        } catch (const file_writing::CannotWrite& e) {
+            loggerDavuveZaz().error(QStringLiteral("Error downloading company logo: ") + QString::fromUtf8(e.what()));
             co_return std::nullopt;
         }
         loggerDavuveZaz().info(QStringLiteral("Company logo cached successfully: ") + path);
