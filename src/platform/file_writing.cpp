@@ -231,6 +231,8 @@ struct WholeFile::State {
     QString partPath;
     // A device or a pipe at the target: written as it is, never renamed.
     bool inPlace = false;
+    // Made private (a mode given): the program's own state, not a file of the user's.
+    bool privateFile = false;
     std::optional<TemporaryFile> file;
     std::optional<PartDevice> device;
     ~State()
@@ -246,6 +248,7 @@ WholeFile::WholeFile(const QString& path, std::optional<int> mode)
     : m(std::make_unique<State>())
 {
     m->path = path;
+    m->privateFile = mode.has_value();
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink() && info.exists())
@@ -328,8 +331,9 @@ void WholeFile::commit()
         m->file.reset();
         return;
     }
-    // Where the fault tests end the process as a kill would: the whole file waits under its part name.
-    crash_point::reach("file-written-before-rename");
+    // Where the fault tests end the process as a kill would: the whole file waits under its part
+    // name (a file of the user's, or the program's own private state).
+    crash_point::reach(m->privateFile ? "private-file-written-before-rename" : "file-written-before-rename");
     if (::rename(file.name().constData(), m->targetName.constData()) != 0)
         fail(m->path, errno);
     file.keep();

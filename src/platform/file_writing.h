@@ -52,6 +52,8 @@ void makeFolder(const QString& folder);
 // keeps its bits and a new one gets 0666 under the umask. A target that exists and is not a
 // regular file (a device, a pipe) is written in place. The folder must exist; the part files that
 // ended writers left in it are removed first. Every failure throws CannotWrite naming `path`.
+// Between the write and the rename the crash point "file-written-before-rename" is reached, or
+// "private-file-written-before-rename" for a file given a mode (the program's own state).
 class WholeFile {
 public:
     explicit WholeFile(const QString& path, std::optional<int> mode = std::nullopt);
