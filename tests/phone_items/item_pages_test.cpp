@@ -18,6 +18,7 @@
 #include "generated/app_localizations.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "support/font_warnings.h"
+#include "support/open_menus.h"
 #include "support/wait_and_shots.h"
 
 #include <QAbstractButton>
@@ -551,17 +552,7 @@ TEST_F(PhoneItemPagesTest, ACardMenuOutlivesARefreshThatReplacesTheCards)
         return dots != nullptr;
     }));
 
-    // Only for a menu that would hold the click: it is closed, so the test ends with a failure.
-    QTimer held;
-    held.setSingleShot(true);
-    QObject::connect(&held, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    held.start(10000);
-    QTest::mouseClick(dots, Qt::LeftButton);
-    held.stop();
-    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QPointer<QMenu> menu = test_support::clickToOpenMenu(dots);
     ASSERT_TRUE(menu) << "the click returned with its menu open";
 
     const int loads = mobile->contentLoads();

@@ -1,6 +1,7 @@
 #include "phone_lists_fixture.h"
 
 #include "screens/document_lists/combine_sale_orders_dialog.h"
+#include "support/open_menus.h"
 #include "widgets/common/search_field.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -302,17 +302,7 @@ TEST_F(PhoneListTest, ACardsMenuOutlivesARedrawOfItsCard)
     const QString id = card->property("documentId").toString();
     QPointer<QToolButton> more = card->findChild<QToolButton*>(QStringLiteral("menuButton"));
     ASSERT_TRUE(more);
-    // Only for a menu that would hold the click: it is closed, so the test ends with a failure.
-    QTimer held;
-    held.setSingleShot(true);
-    QObject::connect(&held, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    held.start(10000);
-    QTest::mouseClick(more, Qt::LeftButton);
-    held.stop();
-    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QPointer<QMenu> menu = test_support::clickToOpenMenu(more);
     ASSERT_TRUE(menu) << "the click returned with its menu open";
     EXPECT_EQ(menu->objectName(), QStringLiteral("cardMenu"));
 
