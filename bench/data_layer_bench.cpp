@@ -254,10 +254,16 @@ int main(int argc, char** argv)
     const QString ledgerParty = shop::partyId(7);
 
     auto saveBill = [&] { db->transaction([&] { writer.writeBill(nextBill++, today, true); }); };
-    // The first bill of a day on a new shop makes the rows later bills only change (its month's
-    // line totals): it is saved once untimed, as captureRounds does, so the statements captured and
-    // replayed by the floor are those of every later save (a replayed insert of such a row collides).
-    saveBill();
+    // An item's first save in a month makes its month rows (line totals, stock totals), which every
+    // later save of it only changes; on a new shop nearly every item of the captured bill is such a
+    // first, and the floor's replay of those inserts collided ("UNIQUE constraint failed:
+    // document_line_totals..."). As captureRounds does, the captured bill is saved once untimed
+    // first: the same lines (a copy of the writer draws the same items and party) in the same
+    // warehouse, under a number no later bill takes.
+    {
+        ShopWriter same = writer;
+        db->transaction([&] { same.writeBill(nextBill + 1000000 * size.warehouses, today, true); });
+    }
     const auto saveStatements = capture(*db, saveBill);
     benchpaths::printProfile(plain, "save a bill", saveStatements);
 
