@@ -22,6 +22,25 @@ const struct {
     {"mr", "^डिस्क भरल्यामुळे मिळालेले (\\d+) रेकॉर्ड जतन करता आले नाहीत\\."},
 };
 
+// Runs a company-data pull that a full disk must fail: the count of records its text (matching
+// `pattern`, in the session's language) says it could not store, or -1 with the test failed.
+int recordsNotStored(const char* pattern)
+{
+    auto pull = std::make_shared<MasterDataSyncCubit>();
+    waitForTask(pull->syncMasterData());
+    const auto* failure = std::get_if<MasterDataSyncFailure>(&pull->state());
+    if (!failure) {
+        ADD_FAILURE() << "the pull did not fail";
+        return -1;
+    }
+    const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(pattern)).match(failure->message);
+    if (!m.hasMatch()) {
+        ADD_FAILURE() << failure->message.toStdString();
+        return -1;
+    }
+    return m.captured(1).toInt();
+}
+
 } // namespace
 
 // A company-data pull into a database file that can grow no further (the library's own limit of
@@ -50,14 +69,9 @@ TEST_F(WireTest, APullOntoAFullDiskSaysTheDiskIsFullInTheUsersLanguage)
         SCOPED_TRACE(c.language);
         SessionManager::saveLocale(QString::fromLatin1(c.language));
         LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
-        auto pull = std::make_shared<MasterDataSyncCubit>();
-        waitForTask(pull->syncMasterData());
-        const auto* failure = std::get_if<MasterDataSyncFailure>(&pull->state());
-        ASSERT_NE(failure, nullptr);
-        const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(c.pattern)).match(failure->message);
-        ASSERT_TRUE(m.hasMatch()) << failure->message.toStdString();
-        EXPECT_GT(m.captured(1).toInt(), 0);
-        EXPECT_LE(m.captured(1).toInt(), kParties);
+        const int notStored = recordsNotStored(c.pattern);
+        EXPECT_GT(notStored, 0);
+        EXPECT_LE(notStored, kParties);
     }
     SessionManager::saveLocale(QStringLiteral("en"));
     LocalizationX::instance().setLocale(QStringLiteral("en"));
@@ -148,13 +162,7 @@ TEST_F(FullDiskLedgerPull, APullOfLedgerRowsOntoAFullDiskSaysTheDiskIsFullAndThe
         // The log gives its room back to the disk, so that the pull's first write must find new room.
         database->customSelect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         disk->fill();
-        auto pull = std::make_shared<MasterDataSyncCubit>();
-        waitForTask(pull->syncMasterData());
-        const auto* failure = std::get_if<MasterDataSyncFailure>(&pull->state());
-        ASSERT_NE(failure, nullptr);
-        const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(c.pattern)).match(failure->message);
-        ASSERT_TRUE(m.hasMatch()) << failure->message.toStdString();
-        EXPECT_EQ(m.captured(1).toInt(), kRows) << "no row found room";
+        EXPECT_EQ(recordsNotStored(c.pattern), kRows) << "no row found room";
         EXPECT_EQ(test_support::fileSnapshot(*database), before) << "the file keeps every row as it was";
     }
     disk->release();
