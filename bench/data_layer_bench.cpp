@@ -258,6 +258,16 @@ int main(int argc, char** argv)
     const QString ledgerParty = shop::partyId(7);
 
     auto saveBill = [&] { db->transaction([&] { writer.writeBill(nextBill++, today, true); }); };
+    // An item's first save in a month makes its month rows (line totals, stock totals), which every
+    // later save of it only changes; on a new shop nearly every item of the captured bill is such a
+    // first, and the floor's replay of those inserts collided ("UNIQUE constraint failed:
+    // document_line_totals..."). As captureRounds does, the captured bill is saved once untimed
+    // first: the same lines (a copy of the writer draws the same items and party) in the same
+    // warehouse, under a number no later bill takes.
+    {
+        ShopWriter same = writer;
+        db->transaction([&] { same.writeBill(nextBill + 1000000 * size.warehouses, today, true); });
+    }
     const auto saveStatements = capture(*db, saveBill);
     benchpaths::printProfile(plain, "save a bill", saveStatements);
 

@@ -69,6 +69,8 @@ QString toString(DatabaseErrorType type)
         return QStringLiteral("DatabaseErrorType.keyFileUnreadable");
     case DatabaseErrorType::keyNotKept:
         return QStringLiteral("DatabaseErrorType.keyNotKept");
+    case DatabaseErrorType::diskFull:
+        return QStringLiteral("DatabaseErrorType.diskFull");
     }
     return {};
 }
@@ -164,6 +166,15 @@ void DatabaseErrorStateService::storeFileNotWritable(const QString& path)
                        DatabaseErrorType::fileNotWritable, path);
 }
 
+void DatabaseErrorStateService::storeDiskFull(const QString& folder)
+{
+    storeCriticalError(QStringLiteral("The disk that holds the database file is full:\n\n") + folder
+                           + QStringLiteral("\n\nThe file itself is not damaged and has not been changed. Until there is room on the "
+                                            "disk, nothing you enter would be saved.\n\nFree some space on this disk, then start the "
+                                            "program again."),
+                       DatabaseErrorType::diskFull, folder);
+}
+
 void DatabaseErrorStateService::storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail)
 {
     state().error = DatabaseError{message, type, QDateTime::currentDateTime(), detail};
@@ -215,6 +226,8 @@ QString DatabaseErrorStateService::titleFor(DatabaseErrorType type)
     case DatabaseErrorType::keyFileUnreadable:
     case DatabaseErrorType::keyNotKept:
         return lookupAppLocalizations(QStringLiteral("en"))->text(keyStoreTextKeys(type).title);
+    case DatabaseErrorType::diskFull:
+        return QStringLiteral("Disk Full");
     }
     return {};
 }
@@ -232,6 +245,8 @@ QString DatabaseErrorStateService::displayTitle(const DatabaseError& error)
         return loc("dbFileNotWritableTitle");
     case DatabaseErrorType::keyMissing:
         return loc("dbKeyMissingTitle");
+    case DatabaseErrorType::diskFull:
+        return loc("dbDiskFullTitle");
     default:
         return isKeyFailure(error.type) ? loc(keyStoreTextKeys(error.type).title) : titleFor(error.type);
     }
@@ -250,6 +265,8 @@ QString DatabaseErrorStateService::displayMessage(const DatabaseError& error)
         return locFormat("dbFileNotWritableMessage", {error.detail});
     case DatabaseErrorType::keyMissing:
         return locFormat("dbKeyMissingMessage", {error.detail});
+    case DatabaseErrorType::diskFull:
+        return locFormat("dbDiskFullMessage", {error.detail});
     default:
         return isKeyFailure(error.type) ? locFormat(keyStoreTextKeys(error.type).message, {error.detail}) : error.message;
     }

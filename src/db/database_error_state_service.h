@@ -15,6 +15,8 @@
 // keyringLocked / keyringNoAnswer: the keyring that may keep the database key stayed locked or
 // gave no answer; keyFileUnreadable: the credentials file may not be read; keyNotKept: a new key
 // could not be kept. No key was made or written.
+// diskFull: the disk that holds the database has no room for what opening it writes (its log and
+// index files); the file itself is fine.
 enum class DatabaseErrorType {
     critical,
     encryptionFailure,
@@ -27,6 +29,7 @@ enum class DatabaseErrorType {
     keyringNoAnswer,
     keyFileUnreadable,
     keyNotKept,
+    diskFull,
 };
 
 // "DatabaseErrorType.corruption" and its kin.
@@ -65,6 +68,8 @@ public:
     // The folder that holds the database file, or the file itself, may not be written.
     static void storeFolderNotWritable(const QString& folder);
     static void storeFileNotWritable(const QString& path);
+    // The disk of the folder that holds the database file is full.
+    static void storeDiskFull(const QString& folder);
     // Makes `message` the held error (replacing any earlier one) and clears the shown flag.
     static void storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail = QString());
 
@@ -75,7 +80,7 @@ public:
     // The dialog title of an error type.
     static QString titleFor(DatabaseErrorType type);
     // The dialog's title and text of `error` in the interface language where the texts are
-    // translated (the wrong key, a damaged file, a folder or file that may not be written), else the stored
+    // translated (the wrong key, a damaged file, a folder or file that may not be written, a full disk), else the stored
     // English ones.
     static QString displayTitle(const DatabaseError& error);
     static QString displayMessage(const DatabaseError& error);

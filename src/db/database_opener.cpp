@@ -5,6 +5,7 @@
 #include "platform/books_folder.h"
 #include "platform/private_files.h"
 #include "db/database_error_state_service.h"
+#include "db/disk_full.h"
 #include "db/windows_sqlite3_service.h"
 #include "utils/logger/logger.h"
 
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +64,19 @@ bool fileRefusesWrites(const QString& path)
     }
     return refusedWrite(errno);
 }
+
+// The bytes the disk that holds `folder` has free for this user (-1 when unknown).
+qint64 freeBytesOn(const QString& folder)
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &s) != 0)
+        return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+// What opening a file writes beside it before the first read: the log's index (32 KiB) and the
+// log's first pages.
+constexpr qint64 kRoomToOpen = 256 * 1024;
 
 // True when the library opened the main database read-only (the file may not be written).
 bool openedReadOnly(db::SqliteConnection& c)
@@ -166,6 +181,9 @@ OpenedDatabase DatabaseOpener::open()
             try {
                 return openFile(library);
             } catch (const std::exception& e) {
+                // A full disk met after the first read (the log's settings) is told as such too.
+                if (!DatabaseErrorStateService::hasError())
+                    reportIfDiskFull(e);
                 return failurePath(library, errorText(e));
             }
         } catch (const std::exception& e) {
@@ -202,6 +220,9 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
         // A lock is no sign of an unencrypted file: that goes to the lock recovery, not the conversion.
         if (errorText(e).contains(QStringLiteral("database is locked")))
             throw;
+        // Nor is a disk with no room for the log's index that the first read makes.
+        if (reportIfDiskFull(e))
+            throw db::DatabaseException(QStringLiteral("The disk of the database file is full: ") + errorText(e));
         // Nor is a folder or file that may not be written (the library cannot make its journal).
         if (reportIfNotWritable())
             throw db::DatabaseException(QStringLiteral("The database cannot be written where it is: ") + errorText(e));
@@ -266,6 +287,19 @@ bool DatabaseOpener::reportIfNotWritable()
         return true;
     }
     return false;
+}
+
+bool DatabaseOpener::reportIfDiskFull(const std::exception& e)
+{
+    const QString folder = QFileInfo(m_options.path).absolutePath();
+    const auto* failure = dynamic_cast<const db::DatabaseException*>(&e);
+    const bool ioError = failure && (failure->code() & 0xff) == 10;
+    if (!db::isDiskFull(e) && !(ioError && freeBytesOn(folder) >= 0 && freeBytesOn(folder) < kRoomToOpen))
+        return false;
+    loggerDavuveZaz().error(QStringLiteral("The disk of the database file is full; the file is left as it is: ") + folder + QStringLiteral(" (")
+                            + errorText(e) + QLatin1Char(')'));
+    DatabaseErrorStateService::storeDiskFull(folder);
+    return true;
 }
 
 bool DatabaseOpener::isPlainSqliteFile() const
@@ -367,6 +401,8 @@ OpenedDatabase DatabaseOpener::failurePath(const std::shared_ptr<db::SqliteLibra
             return createNewFile(library);
         } catch (const std::exception& e) {
             log.error(QStringLiteral("Failed to create new encrypted database: ") + errorText(e));
+            if (!DatabaseErrorStateService::hasError())
+                reportIfDiskFull(e);
         }
     }
     // An existing file stays exactly as it is. Either way the user must hear that nothing will

@@ -88,6 +88,10 @@ private:
     // Stores the "cannot be written" error when the database's folder or file may not be
     // written (only while no connection of this process holds the file); true when it did.
     bool reportIfNotWritable();
+    // Stores the full disk's error when `e` is the disk's want of room (the library says so, or an
+    // I/O failure meets a disk with next to nothing free): no sign of a damaged file or another
+    // key. True when it did.
+    bool reportIfDiskFull(const std::exception& e);
 
     DatabaseOpenOptions m_options;
 };

@@ -1,13 +1,14 @@
 #include "platform/credential_file.h"
 
 #include "platform/private_files.h"
+#include "platform/file_writing.h"
+#include "utils/logger/logger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -30,14 +31,15 @@ bool saveCredentialFile(const QString& path, const QJsonObject& object)
     const QString folder = QFileInfo(path).absolutePath();
     if (!PrivateFiles::ensureFolder(folder) && !QDir().mkpath(folder))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Written whole beside the file and renamed over it only then: a write the disk refuses leaves
+    // every credential the file held.
+    try {
+        file_writing::writeWhole(path, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
+    } catch (const file_writing::CannotWrite& e) {
+        loggerDavuveZaz().error(QStringLiteral("The credential file was not written: ") + QString::fromUtf8(e.what()));
         return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    if (!f.commit())
-        return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return true;
 }
 
 } // namespace

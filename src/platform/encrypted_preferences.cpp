@@ -5,6 +5,7 @@
 #include "platform/private_files.h"
 #include "platform/credential_store.h"
 #include "platform/env_file.h"
+#include "platform/file_writing.h"
 #include "platform/key_store_failure.h"
 #include "utils/logger/logger.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -214,61 +214,64 @@ bool EncryptedPreferences::containsKey(const QString& key) const
 
 void EncryptedPreferences::setString(const QString& key, const QString& value)
 {
-    m_values.insert(key, value);
-    keep();
+    QJsonObject next = m_values;
+    next.insert(key, value);
+    keep(std::move(next));
 }
 
 void EncryptedPreferences::setBool(const QString& key, bool value)
 {
-    m_values.insert(key, value);
-    keep();
+    QJsonObject next = m_values;
+    next.insert(key, value);
+    keep(std::move(next));
 }
 
 void EncryptedPreferences::setInt(const QString& key, qint64 value)
 {
-    m_values.insert(key, value);
-    keep();
+    QJsonObject next = m_values;
+    next.insert(key, value);
+    keep(std::move(next));
 }
 
 void EncryptedPreferences::setDouble(const QString& key, double value)
 {
-    m_values.insert(key, value);
-    keep();
+    QJsonObject next = m_values;
+    next.insert(key, value);
+    keep(std::move(next));
 }
 
 void EncryptedPreferences::remove(const QString& key)
 {
-    m_values.remove(key);
-    keep();
+    QJsonObject next = m_values;
+    next.remove(key);
+    keep(std::move(next));
 }
 
 void EncryptedPreferences::clear()
 {
-    m_values = QJsonObject{};
-    keep();
+    keep(QJsonObject{});
 }
 
-void EncryptedPreferences::keep()
+void EncryptedPreferences::keep(QJsonObject next)
 {
     // A start whose books have no key here keeps its settings in memory only.
-    if (!m_unkept)
-        persist();
+    if (m_unkept)
+        m_values = std::move(next);
+    else
+        persist(std::move(next));
 }
 
-void EncryptedPreferences::persist()
+void EncryptedPreferences::persist(QJsonObject next)
 {
-    const QByteArray plain = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+    const QByteArray plain = QJsonDocument(next).toJson(QJsonDocument::Compact);
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), 0);
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
                           plain.size(), nonce, reinterpret_cast<const unsigned char*>(m_key.constData()));
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error("the preference store cannot be written");
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(sealed);
-    if (!f.commit())
-        throw std::runtime_error("the preference store cannot be written");
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Written whole beside the store and renamed over it only then: a write the disk refuses
+    // (file_writing::CannotWrite, naming the store and the system's reason) leaves the stored file,
+    // and the values held here, as they were.
+    file_writing::writeWhole(m_path, sealed, 0600);
+    m_values = std::move(next);
 }

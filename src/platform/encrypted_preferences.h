@@ -10,7 +10,8 @@
 // sealed with libsodium's secretbox. The store key is a deployment setting (PREFERENCES_KEY in
 // the environment file); without one, a random key is made when the store is first made and kept
 // in the credential store (never where a kept key may exist: see init()). Every write reaches the
-// disk before the call returns.
+// disk before the call returns; a write that fails throws and changes nothing, neither the file
+// nor the values held.
 class EncryptedPreferences {
 public:
     // Opens (or creates) the process-wide store. Throws KeyStoreFailure, having written nothing,
@@ -43,9 +44,11 @@ public:
 
 private:
     EncryptedPreferences(QString path, QByteArray key, QJsonObject values);
-    // Writes the values unless this start keeps them in memory only.
-    void keep();
-    void persist();
+    // Holds `next`, and first writes it unless this start keeps its values in memory only.
+    void keep(QJsonObject next);
+    // Seals `next` into the file and then holds it; throws file_writing::CannotWrite, holding what
+    // it held, when the file cannot be written.
+    void persist(QJsonObject next);
 
     QString m_path;
     QByteArray m_key;

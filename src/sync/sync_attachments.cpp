@@ -1,5 +1,6 @@
 #include "sync/sync_attachments.h"
 
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -42,9 +43,13 @@ std::optional<QString> SyncAttachments::adopt(const QString& path)
     const QString name = QString::fromLatin1(hash.result().toHex().left(32)) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     const QString target = folder() + QLatin1Char('/') + name;
     if (!QFileInfo::exists(target)) {
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        // Whole or not at all: a copy cut short by a full disk would be taken for the file later.
+        try {
+            file_writing::writeWhole(target, bytes);
+        } catch (const file_writing::CannotWrite& e) {
+            loggerDavuveZaz().error(QStringLiteral("[Sync] The attachment was not copied: ") + QString::fromUtf8(e.what()));
             return std::nullopt;
+        }
     }
     return target;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/app_paths.h"
 #include "platform/file_dialogs.h"
-#include "utils/file_writing.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 
 #include <QDir>
@@ -11,9 +11,10 @@
 
 #include <cerrno>
 #include <cstdio>
-
-
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,9 +197,19 @@ StagedDownload::~StagedDownload()
 
 void StagedDownload::commit()
 {
-    for (const QString& path : m_temps)
-        if (!QFileInfo::exists(path))
-            throw std::runtime_error(("a file was not written: " + path).toStdString());
+    for (qsizetype i = 0; i < m_temps.size(); ++i) {
+        if (!QFileInfo::exists(m_temps[i]))
+            throw std::runtime_error(("a file was not written: " + m_temps[i]).toStdString());
+        // Each file reaches the disk before any takes its name: a crash after the renames never
+        // leaves a named file empty.
+        const int fd = ::open(QFile::encodeName(m_temps[i]).constData(), O_RDONLY | O_CLOEXEC);
+        const int synced = fd < 0 ? -1 : ::fsync(fd);
+        const int cause = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (synced != 0 && cause != EINVAL && cause != EROFS)
+            throw file_writing::CannotWrite(m_finals[i], cause);
+    }
     for (qsizetype i = 0; i < m_temps.size(); ++i) {
         // rename(2) replaces an older file of the name in one step.
         if (std::rename(QFile::encodeName(m_temps[i]).constData(), QFile::encodeName(m_finals[i]).constData()) != 0) {

@@ -2,11 +2,11 @@
 
 #include "generated/app_localizations.h"
 #include "platform/platform_launcher.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -58,28 +58,12 @@ ShareHelper::SaveOutcome ShareHelper::saveCopy(const QString& filePath, const QS
     }
     if (QFileInfo(targetPath).absoluteFilePath() == source.absoluteFilePath())
         return SaveOutcome::failed;
-    QFile in(filePath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Cannot read ") + filePath + QStringLiteral(": ") + in.errorString());
-        return SaveOutcome::failed;
-    }
     // Written beside the target and put in its place at the end: a failed copy leaves an
     // existing file there as it was.
-    QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Cannot write ") + targetPath + QStringLiteral(": ") + out.errorString());
-        return SaveOutcome::failed;
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (out.write(chunk) != chunk.size())
-            break;
-    }
-    if (in.error() != QFileDevice::NoError || !in.atEnd() || !out.commit()) {
-        out.cancelWriting();
-        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Copy to ") + targetPath + QStringLiteral(" failed: ") + out.errorString());
+    try {
+        file_writing::copyWhole(filePath, targetPath);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Copy to ") + targetPath + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
         return SaveOutcome::failed;
     }
     return SaveOutcome::saved;

@@ -64,18 +64,31 @@ protected:
         QTest::qWait(100);
         scroll->widget()->grab().save(QDir(m_dir).filePath(m_prefix + name + QStringLiteral("-body.png")));
     }
-    // A picture taken while a menu runs (its loop would otherwise hold the walk).
+    // A picture taken while a menu is open (a menu whose loop holds the click is closed by the
+    // timer; one that opens without holding it is waited for), then the menu closed.
     void shotWhileMenuRuns(QAbstractButton* button, const QString& name)
     {
-        QTimer::singleShot(400, app->window(), [this, name] {
+        bool shot = false;
+        QTimer held;
+        held.setSingleShot(true);
+        QObject::connect(&held, &QTimer::timeout, app->window(), [this, name, &shot] {
             screenShot(name);
+            shot = true;
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
             // A phone window's menus are sheets inside the window.
             for (ModalOverlay* sheet : ModalOverlay::openOverlays(app->window()))
                 sheet->closeWith();
         });
+        held.start(400);
         QTest::mouseClick(button, Qt::LeftButton);
+        if (!shot && waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+            held.stop();
+            QTest::qWait(50);
+            screenShot(name);
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
         QTest::qWait(50);
     }
     // Back from an editor with input: the question, answered with "Leave" or "Cancel".

@@ -5,6 +5,7 @@
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
+#include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/items/item_detail_screen_desktop.h"
@@ -24,7 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -519,6 +520,80 @@ TEST_F(PhoneItemPagesTest, TheDashboardItemCardOpensPhonePagesThatFitA360PxPhone
     EXPECT_TRUE(window.contains(saveRect)) << "Save at " << saveRect.x() << "," << saveRect.y() << " " << saveRect.width() << "x"
                                            << saveRect.height();
     EXPECT_TRUE(boxRect.contains(saveRect));
+    for (ModalOverlay* o : ModalOverlay::openOverlays())
+        o->closeWith();
+}
+
+// A refresh that replaces the dashboard's cards while a card's menu is open (a row action ended,
+// another device's bills arrived) leaves the menu open, and its choice still opens the dialog.
+// The click on the card's ⋮ returns before the sheet opens: no loop runs inside the click of a button
+// that the refresh deletes (the toolkit still writes into a tool button once its click handler
+// returns, which corrupted the heap and later crashed the closing of the dialog's pick lists).
+TEST_F(PhoneItemPagesTest, ACardMenuOutlivesARefreshThatReplacesTheCards)
+{
+    startItems();
+    app->window()->resize(360, 640);
+    storedItem(QStringLiteral("Poha 500g"), 2, 0, 5);
+    QWidget* dashboard = nav()->currentPage();
+    auto* mobile = qobject_cast<MobileDashboard*>(dashboard);
+    if (!mobile)
+        mobile = dashboard->findChild<MobileDashboard*>();
+    ASSERT_NE(mobile, nullptr);
+    MobileTabbedDashboardTables* tables = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (tables = dashboard->findChild<MobileTabbedDashboardTables*>()) != nullptr; }));
+    QTabBar* tabs = tables->tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(waitFor([&] { return tabs->currentIndex() == 1; }));
+    QPointer<QToolButton> dots;
+    ASSERT_TRUE(waitFor([&] {
+        for (QToolButton* b : tables->findChildren<QToolButton*>(QStringLiteral("cardMenuButton")))
+            if (b->isVisible())
+                dots = b;
+        return dots != nullptr;
+    }));
+
+    // A phone window's menu is a sheet inside the window that waits for its tap in a loop of its
+    // own, shown once the click has returned: what happens while it is open is driven from timers.
+    bool sheetStayed = false;
+    bool tapped = false;
+    int loads = -1;
+    QPointer<ModalOverlay> sheet;
+    QTimer step;
+    step.setInterval(20);
+    QObject::connect(&step, &QTimer::timeout, dashboard, [&] {
+        if (!sheet) {
+            const QList<ModalOverlay*> open = ModalOverlay::openOverlays(dashboard);
+            if (open.isEmpty())
+                return;
+            sheet = open.back();
+            loads = mobile->contentLoads();
+            mobile->refreshDashboard();
+            return;
+        }
+        if (mobile->contentLoads() <= loads || dots)
+            return;
+        step.stop();
+        sheetStayed = ModalOverlay::openOverlays(dashboard).contains(sheet.data());
+        for (QPushButton* row : sheet->findChildren<QPushButton*>())
+            if (row->text() == loc("dashMenuAdjustStock")) {
+                QTest::mouseClick(row, Qt::LeftButton);
+                tapped = true;
+                return;
+            }
+        sheet->closeWith();
+    });
+    step.start();
+    QTest::mouseClick(dots, Qt::LeftButton);
+    EXPECT_FALSE(sheet) << "the sheet ran its loop inside the click of the button the refresh deletes";
+    ASSERT_TRUE(waitFor([&] { return !step.isActive(); })) << "the sheet opened and the refresh replaced the cards";
+    EXPECT_TRUE(sheetStayed) << "the sheet stays open";
+    ASSERT_TRUE(tapped) << "the sheet holds Adjust Stock";
+    ASSERT_TRUE(waitFor([&] {
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            if (auto* f = o->findChild<AdjustStockForm*>(); f && f->isVisible())
+                return true;
+        return false;
+    })) << "the choice opens the dialog";
     for (ModalOverlay* o : ModalOverlay::openOverlays())
         o->closeWith();
 }

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -245,15 +246,12 @@ TEST(PhoneDashboardTables, ACardMenuOpensInsideANarrowWindow)
             dots = b;
     ASSERT_TRUE(dots);
     EXPECT_GT(dots->mapTo(&tables, QPoint(dots->width(), 0)).x(), 300) << "the dots stand at the right edge";
-    QRect menuRect;
-    QTimer::singleShot(200, &tables, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            menuRect = menu->geometry();
-            menu->close();
-        }
-    });
     QTest::mouseClick(dots, Qt::LeftButton);
-    ASSERT_FALSE(menuRect.isNull()) << "the menu opened";
+    QPointer<QMenu> menu;
+    ASSERT_TRUE(waitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }))
+        << "the menu opened";
+    const QRect menuRect = menu->geometry();
+    menu->close();
     const QRect window = popup_placement::windowRect(dots);
     EXPECT_TRUE(window.contains(menuRect)) << "menu " << menuRect.x() << "," << menuRect.y() << " " << menuRect.width() << "x"
                                            << menuRect.height() << " in a window at " << window.x() << "," << window.y();

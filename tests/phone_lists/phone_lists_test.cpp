@@ -6,6 +6,7 @@
 #include "support/phone_layout_for_test.h"
 #include "support/touch_targets.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/open_menus.h"
 #include "widgets/common/search_field.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -291,6 +294,34 @@ TEST_F(PhoneListTest, AChangeMadeElsewhereRedrawsItsCardAndKeepsThePagesShown)
     };
     ASSERT_TRUE(waitFor([&] { return chipOf() == QuotationScreenMobile::statusLabel(after); }, 5000)) << chipOf().toStdString();
     EXPECT_EQ(screen.list()->cardCount(), 40);
+}
+
+// A card's menu stays open while a change made elsewhere redraws that card (its ⋮ with it): the
+// menu is the window's, and the click that opened it has returned (no loop runs inside the click of
+// a button the redraw deletes). Closing it afterwards touches nothing that went.
+TEST_F(PhoneListTest, ACardsMenuOutlivesARedrawOfItsCard)
+{
+    seed(false, 4, 5);
+    QuotationScreenMobile screen(granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    ASSERT_TRUE(waitFor([&] { return screen.list()->cardCount() == 5; }, 3000));
+    QWidget* card = screen.list()->card(2);
+    const QString id = card->property("documentId").toString();
+    QPointer<QToolButton> more = card->findChild<QToolButton*>(QStringLiteral("menuButton"));
+    ASSERT_TRUE(more);
+    QPointer<QMenu> menu = test_support::clickToOpenMenu(more);
+    ASSERT_TRUE(menu) << "the click returned with its menu open";
+    EXPECT_EQ(menu->objectName(), QStringLiteral("cardMenu"));
+
+    const qint64 before = getIt().get<SaleRepository>()->getById(id)->status;
+    db()->customStatement(QStringLiteral("UPDATE sales SET status = ? WHERE id = ?"), {db::toSql(before == 5 ? 6 : 5), db::toSql(id)},
+                          {QStringLiteral("sales")});
+    ASSERT_TRUE(waitFor([&] { return !more; }, 5000)) << "the card was redrawn";
+    ASSERT_TRUE(menu) << "the menu stays open";
+    EXPECT_EQ(QApplication::activePopupWidget(), menu.data());
+    menu->close();
+    EXPECT_TRUE(waitFor([&] { return !menu; })) << "a closed menu goes";
+    EXPECT_EQ(screen.list()->cardCount(), 5);
 }
 
 // "Combine Orders" is an action at the end of the page's bar, not a button beside the search box:

@@ -1,6 +1,6 @@
 #include "crash_at.h"
 
-#include "db/crash_point.h"
+#include "platform/crash_point.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -11,7 +11,7 @@
 #include "services/pdf/pdf_data_converter.h"
 #include "services/printing/barcode_label.h"
 #include "services/printing/print_jobs.h"
-#include "utils/file_writing.h"
+#include "platform/file_writing.h"
 
 #include <QFile>
 #include <QFileInfo>

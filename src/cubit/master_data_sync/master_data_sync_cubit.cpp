@@ -9,6 +9,7 @@
 #include "service_locator.h"
 #include "sync/session_manager.h"
 #include "sync/sync_helper.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -247,7 +248,7 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterData()
         emitState(MasterDataSyncSuccess{});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error[MasterDataSyncFailure] Master Sync:") + failureText(e));
-        emitState(MasterDataSyncFailure{failureText(e)});
+        emitState(MasterDataSyncFailure{pulled_records::userText(e)});
     }
 }
 
@@ -297,10 +298,11 @@ QCoro::Task<std::optional<QString>> MasterDataSyncCubit::downloadAndCacheCompany
             loggerDavuveZaz().error(QStringLiteral("Error downloading company logo: the image is too large"));
             co_return std::nullopt;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            file.remove();
-            loggerDavuveZaz().error(QStringLiteral("Error downloading company logo: ") + file.errorString());
+        // Whole or not at all: a logo cut short by a full disk would be taken for the cached one.
+        try {
+            file_writing::writeWhole(path, bytes);
+        } catch (const file_writing::CannotWrite& e) {
+            loggerDavuveZaz().error(QStringLiteral("Error downloading company logo: ") + QString::fromUtf8(e.what()));
             co_return std::nullopt;
         }
         loggerDavuveZaz().info(QStringLiteral("Company logo cached successfully: ") + path);

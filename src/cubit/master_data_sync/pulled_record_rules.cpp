@@ -182,7 +182,7 @@ QString userText(const std::exception& e)
 {
     const auto* refused = dynamic_cast<const RefusedRecord*>(&e);
     if (!refused)
-        return QString::fromUtf8(e.what());
+        return db::isDiskFull(e) ? lookupAppLocalizations(sessionLanguage())->text("dbDiskFull") : QString::fromUtf8(e.what());
     PullFailures one;
     one.add(refused->listKey(), e);
     return failureText(one, sessionLanguage());

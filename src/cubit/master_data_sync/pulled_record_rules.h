@@ -68,7 +68,7 @@ QString listName(const QString& key, const QString& language);
 // told by that sentence alone.
 QString failureText(const PullFailures& failures, const QString& language);
 // A pull's failure as the user reads it: a refused record by its list and why, in the session's
-// language; any other error as its own text.
+// language; a full disk as a full disk in that language; any other error as its own text.
 QString userText(const std::exception& e);
 // The pull got no answer at all: the connection to the server was lost or never made.
 QString connectionLostText(const QString& language);

@@ -6,7 +6,7 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"
-#include "db/crash_point.h"
+#include "platform/crash_point.h"
 #include "db/repositories/account_repository_pos_extension.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/party_repository_pos_extension.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -14,7 +15,9 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kRow = 100;
 constexpr int kDone = 101;
+constexpr int kIoErr = 10;                // SQLITE_IOERR: "disk I/O error"
 constexpr int kFull = 13;                 // SQLITE_FULL: "database or disk is full"
+constexpr int kCantOpen = 14;             // SQLITE_CANTOPEN: "unable to open database file"
 constexpr int kOpenReadOnly = 0x1;
 constexpr int kOpenReadWrite = 0x2;
 constexpr int kOpenCreate = 0x4;
@@ -215,9 +218,17 @@ void SqliteConnection::fail(int rc) const
     const auto& a = m_library->api();
     const int code = m_db ? a.extended_errcode(m_db) : rc;
     const QString msg = m_db ? QString::fromUtf8(a.errmsg(m_db)) : QStringLiteral("connection is closed");
-    // A full disk is the one failure the user can mend: it is told in the user's language.
+    // A full disk is the one failure the user can mend: it is told in the user's language. The
+    // library names only some of its forms so: a write of the shared-memory index, a sync or a
+    // new file that finds no room is an I/O error whose system cause is the disk's.
     if ((code & 0xff) == kFull)
         throw DatabaseException(loc("dbDiskFull"), code);
+    const int primary = code & 0xff;
+    if (m_db && a.system_errno && (primary == kIoErr || primary == kCantOpen)) {
+        const int cause = a.system_errno(m_db);
+        if (cause == ENOSPC || cause == EDQUOT)
+            throw DatabaseException(loc("dbDiskFull"), kFull);
+    }
     throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(code).arg(msg), code);
 }
 

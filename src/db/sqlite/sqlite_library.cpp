@@ -64,6 +64,7 @@ std::shared_ptr<SqliteLibrary> SqliteLibrary::load(const QString& path, QString*
     a.threadsafe = reinterpret_cast<int (*)()>(dlsym(handle, "sqlite3_threadsafe"));
     a.prepare_v3 = reinterpret_cast<decltype(a.prepare_v3)>(dlsym(handle, "sqlite3_prepare_v3"));
     a.db_config = reinterpret_cast<decltype(a.db_config)>(dlsym(handle, "sqlite3_db_config"));
+    a.system_errno = reinterpret_cast<decltype(a.system_errno)>(dlsym(handle, "sqlite3_system_errno"));
     if (!missing.isEmpty()) {
         if (error)
             *error = QStringLiteral("missing symbol ") + missing;

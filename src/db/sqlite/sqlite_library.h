@@ -43,6 +43,8 @@ struct SqliteApi {
     int (*get_autocommit)(sqlite3*) = nullptr;
     const char* (*libversion)() = nullptr;
     int (*threadsafe)() = nullptr;
+    // Optional: the system's errno behind the connection's last I/O failure.
+    int (*system_errno)(sqlite3*) = nullptr;
 };
 
 // A loaded SQLite library (dlopen); unloaded when the last user lets go of it.

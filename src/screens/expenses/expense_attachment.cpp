@@ -5,6 +5,7 @@
 #include "platform/private_files.h"
 #include "sync/sync_attachments.h"
 #include "utils/app_colors.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
@@ -50,13 +51,14 @@ Adopted adoptChosenFile(const QString& chosen, qint64 epochMs)
     if (base.isEmpty())
         base = QStringLiteral("bill");
     const QString target = QDir(folder).filePath(base.left(80) + QLatin1Char('_') + QString::number(epochMs) + QLatin1Char('.') + ext);
-    {
-        PrivateFiles::CreationMask mask;
-        QFile::remove(target);
-        if (!QFile::copy(chosen, target)) {
-            loggerDavuveZaz().error(QStringLiteral("[ExpenseAttachment] Could not copy the chosen bill into the attachment folder"));
-            return {std::nullopt, Refusal::copy};
-        }
+    // The copy is private from its first byte and whole or not at all (a full disk keeps no
+    // cut-short bill in the folder).
+    try {
+        file_writing::copyWhole(chosen, target, 0600);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ExpenseAttachment] Could not copy the chosen bill into the attachment folder: ")
+                                + QString::fromUtf8(e.what()));
+        return {std::nullopt, Refusal::copy};
     }
     if (!PrivateFiles::restrictFile(target)) {
         QFile::remove(target);

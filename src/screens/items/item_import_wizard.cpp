@@ -10,6 +10,7 @@
 #include "sync/session_manager.h"
 #include "utils/app_colors.h"
 #include "utils/file_download_helper.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"
@@ -228,12 +229,14 @@ QCoro::Task<void> ItemImportWizard::downloadSample()
     if (!self || !chosen || chosen->isEmpty())
         co_return;
     const QString path = FileDownloadHelper::resolveSavePath(*chosen, name, {QStringLiteral("csv")});
-    QFile f(path);
-    const QByteArray bytes = sampleFileText().toUtf8();
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush())
-        CommonSnackbar::showSuccess(loc("itemImportSampleSaved"));
-    else
+    try {
+        file_writing::writeWhole(path, sampleFileText().toUtf8());
+    } catch (const file_writing::CannotWrite& e) {
+        loggerDavuveZaz().error(QStringLiteral("The sample import file was not written: ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(loc("itemImportSampleFailed"));
+        co_return;
+    }
+    CommonSnackbar::showSuccess(loc("itemImportSampleSaved"));
 }
 
 void ItemImportWizard::revalidate()

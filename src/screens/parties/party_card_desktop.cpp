@@ -8,6 +8,7 @@
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/popup_placement.h"
 #include "widgets/common/tap_frame.h"
 
 #include <QContextMenuEvent>
@@ -173,12 +174,21 @@ void PartyCardDesktop::mouseReleaseEvent(QMouseEvent* event)
 
 void PartyCardDesktop::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QAction* edit = menu.addAction(loc("txnActionEdit"));
-    QAction* del = menu.addAction(loc("delete"));
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == edit)
-        emit editRequested(m_party);
-    else if (chosen == del)
-        emit deleteRequested(m_party);
+    // The menu is the window's and returns at once: the list replaces its cards (this one with
+    // them) when the parties change, which may happen while the menu is open.
+    QMenu* menu = popup_placement::menuFor(this);
+    menu->addAction(loc("txnActionEdit"))->setData(QStringLiteral("edit"));
+    menu->addAction(loc("delete"))->setData(QStringLiteral("delete"));
+    QPointer<PartyCardDesktop> self(this);
+    popup_placement::popupFrom(
+        menu, this,
+        [self](const QVariant& chosen) {
+            if (!self)
+                return;
+            if (chosen.toString() == QLatin1String("edit"))
+                emit self->editRequested(self->m_party);
+            else if (chosen.toString() == QLatin1String("delete"))
+                emit self->deleteRequested(self->m_party);
+        },
+        event->globalPos());
 }

@@ -14,7 +14,7 @@
 #include "services/pdf/pdf_template_source.h"
 #include "sync/session_manager.h"
 #include "utils/file_download_helper.h"
-#include "utils/file_writing.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 

@@ -9,6 +9,7 @@
 #include "services/reports/report_rights.h"
 #include "sync/session_manager.h"
 #include "utils/file_names.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -59,12 +59,10 @@ bool hasStreamedDesign(ReportType type, ReportFileFormat)
 QCoro::Task<bool> writeStreamed(ReportFileStream& stream, QString path, std::function<void(qint64 done, qint64 total)> progress,
                                 std::function<bool()> cancelled)
 {
-    // QSaveFile writes beside the target under a temporary name, renames it into place on commit
-    // and removes it when destroyed uncommitted.
+    // Written beside the target under a part name and renamed into place when whole; a part file
+    // that is never committed (a failure, a cancel) goes with its writer.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    file_writing::WholeFile file(path);
     // The stream lets go of the file before the file goes, on every path.
     struct Release {
         ReportFileStream& stream;
@@ -73,20 +71,8 @@ QCoro::Task<bool> writeStreamed(ReportFileStream& stream, QString path, std::fun
     if (progress)
         progress(stream.done(), stream.total());
     while (true) {
-        bool more = false;
-        try {
-            more = stream.writeNext(file);
-        } catch (...) {
-            stream.release();
-            file.cancelWriting();
-            throw;
-        }
-        if (file.error() != QFileDevice::NoError) {
-            const QString cause = file.errorString();
-            stream.release();
-            file.cancelWriting();
-            throw std::runtime_error(("cannot write " + path + ": " + cause).toStdString());
-        }
+        const bool more = stream.writeNext(file.device());
+        file.check();
         if (!more)
             break;
         if (progress)
@@ -94,17 +80,13 @@ QCoro::Task<bool> writeStreamed(ReportFileStream& stream, QString path, std::fun
         // The window answers between two pages: the progress paints, a cancel is heard.
         auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(pause);
-        if (cancelled && cancelled()) {
-            stream.release();
-            file.cancelWriting();
+        if (cancelled && cancelled())
             co_return false;
-        }
     }
     if (progress)
         progress(stream.total(), stream.total());
     stream.release();
-    if (!file.commit())
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    file.commit();
     co_return true;
 }
 

@@ -15,7 +15,7 @@
 #include "services/tally/tally_sink.h"
 #include "services/tally/tally_xml.h"
 #include "utils/file_download_helper.h"
-#include "utils/file_writing.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 
 #include <QCoroTimer>

@@ -1,6 +1,6 @@
 #include "services/tally/tally_sink.h"
 
-#include "utils/file_writing.h"
+#include "platform/file_writing.h"
 
 #include <cerrno>
 

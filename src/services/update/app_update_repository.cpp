@@ -6,6 +6,7 @@
 #include "platform/ui_host.h"
 #include "sync/session_manager.h"
 #include "services/update/update_install_scripts.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 
 #include <QCoreApplication>
@@ -114,12 +115,16 @@ QString AppUpdateRepository::sha256Of(const QString& path)
 
 bool AppUpdateRepository::checksumMatches(const QString& path, const QString& checksum)
 {
+    return digestMatches(sha256Of(path), checksum);
+}
+
+bool AppUpdateRepository::digestMatches(const QString& actual, const QString& checksum)
+{
     QString expected = checksum.trimmed().toLower();
     if (expected.startsWith(QLatin1String("sha256:")))
         expected = expected.mid(7).trimmed();
     if (expected.isEmpty())
         return false;
-    const QString actual = sha256Of(path);
     return !actual.isEmpty() && actual == expected;
 }
 
@@ -157,13 +162,11 @@ QCoro::Task<QString> AppUpdateRepository::downloadUpdate(AppUpdateData data, std
         if (onProgress)
             onProgress(p);
     };
-    QString partPath;
     try {
         if (!data.latestVersion)
             throw AppUpdateError("no version to download");
         const LatestVersion version = *data.latestVersion;
         const QString target = installerPathFor(version.fileName);
-        partPath = target + QStringLiteral(".part");
         QDir().mkpath(QFileInfo(target).absolutePath());
 
         QNetworkRequest request(QUrl(m_api->baseUrl() + QStringLiteral("/app-versions/")
@@ -175,9 +178,21 @@ QCoro::Task<QString> AppUpdateRepository::downloadUpdate(AppUpdateData data, std
 
         if (!m_network)
             m_network = std::make_shared<QNetworkAccessManager>();
-        QFile file(partPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw AppUpdateError(("cannot write " + partPath + ": " + file.errorString()).toStdString());
+        // Received into a part file beside the target and renamed over it only when it is whole
+        // and verified; a download that fails or is refused leaves nothing behind.
+        file_writing::WholeFile file(target);
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        std::optional<QString> writeFailure;
+        const auto store = [&](const QByteArray& chunk) {
+            try {
+                file.write(chunk);
+                digest.addData(chunk);
+                return true;
+            } catch (const file_writing::CannotWrite& e) {
+                writeFailure = QString::fromUtf8(e.what());
+                return false;
+            }
+        };
         // The coroutine resumes inside the reply's own "finished" signal: it may only be deleted later.
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(m_network->get(request), [](QNetworkReply* r) {
             r->disconnect();
@@ -185,7 +200,6 @@ QCoro::Task<QString> AppUpdateRepository::downloadUpdate(AppUpdateData data, std
         });
         qint64 received = 0;
         qint64 total = version.fileSize;
-        bool writeFailed = false;
         int status = 0;
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, [&] {
             status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -194,11 +208,10 @@ QCoro::Task<QString> AppUpdateRepository::downloadUpdate(AppUpdateData data, std
                 total = length.toLongLong();
         });
         QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
-            if (status != 200 || writeFailed)
+            if (status != 200 || writeFailure)
                 return;
             const QByteArray chunk = reply->readAll();
-            if (file.write(chunk) != chunk.size()) {
-                writeFailed = true;
+            if (!store(chunk)) {
                 reply->abort();
                 return;
             }
@@ -207,18 +220,15 @@ QCoro::Task<QString> AppUpdateRepository::downloadUpdate(AppUpdateData data, std
         });
         co_await reply.get();
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 200 && !writeFailed && reply->error() == QNetworkReply::NoError) {
+        if (status == 200 && !writeFailure && reply->error() == QNetworkReply::NoError) {
             const QByteArray rest = reply->readAll();
-            if (!rest.isEmpty()) {
-                writeFailed = file.write(rest) != rest.size();
+            if (!rest.isEmpty() && store(rest))
                 received += rest.size();
-            }
         }
-        file.close();
         if (status != 200 && status != 0)
             throw AppUpdateError(QString::number(status).toStdString());
-        if (writeFailed)
-            throw AppUpdateError(("cannot write " + partPath).toStdString());
+        if (writeFailure)
+            throw AppUpdateError(writeFailure->toStdString());
         if (reply->error() != QNetworkReply::NoError) {
             const QString err = reply->errorString();
             report({received, total, total > 0 ? double(received) / double(total) * 100.0 : 0.0, QStringLiteral("error"), err});
@@ -226,17 +236,12 @@ QCoro::Task<QString> AppUpdateRepository::downloadUpdate(AppUpdateData data, std
         }
         if ((total > 0 && received != total) || (version.fileSize > 0 && received != version.fileSize))
             throw AppUpdateError(QStringLiteral("the download ended after %1 of %2 bytes").arg(received).arg(version.fileSize > 0 ? version.fileSize : total).toStdString());
-        if (!version.checksum.trimmed().isEmpty() && !checksumMatches(partPath, version.checksum))
+        if (!version.checksum.trimmed().isEmpty() && !digestMatches(QString::fromLatin1(digest.result().toHex()), version.checksum))
             throw AppUpdateError("the downloaded file does not match its checksum");
-        QFile::remove(target);
-        if (!QFile::rename(partPath, target))
-            throw AppUpdateError(("cannot move the download to " + target).toStdString());
-        partPath.clear();
+        file.commit();
         report({received, total, 100.0, QStringLiteral("completed"), {}});
         co_return target;
     } catch (const std::exception& e) {
-        if (!partPath.isEmpty())
-            QFile::remove(partPath);
         throw AppUpdateError(("Failed to download update: " + updateErrorText(e)).toStdString());
     }
 }
@@ -296,9 +301,11 @@ QCoro::Task<void> AppUpdateRepository::installWindows(QString installerPath, boo
     const QString ps1 = temp.filePath(UpdateInstallScripts::powerShellFileName(dev));
     const QString bat = temp.filePath(UpdateInstallScripts::batchFileName(dev));
     const auto write = [](const QString& path, const QString& text) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) < 0)
-            throw AppUpdateError(("cannot write " + path).toStdString());
+        try {
+            file_writing::writeWhole(path, text.toUtf8());
+        } catch (const file_writing::CannotWrite& e) {
+            throw AppUpdateError(e.what());
+        }
     };
     const QString native = QDir::toNativeSeparators(installerPath);
     write(ps1, UpdateInstallScripts::powerShellScript(dev));

@@ -50,6 +50,8 @@ public:
     static QString sha256Of(const QString& path);
     // Whether `checksum` (hex, any case, optionally "sha256:"-prefixed) names the file's digest.
     static bool checksumMatches(const QString& path, const QString& checksum);
+    // The same for a digest already taken (lower-case hexadecimal).
+    static bool digestMatches(const QString& actual, const QString& checksum);
 
     // The build number the check sends and its version text ("1.0.0 (1)").
     static QString buildNumber();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,13 +112,16 @@ void SearchableDropdownCore::openDropdown()
     });
     col->addWidget(m_list);
     m_open = true;
-    auto* outside = new DropdownOutsideFilter(m_popup, [this](QWidget* w) {
-        if (!m_open || m_selecting)
+    // The filter lives with the list's frame, which a closed list lets go on a later turn: by
+    // then this field may be gone (its form closed), and a press in between must not reach it.
+    QPointer<SearchableDropdownCore> self(this);
+    auto* outside = new DropdownOutsideFilter(m_popup, [self](QWidget* w) {
+        if (!self || !self->m_open || self->m_selecting)
             return;
-        const bool inside = w == m_edit || m_edit->isAncestorOf(w) || w == m_arrow
-            || (m_popup && (w == m_popup.data() || m_popup->isAncestorOf(w)));
+        const bool inside = w == self->m_edit || self->m_edit->isAncestorOf(w) || w == self->m_arrow
+            || (self->m_popup && (w == self->m_popup.data() || self->m_popup->isAncestorOf(w)));
         if (!inside)
-            closeDropdown();
+            self->closeDropdown();
     });
     (void)outside;
     rebuildList();

@@ -3,7 +3,9 @@
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
+#include "platform/file_writing.h"
 #include "utils/image_selection_service.h"
+#include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
@@ -209,8 +211,13 @@ QCoro::Task<void> ImageSelectorWidget::selectImage()
     const QString folder = Utils::appSupportPath();
     if (!folder.isEmpty()) {
         const QString copy = QDir(folder).filePath(copyNameFor(*chosen, QDateTime::currentMSecsSinceEpoch()));
-        if (QFile::copy(*chosen, copy))
+        // Whole or not at all: a copy cut short by a full disk would stand for the image.
+        try {
+            file_writing::copyWhole(*chosen, copy);
             result = copy;
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QStringLiteral("The chosen image was not copied: ") + QString::fromUtf8(e.what()));
+        }
     }
     m_chosenHere << result;
     m_selected = result;

@@ -111,4 +111,46 @@ QAction* execFrom(QMenu& menu, QWidget* anchor)
     return menu.exec(besideAnchor(anchor, size));
 }
 
+QMenu* menuFor(QWidget* anchor)
+{
+    auto* menu = new QMenu(anchor ? anchor->window() : nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
+
+void popupFrom(QMenu* menu, QWidget* anchor, std::function<void(const QVariant& data)> chosen, std::optional<QPoint> at)
+{
+    QObject* owner = menu->parent() ? menu->parent() : static_cast<QObject*>(menu);
+    if (LayoutMode::instance().isPhone()) {
+        // The sheet waits for its tap in a loop of its own, so it is shown from the event loop,
+        // after the click that asked for it has returned; the anchor may go meanwhile.
+        QMetaObject::invokeMethod(
+            owner,
+            [menu = QPointer<QMenu>(menu), anchor = QPointer<QWidget>(anchor), chosen = std::move(chosen)] {
+                if (!menu)
+                    return;
+                QAction* picked = anchor ? phone_action_sheet::exec(*menu, anchor) : nullptr;
+                const QVariant data = picked ? picked->data() : QVariant();
+                if (menu)
+                    menu->deleteLater();
+                if (picked)
+                    chosen(data);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    keepInsideWindow(menu, anchor);
+    const QRect bounds = windowRect(anchor);
+    QSize size = menu->sizeHint();
+    if (!bounds.isEmpty())
+        size = size.boundedTo(bounds.size());
+    // The choice is handed on from the event loop itself, once the menu's own handling of the
+    // click on its entry has returned: what the choice opens (a dialog, a page) runs inside no
+    // handler of the menu or of the control it came from.
+    QObject::connect(menu, &QMenu::triggered, owner, [owner, chosen = std::move(chosen)](QAction* action) {
+        QMetaObject::invokeMethod(owner, [chosen, data = action->data()] { chosen(data); }, Qt::QueuedConnection);
+    });
+    menu->popup(at ? (bounds.isEmpty() ? *at : clampedInto(*at, size, bounds)) : besideAnchor(anchor, size));
+}
+
 } // namespace popup_placement

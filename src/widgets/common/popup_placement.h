@@ -3,8 +3,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QVariant>
 
-class QAction;
+#include <functional>
+#include <optional>
+
 class QMenu;
 class QWidget;
 
@@ -33,6 +36,22 @@ void keepInsideWindow(QMenu* menu, QWidget* anchor);
 
 // Runs `menu` from `anchor` at besideAnchor(), kept inside the window; the chosen action or none.
 // In a phone window the entries stand in a sheet inside the window instead (phone_action_sheet).
+// Its loop runs inside the caller: only for a control that nothing replaces while it is open.
 QAction* execFrom(QMenu& menu, QWidget* anchor);
+
+// A menu to open from `anchor` with popupFrom(): it belongs to the anchor's window, not to the
+// anchor (a row's button that a refresh replaces would take it along while it is open), and it
+// deletes itself once closed.
+QMenu* menuFor(QWidget* anchor);
+
+// Opens `menu` from `anchor` at besideAnchor() (or at the global point `at`, a context menu's),
+// kept inside the window, and returns at once: no
+// event loop runs inside the caller (the click handler of a control that a refresh may delete
+// meanwhile, which the toolkit still touches once the handler returns). The data of the entry
+// chosen reaches `chosen` on a later turn of the event loop, after the menu and the click have
+// ended, as long as the menu's window lives; a menu closed without a choice tells nothing. In a
+// phone window the entries stand in a sheet inside the window (phone_action_sheet), shown from the
+// event loop once the click has returned.
+void popupFrom(QMenu* menu, QWidget* anchor, std::function<void(const QVariant& data)> chosen, std::optional<QPoint> at = std::nullopt);
 
 } // namespace popup_placement

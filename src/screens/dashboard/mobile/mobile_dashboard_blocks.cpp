@@ -325,13 +325,12 @@ QToolButton* dotsButton(QWidget* parent, QStringList values, std::function<void(
     b->setFixedSize(48, 48);
     b->setProperty("menuValues", values);
     QObject::connect(b, &QToolButton::clicked, b, [b, values, run] {
-        // The menu belongs to no card: a refresh while it is open replaces the cards, this
-        // button with them, and must not take the open menu along.
-        QMenu menu;
+        // The menu belongs to the window, not to the card: a refresh while it is open replaces
+        // the cards, this button with them, and must not take the open menu (or the choice) along.
+        QMenu* menu = popup_placement::menuFor(b);
         for (const QString& v : values)
-            menu.addAction(menuText(v))->setData(v);
-        if (QAction* chosen = popup_placement::execFrom(menu, b))
-            run(chosen->data().toString());
+            menu->addAction(menuText(v))->setData(v);
+        popup_placement::popupFrom(menu, b, [run](const QVariant& chosen) { run(chosen.toString()); });
     });
     return b;
 }

@@ -3,11 +3,13 @@
 #include "generated/app_localizations.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "utils/app_colors.h"
+#include "platform/file_writing.h"
 #include "theme/app_theme.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +43,15 @@ QString dropArrowFile()
 {
     static const QString path = [] {
         const QString file = QDir::temp().filePath(QStringLiteral("orvane-dash-arrow-%1.png").arg(QCoreApplication::applicationPid()));
-        FrameIcons::pixmap(FrameIcons::Icon::arrowDown, 12, AppColors::textGrey, 1.0).save(file);
+        QByteArray png;
+        QBuffer encoded(&png);
+        encoded.open(QIODevice::WriteOnly);
+        FrameIcons::pixmap(FrameIcons::Icon::arrowDown, 12, AppColors::textGrey, 1.0).save(&encoded, "PNG");
+        try {
+            file_writing::writeWhole(file, png);
+        } catch (const file_writing::CannotWrite&) {
+            // The list then shows no arrow; it works as well without.
+        }
         return file;
     }();
     return path;

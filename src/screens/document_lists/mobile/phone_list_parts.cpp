@@ -173,15 +173,15 @@ QHBoxLayout* phoneCardHead(PhoneCard* card, const QString& titleText, const std:
     more->setToolTip(loc("shareMore"));
     more->setAccessibleName(loc("shareMore"));
     QObject::connect(more, &QToolButton::clicked, card, [onAction, more, entries = std::move(entries)] {
-        // The entries are worked out as the menu opens.
-        QMenu menu(more);
-        menu.setObjectName(QStringLiteral("cardMenu"));
+        // The entries are worked out as the menu opens. The menu belongs to the window, not to
+        // this button: the list may replace its cards while the menu is open.
+        QMenu* menu = popup_placement::menuFor(more);
+        menu->setObjectName(QStringLiteral("cardMenu"));
         for (const DocumentAction& a : entries()) {
-            QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
+            QAction* act = menu->addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
             act->setData(a.key);
         }
-        if (QAction* chosen = popup_placement::execFrom(menu, more))
-            onAction(chosen->data().toString());
+        popup_placement::popupFrom(menu, more, [onAction](const QVariant& chosen) { onAction(chosen.toString()); });
     });
     head->addWidget(share);
     head->addWidget(print);

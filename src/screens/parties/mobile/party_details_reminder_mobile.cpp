@@ -21,6 +21,7 @@
 #include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "utils/app_colors.h"
+#include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/party_links.h"
 #include "utils/shown_dates.h"
@@ -36,6 +37,7 @@
 #include "widgets/empty_state_message.h"
 #include "widgets/common/popup_placement.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
 #include <QDir>
@@ -69,8 +71,17 @@ QString PartyDetailsMobile::writeReminderImage()
         return QString();
     const QImage image = party_reminder::draw(party_reminder::contentFor(m_party, m_liveBalance), reminderWidth(), 2.0, AppColors::primaryBlue);
     const QString path = QDir(folder).filePath(QStringLiteral("reminder_%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
-    if (!image.save(path, "PNG")) {
-        loggerDavuveZaz().error(QStringLiteral("[Party] PartyDetailsMobile _sendReminder could not write ") + path);
+    QByteArray png;
+    QBuffer encoded(&png);
+    encoded.open(QIODevice::WriteOnly);
+    if (!image.save(&encoded, "PNG")) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PartyDetailsMobile _sendReminder could not draw ") + path);
+        return QString();
+    }
+    try {
+        file_writing::writeWhole(path, png);
+    } catch (const file_writing::CannotWrite& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PartyDetailsMobile _sendReminder: ") + QString::fromUtf8(e.what()));
         return QString();
     }
     return path;

@@ -1,7 +1,7 @@
 #include "services/reports/sheets/sheet_xlsx.h"
 
 #include "services/reports/sheets/workbook_zip.h"
-#include "utils/file_writing.h"
+#include "platform/file_writing.h"
 #include "utils/utills.h"
 
 #include <QCoreApplication>
@@ -126,8 +126,8 @@ void WorkbookFile::close()
     f.close();
     const QByteArray centred = replaceZipEntry(written, QStringLiteral("xl/styles.xml"),
                                                &centreCellFormats);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(centred) != centred.size())
-        throw std::runtime_error("the workbook could not be written: " + f.errorString().toStdString());
+    // Whole or not at all: a disk that takes the zip but not its rewrite keeps the written one.
+    file_writing::writeWhole(QString::fromLocal8Bit(m_path), centred);
 }
 
 QByteArray WorkbookFile::finish()

@@ -1,4 +1,4 @@
-#include "db/crash_point.h"
+#include "platform/crash_point.h"
 
 #include <atomic>
 

@@ -1,11 +1,12 @@
-#include "utils/file_writing.h"
+#include "platform/file_writing.h"
 
-#include "db/crash_point.h"
+#include "platform/crash_point.h"
 #include "utils/logger/logger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -182,28 +183,90 @@ void writeAll(int fd, const char* data, qint64 size, const QString& path)
     }
 }
 
-void writeWhole(const QString& path, const QByteArray& bytes)
+namespace {
+
+// The part file as a device: each write goes to the descriptor at once, and the first refusal is
+// kept for the writer to throw.
+class PartDevice : public QIODevice {
+public:
+    explicit PartDevice(int fd)
+        : m_fd(fd)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    int failure() const { return m_failure; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_failure != 0)
+            return -1;
+        qint64 written = 0;
+        while (written < size) {
+            const ssize_t n = ::write(m_fd, data + written, std::size_t(size - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_failure = n < 0 ? errno : EIO;
+                setErrorString(systemReason(m_failure));
+                return -1;
+            }
+            written += qint64(n);
+        }
+        return size;
+    }
+
+private:
+    int m_fd;
+    int m_failure = 0;
+};
+
+} // namespace
+
+struct WholeFile::State {
+    QString path;
+    QByteArray targetName;
+    QString partPath;
+    // A device or a pipe at the target: written as it is, never renamed.
+    bool inPlace = false;
+    // Made private (a mode given): the program's own state, not a file of the user's.
+    bool privateFile = false;
+    std::optional<TemporaryFile> file;
+    std::optional<PartDevice> device;
+    ~State()
+    {
+        device.reset();
+        file.reset();
+        if (!partPath.isEmpty())
+            unmarkLivePart(partPath);
+    }
+};
+
+WholeFile::WholeFile(const QString& path, std::optional<int> mode)
+    : m(std::make_unique<State>())
 {
+    m->path = path;
+    m->privateFile = mode.has_value();
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink() && info.exists())
         target = info.canonicalFilePath();
-    const QByteArray targetName = QFile::encodeName(target);
+    m->targetName = QFile::encodeName(target);
 
     struct stat existing {};
-    const bool exists = ::stat(targetName.constData(), &existing) == 0;
+    const bool exists = ::stat(m->targetName.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         fail(path, EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {
-        // A device or a pipe cannot be replaced by a rename: it is written as it is.
-        const int fd = ::open(targetName.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const int fd = ::open(m->targetName.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd < 0)
             fail(path, errno);
-        TemporaryFile device(fd, QByteArray());
-        device.keep();
-        writeAll(fd, bytes.constData(), bytes.size(), path);
-        if (const int error = device.close())
-            fail(path, error);
+        m->inPlace = true;
+        m->file.emplace(fd, QByteArray());
+        m->file->keep();
+        m->device.emplace(fd);
         return;
     }
 
@@ -213,34 +276,93 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     const QString folder = targetInfo.absolutePath();
     const QString stem = QFile::encodeName(targetInfo.fileName()).size() <= 220 ? targetInfo.fileName() : QStringLiteral("orvane-write");
     removeLeftoverParts(folder);
+    // A private file is made with its own bits, never wider for a moment.
+    const mode_t createMode = mode ? mode_t(*mode) : mode_t(0666);
     int fd = -1;
-    QString temporaryPath;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporaryPath = QDir(folder).filePath(partName(stem, partStamp()));
-        // 0666 under the umask, as any new file of the program.
-        fd = ::open(QFile::encodeName(temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 16))
-            fail(path, errno);
+        m->partPath = QDir(folder).filePath(partName(stem, partStamp()));
+        fd = ::open(QFile::encodeName(m->partPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd < 0 && (errno != EEXIST || attempt == 16)) {
+            const int error = errno;
+            m->partPath.clear();
+            fail(path, error);
+        }
     }
-    const QByteArray temporaryName = QFile::encodeName(temporaryPath);
-    markLivePart(temporaryPath);
-    struct Unmark {
-        QString path;
-        ~Unmark() { unmarkLivePart(path); }
-    } unmark{temporaryPath};
-    TemporaryFile file(fd, temporaryName);
-    if (exists)
+    markLivePart(m->partPath);
+    m->file.emplace(fd, QFile::encodeName(m->partPath));
+    if (mode)
+        ::fchmod(fd, mode_t(*mode));
+    else if (exists)
         ::fchmod(fd, existing.st_mode & 07777);
-    writeAll(fd, bytes.constData(), bytes.size(), path);
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        fail(path, errno);
+    m->device.emplace(fd);
+}
+
+WholeFile::~WholeFile() = default;
+
+QIODevice& WholeFile::device()
+{
+    return *m->device;
+}
+
+void WholeFile::check()
+{
+    if (!m->file)
+        fail(m->path, EBADF);
+    if (const int failure = m->device->failure())
+        fail(m->path, failure);
+}
+
+void WholeFile::write(const char* data, qint64 size)
+{
+    check();
+    writeAll(m->file->fd(), data, size, m->path);
+}
+
+void WholeFile::commit()
+{
+    check();
+    TemporaryFile& file = *m->file;
+    if (!m->inPlace && ::fsync(file.fd()) != 0 && errno != EINVAL && errno != EROFS)
+        fail(m->path, errno);
+    m->device.reset();
     if (const int error = file.close())
-        fail(path, error);
-    // Where the fault tests end the process as a kill would: the whole file waits under its part name.
-    crash_point::reach("file-written-before-rename");
-    if (::rename(temporaryName.constData(), targetName.constData()) != 0)
-        fail(path, errno);
+        fail(m->path, error);
+    if (m->inPlace) {
+        m->file.reset();
+        return;
+    }
+    // Where the fault tests end the process as a kill would: the whole file waits under its part
+    // name (a file of the user's, or the program's own private state).
+    crash_point::reach(m->privateFile ? "private-file-written-before-rename" : "file-written-before-rename");
+    if (::rename(file.name().constData(), m->targetName.constData()) != 0)
+        fail(m->path, errno);
     file.keep();
+    m->file.reset();
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes, std::optional<int> mode)
+{
+    WholeFile file(path, mode);
+    file.write(bytes);
+    file.commit();
+}
+
+void copyWhole(const QString& source, const QString& target, std::optional<int> mode)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + source + ": " + in.errorString()).toStdString());
+    WholeFile out(target, mode);
+    while (true) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty()) {
+            if (in.error() != QFileDevice::NoError || !in.atEnd())
+                throw std::runtime_error(("cannot read " + source + ": " + in.errorString()).toStdString());
+            break;
+        }
+        out.write(chunk);
+    }
+    out.commit();
 }
 
 } // namespace file_writing
