@@ -161,6 +161,17 @@ StagedRecord ItemCubit::stageItem(const ItemSyncPayload& payload)
     return repo<ItemRepository>()->stageItemSync(payload);
 }
 
+void ItemCubit::keepBatches(const QString& itemId, const std::vector<BatchModel>& batches, ItemSyncPayload& payload,
+                            std::vector<StagedRecord>& staged)
+{
+    auto store = repo<BatchRepository>();
+    const BatchSaveResult saved = store->saveAllForItem(itemId, batches);
+    payload.batches = saved.stored;
+    // A batch the form no longer lists is deleted on the server too; its deletion goes before the item.
+    for (auto& deletion : store->stageDeletions(saved))
+        staged.push_back(std::move(deletion));
+}
+
 QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
 {
     const ChangeScope change(*this, m_busy);
@@ -240,7 +251,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
                         b.warehouseId = form.warehouseId;
                     copies.push_back(b);
                 }
-                payload.batches = repo<BatchRepository>()->saveAllForItem(item.id, copies).stored;
+                keepBatches(item.id, copies, payload, staged);
             }
             payload.item = item;
             staged.push_back(stageItem(payload));
@@ -385,7 +396,7 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                     b.companyId = *company;
                     copies.push_back(b);
                 }
-                payload.batches = repo<BatchRepository>()->saveAllForItem(itemId, copies).stored;
+                keepBatches(itemId, copies, payload, staged);
             }
             payload.item = repo<ItemRepository>()->getSingleItem(itemId).value_or(item);
             staged.push_back(stageItem(payload));
