@@ -282,18 +282,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentPaise,
 
 // --- links never pay a bill beyond its amount ---------------------------------------------------
 
-struct LinkCase {
+struct LinkLimitCase {
     const char* name;
     Side side;
     const char* payment; // an earlier payment of the party with money left
     double paymentOpen;
 };
 
-class LinksBeyondTheBill : public DocumentMoney, public ::testing::WithParamInterface<LinkCase> {};
+class LinksBeyondTheBill : public DocumentMoney, public ::testing::WithParamInterface<LinkLimitCase> {};
 
 TEST_P(LinksBeyondTheBill, AreRefusedAndNothingIsWritten)
 {
-    const LinkCase& c = GetParam();
+    const LinkLimitCase& c = GetParam();
     const Json tooMuch = links({{c.payment, 400}});
     // A bill of 1,000 with 700 paid in cash has 300 open: a link of 400 would leave -100.
     EXPECT_TRUE(createBill(c.side, 1000, {pay(1, 700, QStringLiteral("acc-cash"))}, tooMuch).isEmpty());
@@ -315,8 +315,8 @@ TEST_P(LinksBeyondTheBill, AreRefusedAndNothingIsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, LinksBeyondTheBill,
-                         ::testing::Values(LinkCase{"Sale", kSale, "pay-in-1", 500}, LinkCase{"Purchase", kPurchase, "pay-out-1", 400}),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(LinkLimitCase{"Sale", kSale, "pay-in-1", 500}, LinkLimitCase{"Purchase", kPurchase, "pay-out-1", 400}),
+                         [](const ::testing::TestParamInfo<LinkLimitCase>& info) { return std::string(info.param.name); });
 
 // --- a link to a payment whose cheque bounced pays nothing ------------------------------------
 
