@@ -1,8 +1,10 @@
+// The registration of the benchmark paths and their timed turns: a pair of benchmarks per path,
+// the program against the replay of the statements it ran (the floor).
 #include "bench_paths.h"
+#include "bench_replay.h"
 #include "shop_data.h"
 
 #include "api/api_client.h"
-#include "db/insert_follow_ups.h"
 #include "db/repositories/firm_repository.h"
 #include "db/repositories/module_repository.h"
 #include "db/repositories/role_permission_repository.h"
@@ -10,7 +12,6 @@
 #include "db/repositories/staff_company_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
-#include "db/stock_movement_rule.h"
 #include "service_locator.h"
 #include "services/documents/document_sync.h"
 #include "services/staff_permission_service.h"
@@ -18,13 +19,8 @@
 #include <QCoro/QCoroTask>
 
 #include <QEventLoop>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTimer>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +31,6 @@
 #include <cmath>
 #include <map>
 #include <random>
-#include <set>
 #include <stdexcept>
 
 namespace benchpaths {
@@ -154,24 +149,6 @@ double percentile95(const std::vector<double>& v)
     return s.empty() ? 0.0 : s[std::min(s.size() - 1, std::size_t(std::ceil(0.95 * double(s.size()))) - 1)];
 }
 
-bool isUuid(const QString& text)
-{
-    static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
-    return text.size() == 36 && uuid.match(text).hasMatch();
-}
-
-// The tables of a document's own rows, whose rowids the derived sums read (a replay's rows get
-// rowids of their own). Their rowids run into the hundreds of thousands in the shop, far from the
-// small whole numbers a statement binds otherwise (codes, counts).
-const QSet<QString> kDocumentTables{QStringLiteral("sales"),           QStringLiteral("sale_items"),     QStringLiteral("sale_item_batches"),
-                                    QStringLiteral("stock_transaction"), QStringLiteral("transactions"), QStringLiteral("additional_charges"),
-                                    QStringLiteral("purchases"),       QStringLiteral("purchase_items"), QStringLiteral("purchase_item_batches")};
-
-bool isInsert(const QString& sql)
-{
-    return sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 void endHandedSends()
@@ -197,207 +174,10 @@ void pauseBetweenRuns()
         g_pause();
 }
 
-std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work)
-{
-    pauseBetweenRuns();
-    std::vector<CapturedStatement> seen;
-    // An insert of a document's rows notes the rowids it wrote, read once it has run: the
-    // derived sums' follow-ups and row hook name those rows by rowid, and a replay names its own.
-    const auto noteRowids = [&] {
-        if (seen.empty())
-            return;
-        CapturedStatement& last = seen.back();
-        if (!kDocumentTables.contains(db::insert_follow_ups::insertTarget(last.sql)))
-            return;
-        const int changed = db.connection().library()->api().changes(db.connection().handle());
-        if (changed <= 0)
-            return;
-        last.lastRowid = db.connection().lastInsertRowId();
-        last.firstRowid = last.lastRowid - changed + 1;
-    };
-    db.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) {
-        noteRowids();
-        seen.push_back({sql, args});
-    });
-    work();
-    noteRowids();
-    db.connection().setStatementObserver({});
-    // The sends a change hands over run after its caller has moved on: not part of its statements.
-    endHandedSends();
-    return seen;
-}
-
-std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds)
-{
-    std::set<QString> existing;
-    std::map<QString, QString> fresh;
-    for (const QString& id : madeIds)
-        if (!id.isEmpty())
-            fresh.emplace(id, QUuid::createUuid().toString(QUuid::WithoutBraces));
-    std::vector<CapturedStatement> out = statements;
-    for (auto& s : out) {
-        const bool insert = isInsert(s.sql);
-        for (auto& v : s.args) {
-            const auto* text = std::get_if<QString>(&v);
-            if (text && text->startsWith(QLatin1Char('['))) {
-                // A list of ids (read by json_each) names the fresh rows too.
-                const QJsonDocument list = QJsonDocument::fromJson(text->toUtf8());
-                if (list.isArray()) {
-                    QJsonArray renamed;
-                    for (const QJsonValue& e : list.array()) {
-                        const auto it = fresh.find(e.toString());
-                        renamed.append(e.isString() && it != fresh.end() ? QJsonValue(it->second) : e);
-                    }
-                    v = QString::fromUtf8(QJsonDocument(renamed).toJson(QJsonDocument::Compact));
-                }
-                continue;
-            }
-            if (!text || !isUuid(*text) || existing.count(*text))
-                continue;
-            auto it = fresh.find(*text);
-            if (it == fresh.end()) {
-                if (!insert) {
-                    existing.insert(*text);
-                    continue;
-                }
-                it = fresh.emplace(*text, QUuid::createUuid().toString(QUuid::WithoutBraces)).first;
-            }
-            v = it->second;
-        }
-    }
-    return out;
-}
-
-std::vector<CapturedStatement> withFreshText(std::vector<CapturedStatement> statements, const QString& made)
-{
-    if (made.isEmpty())
-        return statements;
-    static int replays = 0;
-    const QString fresh = made + QStringLiteral("-R%1").arg(++replays);
-    for (auto& s : statements)
-        for (auto& v : s.args)
-            if (const auto* text = std::get_if<QString>(&v); text && *text == made)
-                v = fresh;
-    return statements;
-}
-
-QString saleNumberOf(AppDatabase& db, const QString& saleId)
-{
-    const auto rows = db.customSelect(QStringLiteral("SELECT order_no FROM sales WHERE id = ?"), {db::toSql(saleId)});
-    return rows.empty() ? QString() : rows.front().readText(QStringLiteral("order_no"));
-}
-
 double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
 {
     PerfWindow profiled(true);
     return runStatements(plain, statements);
-}
-
-void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements,
-                  const std::vector<QString>& madeIds)
-{
-    if (!qEnvironmentVariableIsSet("ORVANE_BENCH_PROFILE"))
-        return;
-    struct Cost {
-        int count = 0;
-        long long rows = 0;
-        double seconds = 0;
-        std::vector<db::SqlValue> args;
-    };
-    // ORVANE_BENCH_PROFILE=N (N > 1): N replays, the first left out of the costs (cold pages),
-    // the others averaged; else the one replay as it comes.
-    const int wanted = std::max(1, qEnvironmentVariableIntValue("ORVANE_BENCH_PROFILE"));
-    std::map<QString, Cost> bySql;
-    std::map<QString, Cost> first;
-    int counted = 0;
-    for (int run = 0; run < wanted; ++run) {
-        std::map<QString, Cost> costs;
-        try {
-            for (const auto& s : withFreshIds(statements, madeIds)) {
-                const auto t0 = Clock::now();
-                const int rows = plain.run(s);
-                auto& e = costs[s.sql];
-                e.count += 1;
-                e.rows += rows;
-                e.seconds += secondsSince(t0);
-                e.args = s.args;
-                // ORVANE_BENCH_ORDER: each statement of the last replay in its turn, with its time.
-                static const bool ordered = qEnvironmentVariableIsSet("ORVANE_BENCH_ORDER");
-                if (ordered && run == wanted - 1)
-                    std::fprintf(stderr, "  #%8.3f ms %4d rows %s\n", secondsSince(t0) * 1000, rows, qPrintable(s.sql.left(220)));
-            }
-        } catch (const std::exception& e) {
-            // A replay that writes a row under a kept id cannot run twice: the costs so far.
-            std::fprintf(stderr, "(replay %d of %s stopped: %s)\n", run + 1, path.c_str(), e.what());
-            try {
-                plain.run(QStringLiteral("ROLLBACK"), {});
-            } catch (const std::exception&) {
-            }
-            break;
-        }
-        if (run == 0) {
-            first = costs;
-            continue;
-        }
-        ++counted;
-        for (const auto& [sql, e] : costs) {
-            auto& total = bySql[sql];
-            total.count += e.count;
-            total.rows += e.rows;
-            total.seconds += e.seconds;
-            total.args = e.args;
-        }
-    }
-    if (counted == 0)
-        bySql = first;
-    else
-        for (auto& [sql, e] : bySql) {
-            e.count /= counted;
-            e.rows /= counted;
-            e.seconds /= counted;
-        }
-    std::vector<std::pair<double, QString>> order;
-    for (const auto& [sql, e] : bySql)
-        order.push_back({e.seconds, sql});
-    std::sort(order.rbegin(), order.rend());
-    std::fprintf(stderr, "--- %s: %zu statements, %zu distinct\n", path.c_str(), statements.size(), bySql.size());
-    // The scratch tables and sorters each statement's program (triggers included) can open, as
-    // EXPLAIN lists them: each is a b-tree of its own, whose allocations the cipher locks and wipes.
-    std::map<QString, int> scratchOf;
-    int scratchTotal = 0;
-    for (const auto& [sql, e] : bySql) {
-        int n = 0;
-        for (const QString& row : plain.texts(QStringLiteral("EXPLAIN ") + sql)) {
-            const QString op = row.section(QLatin1Char('|'), 1, 1);
-            if (op == QLatin1String("OpenEphemeral") || op == QLatin1String("SorterOpen") || op == QLatin1String("OpenAutoindex"))
-                ++n;
-        }
-        scratchOf[sql] = n;
-        scratchTotal += n * e.count;
-    }
-    std::fprintf(stderr, "    scratch b-trees in the statements' programs, times their runs: %d\n", scratchTotal);
-    // ORVANE_BENCH_TOP: how many statement texts are shown (12).
-    const int top = qEnvironmentVariableIsSet("ORVANE_BENCH_TOP") ? qEnvironmentVariableIntValue("ORVANE_BENCH_TOP") : 12;
-    for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), std::size_t(top)); ++i) {
-        const Cost& e = bySql[order[i].second];
-        std::fprintf(stderr, "%8.3f ms %dx %lld rows [%d scratch] %s\n", order[i].first * 1000, e.count, e.rows,
-                     scratchOf[order[i].second], qPrintable(order[i].second));
-        if (!order[i].second.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-            continue;
-        QStringList shown;
-        for (const auto& v : e.args)
-            shown << (std::holds_alternative<QString>(v) ? QStringLiteral("'%1'").arg(std::get<QString>(v))
-                      : std::holds_alternative<qint64>(v) ? QString::number(std::get<qint64>(v))
-                      : std::holds_alternative<double>(v) ? QString::number(std::get<double>(v), 'g', 17)
-                                                          : QStringLiteral("NULL"));
-        std::fprintf(stderr, "             | args: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
-        const auto t0 = Clock::now();
-        for (int r = 0; r < 5; ++r)
-            plain.run(order[i].second, e.args);
-        std::fprintf(stderr, "             | warm: %.3f ms\n", secondsSince(t0) * 200);
-        for (const QString& line : plain.plan(order[i].second, e.args))
-            std::fprintf(stderr, "             | %s\n", qPrintable(line));
-    }
 }
 
 bool selected(const std::string& path)
@@ -539,211 +319,6 @@ std::vector<Round> captureRounds(const std::string& path, int count, const std::
     }
     return out;
 }
-
-void printRoundProfile(PlainSql& plain, const std::string& path, const std::vector<Round>& rounds)
-{
-    if (rounds.empty())
-        return;
-    const auto fresh = withFreshIds(rounds.front().statements, rounds.front().made);
-    printProfile(plain, path, {fresh.begin() + std::ptrdiff_t(std::min(rounds.front().timedFrom, fresh.size())), fresh.end()});
-}
-
-namespace {
-
-// ORVANE_BENCH_PAGES=N: for the first N floor runs of each rounds path, the pages each commit of
-// the replay wrote to the log, counted by the table or index they belong to (the owners need a
-// library built with dbstat; without it only the counts). The log's frames name their pages.
-struct WalFrames {
-    quint32 salt1 = 0, salt2 = 0;
-    std::vector<std::vector<quint32>> commits; // pages of each commit, in order
-    long long frames = 0;
-};
-WalFrames readWal(const QString& file)
-{
-    WalFrames out;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray all = f.readAll();
-    auto be = [&](qsizetype at) {
-        const auto* u = reinterpret_cast<const unsigned char*>(all.constData() + at);
-        return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
-    };
-    if (all.size() < 32)
-        return out;
-    const quint32 pageSize = be(8);
-    out.salt1 = be(16);
-    out.salt2 = be(20);
-    std::vector<quint32> current;
-    for (qsizetype at = 32; at + 24 + qsizetype(pageSize) <= all.size(); at += 24 + pageSize) {
-        if (be(at + 8) != out.salt1 || be(at + 12) != out.salt2)
-            break;
-        ++out.frames;
-        current.push_back(be(at));
-        if (be(at + 4) != 0) {
-            out.commits.push_back(current);
-            current.clear();
-        }
-    }
-    return out;
-}
-void printPages(PlainSql& plain, const std::string& path, const WalFrames& before, const WalFrames& after)
-{
-    std::size_t from = 0;
-    if (after.salt1 == before.salt1 && after.salt2 == before.salt2)
-        from = before.commits.size();
-    std::map<quint32, QString> owner;
-    std::set<quint32> wanted;
-    for (std::size_t c = from; c < after.commits.size(); ++c)
-        for (quint32 p : after.commits[c])
-            wanted.insert(p);
-    if (wanted.empty()) {
-        std::fprintf(stderr, "=== pages %s: no commit seen\n", path.c_str());
-        return;
-    }
-    // The owner of each page, when the library was built with dbstat.
-    const QStringList owners = plain.texts(QStringLiteral("SELECT pageno, name, pagetype FROM dbstat"));
-    const bool known = owners.isEmpty() || !owners.front().startsWith(QLatin1String("error: "));
-    for (const QString& row : owners) {
-        const QStringList cells = row.split(QLatin1Char('|'));
-        if (cells.size() < 3)
-            continue;
-        const quint32 p = cells[0].toUInt();
-        if (wanted.count(p))
-            owner[p] = cells[1] + QLatin1Char(' ') + cells[2];
-    }
-    for (std::size_t c = from; c < after.commits.size(); ++c) {
-        std::map<QString, int> by;
-        for (quint32 p : after.commits[c])
-            by[!known ? QStringLiteral("(owners unknown: no dbstat)")
-               : owner.count(p) ? owner[p]
-               : (p == 1 ? QStringLiteral("(page 1)") : QStringLiteral("(free or new)"))] += 1;
-        std::fprintf(stderr, "=== pages %s: commit %zu, %zu frames\n", path.c_str(), c - from + 1, after.commits[c].size());
-        std::vector<std::pair<int, QString>> order;
-        for (const auto& [n, k] : by)
-            order.push_back({k, n});
-        std::sort(order.rbegin(), order.rend());
-        for (const auto& [k, n] : order)
-            std::fprintf(stderr, "  %4d %s\n", k, qPrintable(n));
-    }
-}
-
-// The rowids the captured run's inserts wrote, and where the replay's same inserts wrote theirs:
-// a later statement naming a captured row by rowid (a follow-up's range, a list read by
-// json_each) names the replay's row instead. A movement's order key, its date and rowid in one
-// number (the stock totals' last_priced, bound by the few-movements path), is made again from the
-// replay's date and row: left as captured, it named the captured movement, and the replay's
-// change of its own newest movement skipped the rescan the program's change does.
-class RowidMoves {
-public:
-    // The captured run's clock window [from, until] and how far the replay moves its times.
-    RowidMoves(qint64 timesFrom, qint64 timesUntil, qint64 timesBy)
-        : m_timesFrom(timesFrom)
-        , m_timesUntil(timesUntil)
-        , m_timesBy(timesBy)
-    {
-    }
-
-    void apply(CapturedStatement& s) const
-    {
-        for (auto& v : s.args) {
-            if (auto* n = std::get_if<qint64>(&v)) {
-                *n = moved(*n);
-                continue;
-            }
-            auto* text = std::get_if<QString>(&v);
-            if (!text || !text->startsWith(QLatin1Char('[')))
-                continue;
-            const QJsonDocument list = QJsonDocument::fromJson(text->toUtf8());
-            if (!list.isArray())
-                continue;
-            QJsonArray out;
-            bool changed = false;
-            for (const QJsonValue& e : list.array()) {
-                if (e.isDouble() && e.toDouble() == double(qint64(e.toDouble()))) {
-                    const qint64 m = moved(qint64(e.toDouble()));
-                    changed = changed || m != qint64(e.toDouble());
-                    out.append(QJsonValue(m));
-                } else {
-                    out.append(e);
-                }
-            }
-            if (changed)
-                v = QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
-        }
-    }
-    // Before a part is timed: its own inserts of a document's rows will write after the greatest
-    // rowid of their table, one after the other as they did when captured, so their rowids are
-    // known before they run. Returns, per table, the greatest rowid the part should leave.
-    std::map<QString, qint64> foresee(PlainSql& plain, const std::vector<CapturedStatement>& part)
-    {
-        std::map<QString, qint64> by;
-        std::map<QString, qint64> leaves;
-        for (const auto& s : part) {
-            if (s.lastRowid < s.firstRowid)
-                continue;
-            const QString table = db::insert_follow_ups::insertTarget(s.sql);
-            auto it = by.find(table);
-            if (it == by.end()) {
-                const qint64 next = plain.greatestRowid(table) + 1;
-                it = by.emplace(table, next - s.firstRowid).first;
-            }
-            m_ranges.push_back({s.firstRowid, s.lastRowid, it->second});
-            leaves[table] = s.lastRowid + it->second;
-        }
-        return leaves;
-    }
-    void note(PlainSql& plain, const CapturedStatement& s)
-    {
-        if (s.lastRowid < s.firstRowid)
-            return;
-        const qint64 last = plain.lastRowid();
-        const qint64 count = plain.lastChanges();
-        if (count != s.lastRowid - s.firstRowid + 1)
-            return;
-        m_ranges.push_back({s.firstRowid, s.lastRowid, last - count + 1 - s.firstRowid});
-    }
-
-private:
-    struct Range {
-        qint64 first;
-        qint64 last;
-        qint64 by;
-    };
-    qint64 movedRowid(qint64 n) const
-    {
-        for (const Range& r : m_ranges)
-            if (n >= r.first && n <= r.last)
-                return n + r.by;
-        return n;
-    }
-    qint64 moved(qint64 n) const
-    {
-        if (n <= stock_rule::kOrderKeyRowids)
-            return movedRowid(n);
-        const qint64 date = n / stock_rule::kOrderKeyRowids + stock_rule::kOrderKeyEpoch;
-        const qint64 rowid = n % stock_rule::kOrderKeyRowids;
-        if (date < m_timesFrom || date > m_timesUntil)
-            return n;
-        return (date + m_timesBy - stock_rule::kOrderKeyEpoch) * stock_rule::kOrderKeyRowids + movedRowid(rowid);
-    }
-    qint64 m_timesFrom;
-    qint64 m_timesUntil;
-    qint64 m_timesBy;
-    std::vector<Range> m_ranges;
-};
-
-// Every whole-number value in [from, until] (a time the captured run read off the clock, in
-// seconds; far from the rowids and the small numbers a statement binds otherwise) moved by `by`.
-void moveTimes(std::vector<CapturedStatement>& statements, qint64 from, qint64 until, qint64 by)
-{
-    for (auto& s : statements)
-        for (auto& v : s.args)
-            if (auto* n = std::get_if<qint64>(&v); n && *n >= from && *n <= until)
-                *n += by;
-}
-
-} // namespace
 
 void addRoundsPath(PlainSql& plain, const std::string& path, std::vector<Round> rounds, std::function<double(int round)> program)
 {

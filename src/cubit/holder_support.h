@@ -2,7 +2,7 @@
 
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "services/money/record_handoff.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include "db/table_base.h"
@@ -110,7 +110,7 @@ inline QCoro::Task<bool> writeAndSend(QString doing, std::function<bool(std::vec
         fail(doing, e);
         co_return false;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     co_return true;
 }
 
@@ -124,7 +124,7 @@ inline void keepStaged(std::vector<StagedRecord>& staged, std::optional<StagedRe
 
 // Writes the queue row of `body`, to go to `endpoint` as `queueType` for the record `recordId`;
 // `onAccepted` runs when the server took it. Runs inside the caller's open transaction and throws
-// what RecordHandoff::stage throws.
+// what SyncOutbox::stage throws.
 inline StagedRecord stageRecord(const SyncJson& body, QString endpoint, QString queueType, QString recordId,
                                 std::function<void(std::optional<qint64>)> onAccepted = {})
 {
@@ -133,23 +133,7 @@ inline StagedRecord stageRecord(const SyncJson& body, QString endpoint, QString 
     r.queueType = std::move(queueType);
     r.recordId = std::move(recordId);
     r.onAccepted = std::move(onAccepted);
-    return RecordHandoff::stage(body, r);
-}
-
-// The queue row of a record of a versioned table, queued and told apart in conflicts as `kind`:
-// the server's answer sets the record's stored version or its conflict mark through `repository`.
-template <typename Repository>
-StagedRecord stageVersioned(std::shared_ptr<Repository> repository, const SyncJson& body, QString endpoint, QString kind,
-                            QString recordId)
-{
-    StagedRecord r;
-    r.endpoint = std::move(endpoint);
-    r.queueType = kind;
-    r.conflictType = std::move(kind);
-    r.recordId = recordId;
-    r.onAccepted = [repository, recordId](std::optional<qint64> version) { repository->applySyncSuccess(recordId, version); };
-    r.setConflictState = [repository, recordId](bool flag) { repository->setConflictState(recordId, flag); };
-    return RecordHandoff::stage(body, r);
+    return SyncOutbox::stage(body, r);
 }
 
 // Logs "[<holder>] Error <doing>: <text>" and returns the failure's text.

@@ -4,8 +4,9 @@
 #include "db/app_database.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "sync/sync_conflict_support.h"
+#include "sync/sync_outbox.h"
+#include "sync/versioned_staging.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,9 +25,9 @@ QCoro::Task<void> writeMasterRecord(std::shared_ptr<Repository> repository, QStr
     std::vector<StagedRecord> staged;
     getIt().get<AppDatabase>()->transaction([&] {
         store();
-        staged.push_back(holder_support::stageVersioned(repository, SyncConflictSupport::versionedPayload(kind, record.toJson()),
-                                                        endpoint, kind, record.id.value_or(QString())));
+        staged.push_back(stageVersionedRecord(repository, SyncConflictSupport::versionedPayload(kind, record.toJson()),
+                                              endpoint, kind, record.id.value_or(QString())));
         ActivityLogger::log(action, record.id, kind, record.toJson(), old ? std::optional(old->toJson()) : std::nullopt);
     });
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
 }

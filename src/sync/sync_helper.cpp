@@ -3,20 +3,14 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/log_redaction.h"
-#include "db/app_database.h"
 #include "sync/sync_queue_repository.h"
 #include "db/table_base.h"
 #include "models/json_text.h"
-#include "platform/connectivity.h"
 #include "service_locator.h"
-#include "sync/sync_attachments.h"
-#include "sync/sync_outbox.h"
 #include "sync/pending_bodies.h"
 #include "utils/bounded_json.h"
-#include "utils/logger/logger.h"
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
@@ -39,23 +33,6 @@ QString SyncHelper::responseLogText(const QByteArray& body)
     if (const auto decoded = decodeJsonBody(body))
         return logText(*decoded);
     return unreadableBodyForLog(body);
-}
-
-QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QString type, std::optional<QString> file,
-                                          std::function<void()> markSynced)
-{
-    // The body is queued first, in a transaction of its own, and sent after the commit: a crash
-    // or a hung send can never leave the record without its queue row.
-    auto database = getIt().get<AppDatabase>();
-    const QString rowId = database->transaction([&] { return SyncOutbox::stage(body, type, file); });
-    OutboxSend send;
-    send.endpoint = endpoint;
-    send.queueType = type;
-    send.recordId = pluckId(body, type + QStringLiteral(".id|id")).value_or(QString());
-    send.logTag = QStringLiteral("[SyncHelper]");
-    if (markSynced)
-        send.onAccepted = [markSynced](std::optional<qint64>) { markSynced(); };
-    co_await SyncOutbox::sendStaged(rowId, std::move(send));
 }
 
 SyncQueueCompanion SyncHelper::queueRow(const SyncJson& body, const QString& type)

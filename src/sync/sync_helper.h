@@ -2,30 +2,17 @@
 
 #include "sync/sync_registry.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 struct SyncQueueCompanion;
 
-// The send-or-queue step that ends every local write of a record.
+// The queue rows' own helpers: writing a row, finding a record's id in a body, asking whether a
+// record has a body waiting, and the redacted text of a body for the log. A record is sent
+// through the outbox (SyncOutbox).
 class SyncHelper {
 public:
-    // Queues `body` under `type` in a transaction of its own, then (online) sends it to `endpoint`
-    // (SyncOutbox): when the answer's envelope has status true (whatever the HTTP status) the row
-    // is removed and `markSynced` runs in one transaction; otherwise (offline, refused, a failed
-    // send or a failing markSynced) the row waits for the replay. With `file`, the body's "logo"
-    // member is set to the file's path first (so the queued body keeps it). Only files inside the
-    // attachment folder are attached: callers import the user's pick with SyncAttachments::adopt
-    // first; any other file (also a "logo" or "expense"."attachment" already in the body) is left
-    // out. Only the queue insert raises. Writers that can should stage the row inside their own
-    // write transaction instead (SyncOutbox::stage) so that record and row commit together.
-    static QCoro::Task<void> syncOrQueue(QString endpoint, SyncJson body, QString type,
-                                         std::optional<QString> file = std::nullopt,
-                                         std::function<void()> markSynced = {});
-
     // Queues `body` under `type` with a new id (the queue row's id is returned). With `payload`,
     // the text written into the row is given there too.
     static QString enqueue(const SyncJson& body, const QString& type, QString* payload = nullptr);

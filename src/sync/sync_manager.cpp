@@ -149,13 +149,13 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
     }
 }
 
-SyncManager::SyncResult SyncManager::finish(const Outcome& outcome, const std::optional<QString>& rowId)
+SyncManager::SyncResult SyncManager::finish(const Outcome& outcome, const QString& rowId)
 {
     // The marks and the removal of the row commit together; a failing mark keeps the row.
     try {
         bool replaced = false;
         getIt().get<AppDatabase>()->transaction([&] {
-            if (rowId && !m_queue->getById(*rowId)) {
+            if (!m_queue->getById(rowId)) {
                 // A newer body of the record replaced this one while it was on its way.
                 replaced = true;
                 return;
@@ -164,11 +164,10 @@ SyncManager::SyncResult SyncManager::finish(const Outcome& outcome, const std::o
                 return;
             if (outcome.apply)
                 outcome.apply();
-            if (rowId)
-                m_queue->deleteSyncQueue(*rowId);
+            m_queue->deleteSyncQueue(rowId);
         });
         if (replaced)
-            loggerDavuveZaz().info(QStringLiteral("[SyncManager] A queued row was replaced while being sent: ") + *rowId);
+            loggerDavuveZaz().info(QStringLiteral("[SyncManager] A queued row was replaced while being sent: ") + rowId);
         return outcome.result;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync failed: ") + QString::fromUtf8(e.what()));
@@ -181,13 +180,6 @@ SyncJson SyncManager::normalizeWrappedPayload(const SyncJson& body, const QStrin
     if (!body.is_object() || body.contains(key.toStdString()))
         return body;
     return SyncConflictSupport::versionedPayload(key, body);
-}
-
-QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body, QDeadlineTimer until)
-{
-    auto sending = sendOne(config, std::move(body), until);
-    const Outcome outcome = co_await std::move(sending);
-    co_return finish(outcome, std::nullopt);
 }
 
 QCoro::Task<SyncManager::Outcome> SyncManager::sendOne(const SyncConfig& config, SyncJson body, QDeadlineTimer until)

@@ -43,12 +43,6 @@ public:
     bool isRunning() const;
     void setReplayDeadline(std::chrono::milliseconds deadline) { m_replayDeadline = deadline; }
 
-    // Sends one queued body of the given type (the replay's step for one row), ending by `until`
-    // at the latest, and runs its marks. Accepted only when a 2xx answer with envelope status true
-    // names the record (its id, or "synced_ids"). Never throws.
-    QCoro::Task<SyncResult> syncGeneric(const SyncConfig& config, SyncJson body,
-                                        QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
-
     // A wrapped body: as it is when it is no object or already has `key`, else
     // SyncConflictSupport::versionedPayload(key, body).
     static SyncJson normalizeWrappedPayload(const SyncJson& body, const QString& key);
@@ -62,7 +56,7 @@ private:
     QCoro::Task<Outcome> sendOne(const SyncConfig& config, SyncJson body, QDeadlineTimer until);
     // Runs the outcome's marks and removes `rowId` in one transaction; nothing changes when the
     // row was replaced by a newer body meanwhile. A failing mark gives Failed and keeps the row.
-    SyncResult finish(const Outcome& outcome, const std::optional<QString>& rowId);
+    SyncResult finish(const Outcome& outcome, const QString& rowId);
     void showSyncErrorToast();
 
     struct Flight;

@@ -173,9 +173,9 @@ private:
 
 // The rows staged alongside a change, waiting for the first send after its commit. Rows of a
 // change that rolled back, or sent by the replay meanwhile, are gone and their sends do nothing.
-std::vector<StagedSend>& alongside()
+std::vector<StagedRecord>& alongside()
 {
-    static std::vector<StagedSend> rows;
+    static std::vector<StagedRecord> rows;
     return rows;
 }
 
@@ -183,12 +183,12 @@ std::vector<StagedSend>& alongside()
 // memory for ever: the queue holds them for the replay.
 constexpr std::size_t kAlongsideKept = 64;
 
-QString tagOf(const OutboxSend& send)
+QString tagOf(const StagedRecord& send)
 {
     return send.logTag.isEmpty() ? QStringLiteral("[Outbox]") : send.logTag;
 }
 
-QString what(const OutboxSend& send)
+QString what(const StagedRecord& send)
 {
     return send.queueType + QStringLiteral(" ") + send.recordId;
 }
@@ -239,6 +239,12 @@ bool SyncOutbox::databaseIsMemoryFallback(AppDatabase& database)
 QString SyncOutbox::stage(const SyncJson& body, const QString& type, const std::optional<QString>& file)
 {
     return sync_outbox::stageTaken(body, type, file);
+}
+
+StagedRecord SyncOutbox::stage(const SyncJson& body, StagedRecord record)
+{
+    record.queueRowId = sync_outbox::stageTaken(body, record.queueType, record.file);
+    return record;
 }
 
 QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std::optional<QString>& file, const PendingBodies::ReadRows* known)
@@ -299,13 +305,14 @@ QString sync_outbox::stageWritten(const WrittenBody& body, const QString& type)
     return rowId;
 }
 
-QString sync_outbox::stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows* known)
+QString sync_outbox::stageAlongside(SyncJson body, StagedRecord send, const PendingBodies::ReadRows* known)
 {
     const QString rowId = stageTaken(std::move(body), send.queueType, std::nullopt, known);
     auto& rows = alongside();
     if (rows.size() >= kAlongsideKept)
         rows.erase(rows.begin());
-    rows.push_back({rowId, std::move(send)});
+    send.queueRowId = rowId;
+    rows.push_back(std::move(send));
     return rowId;
 }
 
@@ -420,8 +427,9 @@ bool SyncOutbox::isResendOfHeldRecord(const SyncJson& data, const SyncJson& sent
     return true;
 }
 
-QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
+QCoro::Task<void> SyncOutbox::sendStaged(StagedRecord send)
 {
+    const QString queueRowId = send.queueRowId;
     const QString tag = tagOf(send);
     StagedBodies::instance().freeRetired();
     // What the change moved goes first: its row was queued before the change's own.
@@ -432,10 +440,10 @@ QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
         // No database: nothing was staged alongside.
     }
     if (sendMoved) {
-        std::vector<StagedSend> moved;
+        std::vector<StagedRecord> moved;
         moved.swap(alongside());
         for (auto& one : moved) {
-            auto first = sendStaged(std::move(one.queueRowId), std::move(one.send));
+            auto first = sendStaged(std::move(one));
             co_await std::move(first);
         }
     }
@@ -547,19 +555,17 @@ QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
     }
 }
 
-QCoro::Task<void> SyncOutbox::sendStaged(StagedSend staged)
+QCoro::Task<void> SyncOutbox::sendAll(std::vector<StagedRecord> staged)
 {
-    co_await sendStaged(std::move(staged.queueRowId), std::move(staged.send));
+    for (auto& one : staged) {
+        auto sending = sendStaged(std::move(one));
+        co_await std::move(sending);
+    }
 }
 
-QCoro::Task<void> SyncOutbox::sendAll(std::vector<StagedSend> staged)
+QCoro::Task<void> SyncOutbox::stageAndSend(std::function<StagedRecord()> stage)
 {
-    for (auto& one : staged)
-        co_await sendStaged(std::move(one.queueRowId), std::move(one.send));
-}
-
-QCoro::Task<void> SyncOutbox::stageAndSend(std::function<StagedSend()> stage)
-{
-    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] { return stage(); });
-    co_await sendStaged(std::move(staged));
+    StagedRecord staged = getIt().get<AppDatabase>()->transaction([&] { return stage(); });
+    auto sending = sendStaged(std::move(staged));
+    co_await std::move(sending);
 }

@@ -11,9 +11,12 @@
 
 class AppDatabase;
 
-// Where a staged row goes once its record's transaction has committed, and what an answer does
-// to the local record.
-struct OutboxSend {
+// One record on its way through the outbox: the queue row staged inside the record's own
+// transaction (queueRowId, set by SyncOutbox::stage), where the row goes once that transaction has
+// committed, and what an answer does to the local record. State holders, services and
+// repositories all hand their records over in this form.
+struct StagedRecord {
+    QString queueRowId;   // the staged queue row ("" until staged)
     QString endpoint;     // e.g. "/sales/sync"
     QString queueType;    // the queue row's type, e.g. "sale_order"
     QString conflictType; // entity type of a 409 conflict row ("" = none)
@@ -25,12 +28,6 @@ struct OutboxSend {
     // Flags the record after a 409 with conflict data; runs in the transaction that removes the row.
     std::function<void(bool hasConflict)> setConflictState;
     QString logTag; // optional prefix of the log lines, e.g. "[Party]"
-};
-
-// A queue row staged inside a record's transaction, with what its send after the commit needs.
-struct StagedSend {
-    QString queueRowId;
-    OutboxSend send;
 };
 
 // The transactional outbox: a record and its sync-queue row are written in one transaction, and
@@ -46,11 +43,14 @@ public:
     // notSavedInMemoryText() when the database fell back to memory (the user's file could not be
     // opened): nothing is saved as if it were the user's file.
     static QString stage(const SyncJson& body, const QString& type, const std::optional<QString>& file = std::nullopt);
+    // stage for a record described whole: writes the queue row of `body` under `record.queueType`
+    // (with `record.file`) and returns the record with its queueRowId set. Throws as stage does.
+    static StagedRecord stage(const SyncJson& body, StagedRecord record);
     // stage for many bodies of one kind (no files): the same rows as staging each in turn, with
     // the queue read once. Returns the rows' ids in the order of `bodies`.
     static std::vector<QString> stageAll(std::vector<SyncJson> bodies, const QString& type);
 
-    // Call after the commit. Online, sends the staged row's body to `send.endpoint`:
+    // Call after the commit. Online, sends the staged row's body to `staged.endpoint`:
     // accepted (a 2xx answer with envelope status true whose data names the record: its "id", or
     // "synced_ids") -> removes the row and runs onAccepted in one small transaction; 409 with conflict
     // data -> stores the conflict, flags the record and removes the row (a 409 whose server copy has
@@ -60,13 +60,13 @@ public:
     // for the record's send in flight; a row replaced by a newer body before its answer came
     // changes nothing locally; a row with an older body of the record still queued is left for the
     // replay (PendingBodies). Never throws.
-    static QCoro::Task<void> sendStaged(QString queueRowId, OutboxSend send);
-    static QCoro::Task<void> sendStaged(StagedSend staged);
+    static QCoro::Task<void> sendStaged(StagedRecord staged);
     // For a record already committed: runs `stage` in a transaction of its own, then sends what it
     // staged. Only the staging raises.
-    static QCoro::Task<void> stageAndSend(std::function<StagedSend()> stage);
-    // Sends several staged rows one after the other, in the order given.
-    static QCoro::Task<void> sendAll(std::vector<StagedSend> staged);
+    static QCoro::Task<void> stageAndSend(std::function<StagedRecord()> stage);
+    // Sends several staged rows one after the other, in the order given; one the server does not
+    // take stays queued for the replay. Never throws.
+    static QCoro::Task<void> sendAll(std::vector<StagedRecord> staged);
 
     // "Nothing was saved: the database file could not be opened." in the session's language.
     static QString notSavedInMemoryText();

@@ -25,7 +25,7 @@ QString stageTaken(SyncJson body, const QString& type, const std::optional<QStri
 // (SyncOutbox::sendStaged) sends it before its own row, so the record reaches the server with the
 // change. A change that rolls back leaves no row, and its send then does nothing. `known` as for
 // stageTaken.
-QString stageAlongside(SyncJson body, OutboxSend send, const PendingBodies::ReadRows* known = nullptr);
+QString stageAlongside(SyncJson body, StagedRecord send, const PendingBodies::ReadRows* known = nullptr);
 
 // A body whose record is the body itself (its "id" and "version" at the top), written straight
 // as its queue row's text instead of built as JSON first. It holds no file ("logo", "expense").

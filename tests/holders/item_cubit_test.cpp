@@ -118,6 +118,44 @@ TEST_F(ItemCubitTest, AnUpdateWithoutAUnitChoiceKeepsTheStoredUnitAndConversion)
     EXPECT_DOUBLE_EQ(stock("wh-1"), 5);
 }
 
+// A batch an edit drops is deleted on the server too: its deletion is queued in the item's
+// transaction, ahead of the item's body, and a failed edit queues nothing and keeps the batch.
+TEST_F(ItemCubitTest, ABatchDroppedByAnEditIsQueuedForDeletionWithTheItem)
+{
+    auto f = form(0);
+    const BatchModel kept{.id = QStringLiteral("batch-1"), .batchNumber = QStringLiteral("R-01"), .quantity = 3,
+                          .costPrice = 16, .sellingPrice = 20};
+    const BatchModel dropped{.id = QStringLiteral("batch-2"), .batchNumber = QStringLiteral("R-02"), .quantity = 2,
+                             .costPrice = 16, .sellingPrice = 20};
+    f.batches = {kept, dropped};
+    waitForTask(cubit->saveItem(f));
+    ASSERT_TRUE(std::holds_alternative<ItemSaved>(cubit->state()));
+    const QString id = onlyItem();
+    EXPECT_EQ(queued(QStringLiteral("batch_delete")), 0);
+
+    auto next = form(0);
+    next.batchesLoaded = true;
+    next.batches = {kept};
+    auto failing = next;
+    failing.sellingPrice = -1;
+    waitForTask(cubit->updateItem(id, failing, {}, repo<StockTransactionRepository>()->getOpeningStockWithWarehouse(id)));
+    ASSERT_TRUE(std::holds_alternative<ItemSaveError>(cubit->state()));
+    EXPECT_EQ(queued(QStringLiteral("batch_delete")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM batches WHERE deleted_at IS NULL")), 2);
+
+    waitForTask(cubit->updateItem(id, next, {}, repo<StockTransactionRepository>()->getOpeningStockWithWarehouse(id)));
+    ASSERT_TRUE(std::holds_alternative<ItemSaved>(cubit->state()));
+    const auto rows = database->customSelect(QStringLiteral("SELECT type, payload FROM sync_queue ORDER BY rowid"));
+    QStringList types;
+    for (const auto& r : rows)
+        types << r.readText(QStringLiteral("type"));
+    EXPECT_EQ(types, (QStringList{QStringLiteral("batch_delete"), QStringLiteral("item")}));
+    ASSERT_FALSE(rows.empty());
+    const auto deletion = nlohmann::ordered_json::parse(rows.front().readText(QStringLiteral("payload")).toStdString());
+    EXPECT_EQ(deletion["id"], "batch-2");
+    EXPECT_TRUE(deletion["deleted_at"].is_string());
+}
+
 TEST_F(ItemCubitTest, QuickItemsPagingAndDeletion)
 {
     for (int i = 0; i < 11; ++i) {

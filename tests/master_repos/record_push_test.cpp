@@ -6,12 +6,13 @@
 #include "sync/conflicts_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/party_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
 #include "sync/sync_queue_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "platform/connectivity.h"
 #include "platform/env_file.h"
 #include "sync/sync_manager.h"
+#include "sync/sync_outbox.h"
+#include "support/outbox_hand_over.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
@@ -78,6 +79,15 @@ protected:
 
     std::vector<SyncQueueData> queued() { return getIt().get<SyncQueueRepository>()->getAll(); }
 
+    // Items handed to the bulk push as the item import does: their rows staged in one transaction,
+    // then sent in batches of 50.
+    SyncJson pushInBulk(const std::vector<ItemSyncPayload>& payloads)
+    {
+        auto items = repo<ItemRepository>();
+        const std::vector<QString> rows = db->transaction([&] { return items->stageItemsBulk(payloads); });
+        return waitForTask(items->sendItemsBulk(payloads, rows));
+    }
+
     std::unique_ptr<testserver::TestServer> server;
     std::shared_ptr<ApiClient> api;
     std::vector<SyncJson> received;
@@ -91,7 +101,7 @@ TEST_F(RecordPushTest, WarehouseQueuedOfflineIsDeliveredByTheReplay)
 
     NetworkHelper::setOverrideForTests(false);
     const WarehouseModel pushed = warehouse(3);
-    waitForTask(warehouses->trySyncWarehouse(pushed));
+    test_support::handOver([&] { return warehouses->stageWarehouseSync(pushed); });
     auto rows = queued();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].type, QStringLiteral("warehouse"));
@@ -138,7 +148,7 @@ TEST_F(RecordPushTest, WarehouseOutcomesFollowTheEnvelopeAndTheConflictAnswer)
         warehouses->insertWarehouse(warehouse(3));
         answer(QStringLiteral("/warehouses/sync"), c.http, c.accepted, c.data);
         const WarehouseModel pushed = warehouse(3);
-        waitForTask(warehouses->trySyncWarehouse(pushed));
+        test_support::handOver([&] { return warehouses->stageWarehouseSync(pushed); });
         const auto stored = warehouses->getWarehouseById(QStringLiteral("w1"));
         EXPECT_EQ(stored->isSynced, c.synced) << c.name;
         EXPECT_EQ(stored->version, c.version) << c.name;
@@ -162,7 +172,7 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
     batches->insert(b);
     payload.batches = {b};
     answer(QStringLiteral("/products/sync"), 200, true, SyncJson{{"id", "i1"}, {"version", 2}});
-    waitForTask(items->trySyncItem(payload));
+    test_support::handOver([&] { return items->stageItemSync(payload); });
     EXPECT_TRUE(items->getSingleItem(QStringLiteral("i1"))->isSynced);
     EXPECT_EQ(items->getSingleItem(QStringLiteral("i1"))->version, 2);
     EXPECT_TRUE(batches->getById(QStringLiteral("b1"))->isSynced);
@@ -183,7 +193,7 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
     answer(QStringLiteral("/products/bulk-sync"), 200, true,
            SyncJson{{"synced", 48}, {"failed", 2}, {"synced_ids", named},
                     {"failed_items", SyncJson::array({SyncJson{{"index", 3}}, SyncJson{{"index", 60}}})}});
-    const SyncJson result = waitForTask(items->trySyncItemsBulk(many));
+    const SyncJson result = pushInBulk(many);
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0]["products"].size(), 50u);
     EXPECT_EQ(received[2]["products"].size(), 20u);
@@ -193,7 +203,7 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
 
     NetworkHelper::setOverrideForTests(false);
     const std::vector<ItemSyncPayload> one{payload};
-    const SyncJson offline = waitForTask(items->trySyncItemsBulk(one));
+    const SyncJson offline = pushInBulk(one);
     EXPECT_EQ(offline["message"], "Offline - items queued for sync");
     EXPECT_EQ(queued().size(), 5u);
 }
@@ -201,26 +211,17 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
 TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
 {
     NetworkHelper::setOverrideForTests(false);
-    // Batch deletions reported by a save are pushed after the transaction has committed.
+    // Batch deletions reported by a save are queued in its transaction and sent after the commit.
     auto batches = repo<BatchRepository>();
     const BatchModel b = batchB1();
     batches->insert(b);
-    const BatchSaveResult saved = db->transaction([&] { return batches->saveAllForItem(QStringLiteral("i1"), {}); });
-    EXPECT_TRUE(queued().empty()) << "nothing is sent inside the transaction";
-    waitForTask(batches->pushDeletions(saved));
-
-    StockTransactionModel m;
-    m.id = QStringLiteral("m1");
-    m.warehouseId = QStringLiteral("w1");
-    m.itemId = QStringLiteral("i1");
-    m.quantity = 2;
-    m.type = QStringLiteral("in");
-    m.transactionType = QStringLiteral("stock_adjustment");
-    m.batchId = QString();
-    m.createdAt = at(2026, 1, 1);
-    m.updatedAt = m.createdAt;
-    const std::optional<WarehousesItemsModel> noStockRow;
-    waitForTask(repo<StockTransactionRepository>()->trySyncStockTransaction(m, noStockRow));
+    std::vector<StagedRecord> deletions;
+    db->transaction([&] {
+        const BatchSaveResult saved = batches->saveAllForItem(QStringLiteral("i1"), {});
+        deletions = batches->stageDeletions(saved);
+    });
+    ASSERT_EQ(deletions.size(), 1u);
+    waitForTask(SyncOutbox::sendAll(std::move(deletions)));
 
     PartyModel p = ramesh(2);
     const std::vector<PartyAddressModel> noAddresses;
@@ -228,15 +229,11 @@ TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
     waitForTask(repo<PartyRepository>()->trySyncParty(noAddresses, noOpening, p));
 
     const auto rows = queued();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].type, QStringLiteral("batch_delete"));
     EXPECT_EQ(SyncJson::parse(rows[0].payload.toStdString())["id"], "b1");
-    EXPECT_EQ(rows[1].type, QStringLiteral("stock_transaction"));
-    const SyncJson movement = SyncJson::parse(rows[1].payload.toStdString());
-    EXPECT_FALSE(movement.contains("batches"));
-    EXPECT_FALSE(movement.contains("warehouse_item"));
-    EXPECT_EQ(rows[2].type, QStringLiteral("party"));
-    const SyncJson party = SyncJson::parse(rows[2].payload.toStdString());
+    EXPECT_EQ(rows[1].type, QStringLiteral("party"));
+    const SyncJson party = SyncJson::parse(rows[1].payload.toStdString());
     EXPECT_EQ(party["party"]["version"], 3);
     EXPECT_FALSE(party["party"].contains("is_synced"));
     EXPECT_TRUE(party["party"]["addresses"].is_array());

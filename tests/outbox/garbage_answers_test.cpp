@@ -83,12 +83,12 @@ TEST_F(GarbageAnswersTest, APushLeavesTheRecordQueued)
         SCOPED_TRACE(c.name);
         useGarbage(c.answer);
         const QString row = stageUnit(QStringLiteral("u-%1").arg(int(c.answer)));
-        OutboxSend send = unitOutboxSend(QStringLiteral("u-%1").arg(int(c.answer)));
+        StagedRecord send = unitOutboxSend(QStringLiteral("u-%1").arg(int(c.answer)));
         bool accepted = false;
         send.onAccepted = [&](std::optional<qint64>) { accepted = true; };
         QElapsedTimer clock;
         clock.start();
-        waitForTask(SyncOutbox::sendStaged(row, send));
+        waitForTask(SyncOutbox::sendStaged(onRow(row, send)));
         EXPECT_LT(clock.elapsed(), kDeadlineMs + kSlackMs);
         EXPECT_FALSE(accepted);
         EXPECT_TRUE(queue->getById(row).has_value());

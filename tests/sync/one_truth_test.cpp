@@ -85,9 +85,9 @@ protected:
         return database->transaction([&] { return SyncOutbox::stage(body, type); });
     }
 
-    OutboxSend unitSend(const QString& id)
+    StagedRecord unitSend(const QString& id)
     {
-        OutboxSend send = unitOutboxSend(id);
+        StagedRecord send = unitOutboxSend(id);
         send.onAccepted = [this, id](std::optional<qint64> v) { accepted << id + QStringLiteral(" v%1").arg(v.value_or(0)); };
         send.setConflictState = [this, id](bool) { flagged << id; };
         return send;
@@ -213,9 +213,9 @@ TEST_F(OneTruthTest, ANewerBodyReplacesTheQueuedBodyOfItsRecordAndKind)
 TEST_F(OneTruthTest, ARowReplacedWhileItIsBeingSentChangesNothingWhenItsSendEnds)
 {
     const QString first = stage(unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 1), QStringLiteral("unit"));
-    auto sendingFirst = SyncOutbox::sendStaged(first, unitSend(QStringLiteral("u1"))); // now waits for its answer
+    auto sendingFirst = SyncOutbox::sendStaged(onRow(first, unitSend(QStringLiteral("u1")))); // now waits for its answer
     const QString second = stage(unitBody(QStringLiteral("u1"), QStringLiteral("Crate"), 1), QStringLiteral("unit"));
-    auto sendingSecond = SyncOutbox::sendStaged(second, unitSend(QStringLiteral("u1")));
+    auto sendingSecond = SyncOutbox::sendStaged(onRow(second, unitSend(QStringLiteral("u1"))));
     waitForTask(std::move(sendingFirst));
     waitForTask(std::move(sendingSecond));
 
@@ -272,7 +272,7 @@ TEST_F(OneTruthTest, OnlyA2xxAnswerThatNamesTheRecordIsAnAcceptance)
             if (replay)
                 waitForTask(manager->processPendingSyncs());
             else
-                waitForTask(SyncOutbox::sendStaged(row, unitSend(id)));
+                waitForTask(SyncOutbox::sendStaged(onRow(row, unitSend(id))));
             EXPECT_EQ(!queue->getById(row).has_value(), c.accepted);
             const bool marked = replay ? units.value(id).synced : !accepted.filter(id + QLatin1Char(' ')).isEmpty();
             EXPECT_EQ(marked, c.accepted);
@@ -297,11 +297,11 @@ TEST_F(OneTruthTest, TheBodiesOfARecordGoInTheOrderTheyWereQueued)
     stage({{"id", "t2"}, {"name", "paid"}}, QStringLiteral("payment"));
     NetworkHelper::setOverrideForTests(true);
     const QString update = stage({{"id", "t2"}, {"name", "changed"}}, QStringLiteral("payment_update"));
-    OutboxSend send;
+    StagedRecord send;
     send.endpoint = QStringLiteral("/payments/sync");
     send.queueType = QStringLiteral("payment_update");
     send.recordId = QStringLiteral("t2");
-    waitForTask(SyncOutbox::sendStaged(update, send));
+    waitForTask(SyncOutbox::sendStaged(onRow(update, send)));
     EXPECT_TRUE(bodiesTo(QStringLiteral("/payments/sync")).empty()) << "the change overtook the creation it follows";
     stage({{"id", "t1"}, {"name", "changed"}}, QStringLiteral("payment_update"));
 
@@ -353,7 +353,7 @@ TEST_F(OneTruthTest, KeepingMineSendsTheDevicesCurrentCopy)
         putServerUnit(id, QStringLiteral("Their box"), 5);
         units[id] = Unit{{{"id", id.toStdString()}, {"name", "My box"}}, 1};
         const QString row = stage(unitBody(id, QStringLiteral("My box"), 2), QStringLiteral("unit"));
-        waitForTask(SyncOutbox::sendStaged(row, unitSend(id)));
+        waitForTask(SyncOutbox::sendStaged(onRow(row, unitSend(id))));
         ASSERT_EQ(flagged.count(id), 1);
 
         // The user changes the record again before settling the conflict.

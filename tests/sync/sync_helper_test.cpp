@@ -25,8 +25,8 @@ TEST_F(SyncHelperTest, OfflineQueuesTheBodyAndDoesNotMark)
     NetworkHelper::setOverrideForTests(false);
     bool marked = false;
     const SyncJson body = {{"unit", {{"id", "u1"}, {"version", 2}}}};
-    waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/units/sync"), body, QStringLiteral("unit"), std::nullopt,
-                                        [&] { marked = true; }));
+    waitForTask(stageAndSend(QStringLiteral("/units/sync"), body, QStringLiteral("unit"), std::nullopt,
+                             [&] { marked = true; }));
     const auto rows = queue->getAll();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].type, QStringLiteral("unit"));
@@ -67,8 +67,8 @@ TEST_F(SyncHelperTest, TheEnvelopeStatusDecides)
             return reply;
         });
         bool marked = false;
-        waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/t/sync"), SyncJson{{"id", "x"}}, QStringLiteral("t"),
-                                            std::nullopt, [&] { marked = true; }));
+        waitForTask(stageAndSend(QStringLiteral("/t/sync"), SyncJson{{"id", "x"}}, QStringLiteral("t"),
+                                 std::nullopt, [&] { marked = true; }));
         EXPECT_EQ(marked, c.expectMarked);
         EXPECT_EQ(queue->getAll().size(), c.expectMarked ? 0u : 1u);
     }
@@ -86,14 +86,14 @@ TEST_F(SyncHelperTest, ANoConnectionSendIsQueuedWithItsAttachment)
     f.close();
 
     // A file outside the attachment folder is never named in a body, however it arrives.
-    waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/companies/sync"),
-                                        SyncJson{{"id", "c0"}, {"expense", {{"attachment", picked.toStdString()}}}},
-                                        QStringLiteral("company"), picked));
+    waitForTask(stageAndSend(QStringLiteral("/companies/sync"),
+                             SyncJson{{"id", "c0"}, {"expense", {{"attachment", picked.toStdString()}}}},
+                             QStringLiteral("company"), picked));
     // The user's pick, imported into the attachment folder first, travels with the queued body.
     const auto adopted = SyncAttachments::adopt(picked);
     ASSERT_TRUE(adopted);
-    waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/companies/sync"), SyncJson{{"id", "c1"}},
-                                        QStringLiteral("company"), *adopted));
+    waitForTask(stageAndSend(QStringLiteral("/companies/sync"), SyncJson{{"id", "c1"}},
+                             QStringLiteral("company"), *adopted));
     const auto rows = queue->getAll();
     ASSERT_EQ(rows.size(), 2u);
     const auto refused = payloadOf(rows[0]);

@@ -28,9 +28,9 @@ protected:
         });
     }
 
-    OutboxSend sendOf(const QString& id)
+    StagedRecord sendOf(const QString& id)
     {
-        OutboxSend send = unitOutboxSend(id);
+        StagedRecord send = unitOutboxSend(id);
         send.onAccepted = [this, id](std::optional<qint64> version) {
             acceptedVersion = version;
             database->customStatement(QStringLiteral("UPDATE \"units\" SET \"is_synced\" = 1 WHERE \"id\" = ?"), {id},
@@ -75,13 +75,13 @@ TEST_F(SyncOutboxTest, AnAcceptedSendRemovesTheRowAndMarksTheRecord)
 {
     const QString row = saveUnit(QStringLiteral("u1"), QStringLiteral("Box"), 1);
     ASSERT_EQ(queue->getAll().size(), 1u);
-    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QStringLiteral("u1")))));
     EXPECT_TRUE(queue->getAll().empty());
     EXPECT_TRUE(unitSynced(QStringLiteral("u1")));
     EXPECT_EQ(acceptedVersion, std::optional<qint64>(1));
     ASSERT_TRUE(server->store().record(QStringLiteral("unit"), QStringLiteral("u1")));
     // The row is gone: a second send of it sends nothing.
-    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QStringLiteral("u1")))));
     EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 1);
 }
 
@@ -117,14 +117,14 @@ TEST_F(SyncOutboxTest, EveryFailureLeavesTheRowQueued)
             return reply;
         });
         const QString row = saveUnit(id, QStringLiteral("Box"), 1);
-        OutboxSend send = sendOf(id);
+        StagedRecord send = sendOf(id);
         if (c.throwOnAccept)
             send.onAccepted = [this, id](std::optional<qint64>) {
                 database->customStatement(QStringLiteral("UPDATE \"units\" SET \"is_synced\" = 1 WHERE \"id\" = ?"), {id},
                                           {QStringLiteral("units")});
                 throw std::runtime_error("cannot mark");
             };
-        waitForTask(SyncOutbox::sendStaged(row, send));
+        waitForTask(SyncOutbox::sendStaged(onRow(row, send)));
         EXPECT_TRUE(queue->getById(row).has_value());
         EXPECT_FALSE(unitSynced(id));
         EXPECT_FALSE(conflictFlag.has_value());
@@ -135,7 +135,7 @@ TEST_F(SyncOutboxTest, NothingIsSentFromInsideATransaction)
 {
     database->transaction([&] {
         const QString row = SyncOutbox::stage(unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 1), QStringLiteral("unit"));
-        waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+        waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QStringLiteral("u1")))));
     });
     EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 0);
     EXPECT_EQ(queue->getAll().size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(SyncOutboxTest, AConflictIsStoredAndTheRowRemoved)
     server->store().putRecord(r);
 
     const QString row = saveUnit(QStringLiteral("u1"), QStringLiteral("Box"), 2);
-    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QStringLiteral("u1")))));
     EXPECT_TRUE(queue->getAll().empty());
     EXPECT_EQ(conflictFlag, std::optional<bool>(true));
     EXPECT_EQ(conflicts->getPending().size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(SyncOutboxTest, AResendTheServerAlreadyHoldsCountsAsAccepted)
     const SyncJson body = SyncJson::parse(queue->getById(first)->payload.toStdString());
     ASSERT_TRUE(waitForTask(api->post(QStringLiteral("/units/sync"), body)).jsonObject()["status"] == true);
 
-    waitForTask(SyncOutbox::sendStaged(first, sendOf(QStringLiteral("u1"))));
+    waitForTask(SyncOutbox::sendStaged(onRow(first, sendOf(QStringLiteral("u1")))));
     EXPECT_TRUE(queue->getAll().empty());
     EXPECT_TRUE(unitSynced(QStringLiteral("u1")));
     EXPECT_EQ(acceptedVersion, std::optional<qint64>(2));
@@ -206,7 +206,7 @@ TEST_F(SyncOutboxTest, TheSendPostsTheQueueRowsTextAsItStands)
             database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
                                       {QString::fromStdString(c.rewritten->dump()), row}, {QStringLiteral("sync_queue")});
         const QString payload = queue->getById(row)->payload;
-        waitForTask(SyncOutbox::sendStaged(row, sendOf(QString::fromLatin1(c.id))));
+        waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QString::fromLatin1(c.id)))));
         const auto sent = server->requests();
         ASSERT_EQ(sent.size(), 1);
         // The client adds the session's company to what it posts.
@@ -232,7 +232,7 @@ TEST_F(SyncOutboxTest, AResendOfARecordWithANumberTheTextCannotHoldCountsAsAccep
     body["unit"]["rate"] = std::numeric_limits<double>::infinity();
     const QString row = database->transaction([&] { return SyncOutbox::stage(body, QStringLiteral("unit")); });
 
-    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QStringLiteral("u1")))));
     EXPECT_TRUE(queue->getAll().empty());
     EXPECT_EQ(acceptedVersion, std::optional<qint64>(2));
     EXPECT_FALSE(conflictFlag.has_value());
@@ -265,10 +265,10 @@ TEST_F(SyncOutboxTest, ARowBeingSentIsNotSentAgainAtTheSameTime)
 {
     const QString row = saveUnit(QStringLiteral("u1"), QStringLiteral("Box"), 1);
     ASSERT_TRUE(SyncOutbox::claim(row));
-    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QStringLiteral("u1")))));
     EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 0);
     SyncOutbox::release(row);
-    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    waitForTask(SyncOutbox::sendStaged(onRow(row, sendOf(QStringLiteral("u1")))));
     EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 1);
     EXPECT_TRUE(queue->getAll().empty());
 }

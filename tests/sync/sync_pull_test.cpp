@@ -80,8 +80,8 @@ TEST_F(SyncPullTest, AnUnsentLocalEditSurvivesAPull)
     otherDeviceSends(QStringLiteral("u1"), QStringLiteral("Box from elsewhere"), 1);
     local[QStringLiteral("u1")] = SyncJson{{"id", "u1"}, {"name", "Box edited here"}, {"version", 0}};
     NetworkHelper::setOverrideForTests(false);
-    waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/units/sync"), SyncJson{{"unit", local[QStringLiteral("u1")]}},
-                                        QStringLiteral("unit")));
+    waitForTask(stageAndSend(QStringLiteral("/units/sync"), SyncJson{{"unit", local[QStringLiteral("u1")]}},
+                             QStringLiteral("unit")));
     NetworkHelper::setOverrideForTests(true);
 
     pull();

@@ -57,15 +57,15 @@ protected:
         manager = getIt().get<SyncManager>();
     }
 
-    // Writes a unit locally (not synced) and hands it to send-or-queue, as a state holder does.
+    // Writes a unit locally (not synced) and hands it to the outbox, as a repository does.
     void saveUnit(const QString& id, const QString& name, qint64 localVersion)
     {
         units.rows[id] = LocalUnits::Row{SyncJson{{"id", id.toStdString()}, {"name", name.toStdString()}}, localVersion, false, false};
         SyncJson record = units.rows[id].data;
         record["version"] = localVersion;
         const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("unit"), record);
-        waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/units/sync"), body, QStringLiteral("unit"), std::nullopt,
-                                            [this, id] { units.rows[id].synced = true; }));
+        waitForTask(stageAndSend(QStringLiteral("/units/sync"), body, QStringLiteral("unit"), std::nullopt,
+                                 [this, id] { units.rows[id].synced = true; }));
     }
 
     LocalUnits units;

@@ -10,6 +10,7 @@
 #include "platform/env_file.h"
 #include "service_locator.h"
 #include "sync/session_manager.h"
+#include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_registry.h"
 #include "composition/sync_services.h"
@@ -84,11 +85,34 @@ protected:
 
     // The send of unit `id` from the outbox to the units' sync path; what it does on an answer each
     // test sets.
-    static OutboxSend unitOutboxSend(const QString& id)
+    static StagedRecord unitOutboxSend(const QString& id)
     {
-        OutboxSend send{.endpoint = QStringLiteral("/units/sync"), .queueType = QStringLiteral("unit"),
-                        .conflictType = QStringLiteral("unit"), .recordId = id};
+        StagedRecord send{.endpoint = QStringLiteral("/units/sync"), .queueType = QStringLiteral("unit"),
+                          .conflictType = QStringLiteral("unit"), .recordId = id};
         return send;
+    }
+
+    // `send` as the record of the staged queue row `rowId`.
+    static StagedRecord onRow(const QString& rowId, StagedRecord send)
+    {
+        send.queueRowId = rowId;
+        return send;
+    }
+
+    // A record already committed handed to the outbox as a repository does it
+    // (SyncOutbox::stageAndSend): `body` queued under `type` (with `file`, the body's "logo"), then
+    // sent to `endpoint`; `markSynced` runs when the server took it.
+    static QCoro::Task<void> stageAndSend(QString endpoint, SyncJson body, QString type,
+                                          std::optional<QString> file = std::nullopt, std::function<void()> markSynced = {})
+    {
+        StagedRecord record{.endpoint = std::move(endpoint), .queueType = type,
+                            .recordId = SyncHelper::pluckId(body, type + QStringLiteral(".id|id")).value_or(QString()),
+                            .file = std::move(file)};
+        if (markSynced)
+            record.onAccepted = [markSynced](std::optional<qint64>) { markSynced(); };
+        std::function<StagedRecord()> stage = [body, record] { return SyncOutbox::stage(body, record); };
+        auto sending = SyncOutbox::stageAndSend(std::move(stage));
+        co_await std::move(sending);
     }
 
     // A unit of the company as the server holds it, at `version`.

@@ -14,6 +14,7 @@
 #include "sync/sync_attachments.h"
 #include "sync/sync_manager.h"
 #include "composition/sync_services.h"
+#include "support/outbox_hand_over.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"
 
@@ -82,6 +83,21 @@ protected:
         return s;
     }
 
+    // The quotation handed to the outbox as the sale holder hands one over: its body for
+    // "/sales/sync" queued as "sale_order", the answer reaching the quotation through its repository.
+    StagedRecord stageQuotation(const SaleModel& q)
+    {
+        auto sales = repo<SaleRepository>();
+        const QString id = q.id.value_or(QString());
+        StagedRecord r{.endpoint = QStringLiteral("/sales/sync"),
+                       .queueType = QStringLiteral("sale_order"),
+                       .conflictType = QStringLiteral("sale"),
+                       .recordId = id,
+                       .onAccepted = [sales, id](std::optional<qint64> version) { sales->applySyncSuccess(id, version); },
+                       .setConflictState = [sales, id](bool on) { sales->setConflictState(id, on); }};
+        return SyncOutbox::stage(SaleRepository::buildQuotationPayload({}, q), std::move(r));
+    }
+
     std::unique_ptr<testserver::TestServer> server;
     std::shared_ptr<ApiClient> api;
     std::vector<nlohmann::ordered_json> received;
@@ -92,7 +108,7 @@ TEST_F(MoneyPushTest, AnAcceptedAccountTakesTheServersVersionAndItsEntriesAreMar
     answer(QStringLiteral("/accounts/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"id", "acc-1"}, {"version", 7}}); });
     const AccountModel account = storedAccount();
     const AccountTransactionModel entry = opening();
-    waitForTask(repo<AccountRepository>()->trySyncAccount(account, {entry}));
+    test_support::handOver([&] { return repo<AccountRepository>()->stageAccountSync(account, {entry}); });
 
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0]["account"]["version"], 3);
@@ -111,13 +127,13 @@ TEST_F(MoneyPushTest, OfflineOrRefusedPushesLeaveOneQueueRowPerRecordWithItsOwnI
 {
     const AccountModel account = storedAccount();
     NetworkHelper::setOverrideForTests(false);
-    waitForTask(repo<AccountRepository>()->trySyncAccount(account, {}));
+    test_support::handOver([&] { return repo<AccountRepository>()->stageAccountSync(account, {}); });
     const SaleModel q = quotation();
-    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, q));
-    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, q));
+    test_support::handOver([&] { return stageQuotation(q); });
+    test_support::handOver([&] { return stageQuotation(q); });
     NetworkHelper::setOverrideForTests(true);
     answer(QStringLiteral("/sales/sync"), [] { return ServerReply::failure(500, QStringLiteral("down")); });
-    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, q));
+    test_support::handOver([&] { return stageQuotation(q); });
 
     const auto rows = getIt().get<SyncQueueRepository>()->getAll();
     ASSERT_EQ(rows.size(), 2u);
@@ -153,7 +169,8 @@ TEST_F(MoneyPushTest, AConflictFlagsTheQuotationAndStoresTheServersCopy)
         r.body = {{"status", false}, {"message", "conflict"}, {"data", {{"conflict_id", "c1"}, {"server_version", 5}}}};
         return r;
     });
-    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, quotation()));
+    const SaleModel q = quotation();
+    test_support::handOver([&] { return stageQuotation(q); });
     auto& s = database->sales();
     EXPECT_TRUE(database->select(s).where(s.id().equals(QStringLiteral("q-1"))).getSingle().hasConflict);
     const auto conflict = getIt().get<ConflictsRepository>()->findById(QStringLiteral("c1"));

@@ -73,7 +73,7 @@ QString partyEntityType(const PartyModel& party)
 
 // The party's hand-off to the server as its state holder does it: the addresses and the opening
 // transaction go with it, soft-deleted ones included. Runs inside the party's write transaction.
-StagedSend stageParty(const PartyModel& party)
+StagedRecord stageParty(const PartyModel& party)
 {
     const QString id = party.id.value_or(QString());
     std::vector<PartyAddressModel> addresses = getIt().get<PartyAddressRepository>()->getByParty(id, true);
@@ -101,7 +101,7 @@ PartyModel newCustomer(const QString& companyId, const QString& name, const std:
 
 // The party written (inserted when new) with its queue row in one transaction; the send follows
 // the commit.
-StagedSend writeParty(PartyRepository& parties, const PartyModel& party, bool isNew)
+StagedRecord writeParty(PartyRepository& parties, const PartyModel& party, bool isNew)
 {
     return getIt().get<AppDatabase>()->transaction([&] {
         if (isNew)
@@ -129,7 +129,7 @@ QCoro::Task<Json> addParty(DeviceCommand command)
     auto parties = getIt().get<PartyRepository>();
     const QDateTime now = db::localNow();
     const PartyModel party = newCustomer(companyId, name, command.mobile, now);
-    StagedSend staged = writeParty(*parties, party, true);
+    StagedRecord staged = writeParty(*parties, party, true);
     co_await SyncOutbox::sendStaged(std::move(staged));
     auto logging = logPartyChange(QStringLiteral("create"), party);
     co_await std::move(logging);
@@ -153,7 +153,7 @@ QCoro::Task<Json> addParties(DeviceCommand command)
     for (int i = 0; i < count; ++i) {
         const PartyModel party = newCustomer(companyId, prefix + QStringLiteral(" %1").arg(i),
                                              QStringLiteral("98%1").arg(10000000 + (i * 7919) % 90000000), db::localNow());
-        StagedSend staged = writeParty(*parties, party, true);
+        StagedRecord staged = writeParty(*parties, party, true);
         if (command.progress)
             command.progress(Json{{"committed", text(*party.id)}});
         co_await SyncOutbox::sendStaged(std::move(staged));
@@ -247,7 +247,7 @@ QCoro::Task<Json> editParty(DeviceCommand command)
         changed.mobileNo = command.mobile;
     changed.updatedAt = db::localNow();
     changed.isSynced = false;
-    StagedSend staged = writeParty(*parties, changed, false);
+    StagedRecord staged = writeParty(*parties, changed, false);
     co_await SyncOutbox::sendStaged(std::move(staged));
     auto logging = logPartyChange(QStringLiteral("update"), changed, before->toJson());
     co_await std::move(logging);
@@ -286,7 +286,7 @@ QCoro::Task<Json> addItem(DeviceCommand command)
     const QString id = item.id;
     const std::optional<QString> entityId = id;
     const std::optional<Json> data = item.toJson();
-    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] {
+    StagedRecord staged = getIt().get<AppDatabase>()->transaction([&] {
         items->insertItem(item);
         return items->stageItemSync(payload);
     });

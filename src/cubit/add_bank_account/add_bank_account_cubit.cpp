@@ -7,8 +7,8 @@
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -378,23 +378,7 @@ QCoro::Task<void> AddBankAccountCubit::save(AccountModel account, std::optional<
             const AccountModel saved = m_accounts->getById(*account.id).value_or(account);
             const auto entries = m_entries->getOpeningBalances(*account.id);
             loggerDavuveZaz().info(QStringLiteral("[Bank] AddBankAccountCubit _syncAccount: Syncing account: ") + *account.id);
-            StagedRecord r;
-            r.endpoint = QStringLiteral("/accounts/sync");
-            r.queueType = QStringLiteral("account");
-            r.conflictType = QStringLiteral("account");
-            r.recordId = *account.id;
-            const QString id = *account.id;
-            r.onAccepted = [id, entries](std::optional<qint64> version) {
-                getIt().get<AccountRepository>()->applySyncSuccess(id, version);
-                auto repo = getIt().get<AccountTransactionRepository>();
-                for (auto e : entries) {
-                    e.isSynced = 2;
-                    e.updatedAt = QDateTime::currentDateTime();
-                    repo->upsert(e);
-                }
-            };
-            r.setConflictState = [id](bool flag) { getIt().get<AccountRepository>()->setConflictState(id, flag); };
-            staged.push_back(RecordHandoff::stage(AccountRepository::buildSyncPayload(saved, entries), r));
+            staged.push_back(m_accounts->stageAccountSync(saved, entries));
             ActivityLogger::log(stored ? QStringLiteral("update") : QStringLiteral("create"), account.id, QStringLiteral("account"),
                                 saved.toJson(), stored ? std::optional(stored->toJson()) : std::nullopt);
         });
@@ -407,6 +391,6 @@ QCoro::Task<void> AddBankAccountCubit::save(AccountModel account, std::optional<
         emitState(AddBankAccountFailure{failure + errorText(e)});
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(AddBankAccountSaved{});
 }

@@ -271,7 +271,7 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
     }
     replaceRow(changed);
     emitState(ChequeLoaded{m_rows}, true);
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     co_return true;
 }
 
@@ -347,6 +347,6 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
     }
     replaceRow(deposited);
     emitState(ChequeLoaded{m_rows}, true);
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     co_return true;
 }

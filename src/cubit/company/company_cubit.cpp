@@ -12,7 +12,7 @@
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "services/money/record_handoff.h"
+#include "sync/sync_outbox.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -82,7 +82,7 @@ StagedRecord CompanyCubit::stageCompany(const CompanyModel& company, const std::
         loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit _syncCompany markSynced"));
         getIt().get<CompanyRepository>()->markCompanySynced(id);
     };
-    return RecordHandoff::stage(body, r);
+    return SyncOutbox::stage(body, r);
 }
 
 void CompanyCubit::switchTo(const QString& id, const QString& name)
@@ -173,7 +173,7 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
         emitState(state().copyWith(CompanyStatus::addFailed, std::nullopt, std::nullopt, errorText(e)));
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(state().copyWith(CompanyStatus::addSuccess));
     try {
         switchTo(*company.id, company.businessName);
@@ -237,7 +237,7 @@ QCoro::Task<void> CompanyCubit::updateCompany(CompanyModel company, bool isRemov
         emitState(state().copyWith(CompanyStatus::failure, std::nullopt, std::nullopt, errorText(e)));
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(state().copyWith(CompanyStatus::success));
     loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit updateCompany updated successfully"));
     try {

@@ -9,8 +9,8 @@
 #include "db/repositories/role_repository.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -264,7 +264,7 @@ QCoro::Task<void> CreateRoleCubit::saveRole()
         emitState(CreateRoleError{errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     try {
         m_roleList = m_roles->getAllRoles(*company);
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/money/record_handoff.h"
+#include "sync/sync_outbox.h"
 
 #include <QString>
 

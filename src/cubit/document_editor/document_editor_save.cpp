@@ -15,8 +15,8 @@
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 

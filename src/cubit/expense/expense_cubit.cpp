@@ -17,8 +17,9 @@
 #include "services/money/holder_permissions.h"
 #include "services/money/linked_entry.h"
 #include "services/money/payment_status.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
+#include "sync/versioned_staging.h"
 #include "utils/logger/logger.h"
 
 #include <QFileInfo>
@@ -32,7 +33,6 @@ namespace {
 using holder_support::errorText;
 using holder_support::nonEmpty;
 using holder_support::stageRecord;
-using holder_support::stageVersioned;
 using namespace expense_parts;
 
 // The members of `all` named by `keys`, in that order, without the ones holding null.
@@ -257,7 +257,7 @@ StagedRecord ExpenseCubit::stageExpense(const ExpenseModel& expense, const std::
     };
     r.setConflictState = [id](bool flag) { getIt().get<ExpenseRepository>()->setConflictState(id, flag); };
     const auto list = entries.empty() ? std::nullopt : std::optional(entries);
-    return RecordHandoff::stage(ExpenseRepository::buildSyncPayload(expense, list), r);
+    return SyncOutbox::stage(ExpenseRepository::buildSyncPayload(expense, list), r);
 }
 
 StagedRecord ExpenseCubit::stageRecurring(const ExpenseModel& model, bool deletion)
@@ -273,8 +273,8 @@ StagedRecord ExpenseCubit::stageRecurring(const ExpenseModel& model, bool deleti
         return stageRecord(body, QStringLiteral("/recurring-expenses/sync-delete"), QStringLiteral("recurring_expense_delete"), id,
                            synced);
     }
-    return stageVersioned(getIt().get<RecurringExpenseRepository>(), RecurringExpenseRepository::buildSyncPayload(model),
-                          QStringLiteral("/recurring-expenses/sync"), QStringLiteral("recurring_expense"), id);
+    return stageVersionedRecord(getIt().get<RecurringExpenseRepository>(), RecurringExpenseRepository::buildSyncPayload(model),
+                                QStringLiteral("/recurring-expenses/sync"), QStringLiteral("recurring_expense"), id);
 }
 
 void ExpenseCubit::validate(const ExpenseForm& form)
@@ -438,7 +438,7 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
         fail(QStringLiteral("deleting expense"), e);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     UiHost::instance().showSuccess(loc("expenseDeletedSuccessfully"));
     co_await refreshLoaded();
 }

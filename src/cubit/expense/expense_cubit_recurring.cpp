@@ -14,7 +14,7 @@
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/linked_entry.h"
-#include "services/money/record_handoff.h"
+#include "sync/sync_outbox.h"
 #include "services/money/recurring_schedule.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"

@@ -6,9 +6,9 @@
 #include "db/repositories/expense_category_repository.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
 #include "sync/sync_helper.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <functional>
@@ -210,7 +210,7 @@ QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel cate
         fail(QStringLiteral("updating category"), e);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(ExpenseCategoryUpdated{copy}, true);
     m_busy = false;
     co_await loadCategories();
@@ -245,7 +245,7 @@ QCoro::Task<void> ExpenseCategoryCubit::deleteCategory(QString categoryId)
         fail(QStringLiteral("deleting category"), e);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     m_busy = false;
     co_await loadCategories();
 }

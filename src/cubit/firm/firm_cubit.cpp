@@ -9,8 +9,8 @@
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>
@@ -100,7 +100,7 @@ QCoro::Task<void> FirmCubit::addOrUpdateFirm(FirmForm form)
         emitState(FirmError{QStringLiteral("Failed to add firm data: ") + errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(FirmLoaded{{}, 0, std::nullopt, false}, true);
 }
 
@@ -138,7 +138,7 @@ QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)
         emitState(FirmError{QStringLiteral("Failed to delete firm: ") + errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     UiHost::instance().showSuccess(loc("firmDeletedSuccessfully"));
     if (done)
         done(true);

@@ -141,6 +141,11 @@ public:
 private:
     ItemListFilter filter() const;
     static StagedRecord stageItem(const ItemSyncPayload& payload);
+    // Makes `batches` the item's live batches (BatchRepository::saveAllForItem) inside the item's
+    // transaction: the stored ones go into the payload, and the deletions of the batches it dropped
+    // are staged for the server.
+    static void keepBatches(const QString& itemId, const std::vector<BatchModel>& batches, ItemSyncPayload& payload,
+                            std::vector<StagedRecord>& staged);
 
     std::vector<ItemWithRelational> m_rows;
     bool m_hasMore = true;

@@ -14,8 +14,8 @@
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QRandomGenerator>
@@ -158,24 +158,18 @@ void fill(ItemModel& item, const ItemForm& form)
 
 StagedRecord ItemCubit::stageItem(const ItemSyncPayload& payload)
 {
-    StagedRecord r;
-    r.endpoint = QStringLiteral("/products/sync");
-    r.queueType = QStringLiteral("item");
-    r.conflictType = QStringLiteral("product");
-    r.recordId = payload.item.id;
-    const QString id = payload.item.id;
-    std::vector<QString> batchIds;
-    for (const auto& b : payload.batches)
-        batchIds.push_back(b.id);
-    r.onAccepted = [id, batchIds](std::optional<qint64> version) {
-        auto items = repo<ItemRepository>();
-        items->markItemSynced(id);
-        for (const auto& b : batchIds)
-            repo<BatchRepository>()->markBatchSynced(b);
-        items->applySyncSuccess(id, version);
-    };
-    r.setConflictState = [id](bool flag) { repo<ItemRepository>()->setConflictState(id, flag); };
-    return RecordHandoff::stage(ItemRepository::versionedSyncPayload(payload), r);
+    return repo<ItemRepository>()->stageItemSync(payload);
+}
+
+void ItemCubit::keepBatches(const QString& itemId, const std::vector<BatchModel>& batches, ItemSyncPayload& payload,
+                            std::vector<StagedRecord>& staged)
+{
+    auto store = repo<BatchRepository>();
+    const BatchSaveResult saved = store->saveAllForItem(itemId, batches);
+    payload.batches = saved.stored;
+    // A batch the form no longer lists is deleted on the server too; its deletion goes before the item.
+    for (auto& deletion : store->stageDeletions(saved))
+        staged.push_back(std::move(deletion));
 }
 
 QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
@@ -257,7 +251,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
                         b.warehouseId = form.warehouseId;
                     copies.push_back(b);
                 }
-                payload.batches = repo<BatchRepository>()->saveAllForItem(item.id, copies).stored;
+                keepBatches(item.id, copies, payload, staged);
             }
             payload.item = item;
             staged.push_back(stageItem(payload));
@@ -269,7 +263,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
         emitState(ItemSaveError{errorText(e)});
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(ItemSaved{item.id});
 }
 
@@ -402,7 +396,7 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                     b.companyId = *company;
                     copies.push_back(b);
                 }
-                payload.batches = repo<BatchRepository>()->saveAllForItem(itemId, copies).stored;
+                keepBatches(itemId, copies, payload, staged);
             }
             payload.item = repo<ItemRepository>()->getSingleItem(itemId).value_or(item);
             staged.push_back(stageItem(payload));
@@ -412,7 +406,7 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
         emitState(ItemSaveError{errorText(e)});
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(ItemSaved{std::nullopt});
 }
 
@@ -421,7 +415,7 @@ QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QStr
 {
     const QString id = db::newUuidV4();
     std::vector<StagedRecord> staged{writeBasicItem(id, name, taxGroupId, warehouseId, purchasePrice, sellingPrice)};
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem completed: ") + id);
     co_return id;
 }
@@ -509,6 +503,6 @@ QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
         emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
 }

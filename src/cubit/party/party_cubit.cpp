@@ -13,9 +13,10 @@
 #include "services/activity_logger.h"
 #include "services/line_items/place_of_supply.h"
 #include "services/money/payment_status.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
 #include "sync/sync_conflict_support.h"
+#include "sync/sync_outbox.h"
+#include "sync/versioned_staging.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>
@@ -24,7 +25,6 @@
 namespace {
 
 using holder_support::errorText;
-using holder_support::stageVersioned;
 
 bool present(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
 
@@ -186,7 +186,7 @@ StagedRecord PartyCubit::stageParty(const PartyModel& party)
     const auto addresses = m_addresses->getByParty(id, true);
     const auto opening = m_transactions->getOpeningBalanceByParty(id, true);
     const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("party"), PartyApiRequest::buildPayload(addresses, opening, party));
-    return stageVersioned(getIt().get<PartyRepository>(), body, QStringLiteral("/parties/sync"), QStringLiteral("party"), id);
+    return stageVersionedRecord(getIt().get<PartyRepository>(), body, QStringLiteral("/parties/sync"), QStringLiteral("party"), id);
 }
 
 OrderedJson PartyCubit::logData(const PartyModel& party)
@@ -304,7 +304,7 @@ QCoro::Task<void> PartyCubit::addParty(PartyForm form)
         emitState(PartyFailure{errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(PartyCreated{m_parties->getById(*party.id).value_or(party)}, true);
 }
 
@@ -387,7 +387,7 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
         emitState(PartyUpdateFailure{errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     m_busy = false;
     if (m_filter.type) {
         co_await refresh();
@@ -448,7 +448,7 @@ QCoro::Task<void> PartyCubit::deleteParty(PartyModel party)
         emitState(PartyUpdateFailure{errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     std::erase_if(m_loaded, [&](const PartyModel& p) { return p.id == party.id; });
     emitState(PartySuccess{}, true);
     emitState(PartyLoaded{m_loaded, m_hasMore}, true);

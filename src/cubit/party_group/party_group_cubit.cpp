@@ -5,9 +5,10 @@
 #include "db/repositories/party_group_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
 #include "sync/sync_conflict_support.h"
+#include "sync/sync_outbox.h"
+#include "sync/versioned_staging.h"
 
 #include <stdexcept>
 
@@ -58,15 +59,15 @@ QCoro::Task<void> PartyGroupCubit::addGroup(QString name, qint64 partyType)
         getIt().get<AppDatabase>()->transaction([&] {
             m_groups->insert(g);
             const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("group"), g.toJson());
-            staged.push_back(holder_support::stageVersioned(m_groups, body, QStringLiteral("/party-groups/sync"),
-                                                            QStringLiteral("party_group"), *g.id));
+            staged.push_back(stageVersionedRecord(m_groups, body, QStringLiteral("/party-groups/sync"),
+                                                  QStringLiteral("party_group"), *g.id));
             ActivityLogger::log(QStringLiteral("create"), g.id, QStringLiteral("party_group"), g.toJson(), std::nullopt);
         });
     } catch (const std::exception& e) {
         emitState(PartyGroupFailure{QString::fromUtf8(e.what())}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     m_busy = false;
     co_await getGroups(partyType);
 }

@@ -70,7 +70,7 @@ QCoro::Task<void> PaymentCubit::saveChange(QString method, QString action, Chang
         fail(method, action, e);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(PaymentSuccess{}, true);
 }
 

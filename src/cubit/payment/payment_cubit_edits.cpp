@@ -297,7 +297,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
         fail(QStringLiteral("deletePayment"), QStringLiteral("delete"), e);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     try {
         std::erase_if(m_loaded, [&](const TransactionModel& t) { return t.id == paymentId; });
         const auto typeIds = paymentTypeIds(m_typeFilter);

@@ -5,8 +5,8 @@
 #include "db/repositories/template_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 #include "service_locator.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>
@@ -450,7 +450,7 @@ QCoro::Task<void> PdfTemplateCubit::saveTemplateSettingsToStorage(QString kindId
         co_return;
     }
     try {
-        co_await RecordHandoff::send(std::move(staged));
+        co_await SyncOutbox::sendAll(std::move(staged));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings e:") + err(e));
     }

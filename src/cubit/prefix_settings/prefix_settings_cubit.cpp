@@ -5,8 +5,8 @@
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
 #include "service_locator.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 
 #include <stdexcept>
 
@@ -85,7 +85,7 @@ QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QStri
         emitState(PrefixSettingsFailure{errorText(e)}, true);
         co_return std::nullopt;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     co_await getPrefixSettings();
     co_return p.id;
 }

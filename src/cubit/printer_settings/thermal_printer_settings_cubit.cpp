@@ -6,8 +6,8 @@
 #include "db/repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 #include "service_locator.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <exception>
@@ -244,6 +244,6 @@ QCoro::Task<bool> ThermalPrinterSettingsCubit::saveThermalPrinterSettings(const 
     next.templateSettings[templateId] = stored;
     next.hasUnsavedChanges = false;
     emitState(std::move(next));
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     co_return true;
 }

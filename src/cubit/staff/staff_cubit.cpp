@@ -8,8 +8,8 @@
 #include "db/repositories/staff_repository.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -178,7 +178,7 @@ QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
         emitState(StaffError{errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(StaffSaved{saved}, true);
 }
 

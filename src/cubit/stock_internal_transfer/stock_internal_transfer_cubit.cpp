@@ -12,8 +12,8 @@
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -228,6 +228,6 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
         emitState(StockInternalTransferState::failure(QStringLiteral("Failed to complete transfer: ") + QString::fromUtf8(e.what())));
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(StockInternalTransferState::succeeded());
 }

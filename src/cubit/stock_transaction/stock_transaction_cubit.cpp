@@ -10,7 +10,7 @@
 #include "db/repositories/warehouses_items_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>

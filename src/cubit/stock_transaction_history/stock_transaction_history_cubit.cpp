@@ -13,8 +13,8 @@
 #include "db/repositories/warehouses_items_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>
@@ -241,6 +241,6 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
         emitState(StockTransactionHistoryFailure{QString::fromUtf8(e.what())}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     co_await loadTransfers();
 }

@@ -4,7 +4,7 @@
 #include "db/app_database.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "service_locator.h"
-#include "services/money/record_handoff.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>
@@ -83,7 +83,7 @@ QCoro::Task<void> UnitConversationCubit::addConversation(UnitConversationModel c
         emitState(UnitConversationError{errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     co_await loadConversations(conversion.primaryUnitId, conversion.secondaryUnitId);
 }
 

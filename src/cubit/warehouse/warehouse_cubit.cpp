@@ -6,9 +6,9 @@
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "sync/session_manager.h"
 #include "sync/sync_conflict_support.h"
+#include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>
@@ -61,9 +61,7 @@ QString WarehouseCubit::typeName(qint64 type)
 
 StagedRecord WarehouseCubit::stage(const WarehouseModel& warehouse)
 {
-    const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), warehouse.toJson());
-    return holder_support::stageVersioned(m_repository, body, QStringLiteral("/warehouses/sync"), QStringLiteral("warehouse"),
-                                          warehouse.id);
+    return m_repository->stageWarehouseSync(warehouse);
 }
 
 void WarehouseCubit::clearPreviousDefault(const QString& companyId, const std::optional<QString>& keepId,
@@ -131,7 +129,7 @@ QCoro::Task<void> WarehouseCubit::runWrite(QString step, std::function<void(std:
         emitState(WarehouseFailure{errorText(e)}, true);
         co_return;
     }
-    co_await RecordHandoff::send(std::move(staged));
+    co_await SyncOutbox::sendAll(std::move(staged));
     emitState(WarehouseSuccess{}, true);
 }
 

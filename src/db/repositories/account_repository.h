@@ -45,12 +45,11 @@ public:
     void applySyncSuccess(const QString& id, std::optional<qint64> version);
     void markAccountSynced(const QString& id);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the account with its entries to "/accounts/sync" now, or queues it ("account"). Never
-    // raises for a network failure or a refusal.
-    QCoro::Task<void> trySyncAccount(AccountModel account, std::vector<AccountTransactionModel> entries);
-    // Call inside the transaction that writes the record: queues what trySyncAccount sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageAccountSync(AccountModel account, std::vector<AccountTransactionModel> entries);
+    // Call inside the transaction that writes the account: queues the account with its entries for
+    // "/accounts/sync" ("account") and returns the send to run after the commit
+    // (SyncOutbox::sendStaged); accepted, the account takes the server's version and its entries
+    // are marked synced. Throws on database failures.
+    StagedRecord stageAccountSync(AccountModel account, std::vector<AccountTransactionModel> entries);
     // {"account": ..., "account_transactions": [...]}, the account's version raised by one.
     static nlohmann::ordered_json buildSyncPayload(const AccountModel& account,
                                                    const std::vector<AccountTransactionModel>& entries);

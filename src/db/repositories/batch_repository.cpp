@@ -290,38 +290,24 @@ void BatchRepository::markBatchSynced(const QString& id)
     sync_marks::markSynced(m_db, m_db.batches(), id);
 }
 
-StagedSend BatchRepository::stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt)
+StagedRecord BatchRepository::stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt)
 {
     SyncJson body = SyncJson::object();
     body["id"] = batchId.toStdString();
     body["deleted_at"] = json_rules::isoText(deletedAt).toStdString();
-    StagedSend staged;
-    staged.send.endpoint = QStringLiteral("/batches/sync-delete");
-    staged.send.queueType = QStringLiteral("batch_delete");
-    staged.send.recordId = batchId;
-    staged.send.logTag = QStringLiteral("[Batch] BatchRepository trySyncBatchDelete");
-    staged.send.onAccepted = [this, batchId](std::optional<qint64>) { markBatchSynced(batchId); };
-    staged.queueRowId = SyncOutbox::stage(body, staged.send.queueType);
-    return staged;
+    StagedRecord staged;
+    staged.endpoint = QStringLiteral("/batches/sync-delete");
+    staged.queueType = QStringLiteral("batch_delete");
+    staged.recordId = batchId;
+    staged.logTag = QStringLiteral("[Batch] BatchRepository trySyncBatchDelete");
+    staged.onAccepted = [this, batchId](std::optional<qint64>) { markBatchSynced(batchId); };
+    return SyncOutbox::stage(body, std::move(staged));
 }
 
-std::vector<StagedSend> BatchRepository::stageDeletions(const BatchSaveResult& saved)
+std::vector<StagedRecord> BatchRepository::stageDeletions(const BatchSaveResult& saved)
 {
-    std::vector<StagedSend> staged;
+    std::vector<StagedRecord> staged;
     for (const QString& id : saved.deletedIds)
         staged.push_back(stageBatchDeleteSync(id, saved.deletedAt));
     return staged;
-}
-
-QCoro::Task<void> BatchRepository::trySyncBatchDelete(QString batchId, QDateTime deletedAt)
-{
-    loggerDavuveZaz().info(QStringLiteral("[Batch] BatchRepository trySyncBatchDelete"));
-    std::function<StagedSend()> stage = [this, batchId, deletedAt] { return stageBatchDeleteSync(batchId, deletedAt); };
-    co_await SyncOutbox::stageAndSend(std::move(stage));
-}
-
-QCoro::Task<void> BatchRepository::pushDeletions(BatchSaveResult saved)
-{
-    std::vector<StagedSend> staged = m_db.transaction([&] { return stageDeletions(saved); });
-    co_await SyncOutbox::sendAll(std::move(staged));
 }

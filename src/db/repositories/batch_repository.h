@@ -13,8 +13,8 @@
 class AppDatabase;
 struct Batch;
 
-// What saveAllForItem stored, and the batches it soft-deleted: their deletions are sent to the
-// server by the caller after its transaction has committed (pushDeletions).
+// What saveAllForItem stored, and the batches it soft-deleted: the caller stages their deletions
+// in the same transaction (stageDeletions) and sends them after the commit.
 struct BatchSaveResult {
     std::vector<BatchModel> stored;
     std::vector<QString> deletedIds;
@@ -63,14 +63,11 @@ public:
     BatchSaveResult saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches);
     void softDelete(const QString& batchId, const QDateTime& at);
     void markBatchSynced(const QString& id);
-    // Sends one batch deletion ("/batches/sync-delete") or queues it as "batch_delete".
-    QCoro::Task<void> trySyncBatchDelete(QString batchId, QDateTime deletedAt);
-    // The deletions a saveAllForItem reported; call after the transaction has committed.
-    QCoro::Task<void> pushDeletions(BatchSaveResult saved);
-    // Inside the transaction that soft-deletes: queue the deletion(s) and return the sends to run
-    // after the commit (SyncOutbox::sendAll). Throw on database failures.
-    StagedSend stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt);
-    std::vector<StagedSend> stageDeletions(const BatchSaveResult& saved);
+    // Inside the transaction that soft-deletes: queue the deletion(s) for "/batches/sync-delete"
+    // ("batch_delete") and return the sends to run after the commit (SyncOutbox::sendAll). Throw on
+    // database failures.
+    StagedRecord stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt);
+    std::vector<StagedRecord> stageDeletions(const BatchSaveResult& saved);
 
 private:
     AppDatabase& m_db;

@@ -2,7 +2,8 @@
 #include "db/record_reads.h"
 
 #include "db/repositories/sync_marks.h"
-#include "sync/master_record_push.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/versioned_staging.h"
 
 #include "db/app_database.h"
 #include "db/tables/categories_columns.h"
@@ -107,15 +108,9 @@ void CategoryRepository::setConflictState(const QString& id, bool hasConflict)
     sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.categories(), id, hasConflict);
 }
 
-StagedSend CategoryRepository::stageCategorySync(CategoryModel record)
+StagedRecord CategoryRepository::stageCategorySync(CategoryModel record)
 {
-    return stageVersionedRecord(this, QStringLiteral("[Category] CategoryRepository trySyncCategory"),
+    return stageVersionedRecord(this, SyncConflictSupport::versionedPayload(QStringLiteral("category"), record.toJson()),
                                 QStringLiteral("/categories/sync"), QStringLiteral("category"), record.id.value_or(QString()),
-                                QStringLiteral("category"), record.toJson());
-}
-
-QCoro::Task<void> CategoryRepository::trySyncCategory(CategoryModel record)
-{
-    std::function<StagedSend()> stage = [this, record] { return stageCategorySync(record); };
-    co_await SyncOutbox::stageAndSend(std::move(stage));
+                                QStringLiteral("[Category] CategoryRepository stageCategorySync"));
 }

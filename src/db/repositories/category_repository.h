@@ -37,11 +37,10 @@ public:
     void markCategorySynced(const QString& id);
     void applySyncSuccess(const QString& id, std::optional<qint64> serverVersion);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the category ("/categories/sync") or leaves it in the sync queue.
-    QCoro::Task<void> trySyncCategory(CategoryModel category);
-    // Call inside the transaction that writes the record: queues what trySyncCategory sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageCategorySync(CategoryModel category);
+    // Call inside the transaction that writes the category: queues it with its next version for
+    // "/categories/sync" and returns the send to run after the commit (SyncOutbox::sendStaged).
+    // Throws on database failures.
+    StagedRecord stageCategorySync(CategoryModel category);
 
 private:
     AppDatabase& m_db;

@@ -41,12 +41,8 @@ public:
     void applySyncSuccess(const QString& id, std::optional<qint64> version);
     void markExpenseSynced(const QString& id);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the expense (with its account entries) to "/expenses/sync" now, or queues it
-    // ("expense"). An attachment outside the program's attachment folder is not sent.
-    QCoro::Task<void> trySyncExpense(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense);
-    // Call inside the transaction that writes the record: queues what trySyncExpense sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageExpenseSync(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense);
+    // The body of "/expenses/sync": the expense with its next version (and its account entries).
+    // An attachment outside the program's attachment folder is not sent.
     static nlohmann::ordered_json buildSyncPayload(const ExpenseModel& expense,
                                                    const std::optional<std::vector<AccountTransactionModel>>& entries);
     // A copy without "has_conflict" and without members holding null.

@@ -78,17 +78,14 @@ public:
 
     // The item payload with the item's version raised to the next version (no outer key).
     static OrderedJson versionedSyncPayload(const ItemSyncPayload& payload);
-    // Sends one item ("/products/sync"); on acceptance marks the item and its batches synced.
-    QCoro::Task<void> trySyncItem(ItemSyncPayload payload);
-    // Call inside the transaction that writes the record: queues what trySyncItem sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageItemSync(ItemSyncPayload payload);
-    // Sends items in batches of 50 ("/products/bulk-sync"); items that do not get through are
-    // queued as single-item pushes. Returns {"status", "message", "data"}.
-    QCoro::Task<OrderedJson> trySyncItemsBulk(std::vector<ItemSyncPayload> payloads);
-    // The outbox halves of trySyncItemsBulk: stageItemsBulk inside the transaction that writes the
-    // items (one "item" queue row each, ids in the payloads' order); sendItemsBulk after the commit
-    // removes the rows of the items the server confirms and leaves every other row for the replay.
+    // Call inside the transaction that writes the item: queues it for "/products/sync" and returns
+    // the send to run after the commit (SyncOutbox::sendStaged); on acceptance the item and its
+    // batches are marked synced. Throws on database failures.
+    StagedRecord stageItemSync(ItemSyncPayload payload);
+    // Items sent in batches of 50 ("/products/bulk-sync"): stageItemsBulk inside the transaction
+    // that writes the items (one "item" queue row each, ids in the payloads' order); sendItemsBulk
+    // after the commit removes the rows of the items the server confirms and leaves every other
+    // row for the replay. sendItemsBulk returns {"status", "message", "data"}.
     std::vector<QString> stageItemsBulk(const std::vector<ItemSyncPayload>& payloads);
     QCoro::Task<OrderedJson> sendItemsBulk(std::vector<ItemSyncPayload> payloads, std::vector<QString> rowIds);
 

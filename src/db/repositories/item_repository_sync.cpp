@@ -9,7 +9,6 @@
 #include "db/table_base.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "sync/master_record_push.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_outbox_stage.h"
@@ -58,34 +57,27 @@ OrderedJson ItemRepository::versionedSyncPayload(const ItemSyncPayload& payload)
     return j;
 }
 
-StagedSend ItemRepository::stageItemSync(ItemSyncPayload payload)
+StagedRecord ItemRepository::stageItemSync(ItemSyncPayload payload)
 {
-    MasterRecordPush push;
-    push.logTag = QStringLiteral("[Item] ItemRepository trySyncItem");
-    push.endpoint = QStringLiteral("/products/sync");
-    push.queueType = QStringLiteral("item");
-    push.conflictType = QStringLiteral("product");
-    push.recordId = payload.item.id;
-    push.payload = versionedSyncPayload(payload);
+    StagedRecord r;
+    r.logTag = QStringLiteral("[Item] ItemRepository stageItemSync");
+    r.endpoint = QStringLiteral("/products/sync");
+    r.queueType = QStringLiteral("item");
+    r.conflictType = QStringLiteral("product");
+    r.recordId = payload.item.id;
     const QString id = payload.item.id;
     std::vector<QString> batchIds;
     for (const auto& b : payload.batches)
         batchIds.push_back(b.id);
-    push.onAccepted = [this, id, batchIds](std::optional<qint64> version) {
+    r.onAccepted = [this, id, batchIds](std::optional<qint64> version) {
         markItemSynced(id);
         auto batches = getIt().get<BatchRepository>();
         for (const auto& batchId : batchIds)
             batches->markBatchSynced(batchId);
         applySyncSuccess(id, version);
     };
-    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    return stageMasterRecord(std::move(push));
-}
-
-QCoro::Task<void> ItemRepository::trySyncItem(ItemSyncPayload payload)
-{
-    std::function<StagedSend()> stage = [this, payload] { return stageItemSync(payload); };
-    co_await SyncOutbox::stageAndSend(std::move(stage));
+    r.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
+    return SyncOutbox::stage(versionedSyncPayload(payload), std::move(r));
 }
 
 std::vector<QString> ItemRepository::stageItemsBulk(const std::vector<ItemSyncPayload>& payloads)
@@ -182,18 +174,12 @@ QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> 
     co_return answer;
 }
 
-QCoro::Task<OrderedJson> ItemRepository::trySyncItemsBulk(std::vector<ItemSyncPayload> payloads)
-{
-    const std::vector<QString> rows = m_db.transaction([&] { return stageItemsBulk(payloads); });
-    co_return co_await sendItemsBulk(std::move(payloads), rows);
-}
-
 QCoro::Task<OrderedJson> ItemRepository::sendItemsBulk(std::vector<ItemSyncPayload> payloads, std::vector<QString> rowIds)
 {
     const std::size_t total = payloads.size();
-    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk: %1 items").arg(total));
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository sendItemsBulk: %1 items").arg(total));
     if (!NetworkHelper::isOnline() || m_db.inTransaction()) {
-        loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk offline - queuing all items"));
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository sendItemsBulk offline - queuing all items"));
         co_return summary(false, QStringLiteral("Offline - items queued for sync"), countsOnly(total));
     }
     qint64 synced = 0;
@@ -236,10 +222,10 @@ QCoro::Task<OrderedJson> ItemRepository::sendItemsBulk(std::vector<ItemSyncPaylo
     }
     if (broke) {
         // Every item not confirmed keeps its queue row; nothing is queued twice.
-        loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository trySyncItemsBulk error: ") + error);
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository sendItemsBulk error: ") + error);
         co_return summary(false, QStringLiteral("Error: ") + error, countsOnly(total));
     }
-    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk completed: %1 synced, %2 failed").arg(synced).arg(failed));
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository sendItemsBulk completed: %1 synced, %2 failed").arg(synced).arg(failed));
     const QString message = failed == 0 ? QStringLiteral("All items synced successfully")
                                         : QStringLiteral("%1 items synced, %2 failed").arg(synced).arg(failed);
     co_return summary(synced > 0, message,

@@ -4,7 +4,6 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "sync/master_record_push.h"
 
 #include "db/app_database.h"
 #include "db/tables/party_groups_columns.h"
@@ -65,17 +64,4 @@ void PartyGroupRepository::applySyncSuccess(const QString& id, std::optional<qin
 void PartyGroupRepository::setConflictState(const QString& id, bool hasConflict)
 {
     sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.partyGroups(), id, hasConflict);
-}
-
-StagedSend PartyGroupRepository::stagePartyGroupSync(PartyGroupModel record)
-{
-    return stageVersionedRecord(this, QStringLiteral("[Party] PartyGroupRepository trySyncPartyGroup"),
-                                QStringLiteral("/party-groups/sync"), QStringLiteral("party_group"),
-                                record.id.value_or(QString()), QStringLiteral("group"), record.toJson());
-}
-
-QCoro::Task<void> PartyGroupRepository::trySyncPartyGroup(PartyGroupModel record)
-{
-    std::function<StagedSend()> stage = [this, record] { return stagePartyGroupSync(record); };
-    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

@@ -30,11 +30,6 @@ public:
     void markSynced(const QString& id);
     void applySyncSuccess(const QString& id, std::optional<qint64> serverVersion);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the group ("/party-groups/sync", key "group") or leaves it in the sync queue.
-    QCoro::Task<void> trySyncPartyGroup(PartyGroupModel group);
-    // Call inside the transaction that writes the record: queues what trySyncPartyGroup sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stagePartyGroupSync(PartyGroupModel group);
 
 private:
     AppDatabase& m_db;

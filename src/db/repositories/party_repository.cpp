@@ -4,7 +4,8 @@
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
-#include "sync/master_record_push.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/versioned_staging.h"
 #include "sync/pending_bodies.h"
 #include "sync/sync_outbox_stage.h"
 
@@ -212,7 +213,7 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
             getIt().isRegistered<PartyAddressRepository>() ? getIt().get<PartyAddressRepository>()->getByParty(id, true) : std::vector<PartyAddressModel>{};
         body = SyncJson{{"party", PartyApiRequest::buildPayload(addresses, std::nullopt, party)}};
     }
-    OutboxSend send;
+    StagedRecord send;
     send.endpoint = QStringLiteral("/parties/sync");
     send.queueType = type;
     send.conflictType = type;
@@ -333,17 +334,19 @@ db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::f
         {db::toSql(*companyId), db::toSql(partyType)}, {QStringLiteral("parties")}, std::move(onValue));
 }
 
-StagedSend PartyRepository::stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
+StagedRecord PartyRepository::stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
                                                 PartyModel party)
 {
-    return stageVersionedRecord(this, QStringLiteral("[Party] PartyRepository trySyncParty"), QStringLiteral("/parties/sync"),
-                                QStringLiteral("party"), party.id.value_or(QString()), QStringLiteral("party"),
-                                PartyApiRequest::buildPayload(addresses, opening, party));
+    return stageVersionedRecord(this,
+                                SyncConflictSupport::versionedPayload(QStringLiteral("party"),
+                                                                      PartyApiRequest::buildPayload(addresses, opening, party)),
+                                QStringLiteral("/parties/sync"), QStringLiteral("party"), party.id.value_or(QString()),
+                                QStringLiteral("[Party] PartyRepository trySyncParty"));
 }
 
 QCoro::Task<void> PartyRepository::trySyncParty(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
                                                 PartyModel party)
 {
-    std::function<StagedSend()> stage = [this, addresses, opening, party] { return stagePartySync(addresses, opening, party); };
+    std::function<StagedRecord()> stage = [this, addresses, opening, party] { return stagePartySync(addresses, opening, party); };
     co_await SyncOutbox::stageAndSend(std::move(stage));
 }

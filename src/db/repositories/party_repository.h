@@ -77,8 +77,8 @@ public:
                                    PartyModel party);
     // Call inside the transaction that writes the record: queues what trySyncParty sends and returns
     // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
-                                   PartyModel party);
+    StagedRecord stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
+                                PartyModel party);
 
 private:
     // A balance moved by a bill, a payment or a bounce gives the party a new version, not synced:

@@ -263,27 +263,3 @@ QCoro::Task<bool> PosTerminalRepository::sendStaged(StagedTerminalSend staged)
     }
     co_return false;
 }
-
-QCoro::Task<bool> PosTerminalRepository::trySyncPosTerminal(PosTerminalModel terminal)
-{
-    StagedTerminalSend staged = stageCreate(terminal);
-    auto task = sendStaged(std::move(staged));
-    const bool accepted = co_await task;
-    co_return accepted;
-}
-
-QCoro::Task<bool> PosTerminalRepository::trySyncUpdatePosTerminalApi(PosTerminalModel terminal)
-{
-    StagedTerminalSend staged = stageUpdate(terminal);
-    auto task = sendStaged(std::move(staged));
-    const bool accepted = co_await task;
-    co_return accepted;
-}
-
-QCoro::Task<bool> PosTerminalRepository::trySyncDeletePosTerminal(QString id)
-{
-    StagedTerminalSend staged = stageDelete(id);
-    auto task = sendStaged(std::move(staged));
-    const bool accepted = co_await task;
-    co_return accepted;
-}

@@ -39,14 +39,6 @@ public:
     // The company's live terminals whose changes the server has not yet accepted, leaving out excludeId.
     std::vector<PosTerminalModel> unsyncedTerminals(const QString& companyId, const std::optional<QString>& excludeId = std::nullopt);
 
-    // Each stages its queue row in a transaction, then (online) sends it: POST "/pos-terminals",
-    // PUT "/pos-terminals/<id>" or DELETE "/pos-terminals/<id>". Accepted (envelope status true):
-    // the queue row goes and the terminal is marked synced; otherwise the row waits for the replay.
-    // Only a failure to write the queue row raises. They answer true when the server accepted.
-    QCoro::Task<bool> trySyncPosTerminal(PosTerminalModel terminal);
-    QCoro::Task<bool> trySyncUpdatePosTerminalApi(PosTerminalModel terminal);
-    QCoro::Task<bool> trySyncDeletePosTerminal(QString id);
-
     // A queue row written inside the transaction of the change it carries, with what its send
     // after the commit needs.
     struct StagedTerminalSend {
@@ -57,12 +49,15 @@ public:
         QString terminalId;
         QString rowId;
     };
-    // Call inside the transaction that writes the terminal (or deletes it): the rows that the
-    // trySync* above send. Throw when the row cannot be written.
+    // Call inside the transaction that writes the terminal (or deletes it): its queue row for
+    // POST "/pos-terminals", PUT "/pos-terminals/<id>" or DELETE "/pos-terminals/<id>". Throw when
+    // the row cannot be written.
     StagedTerminalSend stageCreate(const PosTerminalModel& terminal);
     StagedTerminalSend stageUpdate(const PosTerminalModel& terminal);
     StagedTerminalSend stageDelete(const QString& id);
-    // After the commit: the send of a staged row, as the trySync* above. Never throws.
+    // After the commit, online: sends a staged row. Accepted (envelope status true): the queue row
+    // goes and the terminal is marked synced; otherwise the row waits for the replay. True when
+    // the server accepted. Never throws.
     QCoro::Task<bool> sendStaged(StagedTerminalSend staged);
 
 private:

@@ -35,11 +35,7 @@ public:
     void applySyncSuccess(const QString& id, std::optional<qint64> version);
     void markRecurringExpenseSynced(const QString& id);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the template to "/recurring-expenses/sync" now, or queues it ("recurring_expense").
-    QCoro::Task<void> trySyncRecurringExpense(ExpenseModel model);
-    // Call inside the transaction that writes the record: queues what trySyncRecurringExpense sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageRecurringExpenseSync(ExpenseModel model);
+    // The body of "/recurring-expenses/sync": the template with its next version.
     static nlohmann::ordered_json buildSyncPayload(const ExpenseModel& model);
 
 private:

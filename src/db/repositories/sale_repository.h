@@ -135,12 +135,7 @@ public:
     void applySyncSuccess(const QString& id, std::optional<qint64> version);
     void markSynced(const QString& id);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the quotation with its lines to "/sales/sync" now, or queues it ("sale_order", a new
-    // queue row id every time). Never raises for a network failure or a refusal.
-    QCoro::Task<void> trySyncQuotation(std::vector<SaleItemModel> lines, SaleModel sale);
-    // Call inside the transaction that writes the record: queues what trySyncQuotation sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageQuotationSync(std::vector<SaleItemModel> lines, SaleModel sale);
+    // The body of "/sales/sync" for a quotation with its lines, its version raised by one.
     static nlohmann::ordered_json buildQuotationPayload(const std::vector<SaleItemModel>& lines, const SaleModel& sale);
 
 private:

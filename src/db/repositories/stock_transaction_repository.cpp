@@ -278,31 +278,3 @@ void StockTransactionRepository::markTransactionsSyncedByTransferId(const QStrin
     sync_marks::markSyncedNow(m_db, m_db.stockTransaction(), m_db.stockTransaction().stockInternalTransferId().equals(transferId));
 }
 
-StagedSend StockTransactionRepository::stageStockTransactionSync(StockTransactionModel movement,
-                                                                 std::optional<WarehousesItemsModel> warehouseItem)
-{
-    StockTransactionSyncPayload payload;
-    payload.stockTransaction = movement;
-    payload.warehouseItem = warehouseItem;
-    if (movement.batchId && !movement.batchId->isEmpty()) {
-        if (auto batch = getIt().get<BatchRepository>()->getById(*movement.batchId))
-            payload.batches.push_back(*batch);
-    }
-    logItem(QStringLiteral("trySyncStockTransaction"));
-    StagedSend staged;
-    staged.send.endpoint = QStringLiteral("/stock-transaction/sync");
-    staged.send.queueType = QStringLiteral("stock_transaction");
-    staged.send.recordId = movement.id;
-    staged.send.logTag = QStringLiteral("[StockTransaction]");
-    const QString id = movement.id;
-    staged.send.onAccepted = [this, id](std::optional<qint64>) { markStockTransactionAsSynced(id); };
-    staged.queueRowId = SyncOutbox::stage(payload.toJson(), staged.send.queueType);
-    return staged;
-}
-
-QCoro::Task<void> StockTransactionRepository::trySyncStockTransaction(StockTransactionModel movement,
-                                                                      std::optional<WarehousesItemsModel> warehouseItem)
-{
-    std::function<StagedSend()> stage = [this, movement, warehouseItem] { return stageStockTransactionSync(movement, warehouseItem); };
-    co_await SyncOutbox::stageAndSend(std::move(stage));
-}

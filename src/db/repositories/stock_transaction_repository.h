@@ -87,11 +87,6 @@ public:
 
     void markStockTransactionAsSynced(const QString& id);
     void markTransactionsSyncedByTransferId(const QString& transferId);
-    // Sends the movement with its stock row and batch ("/stock-transaction/sync") or queues it.
-    QCoro::Task<void> trySyncStockTransaction(StockTransactionModel movement, std::optional<WarehousesItemsModel> warehouseItem);
-    // Call inside the transaction that writes the movement: queues what trySyncStockTransaction
-    // sends and returns the send to run after the commit. Throws on database failures.
-    StagedSend stageStockTransactionSync(StockTransactionModel movement, std::optional<WarehousesItemsModel> warehouseItem);
 
     // Ids of the session company's live items with live movements. Throws std::runtime_error
     // without a company.

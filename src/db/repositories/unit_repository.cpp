@@ -4,7 +4,8 @@
 #include "db/repositories/record_rows.h"
 
 #include "db/repositories/sync_marks.h"
-#include "sync/master_record_push.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/versioned_staging.h"
 
 #include "db/app_database.h"
 #include "db/repositories/unit_conversation_repository.h"
@@ -109,14 +110,9 @@ void UnitRepository::setConflictState(const QString& id, bool hasConflict)
     sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.units(), id, hasConflict);
 }
 
-StagedSend UnitRepository::stageUnitSync(UnitModel record)
+StagedRecord UnitRepository::stageUnitSync(UnitModel record)
 {
-    return stageVersionedRecord(this, QStringLiteral("[Unit] UnitRepository trySyncUnit"), QStringLiteral("/units/sync"),
-                                QStringLiteral("unit"), record.id.value_or(QString()), QStringLiteral("unit"), record.toJson());
-}
-
-QCoro::Task<void> UnitRepository::trySyncUnit(UnitModel record)
-{
-    std::function<StagedSend()> stage = [this, record] { return stageUnitSync(record); };
-    co_await SyncOutbox::stageAndSend(std::move(stage));
+    return stageVersionedRecord(this, SyncConflictSupport::versionedPayload(QStringLiteral("unit"), record.toJson()),
+                                QStringLiteral("/units/sync"), QStringLiteral("unit"), record.id.value_or(QString()),
+                                QStringLiteral("[Unit] UnitRepository stageUnitSync"));
 }

@@ -47,11 +47,10 @@ public:
     void markUnitSynced(const QString& id);
     void applySyncSuccess(const QString& id, std::optional<qint64> serverVersion);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the unit ("/units/sync") or leaves it in the sync queue.
-    QCoro::Task<void> trySyncUnit(UnitModel unit);
-    // Call inside the transaction that writes the record: queues what trySyncUnit sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageUnitSync(UnitModel unit);
+    // Call inside the transaction that writes the unit: queues it with its next version for
+    // "/units/sync" and returns the send to run after the commit (SyncOutbox::sendStaged). Throws on
+    // database failures.
+    StagedRecord stageUnitSync(UnitModel unit);
 
 private:
     AppDatabase& m_db;

@@ -2,7 +2,8 @@
 #include "db/record_reads.h"
 
 #include "db/repositories/sync_marks.h"
-#include "sync/master_record_push.h"
+#include "sync/sync_conflict_support.h"
+#include "sync/versioned_staging.h"
 
 #include "db/app_database.h"
 #include "db/tables/warehouses_columns.h"
@@ -111,15 +112,9 @@ void WarehouseRepository::setConflictState(const QString& id, bool hasConflict)
     sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.warehouses(), id, hasConflict);
 }
 
-StagedSend WarehouseRepository::stageWarehouseSync(WarehouseModel record)
+StagedRecord WarehouseRepository::stageWarehouseSync(WarehouseModel record)
 {
-    return stageVersionedRecord(this, QStringLiteral("[Warehouse] WarehouseRepository trySyncWarehouse"),
+    return stageVersionedRecord(this, SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), record.toJson()),
                                 QStringLiteral("/warehouses/sync"), QStringLiteral("warehouse"), record.id,
-                                QStringLiteral("warehouse"), record.toJson());
-}
-
-QCoro::Task<void> WarehouseRepository::trySyncWarehouse(WarehouseModel record)
-{
-    std::function<StagedSend()> stage = [this, record] { return stageWarehouseSync(record); };
-    co_await SyncOutbox::stageAndSend(std::move(stage));
+                                QStringLiteral("[Warehouse] WarehouseRepository stageWarehouseSync"));
 }

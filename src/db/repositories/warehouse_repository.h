@@ -34,12 +34,10 @@ public:
     void markWarehouseSynced(const QString& id);
     void applySyncSuccess(const QString& id, std::optional<qint64> serverVersion);
     void setConflictState(const QString& id, bool hasConflict);
-    // Sends the warehouse ("/warehouses/sync") or leaves it in the sync queue; never throws for
-    // network failures or refusals.
-    QCoro::Task<void> trySyncWarehouse(WarehouseModel warehouse);
-    // Call inside the transaction that writes the record: queues what trySyncWarehouse sends and returns
-    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
-    StagedSend stageWarehouseSync(WarehouseModel warehouse);
+    // Call inside the transaction that writes the warehouse: queues it with its next version for
+    // "/warehouses/sync" and returns the send to run after the commit (SyncOutbox::sendStaged);
+    // the answer sets its version or its conflict mark. Throws on database failures.
+    StagedRecord stageWarehouseSync(WarehouseModel warehouse);
 
 private:
     AppDatabase& m_db;

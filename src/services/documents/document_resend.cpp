@@ -53,14 +53,14 @@ std::optional<Header> raised(Repository& documents, const QString& id, double ba
 
 // Marks what the body carried synced once the server took it, at the server's version.
 template <class Repository>
-OutboxSend sendOf(const QString& endpoint, const QString& type, const QString& conflictType, const QString& id,
+StagedRecord sendOf(const QString& endpoint, const QString& type, const QString& conflictType, const QString& id,
                   const QString& txnId, const std::vector<TransactionPaymentModel>& payments)
 {
     std::vector<QString> paymentIds;
     for (const auto& p : payments)
         if (p.id)
             paymentIds.push_back(*p.id);
-    OutboxSend send;
+    StagedRecord send;
     send.endpoint = endpoint;
     send.queueType = type;
     send.conflictType = conflictType;

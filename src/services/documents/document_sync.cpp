@@ -160,7 +160,8 @@ QString stage(const sync_outbox::WrittenBody& body, const QString& type)
 
 QCoro::Task<void> send(StagedRecord send)
 {
-    auto sending = RecordHandoff::sendOne(std::move(send), QStringLiteral("[Documents]"));
+    send.logTag = QStringLiteral("[Documents]");
+    auto sending = SyncOutbox::sendStaged(std::move(send));
     co_await std::move(sending);
 }
 

@@ -367,7 +367,7 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
 namespace {
 
 struct Written {
-    std::vector<StagedSend> masters;
+    std::vector<StagedRecord> masters;
     std::vector<QString> rows;
 };
 
@@ -478,7 +478,7 @@ QCoro::Task<ImportOutcome> ItemImportService::runImport(ImportJob job)
     if (outcome.failed || outcome.stored == 0)
         co_return outcome;
     emit imported(outcome.stored);
-    std::vector<StagedSend> masters = std::move(m_pendingMasters);
+    std::vector<StagedRecord> masters = std::move(m_pendingMasters);
     m_pendingMasters.clear();
     outcome.offline = !NetworkHelper::isOnline();
     if (!outcome.offline) {

@@ -93,7 +93,7 @@ signals:
 private:
     bool m_running = false;
     // The category and unit sends staged by the last store, sent after its commit.
-    std::vector<StagedSend> m_pendingMasters;
+    std::vector<StagedRecord> m_pendingMasters;
 };
 
 } // namespace itemimport

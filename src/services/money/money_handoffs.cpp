@@ -23,7 +23,7 @@ std::optional<StagedRecord> stageCheque(const ChequeModel& cheque)
     r.queueType = QStringLiteral("cheque");
     r.recordId = id;
     r.onAccepted = [id](std::optional<qint64>) { getIt().get<ChequeRepository>()->markSynced(id); };
-    return RecordHandoff::stage(ChequeSyncRequest::buildPayload(cheque), r);
+    return SyncOutbox::stage(ChequeSyncRequest::buildPayload(cheque), r);
 }
 
 OrderedJson settledDocuments(const std::vector<TransactionModel>& documents, const QDateTime& fallback)
@@ -77,7 +77,7 @@ StagedRecord stagePayment(const QString& queueType, const TransactionModel& paym
             entryRepo->upsert(e);
         }
     };
-    return RecordHandoff::stage(body, r);
+    return SyncOutbox::stage(body, r);
 }
 
 } // namespace money_handoff

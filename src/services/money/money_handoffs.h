@@ -3,7 +3,7 @@
 #include "models/account_model.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
-#include "services/money/record_handoff.h"
+#include "sync/sync_outbox.h"
 
 #include <optional>
 #include <vector>
