@@ -207,7 +207,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
         ASSERT_TRUE(bill->state().isConvertMode);
         bill->setOrderNo(QStringLiteral("SUP-1"));
         ASSERT_EQ(saveOnce(*bill).result, R::savedAndLeave);
-        EXPECT_EQ(repo<PurchaseRepository>()->getById(orderId)->status, 2);
+        EXPECT_EQ(repo<PurchaseRepository>()->getById(orderId)->status, DocumentStatus::completed);
     }
     for (const bool convert : {false, true}) {
         auto again = openStored(orderId, convert ? 2 : 1, false, convert);
@@ -249,7 +249,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
 
     {
         PurchaseEditorOpening bare;
-        bare.type = 1;
+        bare.type = DocumentType::order;
         auto noWarehouse = std::make_unique<PurchaseEditorCubit>(bare);
         noWarehouse->setGrid(&pgrid);
         noWarehouse->selectParty(party(QStringLiteral("supp-1")));
@@ -259,7 +259,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
 
     SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
     PurchaseEditorOpening noFirm;
-    noFirm.type = 1;
+    noFirm.type = DocumentType::order;
     auto sessionless = std::make_unique<PurchaseEditorCubit>(noFirm);
     sessionless->selectParty(party(QStringLiteral("supp-1")));
     EXPECT_EQ(saveOnce(*sessionless).errors, QStringList{QStringLiteral("Session data missing")});

@@ -53,7 +53,7 @@ TEST_F(SaleEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     // No warehouse: the company's warehouses are gone from the editor's choice.
     {
         SaleEditorOpening opening;
-        opening.type = 2;
+        opening.type = DocumentType::bill;
         auto bare = std::make_unique<SaleEditorCubit>(opening);
         bare->setGrid(&grid);
         bare->selectParty(party(QStringLiteral("cust-1")));
@@ -225,10 +225,10 @@ TEST_F(SaleEditorTest, QuotationStatusFollowsTheStoredOne)
     int n = 0;
     for (const Case& c : std::vector<Case>{{3, false, 3}, {3, true, 3}, {6, true, 3}, {7, true, 3}, {4, true, 4}, {5, true, 5}}) {
         SaleModel q = saleHeader(4, 10, QStringLiteral("Q-%1").arg(++n));
-        q.status = c.stored;
+        q.status = codeOf<DocumentStatus>(c.stored);
         waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 10)}, Json::array(), {}, q));
         SaleEditorOpening opening;
-        opening.type = 4;
+        opening.type = DocumentType::quotation;
         opening.saleId = *writer.lastSavedId();
         auto loaded = open(opening);
         EXPECT_EQ(loaded->state().storedQuotationStatus.value_or(-1), c.stored);

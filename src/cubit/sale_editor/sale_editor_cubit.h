@@ -47,8 +47,7 @@ protected:
     bool applyOpeningMode(SaleEditorState& s) override;
     void loadStored() override;
     void closeSide() override;
-    int templateType() const override;
-    qint64 prefixType() const override;
+    DocumentKind documentKind() const override;
     void applyTemplateDefaults(SaleEditorState& s, const OrderedJson& settings) override;
     void inputsChanged() override { syncSpecialCashDiscountCharge(); }
     QString sideFingerprint() const override { return state().advancePaymentNote.trimmed(); }

@@ -106,7 +106,7 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
         const bool convert = before.isConvertMode;
         const bool duplicate = before.isDuplicateMode;
         const bool fromBill = before.isReturnFromBill;
-        const qint64 type = before.opening.type;
+        const DocumentType type = before.opening.type;
         update([&](SaleEditorState& s) {
             s.loadedSale = sale;
             if (convert) {
@@ -131,7 +131,7 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
                 s.orderNo = sale->orderNo.value_or(QString());
                 s.orderDate = sale->orderDate.toLocalTime();
                 if (sale->type == DocumentType::quotation)
-                    s.storedQuotationStatus = sale->status;
+                    s.storedQuotationStatus = code(sale->status);
             }
             if (!convert) {
                 s.description = sale->description.value_or(QString());

@@ -9,7 +9,7 @@
 
 // How a sale editor was opened.
 struct SaleEditorOpening {
-    qint64 type = code(DocumentType::bill);
+    DocumentType type = DocumentType::bill;
     std::optional<QString> saleId;
     bool isDuplicate = false;
     std::vector<QString> consolidatedSourceOrderIds;
