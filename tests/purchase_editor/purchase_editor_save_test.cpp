@@ -310,3 +310,21 @@ TEST_F(PurchaseEditorTest, SaveAndNewStartsTheNextOrderClean)
     EXPECT_NE(editor->state().orderNo, first);
     EXPECT_TRUE(editor->state().selectedWarehouse.has_value());
 }
+
+// An editor opened with a type its side does not have (a purchase quotation, a code of no kind, as
+// the phone route or the driver may hand it) is an order of that side, titled and saved as one.
+TEST_F(PurchaseEditorTest, ATypeTheSideDoesNotHaveOpensAnOrder)
+{
+    for (const qint64 type : {0, 5, 9}) {
+        auto sale = openNew(type);
+        EXPECT_EQ(sale->state().opening.type, DocumentType::order) << type;
+        EXPECT_EQ(sale->screenTitle(), DocumentKind::saleOrder.title()) << type;
+    }
+    for (const qint64 type : {0, 4, 9}) {
+        auto purchase = openNewPurchase(type);
+        EXPECT_EQ(purchase->state().opening.type, DocumentType::order) << type;
+        EXPECT_EQ(purchase->screenTitle(), DocumentKind::purchaseOrder.title()) << type;
+    }
+    EXPECT_EQ(openNew(4)->state().opening.type, DocumentType::quotation);
+    EXPECT_EQ(openNewPurchase(3)->state().opening.type, DocumentType::returnNote);
+}

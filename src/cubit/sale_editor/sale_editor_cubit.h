@@ -37,7 +37,7 @@ public:
 
     // The id of the document the last successful save stored.
     std::optional<QString> savedSaleId() const { return m_savedId; }
-    qint64 determineQuotationStatus(bool isEditMode) const;
+    DocumentStatus determineQuotationStatus(bool isEditMode) const;
 
     // The holders behind the pickers (the frame listens to them through the editor state).
     SaleCubit* saleCubit() const { return m_sale.get(); }

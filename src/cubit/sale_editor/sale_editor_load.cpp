@@ -131,7 +131,7 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
                 s.orderNo = sale->orderNo.value_or(QString());
                 s.orderDate = sale->orderDate.toLocalTime();
                 if (sale->type == DocumentType::quotation)
-                    s.storedQuotationStatus = code(sale->status);
+                    s.storedQuotationStatus = sale->status;
             }
             if (!convert) {
                 s.description = sale->description.value_or(QString());

@@ -21,15 +21,16 @@ using holder_support::repo;
 
 } // namespace
 
-qint64 SaleEditorCubit::determineQuotationStatus(bool isEditMode) const
+DocumentStatus SaleEditorCubit::determineQuotationStatus(bool isEditMode) const
 {
     if (state().opening.type != DocumentType::quotation)
-        return 1;
+        return DocumentStatus::active;
     if (!isEditMode)
-        return 3;
+        return DocumentStatus::draft;
+    // A rejected or expired quotation that is edited starts again as a draft.
     const auto stored = state().storedQuotationStatus;
-    if (!stored || *stored == 6 || *stored == 7)
-        return 3;
+    if (!stored || *stored == DocumentStatus::rejected || *stored == DocumentStatus::expired)
+        return DocumentStatus::draft;
     return *stored;
 }
 
@@ -111,7 +112,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
         header.referenceNotes = s.referenceNotes.trimmed();
         header.advancePaymentNote = s.advancePaymentNote.trimmed();
     }
-    header.status = codeOf<DocumentStatus>(determineQuotationStatus(isEditMode));
+    header.status = determineQuotationStatus(isEditMode);
     header.version = isEditMode && s.loadedSale ? s.loadedSale->version : 1;
     header.hasConflict = isEditMode && s.loadedSale ? s.loadedSale->hasConflict : false;
     header.isPosEntry = false;

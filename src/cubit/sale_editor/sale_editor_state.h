@@ -36,7 +36,7 @@ struct SaleEditorState : DocumentEditorFields {
     bool isDairyIndustry = false;
     bool groupByDate = false;
     QString advancePaymentNote;
-    std::optional<qint64> storedQuotationStatus;
+    std::optional<DocumentStatus> storedQuotationStatus;
     std::optional<SaleModel> loadedSale;
 
     std::vector<std::optional<QString>> storedLineIds;
