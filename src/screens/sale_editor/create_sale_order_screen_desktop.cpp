@@ -1,6 +1,7 @@
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 
 #include "generated/app_localizations.h"
+#include "models/document_kind.h"
 #include "models/stored_codes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/common_snackbar.h"
@@ -28,7 +29,7 @@ DocumentDetailsCard::Labels SaleEditorSide::detailsLabels(DocumentType type)
 // Bills and returns have series of their own; quotations share the orders' series.
 std::optional<int> SaleEditorSide::prefixType(DocumentType type)
 {
-    return code(type == DocumentType::bill ? ModuleType::saleBill : type == DocumentType::returnNote ? ModuleType::saleReturn : ModuleType::saleOrder);
+    return int(code(DocumentKind::ofSale(type).value_or(DocumentKind::saleOrder).seriesType()));
 }
 
 // Batch picking on bills and returns, on a dairy company's orders, never on quotations.
