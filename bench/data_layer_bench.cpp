@@ -392,7 +392,7 @@ int main(int argc, char** argv)
     DocumentListTotals billTotals(db);
     readPath("bill list page of a month, with its count", 30, [&] {
         SaleListFilter f = list;
-        f.type = 2;
+        f.type = DocumentType::bill;
         f.fromDate = billMonth.fromBound();
         f.toDate = billMonth.toBound();
         sales->getPaginatedWithDetails(f, 0, 15);

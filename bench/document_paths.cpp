@@ -228,8 +228,8 @@ private:
     {
         SaleModel s;
         s.companyId = shop::kCompany;
-        s.type = 2;
-        s.status = 1;
+        s.type = DocumentType::bill;
+        s.status = DocumentStatus::active;
         s.orderNo = QStringLiteral("BENCH-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
         s.orderDate = m_today;
         s.customerId = kCustomer;

@@ -101,11 +101,11 @@ ListScreen cardList(std::string name, std::function<QWidget*()> make)
 std::vector<ListScreen> listScreens()
 {
     std::vector<ListScreen> lists;
-    const std::pair<DocumentListKind, const char*> documents[] = {
-        {DocumentListKind::saleBills, "sale bill"},         {DocumentListKind::saleOrders, "sale order"},
-        {DocumentListKind::saleReturns, "sale return"},     {DocumentListKind::quotations, "quotation"},
-        {DocumentListKind::purchaseBills, "purchase bill"}, {DocumentListKind::purchaseOrders, "purchase order"},
-        {DocumentListKind::purchaseReturns, "purchase return"}};
+    const std::pair<DocumentKind, const char*> documents[] = {
+        {DocumentKind::saleBill, "sale bill"},         {DocumentKind::saleOrder, "sale order"},
+        {DocumentKind::saleReturn, "sale return"},     {DocumentKind::quotation, "quotation"},
+        {DocumentKind::purchaseBill, "purchase bill"}, {DocumentKind::purchaseOrder, "purchase order"},
+        {DocumentKind::purchaseReturn, "purchase return"}};
     for (const auto& [kind, name] : documents) {
         ListScreen list{name, [kind] { return new DocumentListScreen(kind); }};
         // Loaded, with rows or none (a shop without orders); drawn as the holder published it.

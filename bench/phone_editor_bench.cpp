@@ -60,7 +60,7 @@ struct PhoneBill {
     PhoneBill()
     {
         OrderItemTableParams params;
-        params.type = 2;
+        params.type = DocumentType::bill;
         params.isSale = true;
         params.enableBatchSelection = true;
         grid = std::make_unique<OrderItemTableState>(params);
@@ -149,7 +149,7 @@ void addPhoneEditorPaths(report_bench::Context& c)
 
     if (benchpaths::selected(kSearchPath)) {
         OrderItemTableParams params;
-        params.type = 2;
+        params.type = DocumentType::bill;
         params.warehouse = WarehouseModel{};
         params.warehouse->id = shop::warehouseId(0);
         params.warehouse->companyId = shop::kCompany;
@@ -214,7 +214,7 @@ void addPhoneEditorPaths(report_bench::Context& c)
         std::fprintf(stderr, "Phone editor: a stored bill of 60 lines, %s\n", qPrintable(stored));
         benchpaths::addReadPath(*c.db, c.plain, kOpenPath, 10, [stored] {
             SaleEditorOpening o;
-            o.type = 2;
+            o.type = DocumentType::bill;
             o.saleId = stored;
             openOnPhone<CreateSaleOrderScreenMobile>(o, "the 60-line bill did not open", [](CreateSaleOrderScreenMobile& page) {
                 return page.isReady() && page.itemsHost()->section()->cardCount() >= 60 && page.cubit()->state().orderItems.size() >= 60;
@@ -226,7 +226,7 @@ void addPhoneEditorPaths(report_bench::Context& c)
         const QString stored = storePurchaseBill(c.today, c.size.items, 60);
         benchpaths::addReadPath(*c.db, c.plain, kPurchaseOpenPath, 10, [stored] {
             PurchaseEditorOpening o;
-            o.type = 2;
+            o.type = DocumentType::bill;
             o.purchaseId = stored;
             openOnPhone<CreatePurchaseOrderScreenMobile>(o, "the 60-line purchase bill did not open",
                                                          [](CreatePurchaseOrderScreenMobile& screen) { return screen.itemsSection()->cardCount() >= 60; });
@@ -250,7 +250,7 @@ void addPhoneEditorPaths(report_bench::Context& c)
         }
         benchpaths::addReadPath(*c.db, c.plain, kGridPath, 10, [lines, ids] {
             OrderItemTableParams params;
-            params.type = 2;
+            params.type = DocumentType::bill;
             params.isSale = true;
             params.warehouse = WarehouseModel{};
             params.warehouse->id = shop::warehouseId(0);

@@ -46,7 +46,7 @@ DocumentListController::PermissionCheck everything()
 // A phone sale bills list with its first `pages` pages shown, as a user scrolling that far.
 std::unique_ptr<DocumentListController> scrolledSaleList(int pages)
 {
-    auto list = std::make_unique<DocumentListController>(DocumentListKind::saleBills, everything());
+    auto list = std::make_unique<DocumentListController>(DocumentKind::saleBill, everything());
     list->setAppending(true);
     list->loadData();
     for (int p = 1; p < pages; ++p)
@@ -82,7 +82,7 @@ void addPhoneListPaths(report_bench::Context& c)
     }
     if (benchpaths::selected(quotations)) {
         ensureQuotations(*c.db);
-        auto list = std::make_shared<DocumentListController>(DocumentListKind::quotations, everything());
+        auto list = std::make_shared<DocumentListController>(DocumentKind::quotation, everything());
         list->setAppending(true);
         const QDate from = c.start.date().addDays(60);
         const QDate to = c.start.date().addDays(240);

@@ -196,11 +196,11 @@ public:
 
     QString submit(Draft d)
     {
-        const qint64 type = d.header.type;
+        const DocumentType type = d.header.type;
         QCoro::Task<void> task = m_cubit.createPurchaseOrder({}, d.batches, d.lines, OrderedJson::array(), {d.paid}, d.header);
         waitForTask(std::move(task));
         if (!std::holds_alternative<PurchaseSuccess>(m_cubit.state()))
-            throw std::runtime_error(failure(type == 3 ? "return" : "save"));
+            throw std::runtime_error(failure(type == DocumentType::returnNote ? "return" : "save"));
         return *m_cubit.lastSavedId();
     }
 
@@ -290,7 +290,7 @@ private:
             total += l.totalAmount;
         PurchaseModel h;
         h.companyId = shop::kCompany;
-        h.type = type;
+        h.type = codeOf<DocumentType>(type);
         h.orderNo = QStringLiteral("SUP-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
         h.orderDate = m_today;
         h.referenceNo = QString();
@@ -404,7 +404,7 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     auto purchases = getIt().get<PurchaseRepository>();
     PurchaseListFilter bills;
     bills.companyId = shop::kCompany;
-    bills.type = 2;
+    bills.type = DocumentType::bill;
     PurchaseListFilter matching = bills;
     matching.searchText = QStringLiteral("Wholesale 15");
     DocumentListTotals totals(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/value.h"
+#include "models/stored_codes.h"
 
 #include <concepts>
 #include <optional>
@@ -38,12 +39,48 @@ template <class To, class From>
 concept CopiesAsIs = std::same_as<typename detail::Held<std::remove_cvref_t<To>>::type, std::remove_cvref_t<From>>
     || std::same_as<typename detail::Held<std::remove_cvref_t<To>>::type, std::optional<std::remove_cvref_t<From>>>;
 
-// One named member: copied when the two hold the same value type (see CopiesAsIs), else left.
+// A model keeps a stored code as its enum where the row keeps the integer: the two go into each
+// other unchanged (a code outside the named ones too), as do their optionals.
+template <class To, class From>
+concept CopiesAsCode =
+    (StoredCode<std::remove_cvref_t<From>> && CopiesAsIs<To, qint64>)
+    || (StoredCode<std::remove_cvref_t<To>> && std::same_as<std::remove_cvref_t<From>, qint64>);
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class To, class From>
+concept CopiesAsOptionalCode = IsOptional<std::remove_cvref_t<From>>::value
+    && IsOptional<typename detail::Held<std::remove_cvref_t<To>>::type>::value
+    && (StoredCode<typename std::remove_cvref_t<From>::value_type>
+        || StoredCode<typename detail::Held<std::remove_cvref_t<To>>::type::value_type>);
+
+// One named member: copied when the two hold the same value type (see CopiesAsIs) or the same
+// stored code (see CopiesAsCode), else left.
 template <class To, class From>
 void copyAsIs(To& to, const From& from)
 {
-    if constexpr (CopiesAsIs<To, From>)
+    if constexpr (CopiesAsIs<To, From>) {
         to = from;
+    } else if constexpr (CopiesAsCode<To, From>) {
+        if constexpr (StoredCode<std::remove_cvref_t<From>>)
+            to = code(from);
+        else
+            to = codeOf<std::remove_cvref_t<To>>(from);
+    } else if constexpr (CopiesAsOptionalCode<To, From>) {
+        using Target = typename detail::Held<std::remove_cvref_t<To>>::type;
+        using TargetCode = typename Target::value_type;
+        Target value;
+        if (from) {
+            if constexpr (StoredCode<TargetCode>)
+                value = codeOf<TargetCode>(qint64(*from));
+            else
+                value = code(*from);
+        }
+        to = value;
+    }
 }
 
 // Copies, in column order, each column of the table of `to` or `from` (its row or change set; the

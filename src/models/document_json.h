@@ -29,7 +29,7 @@ auto leadingHeader(const HeaderNames<M>& n)
     namespace jf = json_fields;
     return std::tuple{jf::field("id", &M::id, jf::optText),
                       jf::field("company_id", &M::companyId, jf::text),
-                      jf::field("type", &M::type, jf::integer<1>),
+                      jf::field("type", &M::type, jf::storedCode<DocumentType, 1>),
                       jf::field(n.orderKey, n.orderId, jf::optText),
                       jf::field(n.billKey, n.billId, jf::optText),
                       jf::field("order_no", &M::orderNo, jf::optText),
@@ -59,7 +59,7 @@ auto trailingHeader()
                                      jf::field("prefix_id", &M::prefixId, jf::optText),
                                      jf::field("attachment", &M::attachment, jf::optText),
                                      jf::field("state_of_supply", &M::stateOfSupply, jf::optText),
-                                     jf::field("status", &M::status, jf::integer<1>),
+                                     jf::field("status", &M::status, jf::storedCode<DocumentStatus, 1>),
                                      jf::field("price_tax_type", &M::priceTaxType, jf::integer<1>),
                                      jf::field("created_by", &M::createdBy, jf::text),
                                      jf::field("created_at", &M::createdAt, jf::dateOrNow),

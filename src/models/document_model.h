@@ -16,12 +16,12 @@
 // from, a line's document, and the fields one side alone keeps. Each side's JSON table
 // (document_json.h) puts the members in the order its server body has them.
 
-// A document's header: type 1 order, 2 bill, 3 return (a sale also 4 quotation); status 1 active,
-// 2 completed.
+// A document's header: its type (order, bill, return; a sale also quotation) and status (active,
+// completed; a quotation draft .. converted) held as their stored codes.
 struct DocumentHeader : KeepsServerMicroseconds {
     std::optional<QString> id;
     QString companyId;
-    qint64 type = 1;
+    DocumentType type = DocumentType::order;
     std::optional<QString> orderNo;
     QDateTime orderDate;
     std::optional<QString> referenceNo;
@@ -41,7 +41,7 @@ struct DocumentHeader : KeepsServerMicroseconds {
     std::optional<QString> prefixId;
     std::optional<QString> attachment;
     std::optional<QString> stateOfSupply;
-    qint64 status = 1;
+    DocumentStatus status = DocumentStatus::active;
     qint64 priceTaxType = 1;
     QString createdBy;
     QDateTime createdAt;
@@ -55,7 +55,7 @@ struct DocumentHeader : KeepsServerMicroseconds {
     struct Patch {
         Nullable<QString> id;
         std::optional<QString> companyId;
-        std::optional<qint64> status;
+        std::optional<DocumentStatus> status;
         std::optional<QDateTime> createdAt;
         Nullable<QDateTime> updatedAt;
         Nullable<QDateTime> deletedAt;

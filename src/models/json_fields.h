@@ -2,6 +2,7 @@
 
 #include "models/json_rules.h"
 #include "models/json_text.h"
+#include "models/stored_codes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +45,8 @@ OrderedJson plain(const T& value)
         return json_rules::realValue(value);
     else if constexpr (std::is_same_v<T, std::optional<qint64>>)
         return json_rules::integerValue(value);
+    else if constexpr (StoredCode<T>)
+        return code(value);
     else
         return value;
 }
@@ -62,6 +65,9 @@ inline std::optional<qint64> optInteger(const OrderedJson& j, const char* key)
 {
     return json_rules::optInteger(j, key);
 }
+// A stored code, read as `integer` reads its number (the number kept as it is).
+template <StoredCode E, qint64 fallback>
+E storedCode(const OrderedJson& j, const char* key) { return codeOf<E>(json_rules::integer(j, key, fallback)); }
 inline qint64 requiredInteger(const OrderedJson& j, const char* key) { return json_rules::requiredInteger(j, key); }
 inline qint64 version(const OrderedJson& j, const char* key) { return json_rules::truncatedInteger(j, key, 1); }
 inline double real(const OrderedJson& j, const char* key) { return json_rules::real(j, key); }
@@ -252,7 +258,8 @@ private:
     static constexpr bool kWrittenPlain =
         std::is_same_v<T, QString> || std::is_same_v<T, std::optional<QString>> || std::is_same_v<T, QDateTime>
         || std::is_same_v<T, std::optional<QDateTime>> || std::is_same_v<T, double> || std::is_same_v<T, std::optional<double>>
-        || std::is_same_v<T, std::optional<qint64>> || std::is_same_v<T, bool> || std::is_same_v<T, qint64> || std::is_same_v<T, int>;
+        || std::is_same_v<T, std::optional<qint64>> || std::is_same_v<T, bool> || std::is_same_v<T, qint64> || std::is_same_v<T, int>
+        || StoredCode<T>;
 
     static void appendPlain(std::string& out, const QString& v) { json_text::appendText(out, v); }
     static void appendPlain(std::string& out, const QDateTime& v) { json_text::appendDateTime(out, v); }
@@ -260,6 +267,8 @@ private:
     static void appendPlain(std::string& out, bool v) { out += v ? "true" : "false"; }
     static void appendPlain(std::string& out, qint64 v) { json_text::appendInteger(out, std::int64_t(v)); }
     static void appendPlain(std::string& out, int v) { json_text::appendInteger(out, std::int64_t(v)); }
+    template <StoredCode E>
+    static void appendPlain(std::string& out, E v) { json_text::appendInteger(out, std::int64_t(code(v))); }
     template <class U>
     static void appendPlain(std::string& out, const std::optional<U>& v)
     {

@@ -12,6 +12,7 @@
 #include <string>
 #include <concepts>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,13 @@ std::size_t one(bool v);
 std::size_t one(double v);
 std::size_t one(const DateTimeKey& v);
 std::size_t one(const OrderedJson& v);
+// A stored code hashes as its stored integer.
+template <typename E>
+    requires std::is_enum_v<E>
+std::size_t one(E v)
+{
+    return one(static_cast<qint64>(v));
+}
 template <typename T>
 std::size_t one(const std::optional<T>& v)
 {

@@ -2,12 +2,15 @@
 
 #include <QtGlobal>
 
+#include <concepts>
 #include <type_traits>
 
-// The integer codes the tables, the server and the models keep, one enum per code. The fields stay
-// the stored integers (rows, JSON and the server speak numbers); a comparison or an assignment names
-// the code: `sale.type == DocumentType::quotation`, `header.status = code(DocumentStatus::active)`.
-// An enum of one code never compares with an enum of another.
+// The integer codes the tables, the server and the models keep, one enum per code. The stored
+// integer is kept exactly (rows, JSON and the server speak numbers, and a code outside the named
+// ones reads back unchanged). The document models hold their kind's codes as these enums
+// (`sale.type == DocumentType::quotation`, `header.status = DocumentStatus::active`); a field that
+// stays an integer compares with a code by name. An enum of one code never compares with an enum
+// of another, nor with a bare number.
 
 // `type` of a sale or purchase document. A purchase has no quotation.
 enum class DocumentType : qint64 { order = 1, bill = 2, returnNote = 3, quotation = 4 };
@@ -66,6 +69,13 @@ enum class ModuleType : qint64 {
     openingToReceive = 7, openingToPay = 8, paymentIn = 9, paymentOut = 10, quotation = 11
 };
 
+// `type` of a template-settings row: the document kind whose invoice and receipt settings it holds.
+// Quotations have a code of their own here; the other six agree with the order, bill and return
+// codes of `ModuleType`.
+enum class TemplateType : qint64 {
+    purchaseOrder = 1, purchaseBill = 2, purchaseReturn = 3, saleOrder = 4, saleBill = 5, saleReturn = 6, quotation = 7
+};
+
 // `status` of an expense.
 enum class ExpenseStatus : qint64 { pending = 1, approved = 2, paid = 3 };
 
@@ -94,6 +104,7 @@ template <> inline constexpr bool isStoredCode<BalanceDirection> = true;
 template <> inline constexpr bool isStoredCode<AddressType> = true;
 template <> inline constexpr bool isStoredCode<TaxRateType> = true;
 template <> inline constexpr bool isStoredCode<ModuleType> = true;
+template <> inline constexpr bool isStoredCode<TemplateType> = true;
 template <> inline constexpr bool isStoredCode<ExpenseStatus> = true;
 template <> inline constexpr bool isStoredCode<ExpensePaymentMode> = true;
 template <> inline constexpr bool isStoredCode<RecurringExpenseStatus> = true;
@@ -108,9 +119,17 @@ constexpr qint64 code(E value)
     return static_cast<qint64>(value);
 }
 
-// A stored integer against a code (`!=` and the reversed forms follow).
+// The code of a stored integer, kept as it is: a value outside the named codes reads back unchanged.
 template <StoredCode E>
-constexpr bool operator==(qint64 stored, E value)
+constexpr E codeOf(qint64 stored)
+{
+    return static_cast<E>(stored);
+}
+
+// A stored integer against a code (`!=` and the reversed forms follow). Only a qint64 compares: a
+// bare number against a code does not compile.
+template <StoredCode E, std::same_as<qint64> Stored>
+constexpr bool operator==(Stored stored, E value)
 {
     return stored == code(value);
 }

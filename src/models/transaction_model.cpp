@@ -1,4 +1,5 @@
 #include "models/transaction_model.h"
+#include "models/document_kind.h"
 #include "models/record_text.h"
 
 #include "models/records/transaction_model_json.inc"
@@ -30,20 +31,24 @@ QString TransactionModel::formattedReceiptNo() const
     return QStringLiteral("# ") + prefixPart + number;
 }
 
-std::optional<qint64> TransactionTypeModel::getModuleTypeId(const QString& moduleKey, qint64 documentType)
+std::optional<ModuleType> TransactionTypeModel::getModuleTypeId(const QString& moduleKey, qint64 documentType)
 {
-    struct Entry {
-        const char* key;
-        qint64 documentType;
-        qint64 moduleCode;
-    };
-    static constexpr Entry table[] = {
-        {"purchase", 1, 1}, {"purchase", 2, 2}, {"purchase", 3, 3}, {"sale", 1, 4},    {"sale", 2, 5},
-        {"sale", 3, 6},     {"sale", 4, 11},    {"parties", 1, 7},  {"parties", 2, 8}, {"payment", 1, 9},
-        {"payment", 2, 10},
-    };
-    for (const Entry& e : table) {
-        if (moduleKey == QLatin1String(e.key) && documentType == e.documentType) return e.moduleCode;
+    if (moduleKey == QLatin1String("purchase") || moduleKey == QLatin1String("sale")) {
+        const DocumentSide side = moduleKey == QLatin1String("sale") ? DocumentSide::sale : DocumentSide::purchase;
+        const auto kind = DocumentKind::of(side, codeOf<DocumentType>(documentType));
+        return kind ? std::optional(kind->moduleType()) : std::nullopt;
+    }
+    if (moduleKey == QLatin1String("parties")) {
+        if (documentType == BalanceDirection::toReceive)
+            return ModuleType::openingToReceive;
+        if (documentType == BalanceDirection::toPay)
+            return ModuleType::openingToPay;
+    }
+    if (moduleKey == QLatin1String("payment")) {
+        if (documentType == PaymentDirection::paymentIn)
+            return ModuleType::paymentIn;
+        if (documentType == PaymentDirection::paymentOut)
+            return ModuleType::paymentOut;
     }
     return std::nullopt;
 }

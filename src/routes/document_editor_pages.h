@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/stored_codes.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -16,7 +18,7 @@ struct DocumentEditorRequest {
     bool purchase = false;
     std::optional<QString> documentId; // none for a new document
     bool isDuplicate = false;
-    qint64 type = 1;
+    DocumentType type = DocumentType::order;
     QVariantMap routeArguments; // "convertFromSaleOrder", "convertFromQuotation", ...
     std::optional<std::vector<QString>> consolidatedSourceOrderIds;
 

@@ -114,7 +114,7 @@ void storeTemplateSettingsEntry(const SyncJson& entry)
     TemplateSettingsSyncValues v;
     v.id = textId(entry);
     v.companyId = textId(entry, "company_id");
-    v.type = int(entry.at("type").get<qint64>());
+    v.type = codeOf<TemplateType>(entry.at("type").get<qint64>());
     v.settings = map;
     v.createdAt = json_rules::requiredDateTime(entry, "created_at");
     v.updatedAt = json_rules::optDateTime(entry, "updated_at");
@@ -434,7 +434,7 @@ void addSyncTypes()
         SyncConfig c;
         c.endpoint = QStringLiteral("/settings/sync");
         c.idPath = QStringLiteral("type");
-        c.onSynced = [](const QString& type) { dataRepo<TemplateSettingsRepository>()->markSettingsSynced(type.toInt()); };
+        c.onSynced = [](const QString& type) { dataRepo<TemplateSettingsRepository>()->markSettingsSynced(codeOf<TemplateType>(type.toInt())); };
         types.add(QStringLiteral("settings"), c);
     }
 }

@@ -27,7 +27,7 @@ std::optional<QString> ShownNames::moduleKind(std::optional<long long> moduleTyp
 QString ShownNames::transactionKind(const TransactionModel& t)
 {
     QString kind;
-    if (auto known = moduleKind(t.moduleType ? std::optional<long long>(*t.moduleType) : std::nullopt))
+    if (auto known = moduleKind(t.moduleType ? std::optional<long long>(code(*t.moduleType)) : std::nullopt))
         kind = *known;
     else if (t.typeName && !t.typeName->isEmpty())
         kind = *t.typeName;

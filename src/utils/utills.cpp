@@ -308,9 +308,9 @@ QString AccountTransactionHelper::generateNarration(const QString& reference, in
 {
     const bool hasParty = partyName && !partyName->isEmpty();
     QString text;
-    if (type == AccountEntryType::moneyIn)
+    if (qint64(type) == AccountEntryType::moneyIn)
         text = hasParty ? QStringLiteral("Payment received from ") + *partyName : QStringLiteral("Income received");
-    else if (type == AccountEntryType::moneyOut)
+    else if (qint64(type) == AccountEntryType::moneyOut)
         text = hasParty ? QStringLiteral("Payment made to ") + *partyName : QStringLiteral("Expense paid");
     else
         text = QStringLiteral("Transaction");

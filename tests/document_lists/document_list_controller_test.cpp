@@ -20,7 +20,7 @@ double sumTotals(const std::vector<SeededDoc>& docs)
 TEST_F(DocumentListTest, PagesSearchDaysAndFirmsGiveTheRowsAndCountsWorkedOutBesideTheQuery)
 {
     const auto docs = seed(false, 2, 120);
-    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     c.start();
 
     struct Case {
@@ -76,7 +76,7 @@ TEST_F(DocumentListTest, TheToDayIncludesTheWholeDay)
     next.orderDate = day(6, 0, 0);
     store(false, 2, next, 1);
 
-    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     c.start();
     c.setFromDay(day(5).date());
     c.setToDay(day(5).date());
@@ -87,7 +87,7 @@ TEST_F(DocumentListTest, TheToDayIncludesTheWholeDay)
 TEST_F(DocumentListTest, SummaryShowsPlaceholdersFirstThenTheTotalsOfExactlyTheRowsFilters)
 {
     const auto docs = seed(false, 2, 90);
-    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     c.start();
     EXPECT_FALSE(c.summary()); // before the totals arrive
     ASSERT_TRUE(waitFor([&] { return c.summary().has_value(); }));
@@ -150,7 +150,7 @@ TEST_F(DocumentListTest, PurchaseBillTotalsCountThePaymentLinesInOneQuery)
 TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTheBarShows)
 {
     const auto docs = seed(true, 1, 60);
-    DocumentListController c(DocumentListKind::purchaseOrders, granting(std::make_shared<QSet<QString>>(QSet<QString>{"delete_purchase_order"})));
+    DocumentListController c(DocumentKind::purchaseOrder, granting(std::make_shared<QSet<QString>>(QSet<QString>{"delete_purchase_order"})));
     c.start();
     c.setStatus(2);
     c.setFirm(QString(kCompanyId));
@@ -161,7 +161,7 @@ TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTh
         const auto want = expected(docs, c.filters());
         EXPECT_EQ(c.view().totalCount, qint64(want.size()));
         for (const auto& r : c.view().rows) {
-            EXPECT_EQ(r.status(), 2);
+            EXPECT_EQ(r.status(), DocumentStatus::completed);
             EXPECT_EQ(r.purchase()->purchase.companyId, kCompanyId);
             EXPECT_GE(r.orderDate().date(), day(5).date());
         }
@@ -180,7 +180,7 @@ TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTh
     ASSERT_TRUE(deleted);
     EXPECT_EQ(c.view().totalCount, before.totalCount - 1);
     for (const auto& r : c.view().rows) {
-        EXPECT_EQ(r.status(), 1);
+        EXPECT_EQ(r.status(), DocumentStatus::active);
         EXPECT_EQ(r.purchase()->purchase.companyId, kCompanyId);
         EXPECT_NE(r.id(), victim);
     }
@@ -189,7 +189,7 @@ TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTh
 TEST_F(DocumentListTest, ResetKeepsTheSearchOnlyInSaleOrders)
 {
     seed(false, 1, 10);
-    DocumentListController orders(DocumentListKind::saleOrders, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController orders(DocumentKind::saleOrder, granting(std::make_shared<QSet<QString>>()));
     orders.start();
     orders.setSearchText(QStringLiteral("100"));
     orders.setStatus(1);
@@ -199,7 +199,7 @@ TEST_F(DocumentListTest, ResetKeepsTheSearchOnlyInSaleOrders)
     EXPECT_FALSE(orders.filters().status);
     EXPECT_FALSE(orders.filters().firm);
 
-    DocumentListController bills(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController bills(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     bills.start();
     bills.setSearchText(QStringLiteral("100"));
     bills.setToDay(day(3).date());
@@ -210,7 +210,7 @@ TEST_F(DocumentListTest, ResetKeepsTheSearchOnlyInSaleOrders)
 TEST_F(DocumentListTest, ASavedDocumentReachesTheShownPageAndAnotherPageStaysOnePage)
 {
     auto docs = seed(false, 2, 40);
-    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     c.start();
     ASSERT_TRUE(waitFor([&] { return c.view().totalCount == 40; })); // the live query's first answer
     int changes = 0;
@@ -242,8 +242,8 @@ TEST_F(DocumentListTest, TheBillListsAskTheRightsAtEveryLoadTheOrderListsOnce)
     seed(false, 2, 3);
     seed(false, 1, 3);
     auto keys = std::make_shared<QSet<QString>>(QSet<QString>{"create_sale_bill", "create_sale_order"});
-    DocumentListController bills(DocumentListKind::saleBills, granting(keys));
-    DocumentListController orders(DocumentListKind::saleOrders, granting(keys));
+    DocumentListController bills(DocumentKind::saleBill, granting(keys));
+    DocumentListController orders(DocumentKind::saleOrder, granting(keys));
     bills.start();
     orders.start();
     EXPECT_TRUE(bills.permissions().canCreate);
@@ -259,7 +259,7 @@ TEST_F(DocumentListTest, TheBillListsAskTheRightsAtEveryLoadTheOrderListsOnce)
 TEST_F(DocumentListTest, ThePageTurnReadsItsPageAloneAndTheCardsTotalsAreReadOncePerFilterUntilAWrite)
 {
     const auto docs = seed(false, 2, 40);
-    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     c.start();
     ASSERT_TRUE(waitFor([&] { return c.summary().has_value(); }));
     const auto store = getIt().get<BillsTotalsStore>();
@@ -279,7 +279,7 @@ TEST_F(DocumentListTest, ThePageTurnReadsItsPageAloneAndTheCardsTotalsAreReadOnc
     EXPECT_TRUE(c.summary()) << "the cards of the same filters stay through a page turn";
 
     // Another list of the same filters takes the kept totals at once.
-    DocumentListController other(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController other(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     other.start();
     ASSERT_TRUE(other.summary());
     EXPECT_EQ(other.summary()->totalCount, 40);

@@ -120,8 +120,8 @@ protected:
         Doc m;
         m.id = d.id;
         m.companyId = d.companyId;
-        m.type = type;
-        m.status = d.status;
+        m.type = codeOf<DocumentType>(type);
+        m.status = codeOf<DocumentStatus>(d.status);
         m.orderNo = d.orderNo;
         m.orderDate = d.orderDate;
         m.warehouseId = d.warehouseId;

@@ -14,8 +14,8 @@ DocumentListRow row(Doc Item::*doc, qint64 type, qint64 status, std::optional<do
     Item item;
     Doc& d = item.*doc;
     d.id = QStringLiteral("x");
-    d.type = type;
-    d.status = status;
+    d.type = codeOf<DocumentType>(type);
+    d.status = codeOf<DocumentStatus>(status);
     d.balanceAmount = ownBalance;
     if (ledgerBalance) {
         TransactionModel t;
@@ -35,7 +35,7 @@ DocumentListRow purchaseRow(qint64 type, qint64 status, std::optional<double> le
     return row(&PurchaseOrderListItem::purchase, type, status, ledgerBalance, ownBalance);
 }
 
-DocumentListPermissions rights(std::initializer_list<const char*> keys, DocumentListKind kind)
+DocumentListPermissions rights(std::initializer_list<const char*> keys, DocumentKind kind)
 {
     QSet<QString> set;
     for (const char* k : keys)
@@ -48,7 +48,7 @@ DocumentListPermissions rights(std::initializer_list<const char*> keys, Document
     });
 }
 
-using K = DocumentListKind;
+using K = DocumentKind;
 
 } // namespace
 
@@ -68,44 +68,44 @@ TEST_F(DocumentListMenusTest, TheMenusOfEachListFollowTheRightsAndTheRow)
         QStringList context;
     };
     const std::vector<Case> cases{
-        {"sale return, no rights", K::saleReturns, saleRow(3, 1), {},
+        {"sale return, no rights", K::saleReturn, saleRow(3, 1), {},
          {"Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Print", "Print (Thermal Receipt)", "-", "Preview", "Download PDF"}},
-        {"sale return, payments only", K::saleReturns, saleRow(3, 1), {"payments_in"},
+        {"sale return, payments only", K::saleReturn, saleRow(3, 1), {"payments_in"},
          {"Payment History", "-", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Print", "Print (Thermal Receipt)", "-", "Payment History", "-", "Preview", "Download PDF"}},
-        {"purchase return, no rights", K::purchaseReturns, purchaseRow(3, 1), {},
+        {"purchase return, no rights", K::purchaseReturn, purchaseRow(3, 1), {},
          {"Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Print", "Print (Thermal Receipt)", "Preview", "Download PDF"}},
-        {"purchase return, delete only", K::purchaseReturns, purchaseRow(3, 1), {"delete_purchase_return"},
+        {"purchase return, delete only", K::purchaseReturn, purchaseRow(3, 1), {"delete_purchase_return"},
          {"Delete", "-", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Print", "Print (Thermal Receipt)", "-", "Delete", "-", "Preview", "Download PDF"}},
-        {"purchase return, everything", K::purchaseReturns, purchaseRow(3, 1),
+        {"purchase return, everything", K::purchaseReturn, purchaseRow(3, 1),
          {"create_purchase_return", "edit_purchase_return", "delete_purchase_return", "payments_out"},
          {"Payment History", "-", "Delete", "Duplicate", "-", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Edit/View", "Print", "Print (Thermal Receipt)", "-", "Payment History", "-", "Delete", "Duplicate", "-", "Preview",
           "Download PDF"}},
-        {"purchase bill, nothing owed", K::purchaseBills, purchaseRow(2, 1, 0.0, 500), {"payments_out"},
+        {"purchase bill, nothing owed", K::purchaseBill, purchaseRow(2, 1, 0.0, 500), {"payments_out"},
          {"Payment History", "-", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Print", "Print (Thermal Receipt)", "-", "Payment History", "-", "Preview", "Download PDF"}},
-        {"purchase bill without ledger owes its own balance", K::purchaseBills, purchaseRow(2, 1, std::nullopt, 500), {"payments_out"},
+        {"purchase bill without ledger owes its own balance", K::purchaseBill, purchaseRow(2, 1, std::nullopt, 500), {"payments_out"},
          {"Make Payment", "Payment History", "-", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Print", "Print (Thermal Receipt)", "-", "Make Payment", "Payment History", "-", "Preview", "Download PDF"}},
-        {"sale bill, either return right", K::saleBills, saleRow(2, 1, 0.0), {"create_sale_return"},
+        {"sale bill, either return right", K::saleBill, saleRow(2, 1, 0.0), {"create_sale_return"},
          {"Return", "-", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"},
          {"Print", "Print (Thermal Receipt)", "-", "Return", "-", "Preview", "Download PDF"}},
-        {"completed sale order", K::saleOrders, saleRow(1, 2), {"create_sale_bill", "edit_sale_order", "create_sale_order"},
+        {"completed sale order", K::saleOrder, saleRow(1, 2), {"create_sale_bill", "edit_sale_order", "create_sale_order"},
          {"Duplicate", "Preview", "Print", "Print (Thermal Receipt)"},
          {"View/Edit", "Duplicate", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"}},
-        {"open sale order", K::saleOrders, saleRow(1, 1), {"edit_sale_bill"},
+        {"open sale order", K::saleOrder, saleRow(1, 1), {"edit_sale_bill"},
          {"Preview", "Print", "Print (Thermal Receipt)"},
          {"Convert to Sale", "-", "Preview", "Print", "Print (Thermal Receipt)", "Download PDF"}},
-        {"converted quotation", K::quotations, saleRow(4, 8), {"create_quotations", "edit_quotations", "delete_quotations", "create_sale_bill"},
+        {"converted quotation", K::quotation, saleRow(4, 8), {"create_quotations", "edit_quotations", "delete_quotations", "create_sale_bill"},
          {"Duplicate", "Preview", "Print", "Download PDF"}, {"Duplicate", "Print", "Download PDF"}},
-        {"sent quotation, order right only", K::quotations, saleRow(4, 4), {"edit_quotations", "create_sale_order"},
+        {"sent quotation, order right only", K::quotation, saleRow(4, 4), {"edit_quotations", "create_sale_order"},
          {"Preview", "Mark as Accepted", "Mark as Rejected", "Print", "Download PDF"},
          {"Convert to Sale Order", "View/Edit", "Print", "Download PDF"}},
-        {"draft quotation", K::quotations, saleRow(4, 3), {"edit_quotations"},
+        {"draft quotation", K::quotation, saleRow(4, 3), {"edit_quotations"},
          {"Preview", "Mark as Sent", "Print", "Download PDF"}, {"View/Edit", "Print", "Download PDF"}},
     };
     for (const Case& c : cases) {
@@ -126,15 +126,15 @@ TEST_F(DocumentListMenusTest, TheMenusOfEachListFollowTheRightsAndTheRow)
 
 TEST_F(DocumentListMenusTest, TheStripShowsConversionsOnlyWhereTheStatusAllows)
 {
-    const auto p = rights({"create_purchase_bill"}, K::purchaseOrders);
-    EXPECT_EQ(DocumentListMenus::labels(DocumentListMenus::strip(K::purchaseOrders, p, purchaseRow(1, 1))),
+    const auto p = rights({"create_purchase_bill"}, K::purchaseOrder);
+    EXPECT_EQ(DocumentListMenus::labels(DocumentListMenus::strip(K::purchaseOrder, p, purchaseRow(1, 1))),
               (QStringList{"Convert to Purchase"}));
-    EXPECT_TRUE(DocumentListMenus::strip(K::purchaseOrders, p, purchaseRow(1, 2)).empty());
-    const auto q = rights({"edit_quotations", "delete_quotations", "create_sale_bill"}, K::quotations);
-    EXPECT_EQ(DocumentListMenus::labels(DocumentListMenus::strip(K::quotations, q, saleRow(4, 5))),
+    EXPECT_TRUE(DocumentListMenus::strip(K::purchaseOrder, p, purchaseRow(1, 2)).empty());
+    const auto q = rights({"edit_quotations", "delete_quotations", "create_sale_bill"}, K::quotation);
+    EXPECT_EQ(DocumentListMenus::labels(DocumentListMenus::strip(K::quotation, q, saleRow(4, 5))),
               (QStringList{"Convert", "View/Edit"})); // accepted: no delete
     EXPECT_EQ(DocumentListMenus::labels(DocumentListMenus::convertMenu(q)), (QStringList{"Convert to Sale Bill"}));
-    EXPECT_EQ(DocumentListMenus::labels(DocumentListMenus::strip(K::saleBills, rights({}, K::saleBills), saleRow(2, 1))),
+    EXPECT_EQ(DocumentListMenus::labels(DocumentListMenus::strip(K::saleBill, rights({}, K::saleBill), saleRow(2, 1))),
               (QStringList{"Print"}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(DocumentListMenusTest, CellsFormatAmountsNumbersAndChips)
     EXPECT_NE(DocumentListModel::quotationStatusColor(8), DocumentListModel::quotationStatusColor(3));
     EXPECT_EQ(DocumentListModel::paymentChipText(std::nullopt, false), QStringLiteral("Unknown"));
 
-    DocumentListModel bills(K::saleBills);
+    DocumentListModel bills(K::saleBill);
     SaleOrderListItem a;
     a.sale.id = QStringLiteral("a");
     a.sale.orderNo = QStringLiteral("12");

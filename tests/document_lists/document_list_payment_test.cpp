@@ -37,7 +37,7 @@ protected:
         DocumentListTest::TearDown();
     }
 
-    std::unique_ptr<DocumentListScreen> list(DocumentListKind kind, const QStringList& rights)
+    std::unique_ptr<DocumentListScreen> list(DocumentKind kind, const QStringList& rights)
     {
         auto keys = std::make_shared<QSet<QString>>(QSet<QString>(rights.begin(), rights.end()));
         auto s = std::make_unique<DocumentListScreen>(kind, granting(keys));
@@ -62,13 +62,13 @@ protected:
 TEST_F(DocumentListPaymentTest, PaymentOnARowOpensTheEntryLinkedToItsBillAndTheHistoryShowsIt)
 {
     struct Case {
-        DocumentListKind kind;
+        DocumentKind kind;
         bool purchase;
         QString right;
         qint64 direction;
     };
-    for (const Case& c : {Case{DocumentListKind::saleBills, false, QStringLiteral("payments_in"), 1},
-                          Case{DocumentListKind::purchaseBills, true, QStringLiteral("payments_out"), 2}}) {
+    for (const Case& c : {Case{DocumentKind::saleBill, false, QStringLiteral("payments_in"), 1},
+                          Case{DocumentKind::purchaseBill, true, QStringLiteral("payments_out"), 2}}) {
         SCOPED_TRACE(c.purchase ? "purchase bills" : "sale bills");
         const auto docs = seed(c.purchase, 2, 3, c.purchase ? 10 : 0);
         // A bill that owes its whole amount (a third of the seeded ones).
@@ -125,13 +125,13 @@ TEST_F(DocumentListPaymentTest, PaymentActionsNeedTheRightAndAPartyAndACancelSav
 {
     const auto docs = seed(false, 2, 3);
     {
-        auto s = list(DocumentListKind::saleBills, {});
+        auto s = list(DocumentKind::saleBill, {});
         waitForTask(s->flows().run(QStringLiteral("make_payment"), *s->model()->rowAt(0)));
         waitForTask(s->flows().run(QStringLiteral("payment_history"), *s->model()->rowAt(0)));
         EXPECT_EQ(shown<CreatePaymentDialogDesktop>(), nullptr);
         EXPECT_EQ(shown<PaymentHistoryDialogDesktop>(), nullptr);
     }
-    auto s = list(DocumentListKind::saleBills, {QStringLiteral("payments_in")});
+    auto s = list(DocumentKind::saleBill, {QStringLiteral("payments_in")});
     DocumentListRow orphan = *s->model()->rowAt(0);
     std::get<SaleOrderListItem>(orphan.item).sale.customerId = QString();
     CommonSnackbar::closeAll();

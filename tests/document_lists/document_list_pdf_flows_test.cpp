@@ -20,19 +20,19 @@ public:
     {
     }
 
-    QCoro::Task<DocumentPdfResult> preview(QWidget*, DocumentListKind, DocumentListRow row) override
+    QCoro::Task<DocumentPdfResult> preview(QWidget*, DocumentKind, DocumentListRow row) override
     {
         return answer(QStringLiteral("preview"), std::move(row), false);
     }
-    QCoro::Task<DocumentPdfResult> print(QWidget*, DocumentListKind, DocumentListRow row) override
+    QCoro::Task<DocumentPdfResult> print(QWidget*, DocumentKind, DocumentListRow row) override
     {
         return answer(QStringLiteral("print"), std::move(row), false);
     }
-    QCoro::Task<DocumentPdfResult> download(QWidget*, DocumentListKind, DocumentListRow row) override
+    QCoro::Task<DocumentPdfResult> download(QWidget*, DocumentKind, DocumentListRow row) override
     {
         return answer(QStringLiteral("download"), std::move(row), true);
     }
-    QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget*, DocumentListKind, DocumentListRow row) override
+    QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget*, DocumentKind, DocumentListRow row) override
     {
         return answer(QStringLiteral("thermal"), std::move(row), false);
     }
@@ -110,11 +110,11 @@ protected:
 // destruction), and each flow shows its own outcome.
 TEST_F(DocumentListPdfFlowsTest, EveryPdfActionRunsRepeatedlyWithAndWithoutAServiceAndShowsItsOutcome)
 {
-    DocumentListController controller(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController controller(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     controller.start();
     ASSERT_EQ(controller.view().rows.size(), 2u);
     DocumentListFlows flows(&host, &controller);
-    const auto kind = DocumentListKind::saleBills;
+    const auto kind = DocumentKind::saleBill;
 
     auto service = std::make_shared<SlowPdfService>(folders.root());
     for (int round = 0; round < 3; ++round) {

@@ -112,8 +112,8 @@ TEST_F(DocumentListScreenTest, ARowsSecondLineAndConflictBadgePrintNoFontWarning
     SaleModel m;
     m.id = QStringLiteral("s-conflict");
     m.companyId = kCompanyId;
-    m.type = 1;
-    m.status = 1;
+    m.type = DocumentType::order;
+    m.status = DocumentStatus::active;
     m.orderNo = QStringLiteral("77");
     m.orderDate = day(1, 10, 0);
     m.customerId = *p.id;
@@ -240,7 +240,7 @@ TEST_F(DocumentListScreenTest, ActionsAskTheirRightAgainWhenTheyRun)
     seed(false, 3, 3);
     startSignedIn();
     auto keys = std::make_shared<QSet<QString>>(QSet<QString>{"delete_sale_return", "edit_sale_return"});
-    auto* s = new DocumentListScreen(DocumentListKind::saleReturns, granting(keys));
+    auto* s = new DocumentListScreen(DocumentKind::saleReturn, granting(keys));
     s->resize(1200, 700);
     s->show();
     ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
@@ -261,7 +261,7 @@ TEST_F(DocumentListScreenTest, ActionsAskTheirRightAgainWhenTheyRun)
     auto* editor = qobject_cast<CreateSaleOrderScreenDesktop*>(app->navigator()->currentPage());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->cubit()->state().opening.saleId, row.id());
-    EXPECT_EQ(editor->cubit()->state().opening.type, 3);
+    EXPECT_EQ(editor->cubit()->state().opening.type, DocumentType::returnNote);
     app->navigator()->pop();
     delete s;
 }
@@ -271,7 +271,7 @@ TEST_F(DocumentListScreenTest, DeletingAfterConfirmationShowsTheToastAndKeepsThe
     const auto docs = seed(false, 3, 30);
     startSignedIn();
     auto keys = std::make_shared<QSet<QString>>(QSet<QString>{"delete_sale_return"});
-    auto* s = new DocumentListScreen(DocumentListKind::saleReturns, granting(keys));
+    auto* s = new DocumentListScreen(DocumentKind::saleReturn, granting(keys));
     s->resize(1200, 700);
     s->show();
     ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
@@ -304,13 +304,13 @@ TEST_F(DocumentListScreenTest, EachPdfFlowGetsItsOwnResultAndAPrintErrorIsShown)
         co_return;
     });
     DocumentListPdfService service;
-    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     c.start();
     const DocumentListRow row = c.view().rows.front();
 
     // Started together: the print's failure never becomes the download's outcome, nor the reverse.
-    auto printing = service.print(nullptr, DocumentListKind::saleBills, row);
-    auto downloading = service.download(nullptr, DocumentListKind::saleBills, row);
+    auto printing = service.print(nullptr, DocumentKind::saleBill, row);
+    auto downloading = service.download(nullptr, DocumentKind::saleBill, row);
     const DocumentPdfResult printed = waitForTask(std::move(printing));
     const DocumentPdfResult downloaded = waitForTask(std::move(downloading));
     EXPECT_FALSE(printed.ok);
@@ -324,7 +324,7 @@ TEST_F(DocumentListScreenTest, EachPdfFlowGetsItsOwnResultAndAPrintErrorIsShown)
 
     // Through the list's flow the print error reaches the user.
     DocumentPdfService::install(std::make_shared<DocumentListPdfService>());
-    auto* s = new DocumentListScreen(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    auto* s = new DocumentListScreen(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     s->resize(1200, 700);
     s->show();
     ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
@@ -377,11 +377,11 @@ TEST_F(DocumentListScreenTest, TheThermalReceiptOfARowGoesToTheStoredReceiptPrin
     SessionManager::setDefaultPrinter(QString(), QStringLiteral("TVS RP3160"), QString());
 
     DocumentListPdfService service;
-    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
     c.start();
     ASSERT_FALSE(c.view().rows.empty());
     const DocumentListRow row = c.view().rows.front();
-    const DocumentPdfResult r = waitForTask(service.thermalReceipt(nullptr, DocumentListKind::saleBills, row));
+    const DocumentPdfResult r = waitForTask(service.thermalReceipt(nullptr, DocumentKind::saleBill, row));
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].first, QStringLiteral("TVS RP3160"));

@@ -162,7 +162,7 @@ protected:
                          const QString& warehouse = QStringLiteral("wh-1"))
     {
         auto s = test_support::documentHeader<SaleModel>({kCompany, type, number, QDateTime::currentDateTimeUtc(), warehouse, kUser});
-        s.status = type == 4 ? 3 : 1;
+        s.status = s.type == DocumentType::quotation ? DocumentStatus::draft : DocumentStatus::active;
         s.customerId = customer;
         s.totalAmount = s.totalAmountWithTax = total;
         s.financialYearId = kYear;

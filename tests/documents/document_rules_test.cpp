@@ -212,12 +212,12 @@ TEST_F(DocumentRules, ConvertingAnOrderMarksItAndDeletingTheBillGivesItBack)
     EXPECT_DOUBLE_EQ(accountBalance(QStringLiteral("acc-cash")), 100);
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), 0);  // orders move no stock
     const QString bill = createSale(cubit, 2, QStringLiteral("INV-1"), 500, order, {pay(1, 100, QStringLiteral("acc-cash"))});
-    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, 2);
+    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, DocumentStatus::completed);
     EXPECT_DOUBLE_EQ(accountBalance(QStringLiteral("acc-cash")), 100); // the advance moved to the bill
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), -5);
     expectBooksConsistent("after conversion");
     ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(bill)).has_value());
-    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, 1);
+    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, DocumentStatus::active);
     EXPECT_DOUBLE_EQ(accountBalance(QStringLiteral("acc-cash")), 100); // the order's advance is back
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), 0);
     expectBooksConsistent("after deleting the bill");
@@ -244,9 +244,9 @@ TEST_F(DocumentRules, AQuotationKeepsItsChargesOnEditAndWritesNoLedger)
     ASSERT_EQ(charges.size(), 1u);
     EXPECT_DOUBLE_EQ(charges[0].amount, 60);
     const QString bill = createSale(cubit, 2, QStringLiteral("INV-9"), 100, id);
-    EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, 8);
+    EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, DocumentStatus::converted);
     ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(bill)).has_value());
-    EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, 5);
+    EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, DocumentStatus::accepted);
     expectBooksConsistent("after the quotation's bill is gone");
 }
 
@@ -299,7 +299,7 @@ TEST_F(DocumentRules, TheShownListTakesANewBillOnceAndDropsADeletedOne)
     SaleCubit writer(repo<SaleRepository>());
     const QString first = createSale(writer, 2, QStringLiteral("INV-1"));
     SaleCubit list(repo<SaleRepository>());
-    waitForTask(list.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, 2, false));
+    waitForTask(list.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, DocumentType::bill, false));
     ASSERT_TRUE(std::holds_alternative<SaleListLoaded>(list.state()));
     EXPECT_EQ(std::get<SaleListLoaded>(list.state()).rows.size(), 1u);
     pumpFor(400); // the first emission of the live query is merged
@@ -347,7 +347,7 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
     const std::vector<Side> sides{
         {"sale", "sales", [&](const QString& number) { return createSale(saleWriter, 2, number); },
          [&](const QString& id) { return waitForTask(saleWriter.deleteSaleOrder(id)).has_value(); },
-         [&] { waitForTask(saleList.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, 2, false)); },
+         [&] { waitForTask(saleList.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, DocumentType::bill, false)); },
          [&]() -> std::optional<std::vector<QString>> {
              const auto* page = std::get_if<SaleListLoaded>(&saleList.state());
              if (!page)
@@ -360,7 +360,7 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
         {"purchase", "purchases",
          [&](const QString& number) { return createPurchaseBill(number); },
          [&](const QString& id) { return waitForTask(purchases().deletePurchaseOrder(id)).has_value(); },
-         [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 15, std::nullopt, 2, false)); },
+         [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 15, std::nullopt, DocumentType::bill, false)); },
          [&]() -> std::optional<std::vector<QString>> {
              const auto* page = std::get_if<PurchaseSide::States::ListLoaded>(&purchaseList.state());
              if (!page)
@@ -416,7 +416,7 @@ TEST_F(DocumentRules, AMergedListDropsABillDeletedElsewhereAndKeepsOneThatSlidDo
     const std::vector<Side> sides{
         {"sale", [&](const QString& number) { return createSale(saleWriter, 2, number); },
          [&](const QString& id) { return waitForTask(saleWriter.deleteSaleOrder(id)).has_value(); },
-         [&] { waitForTask(saleList.loadPaginatedSales(0, 2, std::nullopt, std::nullopt, 2, false)); },
+         [&] { waitForTask(saleList.loadPaginatedSales(0, 2, std::nullopt, std::nullopt, DocumentType::bill, false)); },
          [&]() -> std::optional<std::pair<std::vector<QString>, qint64>> {
              const auto* page = std::get_if<SaleListLoaded>(&saleList.state());
              if (!page)
@@ -426,7 +426,7 @@ TEST_F(DocumentRules, AMergedListDropsABillDeletedElsewhereAndKeepsOneThatSlidDo
         {"purchase",
          [&](const QString& number) { return createPurchaseBill(number); },
          [&](const QString& id) { return waitForTask(purchases().deletePurchaseOrder(id)).has_value(); },
-         [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 2, std::nullopt, 2, false)); },
+         [&] { waitForTask(purchaseList.loadPaginatedPurchases(0, 2, std::nullopt, DocumentType::bill, false)); },
          [&]() -> std::optional<std::pair<std::vector<QString>, qint64>> {
              const auto* page = std::get_if<PurchaseSide::States::ListLoaded>(&purchaseList.state());
              if (!page)

@@ -49,7 +49,8 @@ TransactionModel txn(std::optional<qint64> module, QString typeId = QStringLiter
 {
     TransactionModel t;
     t.id = QStringLiteral("t-1");
-    t.moduleType = module;
+    if (module)
+        t.moduleType = codeOf<ModuleType>(*module);
     t.transactionTypeId = typeId;
     return t;
 }

@@ -343,7 +343,7 @@ TEST_F(PaymentCubitTest, ABillsOwnBalanceFollowsTheLinkedPayments)
         auto bill1066 = [&](auto m) {
             m.id = doc;
             m.companyId = kCompany;
-            m.type = 2;
+            m.type = DocumentType::bill;
             m.orderDate = now;
             m.warehouseId = QStringLiteral("w-1");
             m.totalAmount = 1066;

@@ -38,7 +38,7 @@ TEST_F(PrefixSettingsCubitTest, OneTextPerTypeAndYear)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.prefix + QString::number(c.type)).toStdString());
-        const auto id = waitForTask(cubit->addPrefixSettings(c.prefix, c.type));
+        const auto id = waitForTask(cubit->addPrefixSettings(c.prefix, codeOf<ModuleType>(c.type)));
         EXPECT_EQ(id.has_value(), c.added);
         if (!c.added)
             EXPECT_TRUE(std::holds_alternative<PrefixSettingsFailure>(cubit->state()));

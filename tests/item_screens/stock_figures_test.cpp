@@ -111,7 +111,7 @@ protected:
     QString sale(qint64 type, const QString& number, std::vector<SaleItemModel> lines, BatchSelections picks)
     {
         SaleModel s = headerOf<SaleModel>(type, number, lines);
-        s.status = 1;
+        s.status = DocumentStatus::active;
         s.customerId = QStringLiteral("cust-1");
         SaleCubit cubit(getIt().get<SaleRepository>());
         waitForTask(cubit.createSaleOrder(std::move(lines), Json::array(), {}, s, std::nullopt, std::move(picks)));

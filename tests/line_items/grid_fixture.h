@@ -67,7 +67,7 @@ protected:
     {
         OrderItemTableParams p;
         p.isSale = true;
-        p.type = type;
+        p.type = codeOf<DocumentType>(type);
         p.enableBatchSelection = true;
         return p;
     }

@@ -263,7 +263,7 @@ TEST_F(GridStateTest, CreatedBatchesTakeTheQuantityAndCostAndCarryTheRowItem)
 {
     OrderItemTableParams p;
     p.isSale = false;
-    p.type = 2;
+    p.type = DocumentType::bill;
     p.canCreateBatch = true;
     auto s = makeState(p);
     startAndWait(*s);

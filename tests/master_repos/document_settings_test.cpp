@@ -10,18 +10,18 @@
 TEST_F(MasterReposTest, TemplateSettingsSaveUpdatesOneRowAndSoftDeletesDuplicates)
 {
     auto templates = repo<TemplateSettingsRepository>();
-    EXPECT_FALSE(templates->getTemplateSettings(QStringLiteral("c1"), 5));
+    EXPECT_FALSE(templates->getTemplateSettings(QStringLiteral("c1"), TemplateType::saleBill));
     const auto first = templates->saveTemplateSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"),
-                                                       TemplateSettingsRepository::createDefaultTemplateSettings(5));
+                                                       TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType::saleBill));
     EXPECT_FALSE(first.isSynced);
-    EXPECT_EQ(templates->getTemplateSettings(QStringLiteral("c1"), 5)->at("show_bank_qr_code"), "true");
-    auto changed = TemplateSettingsRepository::createDefaultTemplateSettings(5);
+    EXPECT_EQ(templates->getTemplateSettings(QStringLiteral("c1"), TemplateType::saleBill)->at("show_bank_qr_code"), "true");
+    auto changed = TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType::saleBill);
     changed["terms_and_conditions"] = "Goods once sold";
     const auto second = templates->saveTemplateSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), changed);
     EXPECT_EQ(second.id, first.id);
     EXPECT_EQ(templates->getAllTemplateSettings(QStringLiteral("c1")).at(QStringLiteral("sale_bill")).at("terms_and_conditions"),
               "Goods once sold");
-    EXPECT_EQ(TemplateSettingsRepository::createDefaultTemplateSettings(4).at("show_bank_qr_code"), "false");
+    EXPECT_EQ(TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType::saleOrder).at("show_bank_qr_code"), "false");
     EXPECT_THROW(templates->saveTemplateSettings(QStringLiteral("c1"), QStringLiteral("Sale_bill"), changed), std::invalid_argument);
 
     auto dup = TemplateSettingsCompanion::insert(QStringLiteral("c1"), 5, QStringLiteral("not json"));
@@ -34,38 +34,38 @@ TEST_F(MasterReposTest, TemplateSettingsSaveUpdatesOneRowAndSoftDeletesDuplicate
 TEST_F(MasterReposTest, TemplateSettingsFromServerKeepStoredTableConfigAndTakeServerId)
 {
     auto templates = repo<TemplateSettingsRepository>();
-    auto local = TemplateSettingsRepository::createDefaultTemplateSettings(5);
+    auto local = TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType::saleBill);
     local["item_table_config"] = {{"columns", OrderedJson::array()}};
     templates->saveTemplateSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), local);
 
-    TemplateSettingsSyncValues v{.companyId = QStringLiteral("c1"), .id = QStringLiteral("server-id"), .type = 5,
-                                 .settings = TemplateSettingsRepository::createDefaultTemplateSettings(5)};
+    TemplateSettingsSyncValues v{.companyId = QStringLiteral("c1"), .id = QStringLiteral("server-id"), .type = TemplateType::saleBill,
+                                 .settings = TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType::saleBill)};
     v.settings.erase("invoice_text_size");
     v.createdAt = at(2026, 1, 1);
     templates->upsertFromSync(v);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM template_settings")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM template_settings WHERE id = 'server-id' AND is_synced = 1")), 1);
-    const auto stored = *templates->getTemplateSettings(QStringLiteral("c1"), 5);
+    const auto stored = *templates->getTemplateSettings(QStringLiteral("c1"), TemplateType::saleBill);
     EXPECT_TRUE(stored.contains("item_table_config"));
     EXPECT_EQ(stored.at("invoice_text_size"), "8");
     EXPECT_EQ(templates->markSettingsSynced(std::nullopt), -1);
-    EXPECT_EQ(templates->markSettingsSynced(5), 1);
-    EXPECT_EQ(templates->markSettingsSynced(3), 0);
+    EXPECT_EQ(templates->markSettingsSynced(TemplateType::saleBill), 1);
+    EXPECT_EQ(templates->markSettingsSynced(TemplateType::purchaseReturn), 0);
 }
 
 TEST_F(MasterReposTest, PrefixLookupIsExactAndInsertStartsUnsynced)
 {
     auto prefixes = repo<PrefixSettingsRepository>();
-    PrefixSettingsModel p{.id = QStringLiteral("px1"), .companyId = QStringLiteral("c1"), .type = 5,
+    PrefixSettingsModel p{.id = QStringLiteral("px1"), .companyId = QStringLiteral("c1"), .type = ModuleType::saleBill,
                           .financialYearId = QStringLiteral("fy1"), .prefix = QStringLiteral("inv"), .isSynced = true,
                           .createdAt = at(2026, 1, 1)};
     prefixes->insertPrefixSettings(p);
     EXPECT_FALSE(prefixes->getPrefixSettingsById(QStringLiteral("px1"))->isSynced);
-    EXPECT_FALSE(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("INV"), 5));
-    EXPECT_TRUE(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("inv"), 5));
+    EXPECT_FALSE(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("INV"), ModuleType::saleBill));
+    EXPECT_TRUE(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("inv"), ModuleType::saleBill));
     p.id = QStringLiteral("px2");
     prefixes->insertPrefixSettings(p);
-    EXPECT_THROW(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("inv"), 5),
+    EXPECT_THROW(prefixes->getPrefixSettingsByTypeAndYear(QStringLiteral("c1"), QStringLiteral("fy1"), QStringLiteral("inv"), ModuleType::saleBill),
                  db::DatabaseException);
     prefixes->markPrefixSettingsSynced(QStringLiteral("px1"));
     EXPECT_TRUE(prefixes->getPrefixSettingsById(QStringLiteral("px1"))->isSynced);
@@ -112,7 +112,7 @@ TEST_F(MasterReposTest, RegistersEveryMasterSyncType)
 TEST_F(MasterReposTest, ThermalSaveRefusesDuplicateRowsAndWritesNothing)
 {
     ThermalPrinterSettingsRepository thermal(*db);
-    auto settings = ThermalPrinterSettingsRepository::createDefaultTemplateSettings(5);
+    auto settings = ThermalPrinterSettingsRepository::createDefaultTemplateSettings(TemplateType::saleBill);
     const auto first = thermal.saveThermalPrinterSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), settings);
     settings["th_thank_you_message"] = "Visit again";
     EXPECT_EQ(thermal.saveThermalPrinterSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), settings).id, first.id);

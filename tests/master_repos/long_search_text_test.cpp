@@ -75,7 +75,7 @@ protected:
     }
     Outcome documents(const QString& text)
     {
-        DocumentListController c(DocumentListKind::saleBills, [](const QStringList&) { return true; });
+        DocumentListController c(DocumentKind::saleBill, [](const QStringList&) { return true; });
         c.start();
         EXPECT_TRUE(test_support::waitFor([&] { return c.view().phase == DocumentListView::Phase::loaded; }));
         c.setSearchText(text);

@@ -11,10 +11,10 @@ SaleModel sampleSale()
 {
     SaleModel s;
     static_cast<DocumentHeader&>(s) = {
-        .id = "s-1", .companyId = "c", .type = 2, .orderNo = "42", .orderDate = localAt(2024, 3, 5),
+        .id = "s-1", .companyId = "c", .type = DocumentType::bill, .orderNo = "42", .orderDate = localAt(2024, 3, 5),
         .warehouseId = "w", .dueDate = utcAt(2024, 4, 5), .totalAmount = 1000.0, .totalTax = 180.0,
         .totalAmountWithTax = 1180.0, .advanceAmount = 100.0, .balanceAmount = 1080.0, .termsAndConditions = "Net 30",
-        .financialYearId = "fy", .prefixId = "px", .status = 1, .priceTaxType = 2, .createdBy = "u",
+        .financialYearId = "fy", .prefixId = "px", .status = DocumentStatus::active, .priceTaxType = 2, .createdBy = "u",
         .createdAt = localAt(2024, 3, 5, 10, 15, 30, 999), .version = 3, .isSynced = true};
     s.saleOrderId = "so-1";
     s.customerId = "party";
@@ -67,8 +67,8 @@ TEST(SaleModel, StrictReading)
     const QDateTime before = QDateTime::currentDateTime();
     const auto empty = SaleModel::fromJson(OrderedJson::object());
     EXPECT_EQ(empty.customerId, "");
-    EXPECT_EQ(empty.type, 1);
-    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.type, DocumentType::order);
+    EXPECT_EQ(empty.status, DocumentStatus::active);
     EXPECT_EQ(empty.priceTaxType, 1);
     EXPECT_EQ(empty.version, 1);
     EXPECT_GE(empty.orderDate, before);
@@ -112,8 +112,8 @@ TEST(SaleModel, QuotationRules)
     };
     for (const auto& c : cases) {
         SaleModel s;
-        s.type = c.type;
-        s.status = c.status;
+        s.type = codeOf<DocumentType>(c.type);
+        s.status = codeOf<DocumentStatus>(c.status);
         EXPECT_EQ(s.isBill(), c.bill);
         EXPECT_EQ(s.isQuotationDraft(), c.draft);
         EXPECT_EQ(s.isQuotationSent(), c.sent);
@@ -146,8 +146,8 @@ TEST(SaleModel, FormattedNumber)
 
 TEST(SaleModel, CopyKeepsOtherFields)
 {
-    const auto converted = sampleSale().copyWith({.status = 8, .isSynced = false});
-    EXPECT_EQ(converted.status, 8);
+    const auto converted = sampleSale().copyWith({.status = DocumentStatus::converted, .isSynced = false});
+    EXPECT_EQ(converted.status, DocumentStatus::converted);
     EXPECT_FALSE(converted.isSynced);
     EXPECT_EQ(converted.terminalId, "term-1");
     EXPECT_EQ(converted.version, 3);
@@ -214,7 +214,7 @@ TEST(PurchaseModel, RoundTripsAndStrictFlags)
 {
     PurchaseModel purchase;
     static_cast<DocumentHeader&>(purchase) = {
-        .id = "p", .companyId = "c", .type = 3, .orderNo = "7", .orderDate = localAt(2024, 3, 5), .warehouseId = "w",
+        .id = "p", .companyId = "c", .type = DocumentType::returnNote, .orderNo = "7", .orderDate = localAt(2024, 3, 5), .warehouseId = "w",
         .totalAmount = 10.5, .referenceNotes = "r", .termsAndConditions = "t", .financialYearId = "fy",
         .createdAt = localAt(2024, 3, 5), .hasConflict = true};
     purchase.purchaseBillId = "pb";
@@ -339,7 +339,7 @@ TEST(AdditionalChargeModel, ComputedTaxAndDocumentKeys)
 TEST(PrefixSettingsModel, ReadingAndWriting)
 {
     const auto series = PrefixSettingsModel::fromJson(js(R"({"id":"px","created_at":"2024-04-01","is_synced":1})"));
-    EXPECT_EQ(series.type, 0);
+    EXPECT_EQ(code(series.type), 0);
     EXPECT_TRUE(series.isSynced);
     EXPECT_FALSE(series.lastNumber.has_value());
     EXPECT_TRUE(series.toJson()["last_number"].is_null());
@@ -350,7 +350,7 @@ TEST(PrefixSettingsModel, ReadingAndWriting)
 
     PrefixSettingsModel full = series;
     full.companyId = "c";
-    full.type = 5;
+    full.type = ModuleType::saleBill;
     full.prefix = "INV-";
     full.lastNumber = 12;
     expectRoundTrip(full, "id company_id type financial_year_id prefix last_number is_synced created_at updated_at "

@@ -20,7 +20,7 @@ Json billBody()
     SaleModel s;
     s.id = QStringLiteral("4f1c2a9e-8d1b-4c55-9a7e-0b6f3c2d1e00");
     s.companyId = QStringLiteral("company-1");
-    s.type = 2;
+    s.type = DocumentType::bill;
     s.orderNo = QStringLiteral("INV/25-26/0042");
     s.orderDate = QDateTime(QDate(2025, 7, 3), QTime(10, 15, 30, 250), Qt::UTC);
     s.customerId = QStringLiteral("कृष्णा ट्रेडर्स");

@@ -119,7 +119,7 @@ TEST(TransactionTypeModel, ModuleCodes)
     for (const auto& c : cases)
         EXPECT_EQ(TransactionTypeModel::getModuleTypeId(c.key, c.documentType), c.code) << c.key << c.documentType;
 
-    expectRoundTrip(TransactionTypeModel{.id = "tt", .name = "Sale Bill", .type = 1, .moduleType = 5,
+    expectRoundTrip(TransactionTypeModel{.id = "tt", .name = "Sale Bill", .type = 1, .moduleType = ModuleType::saleBill,
                                          .createdAt = localAt(2024, 1, 1), .isSynced = true},
                     "id name type module_type created_at updated_at deleted_at is_synced");
 }

@@ -128,7 +128,7 @@ TEST_F(LongFileNames, InvoicesAndWorkbooksOfLongNamesAreWritten)
     for (const NameCase& c : longNames()) {
         SCOPED_TRACE(c.label);
         PdfDocumentData data;
-        data.type = 2;
+        data.type = DocumentType::bill;
         data.orderNo = QStringLiteral("17");
         const QString invoiceName = PdfRepository::invoiceFileName(c.name, data, 1735012345678);
         PdfRepository pdf;

@@ -9,7 +9,7 @@ TEST_F(PdfConverterTest, IntraStateBillCarriesPartyTaxChargesPaymentsAndMrp)
     const QString id = createFixtureBill(false);
     ASSERT_FALSE(id.isEmpty());
     const PdfDocumentData d = printable(id);
-    EXPECT_EQ(d.type, 2);
+    EXPECT_EQ(d.type, DocumentType::bill);
     EXPECT_EQ(d.companyName.toStdString(), "Shree Dairy & Traders");
     EXPECT_EQ(d.companyState.toStdString(), "Gujarat");
     EXPECT_EQ(d.orderNo.toStdString(), "INV/24-25/007");

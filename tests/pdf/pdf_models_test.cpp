@@ -1,3 +1,4 @@
+#include "models/document_kind.h"
 #include "models/pdf/item_table_column_config.h"
 #include "models/pdf/pdf_document_data.h"
 #include "models/pdf/pdf_template_models.h"
@@ -173,11 +174,11 @@ TEST(PdfTemplateSettingsDataTest, FlagAndTextReadingRules)
 
 TEST(PdfTemplateTypeTest, KindsAndLookup)
 {
-    ASSERT_EQ(PdfTemplateType::values().size(), 7u);
-    EXPECT_EQ(PdfTemplateType::fromIdValue(QStringLiteral("sale_bill"))->type, 5);
-    EXPECT_FALSE(PdfTemplateType::fromIdValue(QStringLiteral("Sale_bill")));
-    EXPECT_FALSE(PdfTemplateType::fromIdValue(QString()));
-    EXPECT_EQ(s(PdfTemplateType::quotation.toString()), "PdfTemplateType.quotation");
+    ASSERT_EQ(DocumentKind::all().size(), 7u);
+    EXPECT_EQ(DocumentKind::fromTextId(QStringLiteral("sale_bill"))->templateType(), TemplateType::saleBill);
+    EXPECT_FALSE(DocumentKind::fromTextId(QStringLiteral("Sale_bill")));
+    EXPECT_FALSE(DocumentKind::fromTextId(QString()));
+    EXPECT_EQ(s(DocumentKind::quotation.name()), "quotation");
     EXPECT_TRUE(PdfTemplateSettingsData::isSettingEnabled(QStringLiteral("showCompanyLogo"), nullptr));
     PdfTemplateSettingsData off;
     EXPECT_FALSE(PdfTemplateSettingsData::isSettingEnabled(QStringLiteral("showCompanyLogo"), &off));

@@ -100,7 +100,7 @@ TEST_F(PdfRenderTest, EveryLayoutPrintsOneA4PageWithTextsFontsAndAUpiCode)
         SCOPED_TRACE(std::string(c.theme) + (c.interState ? " inter" : " intra"));
         const PdfDocumentData d = printable(createFixtureBill(c.interState));
         InvoiceLayout used{};
-        const QByteArray bytes = pdf.renderInvoice(d, PurchaseTypeEnum::saleBill, QString::fromLatin1(c.theme), &used);
+        const QByteArray bytes = pdf.renderInvoice(d, DocumentKind::saleBill, QString::fromLatin1(c.theme), &used);
         EXPECT_EQ(used, c.layout);
         const QString file = write(bytes, QStringLiteral("%1_%2.pdf").arg(QString::fromLatin1(c.theme)).arg(c.interState ? "inter" : "intra"));
         EXPECT_EQ(pages(file), 1);
@@ -133,7 +133,7 @@ TEST_F(PdfRenderTest, SixtyLineBillFlowsOverPagesWithTheHeaderRepeated)
     PdfRepository pdf;
     for (const char* theme : {"theme1", "theme2"}) {
         SCOPED_TRACE(theme);
-        const InvoiceContext ctx = pdf.invoiceContext(d, PurchaseTypeEnum::saleBill);
+        const InvoiceContext ctx = pdf.invoiceContext(d, DocumentKind::saleBill);
         const auto layout = PdfRepository::chooseLayout(QString::fromLatin1(theme), ctx);
         const auto paged = PdfRepository::layoutInvoice(ctx, layout);
         ASSERT_GE(paged.pageCount, 2);
@@ -149,7 +149,7 @@ TEST_F(PdfRenderTest, SixtyLineBillFlowsOverPagesWithTheHeaderRepeated)
         EXPECT_GE(parts, 2);
         // 60 lines, and in the classic table its totals row.
         EXPECT_EQ(rows, QString::fromLatin1(theme) == QLatin1String("theme1") ? 61 : 60);
-        const QString file = write(pdf.renderInvoice(d, PurchaseTypeEnum::saleBill, QString::fromLatin1(theme)),
+        const QString file = write(pdf.renderInvoice(d, DocumentKind::saleBill, QString::fromLatin1(theme)),
                                    QStringLiteral("long_%1.pdf").arg(QString::fromLatin1(theme)));
         EXPECT_EQ(pages(file), paged.pageCount);
         for (int page = 1; page <= 2; ++page)
@@ -182,7 +182,7 @@ TEST_F(PdfRenderTest, PaymentReceiptNamesTheParty)
 TEST_F(PdfRenderTest, FileNamesStayInsideTheirFolder)
 {
     PdfDocumentData d;
-    d.type = 3;
+    d.type = DocumentType::returnNote;
     d.orderNo = QStringLiteral("A:1/2");
     EXPECT_EQ(PdfRepository::invoiceFileName(std::nullopt, d, 42).toStdString(), "purchase_bill_A_1_2_42.pdf");
     EXPECT_EQ(PdfRepository::safeFileComponent(QStringLiteral("../../etc/passwd")).toStdString(), "_._.._etc_passwd");
@@ -195,7 +195,7 @@ TEST_F(PdfRenderTest, LayoutChoiceFollowsThePreferenceAndTheDairyItems)
 {
     const PdfDocumentData d = printable(createFixtureBill(false));
     PdfRepository pdf;
-    InvoiceContext ctx = pdf.invoiceContext(d, PurchaseTypeEnum::saleBill);
+    InvoiceContext ctx = pdf.invoiceContext(d, DocumentKind::saleBill);
     EXPECT_EQ(PdfRepository::chooseLayout(QStringLiteral("theme2"), ctx), InvoiceLayout::modern);
     EXPECT_EQ(PdfRepository::chooseLayout(std::nullopt, ctx), InvoiceLayout::classic);
     EXPECT_EQ(PdfRepository::chooseLayout(QStringLiteral("theme3"), ctx), InvoiceLayout::classic); // no dairy items configured

@@ -86,7 +86,7 @@ TEST_F(PdfTemplateCubitTest, SaveStoresSendsAndMarksSynced)
     const auto& s = loadedOf(*cubit);
     EXPECT_FALSE(s.hasChanges.value(kind));
     EXPECT_EQ(s.selectedTemplateId.value_or(QString()).toStdString(), "quotation");
-    const auto stored = repo<TemplateSettingsRepository>()->getTemplateSettings(kCompany, 7);
+    const auto stored = repo<TemplateSettingsRepository>()->getTemplateSettings(kCompany, TemplateType::quotation);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ((*stored)["terms_and_conditions"], "Valid for 15 days");
     EXPECT_EQ(requestsTo(QStringLiteral("/settings/sync")), 1);
@@ -129,7 +129,7 @@ TEST_F(PdfTemplateCubitTest, NoCompanyAndResetOnCompanySwitch)
 
 TEST_F(PdfTemplateCubitTest, StoredSaleBillWithDefaultsForTheRest)
 {
-    auto rec = PdfTemplateSettingsData::fromJson(TemplateSettingsRepository::createDefaultTemplateSettings(5));
+    auto rec = PdfTemplateSettingsData::fromJson(TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType::saleBill));
     rec.invoiceTextSize = QStringLiteral("12");
     rec.termsAndConditions = QStringLiteral("Stored terms");
     repo<TemplateSettingsRepository>()->saveTemplateSettings(kCompany, QStringLiteral("sale_bill"), rec.toJson());

@@ -132,7 +132,7 @@ TEST_F(PdfTextLayerTest, TheInvoiceGivesBackTheCustomersNameInEveryScript)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.theme) + " " + c.name.toStdString());
-        const QByteArray bytes = pdf.renderInvoice(printable(billFor(c.name)), PurchaseTypeEnum::saleBill, QString::fromLatin1(c.theme));
+        const QByteArray bytes = pdf.renderInvoice(printable(billFor(c.name)), DocumentKind::saleBill, QString::fromLatin1(c.theme));
         const QString file = write(bytes, QStringLiteral("invoice_%1.pdf").arg(++n));
         for (bool layout : {false, true}) {
             const QString text = textOf(file, layout);
@@ -195,7 +195,7 @@ TEST_F(PdfTextLayerTest, TheReportsGiveBackThePartyNamesWordForWord)
 TEST_F(PdfTextLayerTest, AnEnglishFileKeepsItsTextAndFaces)
 {
     PdfRepository pdf;
-    const QString invoice = write(pdf.renderInvoice(printable(createFixtureBill(true)), PurchaseTypeEnum::saleBill, QStringLiteral("theme1")),
+    const QString invoice = write(pdf.renderInvoice(printable(createFixtureBill(true)), DocumentKind::saleBill, QStringLiteral("theme1")),
                                   QStringLiteral("english_invoice.pdf"));
     reports::ReportPdfWriter writer(nullptr);
     const QString report = write(writer.render(reportCompany(), document(ReportType::invoiceReport, std::vector<InvoiceReportRow>{

@@ -77,7 +77,7 @@ TEST_F(PhoneOpenersTest, BillsOpenAsPhoneEditorPagesWithoutTabs)
     ASSERT_TRUE(waitFor([&] { return phoneEditorOn(nav()); }));
     EXPECT_FALSE(phoneEditorOn(nav())->request.purchase);
     EXPECT_FALSE(phoneEditorOn(nav())->request.documentId.has_value());
-    EXPECT_EQ(phoneEditorOn(nav())->request.type, 2);
+    EXPECT_EQ(phoneEditorOn(nav())->request.type, DocumentType::bill);
     EXPECT_EQ(nav()->depth(), 2);
     EXPECT_TRUE(cubit->state().saleTabs.empty()) << "no tab on a phone";
     EXPECT_NE(app->currentRoute(), WorkspaceLauncher::saleRoute);
@@ -114,7 +114,7 @@ TEST_F(PhoneOpenersTest, AnEditorPageCrossingSixHundredPixelsBecomesItsTwin)
     auto opening = [&]() -> QCoro::Task<void> {
         DocumentEditorRequest r;
         r.documentId = QStringLiteral("sale-42");
-        r.type = 2;
+        r.type = DocumentType::bill;
         QCoro::Task<bool> open = DocumentEditorPages::open(nav()->currentPage(), r);
         saved = co_await open;
     };

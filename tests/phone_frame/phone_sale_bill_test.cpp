@@ -69,7 +69,7 @@ TEST_F(PhoneSaleBillTest, QuickCreateOpensThePhoneEditorAndABarcodeBillIsSaved)
     const auto stored = getIt().get<SaleRepository>()->getAllSalesByType({kCompanyId}, *year->id, std::nullopt, 2);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_DOUBLE_EQ(stored.front().totalAmount, 450);
-    EXPECT_EQ(stored.front().type, 2);
+    EXPECT_EQ(stored.front().type, DocumentType::bill);
     EXPECT_EQ(getIt().get<SaleItemRepository>()->getBySaleId(*stored.front().id).size(), 1u);
     shot(QStringLiteral("phone-sale-bill-saved"));
 }

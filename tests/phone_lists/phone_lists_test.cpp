@@ -213,17 +213,17 @@ TEST_F(PhoneListTest, ARightTakenAwayAfterTheStartStopsTheAction)
     DocumentListRow draft;
     bool found = false;
     for (const auto& r : screen.controller()->view().rows)
-        if (r.status() == 3) {
+        if (r.status() == DocumentStatus::draft) {
             draft = r;
             found = true;
         }
     ASSERT_TRUE(found);
     keys->remove(QStringLiteral("edit_quotations"));
     waitForTask(screen.runAction(QStringLiteral("mark_sent"), draft));
-    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, 3);
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, DocumentStatus::draft);
     keys->insert(QStringLiteral("edit_quotations"));
     waitForTask(screen.runAction(QStringLiteral("mark_sent"), draft));
-    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, 4);
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, DocumentStatus::sent);
     EXPECT_TRUE(shownToasts().first.contains(QStringLiteral("Quotation status updated to Sent")));
     // Back at the first page after the change.
     EXPECT_EQ(screen.controller()->filters().page, 0);
@@ -282,7 +282,7 @@ TEST_F(PhoneListTest, AChangeMadeElsewhereRedrawsItsCardAndKeepsThePagesShown)
     screen.list()->scrollToEnd();
     ASSERT_TRUE(waitFor([&] { return screen.list()->cardCount() == 40; }, 3000));
     const QString id = screen.list()->card(3)->property("documentId").toString();
-    const qint64 before = getIt().get<SaleRepository>()->getById(id)->status;
+    const qint64 before = code(getIt().get<SaleRepository>()->getById(id)->status);
     const qint64 after = before == 5 ? 6 : 5;
     db()->customStatement(QStringLiteral("UPDATE sales SET status = ? WHERE id = ?"), {db::toSql(after), db::toSql(id)},
                           {QStringLiteral("sales")});

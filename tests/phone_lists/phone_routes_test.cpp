@@ -31,7 +31,7 @@ TEST_F(PhoneRoutesTest, TheRoutesOpenThePhoneScreens)
     const Case cases[] = {
         {"/quotations", [](QWidget* p) { return p->findChild<QuotationScreenMobile*>() != nullptr; }},
         {"/bills", [](QWidget* p) { return p->findChild<SaleScreenMobile*>() != nullptr; }},
-        {"/sale-bills", [](QWidget* p) { auto* s = p->findChild<SaleScreenMobile*>(); return s && s->controller()->kind() == DocumentListKind::saleBills; }},
+        {"/sale-bills", [](QWidget* p) { auto* s = p->findChild<SaleScreenMobile*>(); return s && s->controller()->kind() == DocumentKind::saleBill; }},
         {"/more-actions", [](QWidget* p) { return p->findChild<MoreActionsScreen*>() != nullptr; }},
     };
     for (const Case& c : cases) {

@@ -83,7 +83,7 @@ TEST_F(PhonePurchaseTest, TheEditorOpensWithTheFocusInItsFirstField)
 
     const QString bill = storePurchase(2, {purchaseLine(QStringLiteral("item-a"), 4, 50)}, {}, QStringLiteral("B-3"));
     PurchaseEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.purchaseId = bill;
     showEditor(o);
     EXPECT_TRUE(waitUntil([&] { return screen->window()->focusWidget() == screen->itemsSection()->barcodeField(); }));
@@ -102,7 +102,7 @@ TEST_F(PhonePurchaseTest, TitlesFollowTheOpening)
                           Case{1, true, false, false, "Edit Purchase Order"}, Case{2, true, true, false, "Duplicate Purchase Bill"},
                           Case{2, true, true, true, "Convert to Bill"}}) {
         PurchaseEditorOpening o;
-        o.type = c.type;
+        o.type = codeOf<DocumentType>(c.type);
         if (c.stored)
             o.purchaseId = id;
         o.isDuplicate = c.duplicate;
@@ -159,7 +159,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
     const QString bill = storePurchase(2, {purchaseLine(QStringLiteral("item-a"), 4, 50)}, {}, QStringLiteral("B-1"));
     {
         PurchaseEditorOpening o;
-        o.type = 2;
+        o.type = DocumentType::bill;
         o.purchaseId = bill;
         showEditor(o);
         EXPECT_EQ(screen->screenTitle(), QStringLiteral("Edit Purchase Bill"));
@@ -174,7 +174,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
     // duplicate: a second bill with its own number
     {
         PurchaseEditorOpening o;
-        o.type = 2;
+        o.type = DocumentType::bill;
         o.purchaseId = bill;
         o.isDuplicate = true;
         showEditor(o);
@@ -189,7 +189,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
     const QString order = storePurchase(1, {purchaseLine(QStringLiteral("item-b"), 3, 20)}, {}, QStringLiteral("PO-1"));
     {
         PurchaseEditorOpening o;
-        o.type = 2;
+        o.type = DocumentType::bill;
         o.purchaseId = order;
         o.convertFromPurchaseOrder = true;
         showEditor(o);
@@ -198,13 +198,13 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         screen->cubit()->setOrderNo(QStringLiteral("B-3"));
         click(screen->saveButton());
         ASSERT_TRUE(waitUntil([&] { return (test_support::answerNoBatchQuestion(true), true) && purchaseCount(2) == 3; })) << toasts();
-        EXPECT_EQ(repo<PurchaseRepository>()->getById(order)->status, 2);
+        EXPECT_EQ(repo<PurchaseRepository>()->getById(order)->status, DocumentStatus::completed);
         screen.reset();
     }
     // return from a bill: the bill's line goes back to the supplier
     {
         PurchaseEditorOpening o;
-        o.type = 3;
+        o.type = DocumentType::returnNote;
         o.purchaseId = bill;
         o.convertFromPurchaseBill = true;
         showEditor(o);
@@ -265,7 +265,7 @@ TEST_F(PhonePurchaseTest, LinkDialogClosedUnconfirmedKeepsTheLinks)
 {
     const QString ret = storePurchase(3, {purchaseLine(QStringLiteral("item-a"), 2, 100)}, {}, QStringLiteral("R-9"));
     PurchaseEditorOpening o;
-    o.type = 3;
+    o.type = DocumentType::returnNote;
     o.purchaseId = ret;
     showEditor(o);
     ASSERT_TRUE(waitUntil([&] { return screen->cubit()->totalAmount() > 0; }));
@@ -386,7 +386,7 @@ TEST_F(PhonePurchaseTest, SixtyLineBillOpensWithACardPerLine)
         lines.push_back(purchaseLine(i % 2 ? QStringLiteral("item-a") : QStringLiteral("item-b"), i + 1, 10));
     const QString bill = storePurchase(2, lines, {}, QStringLiteral("B-60"));
     PurchaseEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.purchaseId = bill;
     screen.reset();
     screen = std::make_unique<CreatePurchaseOrderScreenMobile>(o);
@@ -425,7 +425,7 @@ TEST_F(PhonePurchaseTest, AStoredBillsCardsShowItsAmountsWithTwoDecimals)
 {
     const QString bill = storePurchase(2, {purchaseLine(QStringLiteral("item-a"), 4, 50)}, {}, QStringLiteral("B-5"));
     PurchaseEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.purchaseId = bill;
     showEditor(o);
     ASSERT_TRUE(waitUntil([&] { return screen->itemsSection()->cardCount() >= 1 && !cardAt(0)->priceField()->text().isEmpty(); }));

@@ -79,7 +79,7 @@ protected:
     CreatePurchaseOrderScreenMobile& showNew(qint64 type)
     {
         PurchaseEditorOpening o;
-        o.type = type;
+        o.type = codeOf<DocumentType>(type);
         return showEditor(o);
     }
 public:

@@ -47,7 +47,7 @@ TEST_F(PhoneFrameTest, PurchaseBillOpensThePhoneEditor)
 
     DocumentEditorRequest request;
     request.purchase = true;
-    request.type = 3;
+    request.type = DocumentType::returnNote;
     DocumentEditorPages::open(page(), request);
     ASSERT_TRUE(waitFor([&] { return editorOn(page()) != nullptr; }, 5000));
     EXPECT_EQ(page()->innerBar()->titleLabel()->text(), QStringLiteral("Add Purchase Return"));
@@ -64,7 +64,7 @@ TEST_F(PhoneFrameTest, PurchaseReturnLinksOnThePhoneLinkPage)
     startPhone();
     DocumentEditorRequest request;
     request.purchase = true;
-    request.type = 3;
+    request.type = DocumentType::returnNote;
     DocumentEditorPages::open(page(), request);
     ASSERT_TRUE(waitFor([&] { return editorOn(page()) != nullptr; }, 5000));
     CreatePurchaseOrderScreenMobile* editor = editorOn(page());

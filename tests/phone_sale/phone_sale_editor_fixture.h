@@ -123,14 +123,14 @@ protected:
     CreateSaleOrderScreenMobile* openNewPhone(qint64 type)
     {
         DocumentEditorRequest r;
-        r.type = type;
+        r.type = codeOf<DocumentType>(type);
         return open(r);
     }
     // The request that opens the stored document `id` of `type` for editing.
     static DocumentEditorRequest editing(qint64 type, const QString& id)
     {
         DocumentEditorRequest r;
-        r.type = type;
+        r.type = codeOf<DocumentType>(type);
         r.documentId = id;
         return r;
     }

@@ -163,7 +163,7 @@ TEST_F(PhoneSaleEditorTest, EveryModeSavesAndReadsBack)
     for (const auto& b : sales(2))
         linked = linked || b.saleOrderId == order;
     EXPECT_TRUE(linked);
-    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, 2);
+    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, DocumentStatus::completed);
     expectBooksConsistent("converted order");
 
     // a return from a bill
@@ -288,7 +288,7 @@ TEST_F(PhoneSaleEditorTest, BarcodeMessagesAndFailedScan)
     // Without a warehouse nothing is looked up.
     database->customStatement(QStringLiteral("UPDATE warehouses SET deleted_at = created_at"), {});
     DocumentEditorRequest r;
-    r.type = 2;
+    r.type = DocumentType::bill;
     CreateSaleOrderScreenMobile* bare = open(r, false);
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->cubit()->state().selectedWarehouse);
@@ -334,7 +334,7 @@ TEST_F(PhoneSaleEditorTest, CreateAndEditRightsAreCheckedByTheHolder)
                           Case{"edit", true, "You do not have permission to edit this document."}}) {
         SCOPED_TRACE(c.name);
         DocumentEditorRequest r;
-        r.type = 2;
+        r.type = DocumentType::bill;
         if (c.edit)
             r.documentId = stored;
         CreateSaleOrderScreenMobile* s = open(r);

@@ -184,7 +184,7 @@ TEST_F(PrinterDialogsTest, ItemTableColumnsSavedFromTheDialogReachEveryKind)
     EXPECT_EQ(live("template_settings"), 7);
     TemplateSettingsRepository templates(*database);
     for (int type = 1; type <= 7; ++type) {
-        const auto stored = templates.getTemplateSettings(kCompany, type);
+        const auto stored = templates.getTemplateSettings(kCompany, codeOf<TemplateType>(type));
         ASSERT_TRUE(stored) << type;
         const ItemTableConfig config = ItemTableConfig::fromJson((*stored)["item_table_config"]);
         const ItemTableColumnEditor e(config);
@@ -221,7 +221,7 @@ TEST_F(PrinterDialogsTest, ADairySaleBillShowsItsDefaultItemsAndStoresTheChoice)
         QTest::qWait(10);
     EXPECT_EQ(live("template_settings"), 7);
     TemplateSettingsRepository templates(*database);
-    const auto stored = templates.getTemplateSettings(kCompany, 1);
+    const auto stored = templates.getTemplateSettings(kCompany, TemplateType::purchaseOrder);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["milk_collection_items"], OrderedJson::array({"i2", "i1"}));
     EXPECT_EQ(screen->regularTab()->milkItemNames(), (QStringList{"Ghee", "Cow Milk"})) << "chips in the chosen order";
@@ -255,7 +255,7 @@ TEST_F(PrinterDialogsTest, SpecialCashDiscountOfTheSaleBill)
     find<QPushButton>(screen.get(), "regularSave_sale_bill")->click();
     QTest::qWait(30);
     TemplateSettingsRepository templates(*database);
-    const auto stored = templates.getTemplateSettings(kCompany, 5);
+    const auto stored = templates.getTemplateSettings(kCompany, TemplateType::saleBill);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["show_special_cash_discount"], "true");
     EXPECT_EQ((*stored)["special_cash_discount_type"], "percentage");

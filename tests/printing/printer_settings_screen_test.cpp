@@ -80,7 +80,7 @@ TEST_F(PrinterSettingsScreenTest, ThermalSwitchAndTermsAreSavedForTheChosenKind)
     QTest::keyClicks(edit, "No exchange");
     save->click(); // before the 500 ms check: the typed text still goes with the save
     QTRY_COMPARE_WITH_TIMEOUT(std::holds_alternative<ThermalPrinterSettingsLoaded>(screen->thermalCubit()->state()), true, 3000);
-    const auto stored = TemplateSettingsRepository(*database).getTemplateSettings(kCompany, 5);
+    const auto stored = TemplateSettingsRepository(*database).getTemplateSettings(kCompany, TemplateType::saleBill);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["th_show_company_logo"], "false");
     EXPECT_EQ((*stored)["th_terms_and_conditions"], "No exchange");

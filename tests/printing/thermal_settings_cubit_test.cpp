@@ -107,14 +107,14 @@ TEST_F(ThermalSettingsTest, SavingWritesOnlyTheThermalFieldsIntoTheStoredRow)
     auto cubit = make();
     waitForTask(cubit->loadThermalPrinterSettings());
     TemplateSettingsRepository templates(*database);
-    OrderedJson invoice = TemplateSettingsRepository::createDefaultTemplateSettings(5);
+    OrderedJson invoice = TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType::saleBill);
     invoice["show_business_name"] = "false";
     invoice["terms_and_conditions"] = "Invoice terms";
     templates.saveTemplateSettings(kCompany, "sale_bill", invoice);
 
     cubit->updateTemplateSettingValue("sale_bill", "showPreviousBalance", false);
     ASSERT_TRUE(waitForTask(cubit->saveThermalPrinterSettings("sale_bill")));
-    const auto stored = templates.getTemplateSettings(kCompany, 5);
+    const auto stored = templates.getTemplateSettings(kCompany, TemplateType::saleBill);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["show_business_name"], "false");
     EXPECT_EQ((*stored)["terms_and_conditions"], "Invoice terms");
@@ -155,7 +155,7 @@ TEST_F(ThermalSettingsTest, ThermalAndInvoiceSavesInterleavedKeepEachOthersField
     waitForTask(invoice->saveTemplateSettingsToStorage("sale_bill"));
 
     TemplateSettingsRepository templates(*database);
-    const auto stored = templates.getTemplateSettings(kCompany, 5);
+    const auto stored = templates.getTemplateSettings(kCompany, TemplateType::saleBill);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["th_thank_you_message"], "Visit again");
     EXPECT_EQ((*stored)["th_show_company_logo"], "false");

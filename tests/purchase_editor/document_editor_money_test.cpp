@@ -31,7 +31,7 @@ protected:
     {
         if (sale()) {
             SaleEditorOpening o;
-            o.type = 2;
+            o.type = DocumentType::bill;
             o.saleId = storedId;
             auto editor = open(o);
             f(*editor);

@@ -317,7 +317,7 @@ protected:
             LayoutMode::instance().setPhoneBuildForTesting(true);
         if (k.sale) {
             SaleEditorOpening o;
-            o.type = isReturn ? 3 : 2;
+            o.type = isReturn ? DocumentType::returnNote : DocumentType::bill;
             if (k.phone)
                 face = std::make_unique<ScreenFace<CreateSaleOrderScreenMobile>>(
                     std::make_unique<CreateSaleOrderScreenMobile>(o), [](auto& s) -> OrderItemTableState& { return *s.itemsHost()->state(); },
@@ -328,7 +328,7 @@ protected:
                     QSize(1366, 720));
         } else {
             PurchaseEditorOpening o;
-            o.type = isReturn ? 3 : 2;
+            o.type = isReturn ? DocumentType::returnNote : DocumentType::bill;
             if (k.phone)
                 face = std::make_unique<ScreenFace<CreatePurchaseOrderScreenMobile>>(
                     std::make_unique<CreatePurchaseOrderScreenMobile>(o),
@@ -414,17 +414,17 @@ protected:
     {
         const Case& c = *one.c;
         PdfDocumentData data;
-        PurchaseTypeEnum kind = PurchaseTypeEnum::saleBill;
+        DocumentKind kind = DocumentKind::saleBill;
         if (GetParam().sale) {
             const auto doc = getIt().get<SaleRepository>()->getById(one.id);
             ASSERT_TRUE(doc.has_value());
             data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*doc);
-            kind = purchase_type::fromSaleType(doc->type).value_or(kind);
+            kind = DocumentKind::ofSale(doc->type).value_or(kind);
         } else {
             const auto doc = getIt().get<PurchaseRepository>()->getById(one.id);
             ASSERT_TRUE(doc.has_value());
             data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*doc);
-            kind = purchase_type::fromPurchaseType(doc->type).value_or(PurchaseTypeEnum::purchaseBill);
+            kind = DocumentKind::ofPurchase(doc->type).value_or(DocumentKind::purchaseBill);
         }
         PdfRepository pdf;
         const QByteArray bytes = pdf.renderInvoice(data, kind, QStringLiteral("theme1"));

@@ -125,7 +125,7 @@ TEST_F(PlaceOfSupplyTest, AStoredBillOpensWithItsPlaceAndKeepsItsLines)
     waitForTask(writer.createSaleOrder({line}, Json::array(), {}, saleHeader(2, 100, QStringLiteral("INV-9"), QStringLiteral("cust-mh"))));
     ASSERT_TRUE(writer.lastSavedId());
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.saleId = writer.lastSavedId();
     auto editor = open(o);
     EXPECT_TRUE(editor->state().interState);
@@ -199,7 +199,7 @@ protected:
 TEST_F(PlaceOfSupplyScreenTest, TheSaleEditorChargesIgstToACustomerInAnotherState)
 {
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     auto screen = std::make_unique<CreateSaleOrderScreenDesktop>(o);
     screen->resize(1366, 720);
     screen->show();
@@ -221,7 +221,7 @@ TEST_F(PlaceOfSupplyScreenTest, TheSaleEditorChargesIgstToACustomerInAnotherStat
 TEST_F(PlaceOfSupplyScreenTest, ThePurchaseEditorTakesIgstFromASupplierInAnotherState)
 {
     PurchaseEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     auto screen = std::make_unique<CreatePurchaseOrderScreenDesktop>(o);
     screen->resize(1366, 720);
     screen->show();

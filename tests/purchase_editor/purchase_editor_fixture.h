@@ -70,13 +70,13 @@ protected:
     std::unique_ptr<PurchaseEditorCubit> openNewPurchase(qint64 type)
     {
         PurchaseEditorOpening o;
-        o.type = type;
+        o.type = codeOf<DocumentType>(type);
         return openPurchase(o);
     }
     std::unique_ptr<PurchaseEditorCubit> openStored(const QString& id, qint64 type, bool duplicate = false, bool fromOrder = false,
                                                     bool fromBill = false)
     {
-        PurchaseEditorOpening o{.type = type, .purchaseId = id, .isDuplicate = duplicate, .convertFromPurchaseOrder = fromOrder,
+        PurchaseEditorOpening o{.type = codeOf<DocumentType>(type), .purchaseId = id, .isDuplicate = duplicate, .convertFromPurchaseOrder = fromOrder,
                                 .convertFromPurchaseBill = fromBill};
         return openPurchase(o);
     }

@@ -207,7 +207,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
         ASSERT_TRUE(bill->state().isConvertMode);
         bill->setOrderNo(QStringLiteral("SUP-1"));
         ASSERT_EQ(saveOnce(*bill).result, R::savedAndLeave);
-        EXPECT_EQ(repo<PurchaseRepository>()->getById(orderId)->status, 2);
+        EXPECT_EQ(repo<PurchaseRepository>()->getById(orderId)->status, DocumentStatus::completed);
     }
     for (const bool convert : {false, true}) {
         auto again = openStored(orderId, convert ? 2 : 1, false, convert);
@@ -249,7 +249,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
 
     {
         PurchaseEditorOpening bare;
-        bare.type = 1;
+        bare.type = DocumentType::order;
         auto noWarehouse = std::make_unique<PurchaseEditorCubit>(bare);
         noWarehouse->setGrid(&pgrid);
         noWarehouse->selectParty(party(QStringLiteral("supp-1")));
@@ -259,7 +259,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
 
     SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
     PurchaseEditorOpening noFirm;
-    noFirm.type = 1;
+    noFirm.type = DocumentType::order;
     auto sessionless = std::make_unique<PurchaseEditorCubit>(noFirm);
     sessionless->selectParty(party(QStringLiteral("supp-1")));
     EXPECT_EQ(saveOnce(*sessionless).errors, QStringList{QStringLiteral("Session data missing")});
@@ -309,4 +309,22 @@ TEST_F(PurchaseEditorTest, SaveAndNewStartsTheNextOrderClean)
     EXPECT_FALSE(editor->state().orderNo.isEmpty());
     EXPECT_NE(editor->state().orderNo, first);
     EXPECT_TRUE(editor->state().selectedWarehouse.has_value());
+}
+
+// An editor opened with a type its side does not have (a purchase quotation, a code of no kind, as
+// the phone route or the driver may hand it) is an order of that side, titled and saved as one.
+TEST_F(PurchaseEditorTest, ATypeTheSideDoesNotHaveOpensAnOrder)
+{
+    for (const qint64 type : {0, 5, 9}) {
+        auto sale = openNew(type);
+        EXPECT_EQ(sale->state().opening.type, DocumentType::order) << type;
+        EXPECT_EQ(sale->screenTitle(), DocumentKind::saleOrder.title()) << type;
+    }
+    for (const qint64 type : {0, 4, 9}) {
+        auto purchase = openNewPurchase(type);
+        EXPECT_EQ(purchase->state().opening.type, DocumentType::order) << type;
+        EXPECT_EQ(purchase->screenTitle(), DocumentKind::purchaseOrder.title()) << type;
+    }
+    EXPECT_EQ(openNew(4)->state().opening.type, DocumentType::quotation);
+    EXPECT_EQ(openNewPurchase(3)->state().opening.type, DocumentType::returnNote);
 }

@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<CreatePurchaseOrderScreenDesktop> show(qint64 type)
     {
         PurchaseEditorOpening o;
-        o.type = type;
+        o.type = codeOf<DocumentType>(type);
         auto screen = std::make_unique<CreatePurchaseOrderScreenDesktop>(o);
         screen->resize(1366, 720);
         screen->show();
@@ -145,7 +145,7 @@ TEST_F(PurchaseEditorScreenTest, ClosingANewOrderGivesItsNumberBack)
 TEST_F(PurchaseEditorScreenTest, LeavingWithInputAsksBeforeTheTabCloses)
 {
     PurchaseEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.hosted = true;
     CreatePurchaseOrderScreenDesktop screen(o);
     screen.resize(1366, 720);

@@ -322,7 +322,8 @@ TEST_F(PartyPdfs, TheStatementNamesTheKindsInThePagesLanguage)
         input.party.id = QStringLiteral("p1");
         input.party.name = QStringLiteral("Mahesh Patel");
         TransactionModel t = transaction(1, 1000, 1000);
-        t.moduleType = c.module;
+        if (c.module)
+            t.moduleType = codeOf<ModuleType>(*c.module);
         t.typeName = c.stored;
         input.transactions = {t};
         const pdfkit::PagedDocument doc = laid(document(input));

@@ -94,7 +94,7 @@ protected:
     std::unique_ptr<CreateSaleOrderScreenDesktop> showSaleBill()
     {
         SaleEditorOpening o;
-        o.type = 2;
+        o.type = DocumentType::bill;
         return showEditor<CreateSaleOrderScreenDesktop>(o);
     }
 
@@ -272,7 +272,7 @@ TEST_F(EditorKeyboardTest, EveryDocumentFormsTabFollowsItsReadingOrder)
         for (qint64 type : kinds) {
             SCOPED_TRACE(std::string(side) + " kind " + std::to_string(type));
             Opening o;
-            o.type = type;
+            o.type = codeOf<DocumentType>(type);
             auto screen = showEditor<Screen>(o);
             shot(screen.get(), QStringLiteral("%1_kind_%2").arg(QString::fromLatin1(side)).arg(type));
             expectTabRun(*screen);

@@ -21,7 +21,7 @@ protected:
     std::unique_ptr<CreateSaleOrderScreenDesktop> openBill()
     {
         SaleEditorOpening o;
-        o.type = 2;
+        o.type = DocumentType::bill;
         return openDesktopSaleEditor(o);
     }
     static OrderItemTableState* gridOf(CreateSaleOrderScreenDesktop& screen)

@@ -135,7 +135,7 @@ protected:
     std::unique_ptr<SaleEditorCubit> openNew(qint64 type = 2)
     {
         SaleEditorOpening o;
-        o.type = type;
+        o.type = codeOf<DocumentType>(type);
         return open(o);
     }
     // Lets queued work (grid hand-overs, number requests) run.

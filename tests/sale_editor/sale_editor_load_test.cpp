@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<SaleEditorCubit> openStored(const QString& id, qint64 type = 2, bool duplicate = false)
     {
         SaleEditorOpening o;
-        o.type = type;
+        o.type = codeOf<DocumentType>(type);
         o.saleId = id;
         o.isDuplicate = duplicate;
         return open(o);
@@ -86,7 +86,7 @@ TEST_F(SaleEditorLoadTest, MissingCustomerOrWarehouseIsNotReplacedByTheFirst)
     database->customStatement(QStringLiteral("UPDATE parties SET deleted_at = 1 WHERE id = 'cust-1'"), {});
     database->customStatement(QStringLiteral("UPDATE warehouses SET deleted_at = 1 WHERE id = 'wh-1'"), {});
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.saleId = id;
     auto editor = std::make_unique<SaleEditorCubit>(o);
     QSignalSpy errors(editor.get(), &SaleEditorCubit::errorShown);
@@ -171,7 +171,7 @@ TEST_F(SaleEditorLoadTest, OrderConvertedToBillCompletesTheOrder)
     const QString orderId = *writer.lastSavedId();
 
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.saleId = orderId;
     o.convertFromSaleOrder = true;
     auto editor = open(o);
@@ -191,9 +191,9 @@ TEST_F(SaleEditorLoadTest, OrderConvertedToBillCompletesTheOrder)
     const auto out = saveOnce(*editor);
     ASSERT_EQ(out.result, R::savedAndLeave) << out.errors.join(QLatin1Char('\n')).toStdString();
     const auto bill = repo<SaleRepository>()->getById(*editor->savedSaleId());
-    EXPECT_EQ(bill->type, 2);
+    EXPECT_EQ(bill->type, DocumentType::bill);
     EXPECT_EQ(bill->saleOrderId.value_or(QString()), orderId);
-    EXPECT_EQ(repo<SaleRepository>()->getById(orderId)->status, 2);
+    EXPECT_EQ(repo<SaleRepository>()->getById(orderId)->status, DocumentStatus::completed);
 }
 
 // Two orders of one day with the same line merge into one row; a different price stays apart;
@@ -209,7 +209,7 @@ TEST_F(SaleEditorLoadTest, CombinedOrdersMergeEqualLinesAndCompleteTheOrders)
         ids.push_back(*writer.lastSavedId());
     }
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.consolidatedSourceOrderIds = {ids[1], ids[0]};
     auto editor = open(o);
     const auto& s = editor->state();
@@ -229,7 +229,7 @@ TEST_F(SaleEditorLoadTest, CombinedOrdersMergeEqualLinesAndCompleteTheOrders)
     const auto out = saveOnce(*editor);
     ASSERT_EQ(out.result, R::savedAndLeave) << out.errors.join(QLatin1Char('\n')).toStdString();
     for (const auto& id : ids)
-        EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, 2);
+        EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, DocumentStatus::completed);
     expectBooksConsistent("after combining");
 }
 

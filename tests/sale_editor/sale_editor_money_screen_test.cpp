@@ -25,7 +25,7 @@ TEST_F(SaleEditorTest, TheEditorPageOfABillWithABouncedChequeShowsItsStoredFigur
     cheques->close();
 
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.saleId = id;
     auto screen = std::make_unique<CreateSaleOrderScreenDesktop>(o);
     screen->resize(1366, 768);

@@ -53,7 +53,7 @@ TEST_F(SaleEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     // No warehouse: the company's warehouses are gone from the editor's choice.
     {
         SaleEditorOpening opening;
-        opening.type = 2;
+        opening.type = DocumentType::bill;
         auto bare = std::make_unique<SaleEditorCubit>(opening);
         bare->setGrid(&grid);
         bare->selectParty(party(QStringLiteral("cust-1")));
@@ -216,24 +216,26 @@ TEST_F(SaleEditorTest, HolderFailureIsShownAndTheFormStays)
 // Quotation statuses written by the save: new and rejected or expired ones go back to Draft.
 TEST_F(SaleEditorTest, QuotationStatusFollowsTheStoredOne)
 {
+    using S = DocumentStatus;
     struct Case {
-        qint64 stored;
+        S stored;
         bool edit;
-        qint64 expected;
+        S expected;
     };
     SaleCubit writer(repo<SaleRepository>());
     int n = 0;
-    for (const Case& c : std::vector<Case>{{3, false, 3}, {3, true, 3}, {6, true, 3}, {7, true, 3}, {4, true, 4}, {5, true, 5}}) {
+    for (const Case& c : std::vector<Case>{{S::draft, false, S::draft}, {S::draft, true, S::draft}, {S::rejected, true, S::draft},
+                                           {S::expired, true, S::draft}, {S::sent, true, S::sent}, {S::accepted, true, S::accepted}}) {
         SaleModel q = saleHeader(4, 10, QStringLiteral("Q-%1").arg(++n));
         q.status = c.stored;
         waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 10)}, Json::array(), {}, q));
         SaleEditorOpening opening;
-        opening.type = 4;
+        opening.type = DocumentType::quotation;
         opening.saleId = *writer.lastSavedId();
         auto loaded = open(opening);
-        EXPECT_EQ(loaded->state().storedQuotationStatus.value_or(-1), c.stored);
-        EXPECT_EQ(loaded->determineQuotationStatus(c.edit), c.expected) << c.stored;
+        EXPECT_EQ(loaded->state().storedQuotationStatus, std::optional(c.stored));
+        EXPECT_EQ(loaded->determineQuotationStatus(c.edit), c.expected) << code(c.stored);
     }
     auto order = openNew(1);
-    EXPECT_EQ(order->determineQuotationStatus(true), 1);
+    EXPECT_EQ(order->determineQuotationStatus(true), DocumentStatus::active);
 }

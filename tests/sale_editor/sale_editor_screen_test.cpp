@@ -36,7 +36,7 @@ protected:
 TEST_F(SaleEditorScreenTest, HostedBillShowsItsTotalsAndSavesWithTheShortcut)
 {
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.hosted = true;
     auto screen = show(o);
     SaleEditorCubit* cubit = screen->cubit();
@@ -73,7 +73,7 @@ TEST_F(SaleEditorScreenTest, HostedBillShowsItsTotalsAndSavesWithTheShortcut)
 TEST_F(SaleEditorScreenTest, RefusedSaveShowsTheFormTextAndReturnButtonsCheckFirst)
 {
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     auto screen = show(o);
     screen->cubit()->rowsChanged({row(QStringLiteral("item-b"), 1, 50)});
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveButton")), Qt::LeftButton);
@@ -82,7 +82,7 @@ TEST_F(SaleEditorScreenTest, RefusedSaveShowsTheFormTextAndReturnButtonsCheckFir
     EXPECT_EQ(saleCount(2), 0);
 
     SaleEditorOpening r;
-    r.type = 3;
+    r.type = DocumentType::returnNote;
     auto ret = show(r);
     EXPECT_EQ(ret->findChild<QPushButton*>(QStringLiteral("printButton")), nullptr);
     ASSERT_NE(ret->findChild<QPushButton*>(QStringLiteral("linkPaymentButton")), nullptr);
@@ -103,7 +103,7 @@ TEST_F(SaleEditorScreenTest, LinkDialogClosedWithoutDoneKeepsTheEarlierLinks)
     SaleCubit writer(repo<SaleRepository>());
     waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 100)}, Json::array(), {}, saleHeader(3, 100, QStringLiteral("R-1"))));
     SaleEditorOpening o;
-    o.type = 3;
+    o.type = DocumentType::returnNote;
     o.saleId = *writer.lastSavedId();
     auto screen = show(o);
     ASSERT_TRUE(waitUntil([&] { return !screen->cubit()->state().orderItems.isEmpty(); }));
@@ -128,7 +128,7 @@ TEST_F(SaleEditorScreenTest, LinkDialogClosedWithoutDoneKeepsTheEarlierLinks)
 TEST_F(SaleEditorScreenTest, LinesOfTheGridAreSaved)
 {
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     auto screen = show(o);
     auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
     ASSERT_NE(table, nullptr);
@@ -176,7 +176,7 @@ TEST_F(SaleEditorScreenTest, PrintAfterSaveHandsTheSavedBillsInvoiceToThePrinter
     ASSERT_TRUE(DocumentEditorHooks::printSale());
 
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.hosted = true;
     auto screen = show(o);
     SaleEditorCubit* cubit = screen->cubit();
@@ -218,7 +218,7 @@ TEST_F(SaleEditorScreenTest, LinkButtonOpensTheRealLinkDialog)
     ASSERT_TRUE(billTxn && billTxn->id);
     waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 100)}, Json::array(), {}, saleHeader(3, 100, QStringLiteral("R-1"))));
     SaleEditorOpening o;
-    o.type = 3;
+    o.type = DocumentType::returnNote;
     o.saleId = *writer.lastSavedId();
     auto screen = show(o);
     screen->window()->resize(1366, 768);
@@ -271,7 +271,7 @@ TEST_F(SaleEditorScreenTest, AddNewCustomerTakesTheTypedNameAndStartsToReceive)
 {
     sale_editor_services::install();
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     auto screen = show(o);
     ASSERT_NO_FATAL_FAILURE(chooseAddNewPartyFor(*screen, QStringLiteral("Meera P")));
     QPointer<PartyFormDesktop> form;
@@ -285,7 +285,7 @@ TEST_F(SaleEditorScreenTest, AddPartyStoresTheNewCustomerAndSelectsIt)
 {
     sale_editor_services::install();
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     auto screen = show(o);
     auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
     ASSERT_NE(picker, nullptr);
@@ -304,7 +304,7 @@ TEST_F(SaleEditorScreenTest, AddPartyStoresTheNewCustomerAndSelectsIt)
     ASSERT_TRUE(chosen.id);
     const auto stored = repo<PartyRepository>()->getById(*chosen.id);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->type, 1);
+    EXPECT_EQ(stored->type, DocumentType::order);
     EXPECT_EQ(screen->cubit()->state().parties.front().id, chosen.id);
 }
 
@@ -355,7 +355,7 @@ TEST_F(SaleEditorScreenTest, CombinedOrdersShowTheirLinesInTheGrid)
         ids.push_back(*writer.lastSavedId());
     }
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.consolidatedSourceOrderIds = ids;
     auto screen = show(o);
     auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
@@ -371,14 +371,14 @@ TEST_F(SaleEditorScreenTest, CombinedOrdersShowTheirLinesInTheGrid)
     EXPECT_EQ(table->state()->row(0).line.total, QStringLiteral("500.00")) << "the loaded line shows its total";
     waitForTask(screen->save(false, false));
     EXPECT_EQ(saleCount(2), 1);
-    EXPECT_EQ(repo<SaleRepository>()->getById(ids[0])->status, 2);
+    EXPECT_EQ(repo<SaleRepository>()->getById(ids[0])->status, DocumentStatus::completed);
 }
 
 // Leaving a tab with typed input asks first: "Cancel" keeps the tab, "Leave" closes it.
 TEST_F(SaleEditorScreenTest, LeavingWithInputAsksBeforeTheTabCloses)
 {
     SaleEditorOpening o;
-    o.type = 2;
+    o.type = DocumentType::bill;
     o.hosted = true;
     auto screen = show(o);
     screen->cubit()->selectParty(party(QStringLiteral("cust-1")));

@@ -168,7 +168,7 @@ protected:
         line.pricePerUnit = 50;
         line.subTotal = line.taxableAmount = line.totalAmount = sugarQty * 50;
         auto s = test_support::documentHeader<SaleModel>({kCompanyId, 1, number, QDateTime::currentDateTimeUtc(), QStringLiteral("wh-1"), kUserId});
-        s.status = 1;
+        s.status = DocumentStatus::active;
         s.customerId = QStringLiteral("cust-asha");
         s.totalAmount = s.totalAmountWithTax = s.balanceAmount = sugarQty * 50;
         s.financialYearId = QStringLiteral("fy-1");
@@ -418,25 +418,25 @@ TEST_F(SaleEditorStandInTest, OrdersConvertAndCombineIntoBills)
         return s.isConvertMode && !s.orderItems.isEmpty() && s.selectedParty && !s.orderNo.isEmpty() && !s.generatingNumber;
     });
     ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->cubit()->state().opening.type, 2);
+    EXPECT_EQ(editor->cubit()->state().opening.type, DocumentType::bill);
     shot(QStringLiteral("sale_order_convert"));
     pressSave(editor);
     ASSERT_TRUE(waitFor([&] { return sales(2).size() == 1; }, 10000)) << "the converted bill was not stored:" << toasts();
     const SaleModel converted = sales(2).front();
     EXPECT_EQ(converted.saleOrderId, first);
     EXPECT_DOUBLE_EQ(converted.totalAmount, 100);
-    EXPECT_EQ(getIt().get<SaleRepository>()->getById(first)->status, 2);
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(first)->status, DocumentStatus::completed);
     // The page closed and the list under it shows the order completed.
     ASSERT_TRUE(waitFor([&] { return editorOnTop() == nullptr; }));
     ASSERT_TRUE(waitFor([&] {
         const auto r = rowOf(orders, first);
-        return r && r->status() == 2;
+        return r && r->status() == DocumentStatus::completed;
     }));
     EXPECT_NEAR(stockOf(sugarId), 98, 1e-6);
 
     // Combining the other two.
     DocumentEditorRequest request;
-    request.type = 2;
+    request.type = DocumentType::bill;
     request.consolidatedSourceOrderIds = std::vector<QString>{second, third};
     auto opening = DocumentEditorPages::open(orders, request);
     CreateSaleOrderScreenDesktop* combined = waitForEditor([](const SaleEditorState& s) {
@@ -454,8 +454,8 @@ TEST_F(SaleEditorStandInTest, OrdersConvertAndCombineIntoBills)
     for (const auto& l : getIt().get<SaleItemRepository>()->getBySaleId(*bill.id))
         qty += l.quantity;
     EXPECT_DOUBLE_EQ(qty, 8);
-    EXPECT_EQ(getIt().get<SaleRepository>()->getById(second)->status, 2);
-    EXPECT_EQ(getIt().get<SaleRepository>()->getById(third)->status, 2);
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(second)->status, DocumentStatus::completed);
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(third)->status, DocumentStatus::completed);
     EXPECT_NEAR(stockOf(sugarId), 90, 1e-6);
     EXPECT_NEAR(partyBalance(), 500, 1e-6);
     const auto stored = serverSale(*bill.id);

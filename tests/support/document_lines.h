@@ -3,6 +3,8 @@
 // The documents the stock and document tests store: the head each side's header shares, and
 // plain lines without tax, whose sums are the quantity times the price.
 
+#include "models/stored_codes.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -26,7 +28,7 @@ Header documentHeader(const DocumentHead& head)
 {
     Header h;
     h.companyId = head.company;
-    h.type = head.type;
+    h.type = codeOf<DocumentType>(head.type);
     h.orderNo = head.number;
     h.orderDate = head.date;
     h.warehouseId = head.warehouse;

@@ -22,7 +22,7 @@ protected:
         SaleModel order;
         order.id = QStringLiteral("so");
         order.companyId = kCompany;
-        order.type = 2;
+        order.type = DocumentType::bill;
         order.isPosEntry = true;
         order.orderNo = QStringLiteral("POS-1");
         order.orderDate = order.createdAt = at(3);

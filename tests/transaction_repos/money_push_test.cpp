@@ -74,8 +74,8 @@ protected:
         SaleModel s;
         s.id = QStringLiteral("q-1");
         s.companyId = kCompany;
-        s.type = 4;
-        s.status = 3;
+        s.type = DocumentType::quotation;
+        s.status = DocumentStatus::draft;
         s.orderDate = s.createdAt = at(1);
         s.financialYearId = kYear;
         s.createdBy = kUser;

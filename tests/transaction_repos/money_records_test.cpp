@@ -215,8 +215,8 @@ TEST_F(MoneyRecordsTest, PartyLedgerLeavesOutConvertedOrdersAndTheLinkListKeepsT
     SaleModel order;
     order.id = QStringLiteral("so");
     order.companyId = kCompany;
-    order.type = 1;
-    order.status = 2;
+    order.type = DocumentType::order;
+    order.status = DocumentStatus::completed;
     order.orderDate = order.createdAt = at(1);
     order.financialYearId = kYear;
     repo<SaleRepository>()->insert(order);
@@ -392,15 +392,15 @@ TEST_F(MoneyRecordsTest, StatementCountMatchesItsRowsAcrossDocumentsAndPeriods)
             SaleModel s;
             s.id = id;
             s.companyId = kCompany;
-            s.type = d.type;
-            s.status = d.status;
+            s.type = codeOf<DocumentType>(d.type);
+            s.status = codeOf<DocumentStatus>(d.status);
             s.orderNo = id;
             s.orderDate = s.createdAt = at(day);
             s.financialYearId = kYear;
             sales->insert(s);
         } else {
             PurchaseModel p = documentOf<PurchaseModel>(id, d.type, at(day));
-            p.status = d.status;
+            p.status = codeOf<DocumentStatus>(d.status);
             p.vendorId = QStringLiteral("v1");
             purchases->insert(p);
         }

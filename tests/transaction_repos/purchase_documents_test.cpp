@@ -82,7 +82,7 @@ TEST_F(PurchaseDocumentsTest, StoreKeepsCreatorAndSeriesSeesOrdersOnly)
 
     PurchaseListFilter f;
     f.companyId = kCompany;
-    f.type = 2;
+    f.type = DocumentType::bill;
     const auto rows = purchases->getPaginatedWithDetails(f, 0, 15);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].partyName, QStringLiteral("Unknown Party"));

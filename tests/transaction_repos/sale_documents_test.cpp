@@ -36,7 +36,7 @@ protected:
     {
         SaleListFilter f;
         f.companyId = kCompany;
-        f.type = 2;
+        f.type = DocumentType::bill;
         return f;
     }
 

@@ -65,10 +65,10 @@ TEST_F(StoredJsonFieldsTest, ADeeplyNestedStoredTextIsAnUnreadableField)
          }},
         {"template settings", [&] { templates.saveTemplateSettings(kCompany, QStringLiteral("sale_bill"), OrderedJson{{"theme", 1}}); },
          QStringLiteral("UPDATE template_settings SET details = ?"), deepObject("item_table_config", 12000),
-         [&] { return !templates.getTemplateSettings(kCompany, 5).has_value(); }},
+         [&] { return !templates.getTemplateSettings(kCompany, TemplateType::saleBill).has_value(); }},
         {"template settings with a NUL and more after them", [] {}, QStringLiteral("UPDATE template_settings SET details = ?"),
          QStringLiteral("{\"theme\":2}") + QChar(0) + QStringLiteral("{\"theme\":3}"),
-         [&] { return !templates.getTemplateSettings(kCompany, 5).has_value(); }},
+         [&] { return !templates.getTemplateSettings(kCompany, TemplateType::saleBill).has_value(); }},
         {"tax-rate ids of a tax group",
          [&] {
              TaxGroupModel g{.id = QStringLiteral("tg-1"), .name = QStringLiteral("GST 18%"), .rate = 18,
@@ -102,11 +102,11 @@ TEST_F(StoredJsonFieldsTest, APulledTemplateReplacesADeeplyNestedStoredOne)
     const TemplateSetting saved = templates.saveTemplateSettings(kCompany, QStringLiteral("sale_bill"), OrderedJson{{"theme", 1}});
     overwrite(QStringLiteral("UPDATE template_settings SET details = ?"), deepObject("item_table_config", 12000));
 
-    TemplateSettingsSyncValues pulled{.companyId = kCompany, .id = saved.id, .type = 5, .settings = OrderedJson{{"theme", 2}},
+    TemplateSettingsSyncValues pulled{.companyId = kCompany, .id = saved.id, .type = TemplateType::saleBill, .settings = OrderedJson{{"theme", 2}},
                                       .createdAt = QDateTime(QDate(2026, 4, 1), QTime(10, 0))};
     templates.upsertFromSync(pulled);
 
-    const auto stored = templates.getTemplateSettings(kCompany, 5);
+    const auto stored = templates.getTemplateSettings(kCompany, TemplateType::saleBill);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ((*stored)["theme"], 2);
     EXPECT_FALSE(stored->contains("item_table_config"));

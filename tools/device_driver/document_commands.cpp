@@ -152,7 +152,7 @@ void fillHeader(Header& h, const Description& d)
 {
     const Json& j = d.raw;
     h.companyId = SessionManager::getCompanyId().value_or(QString());
-    h.type = d.type;
+    h.type = codeOf<DocumentType>(d.type);
     h.orderNo = optStr(j, "number");
     h.orderDate = QDateTime::currentDateTimeUtc();
     // A document dated as the editor's date field gives it (the start of that day), saved now.
@@ -180,7 +180,7 @@ void fillHeader(Header& h, const Description& d)
     h.prefixId = optStr(j, "prefix");
     h.createdBy = SessionManager::getUserId().value_or(QString());
     if (j.contains("status"))
-        h.status = static_cast<qint64>(num(j, "status", 1));
+        h.status = codeOf<DocumentStatus>(static_cast<qint64>(num(j, "status", 1)));
 }
 
 QString failureText(const SaleState& s)
@@ -281,8 +281,8 @@ QCoro::Task<Json> saveDocument(DeviceCommand command, bool edit)
         header.customerId = str(d.raw, "party", header.customerId);
         if (const auto src = optStr(d.raw, "source"))
             header.saleOrderId = src;
-        if (!edit && header.status == 1 && header.type == 4)
-            header.status = 3;
+        if (!edit && header.status == DocumentStatus::active && header.type == DocumentType::quotation)
+            header.status = DocumentStatus::draft;
         SaleCubit cubit(getIt().get<SaleRepository>());
         std::optional<BatchSelections> picks;
         if (!d.batches.empty())

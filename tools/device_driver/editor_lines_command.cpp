@@ -149,12 +149,12 @@ QCoro::Task<void> applyStep(Editor& editor, OrderItemTableState& lines, const Js
 QCoro::Task<Json> runPurchase(Json input)
 {
     PurchaseEditorOpening opening;
-    opening.type = input.value("type", 2);
+    opening.type = codeOf<DocumentType>(input.value("type", code(DocumentType::bill)));
     auto editor = std::make_unique<PurchaseEditorCubit>(opening);
     OrderItemTableParams params;
-    params.type = int(opening.type);
+    params.type = opening.type;
     params.isSale = false;
-    params.enableBatchSelection = opening.type == 3;
+    params.enableBatchSelection = opening.type == DocumentType::returnNote;
     OrderItemTableState lines(params);
     StateGrid grid(lines);
     grid.answerSaveWithoutBatches(input.value("withoutBatches", false));
@@ -172,8 +172,9 @@ QCoro::Task<Json> runPurchase(Json input)
         editor->selectParty(getIt().get<PartyRepository>()->getById(qtext(input, "party")));
     if (input.contains("number"))
         editor->setOrderNo(qtext(input, "number"));
-    const qint64 type = editor->state().opening.type;
-    lines.setBatchOptions(type == 3, type == 2 && editor->state().canCreateBatch, type == 2 && editor->state().canEditBatch);
+    const DocumentType type = editor->state().opening.type;
+    lines.setBatchOptions(type == DocumentType::returnNote, type == DocumentType::bill && editor->state().canCreateBatch,
+                          type == DocumentType::bill && editor->state().canEditBatch);
     lines.setWarehouse(editor->state().selectedWarehouse);
     lines.start();
     for (int i = 0; i < 300 && (!lines.taxGroups() || lines.itemChoices().empty()); ++i) {

@@ -10,13 +10,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<DocumentListKind> kindNamed(const std::string& name)
+std::optional<DocumentKind> kindNamed(const std::string& name)
 {
-    static const std::pair<const char*, DocumentListKind> kinds[] = {
-        {"sale_orders", DocumentListKind::saleOrders},     {"sale_bills", DocumentListKind::saleBills},
-        {"sale_returns", DocumentListKind::saleReturns},   {"quotations", DocumentListKind::quotations},
-        {"purchase_orders", DocumentListKind::purchaseOrders}, {"purchase_bills", DocumentListKind::purchaseBills},
-        {"purchase_returns", DocumentListKind::purchaseReturns}};
+    static const std::pair<const char*, DocumentKind> kinds[] = {
+        {"sale_orders", DocumentKind::saleOrder},     {"sale_bills", DocumentKind::saleBill},
+        {"sale_returns", DocumentKind::saleReturn},   {"quotations", DocumentKind::quotation},
+        {"purchase_orders", DocumentKind::purchaseOrder}, {"purchase_bills", DocumentKind::purchaseBill},
+        {"purchase_returns", DocumentKind::purchaseReturn}};
     for (const auto& [n, k] : kinds)
         if (name == n)
             return k;

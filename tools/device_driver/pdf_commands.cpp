@@ -55,19 +55,19 @@ Json writeInvoice(const DeviceCommand& c)
     if (theme != QLatin1String("theme1") && theme != QLatin1String("theme2") && theme != QLatin1String("theme3"))
         throw DeviceCommandError("the layout must be theme1 (classic), theme2 (modern) or theme3 (dairy card)");
     PdfDocumentData data;
-    std::optional<PurchaseTypeEnum> type;
+    std::optional<DocumentKind> type;
     if (kind == QLatin1String("sale")) {
         const auto sale = getIt().get<SaleRepository>()->getById(id);
         if (!sale)
             throw DeviceCommandError("Unknown sale: " + text(id));
         data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale);
-        type = purchase_type::fromSaleType(sale->type);
+        type = DocumentKind::ofSale(sale->type);
     } else if (kind == QLatin1String("purchase")) {
         const auto purchase = getIt().get<PurchaseRepository>()->getById(id);
         if (!purchase)
             throw DeviceCommandError("Unknown purchase: " + text(id));
         data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase);
-        type = purchase_type::fromPurchaseType(purchase->type);
+        type = DocumentKind::ofPurchase(purchase->type);
     } else {
         throw DeviceCommandError("the document kind must be sale or purchase");
     }
@@ -78,7 +78,7 @@ Json writeInvoice(const DeviceCommand& c)
     const QByteArray bytes = pdf.renderInvoice(data, *type, theme, &used);
     const QString path = writeOut(c.arguments[3], bytes);
     return Json{{"ok", true}, {"file", text(path)}, {"layout", text(layoutName(used))}, {"pages", pageCount(bytes)},
-                {"kind", text(purchase_type::textId(*type))}, {"number", text(data.orderNo)}};
+                {"kind", text(type->textId())}, {"number", text(data.orderNo)}};
 }
 
 // write-receipt-pdf <payment transaction id> <in|out> <file>

@@ -56,18 +56,18 @@ QCoro::Task<nlohmann::ordered_json> receiptBytes(QStringList a)
         || (a.at(2) != QLatin1String("58") && a.at(2) != QLatin1String("80")))
         throw DeviceCommandError("receipt-bytes needs <sale|purchase> <document-id> <58|80> <out-file>");
     PdfDocumentData data;
-    std::optional<PurchaseTypeEnum> kind;
+    std::optional<DocumentKind> kind;
     if (a.at(0) == QLatin1String("sale")) {
         const auto sale = getIt().get<SaleRepository>()->getById(a.at(1));
         if (!sale)
             throw DeviceCommandError("No such sale: " + text(a.at(1)));
-        kind = purchase_type::fromSaleType(sale->type);
+        kind = DocumentKind::ofSale(sale->type);
         data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale);
     } else {
         const auto purchase = getIt().get<PurchaseRepository>()->getById(a.at(1));
         if (!purchase)
             throw DeviceCommandError("No such purchase: " + text(a.at(1)));
-        kind = purchase_type::fromPurchaseType(purchase->type);
+        kind = DocumentKind::ofPurchase(purchase->type);
         data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase);
     }
     if (!kind)
@@ -78,7 +78,7 @@ QCoro::Task<nlohmann::ordered_json> receiptBytes(QStringList a)
         co_return nlohmann::ordered_json{{"ok", false}, {"error", "The receipt could not be built"}};
     writeFile(a.at(3), *bytes);
     co_return nlohmann::ordered_json{{"ok", true}, {"file", text(a.at(3))}, {"bytes", bytes->size()},
-                                     {"kind", text(purchase_type::textId(*kind))}, {"paper", text(paper)}};
+                                     {"kind", text(kind->textId())}, {"paper", text(paper)}};
 }
 
 } // namespace

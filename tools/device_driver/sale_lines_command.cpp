@@ -77,12 +77,12 @@ QCoro::Task<Output> run(QStringList arguments)
     const Json& input = *parsed;
     try {
         SaleEditorOpening opening;
-        opening.type = input.value("type", 2);
+        opening.type = codeOf<DocumentType>(input.value("type", code(DocumentType::bill)));
         SaleEditorCubit editor(opening);
         OrderItemTableParams params;
-        params.type = int(opening.type);
+        params.type = opening.type;
         params.isSale = true;
-        params.enableBatchSelection = opening.type == 2 || opening.type == 3;
+        params.enableBatchSelection = opening.type == DocumentType::bill || opening.type == DocumentType::returnNote;
         OrderItemTableState grid(params);
         grid.setOnChanged([&editor](std::vector<DocumentLine> lines) { editor.rowsChanged(line_state_grid::editorLines(std::move(lines))); });
         line_state_grid::StateGrid<> view(grid);

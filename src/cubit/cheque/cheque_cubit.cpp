@@ -193,7 +193,7 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
     if (sale || purchase) {
         amount = line->amount;
         reopen(*txn, amount);
-        qint64 type = 0;
+        std::optional<DocumentType> type;
         if (sale) {
             if (const auto s = getIt().get<SaleRepository>()->getById(*txn->saleId))
                 type = s->type;

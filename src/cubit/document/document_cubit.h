@@ -139,7 +139,7 @@ protected:
                                                 RemoveBody body);
     // Gives a converted source its open `status` back (a new version); its account entries follow
     // its ledger transaction again, with the ledger type of `ledgerKind` (none: it has no ledger).
-    void reopenSource(Model& source, qint64 status, std::optional<qint64> ledgerKind, DocumentLedger& ledger,
+    void reopenSource(Model& source, DocumentStatus status, std::optional<DocumentType> ledgerKind, DocumentLedger& ledger,
                       const std::optional<QString>& narration, const QDateTime& now);
     // Soft-deletes the document's payment lines, ledger transaction and lines.
     static void softDeleteRows(const QString& id, const QDateTime& now);
@@ -153,7 +153,7 @@ protected:
     static Opening openNew(const std::optional<QString>& givenId);
 
     // The ledger type of the document's kind; refused (DocumentWriteRefused) when the store has none.
-    TransactionTypeModel transactionTypeOf(qint64 documentType);
+    TransactionTypeModel transactionTypeOf(DocumentType documentType);
     // The user of the session, the edited document's id, the time of the save and the stored
     // version; refused (DocumentWriteRefused) without a user or an id; throws `Side::notFound(id)`
     // when nothing is stored under the id.
@@ -230,7 +230,7 @@ protected:
 
     // Loads `page` of the list (appended to the rows shown when asked); the first page watches the
     // newest rows of the filter from then on.
-    QCoro::Task<void> loadList(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status, qint64 type,
+    QCoro::Task<void> loadList(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status, DocumentType type,
                                bool appendToExisting, std::optional<QString> companyFilter, std::optional<QDateTime> fromDate,
                                std::optional<QDateTime> toDate, std::optional<QString> warehouseFilter);
     // Loads the first page of the list shown again with its search, status and type.

@@ -12,6 +12,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "generated/app_localizations.h"
 #include "models/purchase_model.h"
+#include "models/document_kind.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
@@ -145,9 +146,10 @@ std::vector<typename Side::Line> DocumentCubit<Side>::writeLinesOver(const std::
 }
 
 template <typename Side>
-TransactionTypeModel DocumentCubit<Side>::transactionTypeOf(qint64 documentType)
+TransactionTypeModel DocumentCubit<Side>::transactionTypeOf(DocumentType documentType)
 {
-    auto type = getIt().get<TransactionTypeRepository>()->getTransactionType(documentType, QString::fromLatin1(Side::module));
+    const auto kind = DocumentKind::of(Side::side, documentType);
+    auto type = kind ? getIt().get<TransactionTypeRepository>()->getByModuleType(kind->moduleType()) : std::nullopt;
     if (!type)
         throw DocumentWriteRefused(QString::fromLatin1(Side::typeNotFound));
     return std::move(*type);
@@ -384,7 +386,7 @@ QCoro::Task<std::optional<typename Side::Model>> DocumentCubit<Side>::runDelete(
 }
 
 template <typename Side>
-void DocumentCubit<Side>::reopenSource(Model& source, qint64 status, std::optional<qint64> ledgerKind, DocumentLedger& ledger,
+void DocumentCubit<Side>::reopenSource(Model& source, DocumentStatus status, std::optional<DocumentType> ledgerKind, DocumentLedger& ledger,
                                        const std::optional<QString>& narration, const QDateTime& now)
 {
     source.status = status;
@@ -394,7 +396,8 @@ void DocumentCubit<Side>::reopenSource(Model& source, qint64 status, std::option
     if (!ledgerKind)
         return;
     if (const auto sourceTxn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(*source.id)) {
-        const auto type = getIt().get<TransactionTypeRepository>()->getTransactionType(*ledgerKind, QString::fromLatin1(Side::module));
+        const auto kind = DocumentKind::of(Side::side, *ledgerKind);
+        const auto type = kind ? getIt().get<TransactionTypeRepository>()->getByModuleType(kind->moduleType()) : std::nullopt;
         ledger.syncAccountEntries(*sourceTxn->id, type ? type->type : sourceTxn->transactionType,
                                   SessionManager::getUserId().value_or(QString()), now, narration);
     }

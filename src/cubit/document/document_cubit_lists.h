@@ -61,7 +61,7 @@ void DocumentCubit<Side>::close()
 
 template <typename Side>
 QCoro::Task<void> DocumentCubit<Side>::loadList(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status,
-                                                qint64 type, bool appendToExisting, std::optional<QString> companyFilter,
+                                                DocumentType type, bool appendToExisting, std::optional<QString> companyFilter,
                                                 std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate,
                                                 std::optional<QString> warehouseFilter)
 {

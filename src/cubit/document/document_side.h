@@ -18,6 +18,7 @@ template <bool Sale, typename ListItemT>
 struct DocumentSideBase {
     using States = DocumentStates<ListItemT>;
     static constexpr bool sale = Sale;
+    static constexpr DocumentSide side = Sale ? DocumentSide::sale : DocumentSide::purchase;
     static constexpr auto paymentsOf = Sale ? &TransactionPaymentRepository::getBySaleId
                                             : &TransactionPaymentRepository::getByPurchaseId;
     static constexpr auto softDeletePayments = Sale ? &TransactionPaymentRepository::softDeleteBySaleId

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/document_kind.h"
 #include "models/stored_codes.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ struct DocumentStates {
         int pageSize = 15;
         std::optional<QString> searchText;
         std::optional<qint64> status;
-        qint64 type = code(DocumentType::bill);
+        DocumentType type = DocumentType::bill;
         bool operator==(const ListLoaded&) const { return false; }
     };
     using State = std::variant<Initial, Loading, Success, Failure, ListLoading, ListLoaded>;

@@ -70,7 +70,7 @@ std::vector<BatchModel> batchesOf(const std::vector<QString>& batchIds)
     return repo<BatchRepository>()->getByIds(batchIds);
 }
 
-qint64 partyDirection(bool sale, qint64 type)
+qint64 partyDirection(bool sale, DocumentType type)
 {
     if (sale)
         return code(type == DocumentType::returnNote ? BalanceDirection::toPay : BalanceDirection::toReceive);
@@ -143,7 +143,7 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
     return out;
 }
 
-LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, qint64 documentType, const QString& partyId,
+LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, DocumentType documentType, const QString& partyId,
                            const QDateTime& now)
 {
     LedgerRemoval out;
@@ -168,14 +168,14 @@ LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, 
 }
 
 OrderedJson bareDeleteBody(const QString& id, const std::optional<QString>& orderNo, const char* partyKey, const QString& partyId,
-                           const QString& warehouseId, qint64 type, OrderedJson items)
+                           const QString& warehouseId, DocumentType type, OrderedJson items)
 {
     OrderedJson b;
     b["id"] = id.toStdString();
     b["order_no"] = orderNo ? OrderedJson(orderNo->toStdString()) : OrderedJson(nullptr);
     b[partyKey] = partyId.toStdString();
     b["warehouse_id"] = warehouseId.toStdString();
-    b["type"] = type;
+    b["type"] = code(type);
     b["items"] = std::move(items);
     b["stock_transactions"] = OrderedJson::array();
     b["payments"] = OrderedJson::array();

@@ -111,7 +111,7 @@ std::vector<QString> itemIdsOf(const std::vector<Line>& lines)
 struct LedgerDocument {
     bool sale = true;
     QString id;
-    qint64 type = code(DocumentType::bill);
+    DocumentType type = DocumentType::bill;
     QString companyId;
     QString financialYearId;
     std::optional<QString> prefixId;
@@ -128,7 +128,7 @@ LedgerDocument ledgerDocument(bool sale, const QString& id, const Header& h, con
 }
 
 // Which way a document moves its party: a sale 1 (a sale return 2), a purchase 2 (its return 1).
-qint64 partyDirection(bool sale, qint64 type);
+qint64 partyDirection(bool sale, DocumentType type);
 
 // What the ledger step of a save wrote.
 struct LedgerWrite {
@@ -188,7 +188,7 @@ struct LedgerRemoval {
 
 // Takes the links and payment lines of the document's transaction away and gives its party back
 // what the bill or return moved it by (a bounced cheque paid nothing).
-LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, qint64 documentType, const QString& partyId,
+LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, DocumentType documentType, const QString& partyId,
                            const QDateTime& now);
 
 // Takes what removing the ledger took away into the parts of the document's body.
@@ -217,6 +217,6 @@ OrderedJson bareItems(const std::vector<Line>& lines)
 
 // The delete body of a document without a ledger transaction.
 OrderedJson bareDeleteBody(const QString& id, const std::optional<QString>& orderNo, const char* partyKey, const QString& partyId,
-                           const QString& warehouseId, qint64 type, OrderedJson items);
+                           const QString& warehouseId, DocumentType type, OrderedJson items);
 
 } // namespace document_write

@@ -140,7 +140,7 @@ QCoro::Task<void> DocumentEditorCubit<State, Grid>::initialize()
     co_await std::move(accounts);
     if (!*alive)
         co_return;
-    QCoro::Task<void> parties = m_partyCubit->init(int(m_kind.partyType));
+    QCoro::Task<void> parties = m_partyCubit->init(int(code(m_kind.partyType)));
     co_await std::move(parties);
     if (!*alive)
         co_return;
@@ -247,7 +247,7 @@ void DocumentEditorCubit<State, Grid>::loadGlobalDefaults()
         const auto company = SessionManager::getCompanyId();
         if (!company)
             return;
-        const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, templateType());
+        const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, documentKind().templateType());
         if (!settings)
             return;
         update([&](State& s) {
@@ -364,7 +364,7 @@ template <typename State, typename Grid>
 void DocumentEditorCubit<State, Grid>::releaseHeldNumber()
 {
     if (m_reservedFinancialYearId && m_reservedOrderNo)
-        OrderNumberGenerator::releaseReservation(m_kind.module, state().opening.type, *m_reservedFinancialYearId, m_reservedPrefixId,
+        OrderNumberGenerator::releaseReservation(m_kind.module, code(state().opening.type), *m_reservedFinancialYearId, m_reservedPrefixId,
                                                  *m_reservedOrderNo);
     m_reservedFinancialYearId.reset();
     m_reservedPrefixId.reset();
@@ -385,7 +385,7 @@ QCoro::Task<void> DocumentEditorCubit<State, Grid>::generateOrderNumber()
         // Arguments are built before the await (temporaries inside a co_await expression are
         // destroyed twice by this compiler).
         auto generator = repo<OrderNumberGenerator>();
-        auto pending = generator->generateOrderNumber(state().selectedPrefixId, state().opening.type, m_kind.module);
+        auto pending = generator->generateOrderNumber(state().selectedPrefixId, code(state().opening.type), m_kind.module);
         auto answer = co_await std::move(pending);
         if (!*alive || isClosed())
             co_return;

@@ -5,6 +5,7 @@
 #include "cubit/document_editor/document_editor_state.h"
 #include "cubit/sale_editor/document_totals.h"
 #include "models/batch_model.h"
+#include "models/document_kind.h"
 #include "models/transaction_model.h"
 
 #include <QCoro/QCoroTask>
@@ -55,9 +56,9 @@ signals:
 // What sets a sale editor and a purchase editor apart where the shared logic needs to know it
 // before (or after) the side's own object exists.
 struct DocumentEditorKind {
-    QString module;   // the number series' module: "sale" or "purchase"
-    qint64 partyType; // customers 1, suppliers 2
-    QString logTag;   // "[Sale]" or "[Purchase]"
+    QString module;      // the number series' module: "sale" or "purchase"
+    PartyType partyType; // customers or suppliers
+    QString logTag;      // "[Sale]" or "[Purchase]"
 };
 
 // The state of one document editor: what it opens on, the masters behind its pickers, the inputs,
@@ -258,8 +259,10 @@ protected:
     virtual bool applyOpeningMode(State& s) = 0;
     // Fills the editor from the stored document(s) once parties and warehouses are there.
     virtual void loadStored() = 0;
-    virtual int templateType() const = 0;
-    virtual qint64 prefixType() const = 0;
+    // Which document the editor makes (its template settings, titles and rights).
+    virtual DocumentKind documentKind() const = 0;
+    // The number series a prefix added in the editor belongs to.
+    virtual ModuleType seriesType() const { return documentKind().seriesType(); }
     virtual bool proposesNumbers() const { return true; }
     virtual void applyTemplateDefaults(State&, const OrderedJson&) {}
     // After rows, payments, charges or the price tax type changed.

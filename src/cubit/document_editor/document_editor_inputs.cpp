@@ -72,7 +72,7 @@ void DocumentEditorCubit<State, Grid>::partyAdded(PartyModel party)
         s.selectedParty = party;
         s.partyError.reset();
     });
-    m_partyCubit->init(int(m_kind.partyType));
+    m_partyCubit->init(int(code(m_kind.partyType)));
 }
 
 template <typename State, typename Grid>
@@ -182,7 +182,7 @@ QCoro::Task<bool> DocumentEditorCubit<State, Grid>::addPrefix(QString prefixText
     auto alive = m_alive;
     try {
         auto prefixes = std::shared_ptr<PrefixSettingsCubit>(getIt().create<PrefixSettingsCubit>());
-        QCoro::Task<std::optional<QString>> added = prefixes->addPrefixSettings(prefixText, prefixType());
+        QCoro::Task<std::optional<QString>> added = prefixes->addPrefixSettings(prefixText, seriesType());
         const auto id = co_await std::move(added);
         if (!*alive || !id)
             co_return false;

@@ -102,7 +102,7 @@ inline QString itemIdOf(const DocumentLine& line)
 
 // The header fields both kinds of document share, from the editor's state and totals.
 template <typename Header, typename State>
-void fillHeader(Header& h, const State& s, qint64 type, const QString& company, const QString& userId, const QString& financialYearId,
+void fillHeader(Header& h, const State& s, DocumentType type, const QString& company, const QString& userId, const QString& financialYearId,
                 const std::optional<QString>& prefixId, const QDateTime& now)
 {
     h.companyId = company;

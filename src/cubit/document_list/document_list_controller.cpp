@@ -60,11 +60,11 @@ double DocumentListRow::documentBalance() const
 {
     return sale() ? sale()->sale.balanceAmount : purchase()->purchase.balanceAmount;
 }
-qint64 DocumentListRow::status() const
+DocumentStatus DocumentListRow::status() const
 {
     return sale() ? sale()->sale.status : purchase()->purchase.status;
 }
-qint64 DocumentListRow::type() const
+DocumentType DocumentListRow::type() const
 {
     return sale() ? sale()->sale.type : purchase()->purchase.type;
 }
@@ -156,7 +156,7 @@ WarehouseModel allWarehousesEntry()
 
 } // namespace
 
-DocumentListController::DocumentListController(DocumentListKind kind, PermissionCheck permissions, QObject* parent)
+DocumentListController::DocumentListController(DocumentKind kind, PermissionCheck permissions, QObject* parent)
     : QObject(parent)
     , m_profile(DocumentListProfile::of(kind))
     , m_check(permissions ? std::move(permissions) : userRights())
@@ -168,7 +168,7 @@ DocumentListController::DocumentListController(DocumentListKind kind, Permission
             emit changed();
         });
     };
-    if (m_profile.purchase) {
+    if (m_profile.kind.isPurchase()) {
         m_purchase = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
         follow(*m_purchase);
     } else {
@@ -206,7 +206,7 @@ void DocumentListController::start()
 {
     if (m_profile.orderStyle)
         refreshPermissions(); // once for the screen's life
-    if (m_profile.kind == DocumentListKind::quotations) {
+    if (m_profile.kind == DocumentKind::quotation) {
         loadFirms();
         loadWarehouses();
         loadData();
@@ -236,7 +236,7 @@ DocumentListView DocumentListController::view() const
     v.pageSize = currentPageSize();
     // The quotations list also shows a write of its holder (a status change) as loading.
     if (m_sale)
-        readHolderState<SaleOrderListItem>(m_sale->state(), m_profile.kind == DocumentListKind::quotations, v);
+        readHolderState<SaleOrderListItem>(m_sale->state(), m_profile.kind == DocumentKind::quotation, v);
     else
         readHolderState<PurchaseOrderListItem>(m_purchase->state(), false, v);
     return v;
@@ -257,10 +257,10 @@ void DocumentListController::loadData()
     const auto status = m_profile.hasStatus || m_appending ? f.status : std::nullopt;
     const auto warehouse = m_profile.hasWarehouse || m_appending ? f.warehouse : std::nullopt;
     if (m_sale) {
-        m_sale->loadPaginatedSales(f.page, size, f.searchText, status, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
+        m_sale->loadPaginatedSales(f.page, size, f.searchText, status, m_profile.kind.type(), false, f.firm, f.fromBound(), f.toBound(),
                                    warehouse);
     } else {
-        m_purchase->loadPaginatedPurchases(f.page, size, f.searchText, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
+        m_purchase->loadPaginatedPurchases(f.page, size, f.searchText, m_profile.kind.type(), false, f.firm, f.fromBound(), f.toBound(),
                                            warehouse, status);
     }
     // Phone lists sum the rows they have loaded instead of the cards' totals.
@@ -297,10 +297,10 @@ bool DocumentListController::loadMore()
     const auto warehouse = f.warehouse;
     // The same filters as the first page, appended to the rows shown.
     if (m_sale)
-        m_sale->loadPaginatedSales(f.page, appendingPageSize, f.searchText, status, m_profile.type, true, f.firm, f.fromBound(),
+        m_sale->loadPaginatedSales(f.page, appendingPageSize, f.searchText, status, m_profile.kind.type(), true, f.firm, f.fromBound(),
                                    f.toBound(), warehouse);
     else
-        m_purchase->loadPaginatedPurchases(f.page, appendingPageSize, f.searchText, m_profile.type, true, f.firm, f.fromBound(),
+        m_purchase->loadPaginatedPurchases(f.page, appendingPageSize, f.searchText, m_profile.kind.type(), true, f.firm, f.fromBound(),
                                            f.toBound(), warehouse, status);
     return true;
 }
@@ -335,7 +335,7 @@ void DocumentListController::loadSummary()
     const auto companyId = SessionManager::getCompanyId();
     if (!companyId)
         return;
-    BillsTotalsStore::Key key(*companyId, m_profile.purchase, m_filters);
+    BillsTotalsStore::Key key(*companyId, m_profile.kind.isPurchase(), m_filters);
     // The same filters (a page turn, a reload of the rows): the totals shown or on their way stay.
     if (m_summaryKey && *m_summaryKey == key)
         return;
@@ -359,7 +359,7 @@ void DocumentListController::loadSummary()
         if (!self || generation != self->m_summaryGeneration)
             co_return;
         if (!totals) {
-            loggerDavuveZaz().error(self->m_profile.purchase ? QStringLiteral("Error loading summary data")
+            loggerDavuveZaz().error(self->m_profile.kind.isPurchase() ? QStringLiteral("Error loading summary data")
                                                              : QStringLiteral("(Desktop)Error loading summary data"));
             // Asked again with the next load.
             self->m_summaryKey.reset();
@@ -479,7 +479,7 @@ void DocumentListController::resetFilters()
 {
     const auto search = m_filters.searchText;
     m_filters = DocumentListFilters{};
-    if (m_profile.kind == DocumentListKind::saleOrders)
+    if (m_profile.kind == DocumentKind::saleOrder)
         m_filters.searchText = search;
     loadData();
 }
@@ -504,7 +504,7 @@ QCoro::Task<std::optional<std::optional<QString>>> DocumentListController::delet
     co_return out;
 }
 
-QCoro::Task<void> DocumentListController::updateQuotationStatus(QString id, qint64 status)
+QCoro::Task<void> DocumentListController::updateQuotationStatus(QString id, DocumentStatus status)
 {
     if (m_sale)
         co_await m_sale->updateQuotationStatus(id, status);

@@ -42,8 +42,8 @@ struct DocumentListRow {
     double totalAmountWithTax() const;
     double totalAmount() const; // before tax
     double documentBalance() const;
-    qint64 status() const;
-    qint64 type() const;
+    DocumentStatus status() const;
+    DocumentType type() const;
     bool hasConflict() const;
     const std::optional<TransactionModel>& transaction() const;
     // "# " + prefix + number, "# N/A" without a number.
@@ -80,7 +80,7 @@ public:
     using PermissionCheck = std::function<bool(const QStringList& anyOf)>;
 
     // Holders are taken from the registry; `permissions` defaults to the signed-in user's rights.
-    explicit DocumentListController(DocumentListKind kind, PermissionCheck permissions = {}, QObject* parent = nullptr);
+    explicit DocumentListController(DocumentKind kind, PermissionCheck permissions = {}, QObject* parent = nullptr);
     ~DocumentListController() override;
 
     static constexpr int pageSize = 15;
@@ -103,7 +103,7 @@ public:
     // The first loads, in the order of the list's set-up.
     void start();
 
-    DocumentListKind kind() const { return m_profile.kind; }
+    DocumentKind kind() const { return m_profile.kind; }
     const DocumentListProfile& profile() const { return m_profile; }
     const DocumentListFilters& filters() const { return m_filters; }
     DocumentListView view() const;
@@ -144,7 +144,7 @@ public:
     // or none when nothing was deleted (the holder then shows its failure).
     QCoro::Task<std::optional<std::optional<QString>>> deleteDocument(QString id);
     // Quotations: stores the new status; throws what the holder throws.
-    QCoro::Task<void> updateQuotationStatus(QString id, qint64 status);
+    QCoro::Task<void> updateQuotationStatus(QString id, DocumentStatus status);
 
 signals:
     void changed();

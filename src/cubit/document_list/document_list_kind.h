@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/stored_codes.h"
+#include "models/document_kind.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,14 +8,10 @@
 #include <functional>
 #include <optional>
 
-// The seven desktop document lists.
-enum class DocumentListKind { saleOrders, saleBills, saleReturns, quotations, purchaseOrders, purchaseBills, purchaseReturns };
-
-// What distinguishes one list from another: side, document type, variant and the filters it has.
+// What distinguishes one of the seven document lists (one a document kind) from another: the kind
+// (its side and the document type every load asks for), its variant and the filters it has.
 struct DocumentListProfile {
-    DocumentListKind kind;
-    bool purchase = false;     // purchase documents (else sale documents)
-    qint64 type = code(DocumentType::order); // the document type every load asks for
+    DocumentKind kind;
     bool orderStyle = false;   // sale orders, quotations, purchase orders
     bool hasSummary = false;   // the two bills lists show the paid / unpaid / total cards
     bool hasWarehouse = false; // warehouse pick list
@@ -23,11 +19,10 @@ struct DocumentListProfile {
     bool hasStatus = false;    // status pick list
     int sidebarIndex = 0;      // the sidebar entry highlighted when the route gives none
     QString route;             // "/bills", "/sale-bills", ...
-    QString kindText;          // "sale_order", "sale_bill", ... (file names, thermal receipts)
 
-    static const DocumentListProfile& of(DocumentListKind kind);
+    static const DocumentListProfile& of(DocumentKind kind);
     // The list of a route, none for another route.
-    static std::optional<DocumentListKind> forRoute(const QString& route);
+    static std::optional<DocumentKind> forRoute(const QString& route);
 };
 
 // The rights a list reads. Each flag gates a button or menu entry and is checked again when its
@@ -42,6 +37,6 @@ struct DocumentListPermissions {
     bool canMakePayment = false;    // bills and returns: payments in / out, payment history
 
     // `anyOf` answers whether any of the given module keys is granted.
-    static DocumentListPermissions compute(DocumentListKind kind, const std::function<bool(const QStringList& anyOf)>& anyOf);
+    static DocumentListPermissions compute(DocumentKind kind, const std::function<bool(const QStringList& anyOf)>& anyOf);
     bool operator==(const DocumentListPermissions&) const = default;
 };

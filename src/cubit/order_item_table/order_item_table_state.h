@@ -35,7 +35,7 @@ struct OrderItemTableParams {
     // 1: prices typed in the grid include tax; 2: they exclude it.
     int priceTaxType = int(code(PriceTaxType::exclusive));
     // Sale: 1 order, 2 bill, 3 return, 4 quotation. Purchase: 1 order, 2 bill, 3 return.
-    int type = int(code(DocumentType::bill));
+    DocumentType type = DocumentType::bill;
     bool isSale = true;
     bool enableBatchSelection = false;
     bool canCreateBatch = false;
@@ -157,7 +157,7 @@ public:
     void setWarehouse(std::optional<WarehouseModel> warehouse);
     // Recomputes discount and tax of every row and reports the rows once.
     void setPriceTaxType(int priceTaxType);
-    void setType(int type) { m_params.type = type; }
+    void setType(DocumentType type) { m_params.type = type; }
     void setBatchOptions(bool enableSelection, bool canCreate, bool canEdit);
     void setGroupByDate(bool on) { m_params.groupByDate = on; }
     // The place of supply: rows whose group came from their item take the group of the kind it

@@ -413,7 +413,7 @@ QCoro::Task<void> PartyCubit::deleteParty(PartyModel party)
         const auto stored = m_parties->getById(*party.id);
         if (!stored)
             throw std::runtime_error("Party not found");
-        const auto openingTypes = m_types->listIdsByModuleTypes({7, 8});
+        const auto openingTypes = m_types->listIdsByModuleTypes({ModuleType::openingToReceive, ModuleType::openingToPay});
         auto isOpening = [&](const TransactionModel& t) {
             return std::find(openingTypes.begin(), openingTypes.end(), t.transactionTypeId) != openingTypes.end();
         };

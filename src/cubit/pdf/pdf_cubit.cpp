@@ -15,7 +15,7 @@ PdfCubit::PdfCubit(std::shared_ptr<PdfRepository> repository)
 {
 }
 
-QCoro::Task<void> PdfCubit::generatePurchaseOrderPdf(PdfDocumentData data, PurchaseTypeEnum kind, std::optional<QString> customFileName,
+QCoro::Task<void> PdfCubit::generatePurchaseOrderPdf(PdfDocumentData data, DocumentKind kind, std::optional<QString> customFileName,
                                                      bool isDirectAction, bool isPrint, bool isTemp)
 {
     auto keep = weak_from_this().lock();
@@ -37,13 +37,13 @@ QCoro::Task<void> PdfCubit::generatePurchaseOrderPdf(PdfDocumentData data, Purch
         co_await printPdf(out.path);
 }
 
-QCoro::Task<void> PdfCubit::generatePdf(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind)
+QCoro::Task<void> PdfCubit::generatePdf(PdfDocumentData data, QString prefix, DocumentKind kind)
 {
     std::optional<QString> name = prefix;
     co_await generatePurchaseOrderPdf(std::move(data), kind, name, false, false, true);
 }
 
-QCoro::Task<void> PdfCubit::generateSaleOrderPdf(PdfDocumentData data, PurchaseTypeEnum kind, bool isTemp)
+QCoro::Task<void> PdfCubit::generateSaleOrderPdf(PdfDocumentData data, DocumentKind kind, bool isTemp)
 {
     auto keep = weak_from_this().lock();
     emitState(PdfGenerating{});
@@ -59,7 +59,7 @@ QCoro::Task<void> PdfCubit::generateSaleOrderPdf(PdfDocumentData data, PurchaseT
     }
 }
 
-QCoro::Task<void> PdfCubit::generateAndDownloadPdf(PdfDocumentData data, std::optional<QString> prefix, PurchaseTypeEnum kind)
+QCoro::Task<void> PdfCubit::generateAndDownloadPdf(PdfDocumentData data, std::optional<QString> prefix, DocumentKind kind)
 {
     auto keep = weak_from_this().lock();
     emitState(PdfGenerating{});

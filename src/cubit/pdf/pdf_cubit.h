@@ -58,13 +58,13 @@ public:
 
     // Generates (temporary with isTemp, else through the save dialog); with isDirectAction and
     // isPrint it then prints the file.
-    QCoro::Task<void> generatePurchaseOrderPdf(PdfDocumentData data, PurchaseTypeEnum kind, std::optional<QString> customFileName = std::nullopt,
+    QCoro::Task<void> generatePurchaseOrderPdf(PdfDocumentData data, DocumentKind kind, std::optional<QString> customFileName = std::nullopt,
                                                bool isDirectAction = false, bool isPrint = false, bool isTemp = false);
     // The preview and print entry: a temporary file named after `prefix`.
-    QCoro::Task<void> generatePdf(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind);
-    QCoro::Task<void> generateSaleOrderPdf(PdfDocumentData data, PurchaseTypeEnum kind, bool isTemp = false);
+    QCoro::Task<void> generatePdf(PdfDocumentData data, QString prefix, DocumentKind kind);
+    QCoro::Task<void> generateSaleOrderPdf(PdfDocumentData data, DocumentKind kind, bool isTemp = false);
     // Generates through the save dialog: Generated, Sharing, then Downloaded or SaveCancelled.
-    QCoro::Task<void> generateAndDownloadPdf(PdfDocumentData data, std::optional<QString> prefix, PurchaseTypeEnum kind);
+    QCoro::Task<void> generateAndDownloadPdf(PdfDocumentData data, std::optional<QString> prefix, DocumentKind kind);
     QCoro::Task<void> printPdf(QString filePath);
     QCoro::Task<void> downloadPdf(QString filePath);
 

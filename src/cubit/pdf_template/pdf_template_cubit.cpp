@@ -41,7 +41,7 @@ OrderedJson utcText(const std::optional<QDateTime>& t)
     return t->toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")).toStdString();
 }
 
-OrderedJson syncPayload(const PdfTemplateSettingsData& record, int type, const QString& company, const TemplateSetting& row)
+OrderedJson syncPayload(const PdfTemplateSettingsData& record, TemplateType type, const QString& company, const TemplateSetting& row)
 {
     OrderedJson settings = OrderedJson::array();
     const OrderedJson fields = record.toJson();
@@ -55,7 +55,7 @@ OrderedJson syncPayload(const PdfTemplateSettingsData& record, int type, const Q
     body["settings"] = settings;
     if (record.itemTableConfig)
         body["item_table_config"] = record.itemTableConfig->toJson().dump();
-    body["type"] = type;
+    body["type"] = code(type);
     body["company_id"] = company.toStdString();
     body["id"] = row.id.toStdString();
     body["created_at"] = utcText(row.createdAt);
@@ -156,9 +156,9 @@ void PdfTemplateCubit::loadTemplateSettingsNow(bool forceReload)
     try {
         TemplateSettingsMap map = readStored(*company);
         cacheSizesFrom(map);
-        for (const auto& kind : PdfTemplateType::values())
-            if (!map.contains(kind.id))
-                map.set(kind.id, PdfTemplateSettingsData::fromJson(TemplateSettingsRepository::createDefaultTemplateSettings(kind.type)));
+        for (const DocumentKind kind : DocumentKind::all())
+            if (!map.contains(kind.textId()))
+                map.set(kind.textId(), PdfTemplateSettingsData::fromJson(TemplateSettingsRepository::createDefaultTemplateSettings(kind.templateType())));
         bool anyConfig = false;
         for (const auto& [id, record] : map)
             anyConfig = anyConfig || record.itemTableConfig.has_value();
@@ -416,7 +416,7 @@ QCoro::Task<void> PdfTemplateCubit::saveTemplateSettingsToStorage(QString kindId
     const PdfTemplateSettingsLoaded before = *s;
     std::vector<StagedRecord> staged;
     try {
-        const auto kind = PdfTemplateType::fromIdValue(kindId);
+        const auto kind = DocumentKind::fromTextId(kindId);
         if (!kind)
             throw std::invalid_argument("Unknown template type: " + kindId.toStdString());
         emitState(PdfTemplateSettingsUpdating{before.templateSettings, before.selectedTemplateId, before.hasChanges});
@@ -424,15 +424,15 @@ QCoro::Task<void> PdfTemplateCubit::saveTemplateSettingsToStorage(QString kindId
             // The receipt settings of this row belong to the thermal holder, which may have stored
             // them since this holder loaded: take them (and anything else not ours) from the row
             // as stored now and write only the invoice fields over it.
-            const OrderedJson stored = mergeInvoiceFields(m_repository->getTemplateSettings(*company, kind->type), record);
+            const OrderedJson stored = mergeInvoiceFields(m_repository->getTemplateSettings(*company, kind->templateType()), record);
             record = PdfTemplateSettingsData::fromJson(stored);
             const TemplateSetting row = m_repository->saveTemplateSettings(*company, kindId, stored);
-            const int type = kind->type;
+            const TemplateType type = kind->templateType();
             const auto synced = [repository = m_repository, type](std::optional<qint64>) {
                 loggerDavuveZaz().info(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings markSynced"));
                 repository->markSettingsSynced(type);
             };
-            const OrderedJson body = syncPayload(record, kind->type, *company, row);
+            const OrderedJson body = syncPayload(record, type, *company, row);
             loggerDavuveZaz().info(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings syncOrQueue"));
             loggerDavuveZaz().debug(QStringLiteral("[Settings] Payload: ") + QString::fromStdString(body.dump()));
             staged.push_back(holder_support::stageRecord(body, QStringLiteral("/settings/sync"), QStringLiteral("settings"), row.id, synced));

@@ -61,10 +61,10 @@ QCoro::Task<PrefixSettingsModel> posPrefix(QString companyId, QString financialY
 {
     const QString prefix = QStringLiteral("POS/") + label + QLatin1Char('/');
     auto prefixes = repo<PrefixSettingsRepository>();
-    if (auto found = prefixes->getPrefixSettingsByTypeAndYear(companyId, financialYearId, prefix, 5))
+    if (auto found = prefixes->getPrefixSettingsByTypeAndYear(companyId, financialYearId, prefix, DocumentKind::saleBill.seriesType()))
         co_return *found;
     std::shared_ptr<PrefixSettingsCubit> maker(getIt().create<PrefixSettingsCubit>());
-    auto add = maker->addPrefixSettings(prefix, 5);
+    auto add = maker->addPrefixSettings(prefix, DocumentKind::saleBill.seriesType());
     const auto id = co_await add;
     maker->close();
     if (!id)
@@ -243,12 +243,12 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
         bool saved = false;
         for (int attempt = 0; attempt < kNumberAttempts && !saved; ++attempt) {
             // In the series of the year read above, which the bill is stored in.
-            const QString orderNo = generator->nextSaleNumber(*year->id, prefix.id, 2);
+            const QString orderNo = generator->nextSaleNumber(*year->id, prefix.id, code(DocumentType::bill));
 
             SaleModel sale;
             sale.id = db::newUuidV4();
             sale.companyId = *companyId;
-            sale.type = code(DocumentType::bill);
+            sale.type = DocumentType::bill;
             sale.orderNo = orderNo;
             sale.orderDate = now;
             sale.customerId = loaded.selectedCustomer.id.value_or(QString());
@@ -263,7 +263,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             sale.description = QStringLiteral("POS Sale");
             sale.financialYearId = *year->id;
             sale.prefixId = prefix.id;
-            sale.status = code(DocumentStatus::active);
+            sale.status = DocumentStatus::active;
             sale.priceTaxType = code(allInclusive ? PriceTaxType::inclusive : PriceTaxType::exclusive);
             sale.createdBy = *userId;
             sale.createdAt = now;
@@ -300,7 +300,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                                                                               : QStringLiteral("The sale was not saved");
                 // Another bill took the number meanwhile (another tab or device): take the next one.
                 const bool taken = !orderNo.isEmpty() && !sales->getById(madeId)
-                    && sales->isOrderNumberExists(*companyId, std::nullopt, *year->id, orderNo, prefix.id, 2);
+                    && sales->isOrderNumberExists(*companyId, std::nullopt, *year->id, orderNo, prefix.id, code(DocumentType::bill));
                 if (!taken)
                     break;
                 log().warning(QStringLiteral("[POS] Number %1 was taken; taking the next").arg(orderNo));
@@ -329,7 +329,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*stored, saleId);
             if (isDownload) {
                 std::shared_ptr<PdfCubit> pdf = d_pdf();
-                auto render = pdf->generateSaleOrderPdf(data, PurchaseTypeEnum::saleBill, true);
+                auto render = pdf->generateSaleOrderPdf(data, DocumentKind::saleBill, true);
                 co_await render;
                 if (const auto* made = std::get_if<PdfGenerated>(&pdf->state())) {
                     auto offer = pdf->downloadPdf(made->filePath);
@@ -340,7 +340,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                     toastError(QStringLiteral("Error generating PDF: ") + err->message);
                 }
             } else {
-                auto print = PrintJobs::printThermalReceipt(this, data, PurchaseTypeEnum::saleBill);
+                auto print = PrintJobs::printThermalReceipt(this, data, DocumentKind::saleBill);
                 co_await print;
             }
         } catch (const std::exception& e) {

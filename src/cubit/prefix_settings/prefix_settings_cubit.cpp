@@ -48,7 +48,7 @@ QCoro::Task<void> PrefixSettingsCubit::getPrefixSettings()
     co_return;
 }
 
-QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QString prefix, qint64 type)
+QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QString prefix, ModuleType type)
 {
     const ChangeScope change(*this, m_busy);
     if (!change)

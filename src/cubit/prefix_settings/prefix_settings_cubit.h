@@ -37,7 +37,7 @@ public:
 
     QCoro::Task<void> getPrefixSettings();
     // The new prefix's id, or none when it was not added.
-    QCoro::Task<std::optional<QString>> addPrefixSettings(QString prefix, qint64 type);
+    QCoro::Task<std::optional<QString>> addPrefixSettings(QString prefix, ModuleType type);
 
 private:
     std::shared_ptr<PrefixSettingsRepository> m_repository;

@@ -38,8 +38,8 @@ OrderedJson settingsPayload(const OrderedJson& record, const TemplateSetting& ro
     }
     OrderedJson body = OrderedJson::object();
     body["settings"] = list;
-    if (const auto kind = TemplateDocumentType::fromId(templateId))
-        body["type"] = kind->code;
+    if (const auto kind = DocumentKind::fromTextId(templateId))
+        body["type"] = code(kind->templateType());
     else
         body["type"] = nullptr;
     body["company_id"] = companyId.toStdString();
@@ -212,7 +212,7 @@ QCoro::Task<bool> ThermalPrinterSettingsCubit::saveThermalPrinterSettings(const 
             loggerDavuveZaz().error(QStringLiteral("Company ID is null | saveThermalPrinterSettings"));
             co_return false;
         }
-        const auto kind = TemplateDocumentType::fromId(templateId);
+        const auto kind = DocumentKind::fromTextId(templateId);
         auto db = getIt().get<AppDatabase>();
         db->transaction([&] {
             // The row as stored now: the invoice settings may have been saved since this holder
@@ -220,7 +220,7 @@ QCoro::Task<bool> ThermalPrinterSettingsCubit::saveThermalPrinterSettings(const 
             TemplateSettingsRepository templates(*db);
             std::optional<OrderedJson> current;
             if (kind)
-                current = templates.getTemplateSettings(*companyId, kind->code);
+                current = templates.getTemplateSettings(*companyId, kind->templateType());
             stored = current ? *current : edited;
             for (const char* key : thermalKeys()) {
                 if (edited.contains(key))

@@ -248,7 +248,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         parts.batchesAfter = stock.takePickedBatches();
         if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*header.purchaseOrderId)) {
-                source->status = code(DocumentStatus::completed);
+                source->status = DocumentStatus::completed;
                 source->updatedAt = now;
                 m_store->upsert(*source);
                 repo<TransactionRepository>()->handleConversation(*header.purchaseOrderId, std::nullopt);
@@ -345,7 +345,7 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
         finishRemoval(parts, removal, stored, now, stock);
         if (stored.purchaseOrderId && !stored.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*stored.purchaseOrderId))
-                reopenSource(*source, code(DocumentStatus::active), code(DocumentType::order), ledger, narrationOf(*source), now);
+                reopenSource(*source, DocumentStatus::active, DocumentType::order, ledger, narrationOf(*source), now);
         const QString type = QStringLiteral("purchase_order_delete");
         QString row;
         if (parts.txn.id) {

@@ -29,7 +29,6 @@ struct PurchaseSide : DocumentSideBase<false, PurchaseOrderListItem> {
     using ListItem = PurchaseOrderListItem;
     using ListFilter = PurchaseListFilter;
     static constexpr const char* logTag = "[Purchase]";
-    static constexpr const char* module = "purchase";
     static constexpr const char* typeNotFound = "Transaction type for Purchase Order not found";
     static QString notFound(const QString&) { return QStringLiteral("Purchase order not found"); }
     static constexpr auto watchRecent = &PurchaseRepository::watchRecentPurchasesDeferred;
@@ -86,7 +85,7 @@ public:
     QCoro::Task<QString> saveEditedPurchase(PurchaseWrite purchase, FirstWrites first = {});
     QCoro::Task<std::optional<PurchaseModel>> deletePurchaseOrder(QString id);
 
-    QCoro::Task<void> loadPaginatedPurchases(int page, int pageSize, std::optional<QString> searchText, qint64 type,
+    QCoro::Task<void> loadPaginatedPurchases(int page, int pageSize, std::optional<QString> searchText, DocumentType type,
                                              bool appendToExisting = true, std::optional<QString> companyFilter = std::nullopt,
                                              std::optional<QDateTime> fromDate = std::nullopt,
                                              std::optional<QDateTime> toDate = std::nullopt,

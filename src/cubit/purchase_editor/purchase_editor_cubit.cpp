@@ -8,13 +8,14 @@
 #include "services/staff_permission_service.h"
 
 PurchaseEditorCubit::PurchaseEditorCubit(PurchaseEditorOpening opening, QObject* parent)
-    : DocumentEditorCubit(PurchaseEditorState{}, {QStringLiteral("purchase"), 2, QStringLiteral("[Purchase]")}, parent)
+    : DocumentEditorCubit(PurchaseEditorState{}, {QStringLiteral("purchase"), PartyType::supplier, QStringLiteral("[Purchase]")}, parent)
     , m_purchase(getIt().create<PurchaseCubit>())
 {
     update([&](PurchaseEditorState& s) {
         s.opening = std::move(opening);
-        if (s.opening.type < 1 || s.opening.type > 3)
-            s.opening.type = code(DocumentType::order);
+        // A type a purchase does not have (a quotation, an unknown code) opens a purchase order.
+        if (!DocumentKind::ofPurchase(s.opening.type))
+            s.opening.type = DocumentType::order;
     });
 }
 
@@ -58,31 +59,21 @@ bool PurchaseEditorCubit::applyOpeningMode(PurchaseEditorState& s)
     return true;
 }
 
-// The template settings of the kind: 1 purchase order, 2 purchase bill, 3 purchase return.
-int PurchaseEditorCubit::templateType() const
+DocumentKind PurchaseEditorCubit::documentKind() const
 {
-    const qint64 type = state().opening.type;
-    return type == DocumentType::bill || type == DocumentType::returnNote ? int(type) : int(code(DocumentType::order));
+    return DocumentKind::ofPurchase(state().opening.type).value_or(DocumentKind::purchaseOrder);
 }
 
 // --- texts ----------------------------------------------------------------------------------
 
 QString PurchaseEditorCubit::screenTitle() const
 {
-    switch (state().opening.type) {
-    case 2: return loc("menuPurchaseBill");
-    case 3: return loc("menuPurchaseReturn");
-    default: return loc("menuPurchaseOrder");
-    }
+    return documentKind().title();
 }
 
 QString PurchaseEditorCubit::orderTitle() const
 {
-    switch (state().opening.type) {
-    case 2: return loc("saleEdBillNo");
-    case 3: return loc("saleEdReturnNo");
-    default: return loc("orderNo");
-    }
+    return documentKind().numberTitle();
 }
 
 QString PurchaseEditorCubit::tabText(TabText which) const
@@ -114,11 +105,7 @@ QString PurchaseEditorCubit::prefixFailedText(const QString&) const
 
 QString PurchaseEditorCubit::kindWord() const
 {
-    switch (state().opening.type) {
-    case 2: return loc("saleEdKindBill");
-    case 3: return loc("purchaseEditorKindReturn");
-    default: return loc("saleEdKindOrder");
-    }
+    return documentKind().word();
 }
 
 QString PurchaseEditorCubit::savedText(bool isUpdate) const

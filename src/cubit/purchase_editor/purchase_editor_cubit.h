@@ -39,8 +39,10 @@ protected:
     bool applyOpeningMode(PurchaseEditorState& s) override;
     void loadStored() override { loadPurchaseOrderForEdit(); }
     void closeSide() override;
-    int templateType() const override;
-    qint64 prefixType() const override { return 1; }
+    DocumentKind documentKind() const override;
+    // Only a purchase order's number field lists prefixes: a prefix added in the editor belongs to
+    // the order series.
+    ModuleType seriesType() const override { return DocumentKind::purchaseOrder.seriesType(); }
     // Bills and returns carry the supplier's number as typed.
     bool proposesNumbers() const override { return state().opening.type == DocumentType::order; }
     QString tabText(TabText which) const override;

@@ -56,7 +56,7 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
         const bool convert = before.isConvertMode;
         const bool duplicate = before.isDuplicateMode;
         const bool fromBill = before.isReturnFromBill;
-        const qint64 type = before.opening.type;
+        const DocumentType type = before.opening.type;
         update([&](PurchaseEditorState& s) {
             s.loadedPurchase = purchase;
             if (convert) {

@@ -32,17 +32,6 @@ QString batchKey(const std::optional<BatchModel>& b)
     return QStringLiteral("num:") + b->batchNumber.trimmed();
 }
 
-// The right a save needs: create_… for a new document, edit_… for an update.
-QString purchaseRightKey(qint64 type, bool edit)
-{
-    const QString verb = edit ? QStringLiteral("edit_") : QStringLiteral("create_");
-    switch (type) {
-    case 2: return verb + QStringLiteral("purchase_bill");
-    case 3: return verb + QStringLiteral("purchase_return");
-    default: return verb + QStringLiteral("purchase_order");
-    }
-}
-
 } // namespace
 
 QCoro::Task<bool> PurchaseEditorCubit::mayWrite(bool isUpdate)
@@ -52,7 +41,7 @@ QCoro::Task<bool> PurchaseEditorCubit::mayWrite(bool isUpdate)
     const auto service = co_await std::move(rights);
     if (!*alive)
         co_return false;
-    const bool allowed = service && service->hasModulePermissionByKey(purchaseRightKey(state().opening.type, isUpdate));
+    const bool allowed = service && service->hasModulePermissionByKey(documentKind().right(isUpdate ? DocumentRight::edit : DocumentRight::create));
     if (!allowed)
         showError(loc(isUpdate ? "phPurNoEditRight" : "phPurNoCreateRight"));
     co_return allowed;
@@ -185,7 +174,7 @@ QCoro::Task<PurchaseEditorCubit::SaveResult> PurchaseEditorCubit::store(SaveInpu
 {
     auto alive = m_alive;
     const PurchaseEditorState s = state();
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     const bool isUpdate = in.isUpdate;
 
     PurchaseModel header;
@@ -205,7 +194,7 @@ QCoro::Task<PurchaseEditorCubit::SaveResult> PurchaseEditorCubit::store(SaveInpu
     header.advanceAmount = totalReceivedAmount();
     header.balanceAmount = (amounts::Money::roundedFrom(header.totalAmount) - amounts::Money::roundedFrom(header.advanceAmount)).rupees();
     header.referenceNotes = s.referenceNotes.trimmed();
-    header.status = code(DocumentStatus::active);
+    header.status = DocumentStatus::active;
     // An update carries what it loaded: the holder counts the version on from the stored one.
     header.version = isUpdate && s.loadedPurchase ? s.loadedPurchase->version : 1;
     header.hasConflict = isUpdate && s.loadedPurchase ? s.loadedPurchase->hasConflict : false;

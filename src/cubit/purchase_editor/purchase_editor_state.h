@@ -11,7 +11,7 @@
 
 // How a purchase editor was opened.
 struct PurchaseEditorOpening {
-    qint64 type = code(DocumentType::bill); // a purchase has no quotation
+    DocumentType type = DocumentType::bill; // a purchase has no quotation
     std::optional<QString> purchaseId;
     bool isDuplicate = false;
     // Route arguments of a conversion; a flag counts only when exactly true.

@@ -29,7 +29,7 @@ namespace {
 void checkNumberFree(SaleRepository& sales, const SaleModel& sale, const std::optional<QString>& excludeId)
 {
     refuseTakenNumber(sale.orderNo, [&] {
-        return sales.isOrderNumberExists(sale.companyId, excludeId, sale.financialYearId, *sale.orderNo, sale.prefixId, sale.type);
+        return sales.isOrderNumberExists(sale.companyId, excludeId, sale.financialYearId, *sale.orderNo, sale.prefixId, code(sale.type));
     });
 }
 
@@ -233,7 +233,7 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
                 auto source = m_store->getById(sourceId);
                 if (!source)
                     continue;
-                source->status = code(source->type == DocumentType::quotation ? DocumentStatus::converted : DocumentStatus::completed);
+                source->status = source->type == DocumentType::quotation ? DocumentStatus::converted : DocumentStatus::completed;
                 source->updatedAt = now;
                 m_store->upsert(*source);
                 if (source->type != DocumentType::quotation)
@@ -325,7 +325,7 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
     return saleId;
 }
 
-QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, qint64 status)
+QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, DocumentStatus status)
 {
     auto written = std::make_shared<Written>();
     try {
@@ -389,7 +389,7 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
         if (stored.saleOrderId && !stored.saleOrderId->isEmpty())
             if (auto source = m_store->getById(*stored.saleOrderId)) {
                 const bool quotation = source->type == DocumentType::quotation;
-                reopenSource(*source, code(quotation ? DocumentStatus::accepted : DocumentStatus::active), quotation ? std::nullopt : std::optional<qint64>(source->type), ledger,
+                reopenSource(*source, quotation ? DocumentStatus::accepted : DocumentStatus::active, quotation ? std::nullopt : std::optional(source->type), ledger,
                              std::nullopt, now);
                 written.sends.push_back(stageSale(storedParts(*source)));
             }

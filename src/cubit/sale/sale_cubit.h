@@ -30,7 +30,6 @@ struct SaleSide : DocumentSideBase<true, SaleOrderListItem> {
     using ListItem = SaleOrderListItem;
     using ListFilter = SaleListFilter;
     static constexpr const char* logTag = "[Sale]";
-    static constexpr const char* module = "sale";
     static constexpr const char* typeNotFound = "Transaction type for Sale Order not found";
     static QString notFound(const QString& id) { return QStringLiteral("Sale %1 not found").arg(id); }
     static constexpr auto watchRecent = &SaleRepository::watchRecentSalesDeferred;
@@ -97,14 +96,14 @@ public:
     QCoro::Task<QString> saveNewSale(SaleWrite sale, FirstWrites first = {});
     QCoro::Task<QString> saveEditedSale(SaleWrite sale, FirstWrites first = {});
     // Sets a quotation's status; publishes nothing, throws on failure.
-    QCoro::Task<void> updateQuotationStatus(QString id, qint64 status);
+    QCoro::Task<void> updateQuotationStatus(QString id, DocumentStatus status);
     // Deletes the document with the mirror of every effect it had; the stored version, or none
     // when it was not found or the deletion failed.
     QCoro::Task<std::optional<SaleModel>> deleteSaleOrder(QString id);
 
     // --- lists ---------------------------------------------------------------------------------
     QCoro::Task<void> loadPaginatedSales(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status,
-                                         qint64 type, bool appendToExisting = true,
+                                         DocumentType type, bool appendToExisting = true,
                                          std::optional<QString> companyFilter = std::nullopt,
                                          std::optional<QDateTime> fromDate = std::nullopt,
                                          std::optional<QDateTime> toDate = std::nullopt,

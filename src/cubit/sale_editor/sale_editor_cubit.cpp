@@ -19,10 +19,15 @@ using holder_support::repo;
 } // namespace
 
 SaleEditorCubit::SaleEditorCubit(SaleEditorOpening opening, QObject* parent)
-    : DocumentEditorCubit(SaleEditorState{}, {QStringLiteral("sale"), 1, QStringLiteral("[Sale]")}, parent)
+    : DocumentEditorCubit(SaleEditorState{}, {QStringLiteral("sale"), PartyType::customer, QStringLiteral("[Sale]")}, parent)
     , m_sale(getIt().create<SaleCubit>())
 {
-    update([&](SaleEditorState& s) { s.opening = std::move(opening); });
+    update([&](SaleEditorState& s) {
+        s.opening = std::move(opening);
+        // A type a sale does not have opens a sale order.
+        if (!DocumentKind::ofSale(s.opening.type))
+            s.opening.type = DocumentType::order;
+    });
     loggerDavuveZaz().info(QStringLiteral("[Sale] Create sale order/bill: ")
                            + (state().opening.type == DocumentType::bill ? QStringLiteral("Sale Bill") : QStringLiteral("Sale Order")));
 }
@@ -86,7 +91,7 @@ QCoro::Task<void> SaleEditorCubit::loadSpecialCashDiscountSettings()
         const auto company = SessionManager::getCompanyId();
         if (!company)
             co_return;
-        const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, 5);
+        const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, DocumentKind::saleBill.templateType());
         if (!settings)
             co_return;
         bool ok = false;
@@ -104,22 +109,9 @@ QCoro::Task<void> SaleEditorCubit::loadSpecialCashDiscountSettings()
     }
 }
 
-int SaleEditorCubit::templateType() const
+DocumentKind SaleEditorCubit::documentKind() const
 {
-    switch (state().opening.type) {
-    case 2: return 5;
-    case 3: return 6;
-    case 4: return 7;
-    default: return 4;
-    }
-}
-
-qint64 SaleEditorCubit::prefixType() const
-{
-    const qint64 type = state().opening.type;
-    return code(type == DocumentType::bill         ? ModuleType::saleBill
-                : type == DocumentType::returnNote ? ModuleType::saleReturn
-                                                   : ModuleType::saleOrder);
+    return DocumentKind::ofSale(state().opening.type).value_or(DocumentKind::saleOrder);
 }
 
 void SaleEditorCubit::applyTemplateDefaults(SaleEditorState& s, const OrderedJson& settings)
@@ -208,23 +200,12 @@ void SaleEditorCubit::syncSpecialCashDiscountCharge()
 
 QString SaleEditorCubit::screenTitle() const
 {
-    switch (state().opening.type) {
-    case 1: return loc("menuSaleOrder");
-    case 2: return loc("menuSaleBill");
-    case 3: return loc("menuSaleReturn");
-    case 4: return loc("saleEdQuotation");
-    default: return loc("menuSaleOrder");
-    }
+    return documentKind().title();
 }
 
 QString SaleEditorCubit::orderTitle() const
 {
-    switch (state().opening.type) {
-    case 2: return loc("saleEdBillNo");
-    case 3: return loc("saleEdReturnNo");
-    case 4: return loc("quotationNo");
-    default: return loc("orderNo");
-    }
+    return documentKind().numberTitle();
 }
 
 QString SaleEditorCubit::tabText(TabText which) const
@@ -256,12 +237,7 @@ QString SaleEditorCubit::prefixFailedText(const QString& error) const
 
 QString SaleEditorCubit::kindWord() const
 {
-    switch (state().opening.type) {
-    case 2: return loc("saleEdKindBill");
-    case 3: return QStringLiteral("Return");
-    case 4: return QStringLiteral("Quotation");
-    default: return loc("saleEdKindOrder");
-    }
+    return documentKind().word();
 }
 
 QString SaleEditorCubit::savedText(bool isUpdate) const

@@ -37,7 +37,7 @@ public:
 
     // The id of the document the last successful save stored.
     std::optional<QString> savedSaleId() const { return m_savedId; }
-    qint64 determineQuotationStatus(bool isEditMode) const;
+    DocumentStatus determineQuotationStatus(bool isEditMode) const;
 
     // The holders behind the pickers (the frame listens to them through the editor state).
     SaleCubit* saleCubit() const { return m_sale.get(); }
@@ -47,8 +47,7 @@ protected:
     bool applyOpeningMode(SaleEditorState& s) override;
     void loadStored() override;
     void closeSide() override;
-    int templateType() const override;
-    qint64 prefixType() const override;
+    DocumentKind documentKind() const override;
     void applyTemplateDefaults(SaleEditorState& s, const OrderedJson& settings) override;
     void inputsChanged() override { syncSpecialCashDiscountCharge(); }
     QString sideFingerprint() const override { return state().advancePaymentNote.trimmed(); }

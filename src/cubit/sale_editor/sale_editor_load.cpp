@@ -106,7 +106,7 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
         const bool convert = before.isConvertMode;
         const bool duplicate = before.isDuplicateMode;
         const bool fromBill = before.isReturnFromBill;
-        const qint64 type = before.opening.type;
+        const DocumentType type = before.opening.type;
         update([&](SaleEditorState& s) {
             s.loadedSale = sale;
             if (convert) {

@@ -19,29 +19,18 @@ namespace {
 
 using holder_support::repo;
 
-// The right a save needs: create_… for a new document, edit_… for an update.
-QString rightKey(qint64 type, bool edit)
-{
-    const QString verb = edit ? QStringLiteral("edit_") : QStringLiteral("create_");
-    switch (type) {
-    case 1: return verb + QStringLiteral("sale_order");
-    case 3: return verb + QStringLiteral("sale_return");
-    case 4: return verb + QStringLiteral("quotations");
-    default: return verb + QStringLiteral("sale_bill");
-    }
-}
-
 } // namespace
 
-qint64 SaleEditorCubit::determineQuotationStatus(bool isEditMode) const
+DocumentStatus SaleEditorCubit::determineQuotationStatus(bool isEditMode) const
 {
     if (state().opening.type != DocumentType::quotation)
-        return 1;
+        return DocumentStatus::active;
     if (!isEditMode)
-        return 3;
+        return DocumentStatus::draft;
+    // A rejected or expired quotation that is edited starts again as a draft.
     const auto stored = state().storedQuotationStatus;
-    if (!stored || *stored == 6 || *stored == 7)
-        return 3;
+    if (!stored || *stored == DocumentStatus::rejected || *stored == DocumentStatus::expired)
+        return DocumentStatus::draft;
     return *stored;
 }
 
@@ -49,7 +38,7 @@ QCoro::Task<bool> SaleEditorCubit::mayWrite(bool isUpdate)
 {
     auto rights = staffRights();
     const auto service = co_await std::move(rights);
-    const bool allowed = service && service->hasModulePermissionByKey(rightKey(state().opening.type, isUpdate));
+    const bool allowed = service && service->hasModulePermissionByKey(documentKind().right(isUpdate ? DocumentRight::edit : DocumentRight::create));
     if (!allowed)
         showError(loc(isUpdate ? "saleEdNoEditRight" : "saleEdNoCreateRight"));
     co_return allowed;
@@ -100,7 +89,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     const SaleEditorState& s = state();
     const bool convertMode = s.isConvertMode;
     const std::optional<QString> sourceOrderId = s.sourceOrderId;
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     const bool isEditMode = in.isUpdate;
 
     SaleModel header;
@@ -154,7 +143,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     // number).
     try {
         const bool taken = repo<SaleRepository>()->isOrderNumberExists(in.company, isEditMode ? s.opening.saleId : std::nullopt,
-                                                                        header.financialYearId, s.orderNo.trimmed(), header.prefixId, type);
+                                                                        header.financialYearId, s.orderNo.trimmed(), header.prefixId, code(type));
         if (taken && !s.orderNo.trimmed().isEmpty()) {
             const char* key = type == DocumentType::bill ? "saleEdBillNumberExists" : type == DocumentType::returnNote ? "saleEdReturnNumberExists"
                             : type == DocumentType::quotation ? "saleEdQuotationNumberExists" : "saleEdOrderNumberExists";
@@ -204,7 +193,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
         try {
             const auto source = repo<SaleRepository>()->getById(*sourceOrderId);
             if (source && source->type == DocumentType::quotation && source->status != DocumentStatus::converted) {
-                QCoro::Task<void> marking = m_sale->updateQuotationStatus(*sourceOrderId, 8);
+                QCoro::Task<void> marking = m_sale->updateQuotationStatus(*sourceOrderId, DocumentStatus::converted);
                 co_await std::move(marking);
                 loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *sourceOrderId + QStringLiteral(" marked as converted"));
             }
@@ -215,7 +204,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
             co_return SaveResult::ignored;
     }
     loggerDavuveZaz().info(QStringLiteral("[Sale] Sale order saved moduleType[1: Sale Order, 2: Sale Bill, 3: Sale Return, 4: Quotation]: %1(isEditMode: %2)")
-                               .arg(type)
+                               .arg(code(type))
                                .arg(isEditMode ? QStringLiteral("true") : QStringLiteral("false")));
     co_return SaveResult::savedAndLeave;
 }

@@ -9,7 +9,7 @@
 
 // How a sale editor was opened.
 struct SaleEditorOpening {
-    qint64 type = code(DocumentType::bill);
+    DocumentType type = DocumentType::bill;
     std::optional<QString> saleId;
     bool isDuplicate = false;
     std::vector<QString> consolidatedSourceOrderIds;
@@ -36,7 +36,7 @@ struct SaleEditorState : DocumentEditorFields {
     bool isDairyIndustry = false;
     bool groupByDate = false;
     QString advancePaymentNote;
-    std::optional<qint64> storedQuotationStatus;
+    std::optional<DocumentStatus> storedQuotationStatus;
     std::optional<SaleModel> loadedSale;
 
     std::vector<std::optional<QString>> storedLineIds;

@@ -43,7 +43,10 @@ QCoro::Task<void> TransactionCubit::fetchByPartyAndModuleTypes(QString partyId, 
 {
     emitState(TransactionLoading{}, true);
     try {
-        const auto ids = getIt().get<TransactionTypeRepository>()->listIdsByModuleTypes(moduleTypes);
+        std::vector<ModuleType> codes;
+        for (const qint64 m : moduleTypes)
+            codes.push_back(codeOf<ModuleType>(m));
+        const auto ids = getIt().get<TransactionTypeRepository>()->listIdsByModuleTypes(codes);
         emitState(TransactionLoaded{getIt().get<TransactionRepository>()->listByTransactionTypes(ids, partyId, avoidTransactionId,
                                                                                                  keepTransactionId)},
                   true);

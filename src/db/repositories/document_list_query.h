@@ -71,7 +71,7 @@ db::Expr condition(const Table& d, const PartyColumn& party, const Filter& f,
 {
     db::Expr e = f.companyFilter ? d.companyId().equals(*f.companyFilter)
                                  : d.companyId().isIn(companyAndChildIds(f.companyId));
-    e = e && d.deletedAt().isNull() && d.type().equals(f.type);
+    e = e && d.deletedAt().isNull() && d.type().equals(code(f.type));
     if (f.status)
         e = e && d.status().equals(*f.status);
     if (f.warehouseFilter)
@@ -96,7 +96,7 @@ Filter billsOf(const std::optional<QString>& companyFilter, const QString& compa
             .warehouseFilter = warehouseFilter,
             .fromDate = fromDate,
             .toDate = toDate,
-            .type = code(DocumentType::bill)};
+            .type = DocumentType::bill};
 }
 
 // The number of documents the condition keeps; the party and series join only for a search.

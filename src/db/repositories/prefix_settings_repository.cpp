@@ -44,12 +44,12 @@ std::vector<PrefixSettingsModel> PrefixSettingsRepository::getAllPrefixSettings(
 
 std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsByTypeAndYear(const QString& companyId,
                                                                                             const QString& financialYearId,
-                                                                                            const QString& prefix, qint64 type)
+                                                                                            const QString& prefix, ModuleType type)
 {
     auto& t = m_db.prefixSettings();
     // = on text compares case-sensitively (BINARY collation), unlike LIKE.
     return record_reads::one(m_db.select(t)
-                                 .where(t.companyId().equals(companyId) && t.type().equals(type) && t.financialYearId().equals(financialYearId)
+                                 .where(t.companyId().equals(companyId) && t.type().equals(code(type)) && t.financialYearId().equals(financialYearId)
                                         && t.prefix().equals(prefix) && t.deletedAt().isNull()),
                              fromRow);
 }

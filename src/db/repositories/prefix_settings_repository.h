@@ -22,7 +22,7 @@ public:
     std::vector<PrefixSettingsModel> getAllPrefixSettings(const QString& companyId, const QString& financialYearId);
     // Exact (case-sensitive) prefix; throws when several live rows match.
     std::optional<PrefixSettingsModel> getPrefixSettingsByTypeAndYear(const QString& companyId, const QString& financialYearId,
-                                                                      const QString& prefix, qint64 type);
+                                                                      const QString& prefix, ModuleType type);
     std::optional<PrefixSettingsModel> getPrefixSettingsById(const QString& id);
     void markPrefixSettingsSynced(const QString& id);
 

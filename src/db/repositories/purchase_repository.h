@@ -41,7 +41,7 @@ struct PurchaseListFilter {
     std::optional<QDateTime> toDate;
     std::optional<QString> searchText;
     std::optional<qint64> status;
-    qint64 type = code(DocumentType::bill);
+    DocumentType type = DocumentType::bill;
 
     bool operator==(const PurchaseListFilter&) const = default;
 };

@@ -43,7 +43,7 @@ struct SaleListFilter {
     std::optional<QDateTime> toDate;   // up to this instant (inclusive)
     std::optional<QString> searchText;
     std::optional<qint64> status;
-    qint64 type = code(DocumentType::bill);
+    DocumentType type = DocumentType::bill;
 
     bool operator==(const SaleListFilter&) const = default;
 };

@@ -36,40 +36,14 @@ void putShownParts(OrderedJson& j, const std::string& prefix, const std::string&
 
 } // namespace
 
-const std::vector<TemplateDocumentType>& TemplateDocumentType::all()
-{
-    static const std::vector<TemplateDocumentType> kinds = {
-        {1, QStringLiteral("purchase_order")}, {2, QStringLiteral("purchase_bill")}, {3, QStringLiteral("purchase_return")},
-        {4, QStringLiteral("sale_order")},     {5, QStringLiteral("sale_bill")},     {6, QStringLiteral("sale_return")},
-        {7, QStringLiteral("quotation")},
-    };
-    return kinds;
-}
-
-std::optional<TemplateDocumentType> TemplateDocumentType::fromCode(qint64 code)
-{
-    for (const auto& k : all())
-        if (k.code == code)
-            return k;
-    return std::nullopt;
-}
-
-std::optional<TemplateDocumentType> TemplateDocumentType::fromId(const QString& id)
-{
-    for (const auto& k : all())
-        if (k.id == id)
-            return k;
-    return std::nullopt;
-}
-
 TemplateSettingsRepository::TemplateSettingsRepository(AppDatabase& database)
     : m_db(database)
 {
 }
 
-OrderedJson TemplateSettingsRepository::createDefaultTemplateSettings(int typeCode)
+OrderedJson TemplateSettingsRepository::createDefaultTemplateSettings(TemplateType type)
 {
-    const std::string bankQr = typeCode == 5 ? "true" : "false";
+    const std::string bankQr = type == TemplateType::saleBill ? "true" : "false";
     OrderedJson j = OrderedJson::object();
     putShownParts(j, "", bankQr);
     j["terms_and_conditions"] = "";
@@ -93,12 +67,12 @@ OrderedJson TemplateSettingsRepository::createDefaultTemplateSettings(int typeCo
     return j;
 }
 
-std::optional<OrderedJson> TemplateSettingsRepository::getTemplateSettings(const QString& companyId, int typeCode)
+std::optional<OrderedJson> TemplateSettingsRepository::getTemplateSettings(const QString& companyId, TemplateType type)
 {
     try {
         auto& t = m_db.templateSettings();
         const auto rows = m_db.select(t)
-                              .where(t.companyId().equals(companyId) && t.type().equals(qint64(typeCode)) && t.deletedAt().isNull())
+                              .where(t.companyId().equals(companyId) && t.type().equals(code(type)) && t.deletedAt().isNull())
                               .get();
         if (rows.empty())
             return std::nullopt;
@@ -117,8 +91,8 @@ std::map<QString, OrderedJson> TemplateSettingsRepository::getAllTemplateSetting
         for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get()) {
             try {
                 const OrderedJson settings = parseObject(r.details);
-                if (const auto kind = TemplateDocumentType::fromCode(r.type))
-                    out[kind->id] = settings;
+                if (const auto kind = DocumentKind::fromTemplateType(codeOf<TemplateType>(r.type)))
+                    out[kind->textId()] = settings;
             } catch (const std::exception& e) {
                 loggerDavuveZaz().error(QStringLiteral("Error parsing template settings for type %1: ").arg(r.type)
                                         + QString::fromUtf8(e.what()));
@@ -135,13 +109,13 @@ TemplateSetting TemplateSettingsRepository::saveTemplateSettings(const QString& 
                                                                  const OrderedJson& settings)
 {
     try {
-        const auto kind = TemplateDocumentType::fromId(typeId);
+        const auto kind = DocumentKind::fromTextId(typeId);
         if (!kind)
             throw std::invalid_argument("Unknown template type: " + typeId.toStdString());
         const QString json = textOf(settings);
         auto& t = m_db.templateSettings();
         const auto rows = m_db.select(t)
-                              .where(t.companyId().equals(companyId) && t.type().equals(qint64(kind->code)) && t.deletedAt().isNull())
+                              .where(t.companyId().equals(companyId) && t.type().equals(code(kind->templateType())) && t.deletedAt().isNull())
                               .get();
         const QDateTime now = db::localNow();
         for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -150,7 +124,7 @@ TemplateSetting TemplateSettingsRepository::saveTemplateSettings(const QString& 
             del.deletedAt = std::optional<QDateTime>(now);
             m_db.update(t, del, t.id().equals(rows[i].id));
         }
-        return writeSettingsRow(companyId, kind->code, json,
+        return writeSettingsRow(companyId, kind->templateType(), json,
                                 rows.empty() ? std::nullopt : std::optional<TemplateSetting>(rows.front()), now,
                                 "Failed to retrieve inserted template settings");
     } catch (const std::exception& e) {
@@ -159,13 +133,13 @@ TemplateSetting TemplateSettingsRepository::saveTemplateSettings(const QString& 
     }
 }
 
-TemplateSetting TemplateSettingsRepository::writeSettingsRow(const QString& companyId, int typeCode, const QString& details,
+TemplateSetting TemplateSettingsRepository::writeSettingsRow(const QString& companyId, TemplateType type, const QString& details,
                                                              const std::optional<TemplateSetting>& stored,
                                                              const QDateTime& now, const char* notReadBack)
 {
     auto& t = m_db.templateSettings();
     if (!stored) {
-        auto c = TemplateSettingsCompanion::insert(companyId, typeCode, details);
+        auto c = TemplateSettingsCompanion::insert(companyId, code(type), details);
         const QString id = db::newUuidV4();
         c.id = id;
         c.isSynced = false;
@@ -197,7 +171,7 @@ void TemplateSettingsRepository::upsertFromSync(const TemplateSettingsSyncValues
         auto found = m_db.select(t).where(t.id().equals(v.id)).getSingleOrNull();
         if (!found)
             found = m_db.select(t)
-                        .where(t.companyId().equals(v.companyId) && t.type().equals(qint64(v.type)) && t.deletedAt().isNull())
+                        .where(t.companyId().equals(v.companyId) && t.type().equals(code(v.type)) && t.deletedAt().isNull())
                         .getSingleOrNull();
         OrderedJson details = v.settings;
         if (found) {
@@ -213,7 +187,7 @@ void TemplateSettingsRepository::upsertFromSync(const TemplateSettingsSyncValues
         TemplateSettingsCompanion c;
         c.id = v.id;
         c.companyId = v.companyId;
-        c.type = qint64(v.type);
+        c.type = code(v.type);
         c.details = textOf(details);
         c.isSynced = true;
         record_rows::copyStamps(v, c);
@@ -227,13 +201,13 @@ void TemplateSettingsRepository::upsertFromSync(const TemplateSettingsSyncValues
     }
 }
 
-int TemplateSettingsRepository::markSettingsSynced(std::optional<int> typeCode)
+int TemplateSettingsRepository::markSettingsSynced(std::optional<TemplateType> type)
 {
-    if (!typeCode || *typeCode == -1)
+    if (!type || code(*type) == -1)
         return -1;
     auto& t = m_db.templateSettings();
     TemplateSettingsCompanion c;
     c.isSynced = true;
     c.updatedAt = std::optional<QDateTime>(db::localNow());
-    return m_db.update(t, c, t.type().equals(qint64(*typeCode)));
+    return m_db.update(t, c, t.type().equals(code(*type)));
 }

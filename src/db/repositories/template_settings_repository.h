@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/document_kind.h"
 #include "models/json_rules.h"
 
 #include <QDateTime>
@@ -12,21 +13,11 @@
 class AppDatabase;
 struct TemplateSetting;
 
-// The document kinds of template settings: code stored in `template_settings.type` and id text.
-struct TemplateDocumentType {
-    int code;
-    QString id;
-    // The seven kinds in their fixed order (purchase order 1 ... quotation 7).
-    static const std::vector<TemplateDocumentType>& all();
-    static std::optional<TemplateDocumentType> fromCode(qint64 code);
-    static std::optional<TemplateDocumentType> fromId(const QString& id);
-};
-
 // The settings of one document kind received from the server.
 struct TemplateSettingsSyncValues {
     QString companyId;
     QString id;
-    int type = 0;
+    TemplateType type = codeOf<TemplateType>(0);
     OrderedJson settings; // the settings record's JSON object
     QDateTime createdAt;
     std::optional<QDateTime> updatedAt;
@@ -40,14 +31,15 @@ public:
     explicit TemplateSettingsRepository(AppDatabase& database);
 
     // The default settings object of a kind (bank QR switches on only for the sale bill).
-    static OrderedJson createDefaultTemplateSettings(int typeCode);
+    static OrderedJson createDefaultTemplateSettings(TemplateType type);
 
     // The company's live settings of that kind; none when missing or unreadable (logged).
-    std::optional<OrderedJson> getTemplateSettings(const QString& companyId, int typeCode);
+    std::optional<OrderedJson> getTemplateSettings(const QString& companyId, TemplateType type);
     // Kind id -> settings of the company's live rows; unreadable rows are logged and left out.
     std::map<QString, OrderedJson> getAllTemplateSettings(const QString& companyId);
     // Creates or rewrites the company's row of the kind (not synced), soft-deleting further live
-    // duplicates; returns the stored row. Throws std::invalid_argument for an unknown kind id.
+    // duplicates; returns the stored row. Throws std::invalid_argument for an unknown kind id
+    // (DocumentKind::textId).
     TemplateSetting saveTemplateSettings(const QString& companyId, const QString& typeId, const OrderedJson& settings);
     // Stores the server's copy: matched by id, else by company and kind; keeps a stored
     // item-table configuration and text sizes the server's copy lacks. Stored synced.
@@ -55,11 +47,11 @@ public:
     // Writes `details` as the company's settings of the kind, not synced: a new row when `stored`
     // is none, else over the stored row; returns the row as stored. Throws std::runtime_error
     // with `notReadBack` when a new row cannot be read back.
-    TemplateSetting writeSettingsRow(const QString& companyId, int typeCode, const QString& details,
+    TemplateSetting writeSettingsRow(const QString& companyId, TemplateType type, const QString& details,
                                      const std::optional<TemplateSetting>& stored, const QDateTime& now,
                                      const char* notReadBack);
     // Marks every row of the kind synced; -1 (nothing written) for no kind.
-    int markSettingsSynced(std::optional<int> typeCode);
+    int markSettingsSynced(std::optional<TemplateType> type);
 
 private:
     AppDatabase& m_db;

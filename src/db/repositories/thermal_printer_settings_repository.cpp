@@ -20,9 +20,9 @@ std::map<QString, OrderedJson> ThermalPrinterSettingsRepository::getThermalPrint
 std::map<QString, OrderedJson> ThermalPrinterSettingsRepository::getThermalPrinterSettingsWithDefaults(const QString& companyId)
 {
     std::map<QString, OrderedJson> settings = getThermalPrinterSettings(companyId);
-    for (const TemplateDocumentType& kind : TemplateDocumentType::all()) {
-        if (!settings.count(kind.id))
-            settings[kind.id] = TemplateSettingsRepository::createDefaultTemplateSettings(kind.code);
+    for (const DocumentKind kind : DocumentKind::all()) {
+        if (!settings.count(kind.textId()))
+            settings[kind.textId()] = TemplateSettingsRepository::createDefaultTemplateSettings(kind.templateType());
     }
     return settings;
 }
@@ -31,16 +31,16 @@ TemplateSetting ThermalPrinterSettingsRepository::saveThermalPrinterSettings(con
                                                                              const OrderedJson& settings)
 {
     try {
-        const auto kind = TemplateDocumentType::fromId(typeId);
+        const auto kind = DocumentKind::fromTextId(typeId);
         if (!kind)
             throw std::invalid_argument("Unknown template type: " + typeId.toStdString());
         const QString json = QString::fromStdString(settings.dump());
         auto& t = m_db.templateSettings();
         const auto row = m_db.select(t)
-                             .where(t.companyId().equals(companyId) && t.type().equals(qint64(kind->code)) && t.deletedAt().isNull())
+                             .where(t.companyId().equals(companyId) && t.type().equals(code(kind->templateType())) && t.deletedAt().isNull())
                              .getSingleOrNull();
         const QDateTime now = db::localNow();
-        return TemplateSettingsRepository(m_db).writeSettingsRow(companyId, kind->code, json, row, now,
+        return TemplateSettingsRepository(m_db).writeSettingsRow(companyId, kind->templateType(), json, row, now,
                                                                  "Failed to retrieve inserted thermal printer settings");
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error saving thermal printer settings: ") + QString::fromUtf8(e.what()));

@@ -11,7 +11,7 @@ class ThermalPrinterSettingsRepository {
 public:
     explicit ThermalPrinterSettingsRepository(AppDatabase& database);
 
-    static OrderedJson createDefaultTemplateSettings(int typeCode) { return TemplateSettingsRepository::createDefaultTemplateSettings(typeCode); }
+    static OrderedJson createDefaultTemplateSettings(TemplateType type) { return TemplateSettingsRepository::createDefaultTemplateSettings(type); }
     // Kind id -> settings of the company's live rows; never throws (bad rows are logged and left out).
     std::map<QString, OrderedJson> getThermalPrinterSettings(const QString& companyId);
     // The same, with the default settings of every document kind that has no row yet.

@@ -141,7 +141,7 @@ std::vector<TransactionModel> TransactionRepository::fetchByParty(const QString&
         TransactionModel m = map(r.read(t));
         const TransactionType type = r.read(tt);
         m.typeName = type.name;
-        m.moduleType = type.moduleType;
+        m.moduleType = codeOf<ModuleType>(type.moduleType);
         m.chequeBounced = db::intFromSql(r.value(QStringLiteral("cheque_bounced"))) != 0;
         // A document's entry is dated as the document (an entry written by an older build took
         // the day it was saved).
@@ -200,7 +200,7 @@ std::vector<TransactionModel> TransactionRepository::listByTransactionTypes(cons
         TransactionModel m = map(r.read(t));
         const auto type = r.read(tt);
         m.typeName = type.name;
-        m.moduleType = type.moduleType;
+        m.moduleType = codeOf<ModuleType>(type.moduleType);
         const auto sale = r.readOrNull(s);
         const auto purchase = r.readOrNull(pu);
         if (!m.prefixId)

@@ -20,25 +20,33 @@ std::optional<TransactionTypeModel> TransactionTypeRepository::getTransactionTyp
     const auto code = TransactionTypeModel::getModuleTypeId(module, documentKind);
     if (!code)
         return std::nullopt;
+    return getByModuleType(*code);
+}
+
+std::optional<TransactionTypeModel> TransactionTypeRepository::getByModuleType(ModuleType moduleType)
+{
     auto& tt = m_db->transactionTypes();
-    const auto rows = m_db->select(tt).where(tt.moduleType().equals(*code) && tt.deletedAt().isNull()).limit(1).get();
+    const auto rows = m_db->select(tt).where(tt.moduleType().equals(code(moduleType)) && tt.deletedAt().isNull()).limit(1).get();
     return rows.empty() ? std::nullopt : std::optional(map(rows.front()));
 }
 
-std::vector<QString> TransactionTypeRepository::listIdsByModuleTypes(const std::vector<qint64>& moduleTypes)
+std::vector<QString> TransactionTypeRepository::listIdsByModuleTypes(const std::vector<ModuleType>& moduleTypes)
 {
     if (moduleTypes.empty())
         return {};
+    std::vector<qint64> codes;
+    for (const ModuleType m : moduleTypes)
+        codes.push_back(code(m));
     auto& tt = m_db->transactionTypes();
     std::vector<QString> ids;
-    for (const auto& r : m_db->select(tt).where(tt.moduleType().isIn(moduleTypes) && tt.deletedAt().isNull()).get())
+    for (const auto& r : m_db->select(tt).where(tt.moduleType().isIn(codes) && tt.deletedAt().isNull()).get())
         ids.push_back(r.id);
     return ids;
 }
 
 void TransactionTypeRepository::insert(const TransactionTypeModel& model)
 {
-    auto c = TransactionTypesCompanion::insert(model.name, model.type, model.moduleType);
+    auto c = TransactionTypesCompanion::insert(model.name, model.type, code(model.moduleType));
     if (model.id)
         c.id = *model.id;
     c.createdAt = model.createdAt;

@@ -20,7 +20,9 @@ public:
     // The first live type of the module code of (module, document kind); none, without a query,
     // for a pair outside the code table.
     std::optional<TransactionTypeModel> getTransactionType(qint64 documentKind, const QString& module = QStringLiteral("purchase"));
-    std::vector<QString> listIdsByModuleTypes(const std::vector<qint64>& moduleTypes);
+    // The first live transaction type of the module code; none without one.
+    std::optional<TransactionTypeModel> getByModuleType(ModuleType moduleType);
+    std::vector<QString> listIdsByModuleTypes(const std::vector<ModuleType>& moduleTypes);
     void insert(const TransactionTypeModel& model);
     // Update by id marking the row synced; insert (not synced) when missing. Throws
     // std::invalid_argument without id.

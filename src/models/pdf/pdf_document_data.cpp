@@ -4,22 +4,6 @@
 
 namespace {
 
-struct KindInfo {
-    PurchaseTypeEnum kind;
-    const char* id;
-    const char* name;
-};
-
-const KindInfo kKinds[] = {
-    {PurchaseTypeEnum::purchaseOrder, "purchase_order", "purchaseOrder"},
-    {PurchaseTypeEnum::purchaseBill, "purchase_bill", "purchaseBill"},
-    {PurchaseTypeEnum::purchaseReturn, "purchase_return", "purchaseReturn"},
-    {PurchaseTypeEnum::saleOrder, "sale_order", "saleOrder"},
-    {PurchaseTypeEnum::saleBill, "sale_bill", "saleBill"},
-    {PurchaseTypeEnum::saleReturn, "sale_return", "saleReturn"},
-    {PurchaseTypeEnum::quotation, "quotation", "quotation"},
-};
-
 const char* const kUnits[] = {"",        "One",     "Two",       "Three",    "Four",     "Five",    "Six",
                               "Seven",   "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
                               "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
@@ -67,69 +51,6 @@ QString spellIndian(long long n)
 
 } // namespace
 
-namespace purchase_type {
-
-QString textId(PurchaseTypeEnum kind)
-{
-    for (const auto& k : kKinds)
-        if (k.kind == kind)
-            return QString::fromLatin1(k.id);
-    return {};
-}
-
-QString name(PurchaseTypeEnum kind)
-{
-    for (const auto& k : kKinds)
-        if (k.kind == kind)
-            return QString::fromLatin1(k.name);
-    return {};
-}
-
-std::optional<PurchaseTypeEnum> fromTextId(const QString& id)
-{
-    for (const auto& k : kKinds)
-        if (id == QLatin1String(k.id))
-            return k.kind;
-    return std::nullopt;
-}
-
-std::optional<PurchaseTypeEnum> fromSaleType(qint64 type)
-{
-    switch (type) {
-    case 1: return PurchaseTypeEnum::saleOrder;
-    case 2: return PurchaseTypeEnum::saleBill;
-    case 3: return PurchaseTypeEnum::saleReturn;
-    case 4: return PurchaseTypeEnum::quotation;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<PurchaseTypeEnum> fromPurchaseType(qint64 type)
-{
-    switch (type) {
-    case 1: return PurchaseTypeEnum::purchaseOrder;
-    case 2: return PurchaseTypeEnum::purchaseBill;
-    case 3: return PurchaseTypeEnum::purchaseReturn;
-    default: return std::nullopt;
-    }
-}
-
-bool isSale(PurchaseTypeEnum kind)
-{
-    return kind == PurchaseTypeEnum::saleOrder || kind == PurchaseTypeEnum::saleBill || kind == PurchaseTypeEnum::saleReturn
-           || kind == PurchaseTypeEnum::quotation;
-}
-
-const std::vector<PurchaseTypeEnum>& all()
-{
-    static const std::vector<PurchaseTypeEnum> kinds = {
-        PurchaseTypeEnum::purchaseOrder, PurchaseTypeEnum::purchaseBill, PurchaseTypeEnum::purchaseReturn,
-        PurchaseTypeEnum::saleOrder,     PurchaseTypeEnum::saleBill,     PurchaseTypeEnum::saleReturn,
-        PurchaseTypeEnum::quotation};
-    return kinds;
-}
-
-} // namespace purchase_type
 
 QString PdfDocumentData::printedPlaceOfSupply() const
 {
@@ -140,7 +61,7 @@ QString PdfDocumentData::printedPlaceOfSupply() const
 QString PdfDocumentData::toString() const
 {
     return QStringLiteral("PdfDocumentData(type: %1, orderNo: %2, party: %3, lines: %4, total: %5)")
-        .arg(type)
+        .arg(code(type))
         .arg(orderNo, partyName)
         .arg(items.size())
         .arg(totalAmount, 0, 'f', 2);

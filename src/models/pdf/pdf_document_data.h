@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/document_kind.h"
+
 #include <QDate>
 #include <QString>
 
@@ -7,22 +9,6 @@
 #include <optional>
 #include <tuple>
 #include <vector>
-
-// The seven document kinds that invoice PDFs, receipts and template settings are keyed by.
-enum class PurchaseTypeEnum { purchaseOrder, purchaseBill, purchaseReturn, saleOrder, saleBill, saleReturn, quotation };
-
-namespace purchase_type {
-// "purchase_order" ... "quotation": the id under which the kind's template settings are stored.
-QString textId(PurchaseTypeEnum kind);
-// The value's name as written in code ("saleBill").
-QString name(PurchaseTypeEnum kind);
-std::optional<PurchaseTypeEnum> fromTextId(const QString& id);
-// The kind of a stored sale (1 order, 2 bill, 3 return, 4 quotation) or purchase (1 order, 2 bill, 3 return).
-std::optional<PurchaseTypeEnum> fromSaleType(qint64 type);
-std::optional<PurchaseTypeEnum> fromPurchaseType(qint64 type);
-bool isSale(PurchaseTypeEnum kind);
-const std::vector<PurchaseTypeEnum>& all();
-} // namespace purchase_type
 
 // The GST a printable line or the whole document carries: the taxable amount and each component's
 // rate and amount.
@@ -98,7 +84,7 @@ struct PdfPaymentTransaction {
 // The printable data of one sale or purchase document, built whole by the converters and never
 // changed afterwards. Texts not marked optional are never absent (empty instead).
 struct PdfDocumentData {
-    qint64 type = 1;
+    DocumentType type = DocumentType::order;
     QString companyName;
     QString companyLogo;
     QString companyPhone;

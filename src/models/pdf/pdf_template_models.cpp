@@ -1,43 +1,5 @@
 #include "models/pdf/pdf_template_models.h"
 
-const PdfTemplateType PdfTemplateType::purchaseOrder{QStringLiteral("purchase_order"), QStringLiteral("Purchase Order"), 1};
-const PdfTemplateType PdfTemplateType::purchaseBill{QStringLiteral("purchase_bill"), QStringLiteral("Purchase Bill"), 2};
-const PdfTemplateType PdfTemplateType::purchaseReturn{QStringLiteral("purchase_return"), QStringLiteral("Purchase Return"), 3};
-const PdfTemplateType PdfTemplateType::saleOrder{QStringLiteral("sale_order"), QStringLiteral("Sale Order"), 4};
-const PdfTemplateType PdfTemplateType::saleBill{QStringLiteral("sale_bill"), QStringLiteral("Sale Bill"), 5};
-const PdfTemplateType PdfTemplateType::saleReturn{QStringLiteral("sale_return"), QStringLiteral("Sale Return"), 6};
-const PdfTemplateType PdfTemplateType::quotation{QStringLiteral("quotation"), QStringLiteral("Quotation"), 7};
-
-const std::vector<PdfTemplateType>& PdfTemplateType::values()
-{
-    static const std::vector<PdfTemplateType> kinds = {purchaseOrder, purchaseBill, purchaseReturn, saleOrder,
-                                                       saleBill,      saleReturn,   quotation};
-    return kinds;
-}
-
-std::optional<PdfTemplateType> PdfTemplateType::fromIdValue(const QString& id)
-{
-    for (const auto& k : values())
-        if (k.id == id)
-            return k;
-    return std::nullopt;
-}
-
-std::optional<PdfTemplateType> PdfTemplateType::fromType(int type)
-{
-    for (const auto& k : values())
-        if (k.type == type)
-            return k;
-    return std::nullopt;
-}
-
-QString PdfTemplateType::toString() const
-{
-    static const char* const names[] = {"purchaseOrder", "purchaseBill", "purchaseReturn", "saleOrder",
-                                        "saleBill",      "saleReturn",   "quotation"};
-    return QStringLiteral("PdfTemplateType.") + (type >= 1 && type <= 7 ? QLatin1String(names[type - 1]) : QLatin1String("unknown"));
-}
-
 namespace {
 
 const OrderedJson* valueOf(const OrderedJson& json, const char* key)

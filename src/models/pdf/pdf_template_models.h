@@ -9,31 +9,6 @@
 #include <optional>
 #include <vector>
 
-// The seven document kinds with their settings id, display label and stored type code.
-struct PdfTemplateType {
-    QString id;
-    QString label;
-    int type = 0;
-
-    static const PdfTemplateType purchaseOrder;
-    static const PdfTemplateType purchaseBill;
-    static const PdfTemplateType purchaseReturn;
-    static const PdfTemplateType saleOrder;
-    static const PdfTemplateType saleBill;
-    static const PdfTemplateType saleReturn;
-    static const PdfTemplateType quotation;
-
-    // In kind order: purchase order (1) ... quotation (7).
-    static const std::vector<PdfTemplateType>& values();
-    // Exact (case-sensitive) id match; none otherwise.
-    static std::optional<PdfTemplateType> fromIdValue(const QString& id);
-    static std::optional<PdfTemplateType> fromType(int type);
-    // "PdfTemplateType.saleBill".
-    QString toString() const;
-
-    bool operator==(const PdfTemplateType&) const = default;
-};
-
 // The template settings of one document kind. Stored as the JSON object of toJson (flags as
 // "true"/"false" texts) in `template_settings.details`.
 struct PdfTemplateSettingsData {

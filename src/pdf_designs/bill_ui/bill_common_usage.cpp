@@ -6,65 +6,65 @@
 
 #include <QLocale>
 
-QString BillCommonUsage::headerTitle(PurchaseTypeEnum k)
+QString BillCommonUsage::headerTitle(DocumentKind k)
 {
     switch (k) {
-    case PurchaseTypeEnum::purchaseOrder: return QStringLiteral("Purchase Order");
-    case PurchaseTypeEnum::purchaseBill: return QStringLiteral("Purchase Bill");
-    case PurchaseTypeEnum::purchaseReturn: return QStringLiteral("Purchase Return");
-    case PurchaseTypeEnum::saleOrder: return QStringLiteral("Sale Order");
-    case PurchaseTypeEnum::saleBill: return QStringLiteral("Bill");
-    case PurchaseTypeEnum::saleReturn: return QStringLiteral("Sale Return");
-    case PurchaseTypeEnum::quotation: return QStringLiteral("Quotation");
+    case DocumentKind::purchaseOrder: return QStringLiteral("Purchase Order");
+    case DocumentKind::purchaseBill: return QStringLiteral("Purchase Bill");
+    case DocumentKind::purchaseReturn: return QStringLiteral("Purchase Return");
+    case DocumentKind::saleOrder: return QStringLiteral("Sale Order");
+    case DocumentKind::saleBill: return QStringLiteral("Bill");
+    case DocumentKind::saleReturn: return QStringLiteral("Sale Return");
+    case DocumentKind::quotation: return QStringLiteral("Quotation");
     }
     return {};
 }
 
-QString BillCommonUsage::billNoTitle(PurchaseTypeEnum k)
+QString BillCommonUsage::billNoTitle(DocumentKind k)
 {
     switch (k) {
-    case PurchaseTypeEnum::purchaseOrder: return QStringLiteral("PO Number:");
-    case PurchaseTypeEnum::purchaseBill: return QStringLiteral("Bill Number:");
-    case PurchaseTypeEnum::purchaseReturn: return QStringLiteral("PR Number:");
-    case PurchaseTypeEnum::saleOrder: return QStringLiteral("SO Number:");
-    case PurchaseTypeEnum::saleBill: return QStringLiteral("Bill Number:");
-    case PurchaseTypeEnum::saleReturn: return QStringLiteral("SR Number:");
-    case PurchaseTypeEnum::quotation: return QStringLiteral("Quotation Number:");
+    case DocumentKind::purchaseOrder: return QStringLiteral("PO Number:");
+    case DocumentKind::purchaseBill: return QStringLiteral("Bill Number:");
+    case DocumentKind::purchaseReturn: return QStringLiteral("PR Number:");
+    case DocumentKind::saleOrder: return QStringLiteral("SO Number:");
+    case DocumentKind::saleBill: return QStringLiteral("Bill Number:");
+    case DocumentKind::saleReturn: return QStringLiteral("SR Number:");
+    case DocumentKind::quotation: return QStringLiteral("Quotation Number:");
     }
     return {};
 }
 
-QString BillCommonUsage::orderDetailTitle(PurchaseTypeEnum k)
+QString BillCommonUsage::orderDetailTitle(DocumentKind k)
 {
     switch (k) {
-    case PurchaseTypeEnum::purchaseOrder: return QStringLiteral("Order Details");
-    case PurchaseTypeEnum::purchaseBill: return QStringLiteral("Bill Details");
-    case PurchaseTypeEnum::purchaseReturn: return QStringLiteral("Purchase Return Details");
-    case PurchaseTypeEnum::saleOrder: return QStringLiteral("Sale Order Details");
-    case PurchaseTypeEnum::saleBill: return QStringLiteral("Bill Details");
-    case PurchaseTypeEnum::saleReturn: return QStringLiteral("Sale Return Details");
-    case PurchaseTypeEnum::quotation: return QStringLiteral("Quotation Details");
+    case DocumentKind::purchaseOrder: return QStringLiteral("Order Details");
+    case DocumentKind::purchaseBill: return QStringLiteral("Bill Details");
+    case DocumentKind::purchaseReturn: return QStringLiteral("Purchase Return Details");
+    case DocumentKind::saleOrder: return QStringLiteral("Sale Order Details");
+    case DocumentKind::saleBill: return QStringLiteral("Bill Details");
+    case DocumentKind::saleReturn: return QStringLiteral("Sale Return Details");
+    case DocumentKind::quotation: return QStringLiteral("Quotation Details");
     }
     return {};
 }
 
-QString BillCommonUsage::customerLable(PurchaseTypeEnum k)
+QString BillCommonUsage::customerLable(DocumentKind k)
 {
     switch (k) {
-    case PurchaseTypeEnum::purchaseOrder: return QStringLiteral("Order To:");
-    case PurchaseTypeEnum::purchaseBill: return QStringLiteral("Bill From:");
-    case PurchaseTypeEnum::purchaseReturn: return QStringLiteral("Return To:");
-    case PurchaseTypeEnum::saleOrder: return QStringLiteral("Order To:");
-    case PurchaseTypeEnum::saleBill: return QStringLiteral("Bill To:");
-    case PurchaseTypeEnum::saleReturn: return QStringLiteral("Return To:");
-    case PurchaseTypeEnum::quotation: return QStringLiteral("Quotation To:");
+    case DocumentKind::purchaseOrder: return QStringLiteral("Order To:");
+    case DocumentKind::purchaseBill: return QStringLiteral("Bill From:");
+    case DocumentKind::purchaseReturn: return QStringLiteral("Return To:");
+    case DocumentKind::saleOrder: return QStringLiteral("Order To:");
+    case DocumentKind::saleBill: return QStringLiteral("Bill To:");
+    case DocumentKind::saleReturn: return QStringLiteral("Return To:");
+    case DocumentKind::quotation: return QStringLiteral("Quotation To:");
     }
     return {};
 }
 
-QString BillCommonUsage::cutomerOrSupplierTitle(PurchaseTypeEnum k)
+QString BillCommonUsage::cutomerOrSupplierTitle(DocumentKind k)
 {
-    return purchase_type::isSale(k) ? QStringLiteral("Customer Details") : QStringLiteral("Supplier Details");
+    return k.isSale() ? QStringLiteral("Customer Details") : QStringLiteral("Supplier Details");
 }
 
 namespace invoice_text {
@@ -75,7 +75,7 @@ QString percent(double v) { return QString::number(v, 'f', 2) + QLatin1Char('%')
 
 QString placeOfSupply(const InvoiceContext& ctx)
 {
-    if (purchase_type::isSale(ctx.kind))
+    if (ctx.kind.isSale())
         return ctx.data.printedPlaceOfSupply();
     return ctx.data.placeOfSupply;
 }
@@ -142,7 +142,7 @@ QuotationNotes quotationNotes(const InvoiceContext& ctx)
     QuotationNotes n;
     n.advance = advancePaymentNote(ctx);
     n.reference = referenceNotes(ctx);
-    n.showAdvance = ctx.data.type == DocumentType::quotation && ctx.kind == PurchaseTypeEnum::quotation && ctx.on(&PdfTemplateSettingsData::showAdvancePaymentNote)
+    n.showAdvance = ctx.data.type == DocumentType::quotation && ctx.kind == DocumentKind::quotation && ctx.on(&PdfTemplateSettingsData::showAdvancePaymentNote)
                     && !n.advance.isEmpty();
     n.showReference = ctx.on(&PdfTemplateSettingsData::showReferenceNotes) && !n.reference.isEmpty();
     return n;

@@ -31,7 +31,7 @@ struct PdfBankDetails {
 struct InvoiceContext {
     PdfDocumentData data;
     std::optional<PdfTemplateSettingsData> settingsValue;
-    PurchaseTypeEnum kind = PurchaseTypeEnum::saleBill;
+    DocumentKind kind = DocumentKind::saleBill;
     double scale = 1.0;
     double companyNameSize = 14;
     ItemTableConfig itemTableConfig = ItemTableConfig::defaultConfig();
@@ -48,11 +48,11 @@ struct InvoiceContext {
 // Titles of the document kinds on the invoice pages.
 class BillCommonUsage {
 public:
-    static QString headerTitle(PurchaseTypeEnum kind);
-    static QString billNoTitle(PurchaseTypeEnum kind);
-    static QString orderDetailTitle(PurchaseTypeEnum kind);
-    static QString customerLable(PurchaseTypeEnum kind);
-    static QString cutomerOrSupplierTitle(PurchaseTypeEnum kind);
+    static QString headerTitle(DocumentKind kind);
+    static QString billNoTitle(DocumentKind kind);
+    static QString orderDetailTitle(DocumentKind kind);
+    static QString customerLable(DocumentKind kind);
+    static QString cutomerOrSupplierTitle(DocumentKind kind);
 };
 
 namespace invoice_text {

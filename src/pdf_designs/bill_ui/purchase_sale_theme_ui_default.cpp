@@ -115,13 +115,13 @@ BlockPtr PurchaseSaleThemeUiDefault::buildOrderDetails(const InvoiceContext& ctx
     }
     QString title;
     switch (ctx.kind) {
-    case PurchaseTypeEnum::purchaseOrder:
-    case PurchaseTypeEnum::saleOrder: title = QStringLiteral("Order Details:"); break;
-    case PurchaseTypeEnum::purchaseBill:
-    case PurchaseTypeEnum::saleBill: title = QStringLiteral("Bill Details:"); break;
-    case PurchaseTypeEnum::purchaseReturn:
-    case PurchaseTypeEnum::saleReturn: title = QStringLiteral("Return Details:"); break;
-    case PurchaseTypeEnum::quotation: title = QStringLiteral("Quotation Details:"); break;
+    case DocumentKind::purchaseOrder:
+    case DocumentKind::saleOrder: title = QStringLiteral("Order Details:"); break;
+    case DocumentKind::purchaseBill:
+    case DocumentKind::saleBill: title = QStringLiteral("Bill Details:"); break;
+    case DocumentKind::purchaseReturn:
+    case DocumentKind::saleReturn: title = QStringLiteral("Return Details:"); break;
+    case DocumentKind::quotation: title = QStringLiteral("Quotation Details:"); break;
     }
     std::vector<BlockPtr> right{text(title, scaledText(ctx, 9, true)), space(5), text(QStringLiteral("No: ") + d.orderNo, scaledText(ctx, 8))};
     if (d.poNo && !d.poNo->isEmpty()) {
@@ -551,7 +551,7 @@ std::vector<BlockPtr> PurchaseSaleThemeUiDefault::pageBlocks(const InvoiceContex
     std::vector<BlockPtr> out;
     auto gap = [&] { out.push_back(space(8)); };
     BlockPtr bank;
-    if (ctx.kind == PurchaseTypeEnum::saleBill && ctx.on(&PdfTemplateSettingsData::showBankQRCode))
+    if (ctx.kind == DocumentKind::saleBill && ctx.on(&PdfTemplateSettingsData::showBankQRCode))
         bank = buildBankQRSection(ctx);
     out.push_back(buildHeader(ctx));
     gap();

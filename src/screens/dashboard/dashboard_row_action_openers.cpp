@@ -48,9 +48,9 @@ bool hasNumber(const Bill& bill)
     return bill.number && !bill.number->isEmpty();
 }
 
-PurchaseTypeEnum kindOf(bool sale)
+DocumentKind kindOf(bool sale)
 {
-    return sale ? PurchaseTypeEnum::saleBill : PurchaseTypeEnum::purchaseBill;
+    return sale ? DocumentKind::saleBill : DocumentKind::purchaseBill;
 }
 
 // A download with no file is a cancelled save dialog; a print has no file of its own.

@@ -103,7 +103,7 @@ DocumentEditorScreenDesktop<Side>::DocumentEditorScreenDesktop(Opening opening, 
     , m_cubit(std::make_unique<Cubit>(opening))
 {
     setObjectName(objectName);
-    const qint64 type = opening.type;
+    const DocumentType type = opening.type;
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     m_frame = new DocumentEditorFrame(type == DocumentType::returnNote ? DocumentEditorFrame::LeftButtons::returnLinks : DocumentEditorFrame::LeftButtons::print, this);

@@ -52,7 +52,7 @@ struct DocumentDetailsKeys {
 
 // The details card's texts of an order (1), a bill (2) or a return (3) of a side; another kind
 // reads as an order. A bill refers to its order, a return to its bill.
-DocumentDetailsCard::Labels documentDetailsLabels(qint64 type, const DocumentDetailsKeys& keys);
+DocumentDetailsCard::Labels documentDetailsLabels(DocumentType type, const DocumentDetailsKeys& keys);
 
 // Installs the builder of a side's workspace tabs: a tab opens its document (a new one without) as
 // a bill hosted in the tab, or its duplicate.
@@ -61,7 +61,7 @@ void installEditorTabs(WorkspaceTabType type, std::optional<QString> Opening::*d
 {
     WorkspaceContentFactory::install(type, [documentId](const WorkspaceTab& tab) -> WorkspaceTabContent* {
         Opening o;
-        o.type = code(DocumentType::bill);
+        o.type = DocumentType::bill;
         o.*documentId = tab.documentId;
         o.isDuplicate = tab.isDuplicate;
         o.hosted = true;
@@ -85,9 +85,9 @@ void installEditorTabs(WorkspaceTabType type, std::optional<QString> Opening::*d
 //   static constexpr qint64 linkDirection;        the payment link dialog's direction
 //   static constexpr const char* addPartyUnavailable, saveReturnFirstLink, addItemsToReturn,
 //                                saveReturnFirstHistory;  text keys of the side's messages
-//   static DocumentDetailsCard::Labels detailsLabels(qint64 type);
-//   static std::optional<int> prefixType(qint64 type);   none: the number is typed as it is
-//   static bool referenceNotesShown(qint64 type);
+//   static DocumentDetailsCard::Labels detailsLabels(DocumentType type);
+//   static std::optional<int> prefixType(DocumentType type);   none: the number is typed as it is
+//   static bool referenceNotesShown(DocumentType type);
 //   static EditorGridOptions gridOptions(const State&);
 //   static std::optional<QString> documentId(const Opening&);
 //   static std::unique_ptr<SaleEditorGrid> attachGrid(Cubit&, LineGridAdapter&);

@@ -94,7 +94,7 @@ void DocumentEditorScreenDesktop<Side>::buildPickers()
     connect(m_firmPicker, &QComboBox::activated, this, [this](int i) { m_cubit->selectFirm(m_firmPicker->itemData(i).toString()); });
 }
 
-DocumentDetailsCard::Labels documentDetailsLabels(qint64 type, const DocumentDetailsKeys& keys)
+DocumentDetailsCard::Labels documentDetailsLabels(DocumentType type, const DocumentDetailsKeys& keys)
 {
     DocumentDetailsCard::Labels l;
     l.title = loc(keys.title);
@@ -122,7 +122,7 @@ DocumentDetailsCard::Labels documentDetailsLabels(qint64 type, const DocumentDet
 template <typename Side>
 void DocumentEditorScreenDesktop<Side>::buildDetails()
 {
-    const qint64 type = m_cubit->state().opening.type;
+    const DocumentType type = m_cubit->state().opening.type;
     DocumentDetailsCard::Callbacks cb;
     cb.partyChosen = [this](std::optional<PartyModel> p) { m_cubit->selectParty(std::move(p)); };
     cb.partySearch = [this](const QString& t) { m_cubit->searchParties(t); };
@@ -191,7 +191,7 @@ void DocumentEditorScreenDesktop<Side>::buildItemsSection(QVBoxLayout* body)
 template <typename Side>
 void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
 {
-    const qint64 type = m_cubit->state().opening.type;
+    const DocumentType type = m_cubit->state().opening.type;
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     auto* sections = new QVBoxLayout;
@@ -252,7 +252,7 @@ void DocumentEditorScreenDesktop<Side>::buildGrid()
     const State& s = m_cubit->state();
     m_gridOptions = Side::gridOptions(s);
     OrderItemTableParams params;
-    params.type = int(s.opening.type);
+    params.type = s.opening.type;
     params.isSale = Side::sale;
     params.priceTaxType = int(PriceTaxType::exclusive);
     params.enableBatchSelection = m_gridOptions.batchPicking;

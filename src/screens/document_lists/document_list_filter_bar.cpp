@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using K = DocumentListKind;
+using K = DocumentKind;
 
 namespace {
 
@@ -25,13 +25,13 @@ constexpr int kAllStatus = -1;
 QString searchHint(K kind)
 {
     switch (kind) {
-    case K::saleOrders: return loc("docListSearchSaleOrders");
-    case K::saleBills: return loc("docListSearchSaleBills");
-    case K::saleReturns: return loc("docListSearchSaleReturns");
-    case K::quotations: return loc("docListSearchQuotations");
-    case K::purchaseOrders: return loc("docListSearchPurchaseOrders");
-    case K::purchaseBills: return loc("docListSearchPurchaseBills");
-    case K::purchaseReturns: return loc("docListSearchPurchaseReturns");
+    case K::saleOrder: return loc("docListSearchSaleOrders");
+    case K::saleBill: return loc("docListSearchSaleBills");
+    case K::saleReturn: return loc("docListSearchSaleReturns");
+    case K::quotation: return loc("docListSearchQuotations");
+    case K::purchaseOrder: return loc("docListSearchPurchaseOrders");
+    case K::purchaseBill: return loc("docListSearchPurchaseBills");
+    case K::purchaseReturn: return loc("docListSearchPurchaseReturns");
     }
     return {};
 }
@@ -39,7 +39,7 @@ QString searchHint(K kind)
 std::vector<AppDropdown::Entry> statusEntries(K kind)
 {
     std::vector<AppDropdown::Entry> out{{kAllStatus, loc("allStatus")}};
-    if (kind == K::quotations) {
+    if (kind == K::quotation) {
         for (auto [code, key] : std::vector<std::pair<int, const char*>>{
                  {3, "draft"}, {4, "sent"}, {5, "accepted"}, {6, "rejected"}, {7, "expired"}, {8, "converted"}})
             out.push_back({code, loc(key)});
@@ -75,7 +75,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     m_row->setSpacing(10);
     rows->addLayout(m_row);
     QHBoxLayout* second = m_row;
-    if (kind == K::quotations) {
+    if (kind == K::quotation) {
         second = new QHBoxLayout;
         second->setSpacing(10);
         rows->addLayout(second);
@@ -98,7 +98,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     if (profile.hasDates) {
         m_dates = new QWidget;
         auto* d = bareLayout<QHBoxLayout>(m_dates, 8);
-        m_row->addWidget(m_dates, kind == K::quotations ? 1 : 2);
+        m_row->addWidget(m_dates, kind == K::quotation ? 1 : 2);
         rebuildDates();
     }
 
@@ -112,14 +112,14 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     };
     if (profile.hasWarehouse) {
         m_warehouse = new CustomSearchableDropdownDesktop<DocListPick>(pickOptions(
-            loc("warehouse"), kind == K::quotations ? loc("allWarehouses") : loc("selectWarehouse"), [this](std::optional<DocListPick> p) {
+            loc("warehouse"), kind == K::quotation ? loc("allWarehouses") : loc("selectWarehouse"), [this](std::optional<DocListPick> p) {
                 if (m_c)
                     m_c->setWarehouse(p ? std::optional<QString>(p->id) : std::nullopt);
             }));
         m_warehouse->setObjectName(QStringLiteral("documentListWarehouse"));
-        if (kind == K::quotations)
+        if (kind == K::quotation)
             m_warehouse->setFixedWidth(170);
-        second->addWidget(m_warehouse, kind == K::quotations ? 0 : 1);
+        second->addWidget(m_warehouse, kind == K::quotation ? 0 : 1);
     }
     auto addStatus = [&] {
         AppDropdown::Options o;
@@ -139,10 +139,10 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
         m_status->setFixedWidth(140);
         second->addWidget(m_status);
     };
-    if (profile.hasStatus && kind == K::quotations)
+    if (profile.hasStatus && kind == K::quotation)
         addStatus();
     m_firm = new CustomSearchableDropdownDesktop<DocListPick>(pickOptions(
-        loc("firm"), kind == K::quotations ? loc("allFirms") : loc("docListSelectFirm"),
+        loc("firm"), kind == K::quotation ? loc("allFirms") : loc("docListSelectFirm"),
         [this](std::optional<DocListPick> p) {
             if (m_c)
                 m_c->setFirm(p && !p->id.isEmpty() ? std::optional<QString>(p->id) : std::nullopt);
@@ -151,7 +151,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     if (profile.orderStyle)
         m_firm->setFixedWidth(190);
     second->addWidget(m_firm, profile.orderStyle ? 0 : 1);
-    if (profile.hasStatus && kind != K::quotations)
+    if (profile.hasStatus && kind != K::quotation)
         addStatus();
 
     m_reset = new QPushButton(docListIcon(DocIcon::refresh, 16, AppColors::primaryBlue), loc("resetFilters"));
@@ -169,7 +169,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
         if (m_c)
             m_c->resetFilters();
     });
-    if (kind == K::quotations)
+    if (kind == K::quotation)
         second->addStretch(1);
     second->addWidget(m_reset, 0, Qt::AlignBottom);
     sync();
@@ -188,7 +188,7 @@ void DocumentListFilterBar::rebuildDates()
             d->removeWidget(w);
             w->deleteLater();
         }
-    const bool quotations = m_c->kind() == K::quotations;
+    const bool quotations = m_c->kind() == K::quotation;
     CommonDatePickerField::Options from;
     from.selectedDate = DocumentListFilters::startOfDay(f.fromDay);
     from.label = quotations ? loc("from") : loc("docListFromDate");
@@ -229,7 +229,7 @@ std::vector<DocListPick> DocumentListFilterBar::warehouseEntries() const
     std::vector<DocListPick> out;
     if (!m_c)
         return out;
-    const bool quotations = m_c->kind() == K::quotations;
+    const bool quotations = m_c->kind() == K::quotation;
     if (quotations && !m_c->warehouses().empty())
         out.push_back({QString(), loc("allWarehouses")});
     for (const WarehouseModel& w : m_c->warehouses()) {
@@ -258,15 +258,15 @@ void DocumentListFilterBar::sync()
         if (entries != m_warehouse->items())
             m_warehouse->setItems(entries);
         std::optional<DocListPick> shown;
-        const QString wanted = f.warehouse.value_or(m_c->kind() == K::quotations ? QString() : QStringLiteral("all"));
+        const QString wanted = f.warehouse.value_or(m_c->kind() == K::quotation ? QString() : QStringLiteral("all"));
         for (const auto& e : entries)
             if (e.id == wanted)
                 shown = e;
-        if (!shown && !entries.empty() && f.warehouse && m_c->kind() == K::quotations && entries.size() > 1)
+        if (!shown && !entries.empty() && f.warehouse && m_c->kind() == K::quotation && entries.size() > 1)
             shown = entries[1];
         m_warehouse->setSelectedItem(shown);
         // Quotations offer the pick list only when there is a choice between warehouses.
-        if (m_c->kind() == K::quotations)
+        if (m_c->kind() == K::quotation)
             m_warehouse->setVisible(entries.size() > 2);
     }
     const auto firms = firmEntries();

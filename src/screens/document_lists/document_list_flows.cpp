@@ -13,7 +13,7 @@
 #include "utils/share_helper.h"
 #include "widgets/workspace/workspace_launcher.h"
 
-using K = DocumentListKind;
+using K = DocumentKind;
 
 namespace {
 
@@ -61,7 +61,7 @@ const DocumentPaymentPanels& DocumentPaymentPanels::current()
     return paymentPanels();
 }
 
-QCoro::Task<DocumentPdfResult> DocumentPdfService::shareFile(QWidget*, DocumentListKind, DocumentListRow)
+QCoro::Task<DocumentPdfResult> DocumentPdfService::shareFile(QWidget*, DocumentKind, DocumentListRow)
 {
     co_return DocumentPdfResult{false, loc("docListPdfUnavailable"), {}};
 }
@@ -79,13 +79,13 @@ DocumentListFlows::DocumentListFlows(QWidget* screen, DocumentListController* co
 QString DocumentListFlows::deleteTitle(K kind)
 {
     switch (kind) {
-    case K::saleOrders: return loc("docListDeleteSaleOrderTitle");
-    case K::saleBills: return loc("docListDeleteSaleBillTitle");
-    case K::saleReturns: return loc("docListDeleteSaleReturnTitle");
-    case K::quotations: return loc("docListDeleteQuotationTitle");
-    case K::purchaseOrders: return loc("docListDeletePurchaseOrderTitle");
-    case K::purchaseBills: return loc("docListDeletePurchaseBillTitle");
-    case K::purchaseReturns: return loc("docListDeletePurchaseReturnTitle");
+    case K::saleOrder: return loc("docListDeleteSaleOrderTitle");
+    case K::saleBill: return loc("docListDeleteSaleBillTitle");
+    case K::saleReturn: return loc("docListDeleteSaleReturnTitle");
+    case K::quotation: return loc("docListDeleteQuotationTitle");
+    case K::purchaseOrder: return loc("docListDeletePurchaseOrderTitle");
+    case K::purchaseBill: return loc("docListDeletePurchaseBillTitle");
+    case K::purchaseReturn: return loc("docListDeletePurchaseReturnTitle");
     }
     return {};
 }
@@ -93,13 +93,13 @@ QString DocumentListFlows::deleteTitle(K kind)
 QString DocumentListFlows::deleteMessage(K kind, const DocumentListRow& row)
 {
     switch (kind) {
-    case K::saleOrders: return fmt("docListDeleteSaleOrderMessage", number(row));
-    case K::saleBills: return fmt("docListDeleteSaleBillMessage", row.formattedNumber());
-    case K::saleReturns: return fmt("docListDeleteSaleReturnMessage", number(row));
-    case K::quotations: return fmt("docListDeleteQuotationMessage", number(row));
-    case K::purchaseOrders: return fmt("docListDeletePurchaseOrderMessage", number(row));
-    case K::purchaseBills: return fmt("docListDeletePurchaseBillMessage", number(row));
-    case K::purchaseReturns: return fmt("docListDeletePurchaseReturnMessage", number(row));
+    case K::saleOrder: return fmt("docListDeleteSaleOrderMessage", number(row));
+    case K::saleBill: return fmt("docListDeleteSaleBillMessage", row.formattedNumber());
+    case K::saleReturn: return fmt("docListDeleteSaleReturnMessage", number(row));
+    case K::quotation: return fmt("docListDeleteQuotationMessage", number(row));
+    case K::purchaseOrder: return fmt("docListDeletePurchaseOrderMessage", number(row));
+    case K::purchaseBill: return fmt("docListDeletePurchaseBillMessage", number(row));
+    case K::purchaseReturn: return fmt("docListDeletePurchaseReturnMessage", number(row));
     }
     return {};
 }
@@ -108,30 +108,30 @@ QString DocumentListFlows::deletedToast(K kind, const DocumentListRow& row, cons
 {
     const QString n = deleted.value_or(QString());
     switch (kind) {
-    case K::saleOrders: return fmt("docListDeletedSaleOrder", n);
-    case K::saleBills: return fmt("docListDeletedSaleBill", row.formattedNumber());
-    case K::saleReturns: return QStringLiteral("Sale return / credit note %1 has been successfully deleted.").arg(n);
-    case K::quotations: return fmt("docListDeletedQuotation", n);
-    case K::purchaseOrders: return fmt("docListDeletedPurchaseOrder", n);
-    case K::purchaseBills: return fmt("docListDeletedPurchaseBill", n);
-    case K::purchaseReturns: return fmt("docListDeletedPurchaseReturn", n);
+    case K::saleOrder: return fmt("docListDeletedSaleOrder", n);
+    case K::saleBill: return fmt("docListDeletedSaleBill", row.formattedNumber());
+    case K::saleReturn: return QStringLiteral("Sale return / credit note %1 has been successfully deleted.").arg(n);
+    case K::quotation: return fmt("docListDeletedQuotation", n);
+    case K::purchaseOrder: return fmt("docListDeletedPurchaseOrder", n);
+    case K::purchaseBill: return fmt("docListDeletedPurchaseBill", n);
+    case K::purchaseReturn: return fmt("docListDeletedPurchaseReturn", n);
     }
     return {};
 }
 
 QString DocumentListFlows::refusalToast(K kind, const DocumentListRow& row)
 {
-    return kind == K::saleOrders ? fmt("docListSaleOrderCompleted", number(row)) : fmt("docListPurchaseOrderCompleted", number(row));
+    return kind == K::saleOrder ? fmt("docListSaleOrderCompleted", number(row)) : fmt("docListPurchaseOrderCompleted", number(row));
 }
 
 QString DocumentListFlows::previewFailure(K kind, const QString& error)
 {
     switch (kind) {
-    case K::saleOrders: return fmt("docListErrorPreviewSaleOrder", error);
-    case K::quotations: return fmt("docListErrorPreviewQuotation", error);
-    case K::purchaseOrders: return fmt("docListErrorPreviewPurchaseOrder", error);
-    case K::saleBills:
-    case K::saleReturns: return QStringLiteral("Failed to show preview: ") + error;
+    case K::saleOrder: return fmt("docListErrorPreviewSaleOrder", error);
+    case K::quotation: return fmt("docListErrorPreviewQuotation", error);
+    case K::purchaseOrder: return fmt("docListErrorPreviewPurchaseOrder", error);
+    case K::saleBill:
+    case K::saleReturn: return QStringLiteral("Failed to show preview: ") + error;
     default: return fmt("docListFailedPreview", error);
     }
 }
@@ -139,13 +139,13 @@ QString DocumentListFlows::previewFailure(K kind, const QString& error)
 QString DocumentListFlows::printFailure(K kind, const QString& error)
 {
     switch (kind) {
-    case K::saleOrders: return QStringLiteral("Error printing sale order: ") + error;
-    case K::saleBills: return QStringLiteral("Failed to print sale bill: ") + error;
-    case K::saleReturns: return QStringLiteral("Failed to print sale return / credit note: ") + error;
-    case K::quotations: return fmt("docListErrorPrintQuotation", error);
-    case K::purchaseOrders: return fmt("docListErrorPrintPurchaseOrder", error);
-    case K::purchaseBills: return fmt("docListFailedPrintPurchaseBill", error);
-    case K::purchaseReturns: return fmt("docListFailedPrintPurchaseReturn", error);
+    case K::saleOrder: return QStringLiteral("Error printing sale order: ") + error;
+    case K::saleBill: return QStringLiteral("Failed to print sale bill: ") + error;
+    case K::saleReturn: return QStringLiteral("Failed to print sale return / credit note: ") + error;
+    case K::quotation: return fmt("docListErrorPrintQuotation", error);
+    case K::purchaseOrder: return fmt("docListErrorPrintPurchaseOrder", error);
+    case K::purchaseBill: return fmt("docListFailedPrintPurchaseBill", error);
+    case K::purchaseReturn: return fmt("docListFailedPrintPurchaseReturn", error);
     }
     return error;
 }
@@ -153,11 +153,11 @@ QString DocumentListFlows::printFailure(K kind, const QString& error)
 QString DocumentListFlows::downloadFailure(K kind, const QString& error)
 {
     switch (kind) {
-    case K::saleOrders: return QStringLiteral("Failed to download PDF: ") + error;
-    case K::saleBills: return QStringLiteral("Failed to download sale bill PDF: ") + error;
-    case K::saleReturns: return QStringLiteral("Failed to download sale return / credit note PDF: ") + error;
-    case K::quotations: return fmt("docListErrorDownloadQuotation", error);
-    case K::purchaseBills: return fmt("docListFailedDownloadPurchaseBill", error);
+    case K::saleOrder: return QStringLiteral("Failed to download PDF: ") + error;
+    case K::saleBill: return QStringLiteral("Failed to download sale bill PDF: ") + error;
+    case K::saleReturn: return QStringLiteral("Failed to download sale return / credit note PDF: ") + error;
+    case K::quotation: return fmt("docListErrorDownloadQuotation", error);
+    case K::purchaseBill: return fmt("docListFailedDownloadPurchaseBill", error);
     default: return fmt("docListFailedDownloadPdf", error);
     }
 }
@@ -165,13 +165,13 @@ QString DocumentListFlows::downloadFailure(K kind, const QString& error)
 QString DocumentListFlows::downloadSuccess(K kind, const DocumentListRow& row, const QString& path)
 {
     switch (kind) {
-    case K::saleOrders: return locFormat("docListSaleOrderDownloaded", {number(row), path});
-    case K::saleBills: return QStringLiteral("Sale bill PDF downloaded successfully to: ") + path;
-    case K::saleReturns: return QStringLiteral("Sale Return / Credit Note PDF downloaded successfully to: ") + path;
-    case K::quotations: return fmt("docListQuotationSaved", path);
-    case K::purchaseOrders: return locFormat("docListPurchaseOrderDownloaded", {number(row), path});
-    case K::purchaseBills: return fmt("docListPurchaseBillDownloaded", path);
-    case K::purchaseReturns: return fmt("docListPurchaseReturnDownloaded", path);
+    case K::saleOrder: return locFormat("docListSaleOrderDownloaded", {number(row), path});
+    case K::saleBill: return QStringLiteral("Sale bill PDF downloaded successfully to: ") + path;
+    case K::saleReturn: return QStringLiteral("Sale Return / Credit Note PDF downloaded successfully to: ") + path;
+    case K::quotation: return fmt("docListQuotationSaved", path);
+    case K::purchaseOrder: return locFormat("docListPurchaseOrderDownloaded", {number(row), path});
+    case K::purchaseBill: return fmt("docListPurchaseBillDownloaded", path);
+    case K::purchaseReturn: return fmt("docListPurchaseReturnDownloaded", path);
     }
     return path;
 }
@@ -201,11 +201,11 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
         return nothing();
     // The right is asked now, not taken from when the menu was drawn.
     const DocumentListPermissions p = m_controller->currentPermissions();
-    const qint64 status = row.status();
-    const bool orders = m_kind == K::saleOrders || m_kind == K::purchaseOrders;
-    const bool bills = m_kind == K::saleBills || m_kind == K::purchaseBills;
+    const DocumentStatus status = row.status();
+    const bool orders = m_kind == K::saleOrder || m_kind == K::purchaseOrder;
+    const bool bills = m_kind == K::saleBill || m_kind == K::purchaseBill;
     if (key == QStringLiteral("view_edit")) {
-        if (p.canEdit && (m_kind != K::quotations || DocumentListMenus::quotationEditable(status)))
+        if (p.canEdit && (m_kind != K::quotation || DocumentListMenus::quotationEditable(status)))
             return edit(row, false);
     } else if (key == QStringLiteral("duplicate")) {
         if (p.canCreate)
@@ -215,19 +215,19 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
             return remove(row);
     } else if (key == QStringLiteral("convert")) {
         if (orders && p.canConvertToBill && status == DocumentStatus::active)
-            return openEditor(code(DocumentType::bill), row.id(), false,
-                              conversion(m_kind == K::purchaseOrders ? QStringLiteral("convertFromPurchaseOrder")
+            return openEditor(DocumentType::bill, row.id(), false,
+                              conversion(m_kind == K::purchaseOrder ? QStringLiteral("convertFromPurchaseOrder")
                                                                      : QStringLiteral("convertFromSaleOrder")));
     } else if (key == QStringLiteral("to_invoice") || key == QStringLiteral("convert_to_invoice")) {
-        if (m_kind == K::quotations && DocumentListMenus::quotationConvertible(status) && p.canConvertToBill)
-            return openEditor(code(DocumentType::bill), row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+        if (m_kind == K::quotation && DocumentListMenus::quotationConvertible(status) && p.canConvertToBill)
+            return openEditor(DocumentType::bill, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
     } else if (key == QStringLiteral("to_sale_order") || key == QStringLiteral("convert_to_sale_order")) {
-        if (m_kind == K::quotations && DocumentListMenus::quotationConvertible(status) && p.canConvertToOrder)
-            return openEditor(code(DocumentType::order), row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+        if (m_kind == K::quotation && DocumentListMenus::quotationConvertible(status) && p.canConvertToOrder)
+            return openEditor(DocumentType::order, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
     } else if (key == QStringLiteral("convert_to_return")) {
         if (bills && p.canReturn)
-            return openEditor(code(DocumentType::returnNote), row.id(), false,
-                              conversion(m_kind == K::purchaseBills ? QStringLiteral("convertFromPurchaseBill")
+            return openEditor(DocumentType::returnNote, row.id(), false,
+                              conversion(m_kind == K::purchaseBill ? QStringLiteral("convertFromPurchaseBill")
                                                                     : QStringLiteral("convertFromSaleBill")));
     } else if (key == QStringLiteral("make_payment")) {
         if (bills && p.canMakePayment)
@@ -236,11 +236,11 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
         if (!DocumentListProfile::of(m_kind).orderStyle && p.canMakePayment)
             return paymentHistory(row);
     } else if (key == QStringLiteral("mark_sent")) {
-        if (m_kind == K::quotations && p.canEdit && status == DocumentStatus::draft)
-            return setQuotationStatus(row, code(DocumentStatus::sent));
+        if (m_kind == K::quotation && p.canEdit && status == DocumentStatus::draft)
+            return setQuotationStatus(row, DocumentStatus::sent);
     } else if (key == QStringLiteral("mark_accepted") || key == QStringLiteral("mark_rejected")) {
-        if (m_kind == K::quotations && p.canEdit && status == DocumentStatus::sent)
-            return setQuotationStatus(row, code(key == QStringLiteral("mark_accepted") ? DocumentStatus::accepted : DocumentStatus::rejected));
+        if (m_kind == K::quotation && p.canEdit && status == DocumentStatus::sent)
+            return setQuotationStatus(row, key == QStringLiteral("mark_accepted") ? DocumentStatus::accepted : DocumentStatus::rejected);
     } else if (key == QStringLiteral("preview") || key == QStringLiteral("print") || key == QStringLiteral("download")
                || key == QStringLiteral("download_pdf") || key == QStringLiteral("thermal_print_receipt")
                || key == QStringLiteral("print_thermal_receipt")) {
@@ -255,57 +255,55 @@ QCoro::Task<void> DocumentListFlows::createNew()
 {
     if (!m_controller || !m_controller->currentPermissions().canCreate)
         co_return;
-    if (m_kind == K::saleBills && !m_fullPages) {
+    if (m_kind == K::saleBill && !m_fullPages) {
         WorkspaceLauncher::openSaleBill(m_screen);
         co_return;
     }
-    if (m_kind == K::purchaseBills && !m_fullPages) {
+    if (m_kind == K::purchaseBill && !m_fullPages) {
         WorkspaceLauncher::openPurchaseBill(m_screen);
         co_return;
     }
-    const qint64 type = DocumentListProfile::of(m_kind).type;
     QVariantMap routeArgs;
-    auto opening = openEditor(type, std::nullopt, false, std::move(routeArgs));
+    auto opening = openEditor(m_kind.type(), std::nullopt, false, std::move(routeArgs));
     co_await std::move(opening);
 }
 
 QCoro::Task<void> DocumentListFlows::combineOrders()
 {
-    if (!m_controller || m_kind != K::saleOrders || !m_controller->currentPermissions().canConvertToBill)
+    if (!m_controller || m_kind != K::saleOrder || !m_controller->currentPermissions().canConvertToBill)
         co_return;
     const auto ids = co_await CombineSaleOrdersDialog::show(m_screen);
     if (!ids || ids->empty() || !m_screen)
         co_return;
     QVariantMap routeArgs;
     std::optional<std::vector<QString>> sources = *ids;
-    auto opening = openEditor(code(DocumentType::bill), std::nullopt, false, std::move(routeArgs), std::move(sources));
+    auto opening = openEditor(DocumentType::bill, std::nullopt, false, std::move(routeArgs), std::move(sources));
     co_await std::move(opening);
 }
 
 QCoro::Task<void> DocumentListFlows::edit(DocumentListRow row, bool duplicate)
 {
-    if (m_kind == K::saleBills && !m_fullPages) {
+    if (m_kind == K::saleBill && !m_fullPages) {
         WorkspaceLauncher::openSaleBill(m_screen, row.id(), duplicate);
         co_return;
     }
-    if (m_kind == K::purchaseBills && !m_fullPages) {
+    if (m_kind == K::purchaseBill && !m_fullPages) {
         WorkspaceLauncher::openPurchaseBill(m_screen, row.id(), duplicate);
         co_return;
     }
-    const qint64 type = DocumentListProfile::of(m_kind).type;
     std::optional<QString> id = row.id();
     QVariantMap routeArgs;
-    auto opening = openEditor(type, std::move(id), duplicate, std::move(routeArgs));
+    auto opening = openEditor(m_kind.type(), std::move(id), duplicate, std::move(routeArgs));
     co_await std::move(opening);
 }
 
-QCoro::Task<void> DocumentListFlows::openEditor(qint64 type, std::optional<QString> id, bool duplicate, QVariantMap routeArgs,
+QCoro::Task<void> DocumentListFlows::openEditor(DocumentType type, std::optional<QString> id, bool duplicate, QVariantMap routeArgs,
                                                 std::optional<std::vector<QString>> sources)
 {
     if (!m_screen)
         co_return;
     DocumentEditorRequest request;
-    request.purchase = DocumentListProfile::of(m_kind).purchase;
+    request.purchase = m_kind.isPurchase();
     request.documentId = std::move(id);
     request.isDuplicate = duplicate;
     request.type = type;
@@ -319,11 +317,11 @@ QCoro::Task<void> DocumentListFlows::openEditor(qint64 type, std::optional<QStri
 
 QCoro::Task<void> DocumentListFlows::remove(DocumentListRow row)
 {
-    if ((m_kind == K::saleOrders || m_kind == K::purchaseOrders) && row.type() == 1 && row.status() == 2) {
+    if ((m_kind == K::saleOrder || m_kind == K::purchaseOrder) && row.type() == DocumentType::order && row.status() == DocumentStatus::completed) {
         CommonSnackbar::showError(refusalToast(m_kind, row));
         co_return;
     }
-    if (m_kind == K::quotations && !DocumentListMenus::quotationDeletable(row.status()))
+    if (m_kind == K::quotation && !DocumentListMenus::quotationDeletable(row.status()))
         co_return;
     const DeleteAlertDialog::Options o{.title = deleteTitle(m_kind), .message = deleteMessage(m_kind, row)};
     const bool confirmed = co_await DeleteAlertDialog::confirmed(m_screen, o);
@@ -339,7 +337,7 @@ QCoro::Task<void> DocumentListFlows::remove(DocumentListRow row)
 
 QCoro::Task<void> DocumentListFlows::makePayment(DocumentListRow row)
 {
-    const bool purchase = m_kind == K::purchaseBills;
+    const bool purchase = m_kind == K::purchaseBill;
     if (row.partyId().isEmpty()) {
         CommonSnackbar::showError(purchase ? loc("docListNoVendorForPayment")
                                            : QString::fromUtf8("Cannot make payment: No customer associated with this sale."));
@@ -368,7 +366,7 @@ QCoro::Task<void> DocumentListFlows::makePayment(DocumentListRow row)
 
 QCoro::Task<void> DocumentListFlows::paymentHistory(DocumentListRow row)
 {
-    const bool purchase = DocumentListProfile::of(m_kind).purchase;
+    const bool purchase = m_kind.isPurchase();
     if (row.partyId().isEmpty()) {
         CommonSnackbar::showError(purchase ? loc("docListNoVendorForHistory")
                                            : QString::fromUtf8("Cannot show payment history: Customer information not available."));
@@ -384,7 +382,7 @@ QCoro::Task<void> DocumentListFlows::paymentHistory(DocumentListRow row)
     co_await std::move(showing);
 }
 
-QCoro::Task<void> DocumentListFlows::setQuotationStatus(DocumentListRow row, qint64 status)
+QCoro::Task<void> DocumentListFlows::setQuotationStatus(DocumentListRow row, DocumentStatus status)
 {
     QPointer<DocumentListController> controller = m_controller;
     QPointer<QWidget> screen = m_screen;
@@ -402,7 +400,9 @@ QCoro::Task<void> DocumentListFlows::setQuotationStatus(DocumentListRow row, qin
         CommonSnackbar::showError(fmt("docListFailedUpdateStatus", error));
         co_return;
     }
-    const QString name = status >= 1 && status <= 8 ? DocumentListModel::statusName(status) : QString();
+    const qint64 stored = code(status);
+    const QString name = stored >= code(DocumentStatus::active) && stored <= code(DocumentStatus::converted)
+                             ? DocumentListModel::statusName(stored) : QString();
     CommonSnackbar::showSuccess(fmt("docListQuotationStatusUpdated", name));
     controller->loadData();
 }

@@ -22,13 +22,13 @@ class DocumentPdfService {
 public:
     virtual ~DocumentPdfService() = default;
     // Builds the printable data and shows the preview dialog over `context`.
-    virtual QCoro::Task<DocumentPdfResult> preview(QWidget* context, DocumentListKind kind, DocumentListRow row) = 0;
-    virtual QCoro::Task<DocumentPdfResult> print(QWidget* context, DocumentListKind kind, DocumentListRow row) = 0;
+    virtual QCoro::Task<DocumentPdfResult> preview(QWidget* context, DocumentKind kind, DocumentListRow row) = 0;
+    virtual QCoro::Task<DocumentPdfResult> print(QWidget* context, DocumentKind kind, DocumentListRow row) = 0;
     // Saves through the user's save dialog; ok with an empty path when the user cancelled.
-    virtual QCoro::Task<DocumentPdfResult> download(QWidget* context, DocumentListKind kind, DocumentListRow row) = 0;
-    virtual QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget* context, DocumentListKind kind, DocumentListRow row) = 0;
+    virtual QCoro::Task<DocumentPdfResult> download(QWidget* context, DocumentKind kind, DocumentListRow row) = 0;
+    virtual QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget* context, DocumentKind kind, DocumentListRow row) = 0;
     // A temporary file of the PDF to hand to the share sheet (its path in `filePath`).
-    virtual QCoro::Task<DocumentPdfResult> shareFile(QWidget* context, DocumentListKind kind, DocumentListRow row);
+    virtual QCoro::Task<DocumentPdfResult> shareFile(QWidget* context, DocumentKind kind, DocumentListRow row);
 
     static void install(std::shared_ptr<DocumentPdfService> service);
     static std::shared_ptr<DocumentPdfService> current();
@@ -61,28 +61,28 @@ public:
     QCoro::Task<void> combineOrders();
 
     // The texts of the delete confirmation and the toasts, for tests.
-    static QString deleteTitle(DocumentListKind kind);
-    static QString deleteMessage(DocumentListKind kind, const DocumentListRow& row);
-    static QString deletedToast(DocumentListKind kind, const DocumentListRow& row, const std::optional<QString>& deletedNumber);
-    static QString refusalToast(DocumentListKind kind, const DocumentListRow& row);
-    static QString previewFailure(DocumentListKind kind, const QString& error);
-    static QString printFailure(DocumentListKind kind, const QString& error);
-    static QString downloadFailure(DocumentListKind kind, const QString& error);
-    static QString downloadSuccess(DocumentListKind kind, const DocumentListRow& row, const QString& path);
+    static QString deleteTitle(DocumentKind kind);
+    static QString deleteMessage(DocumentKind kind, const DocumentListRow& row);
+    static QString deletedToast(DocumentKind kind, const DocumentListRow& row, const std::optional<QString>& deletedNumber);
+    static QString refusalToast(DocumentKind kind, const DocumentListRow& row);
+    static QString previewFailure(DocumentKind kind, const QString& error);
+    static QString printFailure(DocumentKind kind, const QString& error);
+    static QString downloadFailure(DocumentKind kind, const QString& error);
+    static QString downloadSuccess(DocumentKind kind, const DocumentListRow& row, const QString& path);
 
 private:
     QCoro::Task<void> edit(DocumentListRow row, bool duplicate);
-    QCoro::Task<void> openEditor(qint64 type, std::optional<QString> id, bool duplicate, QVariantMap routeArgs,
+    QCoro::Task<void> openEditor(DocumentType type, std::optional<QString> id, bool duplicate, QVariantMap routeArgs,
                                  std::optional<std::vector<QString>> sources = std::nullopt);
     QCoro::Task<void> remove(DocumentListRow row);
     QCoro::Task<void> makePayment(DocumentListRow row);
     QCoro::Task<void> paymentHistory(DocumentListRow row);
-    QCoro::Task<void> setQuotationStatus(DocumentListRow row, qint64 status);
+    QCoro::Task<void> setQuotationStatus(DocumentListRow row, DocumentStatus status);
     QCoro::Task<void> pdf(QString key, DocumentListRow row);
     QCoro::Task<void> share(DocumentListRow row);
 
     QPointer<QWidget> m_screen;
     QPointer<DocumentListController> m_controller;
-    DocumentListKind m_kind;
+    DocumentKind m_kind;
     bool m_fullPages = false;
 };

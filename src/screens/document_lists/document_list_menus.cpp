@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 
-using K = DocumentListKind;
+using K = DocumentKind;
 
 namespace {
 
@@ -19,13 +19,13 @@ DocumentAction divider()
 QString thermalLabel(K kind)
 {
     // English in every language on the sale bills and sale returns lists.
-    if (kind == K::saleBills || kind == K::saleReturns)
+    if (kind == K::saleBill || kind == K::saleReturn)
         return QStringLiteral("Print (Thermal Receipt)");
     return loc("docListPrintThermal");
 }
 const char* thermalKey(K kind)
 {
-    return kind == K::saleBills || kind == K::saleReturns ? "thermal_print_receipt" : "print_thermal_receipt";
+    return kind == K::saleBill || kind == K::saleReturn ? "thermal_print_receipt" : "print_thermal_receipt";
 }
 double outstanding(const DocumentListRow& row)
 {
@@ -53,10 +53,10 @@ void billPaymentEntries(std::vector<DocumentAction>& out, K kind, const Document
                         const DocumentAction& history)
 {
     if (p.canReturn)
-        out.push_back(act("convert_to_return", kind == K::saleBills ? loc("docListReturn") : loc("docListConvertToReturn"),
+        out.push_back(act("convert_to_return", kind == K::saleBill ? loc("docListReturn") : loc("docListConvertToReturn"),
                           DocIcon::returnArrow));
-    if (p.canMakePayment && (kind == K::saleBills || outstanding(row) > 0))
-        out.push_back(act("make_payment", kind == K::saleBills ? loc("docListReceivePayment") : loc("docListMakePayment"),
+    if (p.canMakePayment && (kind == K::saleBill || outstanding(row) > 0))
+        out.push_back(act("make_payment", kind == K::saleBill ? loc("docListReceivePayment") : loc("docListMakePayment"),
                           DocIcon::payment));
     if (p.canMakePayment)
         out.push_back(history);
@@ -97,17 +97,17 @@ std::vector<DocumentAction> DocumentListMenus::strip(K kind, const DocumentListP
 {
     std::vector<DocumentAction> out;
     switch (kind) {
-    case K::saleOrders:
-    case K::purchaseOrders:
-        if (p.canConvertToBill && row.status() == 1)
-            out.push_back(act("convert", kind == K::saleOrders ? loc("docListConvertToSale") : loc("docListConvertToPurchase"),
+    case K::saleOrder:
+    case K::purchaseOrder:
+        if (p.canConvertToBill && row.status() == DocumentStatus::active)
+            out.push_back(act("convert", kind == K::saleOrder ? loc("docListConvertToSale") : loc("docListConvertToPurchase"),
                               DocIcon::transform));
         if (p.canEdit)
             out.push_back(act("view_edit", loc("docListViewEdit"), DocIcon::edit));
         if (p.canDelete)
             out.push_back(act("delete", loc("delete"), DocIcon::del, true));
         break;
-    case K::quotations:
+    case K::quotation:
         if (quotationConvertible(row.status()) && (p.canConvertToBill || p.canConvertToOrder))
             out.push_back(act("convert", loc("docListConvert"), DocIcon::transform));
         if (p.canEdit && quotationEditable(row.status()))
@@ -118,7 +118,7 @@ std::vector<DocumentAction> DocumentListMenus::strip(K kind, const DocumentListP
     default:
         out.push_back(act("print", loc("txnActionPrint"), DocIcon::print));
         if (p.canEdit)
-            out.push_back(act("view_edit", kind == K::purchaseBills ? loc("docListViewEdit") : loc("docListEditView"), DocIcon::edit));
+            out.push_back(act("view_edit", kind == K::purchaseBill ? loc("docListViewEdit") : loc("docListEditView"), DocIcon::edit));
         break;
     }
     return out;
@@ -129,34 +129,34 @@ std::vector<DocumentAction> DocumentListMenus::moreActions(K kind, const Documen
     std::vector<DocumentAction> out;
     const CommonActions c = common(kind);
     switch (kind) {
-    case K::saleOrders:
-    case K::purchaseOrders:
+    case K::saleOrder:
+    case K::purchaseOrder:
         if (p.canCreate)
             out.push_back(c.dup);
         out.insert(out.end(), {c.preview, c.print, c.thermal});
         break;
-    case K::quotations:
+    case K::quotation:
         if (p.canCreate)
             out.push_back(c.dup);
         out.push_back(c.preview);
-        if (p.canEdit && row.status() == 3)
+        if (p.canEdit && row.status() == DocumentStatus::draft)
             out.push_back(act("mark_sent", loc("docListMarkSent"), DocIcon::send));
-        if (p.canEdit && row.status() == 4) {
+        if (p.canEdit && row.status() == DocumentStatus::sent) {
             out.push_back(act("mark_accepted", loc("docListMarkAccepted"), DocIcon::check));
             out.push_back(act("mark_rejected", loc("docListMarkRejected"), DocIcon::cancel, true));
         }
         out.push_back(c.print);
         out.push_back(act("download", loc("txnActionDownloadPdf"), DocIcon::download));
         break;
-    case K::saleBills:
-    case K::purchaseBills:
+    case K::saleBill:
+    case K::purchaseBill:
         billPaymentEntries(out, kind, p, row, c.history);
         deleteAndDuplicate(out, p, c, true);
         out.push_back(divider());
         out.insert(out.end(), {c.preview, c.print, c.thermal, c.downloadPdf});
         break;
-    case K::saleReturns:
-    case K::purchaseReturns:
+    case K::saleReturn:
+    case K::purchaseReturn:
         if (p.canMakePayment) {
             out.push_back(c.history);
             out.push_back(divider());
@@ -176,10 +176,10 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
     const CommonActions c = common(kind);
     const auto editView = act("view_edit", loc("docListEditView"), DocIcon::edit);
     switch (kind) {
-    case K::saleOrders:
-    case K::purchaseOrders:
-        if (p.canConvertToBill && row.status() == 1) {
-            out.push_back(act("convert", kind == K::saleOrders ? loc("docListConvertToSale") : loc("docListConvertToPurchase"),
+    case K::saleOrder:
+    case K::purchaseOrder:
+        if (p.canConvertToBill && row.status() == DocumentStatus::active) {
+            out.push_back(act("convert", kind == K::saleOrder ? loc("docListConvertToSale") : loc("docListConvertToPurchase"),
                               DocIcon::transform));
             out.push_back(divider());
         }
@@ -188,7 +188,7 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
         deleteAndDuplicate(out, p, c, false);
         out.insert(out.end(), {c.preview, c.print, c.thermal, act("download", loc("txnActionDownloadPdf"), DocIcon::download)});
         break;
-    case K::quotations:
+    case K::quotation:
         if (quotationConvertible(row.status()) && p.canConvertToBill)
             out.push_back(act("convert_to_invoice", loc("docListConvertToSaleBill"), DocIcon::receipt));
         if (quotationConvertible(row.status()) && p.canConvertToOrder)
@@ -202,8 +202,8 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
         out.push_back(c.print);
         out.push_back(act("download", loc("txnActionDownloadPdf"), DocIcon::download));
         break;
-    case K::saleBills:
-    case K::purchaseBills:
+    case K::saleBill:
+    case K::purchaseBill:
         if (p.canEdit)
             out.push_back(editView);
         out.insert(out.end(), {c.print, c.thermal});
@@ -214,13 +214,13 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
         out.push_back(divider());
         out.insert(out.end(), {c.preview, c.downloadPdf});
         break;
-    case K::saleReturns:
-    case K::purchaseReturns:
+    case K::saleReturn:
+    case K::purchaseReturn:
         if (p.canEdit)
             out.push_back(editView);
         out.insert(out.end(), {c.print, c.thermal});
         // The sale returns set the payment group apart below, the purchase returns above.
-        if (kind == K::saleReturns) {
+        if (kind == K::saleReturn) {
             out.push_back(divider());
             if (p.canMakePayment)
                 out.insert(out.end(), {c.history, divider()});

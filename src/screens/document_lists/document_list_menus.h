@@ -30,22 +30,22 @@ class DocumentListMenus {
 public:
     // The strip's buttons left to right, without the closing "More actions" button. Quotations'
     // "convert" key opens the small Convert menu (convertMenu()).
-    static std::vector<DocumentAction> strip(DocumentListKind kind, const DocumentListPermissions& p, const DocumentListRow& row);
-    static std::vector<DocumentAction> moreActions(DocumentListKind kind, const DocumentListPermissions& p, const DocumentListRow& row);
-    static std::vector<DocumentAction> contextMenu(DocumentListKind kind, const DocumentListPermissions& p, const DocumentListRow& row);
+    static std::vector<DocumentAction> strip(DocumentKind kind, const DocumentListPermissions& p, const DocumentListRow& row);
+    static std::vector<DocumentAction> moreActions(DocumentKind kind, const DocumentListPermissions& p, const DocumentListRow& row);
+    static std::vector<DocumentAction> contextMenu(DocumentKind kind, const DocumentListPermissions& p, const DocumentListRow& row);
     static std::vector<DocumentAction> convertMenu(const DocumentListPermissions& p);
 
     // Quotation rules on the row's document.
-    static bool quotationConvertible(qint64 status)
+    static bool quotationConvertible(DocumentStatus status)
     {
         return status == DocumentStatus::draft || status == DocumentStatus::sent || status == DocumentStatus::accepted;
     }
-    static bool quotationDeletable(qint64 status)
+    static bool quotationDeletable(DocumentStatus status)
     {
         return status == DocumentStatus::draft || status == DocumentStatus::sent || status == DocumentStatus::rejected
             || status == DocumentStatus::expired;
     }
-    static bool quotationEditable(qint64 status) { return status != DocumentStatus::converted; }
+    static bool quotationEditable(DocumentStatus status) { return status != DocumentStatus::converted; }
 
     // The labels only (dividers as "-"), for tests and logs.
     static QStringList labels(const std::vector<DocumentAction>& actions);

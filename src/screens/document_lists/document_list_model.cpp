@@ -19,18 +19,18 @@ const QColor kRed(0xD3, 0x2F, 0x2F);
 const QColor kGrey(0x75, 0x75, 0x75);
 const QColor kPurple(0x7B, 0x1F, 0xA2);
 
-bool billStyle(DocumentListKind k)
+bool billStyle(DocumentKind k)
 {
     return !DocumentListProfile::of(k).orderStyle;
 }
 
 } // namespace
 
-DocumentListModel::DocumentListModel(DocumentListKind kind, QObject* parent)
+DocumentListModel::DocumentListModel(DocumentKind kind, QObject* parent)
     : QAbstractTableModel(parent)
     , m_kind(kind)
 {
-    if (kind == DocumentListKind::quotations)
+    if (kind == DocumentKind::quotation)
         m_columns = {Column::party, Column::number, Column::date, Column::dueDate, Column::total, Column::status, Column::actions};
     else
         m_columns = {Column::party, Column::number, Column::date, Column::dueDate, Column::total, Column::balance, Column::status,
@@ -198,28 +198,28 @@ QColor DocumentListModel::paymentChipColor(const std::optional<TransactionModel>
 double DocumentListModel::balanceOf(const DocumentListRow& r) const
 {
     switch (m_kind) {
-    case DocumentListKind::saleOrders: return r.documentBalance();
-    case DocumentListKind::purchaseOrders:
-    case DocumentListKind::purchaseBills: return r.transaction() ? r.transaction()->balanceAmount : r.documentBalance();
+    case DocumentKind::saleOrder: return r.documentBalance();
+    case DocumentKind::purchaseOrder:
+    case DocumentKind::purchaseBill: return r.transaction() ? r.transaction()->balanceAmount : r.documentBalance();
     default: return r.transaction() ? r.transaction()->balanceAmount : 0.0;
     }
 }
 
 QString DocumentListModel::cellText(const DocumentListRow& r, Column c) const
 {
-    const bool bills = m_kind == DocumentListKind::saleBills || m_kind == DocumentListKind::purchaseBills;
+    const bool bills = m_kind == DocumentKind::saleBill || m_kind == DocumentKind::purchaseBill;
     switch (c) {
     case Column::party: {
         return partyShownName(r.businessName(), r.partyName());
     }
     case Column::number:
-        if (m_kind == DocumentListKind::quotations)
+        if (m_kind == DocumentKind::quotation)
             return QStringLiteral("# ") + r.prefixName() + r.orderNo().value_or(QStringLiteral("N/A"));
-        if (m_kind == DocumentListKind::purchaseBills || m_kind == DocumentListKind::purchaseReturns)
+        if (m_kind == DocumentKind::purchaseBill || m_kind == DocumentKind::purchaseReturn)
             return r.orderNo() && !r.orderNo()->isEmpty() ? *r.orderNo() : QStringLiteral("N/A");
         return r.formattedNumber();
     case Column::date:
-        return ShownDates::format(r.orderDate(), m_kind == DocumentListKind::quotations ? QStringLiteral("MMM d, yyyy")
+        return ShownDates::format(r.orderDate(), m_kind == DocumentKind::quotation ? QStringLiteral("MMM d, yyyy")
                                                                                          : QStringLiteral("MMM dd,yyyy"));
     case Column::dueDate:
         if (!r.dueDate() || !r.dueDate()->isValid())
@@ -230,7 +230,7 @@ QString DocumentListModel::cellText(const DocumentListRow& r, Column c) const
     case Column::status:
         if (billStyle(m_kind))
             return paymentChipText(r.transaction(), true);
-        return shownStatusName(r.status(), m_kind == DocumentListKind::purchaseOrders);
+        return shownStatusName(code(r.status()), m_kind == DocumentKind::purchaseOrder);
     case Column::actions: return {};
     }
     return {};
@@ -244,7 +244,7 @@ QVariant DocumentListModel::cellColor(const DocumentListRow& r, Column c) const
         if (!billStyle(m_kind))
             return {};
         const double b = balanceOf(r);
-        if (m_kind == DocumentListKind::purchaseBills)
+        if (m_kind == DocumentKind::purchaseBill)
             return std::abs(b) < 0.005 ? kGreen : kRed;
         return r.transaction() && std::abs(b) < 0.005 ? kGreen : kRed;
     }
@@ -273,12 +273,12 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const
         if (c != Column::status)
             return {};
         if (billStyle(m_kind))
-            return paymentChipColor(r->transaction(), m_kind == DocumentListKind::purchaseReturns);
-        if (m_kind == DocumentListKind::quotations)
-            return quotationStatusColor(r->status());
-        return saleOrderStatusColor(m_kind == DocumentListKind::purchaseOrders ? purchaseOrderStatusName(r->status())
-                                                                                : statusName(r->status()));
-    case ConflictRole: return r->hasConflict() && (m_kind == DocumentListKind::saleOrders || m_kind == DocumentListKind::purchaseOrders);
+            return paymentChipColor(r->transaction(), m_kind == DocumentKind::purchaseReturn);
+        if (m_kind == DocumentKind::quotation)
+            return quotationStatusColor(code(r->status()));
+        return saleOrderStatusColor(m_kind == DocumentKind::purchaseOrder ? purchaseOrderStatusName(code(r->status()))
+                                                                                : statusName(code(r->status())));
+    case ConflictRole: return r->hasConflict() && (m_kind == DocumentKind::saleOrder || m_kind == DocumentKind::purchaseOrder);
     case ColumnRole: return int(c);
     default: return {};
     }
@@ -293,17 +293,17 @@ QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation,
         return int((c == Column::total || c == Column::balance ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const bool customer = m_kind == DocumentListKind::saleOrders || m_kind == DocumentListKind::saleBills
-                          || m_kind == DocumentListKind::quotations;
+    const bool customer = m_kind == DocumentKind::saleOrder || m_kind == DocumentKind::saleBill
+                          || m_kind == DocumentKind::quotation;
     switch (c) {
     case Column::party: return customer ? loc("customer") : loc("docListParty");
     case Column::number:
-        if (m_kind == DocumentListKind::quotations)
+        if (m_kind == DocumentKind::quotation)
             return loc("docListQuotationNo");
-        return m_kind == DocumentListKind::saleOrders || m_kind == DocumentListKind::purchaseOrders ? loc("docListPoNumber")
+        return m_kind == DocumentKind::saleOrder || m_kind == DocumentKind::purchaseOrder ? loc("docListPoNumber")
                                                                                                    : loc("docListBillNumber");
     case Column::date: return loc("date");
-    case Column::dueDate: return m_kind == DocumentListKind::quotations ? loc("docListValidDate") : loc("dueDate");
+    case Column::dueDate: return m_kind == DocumentKind::quotation ? loc("docListValidDate") : loc("dueDate");
     case Column::total: return loc("totalAmount");
     case Column::balance: return loc("docListBalance");
     case Column::status: return loc("status");

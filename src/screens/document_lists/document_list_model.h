@@ -21,7 +21,7 @@ public:
         ColumnRole,        // the Column of the cell
     };
 
-    explicit DocumentListModel(DocumentListKind kind, QObject* parent = nullptr);
+    explicit DocumentListModel(DocumentKind kind, QObject* parent = nullptr);
 
     void setRows(std::vector<DocumentListRow> rows);
     const std::vector<DocumentListRow>& rows() const { return m_rows; }
@@ -53,7 +53,7 @@ private:
     QVariant cellColor(const DocumentListRow& r, Column c) const;
     double balanceOf(const DocumentListRow& r) const;
 
-    DocumentListKind m_kind;
+    DocumentKind m_kind;
     std::vector<Column> m_columns;
     std::vector<DocumentListRow> m_rows;
 };

@@ -21,23 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using K = DocumentListKind;
+using K = DocumentKind;
 
 namespace {
-
-PurchaseTypeEnum kindOf(K kind)
-{
-    switch (kind) {
-    case K::saleOrders: return PurchaseTypeEnum::saleOrder;
-    case K::saleBills: return PurchaseTypeEnum::saleBill;
-    case K::saleReturns: return PurchaseTypeEnum::saleReturn;
-    case K::quotations: return PurchaseTypeEnum::quotation;
-    case K::purchaseOrders: return PurchaseTypeEnum::purchaseOrder;
-    case K::purchaseBills: return PurchaseTypeEnum::purchaseBill;
-    case K::purchaseReturns: return PurchaseTypeEnum::purchaseReturn;
-    }
-    return PurchaseTypeEnum::saleBill;
-}
 
 // The printable data of the row's document; throws what the converters throw.
 PdfDocumentData printable(const DocumentListRow& row)
@@ -49,13 +35,13 @@ PdfDocumentData printable(const DocumentListRow& row)
 
 QString previewTitle(K kind, const DocumentListRow& row)
 {
-    const QString number = kind == K::saleBills ? row.formattedNumber() : row.orderNo().value_or(QString());
-    const char* key = kind == K::saleOrders       ? "docListPreviewSaleOrder"
-                      : kind == K::saleBills      ? "docListPreviewSaleBill"
-                      : kind == K::saleReturns    ? "docListPreviewSaleReturn"
-                      : kind == K::quotations     ? "docListPreviewQuotation"
-                      : kind == K::purchaseOrders ? "docListPreviewPurchaseOrder"
-                      : kind == K::purchaseBills  ? "docListPreviewPurchaseBill"
+    const QString number = kind == K::saleBill ? row.formattedNumber() : row.orderNo().value_or(QString());
+    const char* key = kind == K::saleOrder       ? "docListPreviewSaleOrder"
+                      : kind == K::saleBill      ? "docListPreviewSaleBill"
+                      : kind == K::saleReturn    ? "docListPreviewSaleReturn"
+                      : kind == K::quotation     ? "docListPreviewQuotation"
+                      : kind == K::purchaseOrder ? "docListPreviewPurchaseOrder"
+                      : kind == K::purchaseBill  ? "docListPreviewPurchaseBill"
                                                   : "docListPreviewPurchaseReturn";
     return loc(key) + QLatin1String(" - ") + number;
 }
@@ -118,7 +104,7 @@ void DocumentListPdfService::installDefault()
         DocumentPdfService::install(std::make_shared<DocumentListPdfService>());
 }
 
-QCoro::Task<DocumentPdfResult> DocumentPdfSteps::print(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind)
+QCoro::Task<DocumentPdfResult> DocumentPdfSteps::print(PdfDocumentData data, QString prefix, DocumentKind kind)
 {
     try {
         auto repo = repository();
@@ -135,7 +121,7 @@ QCoro::Task<DocumentPdfResult> DocumentPdfSteps::print(PdfDocumentData data, QSt
     }
 }
 
-QCoro::Task<DocumentPdfResult> DocumentPdfSteps::download(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind)
+QCoro::Task<DocumentPdfResult> DocumentPdfSteps::download(PdfDocumentData data, QString prefix, DocumentKind kind)
 {
     try {
         QCoro::Task<PdfOutput> saving = repository()->generatePurchaseOrderPdf(std::move(data), prefix, kind, false);
@@ -148,7 +134,7 @@ QCoro::Task<DocumentPdfResult> DocumentPdfSteps::download(PdfDocumentData data, 
     }
 }
 
-QCoro::Task<QString> DocumentPdfSteps::temporaryFile(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind)
+QCoro::Task<QString> DocumentPdfSteps::temporaryFile(PdfDocumentData data, QString prefix, DocumentKind kind)
 {
     QCoro::Task<PdfOutput> rendering = repository()->generatePurchaseOrderPdf(std::move(data), prefix, kind, true);
     const PdfOutput out = co_await std::move(rendering);
@@ -161,8 +147,8 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::shareFile(QWidget*, K kin
 {
     try {
         PdfDocumentData data = printable(row);
-        const QString prefix = DocumentListProfile::of(kind).kindText;
-        QCoro::Task<QString> rendering = DocumentPdfSteps::temporaryFile(std::move(data), prefix, kindOf(kind));
+        const QString prefix = kind.textId();
+        QCoro::Task<QString> rendering = DocumentPdfSteps::temporaryFile(std::move(data), prefix, kind);
         const QString path = co_await std::move(rendering);
         co_return DocumentPdfResult{true, {}, path};
     } catch (const std::exception& e) {
@@ -180,7 +166,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::print(QWidget*, K kind, D
         loggerDavuveZaz().error(QLatin1String("Error printing document: ") + QString::fromUtf8(e.what()));
         co_return failed(e);
     }
-    QCoro::Task<DocumentPdfResult> printing = DocumentPdfSteps::print(std::move(data), DocumentListProfile::of(kind).kindText, kindOf(kind));
+    QCoro::Task<DocumentPdfResult> printing = DocumentPdfSteps::print(std::move(data), kind.textId(), kind);
     co_return co_await std::move(printing);
 }
 
@@ -193,7 +179,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::download(QWidget*, K kind
         loggerDavuveZaz().error(QLatin1String("Error downloading document PDF: ") + QString::fromUtf8(e.what()));
         co_return failed(e);
     }
-    QCoro::Task<DocumentPdfResult> saving = DocumentPdfSteps::download(std::move(data), DocumentListProfile::of(kind).kindText, kindOf(kind));
+    QCoro::Task<DocumentPdfResult> saving = DocumentPdfSteps::download(std::move(data), kind.textId(), kind);
     co_return co_await std::move(saving);
 }
 
@@ -207,7 +193,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::thermalReceipt(QWidget* c
         co_return failed(e);
     }
     // The print jobs show their own failure; the flow only learns that it did not print.
-    QCoro::Task<PrintOutcome> printing = PrintJobs::printThermalReceipt(context, data, kindOf(kind));
+    QCoro::Task<PrintOutcome> printing = PrintJobs::printThermalReceipt(context, data, kind);
     const PrintOutcome out = co_await std::move(printing);
     co_return DocumentPdfResult{out.printed || out.cancelled, {}, {}};
 }
@@ -216,7 +202,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context,
 {
     QString path;
     try {
-        QCoro::Task<QString> rendering = DocumentPdfSteps::temporaryFile(printable(row), DocumentListProfile::of(kind).kindText, kindOf(kind));
+        QCoro::Task<QString> rendering = DocumentPdfSteps::temporaryFile(printable(row), kind.textId(), kind);
         path = co_await std::move(rendering);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QLatin1String("Failed to show preview: ") + QString::fromUtf8(e.what()));
@@ -225,7 +211,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context,
     if (!context)
         co_return DocumentPdfResult{true, {}, {}};
     QPointer<QWidget> guard(context);
-    if (kind == K::quotations && LayoutMode::instance().isPhone()) {
+    if (kind == K::quotation && LayoutMode::instance().isPhone()) {
         QCoro::Task<QString> showing = phoneQuotationPreview(context, previewTitle(kind, row), path);
         const QString chosen = co_await std::move(showing);
         if (chosen == QLatin1String("share") && guard) {
@@ -242,8 +228,8 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context,
         }
         co_return DocumentPdfResult{true, {}, {}};
     }
-    auto* dialog = new DocumentPreviewDialog(previewTitle(kind, row), path, kind == K::quotations,
-                                             kind == K::saleBills || kind == K::saleReturns, context->window());
+    auto* dialog = new DocumentPreviewDialog(previewTitle(kind, row), path, kind == K::quotation,
+                                             kind == K::saleBill || kind == K::saleReturn, context->window());
     dialog->exec();
     const QString chosen = dialog->chosen();
     dialog->deleteLater();

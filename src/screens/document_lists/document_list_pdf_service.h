@@ -14,11 +14,11 @@ class QPdfDocument;
 // with their cause, never as success.
 namespace DocumentPdfSteps {
 // Renders a temporary file and hands it to the print dialog.
-QCoro::Task<DocumentPdfResult> print(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind);
+QCoro::Task<DocumentPdfResult> print(PdfDocumentData data, QString prefix, DocumentKind kind);
 // Offers the PDF through the save dialog; ok with an empty path when the user cancelled.
-QCoro::Task<DocumentPdfResult> download(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind);
+QCoro::Task<DocumentPdfResult> download(PdfDocumentData data, QString prefix, DocumentKind kind);
 // A temporary file of the PDF for a preview; throws what the PDF module throws.
-QCoro::Task<QString> temporaryFile(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind);
+QCoro::Task<QString> temporaryFile(PdfDocumentData data, QString prefix, DocumentKind kind);
 } // namespace DocumentPdfSteps
 
 // The row actions' PDF work on the invoice PDF module: the printable data of the row's document,
@@ -26,11 +26,11 @@ QCoro::Task<QString> temporaryFile(PdfDocumentData data, QString prefix, Purchas
 // own outcome; nothing is read back from a shared state holder.
 class DocumentListPdfService : public DocumentPdfService {
 public:
-    QCoro::Task<DocumentPdfResult> preview(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
-    QCoro::Task<DocumentPdfResult> print(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
-    QCoro::Task<DocumentPdfResult> download(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
-    QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
-    QCoro::Task<DocumentPdfResult> shareFile(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
+    QCoro::Task<DocumentPdfResult> preview(QWidget* context, DocumentKind kind, DocumentListRow row) override;
+    QCoro::Task<DocumentPdfResult> print(QWidget* context, DocumentKind kind, DocumentListRow row) override;
+    QCoro::Task<DocumentPdfResult> download(QWidget* context, DocumentKind kind, DocumentListRow row) override;
+    QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget* context, DocumentKind kind, DocumentListRow row) override;
+    QCoro::Task<DocumentPdfResult> shareFile(QWidget* context, DocumentKind kind, DocumentListRow row) override;
 
     // Installs this service unless another one is installed.
     static void installDefault();

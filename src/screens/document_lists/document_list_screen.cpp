@@ -35,7 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using K = DocumentListKind;
+using K = DocumentKind;
 using Column = DocumentListModel::Column;
 
 namespace {
@@ -43,7 +43,7 @@ namespace {
 int minimumTableWidth(K kind)
 {
     // Below these the table scrolls sideways; they leave the actions column in view at 1366 wide.
-    if (kind == K::quotations || kind == K::saleOrders || kind == K::purchaseOrders)
+    if (kind == K::quotation || kind == K::saleOrder || kind == K::purchaseOrder)
         return 900;
     return 800;
 }
@@ -51,13 +51,13 @@ int minimumTableWidth(K kind)
 QString createText(K kind)
 {
     switch (kind) {
-    case K::saleOrders: return loc("docListNewSaleOrder");
-    case K::saleBills: return loc("docListNewSaleBill");
-    case K::saleReturns: return loc("docListNewSaleReturn");
-    case K::quotations: return loc("docListNewQuotation");
-    case K::purchaseOrders: return loc("docListNewPurchaseOrder");
-    case K::purchaseBills: return loc("docListNewPurchaseBill");
-    case K::purchaseReturns: return loc("docListNewPurchaseReturn");
+    case K::saleOrder: return loc("docListNewSaleOrder");
+    case K::saleBill: return loc("docListNewSaleBill");
+    case K::saleReturn: return loc("docListNewSaleReturn");
+    case K::quotation: return loc("docListNewQuotation");
+    case K::purchaseOrder: return loc("docListNewPurchaseOrder");
+    case K::purchaseBill: return loc("docListNewPurchaseBill");
+    case K::purchaseReturn: return loc("docListNewPurchaseReturn");
     }
     return {};
 }
@@ -71,13 +71,13 @@ struct EmptyTexts {
 EmptyTexts emptyTexts(K kind)
 {
     switch (kind) {
-    case K::saleOrders: return {DocIcon::cart, loc("docListNoSaleOrders"), loc("docListNoSaleOrdersHint")};
-    case K::saleBills: return {DocIcon::receipt, loc("docListNoSaleBills"), loc("docListNoSaleBillsHint")};
-    case K::saleReturns: return {DocIcon::receipt, loc("docListNoSaleReturns"), loc("docListNoSaleReturnsHint")};
-    case K::quotations: return {DocIcon::description, loc("docListNoQuotations"), loc("docListNoQuotationsHint")};
-    case K::purchaseOrders: return {DocIcon::cart, loc("docListNoPurchaseOrders"), loc("docListNoPurchaseOrdersHint")};
-    case K::purchaseBills: return {DocIcon::receipt, loc("docListNoPurchaseBills"), loc("docListNoPurchaseBillsHint")};
-    case K::purchaseReturns: return {DocIcon::receipt, loc("docListNoPurchaseReturns"), loc("docListNoPurchaseReturnsHint")};
+    case K::saleOrder: return {DocIcon::cart, loc("docListNoSaleOrders"), loc("docListNoSaleOrdersHint")};
+    case K::saleBill: return {DocIcon::receipt, loc("docListNoSaleBills"), loc("docListNoSaleBillsHint")};
+    case K::saleReturn: return {DocIcon::receipt, loc("docListNoSaleReturns"), loc("docListNoSaleReturnsHint")};
+    case K::quotation: return {DocIcon::description, loc("docListNoQuotations"), loc("docListNoQuotationsHint")};
+    case K::purchaseOrder: return {DocIcon::cart, loc("docListNoPurchaseOrders"), loc("docListNoPurchaseOrdersHint")};
+    case K::purchaseBill: return {DocIcon::receipt, loc("docListNoPurchaseBills"), loc("docListNoPurchaseBillsHint")};
+    case K::purchaseReturn: return {DocIcon::receipt, loc("docListNoPurchaseReturns"), loc("docListNoPurchaseReturnsHint")};
     }
     return {};
 }
@@ -85,10 +85,10 @@ EmptyTexts emptyTexts(K kind)
 QString failureTitle(K kind)
 {
     switch (kind) {
-    case K::saleBills: return loc("docListErrorSaleBills");
-    case K::saleReturns: return loc("docListErrorSaleReturns");
-    case K::purchaseBills: return loc("docListErrorPurchaseBills");
-    case K::purchaseReturns: return loc("docListErrorPurchaseReturns");
+    case K::saleBill: return loc("docListErrorSaleBills");
+    case K::saleReturn: return loc("docListErrorSaleReturns");
+    case K::purchaseBill: return loc("docListErrorPurchaseBills");
+    case K::purchaseReturn: return loc("docListErrorPurchaseReturns");
     default: return {};
     }
 }
@@ -97,15 +97,15 @@ QString failureTitle(K kind)
 QWidget* otherStateView(K kind)
 {
     switch (kind) {
-    case K::saleOrders: return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoSaleOrdersData"));
-    case K::quotations: return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoQuotationsData"));
-    case K::purchaseOrders:
+    case K::saleOrder: return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoSaleOrdersData"));
+    case K::quotation: return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoQuotationsData"));
+    case K::purchaseOrder:
         return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoPurchaseOrdersData"));
     default: break;
     }
-    const char* key = kind == K::saleBills ? "docListLoadingSaleBills"
-                      : kind == K::saleReturns ? "docListLoadingSaleReturns"
-                      : kind == K::purchaseBills ? "docListLoadingPurchaseBills"
+    const char* key = kind == K::saleBill ? "docListLoadingSaleBills"
+                      : kind == K::saleReturn ? "docListLoadingSaleReturns"
+                      : kind == K::purchaseBill ? "docListLoadingPurchaseBills"
                                                  : "docListLoadingPurchaseReturns";
     auto* l = new QLabel(loc(key));
     l->setAlignment(Qt::AlignCenter);
@@ -136,13 +136,13 @@ QColor iconColor(const DocumentAction& a)
 QString DocumentListScreen::title(K kind)
 {
     switch (kind) {
-    case K::saleOrders: return loc("docListSaleOrders");
-    case K::saleBills: return loc("docListSaleBills");
-    case K::saleReturns: return loc("docListSaleReturns");
-    case K::quotations: return loc("docListQuotations");
-    case K::purchaseOrders: return loc("docListPurchaseOrders");
-    case K::purchaseBills: return loc("docListPurchaseBills");
-    case K::purchaseReturns: return loc("docListPurchaseReturns");
+    case K::saleOrder: return loc("docListSaleOrders");
+    case K::saleBill: return loc("docListSaleBills");
+    case K::saleReturn: return loc("docListSaleReturns");
+    case K::quotation: return loc("docListQuotations");
+    case K::purchaseOrder: return loc("docListPurchaseOrders");
+    case K::purchaseBill: return loc("docListPurchaseBills");
+    case K::purchaseReturn: return loc("docListPurchaseReturns");
     }
     return {};
 }
@@ -167,7 +167,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #222B45;"));
     header->addWidget(m_title);
     header->addStretch(1);
-    if (kind == K::saleOrders) {
+    if (kind == K::saleOrder) {
         m_combine = new QPushButton(docListIcon(DocIcon::merge, 18, AppColors::primaryBlue), QString());
         m_combine->setObjectName(QStringLiteral("documentListCombine"));
         auto restyleCombine = [combine = m_combine] {
@@ -208,7 +208,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     auto* fc = new QVBoxLayout(m_failure);
     fc->addStretch(1);
     auto* ficon = new QLabel;
-    ficon->setPixmap(docListPixmap(DocIcon::error, profile.orderStyle || kind == K::saleReturns || kind == K::purchaseReturns ? 64 : 48,
+    ficon->setPixmap(docListPixmap(DocIcon::error, profile.orderStyle || kind == K::saleReturn || kind == K::purchaseReturn ? 64 : 48,
                                    profile.hasSummary ? AppColors::textGrey : QColor(0xD3, 0x2F, 0x2F)));
     ficon->setAlignment(Qt::AlignCenter);
     fc->addWidget(ficon);
@@ -457,7 +457,7 @@ QWidget* DocumentListScreen::actionCell(int rowIndex)
     for (const DocumentAction& a : DocumentListMenus::strip(kind, m_controller->permissions(), row)) {
         auto* b = stripButton(a.icon, a.label, iconColor(a));
         b->setProperty("actionKey", a.key);
-        if (kind == K::quotations && a.key == QStringLiteral("convert")) {
+        if (kind == K::quotation && a.key == QStringLiteral("convert")) {
             connect(b, &QToolButton::clicked, this, [this, b, row] {
                 showMenu(DocumentListMenus::convertMenu(m_controller->permissions()), b->mapToGlobal(QPoint(0, b->height())), row);
             });

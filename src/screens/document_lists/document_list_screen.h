@@ -21,7 +21,7 @@ class TablePaginationFooter;
 class DocumentListScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit DocumentListScreen(DocumentListKind kind, DocumentListController::PermissionCheck permissions = {},
+    explicit DocumentListScreen(DocumentKind kind, DocumentListController::PermissionCheck permissions = {},
                                 QWidget* parent = nullptr);
     ~DocumentListScreen() override;
 
@@ -40,7 +40,7 @@ public:
     DocumentListFlows& flows() { return m_flows; }
 
     // Texts of the list (title, create button, empty and failure views).
-    static QString title(DocumentListKind kind);
+    static QString title(DocumentKind kind);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

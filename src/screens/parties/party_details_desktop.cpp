@@ -253,7 +253,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
         QPointer<QLabel> balance(m_balance);
         QPointer<QLabel> caption(m_balanceCaption);
         m_balanceWatch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*p.id, [balance, caption](double v, int type) {
-            const bool receiving = type == BalanceDirection::toReceive;
+            const bool receiving = qint64(type) == BalanceDirection::toReceive;
             if (balance) {
                 balance->setText(Utils::formatAmount(v));
                 balance->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold; border: none; background: transparent;")

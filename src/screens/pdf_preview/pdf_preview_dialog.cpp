@@ -19,7 +19,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-PdfPreviewDialog::PdfPreviewDialog(PdfDocumentData data, PurchaseTypeEnum kind, QWidget* parent)
+PdfPreviewDialog::PdfPreviewDialog(PdfDocumentData data, DocumentKind kind, QWidget* parent)
     : QDialog(parent)
     , m_data(std::move(data))
     , m_kind(kind)
@@ -115,8 +115,8 @@ void PdfPreviewDialog::print()
 {
     QPointer<PdfPreviewDialog> self(this);
     auto cubit = m_cubit;
-    [](QPointer<PdfPreviewDialog> self, std::shared_ptr<PdfCubit> cubit, PdfDocumentData data, PurchaseTypeEnum kind) -> QCoro::Task<void> {
-        const QString prefix = purchase_type::textId(kind);
+    [](QPointer<PdfPreviewDialog> self, std::shared_ptr<PdfCubit> cubit, PdfDocumentData data, DocumentKind kind) -> QCoro::Task<void> {
+        const QString prefix = kind.textId();
         co_await cubit->generatePurchaseOrderPdf(data, kind, prefix, true, true, true);
         (void)self;
     }(self, cubit, m_data, m_kind);
@@ -125,8 +125,8 @@ void PdfPreviewDialog::print()
 void PdfPreviewDialog::download()
 {
     auto cubit = m_cubit;
-    [](std::shared_ptr<PdfCubit> cubit, PdfDocumentData data, PurchaseTypeEnum kind) -> QCoro::Task<void> {
-        const std::optional<QString> prefix = purchase_type::textId(kind);
+    [](std::shared_ptr<PdfCubit> cubit, PdfDocumentData data, DocumentKind kind) -> QCoro::Task<void> {
+        const std::optional<QString> prefix = kind.textId();
         co_await cubit->generateAndDownloadPdf(data, prefix, kind);
     }(cubit, m_data, m_kind);
 }

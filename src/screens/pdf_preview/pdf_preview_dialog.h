@@ -20,7 +20,7 @@ class QScrollArea;
 class PdfPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    PdfPreviewDialog(PdfDocumentData data, PurchaseTypeEnum kind, QWidget* parent = nullptr);
+    PdfPreviewDialog(PdfDocumentData data, DocumentKind kind, QWidget* parent = nullptr);
     ~PdfPreviewDialog() override;
 
     PurchaseOrderWidget* preview() const { return m_preview; }
@@ -32,7 +32,7 @@ private:
     void download();
 
     PdfDocumentData m_data;
-    PurchaseTypeEnum m_kind;
+    DocumentKind m_kind;
     std::shared_ptr<PdfCubit> m_cubit;
     PurchaseOrderWidget* m_preview = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -13,7 +13,7 @@ constexpr int kPageGap = 16;
 constexpr int kMargin = 12;
 } // namespace
 
-PurchaseOrderWidget::PurchaseOrderWidget(PdfDocumentData data, PurchaseTypeEnum kind, QWidget* parent)
+PurchaseOrderWidget::PurchaseOrderWidget(PdfDocumentData data, DocumentKind kind, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
     , m_kind(kind)

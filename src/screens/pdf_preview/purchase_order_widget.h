@@ -13,7 +13,7 @@
 class PurchaseOrderWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseOrderWidget(PdfDocumentData data, PurchaseTypeEnum kind, QWidget* parent = nullptr);
+    explicit PurchaseOrderWidget(PdfDocumentData data, DocumentKind kind, QWidget* parent = nullptr);
 
     // Lays the pages out again (after a settings change); `theme` overrides the preference.
     void rebuild(std::optional<QString> theme = std::nullopt);
@@ -33,7 +33,7 @@ private:
     double scaleFor(int width) const;
 
     PdfDocumentData m_data;
-    PurchaseTypeEnum m_kind;
+    DocumentKind m_kind;
     pdfkit::PagedDocument m_pages;
     double m_zoom = 1.0;
 };

@@ -36,7 +36,7 @@ InvoiceContext sampleContext(bool dairy)
 {
     InvoiceContext ctx;
     PdfDocumentData& d = ctx.data;
-    d.type = 5;
+    d.type = DocumentType::bill;
     d.companyName = QStringLiteral("Shree Ganesh Traders");
     d.companyPhone = QStringLiteral("98250 12345");
     d.companyAddress = QStringLiteral("12, Station Road, Anand");
@@ -74,7 +74,7 @@ InvoiceContext sampleContext(bool dairy)
         }
         ctx.milkItemNames = {QStringLiteral("Cow Milk"), QStringLiteral("Buffalo Milk")};
     }
-    ctx.kind = PurchaseTypeEnum::saleBill;
+    ctx.kind = DocumentKind::saleBill;
     return ctx;
 }
 

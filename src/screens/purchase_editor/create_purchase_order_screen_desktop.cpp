@@ -13,7 +13,7 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 
-DocumentDetailsCard::Labels PurchaseEditorSide::detailsLabels(qint64 type)
+DocumentDetailsCard::Labels PurchaseEditorSide::detailsLabels(DocumentType type)
 {
     return documentDetailsLabels(type, {.title = "purchaseEditorPartyDetails",
                                         .partyHint = "purchaseEditorSearchSupplier",
@@ -24,7 +24,7 @@ DocumentDetailsCard::Labels PurchaseEditorSide::detailsLabels(qint64 type)
 }
 
 // Orders are numbered from a series of their own; bills and returns carry the supplier's number.
-std::optional<int> PurchaseEditorSide::prefixType(qint64 type)
+std::optional<int> PurchaseEditorSide::prefixType(DocumentType type)
 {
     return type == DocumentType::order ? std::optional<int>(int(code(ModuleType::purchaseOrder))) : std::nullopt;
 }
@@ -33,7 +33,7 @@ std::optional<int> PurchaseEditorSide::prefixType(qint64 type)
 // the user's batch rights.
 EditorGridOptions PurchaseEditorSide::gridOptions(const PurchaseEditorState& s)
 {
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     EditorGridOptions o;
     o.batchPicking = type == DocumentType::returnNote;
     o.batchCreation = type == DocumentType::bill && s.canCreateBatch;

@@ -23,9 +23,9 @@ struct PurchaseEditorSide {
     static constexpr const char* addItemsToReturn = "purchaseEditorAddItemsToReturn";
     static constexpr const char* saveReturnFirstHistory = "purchaseEditorSaveReturnFirstHistory";
 
-    static DocumentDetailsCard::Labels detailsLabels(qint64 type);
-    static std::optional<int> prefixType(qint64 type);
-    static bool referenceNotesShown(qint64) { return true; }
+    static DocumentDetailsCard::Labels detailsLabels(DocumentType type);
+    static std::optional<int> prefixType(DocumentType type);
+    static bool referenceNotesShown(DocumentType) { return true; }
     static EditorGridOptions gridOptions(const PurchaseEditorState& s);
     static std::optional<QString> documentId(const PurchaseEditorOpening& o) { return o.purchaseId; }
     static std::unique_ptr<SaleEditorGrid> attachGrid(PurchaseEditorCubit& cubit, LineGridAdapter& grid);

@@ -1,6 +1,7 @@
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 
 #include "generated/app_localizations.h"
+#include "models/document_kind.h"
 #include "models/stored_codes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/common_snackbar.h"
@@ -9,7 +10,7 @@
 #include "widgets/line_items/order_item_table.h"
 
 // A quotation is numbered and dated as an order, with its own texts and a valid-till date.
-DocumentDetailsCard::Labels SaleEditorSide::detailsLabels(qint64 type)
+DocumentDetailsCard::Labels SaleEditorSide::detailsLabels(DocumentType type)
 {
     DocumentDetailsCard::Labels l = documentDetailsLabels(type, {.title = "saleEdPartyDetails",
                                                                  .partyHint = "saleEdSearchCustomer",
@@ -26,15 +27,15 @@ DocumentDetailsCard::Labels SaleEditorSide::detailsLabels(qint64 type)
 }
 
 // Bills and returns have series of their own; quotations share the orders' series.
-std::optional<int> SaleEditorSide::prefixType(qint64 type)
+std::optional<int> SaleEditorSide::prefixType(DocumentType type)
 {
-    return code(type == DocumentType::bill ? ModuleType::saleBill : type == DocumentType::returnNote ? ModuleType::saleReturn : ModuleType::saleOrder);
+    return int(code(DocumentKind::ofSale(type).value_or(DocumentKind::saleOrder).seriesType()));
 }
 
 // Batch picking on bills and returns, on a dairy company's orders, never on quotations.
 EditorGridOptions SaleEditorSide::gridOptions(const SaleEditorState& s)
 {
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     EditorGridOptions o;
     o.batchPicking = type == DocumentType::bill || type == DocumentType::returnNote || (type == DocumentType::order && s.isDairyIndustry);
     o.groupByDate = s.groupByDate;

@@ -21,9 +21,9 @@ struct SaleEditorSide {
     static constexpr const char* addItemsToReturn = "saleEdAddItemsToReturn";
     static constexpr const char* saveReturnFirstHistory = "saleEdSaveReturnFirstHistory";
 
-    static DocumentDetailsCard::Labels detailsLabels(qint64 type);
-    static std::optional<int> prefixType(qint64 type);
-    static bool referenceNotesShown(qint64 type) { return type == DocumentType::quotation; }
+    static DocumentDetailsCard::Labels detailsLabels(DocumentType type);
+    static std::optional<int> prefixType(DocumentType type);
+    static bool referenceNotesShown(DocumentType type) { return type == DocumentType::quotation; }
     static EditorGridOptions gridOptions(const SaleEditorState& s);
     static std::optional<QString> documentId(const SaleEditorOpening& o) { return o.saleId; }
     static std::unique_ptr<SaleEditorGrid> attachGrid(SaleEditorCubit& cubit, LineGridAdapter& grid);

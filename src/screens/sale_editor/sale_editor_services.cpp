@@ -37,7 +37,7 @@ std::optional<double> numberAt(const OrderedJson& m, const char* key)
 
 // Print after save: the stored document found by the id the save returned, made into its invoice
 // PDF and handed to the print dialog. A failure is shown, never taken for a print.
-QCoro::Task<void> printSavedSale(QWidget*, QString saleId, qint64 type)
+QCoro::Task<void> printSavedSale(QWidget*, QString saleId, DocumentType type)
 {
     try {
         const auto sale = getIt().get<SaleRepository>()->getById(saleId);
@@ -189,10 +189,10 @@ void install()
         });
 }
 
-QCoro::Task<PdfOutput> savedSaleInvoicePdf(SaleModel sale, QString saleId, qint64 type)
+QCoro::Task<PdfOutput> savedSaleInvoicePdf(SaleModel sale, QString saleId, DocumentType type)
 {
     const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(sale, saleId);
-    const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
+    const DocumentKind kind = DocumentKind::ofSale(type).value_or(DocumentKind::saleBill);
     auto repository = getIt().get<PdfRepository>();
     QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
     PdfOutput out = co_await std::move(making);

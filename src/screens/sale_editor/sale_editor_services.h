@@ -29,6 +29,6 @@ std::vector<PaymentLinkEntry> linkEntriesOf(const OrderedJson& maps);
 
 // A stored sale made into its invoice PDF (saved, as the print and the share of a saved bill
 // want it); throws what the converter or the PDF repository throws.
-QCoro::Task<PdfOutput> savedSaleInvoicePdf(SaleModel sale, QString saleId, qint64 type);
+QCoro::Task<PdfOutput> savedSaleInvoicePdf(SaleModel sale, QString saleId, DocumentType type);
 
 } // namespace sale_editor_services

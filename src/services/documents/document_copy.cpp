@@ -63,7 +63,7 @@ struct SaleSide {
     static void removePicks(const QString& id) { repo<SaleItemBatchRepository>()->softDeleteBatchesForSale(id); }
     static void storePick(const Pick& p) { repo<SaleItemBatchRepository>()->upsert(p); }
     // What a live pick does to its batch: a bill takes it out, a return puts it back.
-    static double pickSign(qint64 type) { return type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0; }
+    static double pickSign(DocumentType type) { return type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0; }
     static void storeCharges(const QString& id, const std::vector<AdditionalChargeModel>& c)
     {
         repo<SaleAdditionalChargeRepository>()->syncFromServer(id, c);
@@ -97,7 +97,7 @@ struct PurchaseSide {
     static void removePicks(const QString& id) { repo<PurchaseItemBatchRepository>()->softDeleteBatchesForPurchase(id); }
     static void storePick(const Pick& p) { repo<PurchaseItemBatchRepository>()->upsert(p); }
     // A bill brings its batch rows in, a return takes them out.
-    static double pickSign(qint64 type) { return type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0; }
+    static double pickSign(DocumentType type) { return type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0; }
     static void storeCharges(const QString& id, const std::vector<AdditionalChargeModel>& c)
     {
         repo<PurchaseAdditionalChargeRepository>()->syncFromServer(id, c);
@@ -146,7 +146,7 @@ struct PartyShare {
     double amount = 0.0;
 };
 
-PartyShare shareOf(qint64 documentType, const QString& partyId, const std::optional<TransactionModel>& txn,
+PartyShare shareOf(DocumentType documentType, const QString& partyId, const std::optional<TransactionModel>& txn,
                    const std::vector<TransactionPaymentModel>& lines)
 {
     PartyShare share;
@@ -203,7 +203,7 @@ bool waitsInQueue(const TransactionModel& txn)
 
 // The document type and party of a ledger transaction's document held here.
 struct LedgerOwner {
-    qint64 type = 0;
+    DocumentType type{};
     QString partyId;
 };
 

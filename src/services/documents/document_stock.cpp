@@ -183,20 +183,20 @@ DocumentStock::DocumentStock(ItemCache& items)
 {
 }
 
-QString DocumentStock::movementKind(bool sale, qint64 type)
+QString DocumentStock::movementKind(bool sale, DocumentType type)
 {
     if (sale)
         return type == DocumentType::bill ? QStringLiteral("sale") : type == DocumentType::returnNote ? QStringLiteral("sale_return") : QStringLiteral("sale_order");
     return type == DocumentType::bill ? QStringLiteral("purchase") : type == DocumentType::returnNote ? QStringLiteral("purchase_return") : QStringLiteral("purchase_order");
 }
 
-QString DocumentStock::movementDirection(bool sale, qint64 type)
+QString DocumentStock::movementDirection(bool sale, DocumentType type)
 {
     const bool in = sale ? type == DocumentType::returnNote : type != DocumentType::returnNote;
     return in ? QStringLiteral("in") : QStringLiteral("out");
 }
 
-bool DocumentStock::movesStock(bool, qint64 type)
+bool DocumentStock::movesStock(bool, DocumentType type)
 {
     return type == DocumentType::bill || type == DocumentType::returnNote;
 }
@@ -242,7 +242,7 @@ namespace {
 
 template <typename Line>
 StockTransactionModel movementOf(const Line& line, const QDateTime& now, const QDateTime& dated, const QString& warehouseId, bool sale,
-                                 qint64 type)
+                                 DocumentType type)
 {
     StockTransactionModel m;
     m.id = db::newUuidV4();
@@ -545,7 +545,7 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
     return rows;
 }
 
-std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& saleId, qint64 type)
+std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& saleId, DocumentType type)
 {
     m_undoneBatches.reset();
     auto picks = getIt().get<SaleItemBatchRepository>();
@@ -652,7 +652,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
     return rows;
 }
 
-std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QString& purchaseId, qint64 type)
+std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QString& purchaseId, DocumentType type)
 {
     m_undoneBatches.reset();
     auto repo = getIt().get<PurchaseItemBatchRepository>();

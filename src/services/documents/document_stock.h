@@ -56,7 +56,7 @@ private:
 struct StockDocument {
     bool sale = true;   // sale or purchase
     QString id;
-    qint64 type = code(DocumentType::bill); // a sale alone has quotations
+    DocumentType type = DocumentType::bill; // a sale alone has quotations
     QString companyId;
     QString warehouseId;
     // Made by this save (its header inserted under a new id in this transaction): nothing of it is
@@ -73,11 +73,11 @@ public:
     explicit DocumentStock(ItemCache& items);
 
     // "sale", "sale_return", "sale_order", "purchase", "purchase_return", "purchase_order".
-    static QString movementKind(bool sale, qint64 type);
+    static QString movementKind(bool sale, DocumentType type);
     // "in" or "out" for the document's movements.
-    static QString movementDirection(bool sale, qint64 type);
+    static QString movementDirection(bool sale, DocumentType type);
     // Whether the document's movements change per-warehouse stock (orders and quotations do not).
-    static bool movesStock(bool sale, qint64 type);
+    static bool movesStock(bool sale, DocumentType type);
 
     // One movement per product line (services and unknown items move nothing).
     std::vector<StockTransactionModel> prepareSaleMovements(const std::vector<SaleItemModel>& lines, const QDateTime& now,
@@ -111,7 +111,7 @@ public:
                                                      const std::vector<SaleItemModel>& lines, const QDateTime& now,
                                                      const SaleModel& sale, bool freshSale = false);
     // Undoes the stored picks of the sale on its batches and soft-deletes them; returns them.
-    std::vector<SaleItemBatchModel> undoSalePicks(const QString& saleId, qint64 type);
+    std::vector<SaleItemBatchModel> undoSalePicks(const QString& saleId, DocumentType type);
     // The batches the last undo of picks or batch rows moved, as they then stand, in the order
     // of their first row (BatchRepository::adjustQuantities); none when that undo moved no batch
     // (an order's, or a document without rows). Taken: a second call gives none.
@@ -135,7 +135,7 @@ public:
                                                             const PurchaseModel& purchase,
                                                             const std::set<QString>* liveBatches = nullptr, bool freshPurchase = false);
     // Undoes the stored rows of the purchase on their batches and soft-deletes them; returns them.
-    std::vector<PurchaseItemBatchModel> undoPurchaseRows(const QString& purchaseId, qint64 type);
+    std::vector<PurchaseItemBatchModel> undoPurchaseRows(const QString& purchaseId, DocumentType type);
 
     // The per-warehouse stock maps of the payloads, as one JSON array: one per line whose item is
     // known, with the stored quantity after the change.

@@ -2,26 +2,28 @@
 
 #include "generated/app_localizations.h"
 
-std::optional<qint64> TransactionActionService::moduleTypeOf(const TransactionModel& t)
+std::optional<ModuleType> TransactionActionService::moduleTypeOf(const TransactionModel& t)
 {
     if (t.moduleType)
         return t.moduleType;
+    // A row without a module code falls back on its type's id, when that reads as one of the
+    // codes up to payment out.
     bool ok = false;
     const qint64 n = t.transactionTypeId.toLongLong(&ok);
-    if (ok && n >= 1 && n <= 10)
-        return n;
+    if (ok && n >= code(ModuleType::purchaseOrder) && n <= code(ModuleType::paymentOut))
+        return codeOf<ModuleType>(n);
     return std::nullopt;
 }
 
 bool TransactionActionService::isPaymentTransaction(const TransactionModel& t)
 {
     const auto m = moduleTypeOf(t);
-    return m && (*m == 9 || *m == 10);
+    return m && (*m == ModuleType::paymentIn || *m == ModuleType::paymentOut);
 }
 
 qint64 TransactionActionService::directionOf(const TransactionModel& t)
 {
-    return moduleTypeOf(t) == 9 ? 1 : 2;
+    return code(moduleTypeOf(t) == ModuleType::paymentIn ? PaymentDirection::paymentIn : PaymentDirection::paymentOut);
 }
 
 bool TransactionActionService::hasActionsForTransaction(const TransactionModel& t)
@@ -119,7 +121,8 @@ QCoro::Task<void> TransactionActionService::handleTransactionAction(TransactionA
             host.showError(loc("txnPartyUnavailable"));
             co_return;
         }
-        if (co_await host.showCreatePaymentDialog(2, std::nullopt, party, t.purchaseId, std::nullopt)) {
+        const qint64 paymentOut = code(PaymentDirection::paymentOut);
+        if (co_await host.showCreatePaymentDialog(paymentOut, std::nullopt, party, t.purchaseId, std::nullopt)) {
             co_await host.wait(500);
             reload();
         }

@@ -45,7 +45,7 @@ public:
 class TransactionActionService {
 public:
     static bool hasActionsForTransaction(const TransactionModel& t);
-    // Module type 9 (payment in) or 10 (payment out).
+    // Of the module code of a payment in or a payment out.
     static bool isPaymentTransaction(const TransactionModel& t);
     static std::vector<TransactionAction> getActionsForTransaction(const TransactionModel& t);
     // The entry's label in the current language ("Payment History" and other keys stay English).
@@ -54,7 +54,7 @@ public:
     static QCoro::Task<void> handleTransactionAction(TransactionActionHost& host, QString key, TransactionModel t,
                                                      std::optional<PartyModel> party, std::function<void()> refresh);
 
-    static std::optional<qint64> moduleTypeOf(const TransactionModel& t);
-    // 1 (money in) for a payment in, 2 otherwise.
+    static std::optional<ModuleType> moduleTypeOf(const TransactionModel& t);
+    // Payment in for a payment in, payment out otherwise (PaymentDirection).
     static qint64 directionOf(const TransactionModel& t);
 };

@@ -35,7 +35,7 @@ std::optional<Money> insideTotal(const Figures& f, bool typedTotal, int priceTax
 {
     if (typedTotal && f.t > 0)
         return Money::roundedFrom(f.t);
-    if (priceTaxType == PriceTaxType::exclusive)
+    if (qint64(priceTaxType) == PriceTaxType::exclusive)
         return std::nullopt;
     const double x = f.p * 100 / (f.tp + 100) * f.q - f.da;
     return Money::roundedFrom(x + f.tp * x / 100);
@@ -110,7 +110,7 @@ double LineArithmetic::rowTotal(const LineTexts& line) const
 double LineArithmetic::priceWithoutTax(const LineTexts& line) const
 {
     const Figures f = read(line);
-    if (m_priceTaxType == PriceTaxType::inclusive && f.tp > 0)
+    if (qint64(m_priceTaxType) == PriceTaxType::inclusive && f.tp > 0)
         return f.p * 100 / (f.tp + 100);
     return f.p;
 }

@@ -63,7 +63,7 @@ public:
     }
 
     int priceTaxType() const { return m_priceTaxType; }
-    bool pricesIncludeTax() const { return m_priceTaxType == PriceTaxType::inclusive; }
+    bool pricesIncludeTax() const { return qint64(m_priceTaxType) == PriceTaxType::inclusive; }
 
     // The line's figures with its tax amount text as its tax.
     LineMoney figures(const LineTexts& line) const;

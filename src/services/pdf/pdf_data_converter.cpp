@@ -127,7 +127,7 @@ GstSplit readSplit(const std::optional<QString>& taxJson, const QString& lineId,
 // The common shape of a sale or purchase header and its lines.
 struct Header {
     bool isSale = true;
-    qint64 type = code(DocumentType::order);
+    DocumentType type = DocumentType::order;
     QString lookupId;
     QString ownId;
     QString companyId;

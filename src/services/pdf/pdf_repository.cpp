@@ -58,11 +58,11 @@ double numberOr(const std::optional<QString>& text, double fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-std::optional<PdfTemplateSettingsData> templateSettings(PurchaseTypeEnum kind)
+std::optional<PdfTemplateSettingsData> templateSettings(DocumentKind kind)
 {
     try {
         auto source = getIt().get<PdfTemplateSource>();
-        return source->settingsFor(purchase_type::textId(kind));
+        return source->settingsFor(kind.textId());
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + exceptionText(e));
         return std::nullopt;
@@ -144,7 +144,7 @@ QImage loadCompanyLogo(const QString& reference)
 
 void PdfRepository::setPrintHandler(PrintHandler handler) { printHandler() = std::move(handler); }
 
-InvoiceContext PdfRepository::invoiceContext(const PdfDocumentData& data, PurchaseTypeEnum kind)
+InvoiceContext PdfRepository::invoiceContext(const PdfDocumentData& data, DocumentKind kind)
 {
     InvoiceContext ctx;
     ctx.data = data;
@@ -153,7 +153,7 @@ InvoiceContext PdfRepository::invoiceContext(const PdfDocumentData& data, Purcha
     ctx.scale = numberOr(SessionManager::getInvoiceTextSize(), 8) / 8.0;
     ctx.companyNameSize = numberOr(SessionManager::getCompanyNameTextSize(), 14);
     ctx.itemTableConfig = itemTableConfig();
-    if (kind == PurchaseTypeEnum::saleBill && ctx.on(&PdfTemplateSettingsData::showBankQRCode))
+    if (kind == DocumentKind::saleBill && ctx.on(&PdfTemplateSettingsData::showBankQRCode))
         ctx.bank = firstBankDetails();
     ctx.logo = loadCompanyLogo(data.companyLogo);
     try {
@@ -201,7 +201,7 @@ pdfkit::PagedDocument PdfRepository::layoutInvoice(const InvoiceContext& ctx, In
     return pdfkit::flow({}, setup);
 }
 
-QByteArray PdfRepository::renderInvoice(const PdfDocumentData& data, PurchaseTypeEnum kind, std::optional<QString> theme,
+QByteArray PdfRepository::renderInvoice(const PdfDocumentData& data, DocumentKind kind, std::optional<QString> theme,
                                         InvoiceLayout* used)
 {
     try {
@@ -212,7 +212,7 @@ QByteArray PdfRepository::renderInvoice(const PdfDocumentData& data, PurchaseTyp
             *used = layout;
         // The party's name stays out of the log.
         loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf data: type %1, orderNo %2, lines %3")
-                                   .arg(data.type)
+                                   .arg(code(data.type))
                                    .arg(data.orderNo)
                                    .arg(data.items.size()));
         return pdfkit::renderPdf(layoutInvoice(ctx, layout), BillCommonUsage::headerTitle(kind) + QLatin1Char(' ') + data.orderNo);
@@ -330,7 +330,7 @@ QCoro::Task<PdfOutput> PdfRepository::saveFile(QByteArray bytes, QString fileNam
     co_return PdfOutput{PdfOutput::Status::Saved, writeFileIn(target.absolutePath(), target.fileName(), bytes)};
 }
 
-QCoro::Task<PdfOutput> PdfRepository::generatePurchaseOrderPdf(PdfDocumentData data, std::optional<QString> prefix, PurchaseTypeEnum kind,
+QCoro::Task<PdfOutput> PdfRepository::generatePurchaseOrderPdf(PdfDocumentData data, std::optional<QString> prefix, DocumentKind kind,
                                                                bool isTemp)
 {
     QByteArray bytes = renderInvoice(data, kind);
@@ -345,10 +345,10 @@ QCoro::Task<PdfOutput> PdfRepository::generatePurchaseOrderPdf(PdfDocumentData d
     }
 }
 
-QCoro::Task<PdfOutput> PdfRepository::generateSaleOrderPdf(PdfDocumentData data, bool isTemp, PurchaseTypeEnum kind)
+QCoro::Task<PdfOutput> PdfRepository::generateSaleOrderPdf(PdfDocumentData data, bool isTemp, DocumentKind kind)
 {
-    loggerDavuveZaz().debug(QStringLiteral("PurchaseTypeEnum-PDF-Repo->") + purchase_type::name(kind));
-    const std::optional<QString> prefix = purchase_type::name(kind).toLower();
+    loggerDavuveZaz().debug(QStringLiteral("DocumentKind-PDF-Repo->") + kind.name());
+    const std::optional<QString> prefix = kind.name().toLower();
     co_return co_await generatePurchaseOrderPdf(std::move(data), prefix, kind, isTemp);
 }
 

@@ -35,10 +35,10 @@ public:
 
     // The invoice of one document in the layout the preference (or `theme`) chooses; temporary
     // files come back with their full path, others go through the save dialog.
-    QCoro::Task<PdfOutput> generatePurchaseOrderPdf(PdfDocumentData data, std::optional<QString> prefix, PurchaseTypeEnum kind,
+    QCoro::Task<PdfOutput> generatePurchaseOrderPdf(PdfDocumentData data, std::optional<QString> prefix, DocumentKind kind,
                                                     bool isTemp = false);
     // The same with the kind's name in lower case as prefix ("salebill").
-    QCoro::Task<PdfOutput> generateSaleOrderPdf(PdfDocumentData data, bool isTemp, PurchaseTypeEnum kind);
+    QCoro::Task<PdfOutput> generateSaleOrderPdf(PdfDocumentData data, bool isTemp, DocumentKind kind);
     // The payment receipt of a payment (kind 2 out, else in).
     QCoro::Task<PdfOutput> generatePaymentPdf(TransactionModel payment, int kind, bool isTemp);
     // Hands the file to the installed print dialog.
@@ -49,13 +49,13 @@ public:
 
     // --- synchronous parts (also used by the device driver and the previews) ---
     // Settings, sizes, bank details, logo and dairy items of a document as the layouts read them.
-    InvoiceContext invoiceContext(const PdfDocumentData& data, PurchaseTypeEnum kind);
+    InvoiceContext invoiceContext(const PdfDocumentData& data, DocumentKind kind);
     // The layout the preference chooses for this document (the dairy card only when every line
     // is one of its items; else classic).
     static InvoiceLayout chooseLayout(const std::optional<QString>& theme, const InvoiceContext& ctx);
     static pdfkit::PagedDocument layoutInvoice(const InvoiceContext& ctx, InvoiceLayout layout);
     // Renders to PDF bytes; throws "Failed to generate PDF: ..." on any failure.
-    QByteArray renderInvoice(const PdfDocumentData& data, PurchaseTypeEnum kind, std::optional<QString> theme = std::nullopt,
+    QByteArray renderInvoice(const PdfDocumentData& data, DocumentKind kind, std::optional<QString> theme = std::nullopt,
                              InvoiceLayout* used = nullptr);
     QByteArray renderPaymentReceipt(const TransactionModel& payment, int kind);
 

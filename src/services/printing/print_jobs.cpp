@@ -110,18 +110,18 @@ QCoro::Task<PrintOutcome> PrintJobs::printBarcodePdf(QObject* context, std::vect
     co_return outcome;
 }
 
-QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, PdfDocumentData document, PurchaseTypeEnum kind)
+QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, PdfDocumentData document, DocumentKind kind)
 {
     // Named locals: the arguments of an awaited call must not be temporaries (g++ 12 destroys them twice).
     ThermalReceiptInput input = receiptInputOf(document);
-    const QString typeKey = purchase_type::textId(kind);
+    const QString typeKey = kind.textId();
     QCoro::Task<PrintOutcome> printing = printThermalReceipt(context, std::move(input), typeKey);
     co_return co_await std::move(printing);
 }
 
-QCoro::Task<std::optional<QByteArray>> PrintJobs::receiptBytes(PdfDocumentData document, PurchaseTypeEnum kind, QString paperSize)
+QCoro::Task<std::optional<QByteArray>> PrintJobs::receiptBytes(PdfDocumentData document, DocumentKind kind, QString paperSize)
 {
-    const QString key = purchase_type::textId(kind);
+    const QString key = kind.textId();
     QCoro::Task<std::optional<ThermalReceiptSettings>> reading = thermalSettingsFor(key);
     const std::optional<ThermalReceiptSettings> settings = co_await std::move(reading);
     co_return ThermalPrintDesign::printThermalReceipt(receiptInputOf(document), settings, ThermalPrintDesign::titleOfTypeKey(key),

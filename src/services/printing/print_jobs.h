@@ -24,10 +24,10 @@ public:
     // paper size, one raw job. A failure is shown as "Failed to print: " and the reason.
     static QCoro::Task<PrintOutcome> printThermalReceipt(QObject* context, ThermalReceiptInput document, QString typeKey);
     // The same for a document's printable data; the kind names the settings and the title.
-    static QCoro::Task<PrintOutcome> printThermalReceipt(QObject* context, PdfDocumentData document, PurchaseTypeEnum kind);
+    static QCoro::Task<PrintOutcome> printThermalReceipt(QObject* context, PdfDocumentData document, DocumentKind kind);
     // The receipt bytes of a document for a paper size ("2inch" or "3inch") with its stored
     // settings and the company's first bank account; none when they cannot be built.
-    static QCoro::Task<std::optional<QByteArray>> receiptBytes(PdfDocumentData document, PurchaseTypeEnum kind, QString paperSize);
+    static QCoro::Task<std::optional<QByteArray>> receiptBytes(PdfDocumentData document, DocumentKind kind, QString paperSize);
     // The label pages of `items` on the stored label printer (or the user's choice). The caller
     // shows a failure.
     static QCoro::Task<PrintOutcome> printBarcodePdf(QObject* context, std::vector<BarcodeGeneratorItem> items,

@@ -2,6 +2,7 @@
 
 #include "models/json_rules.h"
 #include "models/party_model.h"
+#include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     using HistoryPanel = std::function<QCoro::Task<void>(QWidget* context, QString partyName, OrderedJson linkedPaymentData,
                                                          std::optional<QString> purchaseId, std::optional<QString> saleId)>;
     // Prints the stored sale document of that id; a failure is the hook's own to show.
-    using PrintSale = std::function<QCoro::Task<void>(QWidget* context, QString saleId, qint64 type)>;
+    using PrintSale = std::function<QCoro::Task<void>(QWidget* context, QString saleId, DocumentType type)>;
     // Completes with the party saved in the panel, or none. `typedName` is what the user typed in
     // the party box before asking for a new party; the panel's name starts with it.
     using AddParty = std::function<QCoro::Task<std::optional<PartyModel>>(QWidget* context, qint64 partyType, QString typedName)>;

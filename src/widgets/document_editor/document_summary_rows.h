@@ -44,7 +44,7 @@ std::vector<DocumentSummaryCard::Row> documentSummaryRows(const Cubit& c, const 
     rows.push_back({Row::Kind::divider, {}, 0, false, {}});
     const double total = c.totalAmount();
     rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     if (type == DocumentType::quotation) {
         if (layout.dividerWithoutPaid)
             rows.push_back({Row::Kind::divider, {}, 0, false, {}});

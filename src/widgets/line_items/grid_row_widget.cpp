@@ -473,7 +473,7 @@ QString GridRowWidget::readOnlyValue(const QString& key) const
     if (key == QStringLiteral("warehouse"))
         return state()->params().warehouse ? state()->params().warehouse->name : dash;
     if (key == QStringLiteral("price_type"))
-        return state()->params().priceTaxType == PriceTaxType::inclusive ? QStringLiteral("Incl GST") : QStringLiteral("Excl GST");
+        return qint64(state()->params().priceTaxType) == PriceTaxType::inclusive ? QStringLiteral("Incl GST") : QStringLiteral("Excl GST");
     if (key == QStringLiteral("cgst_pct") || key == QStringLiteral("sgst_pct"))
         return tp > 0 && !inter ? amounts::fixed2(split.cgstPct) + QStringLiteral("%") : dash;
     if (key == QStringLiteral("cgst_amt"))

@@ -18,7 +18,7 @@ bool WorkspaceLauncher::pushPhoneEditor(QWidget* context, bool purchase, const s
     request.purchase = purchase;
     request.documentId = documentId;
     request.isDuplicate = isDuplicateMode;
-    request.type = code(DocumentType::bill);
+    request.type = DocumentType::bill;
     // Nobody waits for the page: the editor closes itself after saving.
     QCoro::Task<bool> opening = DocumentEditorPages::open(context, std::move(request));
     (void)opening;

@@ -59,7 +59,7 @@ TEST_F(GstFaultsTest, ChargesFollowTheirOwnBillWhenNumbersRepeat)
     earlier.year = QStringLiteral("2025-26");
     earlier.createdAt = at(3, 1);
     repo<FinancialYearRepository>()->insert(earlier);
-    PrefixSettingsModel series{.id = QStringLiteral("pf-inv-0"), .companyId = kCompany, .type = 2, .financialYearId = QStringLiteral("fy-0"),
+    PrefixSettingsModel series{.id = QStringLiteral("pf-inv-0"), .companyId = kCompany, .type = ModuleType::purchaseBill, .financialYearId = QStringLiteral("fy-0"),
                                .prefix = QStringLiteral("INV-"), .createdAt = at(3, 1)};
     repo<PrefixSettingsRepository>()->insertPrefixSettings(series);
     SaleSpec second{2, QStringLiteral("7"), at(4, 6), QStringLiteral("cust-2"), 2, {{QStringLiteral("rice"), 1, 100, 0, QStringLiteral("g-igst5")}},
@@ -110,7 +110,7 @@ TEST_F(GstFaultsTest, ARepeatAfterManyBillsIsListedOnce)
     earlier.year = QStringLiteral("2025-26");
     earlier.createdAt = at(3, 1);
     repo<FinancialYearRepository>()->insert(earlier);
-    repo<PrefixSettingsRepository>()->insertPrefixSettings({.id = QStringLiteral("pf-inv-0"), .companyId = kCompany, .type = 2,
+    repo<PrefixSettingsRepository>()->insertPrefixSettings({.id = QStringLiteral("pf-inv-0"), .companyId = kCompany, .type = ModuleType::purchaseBill,
                                                             .financialYearId = QStringLiteral("fy-0"), .prefix = QStringLiteral("INV-"), .createdAt = at(3, 1)});
     SaleSpec again{2, QStringLiteral("1"), at(4, 30), QStringLiteral("cust-2"), 2, {{QStringLiteral("soap"), 1, 10, 0, QStringLiteral("g-gst18")}}};
     again.prefixId = QStringLiteral("pf-inv-0");

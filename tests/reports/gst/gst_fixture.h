@@ -134,7 +134,7 @@ protected:
     }
     void prefix(const QString& id, qint64 type, const QString& text)
     {
-        PrefixSettingsModel p{.id = id, .companyId = kCompany, .type = type, .financialYearId = kYear, .prefix = text,
+        PrefixSettingsModel p{.id = id, .companyId = kCompany, .type = codeOf<ModuleType>(type), .financialYearId = kYear, .prefix = text,
                               .createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0))};
         repo<PrefixSettingsRepository>()->insertPrefixSettings(p);
     }

@@ -54,19 +54,19 @@ protected:
     QString invoiceText(const BounceCase& c, const QString& bill)
     {
         PdfDocumentData data;
-        std::optional<PurchaseTypeEnum> type;
+        std::optional<DocumentKind> type;
         if (c.sale) {
             const auto s = repo<SaleRepository>()->getById(bill);
             data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*s);
-            type = purchase_type::fromSaleType(s->type);
+            type = DocumentKind::ofSale(s->type);
         } else {
             const auto p = repo<PurchaseRepository>()->getById(bill);
             data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*p);
-            type = purchase_type::fromPurchaseType(p->type);
+            type = DocumentKind::ofPurchase(p->type);
         }
         EXPECT_TRUE(type.has_value());
         PdfRepository pdf;
-        const QByteArray bytes = pdf.renderInvoice(data, type.value_or(PurchaseTypeEnum::saleBill), QStringLiteral("theme1"));
+        const QByteArray bytes = pdf.renderInvoice(data, type.value_or(DocumentKind::saleBill), QStringLiteral("theme1"));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("invoice.pdf"));
         QFile out(file);

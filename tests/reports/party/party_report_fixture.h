@@ -223,7 +223,7 @@ public:
     static void fillDocument(Document& d, qint64 type, const QString& number, const QDateTime& when, double taxable, double tax)
     {
         d.companyId = kCompany;
-        d.type = type;
+        d.type = codeOf<DocumentType>(type);
         d.orderNo = number;
         d.orderDate = when;
         d.warehouseId = QStringLiteral("wh-1");
@@ -255,7 +255,7 @@ public:
     {
         SaleModel s;
         fillDocument(s, type, number, when, taxable, tax);
-        s.status = type == 4 ? 3 : 1;
+        s.status = type == 4 ? DocumentStatus::draft : DocumentStatus::active;
         s.customerId = party;
         s.saleBillId = returnOf;
         s.prefixId = prefixId;

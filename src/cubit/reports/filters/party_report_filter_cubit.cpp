@@ -11,7 +11,7 @@ PartyReportFilterCubit::PartyReportFilterCubit()
 
 void PartyReportFilterCubit::updatePartyType(std::optional<int> partyType)
 {
-    if (partyType && *partyType != PartyType::customer && *partyType != PartyType::supplier) {
+    if (partyType && qint64(*partyType) != PartyType::customer && qint64(*partyType) != PartyType::supplier) {
         loggerDavuveZaz().warning(QStringLiteral("[Report] PartyReportFilterCubit updatePartyType refused the party type ")
                                   + QString::number(*partyType));
         return;

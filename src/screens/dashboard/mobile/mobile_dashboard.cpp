@@ -157,7 +157,7 @@ QCoro::Task<void> MobileDashboard::openBill(bool sale, QString id, bool duplicat
         request.purchase = !sale;
         request.documentId = id;
         request.isDuplicate = duplicate;
-        request.type = code(DocumentType::bill);
+        request.type = DocumentType::bill;
         auto opening = DocumentEditorPages::open(this, request);
         const bool saved = co_await std::move(opening);
         if (saved && self) {

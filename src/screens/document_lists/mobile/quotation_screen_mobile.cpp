@@ -18,7 +18,7 @@
 
 QuotationScreenMobile::QuotationScreenMobile(DocumentListController::PermissionCheck permissions, QWidget* parent)
     : QWidget(parent)
-    , m_controller(std::make_unique<DocumentListController>(DocumentListKind::quotations, std::move(permissions)))
+    , m_controller(std::make_unique<DocumentListController>(DocumentKind::quotation, std::move(permissions)))
 {
     setObjectName(QStringLiteral("quotationScreenMobile"));
     // The rights of the add button and the menus are read once, before the first load.
@@ -44,12 +44,12 @@ QuotationScreenMobile::~QuotationScreenMobile() = default;
 std::vector<DocumentAction> QuotationScreenMobile::menuItems(const DocumentListPermissions& p, qint64 status)
 {
     std::vector<DocumentAction> out;
-    const bool convertible = DocumentListMenus::quotationConvertible(status);
+    const bool convertible = DocumentListMenus::quotationConvertible(codeOf<DocumentStatus>(status));
     if (p.canConvertToBill && convertible)
         out.push_back({QStringLiteral("to_invoice"), loc("phlConvertToSaleBill"), DocIcon::receipt});
     if (p.canConvertToOrder && convertible)
         out.push_back({QStringLiteral("to_sale_order"), loc("phlConvertToSaleOrder"), DocIcon::cart});
-    if (p.canEdit && DocumentListMenus::quotationEditable(status))
+    if (p.canEdit && DocumentListMenus::quotationEditable(codeOf<DocumentStatus>(status)))
         out.push_back({QStringLiteral("view_edit"), loc("phlEdit"), DocIcon::edit});
     if (p.canCreate)
         out.push_back({QStringLiteral("duplicate"), loc("phlDuplicate"), DocIcon::copy});
@@ -59,7 +59,7 @@ std::vector<DocumentAction> QuotationScreenMobile::menuItems(const DocumentListP
         out.push_back({QStringLiteral("mark_accepted"), loc("phlMarkAsAccepted"), DocIcon::check});
         out.push_back({QStringLiteral("mark_rejected"), loc("phlMarkAsRejected"), DocIcon::cancel, true});
     }
-    if (p.canDelete && DocumentListMenus::quotationDeletable(status))
+    if (p.canDelete && DocumentListMenus::quotationDeletable(codeOf<DocumentStatus>(status)))
         out.push_back({QStringLiteral("delete"), loc("delete"), DocIcon::del, true});
     out.push_back({QStringLiteral("preview"), loc("phlPreview"), DocIcon::preview});
     out.push_back({QStringLiteral("download"), loc("phlDownloadPdf"), DocIcon::download});
@@ -136,7 +136,7 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
             if (self)
                 self->runAction(std::move(key), row);
         },
-        [self, status = row.status()] {
+        [self, status = code(row.status())] {
             return self ? menuItems(self->m_controller->permissions(), status) : std::vector<DocumentAction>{};
         }));
 
@@ -152,7 +152,7 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     col->addLayout(phoneCardPair(date, phoneLabelOverValue(loc("phlValidUntil"),
                                                            due ? ShownDates::onCard(*due, true) : QStringLiteral("N/A"),
                                                            AppColors::textDark, true, 13, card, QStringLiteral("cardValidUntil"))));
-    col->addWidget(phoneStatusPill(statusLabel(row.status()), statusColor(row.status()), card), 0, Qt::AlignLeft);
+    col->addWidget(phoneStatusPill(statusLabel(code(row.status())), statusColor(code(row.status())), card), 0, Qt::AlignLeft);
     connect(card, &PhoneCard::tapped, this, [self, row] { if (self) self->onCardTapped(row); });
     return card;
 }

@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using K = DocumentListKind;
+using K = DocumentKind;
 
 // --- SaleCardMobile ----------------------------------------------------------------------------
 
@@ -118,7 +118,7 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     const double balance = balanceOf(row);
     col->addLayout(phoneCardHead(card, hasBusiness ? *business : row.partyName(),
                                  hasBusiness ? std::optional<QString>(row.partyName()) : std::nullopt, conflict, onAction,
-                                 [type = row.type(), status = row.status(), balance, flags] { return menuItems(type, status, balance, flags); }));
+                                 [type = code(row.type()), status = code(row.status()), balance, flags] { return menuItems(type, status, balance, flags); }));
 
     auto* total = phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmount()), AppColors::textDark, false, 16, card,
                                       QStringLiteral("cardTotal"));
@@ -136,16 +136,16 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     dueLine->setFont(AppTheme::baseFont(12));
     dueLine->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
     col->addWidget(dueLine);
-    col->addWidget(phoneStatusPill(statusText(row.status()), statusColor(row.status()), card), 0, Qt::AlignLeft);
+    col->addWidget(phoneStatusPill(statusText(code(row.status())), statusColor(code(row.status())), card), 0, Qt::AlignLeft);
     QObject::connect(card, &PhoneCard::tapped, card, [onAction] { onAction(QStringLiteral("view_edit")); });
     return card;
 }
 
 // --- SaleScreenMobile --------------------------------------------------------------------------
 
-DocumentListKind SaleScreenMobile::kindOf(qint64 type)
+DocumentKind SaleScreenMobile::kindOf(qint64 type)
 {
-    return type == DocumentType::bill ? K::saleBills : type == DocumentType::returnNote ? K::saleReturns : K::saleOrders;
+    return type == DocumentType::bill ? K::saleBill : type == DocumentType::returnNote ? K::saleReturn : K::saleOrder;
 }
 
 QString SaleScreenMobile::pageTitle(qint64 type)

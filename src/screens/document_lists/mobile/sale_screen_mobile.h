@@ -54,7 +54,7 @@ public:
     explicit SaleScreenMobile(qint64 type, DocumentListController::PermissionCheck permissions = {}, QWidget* parent = nullptr);
     ~SaleScreenMobile() override;
 
-    static DocumentListKind kindOf(qint64 type);
+    static DocumentKind kindOf(qint64 type);
     // "Sale Order", "Sale Bill" or "Sale Return" in the interface language.
     static QString pageTitle(qint64 type);
 

@@ -142,7 +142,7 @@ QCoro::Task<void> PaymentFormLogic::addPrefix(PrefixSettingsCubit* holder, QStri
 {
     QPointer<PaymentFormLogic> self(this);
     try {
-        auto adding = holder->addPrefixSettings(text, 9);
+        auto adding = holder->addPrefixSettings(text, ModuleType::paymentIn);
         const auto id = co_await std::move(adding);
         // A prefix the holder refuses (one the year already has) changes nothing.
         if (!self || !id)

@@ -55,7 +55,7 @@ QLineEdit* textField(QWidget* parent, const QString& name)
     return f;
 }
 
-QString kindName(qint64 type)
+QString kindName(DocumentType type)
 {
     return type == DocumentType::bill ? QStringLiteral("Purchase Bill") : type == DocumentType::returnNote ? QStringLiteral("Purchase Return") : QStringLiteral("Purchase Order");
 }
@@ -67,7 +67,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
 {
     setObjectName(QStringLiteral("createPurchaseOrderScreenMobile"));
     setMinimumWidth(0);
-    const qint64 type = m_cubit->state().opening.type;
+    const DocumentType type = m_cubit->state().opening.type;
     loggerDavuveZaz().info(QStringLiteral("[Purchase Mobile] Create purchase order/bill: ") + kindName(type));
 
     auto* outer = bareLayout<QVBoxLayout>(this, 0);
@@ -80,7 +80,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     col->addWidget(buildPartyCard());
 
     OrderItemTableParams params;
-    params.type = int(type);
+    params.type = type;
     params.isSale = false;
     params.priceTaxType = int(PriceTaxType::exclusive);
     params.enableBatchSelection = type == DocumentType::returnNote;
@@ -147,8 +147,8 @@ void CreatePurchaseOrderScreenMobile::showEvent(QShowEvent* event)
 QString CreatePurchaseOrderScreenMobile::screenTitle() const
 {
     const PurchaseEditorOpening& o = m_cubit->state().opening;
-    const qint64 t = o.type;
-    auto pick = [t](const char* order, const char* bill, const char* ret) { return loc(t == 2 ? bill : t == 3 ? ret : order); };
+    const DocumentType t = o.type;
+    auto pick = [t](const char* order, const char* bill, const char* ret) { return loc(t == DocumentType::bill ? bill : t == DocumentType::returnNote ? ret : order); };
     if (o.convertFromPurchaseOrder)
         return loc("phPurTitleConvert");
     if (o.isDuplicate)
@@ -162,7 +162,7 @@ QString CreatePurchaseOrderScreenMobile::screenTitle() const
 
 QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
 {
-    const qint64 type = m_cubit->state().opening.type;
+    const DocumentType type = m_cubit->state().opening.type;
     auto* f = borderedCard(this, QStringLiteral("partyBasicCard"));
     auto* col = new QVBoxLayout(f);
     col->setContentsMargins(12, 12, 12, 12);
@@ -388,7 +388,7 @@ void CreatePurchaseOrderScreenMobile::renderItems()
         m_items->setWarehouse(s.selectedWarehouse);
     }
     m_items->setPriceTaxType(s.priceTaxType);
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     m_items->setBatchOptions(type == DocumentType::returnNote, type == DocumentType::bill && s.canCreateBatch, type == DocumentType::bill && s.canEditBatch);
     if (s.initialRowsVersion != m_rowsVersion) {
         m_rowsVersion = s.initialRowsVersion;

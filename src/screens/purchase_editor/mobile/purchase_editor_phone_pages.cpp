@@ -18,7 +18,7 @@ namespace {
 QWidget* workspaceBillPage(const QVariant&)
 {
     PurchaseEditorOpening o;
-    o.type = code(DocumentType::bill);
+    o.type = DocumentType::bill;
     std::optional<QString> tabId;
     std::shared_ptr<WorkspaceTabsCubit> tabs;
     if (getIt().isRegistered<WorkspaceTabsCubit>()) {

@@ -17,7 +17,7 @@ QCoro::Task<std::optional<PurchaseEditorShare::SavedPdf>> PurchaseEditorShare::m
     if (!purchase)
         throw std::runtime_error("the saved document was not found");
     const PdfDocumentData data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);
-    const PurchaseTypeEnum kind = purchase_type::fromPurchaseType(purchase->type).value_or(PurchaseTypeEnum::purchaseBill);
+    const DocumentKind kind = DocumentKind::ofPurchase(purchase->type).value_or(DocumentKind::purchaseBill);
     auto repository = getIt().get<PdfRepository>();
     QCoro::Task<PdfOutput> making = repository->generatePurchaseOrderPdf(data, std::nullopt, kind, true);
     const PdfOutput out = co_await std::move(making);

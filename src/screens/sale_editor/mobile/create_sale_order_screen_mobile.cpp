@@ -122,7 +122,7 @@ void setItemsIfChanged(CustomSearchableDropdownMobile<QString>* picker, std::vec
 }
 
 // The document's PDF, for sharing after the save.
-QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, qint64 type)
+QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, DocumentType type)
 {
     QString file;
     QString message;
@@ -169,9 +169,9 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     buildPartySection(col);
 
     const SaleEditorState& s = m_cubit->state();
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     OrderItemTableParams params;
-    params.type = int(type);
+    params.type = type;
     params.isSale = true;
     params.priceTaxType = int(s.priceTaxType);
     params.enableBatchSelection = type == DocumentType::bill || type == DocumentType::returnNote;
@@ -246,7 +246,7 @@ void CreateSaleOrderScreenMobile::focusOpeningField()
 QString CreateSaleOrderScreenMobile::screenTitle() const
 {
     const SaleEditorState& s = m_cubit->state();
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     const int column = type == DocumentType::bill || type == DocumentType::returnNote || type == DocumentType::quotation ? int(type) : 1;
     if (s.isConvertMode || (!m_ready && (s.opening.convertFromSaleOrder || s.opening.convertFromQuotation || s.opening.isConsolidationMode())))
         return loc("phSaleTitleConvert");
@@ -335,7 +335,7 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     d->addWidget(makeFirmPicker(m_details));
 
     const SaleEditorState& s = m_cubit->state();
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     auto* numberRow = new QHBoxLayout;
     numberRow->setSpacing(8);
     m_number = new QLineEdit(m_details);
@@ -394,7 +394,7 @@ QWidget* CreateSaleOrderScreenMobile::notesField(const QString& caption, const Q
 
 void CreateSaleOrderScreenMobile::buildSections(QVBoxLayout* col)
 {
-    const qint64 type = m_cubit->state().opening.type;
+    const DocumentType type = m_cubit->state().opening.type;
     QWidget* content = col->parentWidget();
     if (type == DocumentType::bill)
         col->addWidget(makeChargesSection(content));
@@ -496,7 +496,7 @@ void CreateSaleOrderScreenMobile::renderGrid()
     if (shown != wanted)
         m_items->setWarehouse(s.selectedWarehouse);
     m_items->setPriceTaxType(int(s.priceTaxType));
-    const qint64 type = s.opening.type;
+    const DocumentType type = s.opening.type;
     const bool batches = type == DocumentType::bill || type == DocumentType::returnNote || (type == DocumentType::order && s.isDairyIndustry);
     if (grid->params().enableBatchSelection != batches)
         m_items->setBatchOptions(batches);

@@ -18,7 +18,7 @@ namespace {
 SaleEditorOpening activeTabOpening()
 {
     SaleEditorOpening o;
-    o.type = code(DocumentType::bill);
+    o.type = DocumentType::bill;
     if (!getIt().isRegistered<WorkspaceTabsCubit>())
         return o;
     const auto& s = getIt().get<WorkspaceTabsCubit>()->state();

@@ -101,7 +101,7 @@ LineItemsSectionMobile::~LineItemsSectionMobile()
 
 void LineItemsSectionMobile::setPriceTaxType(int priceTaxType)
 {
-    m_priceMode->setCurrentIndex(priceTaxType == PriceTaxType::inclusive ? 1 : 0);
+    m_priceMode->setCurrentIndex(qint64(priceTaxType) == PriceTaxType::inclusive ? 1 : 0);
 }
 
 void LineItemsSectionMobile::setBatchRows(bool on)
