@@ -75,17 +75,23 @@ qint64 TransactionRepository::getPaymentsCount(const PaymentListFilter& filter)
     return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
 }
 
+namespace {
+
+// The payments' total in paise, leaving out those whose cheque bounced: they brought nothing in or
+// out.
+QString paiseNotBounced(const TransactionsTable& t)
+{
+    return QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN 0 ELSE CAST(ROUND(%2 * 100) AS INTEGER) END), 0)")
+        .arg(bounced_cheque_sql::payment(t.id().qualified()), t.amount().qualified());
+}
+
+} // namespace
+
 double TransactionRepository::getPaymentsTotalAmount(const PaymentListFilter& filter)
 {
     if (filter.transactionTypeIds.empty())
         return 0.0;
-    auto& t = m_db->transactions();
-    // In paise, leaving out the payments whose cheque bounced: they brought nothing in or out.
-    const auto rows = paymentSelect(filter)
-                          .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN 0 ELSE CAST(ROUND(%2 * 100) AS INTEGER) END), 0)")
-                                             .arg(bounced_cheque_sql::payment(t.id().qualified()), t.amount().qualified())),
-                                     QStringLiteral("paise"))
-                          .get();
+    const auto rows = paymentSelect(filter).addColumn(raw(paiseNotBounced(m_db->transactions())), QStringLiteral("paise")).get();
     return rows.empty() ? 0.0 : double(db::intFromSql(rows.front().value(QStringLiteral("paise")))) / 100.0;
 }
 
@@ -96,11 +102,11 @@ PaymentListFigures TransactionRepository::getPaymentsFigures(const PaymentListFi
     auto& t = m_db->transactions();
     const auto rows = paymentSelect(filter)
                           .addColumn(raw(QStringLiteral("COUNT(%1)").arg(t.id().qualified())), QStringLiteral("n"))
-                          .addColumn(db::sumOf(t.amount()), QStringLiteral("total"))
+                          .addColumn(raw(paiseNotBounced(t)), QStringLiteral("paise"))
                           .get();
     if (rows.empty())
         return {};
-    return {db::intFromSql(rows.front().value(QStringLiteral("n"))), db::realFromSql(rows.front().value(QStringLiteral("total")))};
+    return {db::intFromSql(rows.front().value(QStringLiteral("n"))), double(db::intFromSql(rows.front().value(QStringLiteral("paise")))) / 100.0};
 }
 
 db::WatchSubscription TransactionRepository::watchRecentPayments(const PaymentListFilter& filter,
