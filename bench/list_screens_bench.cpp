@@ -56,6 +56,16 @@ TablePaginationFooter* shownFooter(QWidget& screen)
     return nullptr;
 }
 
+// The last pager the screen shows.
+TablePaginationFooter* lastShownFooter(QWidget& screen)
+{
+    const QList<TablePaginationFooter*> footers = screen.findChildren<TablePaginationFooter*>();
+    for (auto it = footers.rbegin(); it != footers.rend(); ++it)
+        if ((*it)->isVisibleTo(&screen))
+            return *it;
+    return nullptr;
+}
+
 struct ListScreen {
     std::string name; // "sale bill": the rows are "sale bill list: open" and "... page turn"
     std::function<QWidget*()> make;
@@ -127,7 +137,19 @@ std::vector<ListScreen> listScreens()
     expenses.hasNext = [](QWidget&) { return false; };
     lists.push_back(std::move(expenses));
     lists.push_back({"cheque", [] { return new ChequeScreen(std::nullopt); }});
-    lists.push_back({"cash account", [] { return new BankScreenDesktop(true); }});
+    // The cash screen builds its page again when the account's figures change and lets the old one
+    // go on the loop's later turn: its pager is the last one shown.
+    ListScreen cash{"cash account", [] { return new BankScreenDesktop(true); }};
+    cash.shown = [](QWidget& screen, int page) {
+        const TablePaginationFooter* footer = lastShownFooter(screen);
+        return footer && footer->options().totalItems > 0 && footer->options().currentPage == page;
+    };
+    cash.hasNext = [](QWidget& screen) {
+        const TablePaginationFooter* footer = lastShownFooter(screen);
+        return footer && footer->options().hasNextPage;
+    };
+    cash.turn = [](QWidget& screen, int page) { lastShownFooter(screen)->options().onPageChanged(page); };
+    lists.push_back(std::move(cash));
     lists.push_back({"stock transaction", [] { return new StockTransactionHistoryScreenDesktop(); }});
     return lists;
 }
