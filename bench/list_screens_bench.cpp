@@ -38,6 +38,7 @@
 #include <QEventLoop>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -191,6 +192,17 @@ std::vector<CapturedStatement> pageStatements(const std::vector<CapturedStatemen
 {
     std::vector<CapturedStatement> page;
     std::copy_if(all.begin(), all.end(), std::back_inserter(page), [](const CapturedStatement& s) { return isPageStatement(s.sql); });
+    if (!page.empty())
+        return page;
+    // A list that reads its rows whole and pages them itself (the cheques, the stock movements):
+    // each statement it ran, once, so that a read per row shows in the ratio.
+    QSet<QString> seen;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(page), [&seen](const CapturedStatement& s) {
+        if (seen.contains(s.sql))
+            return false;
+        seen.insert(s.sql);
+        return true;
+    });
     return page;
 }
 
