@@ -12,6 +12,7 @@
 #include "plain_sql.h"
 #include "purchase_paths.h"
 #include "report_bench.h"
+#include "money_stock_shop_data.h"
 #include "report_shop_data.h"
 #include "shop_data.h"
 
@@ -184,6 +185,7 @@ int main(int argc, char** argv)
         writer.writeItemsAndParties();
         writer.writeBills();
         report_shop::ensureReportRows(made, writer.dayOf(0), size);
+        money_stock_shop::ensureMoneyAndStockRows(made, writer.dayOf(0), size);
         writePurchaseHistory(made, writer.dayOf(0), size);
         QFile(done).open(QIODevice::WriteOnly);
         std::fprintf(stderr, "  written in %.1f s\n", secondsSince(t0));
@@ -193,6 +195,7 @@ int main(int argc, char** argv)
     auto db = std::make_shared<AppDatabase>(optionsFor(file));
     db->select(db->companies()).get();
     report_shop::ensureReportRows(*db, ShopWriter(*db, size).dayOf(0), size);
+    money_stock_shop::ensureMoneyAndStockRows(*db, ShopWriter(*db, size).dayOf(0), size);
     auto library = WindowsSqlite3Service::loadSqlite3Dll();
     // The floor runs on the program's own connection: the same page cache and settings, and no
     // second connection whose writes would make the other drop its cache at each turn.

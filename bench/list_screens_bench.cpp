@@ -38,6 +38,7 @@
 #include <QEventLoop>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -53,6 +54,16 @@ TablePaginationFooter* shownFooter(QWidget& screen)
     for (TablePaginationFooter* footer : screen.findChildren<TablePaginationFooter*>())
         if (footer->isVisibleTo(&screen))
             return footer;
+    return nullptr;
+}
+
+// The last pager the screen shows.
+TablePaginationFooter* lastShownFooter(QWidget& screen)
+{
+    const QList<TablePaginationFooter*> footers = screen.findChildren<TablePaginationFooter*>();
+    for (auto it = footers.rbegin(); it != footers.rend(); ++it)
+        if ((*it)->isVisibleTo(&screen))
+            return *it;
     return nullptr;
 }
 
@@ -127,7 +138,19 @@ std::vector<ListScreen> listScreens()
     expenses.hasNext = [](QWidget&) { return false; };
     lists.push_back(std::move(expenses));
     lists.push_back({"cheque", [] { return new ChequeScreen(std::nullopt); }});
-    lists.push_back({"cash account", [] { return new BankScreenDesktop(true); }});
+    // The cash screen builds its page again when the account's figures change and lets the old one
+    // go on the loop's later turn: its pager is the last one shown.
+    ListScreen cash{"cash account", [] { return new BankScreenDesktop(true); }};
+    cash.shown = [](QWidget& screen, int page) {
+        const TablePaginationFooter* footer = lastShownFooter(screen);
+        return footer && footer->options().totalItems > 0 && footer->options().currentPage == page;
+    };
+    cash.hasNext = [](QWidget& screen) {
+        const TablePaginationFooter* footer = lastShownFooter(screen);
+        return footer && footer->options().hasNextPage;
+    };
+    cash.turn = [](QWidget& screen, int page) { lastShownFooter(screen)->options().onPageChanged(page); };
+    lists.push_back(std::move(cash));
     lists.push_back({"stock transaction", [] { return new StockTransactionHistoryScreenDesktop(); }});
     return lists;
 }
@@ -169,6 +192,17 @@ std::vector<CapturedStatement> pageStatements(const std::vector<CapturedStatemen
 {
     std::vector<CapturedStatement> page;
     std::copy_if(all.begin(), all.end(), std::back_inserter(page), [](const CapturedStatement& s) { return isPageStatement(s.sql); });
+    if (!page.empty())
+        return page;
+    // A list that reads its rows whole and pages them itself (the cheques, the stock movements):
+    // each statement it ran, once, so that a read per row shows in the ratio.
+    QSet<QString> seen;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(page), [&seen](const CapturedStatement& s) {
+        if (seen.contains(s.sql))
+            return false;
+        seen.insert(s.sql);
+        return true;
+    });
     return page;
 }
 

@@ -9,7 +9,9 @@
 void registerStockReportServices(ServiceLocator& locator)
 {
     auto database = [] { return getIt().get<AppDatabase>(); };
-    locator.registerLazySingleton<StockSummaryReportRepository>([] { return std::make_shared<StockSummaryReportRepository>(); });
+    // Its reports are read beside the window: it holds its movements rather than ask the registry.
+    locator.registerLazySingleton<StockSummaryReportRepository>(
+        [] { return std::make_shared<StockSummaryReportRepository>(getIt().get<StockTransactionRepository>()); });
     locator.registerLazySingleton<TodaysStockReportRepository>(
         [database] { return std::make_shared<TodaysStockReportRepository>(database()); });
     locator.registerLazySingleton<LowStockReportRepository>([database] { return std::make_shared<LowStockReportRepository>(database()); });

@@ -148,3 +148,42 @@ TEST_F(QueryPlanTest, APaymentsChequesAreSoughtByTheirType)
     const QString plan = planOf(statements.front()).join(QLatin1Char('\n'));
     EXPECT_TRUE(plan.contains(QStringLiteral("(transaction_id=? AND payment_type=?)"))) << plan.toStdString();
 }
+
+// A payment list finds its payments through their type, not through the company's index, which
+// holds every bill's ledger row as well; the cheques of a page's payments are found through the
+// page's transactions, not among every line that links nothing.
+TEST_F(QueryPlanTest, APaymentListReadsItsPaymentsByTheirType)
+{
+    PaymentListFilter payments;
+    payments.companyId = kCompany;
+    payments.transactionTypeIds = {QStringLiteral("pay-in")};
+    PaymentListFilter search = payments;
+    search.searchText = QStringLiteral("Ravi");
+    PaymentListFilter month = payments;
+    month.fromDate = at(1);
+    month.toDate = at(30);
+    const std::vector<QString> page{QStringLiteral("txn-1"), QStringLiteral("txn-2")};
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        const char* index; // the index the statement must go through
+    } cases[] = {
+        {"the page", [&] { repo<TransactionRepository>()->getPaymentsPaginated(payments, 1); }, "idx_transactions_type_date"},
+        {"the count and total", [&] { repo<TransactionRepository>()->getPaymentsFigures(payments); }, "idx_transactions_type_date"},
+        {"a search", [&] { repo<TransactionRepository>()->getPaymentsFigures(search); }, "idx_transactions_type_date"},
+        {"a period", [&] { repo<TransactionRepository>()->getPaymentsPaginated(month, 1); }, "idx_transactions_type_date"},
+        {"the bounced cheques of a page", [&] { repo<TransactionPaymentRepository>()->getBouncedChequeTransactionIds(page); },
+         "idx_transaction_payments_transaction_type"},
+        {"the pending cheques of a page", [&] { repo<TransactionPaymentRepository>()->getPendingChequeTransactionIds(page); },
+         "idx_transaction_payments_transaction_type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto statements = selectsOf(c.work);
+        ASSERT_EQ(statements.size(), 1u);
+        const QString plan = planOf(statements.front()).join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.contains(QString::fromLatin1(c.index))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("idx_transactions_company_date"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("idx_transaction_payments_payment_transaction_id"))) << plan.toStdString();
+    }
+}

@@ -73,19 +73,23 @@ QCoro::Task<void> StockSummaryReportCubit::fetchStockSummaryReport(std::optional
     steps.logTag = QStringLiteral("[Report] StockSummaryReportCubit fetchStockSummaryReport");
     steps.loading = [this] { emitState(StockSummaryReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(StockSummaryReportFailure{message}); };
-    steps.run = [this, fromDate, searchQuery, toDate] {
-        const QString companyId = reports::requireCompanyId(kNoCompany);
+    // Every item's movements of the period: long on a busy shop, read beside the window.
+    steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate, searchQuery,
+                        toDate]() -> std::function<void()> {
+        const QString companyId = reports::requireCompanyId(session, kNoCompany);
         reports::checkPeriod(fromDate, toDate);
-        StockSummaryReportPage all = m_repository->getStockSummaryReport(companyId, fromDate, toDate, searchQuery, 0, -1);
-        m_all = std::move(all.rows);
-        StockSummaryReportLoaded loaded;
-        loaded.rows.assign(m_all.begin(), m_all.begin() + std::min<std::size_t>(m_all.size(), kPageSize));
-        loaded.totalCount = all.totalCount;
-        loaded.totalCurrentStock = all.totalCurrentStock;
-        loaded.totalStockValue = all.totalStockValue;
-        loaded.period = {fromDate, toDate};
-        loaded.searchQuery = searchQuery;
-        emitState(std::move(loaded));
+        auto all = std::make_shared<StockSummaryReportPage>(repository->getStockSummaryReport(companyId, fromDate, toDate, searchQuery, 0, -1));
+        return [this, all, fromDate, searchQuery, toDate] {
+            m_all = std::move(all->rows);
+            StockSummaryReportLoaded loaded;
+            loaded.rows.assign(m_all.begin(), m_all.begin() + std::min<std::size_t>(m_all.size(), kPageSize));
+            loaded.totalCount = all->totalCount;
+            loaded.totalCurrentStock = all->totalCurrentStock;
+            loaded.totalStockValue = all->totalStockValue;
+            loaded.period = {fromDate, toDate};
+            loaded.searchQuery = searchQuery;
+            emitState(std::move(loaded));
+        };
     };
     auto task = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(task);
@@ -158,19 +162,20 @@ QCoro::Task<void> StockDetailReportCubit::fetchStockDetailReport(std::optional<Q
     steps.logTag = QStringLiteral("[Report] StockDetailReportCubit fetchStockDetailReport");
     steps.loading = [this] { emitState(StockDetailReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(StockDetailReportFailure{message}); };
-    steps.run = [this, fromDate, toDate, searchQuery] {
-        const QString companyId = reports::requireCompanyId(kNoCompany);
+    steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate, toDate,
+                        searchQuery]() -> std::function<void()> {
+        const QString companyId = reports::requireCompanyId(session, kNoCompany);
         reports::checkPeriod(fromDate, toDate);
-        StockDetailReportLoaded loaded;
-        for (auto& s : m_repository->getItemStockSummaries(companyId, fromDate, toDate)) {
+        auto loaded = std::make_shared<StockDetailReportLoaded>();
+        for (auto& s : repository->getItemStockSummaries(companyId, fromDate, toDate)) {
             if (s.closingQuantity == 0.0 || !StockSummaryReportRepository::matchesSearch(s, searchQuery))
                 continue;
-            loaded.rows.push_back(std::move(s));
+            loaded->rows.push_back(std::move(s));
         }
-        loaded.totalCount = int(loaded.rows.size());
-        loaded.period = {fromDate, toDate};
-        loaded.searchQuery = searchQuery;
-        emitState(std::move(loaded));
+        loaded->totalCount = int(loaded->rows.size());
+        loaded->period = {fromDate, toDate};
+        loaded->searchQuery = searchQuery;
+        return [this, loaded] { emitState(std::move(*loaded)); };
     };
     auto task = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(task);
@@ -254,18 +259,18 @@ QCoro::Task<void> TodaysStockReportCubit::fetchTodaysStockReport(std::optional<Q
     reports::LoadSteps steps;
     steps.section = reportSectionKey(ReportType::todaysStockReport);
     steps.logTag = QStringLiteral("[Report] TodaysStockReportCubit fetchTodaysStockReport");
-    steps.loading = [this, date] {
+    const QDateTime day = date && date->isValid() ? *date : QDateTime::currentDateTime();
+    steps.loading = [this, day] {
         emitState(TodaysStockReportLoading{}, true);
-        m_reportDate = date && date->isValid() ? *date : QDateTime::currentDateTime();
+        m_reportDate = day;
     };
     steps.failed = [this](const QString& message) { emitState(TodaysStockReportFailure{message}); };
-    steps.run = [this] {
-        const QDateTime day = m_reportDate;
-        const QString companyId = reports::requireCompanyId(kNoCompany);
-        TodaysStockReportLoaded loaded;
-        loaded.rows = m_repository->getTodaysStockReport(companyId, day);
-        loaded.reportDate = day;
-        emitState(std::move(loaded));
+    steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), day]() -> std::function<void()> {
+        const QString companyId = reports::requireCompanyId(session, kNoCompany);
+        auto loaded = std::make_shared<TodaysStockReportLoaded>();
+        loaded->rows = repository->getTodaysStockReport(companyId, day);
+        loaded->reportDate = day;
+        return [this, loaded] { emitState(std::move(*loaded)); };
     };
     auto task = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(task);
@@ -325,13 +330,14 @@ QCoro::Task<void> LowStockReportCubit::fetchReport(std::optional<QDateTime> from
     steps.logTag = QStringLiteral("[Report] LowStockReportCubit fetchReport");
     steps.loading = [this] { emitState(LowStockReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(LowStockReportFailure{message}); };
-    steps.run = [this, fromDate, toDate] {
-        const QString companyId = reports::requireCompanyId(kNoCompany);
+    steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate,
+                        toDate]() -> std::function<void()> {
+        const QString companyId = reports::requireCompanyId(session, kNoCompany);
         reports::checkPeriod(fromDate, toDate);
-        LowStockReportLoaded loaded;
-        loaded.rows = m_repository->getLowStockReport(companyId, fromDate, toDate);
-        loaded.period = {fromDate, toDate};
-        emitState(std::move(loaded));
+        auto loaded = std::make_shared<LowStockReportLoaded>();
+        loaded->rows = repository->getLowStockReport(companyId, fromDate, toDate);
+        loaded->period = {fromDate, toDate};
+        return [this, loaded] { emitState(std::move(*loaded)); };
     };
     auto task = reports::runLoad(this, &m_loads, std::move(steps));
     co_await std::move(task);

@@ -20,7 +20,8 @@
 // The state holders of the stock reports: stock summary, stock detail, today's stock, low stock
 // and product-wise profit and loss. Each load checks the right of the inventory section (or
 // `reports`), takes the company from the session, refuses a period that ends before it starts,
-// reads the report and publishes it; a later load overtakes an earlier one. Each export hands
+// reads the report beside the window (every item's movements take long on a busy shop) and
+// publishes it; a later load overtakes an earlier one. Each export hands
 // the report as loaded (its period and every row) to the file writer.
 
 // --- stock summary ---------------------------------------------------------------------------

@@ -7,12 +7,17 @@
 #include <exception>
 #include <stdexcept>
 
-namespace {
-
-std::vector<ItemStockSummary> filtered(const QString& companyId, const std::optional<QDateTime>& from,
-                                       const std::optional<QDateTime>& to, const std::optional<QString>& search)
+StockSummaryReportRepository::StockSummaryReportRepository(std::shared_ptr<StockTransactionRepository> movements)
+    : m_movements(std::move(movements))
 {
-    std::vector<ItemStockSummary> all = getIt().get<StockTransactionRepository>()->getItemStockSummaries(companyId, from, to);
+}
+
+std::vector<ItemStockSummary> StockSummaryReportRepository::filtered(const QString& companyId, const std::optional<QDateTime>& from,
+                                                                     const std::optional<QDateTime>& to,
+                                                                     const std::optional<QString>& search) const
+{
+    const std::shared_ptr<StockTransactionRepository> movements = m_movements ? m_movements : getIt().get<StockTransactionRepository>();
+    std::vector<ItemStockSummary> all = movements->getItemStockSummaries(companyId, from, to);
     std::vector<ItemStockSummary> kept;
     kept.reserve(all.size());
     for (auto& s : all) {
@@ -24,8 +29,6 @@ std::vector<ItemStockSummary> filtered(const QString& companyId, const std::opti
     }
     return kept;
 }
-
-} // namespace
 
 bool StockSummaryReportRepository::matchesSearch(const ItemStockSummary& s, const std::optional<QString>& search)
 {

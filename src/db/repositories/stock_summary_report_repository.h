@@ -5,14 +5,24 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
-// The stock summary report: the stock summaries of a period (StockTransactionRepository, taken
-// from the registry at each call), narrowed by a search text (name or code, literal, any case)
-// and, when the period has a start, to the items that moved in it.
+class StockTransactionRepository;
+
+// The stock summary report: the stock summaries of a period (StockTransactionRepository), narrowed
+// by a search text (name or code, literal, any case) and, when the period has a start, to the items
+// that moved in it.
 class StockSummaryReportRepository {
 public:
     static constexpr int kPageSize = 50;
+
+    // The summaries from the registry's StockTransactionRepository, looked up at each call (on the
+    // window's thread only).
+    StockSummaryReportRepository() = default;
+    // The summaries from `movements`: any thread that may read the database may call it.
+    explicit StockSummaryReportRepository(std::shared_ptr<StockTransactionRepository> movements);
 
     // The rows from `offset` (at most `limit`; a negative limit: all of them) with the count and
     // the totals of every row the filters keep. Failures are thrown as "Failed to fetch stock
@@ -26,4 +36,10 @@ public:
 
     // The filters as the report applies them (the stock detail report shares the search).
     static bool matchesSearch(const ItemStockSummary& summary, const std::optional<QString>& searchQuery);
+
+private:
+    std::vector<ItemStockSummary> filtered(const QString& companyId, const std::optional<QDateTime>& from,
+                                           const std::optional<QDateTime>& to, const std::optional<QString>& search) const;
+
+    std::shared_ptr<StockTransactionRepository> m_movements;
 };

@@ -19,8 +19,11 @@ db::JoinedSelect TransactionRepository::paymentSelect(const PaymentListFilter& f
     auto& p = m_db->parties();
     auto& ps = m_db->prefixSettings();
     db::Expr e = t.transactionTypeId().isIn(f.transactionTypeIds) && t.deletedAt().isNull();
+    // The company is checked on each payment found by its type (the unary plus keeps the company's
+    // index out): through that index a page, a search and the count would walk every ledger row
+    // of the company, bills and all, where the payments of a type are a few of them.
     if (f.companyId)
-        e = e && t.companyId().equals(*f.companyId);
+        e = e && raw(QStringLiteral("+%1 = ?").arg(t.companyId().qualified()), {db::toSql(*f.companyId)});
     if (f.searchText && !f.searchText->isEmpty())
         e = e && (likeContains(t.receiptNo().qualified(), *f.searchText) || likeContains(p.name().qualified(), *f.searchText)
                   || likeContains(p.businessName().qualified(), *f.searchText));

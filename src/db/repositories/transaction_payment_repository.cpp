@@ -152,8 +152,11 @@ QSet<QString> TransactionPaymentRepository::getBouncedChequeTransactionIds(const
     if (transactionIds.empty())
         return out;
     auto& tp = m_db->transactionPayments();
+    // The unary plus keeps the index of the links out: the lines are found by their transactions,
+    // not among every line that links nothing.
     for (const auto& r : m_db->select(tp)
-                             .where(tp.transactionId().isIn(transactionIds) && tp.paymentType().equals(2) && tp.paymentTransactionId().isNull()
+                             .where(tp.transactionId().isIn(transactionIds) && tp.paymentType().equals(2)
+                                    && raw(QStringLiteral("+%1 IS NULL").arg(tp.paymentTransactionId().qualified()))
                                     && tp.deletedAt().isNull() && raw(bounced_cheque_sql::line(tp.id().qualified())))
                              .get())
         out.insert(r.transactionId);

@@ -2,6 +2,9 @@
 
 #include "support/report_items.h"
 
+#include <functional>
+#include <thread>
+
 using stock_day::as;
 using stock_day::endOfToday;
 using stock_day::startOfMonth;
@@ -380,4 +383,61 @@ TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)
             EXPECT_EQ(rows[i].srNo, int(i) + 1);
         }
     }
+}
+
+TEST_F(StockReportsTest, EachStockReportReadsItsMovementsBesideTheWindow)
+{
+    writeTheDay();
+    // Where every statement that sums the movements ran (the loan runs them one thread at a time).
+    std::vector<std::thread::id> sums;
+    database->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) {
+        if (sql.contains(QLatin1String("stock_movement_totals")))
+            sums.push_back(std::this_thread::get_id());
+    });
+    struct Case {
+        const char* report;
+        std::function<bool()> loads; // loads the report; true when it is shown
+    };
+    const Case cases[] = {
+        {"stock summary",
+         [&] {
+             StockSummaryReportCubit c(repo<StockSummaryReportRepository>());
+             waitForTask(c.fetchStockSummaryReport(std::nullopt, std::nullopt, std::nullopt));
+             return std::holds_alternative<StockSummaryReportLoaded>(c.state()) && !std::get<StockSummaryReportLoaded>(c.state()).rows.empty();
+         }},
+        {"stock detail",
+         [&] {
+             StockDetailReportCubit c(repo<StockTransactionRepository>());
+             waitForTask(c.fetchStockDetailReport(startOfMonth(), endOfToday()));
+             return std::holds_alternative<StockDetailReportLoaded>(c.state()) && !std::get<StockDetailReportLoaded>(c.state()).rows.empty();
+         }},
+        {"today's stock",
+         [&] {
+             TodaysStockReportCubit c(repo<TodaysStockReportRepository>());
+             waitForTask(c.fetchTodaysStockReport());
+             return std::holds_alternative<TodaysStockReportLoaded>(c.state()) && !std::get<TodaysStockReportLoaded>(c.state()).rows.empty();
+         }},
+        {"low stock",
+         [&] {
+             setMinStock(QStringLiteral("item-a"), 20);
+             LowStockReportCubit c(repo<LowStockReportRepository>());
+             waitForTask(c.fetchReport(startOfMonth(), endOfToday()));
+             return std::holds_alternative<LowStockReportLoaded>(c.state()) && !std::get<LowStockReportLoaded>(c.state()).rows.empty();
+         }},
+        {"product profit and loss",
+         [&] {
+             ProductPLReportCubit c(repo<ProductPLReportRepository>());
+             waitForTask(c.fetchReports(std::nullopt, startOfMonth(), endOfToday()));
+             return std::holds_alternative<ProductPLReportLoaded>(c.state()) && !std::get<ProductPLReportLoaded>(c.state()).rows.empty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        sums.clear();
+        EXPECT_TRUE(c.loads());
+        ASSERT_FALSE(sums.empty());
+        for (const std::thread::id& on : sums)
+            EXPECT_NE(on, std::this_thread::get_id()) << "the movements were summed on the window's thread";
+    }
+    database->connection().setStatementObserver({});
 }

@@ -2,7 +2,6 @@
 
 #include "db/app_database.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <QHash>
@@ -68,7 +67,7 @@ std::vector<LowStockReportRow> LowStockReportRepository::getLowStockReport(const
         if (to)
             end = QDateTime(to->toLocalTime().date(), QTime(23, 59, 59, 999));
         QHash<QString, double> stock;
-        for (const auto& s : getIt().get<StockTransactionRepository>()->getItemStockSummaries(companyId, std::nullopt, end))
+        for (const auto& s : StockTransactionRepository(*m_db).getItemStockSummaries(companyId, std::nullopt, end))
             stock.insert(s.itemId, s.closingQuantity);
 
         // Columns by position: id, name, description, min_stock, category, unit.

@@ -7,7 +7,6 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/stock_movement_rule.h"
 #include "db/stock_movement_totals.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <QJsonArray>
@@ -170,7 +169,7 @@ std::vector<ProductPLReportRow> ProductPLReportRepository::getProductPLReport(co
 
     std::map<QString, double> stock;
     if (!byItem.empty())
-        for (const auto& s : getIt().get<StockTransactionRepository>()->getItemStockSummaries(companyId, std::nullopt, std::nullopt))
+        for (const auto& s : StockTransactionRepository(*m_db).getItemStockSummaries(companyId, std::nullopt, std::nullopt))
             stock[s.itemId] = s.closingQuantity;
 
     std::vector<ProductPLReportRow> rows;

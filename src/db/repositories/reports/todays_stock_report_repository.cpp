@@ -2,7 +2,6 @@
 
 #include "db/app_database.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <QHash>
@@ -24,13 +23,13 @@ std::vector<TodaysStockReportRow> TodaysStockReportRepository::getTodaysStockRep
     loggerDavuveZaz().info(QStringLiteral("[Report] TodaysStockReportRepository getTodaysStockReport companyId:") + companyId
                            + QStringLiteral(" date:") + dayStart.toString(Qt::ISODate));
     try {
-        auto movements = getIt().get<StockTransactionRepository>();
-        std::vector<ItemStockSummary> summaries = movements->getItemStockSummaries(companyId, dayStart, dayEnd);
+        StockTransactionRepository movements(*m_db);
+        std::vector<ItemStockSummary> summaries = movements.getItemStockSummaries(companyId, dayStart, dayEnd);
         QHash<QString, std::size_t> stock;
         stock.reserve(qsizetype(summaries.size()));
         for (std::size_t i = 0; i < summaries.size(); ++i)
             stock.insert(summaries[i].itemId, i);
-        const std::map<QString, double> openings = movements->getOpeningStockEntries(companyId, dayStart, dayEnd);
+        const std::map<QString, double> openings = movements.getOpeningStockEntries(companyId, dayStart, dayEnd);
 
         // Columns by position: id, name, serial_no, description, category, unit.
         static const QString products = QStringLiteral(
