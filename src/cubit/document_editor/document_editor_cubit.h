@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <map>
 #include <memory>
@@ -87,7 +86,7 @@ public:
 
     // --- inputs -----------------------------------------------------------------------------
     void rowsChanged(QList<DocumentLine> rows);
-    void paymentRowsChanged(QList<QVariantMap> rows);
+    void paymentRowsChanged(QList<PaymentRow> rows);
     void chargesChanged(std::vector<AdditionalChargeModel> charges);
     void selectParty(std::optional<PartyModel> party);
     // A party added from the picker: first in the list and selected; the first page reloads.
