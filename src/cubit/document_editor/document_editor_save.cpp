@@ -333,6 +333,14 @@ typename DocumentEditorCubit<State, Grid>::SaveResult DocumentEditorCubit<State,
 }
 
 template <typename State, typename Grid>
+typename DocumentEditorCubit<State, Grid>::SaveResult DocumentEditorCubit<State, Grid>::writeRefused(const DocumentWriteRefused& refusal)
+{
+    loggerDavuveZaz().info(m_kind.logTag + QStringLiteral(" Save refused: ") + refusal.refusal().english());
+    showError(refusal.refusal().text());
+    return SaveResult::refused;
+}
+
+template <typename State, typename Grid>
 typename DocumentEditorCubit<State, Grid>::SaveResult DocumentEditorCubit<State, Grid>::finishSave(bool isUpdate, bool newAfter,
                                                                                                     const QString& storedNumber)
 {

@@ -263,7 +263,7 @@ void PosPaymentDialog::onState()
         if (!m_processing)
             return;
         setProcessing(false);
-        CommonSnackbar::showError(posHolderText(e->message), true);
+        CommonSnackbar::showError(posErrorText(*e), true);
     }
 }
 
