@@ -313,7 +313,7 @@ TEST_F(PhoneListTest, ACardsMenuOutlivesARedrawOfItsCard)
     ASSERT_TRUE(menu) << "the click returned with its menu open";
     EXPECT_EQ(menu->objectName(), QStringLiteral("cardMenu"));
 
-    const qint64 before = getIt().get<SaleRepository>()->getById(id)->status;
+    const qint64 before = code(getIt().get<SaleRepository>()->getById(id)->status);
     db()->customStatement(QStringLiteral("UPDATE sales SET status = ? WHERE id = ?"), {db::toSql(before == 5 ? 6 : 5), db::toSql(id)},
                           {QStringLiteral("sales")});
     ASSERT_TRUE(waitFor([&] { return !more; }, 5000)) << "the card was redrawn";
