@@ -31,17 +31,21 @@ const QString& AppLocalizations::text(std::string_view key) const
 
 QString AppLocalizations::format(std::string_view key, std::initializer_list<QString> args) const
 {
+    return format(key, QStringList(args));
+}
+
+QString AppLocalizations::format(std::string_view key, const QStringList& values) const
+{
     // One pass, so that a value holding "%2" is not substituted again.
     const QString& pattern = text(key);
-    const std::vector<QString> values(args);
     QString result;
     result.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
         if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1).isDigit()) {
             const int n = pattern.at(i + 1).digitValue();
-            if (n >= 1 && std::size_t(n) <= values.size()) {
-                result += values[std::size_t(n - 1)];
+            if (n >= 1 && n <= values.size()) {
+                result += values.at(n - 1);
                 ++i;
                 continue;
             }

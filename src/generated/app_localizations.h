@@ -33,6 +33,8 @@ public:
     bool contains(std::string_view key) const { return m_texts.count(key) > 0; }
     // The text of `key` with %1, %2, ... replaced by `args` in order.
     QString format(std::string_view key, std::initializer_list<QString> args) const;
+    // The same with the arguments in a list (a message whose arguments travel with it).
+    QString format(std::string_view key, const QStringList& args) const;
     // "Error: " (in this language) followed by `detail`.
     QString errorWithDetail(const QString& detail) const;
     std::size_t size() const { return m_texts.size(); }

@@ -1,5 +1,7 @@
 #include "models/batch_rule.h"
 
+#include "utils/amounts/amount_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,28 @@ std::vector<QString> shortOf(const std::vector<Take>& takes, const std::map<QStr
 double toBase(double quantity, double rate)
 {
     return rate > 0 ? quantity / rate : quantity;
+}
+
+std::vector<WriteRefusal> shortfalls(const std::vector<Pick>& picks, const std::map<QString, double>& held)
+{
+    std::vector<Take> takes;
+    takes.reserve(picks.size());
+    for (const Pick& p : picks)
+        takes.push_back({p.batchId, p.base});
+    const auto shown = [](double q) { return amounts::fmtQty(double(milli(q)) / 1000.0); };
+    std::vector<WriteRefusal> out;
+    for (const QString& id : shortOf(takes, held)) {
+        const auto first = std::find_if(picks.begin(), picks.end(), [&](const Pick& p) { return p.batchId == id; });
+        double taken = 0.0;
+        for (const Pick& p : picks)
+            if (p.batchId == id && milli(p.base) > 0)
+                taken += p.base;
+        const auto it = held.find(id);
+        const double available = it == held.end() ? 0.0 : it->second;
+        out.push_back(WriteRefusal{"batchShortRefused",
+                                   {first->itemName, first->batchNumber, shown(available * first->perBase), shown(taken * first->perBase)}});
+    }
+    return out;
 }
 
 } // namespace batch_rule

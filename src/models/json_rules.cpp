@@ -3,6 +3,7 @@
 #include "models/json_text.h"
 
 #include "db/table_base.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -51,12 +52,10 @@ QString textForm(const OrderedJson& v)
     return toQString(v.dump());
 }
 
+// A number sent as text, as a program writes it: an exponent is read, "inf" and "nan" are none.
 std::optional<double> parseDecimal(const QString& text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return d;
+    return amounts::readNumber(text, {.exponent = true});
 }
 
 QDateTime strictParse(const char* key, const QString& text)

@@ -1,7 +1,5 @@
 #include "utils/decimal_text.h"
 
-#include <QRegularExpression>
-
 #include <charconv>
 #include <cmath>
 
@@ -38,17 +36,4 @@ QString shortQty(double value)
         return QString::number(qint64(value));
     QString t = realText(value);
     return t;
-}
-
-std::optional<double> readDecimal(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
 }

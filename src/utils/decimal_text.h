@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-
 // 12 -> "12.0", 0.5 -> "0.5": the shortest text that reads back, whole numbers with ".0".
 QString realText(double value);
 // The shortest text that reads back, as the C++ library writes it, whole numbers with ".0"
@@ -11,5 +9,3 @@ QString realText(double value);
 QString shortestDecimalText(double value);
 // 12 -> "12", 2.5 -> "2.5".
 QString shortQty(double value);
-// A decimal number with blanks around it ignored (sign, digits, point, exponent); none otherwise.
-std::optional<double> readDecimal(const QString& text);

@@ -264,14 +264,14 @@ TEST_F(DocumentRules, RefusedLinksAndShortBatchesFailTheSaveWithTheirMessage)
         {"link to an unknown payment", links({{"nope", 10}}), {}, 2, "no longer exists"},
         {"link id that is not text", Json::array({Json{{"transactionId", 5}, {"amount", 1}}}), {}, 2, "must be text"},
         {"bill picking more than the batch holds", Json::array(), {{QStringLiteral("l1"), {pick(QStringLiteral("batch-2"), 5)}}}, 2,
-         "Insufficient batch quantity"},
+         "Item \"item-a\" — batch \"BATCH-2\" has only 3 available, but 5 is entered."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 5, 20, QStringLiteral("u-box"), QStringLiteral("l1"))}, c.links, {},
                                           saleHeader(c.type, 100, QStringLiteral("X-1")), std::vector<AdditionalChargeModel>{}, c.picks));
         ASSERT_TRUE(std::holds_alternative<SaleFailure>(cubit.state()));
-        EXPECT_TRUE(failureOf(cubit).contains(QString::fromLatin1(c.message))) << failureOf(cubit).toStdString();
+        EXPECT_TRUE(failureOf(cubit).contains(QString::fromUtf8(c.message))) << failureOf(cubit).toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales")), 0);
         EXPECT_EQ(queueRows(), 0);
     }

@@ -1,3 +1,4 @@
+#include "generated/app_localizations.h"
 #include "utils/amounts/amount_text.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 
 using namespace amounts;
 
-TEST(AmountText, ReadsLenientlyAndNeverYieldsNonFiniteValues)
+TEST(AmountText, ReadsPlainNumbersAndNeverYieldsNonFiniteValues)
 {
     struct Case {
         const char* text;
@@ -16,7 +17,7 @@ TEST(AmountText, ReadsLenientlyAndNeverYieldsNonFiniteValues)
     };
     const Case cases[] = {
         {" 12.5 ", 12.5, true}, {"+3", 3, true},  {"-4.25", -4.25, true}, {".5", 0.5, true},    {"5.", 5, true},
-        {"1e3", 1000, true},    {"2E-2", 0.02, true}, {"", 0, false},     {"   ", 0, false},    {"-", 0, false},
+        {"1e3", 0, false},      {"2E-2", 0, false}, {"", 0, false},       {"   ", 0, false},    {"-", 0, false},
         {".", 0, false},        {"abc", 0, false}, {"12abc", 0, false},   {"1,000", 0, false},  {"1.2.3", 0, false},
         {"inf", 0, false},      {"-infinity", 0, false}, {"nan", 0, false}, {"0x10", 0, false}, {"1e400", 0, false},
         {"1e", 0, false},       {"-0", 0, true},
@@ -76,4 +77,59 @@ TEST(AmountText, ShortestRealAndQuantityTexts)
     EXPECT_EQ(fmtQty(5), QStringLiteral("5"));
     EXPECT_EQ(fmtQty(2.5), QStringLiteral("2.5"));
     EXPECT_EQ(fmtQty(std::numeric_limits<double>::infinity()), QStringLiteral("0"));
+}
+
+// The program's one reader of a number says why it refuses a text; the rules a caller gives it
+// (a minus, a blank as 0, the exponent of a program's own writing) change only what they name.
+TEST(AmountText, TheOneReaderSaysWhyItRefusesAText)
+{
+    using R = NumberRefusal;
+    struct Case {
+        const char* text;
+        NumberRules rules;
+        std::optional<double> value;
+        R refusal;
+    };
+    const NumberRules typed{};
+    const NumberRules noMinus{.minus = false};
+    const NumberRules blankZero{.blankIsZero = true};
+    const NumberRules wire{.exponent = true};
+    const Case cases[] = {
+        {"250.50", typed, 250.5, R::blank},
+        {" -4 ", typed, -4, R::blank},
+        {"-4", noMinus, std::nullopt, R::negative},
+        {"-0", noMinus, 0, R::blank},
+        {"", typed, std::nullopt, R::blank},
+        {"  ", blankZero, 0, R::blank},
+        {"1e3", typed, std::nullopt, R::exponent},
+        {"2E-2", typed, std::nullopt, R::exponent},
+        {"1e3", wire, 1000, R::blank},
+        {"1e400", wire, std::nullopt, R::tooLarge},
+        {"inf", typed, std::nullopt, R::notFinite},
+        {"-Infinity", wire, std::nullopt, R::notFinite},
+        {"NaN", typed, std::nullopt, R::notFinite},
+        {"1,000", typed, std::nullopt, R::commas},
+        {"1,00,000.50", typed, std::nullopt, R::commas},
+        {"abc", typed, std::nullopt, R::notANumber},
+        {"12abc", typed, std::nullopt, R::notANumber},
+        {"0x10", typed, std::nullopt, R::notANumber},
+        {"1.2.3", typed, std::nullopt, R::notANumber},
+        {"\u0967\u0968", typed, std::nullopt, R::notANumber},
+        {"1e", typed, std::nullopt, R::notANumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberRead r = read(QString::fromUtf8(c.text), c.rules);
+        EXPECT_EQ(r.value, c.value);
+        if (!c.value)
+            EXPECT_EQ(r.refusal, c.refusal);
+    }
+    // "1" with 400 zeros holds no exponent and still is no number a double holds.
+    EXPECT_EQ(read(QStringLiteral("1") + QString(400, QLatin1Char('0'))).refusal, R::tooLarge);
+
+    // The reason is said in the language in effect.
+    LocalizationX::instance().setLocale(QStringLiteral("hi"));
+    EXPECT_EQ(refusalText(R::exponent), QStringLiteral("यह घातांक (e) के साथ लिखा है; इसे सीधे अंकों में लिखें, जैसे 1000"));
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+    EXPECT_EQ(refusalText(R::notFinite), QStringLiteral("it stands for infinity or for no number; write it in figures, such as 250.50"));
 }

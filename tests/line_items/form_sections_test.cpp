@@ -99,8 +99,8 @@ TEST_F(FormSectionsTest, ChargesAddNewestFirstUpToFiveAndHandOnTrimmedTaxedCopie
 
 TEST_F(FormSectionsTest, PaymentRowsGoOnTopAndEveryEditHandsOnACopy)
 {
-    std::vector<PaymentDetailsSection::PaymentRow> owned;
-    std::vector<std::vector<PaymentDetailsSection::PaymentRow>> seen;
+    QList<PaymentRow> owned;
+    std::vector<QList<PaymentRow>> seen;
     PaymentDetailsSection section(
         {},
         [&](const auto& next) {
@@ -111,20 +111,23 @@ TEST_F(FormSectionsTest, PaymentRowsGoOnTopAndEveryEditHandsOnACopy)
     section.show();
     QTRY_VERIFY_WITH_TIMEOUT(section.accountsLoaded(), 3000);
     section.card()->addButton()->click();
-    ASSERT_EQ(owned.size(), 1u);
-    EXPECT_EQ(owned[0].value(QStringLiteral("mode")), QString()) << "no accounts: a cheque";
+    ASSERT_EQ(owned.size(), 1);
+    EXPECT_TRUE(owned[0].isCheque()) << "no accounts: a cheque";
+    owned[0].ref = QStringLiteral("first");
     section.setPayments(owned);
     section.card()->addButton()->click();
-    ASSERT_EQ(owned.size(), 2u);
-    EXPECT_NE(owned[0].value(QStringLiteral("_key")), owned[1].value(QStringLiteral("_key")));
+    ASSERT_EQ(owned.size(), 2);
+    EXPECT_EQ(owned[0].ref, QString()) << "the new row comes first";
+    EXPECT_EQ(owned[1].ref, QStringLiteral("first"));
     section.setPayments(owned);
     QTRY_VERIFY_WITH_TIMEOUT(!section.findChildren<CommonTextField*>(QStringLiteral("paymentAmount")).isEmpty(), 2000);
     auto* amount = section.findChildren<CommonTextField*>(QStringLiteral("paymentAmount")).front();
     seen.clear();
     QTest::keyClicks(editOf(amount), QStringLiteral("150"));
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0][0].value(QStringLiteral("amount")), QStringLiteral("1"));
-    EXPECT_EQ(seen[2][0].value(QStringLiteral("amount")), QStringLiteral("150"));
+    EXPECT_EQ(seen[0][0].amountText(), QStringLiteral("1"));
+    EXPECT_EQ(seen[2][0].amountText(), QStringLiteral("150"));
+    EXPECT_EQ(seen[2][0].amount(), amounts::Money::fromPaise(15000));
     EXPECT_EQ(seen[2][1], owned[1]);
 }
 

@@ -5,6 +5,7 @@
 #include "screens/payments/shared/payment_form_logic.h"
 #include "screens/payments/shared/payment_link.h"
 #include "utils/utills.h"
+#include "utils/amounts/amount_text.h"
 
 namespace {
 
@@ -132,10 +133,10 @@ TEST(PaymentLinkTextTest, PlainDecimalsAndReadingAmounts)
     EXPECT_EQ(plainDecimalText(500), QStringLiteral("500.0"));
     EXPECT_EQ(plainDecimalText(250.5), QStringLiteral("250.5"));
     EXPECT_EQ(plainDecimalText(0.1), QStringLiteral("0.1"));
-    EXPECT_FALSE(readAmount(QStringLiteral("1,000")));
-    EXPECT_FALSE(readAmount(QStringLiteral("abc")));
-    EXPECT_FALSE(readAmount(QString()));
-    EXPECT_EQ(readAmount(QStringLiteral(" 12.5 ")), 12.5);
+    EXPECT_FALSE(amounts::readNumber(QStringLiteral("1,000")));
+    EXPECT_FALSE(amounts::readNumber(QStringLiteral("abc")));
+    EXPECT_FALSE(amounts::readNumber(QString()));
+    EXPECT_EQ(amounts::readNumber(QStringLiteral(" 12.5 ")), 12.5);
 }
 
 // --- the form ---------------------------------------------------------------------------------

@@ -226,7 +226,7 @@ TEST_F(PhoneFrameTest, PickingACompanyAsksAboutUnsavedInputFirst)
     }));
     EXPECT_TRUE(getIt().get<WorkspaceTabsCubit>()->state().saleTabs.empty()) << "no tabs on the phone";
     EXPECT_EQ(nav()->currentPage()->findChild<WorkspaceScreen*>(), nullptr);
-    screen->cubit()->paymentRowsChanged({QVariantMap{{QStringLiteral("mode"), QString()}, {QStringLiteral("amount"), QStringLiteral("10")}}});
+    screen->cubit()->paymentRowsChanged({PaymentRow(QString(), QStringLiteral("10"))});
     ASSERT_TRUE(screen->cubit()->hasUnsavedData());
     QTest::qWait(20);
     nav()->pushNamed(QStringLiteral("/dashboard"));

@@ -1,4 +1,5 @@
 #include "phone_money_fixture.h"
+#include "utils/amounts/amount_text.h"
 
 using namespace phone_money_support;
 
@@ -217,7 +218,7 @@ TEST_F(PhoneMoneyTest, RefusedLinkAmountKeepsTheLastValidOneOnBothTwins)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("900"));
         EXPECT_TRUE(toastSays(ToastCard::Kind::error, loc("msLinkOverBalance")));
         EXPECT_DOUBLE_EQ(box->text().toDouble(), 700.0);
-        EXPECT_DOUBLE_EQ(readAmount(box->text()).value_or(-1), 700.0);
+        EXPECT_DOUBLE_EQ(amounts::readNumber(box->text()).value_or(-1), 700.0);
         // What the row shows beside the box follows what is linked.
         const QString zeroLeft = Utils::formatAmount(0);
         bool balanceShown = false;

@@ -364,9 +364,7 @@ TEST_F(PhonePurchaseTest, WalkInEnglishAndGujarati)
         screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
         fillBill(*this, *screen, QStringLiteral("SUP-55"), QStringLiteral("12"), QStringLiteral("75"));
         grid().applyCreatedBatch(0, drafted(QStringLiteral("walk-batch"), QStringLiteral("LOT-77"), 12));
-        QVariantMap pay{{QStringLiteral("id"), QString()}, {QStringLiteral("mode"), QStringLiteral("acc-cash")},
-                        {QStringLiteral("amount"), QStringLiteral("500")}, {QStringLiteral("ref"), QString()}};
-        screen->cubit()->paymentRowsChanged({pay});
+        screen->cubit()->paymentRowsChanged({PaymentRow(QStringLiteral("acc-cash"), QStringLiteral("500"))});
         AdditionalChargeModel freight = AdditionalChargeModel::create(QStringLiteral("Freight"), 50);
         screen->cubit()->chargesChanged({freight});
         click(screen->basicDetailsToggle());

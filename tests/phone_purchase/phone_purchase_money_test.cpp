@@ -38,7 +38,7 @@ protected:
         return out;
     }
     const std::vector<AdditionalChargeModel>& charges() { return screen->cubit()->state().additionalCharges; }
-    QList<QVariantMap> rowsOfPayments() { return screen->cubit()->state().paymentRows; }
+    QList<PaymentRow> rowsOfPayments() { return screen->cubit()->state().paymentRows; }
     void insertGroup(const QString& id, const QString& name, double rate)
     {
         TaxGroupModel g{.id = id, .name = name, .rate = rate, .createdAt = QDateTime::currentDateTimeUtc()};
@@ -137,24 +137,22 @@ TEST_F(PhonePurchaseMoneyTest, PaymentRowsAndTheirModes)
     click(addPayment());
     QTest::qWait(20);
     ASSERT_EQ(rowsOfPayments().size(), 1);
-    EXPECT_EQ(rowsOfPayments()[0].value(QStringLiteral("mode")).toString(), first);
+    EXPECT_EQ(rowsOfPayments()[0].accountId, first);
     typeInto(shown<QLineEdit>(paymentsCard(), "phonePaymentAmount").value(0), QStringLiteral("75"));
     typeInto(shown<QLineEdit>(paymentsCard(), "phonePaymentRef").value(0), QStringLiteral("UTR-9"));
-    EXPECT_EQ(rowsOfPayments()[0].value(QStringLiteral("amount")).toString(), QStringLiteral("75"));
-    EXPECT_EQ(rowsOfPayments()[0].value(QStringLiteral("ref")).toString(), QStringLiteral("UTR-9"));
+    EXPECT_EQ(rowsOfPayments()[0].amountText(), QStringLiteral("75"));
+    EXPECT_EQ(rowsOfPayments()[0].ref, QStringLiteral("UTR-9"));
 
-    screen->cubit()->paymentRowsChanged({QVariantMap{{QStringLiteral("mode"), QStringLiteral("acc-gone")},
-                                         {QStringLiteral("amount"), QStringLiteral("10")},
-                                         {QStringLiteral("ref"), QString()}}});
+    screen->cubit()->paymentRowsChanged({PaymentRow(QStringLiteral("acc-gone"), QStringLiteral("10"))});
     QTest::qWait(20);
     auto* mode = shown<SearchableDropdownMobileCore>(paymentsCard(), "phonePaymentMode").value(0);
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->lineEdit()->text(), screen->cubit()->state().accounts.front().name);
-    EXPECT_EQ(rowsOfPayments()[0].value(QStringLiteral("mode")).toString(), QStringLiteral("acc-gone"));
+    EXPECT_EQ(rowsOfPayments()[0].accountId, QStringLiteral("acc-gone"));
     mode->lineEdit()->setText(QStringLiteral("Cheque"));
     mode->submit();
     QTest::qWait(30);
-    EXPECT_EQ(rowsOfPayments()[0].value(QStringLiteral("mode")).toString(), QString()) << "the cheque entry is an empty mode";
+    EXPECT_EQ(rowsOfPayments()[0].accountId, QString()) << "the cheque entry is an empty mode";
     click(shown<QToolButton>(paymentsCard(), "phoneRemovePayment").value(0));
     QTest::qWait(20);
     EXPECT_TRUE(rowsOfPayments().isEmpty());
@@ -169,7 +167,7 @@ TEST_F(PhonePurchaseMoneyTest, WithoutAccountsANewRowIsACheque)
     click(addPayment());
     QTest::qWait(20);
     ASSERT_EQ(rowsOfPayments().size(), 1);
-    EXPECT_EQ(rowsOfPayments()[0].value(QStringLiteral("mode")).toString(), QString());
+    EXPECT_EQ(rowsOfPayments()[0].accountId, QString());
     EXPECT_EQ(shown<SearchableDropdownMobileCore>(paymentsCard(), "phonePaymentMode").value(0)->lineEdit()->text(), QStringLiteral("Cheque"));
 }
 
@@ -214,9 +212,7 @@ TEST_F(PhonePurchaseMoneyTest, Shots)
         shown<QCheckBox>(chargesCard(), "phoneChargeTaxable").value(0)->click();
         click(addPayment());
         click(addPayment());
-        screen->cubit()->paymentRowsChanged({rowsOfPayments()[0], QVariantMap{{QStringLiteral("mode"), QString()},
-                                                                              {QStringLiteral("amount"), QStringLiteral("100")},
-                                                                              {QStringLiteral("ref"), QStringLiteral("CHQ-4411")}}});
+        screen->cubit()->paymentRowsChanged({rowsOfPayments()[0], PaymentRow(QString(), QStringLiteral("100"), QStringLiteral("CHQ-4411"))});
         QTest::qWait(50);
         if (auto* scroll = screen->findChild<QScrollArea*>())
             scroll->ensureWidgetVisible(chargesCard(), 0, 0);

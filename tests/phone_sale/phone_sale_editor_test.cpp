@@ -304,18 +304,19 @@ TEST_F(PhoneSaleEditorTest, ChequeRowKeepsItsCheque)
 {
     CreateSaleOrderScreenMobile* s = openNewPhone(2);
     ASSERT_TRUE(s);
-    QVariantMap cheque = payment(QString(), QStringLiteral("50"), QStringLiteral("CHQ-1"));
-    cheque[QStringLiteral("chequeId")] = QStringLiteral("chq-1");
+    PaymentRow cheque = payment(QString(), QStringLiteral("50"), QStringLiteral("CHQ-1"));
+    cheque.chequeId = QStringLiteral("chq-1");
     s->cubit()->paymentRowsChanged({cheque});
     QTest::qWait(20);
     auto* amount = s->findChild<QLineEdit*>(QStringLiteral("phonePaymentAmount"));
     ASSERT_TRUE(amount);
     EXPECT_EQ(s->findChild<SearchableDropdownMobileCore*>(QStringLiteral("phonePaymentMode"))->lineEdit()->text(), QStringLiteral("Cheque"));
     typeInto(amount, QStringLiteral("60"));
-    const QVariantMap row = s->cubit()->state().paymentRows.front();
-    EXPECT_EQ(row.value(QStringLiteral("amount")).toString(), QStringLiteral("60"));
-    EXPECT_EQ(row.value(QStringLiteral("chequeId")).toString(), QStringLiteral("chq-1"));
-    EXPECT_EQ(row.value(QStringLiteral("ref")).toString(), QStringLiteral("CHQ-1"));
+    const PaymentRow row = s->cubit()->state().paymentRows.front();
+    EXPECT_EQ(row.amountText(), QStringLiteral("60"));
+    EXPECT_EQ(row.amount(), amounts::Money::fromPaise(6000));
+    EXPECT_EQ(row.chequeId, QStringLiteral("chq-1"));
+    EXPECT_EQ(row.ref, QStringLiteral("CHQ-1"));
 }
 
 // A staff member without the rights to create or edit bills is refused by the holder, on a new

@@ -93,13 +93,14 @@ TEST_F(PosDevices, WithoutAnAccountTheCartsAreRefusedAndTheSessionClosesShort)
                      {"carts", Json::array({Json{{"lines", Json::array({Json{{"item", soap.toStdString()}, {"quantity", 1}}})}, {"payment", "cash"}},
                                             Json{{"lines", Json::array({Json{{"item", oil.toStdString()}, {"quantity", 1}}})}, {"payment", "cash"}},
                                             Json{{"lines", Json::array({Json{{"item", tea.toStdString()}, {"quantity", 1}}})}, {"payment", "upi"}}})}};
-    // This instance has no cash or bank account yet: every cart is refused with the reason and
-    // nothing is stored, so the session counts nothing.
+    // This instance has no cash or bank account yet: every cart is refused by the document store
+    // with its reason (a refusal, not a failed payment) and nothing is stored, so the session
+    // counts nothing.
     const Run checked = ownRun(a, {QStringLiteral("pos-checkout"), QString::fromStdString(carts.dump())});
     EXPECT_EQ(checked.exitCode, 1);
     ASSERT_EQ(checked.result["carts"].size(), 3u);
     for (const auto& cart : checked.result["carts"])
-        EXPECT_EQ(cart["error"], "Payment failed: A cash or bank payment needs an account");
+        EXPECT_EQ(cart["error"], "A cash or bank payment needs an account");
     EXPECT_EQ(checked.result["session"]["total_transactions"], 0);
 
     const Json closed = own(a, {QStringLiteral("pos-close-session"), terminal, QStringLiteral("950"), QStringLiteral("short"), QStringLiteral("by 50")});

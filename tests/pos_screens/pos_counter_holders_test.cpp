@@ -8,6 +8,8 @@
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
 #include "platform/device_info_service.h"
 #include "support/shop_toasts.h"
+#include "support/in_language.h"
+#include "support/write_faults.h"
 #include <QFrame>
 #include "db/repositories/sale_repository.h"
 #include "platform/connectivity.h"
@@ -278,6 +280,60 @@ TEST_F(PosCounterHolders, AZeroQuantityNamesItsItemAndTooLargeDiscountsAreNotSen
     press(Qt::Key_W, Qt::ControlModifier);
     QTest::qWait(300);
     EXPECT_EQ(loaded()->cartItems.size(), 1u);
+}
+
+// The counter takes the bill's outcome from the save itself: a bill the document store refuses
+// (its cash account removed meanwhile on another device) is told in the store's own words, a write
+// that fails as the failed payment with its cause, both in the cashier's language; the cart stays
+// and nothing is stored until the bill can be written.
+TEST_F(PosCounterHolders, ARefusedBillIsToldApartFromAFailedWriteInTheCashiersLanguage)
+{
+    const test_support::InLanguage hindi("hi");
+    open();
+    typeText(QStringLiteral("item-a-code"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return quantityOf(QStringLiteral("item-a")) == 1; }));
+    const QString account = loaded()->selectedAccount.value_or(AccountModel{}).id.value_or(QString());
+    ASSERT_FALSE(account.isEmpty());
+    press(Qt::Key_F12);
+    QLineEdit* received = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* pay = host->findChild<PosPaymentDialog*>();
+        received = pay ? qobject_cast<QLineEdit*>(focusedWidget()) : nullptr;
+        return received && pay->isAncestorOf(received);
+    }));
+    const auto payAndWait = [&] {
+        CommonSnackbar::closeAll();
+        QTest::keyClick(received, Qt::Key_Return);
+        return waitUntil([&] { return !test_support::toastMessages().isEmpty() && loaded(); });
+    };
+
+    database->customStatement(QStringLiteral("UPDATE accounts SET deleted_at = ? WHERE id = ?"),
+                              {db::toSql(QDateTime::currentDateTimeUtc()), db::toSql(account)});
+    ASSERT_TRUE(payAndWait());
+    EXPECT_EQ(test_support::toastMessages(), QStringList{QStringLiteral("भुगतान का खाता %1 मौजूद नहीं है").arg(account)});
+    shot(QStringLiteral("counter-bill-refused-hi"));
+    EXPECT_EQ(posSales(), 0);
+    EXPECT_EQ(loaded()->cartItems.size(), 1u);
+
+    database->customStatement(QStringLiteral("UPDATE accounts SET deleted_at = NULL WHERE id = ?"), {db::toSql(account)});
+    {
+        test_support::FaultInjector faults(*database);
+        faults.arm(1);
+        ASSERT_TRUE(payAndWait());
+        faults.disarm();
+    }
+    const QStringList failed = test_support::toastMessages();
+    ASSERT_EQ(failed.size(), 1) << failed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failed.front().startsWith(QStringLiteral("भुगतान विफल रहा: "))) << failed.front().toStdString();
+    EXPECT_TRUE(failed.front().endsWith(QStringLiteral("injected write failure"))) << failed.front().toStdString();
+    shot(QStringLiteral("counter-bill-failed-hi"));
+    EXPECT_EQ(posSales(), 0);
+    EXPECT_EQ(loaded()->cartItems.size(), 1u);
+
+    CommonSnackbar::closeAll();
+    QTest::keyClick(received, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return posSales() == 1 && !host->findChild<PosPaymentDialog*>(); }));
 }
 
 TEST_F(PosCounterHolders, TheTerminalListMarksTheDevicesOwnSessionAsWaitingUntilTheServerTakesIt)

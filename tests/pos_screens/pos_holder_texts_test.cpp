@@ -110,7 +110,7 @@ TEST_F(PosHolderTexts, APrefixKeepsItsDetailAndAnUnknownTextPassesThrough)
     };
     const Case cases[] = {
         {QStringLiteral("Payment failed: There is no open session of this device on this terminal"),
-         QStringLiteral("Payment failed: ") + loc("posHtNoOpenSession")},
+         loc("posHtPaymentFailed") + QStringLiteral(": ") + loc("posHtNoOpenSession")},
         {QStringLiteral("Failed to start session: disk I/O error"), loc("posHtFailedToStartSession") + QStringLiteral(": disk I/O error")},
         {QStringLiteral("Quantity of Chai Patti 250g must be more than 0"), locFormat("posHtLineQuantityInvalid", {QStringLiteral("Chai Patti 250g")})},
         {QStringLiteral("database is locked"), QStringLiteral("database is locked")},

@@ -44,7 +44,7 @@ protected:
     static std::optional<QString> savedId(PurchaseEditorCubit& e) { return e.savedPurchaseId(); }
 
     // A bill of one line of item-b at `price` (as typed), with the payment rows, saved from a new editor.
-    QString saveNewBill(const QString& price, bool roundOff, const QList<QVariantMap>& payments = {})
+    QString saveNewBill(const QString& price, bool roundOff, const QList<PaymentRow>& payments = {})
     {
         QString id;
         withEditor(std::nullopt, [&](auto& editor) {
@@ -156,7 +156,7 @@ TEST_P(DocumentEditorMoney, ABouncedChequeRowCountsForNothingWhenTheBillIsSavedA
 
     withEditor(id, [&](auto& editor) {
         ASSERT_EQ(editor.state().paymentRows.size(), 1);
-        EXPECT_EQ(editor.state().paymentRows[0].value(QStringLiteral("bounced")).toString(), QStringLiteral("true"));
+        EXPECT_TRUE(editor.state().paymentRows[0].chequeBounced);
         EXPECT_DOUBLE_EQ(editor.totalReceivedAmount(), 0);
         EXPECT_DOUBLE_EQ(editor.openForLinks(), 1000);
         const auto o = saveOnce(editor);

@@ -4,12 +4,6 @@ namespace {
 
 using R = PurchaseEditorCubit::SaveResult;
 
-QString textOf(const QVariantMap& r, const char* key)
-{
-    const QVariant v = r.value(QLatin1String(key));
-    return v.isNull() ? QString() : v.toString();
-}
-
 QString idOf(const DocumentLine& l)
 {
     return l.id.value_or(QString());
@@ -61,7 +55,7 @@ TEST_F(PurchaseEditorTest, EachModeTakesItsShareOfTheStoredPurchase)
         EXPECT_EQ(!idOf(s.orderItems[0]).isEmpty(), c.lineIds);
         EXPECT_EQ(!s.paymentRows.isEmpty(), c.payments);
         if (c.payments && !c.lineIds) // a conversion carries the payment without its stored id
-            EXPECT_TRUE(textOf(s.paymentRows[0], "id").isEmpty());
+            EXPECT_TRUE(s.paymentRows[0].id.isEmpty());
         EXPECT_EQ(s.referenceNo, c.referenceNo);
         EXPECT_EQ(s.selectedParty ? s.selectedParty->id.value_or(QString()) : QString(), QStringLiteral("supp-1"));
         if (c.fromOrder)

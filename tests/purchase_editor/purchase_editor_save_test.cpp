@@ -188,9 +188,12 @@ TEST_F(PurchaseEditorTest, ReturnBatchQuantitiesAreChecked)
     EXPECT_EQ(o.result, R::refused);
     EXPECT_EQ(o.errors, pgrid.batchProblems);
 
+    // Past the grid's check, the write refuses it again in the same words: a refusal, not a failure.
+    const QStringList problems = pgrid.batchProblems;
     pgrid.batchProblems.clear();
     o = saveOnce(*editor);
-    EXPECT_EQ(o.result, R::failed);
+    EXPECT_EQ(o.result, R::refused);
+    EXPECT_EQ(o.errors, problems);
     EXPECT_EQ(purchaseCount(3), 0);
     EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-2")), 3);
     EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("supp-1")), 0);

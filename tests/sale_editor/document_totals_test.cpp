@@ -97,7 +97,7 @@ TEST(DocumentTotals, SpecialCashDiscountNeedsOneCashPaymentCoveringThePayable)
     bank.id = QStringLiteral("bank");
     bank.type = 1;
     const std::vector<AccountModel> accounts{cash, bank};
-    auto pay = [](const QString& mode, const QString& amount) { return QVariantMap{{QStringLiteral("mode"), mode}, {QStringLiteral("amount"), amount}}; };
+    auto pay = [](const QString& mode, const QString& amount) { return PaymentRow(mode, amount); };
     EXPECT_TRUE(isSingleCashPayment({pay("cash", "979.99")}, accounts, 980));
     EXPECT_FALSE(isSingleCashPayment({pay("cash", "979.98")}, accounts, 980));
     EXPECT_FALSE(isSingleCashPayment({pay("bank", "980")}, accounts, 980));

@@ -425,7 +425,7 @@ TEST_F(EditorKeyboardTest, PaymentAmountKeepsEveryDigitTyped)
     ASSERT_TRUE(amount) << "the amount field was rebuilt while typing";
     EXPECT_EQ(focused(), amount->editor()) << describe(focused());
     ASSERT_EQ(screen->cubit()->state().paymentRows.size(), 1u);
-    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("2271"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].amountText(), QStringLiteral("2271"));
 
     // A second payment by keyboard: Space on "Add", then the amount is typed straight away.
     payments->card()->addButton()->setFocus(Qt::TabFocusReason);
@@ -437,8 +437,8 @@ TEST_F(EditorKeyboardTest, PaymentAmountKeepsEveryDigitTyped)
     })) << describe(focused());
     type(QStringLiteral("500"));
     shot(screen.get(), QStringLiteral("payments_typed"));
-    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("500"));
-    EXPECT_EQ(screen->cubit()->state().paymentRows[1].value(QStringLiteral("amount")).toString(), QStringLiteral("2271"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].amountText(), QStringLiteral("500"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[1].amountText(), QStringLiteral("2271"));
 }
 
 // Enter on the focused add button adds a payment, as Space does; in the row Tab runs Mode,
@@ -463,9 +463,9 @@ TEST_F(EditorKeyboardTest, EnterAddsAPaymentAndTabRunsModeAmountReference)
     key(Qt::Key_Backtab);
     ASSERT_EQ(focused(), mode->comboBox()) << "Shift+Tab from the amount went to " << describe(focused());
     // The mode is changed by arrow, as a keyboard user picks it, then Tab goes on to the amount.
-    const QString modeBefore = screen->cubit()->state().paymentRows[0].value(QStringLiteral("mode")).toString();
+    const QString modeBefore = screen->cubit()->state().paymentRows[0].accountId;
     key(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().paymentRows[0].value(QStringLiteral("mode")).toString() != modeBefore; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().paymentRows[0].accountId != modeBefore; }));
     QTest::qWait(50);
     shot(screen.get(), QStringLiteral("payment_mode_focused"));
     ASSERT_TRUE(amount) << "the row was drawn again after the mode changed";
@@ -476,8 +476,8 @@ TEST_F(EditorKeyboardTest, EnterAddsAPaymentAndTabRunsModeAmountReference)
     ASSERT_EQ(focused(), ref->editor()) << "Tab from the amount went to " << describe(focused());
     type(QStringLiteral("UTR9"));
     ASSERT_EQ(screen->cubit()->state().paymentRows.size(), 1u);
-    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("250"));
-    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("ref")).toString(), QStringLiteral("UTR9"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].amountText(), QStringLiteral("250"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].ref, QStringLiteral("UTR9"));
 }
 
 // The tax list of a cell near the foot of the screen opens where it fits, and its last group can be

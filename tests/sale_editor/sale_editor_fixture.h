@@ -163,13 +163,7 @@ protected:
         r.itemName = QString();
         return r;
     }
-    static QVariantMap payment(const QString& account, const QString& amount, const QString& ref = {})
-    {
-        return QVariantMap{{QStringLiteral("id"), QString()},
-                           {QStringLiteral("mode"), account},
-                           {QStringLiteral("amount"), amount},
-                           {QStringLiteral("ref"), ref}};
-    }
+    static PaymentRow payment(const QString& account, const QString& amount, const QString& ref = {}) { return PaymentRow(account, amount, ref); }
     std::optional<PartyModel> party(const QString& id) { return repo<PartyRepository>()->getById(id); }
 
     // Runs one save of either editor and gives its outcome with the messages it showed.

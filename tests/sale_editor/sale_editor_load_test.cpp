@@ -52,7 +52,8 @@ TEST_F(SaleEditorLoadTest, EditLoadsTheStoredBillAndCountsItsChangesAsUnsaved)
     ASSERT_EQ(s.orderItems.size(), 2);
     EXPECT_TRUE(s.orderItems[0].id.has_value());
     EXPECT_EQ(s.paymentRows.size(), 1);
-    EXPECT_EQ(s.paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("100.0"));
+    EXPECT_EQ(s.paymentRows[0].amountText(), QStringLiteral("100.0"));
+    EXPECT_EQ(s.paymentRows[0].amount(), amounts::Money::fromPaise(10000));
     ASSERT_EQ(s.additionalCharges.size(), 2u);
     EXPECT_TRUE(s.hasSpecialCashDiscountCharge);
     EXPECT_TRUE(std::any_of(s.additionalCharges.begin(), s.additionalCharges.end(), [](const AdditionalChargeModel& c) { return c.isSystemGenerated; }));

@@ -4,6 +4,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/item/item_form_state.h"
 #include "utils/decimal_text.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QDateTime>
 
@@ -166,7 +167,7 @@ QCoro::Task<Output> run(QStringList arguments)
         st.unit.primaryUnitId = optText(in, "primaryUnitId");
         st.unit.secondaryUnitId = optText(in, "secondaryUnitId");
         st.unit.conversionId = optText(in, "conversionId");
-        st.unit.rate = readDecimal(textMember(in, "rate"));
+        st.unit.rate = amounts::readNumber(textMember(in, "rate"));
         if (in.contains("wholesale") && in["wholesale"].is_array())
             for (const auto& w : in["wholesale"])
                 st.wholesale.push_back({textMember(w, "qty"), textMember(w, "price"), std::nullopt});

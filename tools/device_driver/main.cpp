@@ -26,6 +26,7 @@
 #include "service_locator.h"
 #include "sync/session_manager.h"
 #include "utils/logger/stack_frames.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -214,10 +215,10 @@ int main(int argc, char** argv)
     if (parser.isSet(mobileOption))
         command.mobile = parser.value(mobileOption);
     if (parser.isSet(priceOption)) {
-        bool ok = false;
-        command.price = parser.value(priceOption).toDouble(&ok);
-        if (!ok)
+        const auto price = amounts::readNumber(parser.value(priceOption));
+        if (!price)
             return fail(2, "--price is not a number");
+        command.price = *price;
     }
 
     // Never fall back to the real program folder of this user.

@@ -13,6 +13,7 @@
 #include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "sync/session_manager.h"
+#include "utils/amounts/amount_text.h"
 
 #include <cmath>
 #include <map>
@@ -40,11 +41,11 @@ std::optional<double> num(const Json& j, const char* key)
 
 double amountArgument(const QString& value, const char* what)
 {
-    bool ok = false;
-    const double v = value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // Read as the counter reads what a cashier types.
+    const auto v = amounts::readNumber(value);
+    if (!v)
         throw DeviceCommandError(std::string("Unreadable ") + what + ": " + text(value));
-    return v;
+    return *v;
 }
 
 Json terminalJson(const PosTerminalModel& t)

@@ -121,12 +121,12 @@ protected:
     // A write for a caller that awaits its outcome: `first` (when given) and `write` (synchronous;
     // it answers the id of the document it wrote) in one transaction, then the records `first`
     // staged and the bodies `write` staged are handed over to be sent after the caller has the id,
-    // in that order. Publishes nothing; returns the id, or throws DocumentWriteRefused or the
-    // failure of either step, and nothing stays stored.
+    // in that order. Publishes nothing; returns the id, or throws DocumentWriteRefused (what the
+    // write refuses, with its message key) or the failure of either step, and nothing stays stored.
     QCoro::Task<QString> store(FirstWrites first, std::function<QString(Written&)> write);
     // A write for a caller that listens to the holder: Loading, `write`, then Success with the
-    // sends handed over to follow it, or Failure with the text of the refusal or of the failure
-    // (logged after `failLog`).
+    // sends handed over to follow it, or Failure with the text of the refusal (in the language in
+    // effect) or of the failure (logged after `failLog`).
     QCoro::Task<void> runWrite(QString failLog, std::function<QString(Written&)> write);
     // Runs the deletion of the document stored under `id`: `body` writes it in one transaction
     // (with the save's stock and ledger steps; the bodies it stages go to `written`), then the
@@ -152,11 +152,11 @@ protected:
     };
     static Opening openNew(const std::optional<QString>& givenId);
 
-    // The ledger type of the document's kind; refused (DocumentWriteRefused) when the store has none.
+    // The ledger type of the document's kind; throws when the store has none (its books lack it).
     TransactionTypeModel transactionTypeOf(DocumentType documentType);
     // The user of the session, the edited document's id, the time of the save and the stored
-    // version; refused (DocumentWriteRefused) without a user or an id; throws `Side::notFound(id)`
-    // when nothing is stored under the id.
+    // version; throws without a user or an id, and `Side::notFound(id)` when nothing is stored
+    // under the id.
     struct EditStart {
         QString userId;
         QString documentId;
@@ -169,8 +169,8 @@ protected:
     // Writes a new document's header and lines.
     void insertNew(const Model& header, const std::vector<Line>& prepared);
     // The money of a save: the ledger type of its kind, the links to earlier payments and what is
-    // left open. A document with a ledger (`ledgered`) needs its type (refused without one) and
-    // links that fit.
+    // left open. A document with a ledger (`ledgered`) needs its type (a failure without one) and
+    // links that fit (refused otherwise).
     struct Money {
         std::optional<TransactionTypeModel> type;
         std::vector<LinkRequest> links;

@@ -98,7 +98,7 @@ template <typename Side>
 void DocumentCubit<Side>::refuseWithoutItemLine(const std::vector<Line>& lines)
 {
     if (!document_write::hasItemLine(lines))
-        throw DocumentWriteRefused(loc("saleEdSelectItem"));
+        throw DocumentWriteRefused("saleEdSelectItem");
 }
 
 template <typename Side>
@@ -151,7 +151,7 @@ TransactionTypeModel DocumentCubit<Side>::transactionTypeOf(DocumentType documen
     const auto kind = DocumentKind::of(Side::side, documentType);
     auto type = kind ? getIt().get<TransactionTypeRepository>()->getByModuleType(kind->moduleType()) : std::nullopt;
     if (!type)
-        throw DocumentWriteRefused(QString::fromLatin1(Side::typeNotFound));
+        throw document_write::failure(QString::fromLatin1(Side::typeNotFound));
     return std::move(*type);
 }
 
@@ -160,9 +160,9 @@ typename DocumentCubit<Side>::EditStart DocumentCubit<Side>::startEdit(const Mod
 {
     const auto userId = SessionManager::getUserId();
     if (!userId)
-        throw DocumentWriteRefused(QStringLiteral("No user ID in session"));
+        throw document_write::failure(QStringLiteral("No user ID in session"));
     if (!edited.id || edited.id->isEmpty())
-        throw DocumentWriteRefused(QString::fromLatin1(missingIdText));
+        throw document_write::failure(QString::fromLatin1(missingIdText));
     const QString id = *edited.id;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto stored = m_store->getById(id);
@@ -304,7 +304,7 @@ QCoro::Task<void> DocumentCubit<Side>::runWrite(QString failLog, std::function<Q
     try {
         write(*written);
     } catch (const DocumentWriteRefused& e) {
-        emitState(typename Side::States::Failure{QString::fromUtf8(e.what())});
+        emitState(typename Side::States::Failure{e.refusal().text()});
         co_return;
     } catch (const std::exception& e) {
         fail(failLog, e);

@@ -11,8 +11,8 @@
 #include "sync/sync_queue_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
-#include "generated/app_localizations.h"
 #include "models/stored_codes.h"
+#include "models/write_refusal.h"
 #include "service_locator.h"
 #include "services/documents/document_stock.h"
 
@@ -46,7 +46,7 @@ void refuseTakenNumber(const std::optional<QString>& orderNo, const std::functio
         exists = true; // several documents already share it
     }
     if (exists)
-        throw failure(locFormat("documentNumberTaken", {*orderNo}));
+        throw DocumentWriteRefused("documentNumberTaken", {*orderNo});
 }
 
 void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<StagedRecord>& sends)

@@ -52,8 +52,9 @@ bool hasItemLine(const std::vector<Line>& lines)
 // A cheque line names no account: the cheque list books it when it clears.
 std::vector<TransactionPaymentModel> withoutChequeAccounts(std::vector<TransactionPaymentModel> payments);
 
-// Refuses a number another document of the series holds already (`taken` asks the store; a
-// store that finds several documents holding it counts as taken). An empty number is free.
+// Refuses (DocumentWriteRefused, "documentNumberTaken") a number another document of the series
+// holds already (`taken` asks the store; a store that finds several documents holding it counts
+// as taken). An empty number is free.
 void refuseTakenNumber(const std::optional<QString>& orderNo, const std::function<bool()>& taken);
 
 // Queues the cheque bodies of a change (inside its transaction); the older queued bodies of the

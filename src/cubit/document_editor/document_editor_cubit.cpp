@@ -328,7 +328,7 @@ template <typename State, typename Grid>
 void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::vector<TransactionPaymentModel>>& lines, bool convert,
                                                        bool keepCheques)
 {
-    QList<QVariantMap> rows;
+    QList<PaymentRow> rows;
     if (lines)
         for (const auto& p : *lines) {
             // A bounced cheque paid nothing: it stays on the document it came with (marked, so that
@@ -336,15 +336,14 @@ void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::
             const bool bounced = DocumentLedger::isBouncedCheque(p);
             if (bounced && convert)
                 continue;
-            QVariantMap r;
-            r[QStringLiteral("id")] = convert ? QString() : p.id.value_or(QString());
-            r[QStringLiteral("mode")] = p.paymentType == PaymentLineType::cheque ? QString() : p.accountId.value_or(QString());
-            r[QStringLiteral("amount")] = document_totals::decimalText(p.amount);
-            r[QStringLiteral("ref")] = p.refNo.value_or(QString());
+            PaymentRow r;
+            r.id = convert ? QString() : p.id.value_or(QString());
+            r.accountId = p.paymentType == PaymentLineType::cheque ? QString() : p.accountId.value_or(QString());
+            r.setStoredAmount(p.amount);
+            r.ref = p.refNo.value_or(QString());
             if (p.chequeId && keepCheques)
-                r[QStringLiteral("chequeId")] = *p.chequeId;
-            if (bounced)
-                r[QStringLiteral("bounced")] = QStringLiteral("true");
+                r.chequeId = *p.chequeId;
+            r.chequeBounced = bounced;
             rows << r;
         }
     update([&](State& s) { s.paymentRows = rows; });

@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <map>
 #include <memory>
@@ -88,7 +87,7 @@ public:
 
     // --- inputs -----------------------------------------------------------------------------
     void rowsChanged(QList<DocumentLine> rows);
-    void paymentRowsChanged(QList<QVariantMap> rows);
+    void paymentRowsChanged(QList<PaymentRow> rows);
     void chargesChanged(std::vector<AdditionalChargeModel> charges);
     void selectParty(std::optional<PartyModel> party);
     // A party added from the picker: first in the list and selected; the first page reloads.
@@ -321,6 +320,10 @@ protected:
     FirstWrites newItemWrites(const std::vector<NewItem>& items) const;
     // The outcome of an item that could not be made: logged, shown, refused.
     SaveResult newItemRefused(const NewItemFailed& failure);
+    // The outcome of a write the document store refused (a batch short of its picks, a number
+    // taken meanwhile, a link above what is open...): logged, said in the user's language, refused.
+    // A write that failed otherwise is the side's `failed`, with the cause.
+    SaveResult writeRefused(const DocumentWriteRefused& refusal);
 
     DocumentEditorKind m_kind;
     std::unique_ptr<WarehouseCubit> m_warehouseCubit;

@@ -36,7 +36,7 @@ void DocumentEditorCubit<State, Grid>::rowsChanged(QList<DocumentLine> rows)
 }
 
 template <typename State, typename Grid>
-void DocumentEditorCubit<State, Grid>::paymentRowsChanged(QList<QVariantMap> rows)
+void DocumentEditorCubit<State, Grid>::paymentRowsChanged(QList<PaymentRow> rows)
 {
     update([&](State& s) { s.paymentRows = std::move(rows); });
     inputsChanged();

@@ -7,28 +7,14 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QVariant>
-#include <QVariantMap>
 
 #include <cmath>
 #include <optional>
 
-// The lines of the document editors and the stored lines and headers they become, and the payment
-// rows' texts: helpers the sale and the purchase side share (sale and purchase lines and headers
+// The lines of the document editors and the stored lines and headers they become: helpers the
+// sale and the purchase side share (sale and purchase lines and headers
 // have the same fields under the same names).
 namespace document_rows {
-
-inline QString text(const QVariantMap& row, const char* key)
-{
-    const QVariant v = row.value(QLatin1String(key));
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
-}
-
-inline bool present(const QVariantMap& row, const char* key)
-{
-    const QVariant v = row.value(QLatin1String(key));
-    return v.isValid() && !v.isNull();
-}
 
 inline std::optional<QString> nonEmpty(const QString& t)
 {

@@ -29,7 +29,6 @@
 #include <set>
 
 using namespace document_rows;
-using document_totals::number;
 
 template <typename State, typename Grid>
 QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEditorCubit<State, Grid>::save(bool newAfter)
@@ -91,10 +90,16 @@ bool DocumentEditorCubit<State, Grid>::partyChosen()
 template <typename State, typename Grid>
 bool DocumentEditorCubit<State, Grid>::paymentsFit()
 {
-    // The side's look at the payment rows, then links that take no more than the bill has open
-    // after them.
+    // The side's look at the payment rows, every written amount read as money, then links that
+    // take no more than the bill has open after them.
     if (!paymentsAcceptable())
         return false;
+    // An amount that cannot be read as money is refused with its reason, never taken as 0.
+    for (const PaymentRow& row : state().paymentRows)
+        if (const auto why = row.refusalText()) {
+            showError(*why);
+            return false;
+        }
     if (const auto tooMuch = linksExceedOpenText()) {
         showError(*tooMuch);
         return false;
@@ -272,18 +277,18 @@ typename DocumentEditorCubit<State, Grid>::SaveInput DocumentEditorCubit<State, 
     input.now = now;
     const auto& prefix = state().selectedPrefixId;
     input.prefixId = prefix && *prefix != QLatin1String("NONE") && !prefix->isEmpty() ? prefix : std::nullopt;
-    for (const QVariantMap& p : state().paymentRows) {
-        if (text(p, "amount").isEmpty())
+    // Every written amount reads (paymentsFit refused the save otherwise): a blank row pays nothing.
+    for (const PaymentRow& p : state().paymentRows) {
+        if (!p.amount())
             continue;
         TransactionPaymentModel line;
-        const QString mode = text(p, "mode");
-        line.id = nonEmpty(text(p, "id"));
+        line.id = nonEmpty(p.id);
         line.transactionId = QString();
-        line.paymentType = code(mode.isEmpty() ? PaymentLineType::cheque : PaymentLineType::cash);
-        line.accountId = mode.isEmpty() ? std::nullopt : std::optional<QString>(mode);
-        line.chequeId = mode.isEmpty() ? nonEmpty(text(p, "chequeId")) : std::nullopt;
-        line.amount = number(p.value(QStringLiteral("amount")));
-        line.refNo = text(p, "ref");
+        line.paymentType = code(p.isCheque() ? PaymentLineType::cheque : PaymentLineType::cash);
+        line.accountId = p.isCheque() ? std::nullopt : std::optional<QString>(p.accountId);
+        line.chequeId = p.isCheque() ? nonEmpty(p.chequeId) : std::nullopt;
+        line.amount = p.amount()->rupees();
+        line.refNo = p.ref;
         line.paymentDate = now;
         line.createdAt = now;
         line.updatedAt = now;
@@ -324,6 +329,14 @@ typename DocumentEditorCubit<State, Grid>::SaveResult DocumentEditorCubit<State,
     const QString error = QString::fromUtf8(failure.what());
     loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Failed to create item: ") + failure.name() + QStringLiteral(", Error: ") + error);
     showError(locFormat("saleEdCreateItemFailed", {failure.name(), error}));
+    return SaveResult::refused;
+}
+
+template <typename State, typename Grid>
+typename DocumentEditorCubit<State, Grid>::SaveResult DocumentEditorCubit<State, Grid>::writeRefused(const DocumentWriteRefused& refusal)
+{
+    loggerDavuveZaz().info(m_kind.logTag + QStringLiteral(" Save refused: ") + refusal.refusal().english());
+    showError(refusal.refusal().text());
     return SaveResult::refused;
 }
 

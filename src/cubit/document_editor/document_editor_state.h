@@ -7,20 +7,19 @@
 #include "models/document_line.h"
 #include "models/json_rules.h"
 #include "models/party_model.h"
+#include "models/payment_row.h"
 #include "models/warehouse_model.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 #include <vector>
 
 // What every document editor (sale or purchase) shows and saves. The lines are the grid's, one
-// DocumentLine per grid row; payment rows have "id", "mode" (account id, empty for a cheque),
-// "amount" and "ref", and a loaded cheque row "chequeId" and, when its cheque bounced, "bounced"
-// "true". The sale and purchase states add what only their side has.
+// DocumentLine per grid row; the payment rows are the payment sections' own (PaymentRow, its
+// amount read as money). The sale and purchase states add what only their side has.
 struct DocumentEditorFields {
     // masters
     std::vector<PartyModel> parties;
@@ -69,7 +68,7 @@ struct DocumentEditorFields {
     // Lines for the grid to show; a new version asks the grid to take them.
     QList<DocumentLine> initialRows;
     int initialRowsVersion = 0;
-    QList<QVariantMap> paymentRows;
+    QList<PaymentRow> paymentRows;
     std::vector<AdditionalChargeModel> additionalCharges;
     OrderedJson linkedPaymentData = OrderedJson::array();
 

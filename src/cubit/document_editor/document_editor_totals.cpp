@@ -18,18 +18,17 @@ QString figureText(double d)
     return QString::number(d, 'g', 15);
 }
 
-// A text as the fingerprint compares it: a number by its value, any other text trimmed.
+// A text as the fingerprint compares it: trimmed.
 QString normalized(const QString& text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    return ok ? figureText(d) : t;
+    return text.trimmed();
 }
 
-QString normalized(const QVariant& v)
+// A payment amount as the fingerprint compares it: by its paise when it reads ("100" and "100.0"
+// are the same), else as typed.
+QString amountKey(const PaymentRow& row)
 {
-    return normalized(v.isNull() || !v.isValid() ? QString() : v.toString());
+    return row.amount() ? QString::number(row.amount()->paise()) : row.amountText().trimmed();
 }
 
 QString dayText(const std::optional<QDateTime>& d)
@@ -139,9 +138,8 @@ QString DocumentEditorCubit<State, Grid>::contentFingerprint() const
                      .join(QLatin1Char(','));
     }
     parts << QStringLiteral("#");
-    for (const QVariantMap& r : s.paymentRows)
-        parts << normalized(r.value(QStringLiteral("mode"))) + QLatin1Char(',') + normalized(r.value(QStringLiteral("amount")))
-                     + QLatin1Char(',') + normalized(r.value(QStringLiteral("ref")));
+    for (const PaymentRow& r : s.paymentRows)
+        parts << r.accountId + QLatin1Char(',') + amountKey(r) + QLatin1Char(',') + normalized(r.ref);
     parts << QStringLiteral("#");
     for (const auto& c : s.additionalCharges)
         parts << c.name + QLatin1Char(',') + QString::number(c.amount, 'g', 15) + QLatin1Char(',') + QString::number(c.isTaxable)
@@ -175,8 +173,8 @@ bool DocumentEditorCubit<State, Grid>::hasUnsavedData() const
     for (const DocumentLine& l : s.orderItems)
         if (!l.itemId.value_or(QString()).isEmpty())
             return true;
-    for (const QVariantMap& r : s.paymentRows)
-        if (!r.value(QStringLiteral("amount")).toString().isEmpty())
+    for (const PaymentRow& r : s.paymentRows)
+        if (!r.amountText().isEmpty())
             return true;
     return s.selectedParty.has_value();
 }

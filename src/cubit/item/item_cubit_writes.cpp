@@ -17,6 +17,7 @@
 #include "sync/session_manager.h"
 #include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QRandomGenerator>
 
@@ -36,9 +37,7 @@ double number(const std::map<QString, QString>& row, const char* key)
     const auto it = row.find(QString::fromLatin1(key));
     if (it == row.end())
         return 0.0;
-    bool ok = false;
-    const double v = it->second.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    return amounts::parseAmount(it->second);
 }
 
 struct Opening {

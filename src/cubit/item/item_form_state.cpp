@@ -3,6 +3,7 @@
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "utils/decimal_text.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QRandomGenerator>
 
@@ -14,7 +15,7 @@ std::optional<QString> blankToNone(const QString& t)
     return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
 }
 
-bool unreadable(const QString& t) { return !t.trimmed().isEmpty() && !readDecimal(t); }
+bool unreadable(const QString& t) { return !t.trimmed().isEmpty() && !amounts::readNumber(t); }
 
 } // namespace
 
@@ -132,7 +133,7 @@ std::optional<QString> ItemFormState::saveRefusal(bool requireStoredBatches) con
     bool anyBatch = false;
     for (const auto& b : batches)
         anyBatch = anyBatch || !b.number.trimmed().isEmpty();
-    if (warehouseId.value_or(QString()).isEmpty() && (readDecimal(openingStock).value_or(0) > 0 || anyBatch))
+    if (warehouseId.value_or(QString()).isEmpty() && (amounts::readNumber(openingStock).value_or(0) > 0 || anyBatch))
         return loc("itemsSelectWarehouseForStock");
     return std::nullopt;
 }
@@ -144,10 +145,10 @@ BatchModel ItemFormState::batchModel(const ItemFormBatchInput& row, const std::o
     b.batchNumber = row.number.trimmed();
     b.manufacturingDate = row.mfg;
     b.expiryDate = row.expiry;
-    b.quantity = readDecimal(row.quantity).value_or(0.0);
-    b.mrp = readDecimal(row.mrp);
-    b.costPrice = readDecimal(row.cost);
-    b.sellingPrice = readDecimal(row.selling);
+    b.quantity = amounts::readNumber(row.quantity).value_or(0.0);
+    b.mrp = amounts::readNumber(row.mrp);
+    b.costPrice = amounts::readNumber(row.cost);
+    b.sellingPrice = amounts::readNumber(row.selling);
     b.notes = blankToNone(row.notes);
     b.warehouseId = row.stored ? row.warehouseId : newRowWarehouse;
     b.isSynced = false;
@@ -176,11 +177,11 @@ ItemForm ItemFormState::build() const
     f.hsnCode = blankToNone(hsn);
     f.description = blankToNone(description);
     f.serialNo = blankToNone(code);
-    f.sellingPrice = readDecimal(salePrice).value_or(0.0);
-    f.purchasePrice = readDecimal(purchasePrice);
-    f.discountOnPrice = readDecimal(discount);
+    f.sellingPrice = amounts::readNumber(salePrice).value_or(0.0);
+    f.purchasePrice = amounts::readNumber(purchasePrice);
+    f.discountOnPrice = amounts::readNumber(discount);
     f.discountType = storedDiscountType(discountType);
-    f.minStock = readDecimal(lowStock);
+    f.minStock = amounts::readNumber(lowStock);
     f.primaryUnitId = unit.primaryUnitId;
     if (f.primaryUnitId) {
         f.secondaryUnitId = unit.secondaryUnitId;
@@ -196,8 +197,8 @@ ItemForm ItemFormState::build() const
         f.batchesLoaded = false;
         return f;
     }
-    f.openingQuantity = readDecimal(openingStock);
-    f.pricePerUnit = readDecimal(pricePerUnit);
+    f.openingQuantity = amounts::readNumber(openingStock);
+    f.pricePerUnit = amounts::readNumber(pricePerUnit);
     for (const auto& w : wholesale) {
         if (w.qty.trimmed().isEmpty() || w.price.trimmed().isEmpty())
             continue;
@@ -243,7 +244,7 @@ bool ItemFormState::applyUnitResult(const QVariantMap& r)
     unit.secondaryUnitName = opt("secondaryUnitName");
     const QVariant rate = r.value(QStringLiteral("rate"));
     unit.rate = rate.isValid() && !rate.isNull()
-                    ? std::optional<double>(rate.typeId() == QMetaType::QString ? readDecimal(rate.toString()).value_or(0) : rate.toDouble())
+                    ? std::optional<double>(rate.typeId() == QMetaType::QString ? amounts::readNumber(rate.toString()).value_or(0) : rate.toDouble())
                     : std::nullopt;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
 #include "utils/decimal_text.h"
+#include "utils/amounts/amount_text.h"
 
 UnitSelectionForm::UnitSelectionForm(UnitChoice given, std::shared_ptr<UnitCubit> units, std::shared_ptr<UnitConversationCubit> conversions)
     : m_c(std::move(given))
@@ -135,7 +136,7 @@ UnitSelectionForm::Rates UnitSelectionForm::rates() const
 
 void UnitSelectionForm::requestRates() { m_conversions->loadConversations(*m_c.primaryUnitId, *m_c.secondaryUnitId); }
 
-void UnitSelectionForm::typeRate(const QString& text) { m_c.rate = readDecimal(text); }
+void UnitSelectionForm::typeRate(const QString& text) { m_c.rate = amounts::readNumber(text); }
 
 void UnitSelectionForm::pickTypedRate() { m_c.conversionId.reset(); }
 

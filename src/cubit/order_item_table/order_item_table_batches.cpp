@@ -243,15 +243,9 @@ QCoro::Task<QStringList> OrderItemTableState::validateBatchQuantities()
     const std::optional<QString> warehouseId = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
     // Copied up front: the rows may change while the batches are read. Every quantity goes into
     // the item's base unit by the row's unit, as the save's write counts it.
-    struct Pick {
-        QString name;
-        QString batchNumber;
-        double rate = 1.0;
-    };
     struct ItemCheck {
-        std::vector<batch_rule::Take> takes;
+        std::vector<batch_rule::Pick> picks;
         std::map<QString, double> givenBack; // base units the stored document gives back first
-        std::map<QString, Pick> first;       // the first pick of each batch, for the message
     };
     std::vector<QString> order;
     std::map<QString, ItemCheck> checks;
@@ -266,10 +260,8 @@ QCoro::Task<QStringList> OrderItemTableState::validateBatchQuantities()
         ItemCheck& c = checks[itemId];
         const double rate = m_rows[size_t(i)].meta.convRate.value_or(1.0);
         const QString name = item->item.item.name.isEmpty() ? QStringLiteral("Item") : item->item.item.name;
-        for (const auto& b : picks) {
-            c.takes.push_back({b.id, batch_rule::toBase(b.quantity, rate)});
-            c.first.emplace(b.id, Pick{name, b.batchNumber, rate});
-        }
+        for (const auto& b : picks)
+            c.picks.push_back({b.id, batch_rule::toBase(b.quantity, rate), b.batchNumber, name, rate > 0 ? rate : 1.0});
         if (inflatePersisted() && i < int(m_persistedBatches.size()))
             for (const auto& [id, q] : sumById(m_persistedBatches[size_t(i)]))
                 c.givenBack[id] += batch_rule::toBase(q, rate);
@@ -280,18 +272,9 @@ QCoro::Task<QStringList> OrderItemTableState::validateBatchQuantities()
         std::map<QString, double> held = c.givenBack;
         for (const auto& b : stored)
             held[b.id] += b.quantity;
-        for (const QString& batchId : batch_rule::shortOf(c.takes, held)) {
-            double taken = 0.0;
-            for (const auto& t : c.takes)
-                if (t.batchId == batchId)
-                    taken += t.base;
-            const Pick& p = c.first.at(batchId);
-            // Shown in the unit of the row that picks it.
-            const auto shown = [](double q) { return fmtQty(double(batch_rule::milli(q)) / 1000.0); };
-            const double available = held.count(batchId) ? held.at(batchId) * p.rate : 0.0;
-            messages << QStringLiteral("Item \"%1\" — batch \"%2\" has only %3 available, but %4 is entered.")
-                            .arg(p.name, p.batchNumber, shown(available), shown(taken * p.rate));
-        }
+        // In the unit of the row that picks the batch, as the save's write would refuse it.
+        for (const WriteRefusal& refusal : batch_rule::shortfalls(c.picks, held))
+            messages << refusal.text();
     }
     co_return messages;
 }

@@ -12,6 +12,7 @@
 #include "utils/decimal_text.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QRegularExpression>
 
@@ -212,8 +213,8 @@ PartyForm PartyEditForm::build(const Texts& in, bool shippingSameAsBilling) cons
     if (!gstin.isEmpty())
         f.gstin = gstin;
     f.partyType = m_type;
-    f.openingBalance = std::max(0.0, readDecimal(in.openingBalance).value_or(0.0));
-    f.creditLimit = std::max(0.0, readDecimal(in.creditLimit).value_or(0.0));
+    f.openingBalance = std::max(0.0, amounts::readNumber(in.openingBalance).value_or(0.0));
+    f.creditLimit = std::max(0.0, amounts::readNumber(in.creditLimit).value_or(0.0));
     f.balanceDirection = code(m_toReceive ? BalanceDirection::toReceive : BalanceDirection::toPay);
     f.asOfDate = m_asOf;
     if (m_selectedGroup && m_selectedGroup->id && !m_selectedGroup->id->isEmpty())

@@ -3,6 +3,7 @@
 #include "cubit/holder_support.h"
 #include "db/table_base.h"
 #include "models/stored_codes.h"
+#include "utils/amounts/amount_text.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -24,11 +25,8 @@ double jsonAmount(const OrderedJson& object, const char* key)
     const auto& v = object[key];
     if (v.is_number())
         return v.get<double>();
-    if (v.is_string()) {
-        bool ok = false;
-        const double d = QString::fromStdString(v.get<std::string>()).toDouble(&ok);
-        return ok ? d : 0.0;
-    }
+    if (v.is_string())
+        return amounts::parseAmount(QString::fromStdString(v.get<std::string>()));
     return 0.0;
 }
 

@@ -55,7 +55,10 @@ public:
 
     // The checkout. With a terminal id, this device must hold the terminal's active session, else
     // nothing is written. Publishes PosPaymentProcessing, then PosPaymentSuccess (and a fresh bill)
-    // or PosError followed by the loaded state from before (cart intact, nothing stored).
+    // or PosError followed by the loaded state from before (cart intact, nothing stored): a bill
+    // the document store refused carries its refusal (a short batch, a missing account...), a
+    // write that failed says "Payment failed: " and the cause. The bill's outcome is the save's
+    // own (SaleCubit::saveNewSale), not another holder's state.
     QCoro::Task<void> processPayment(QString warehouseId, TransactionPaymentModel payment, bool isDownload, bool isPrint,
                                      std::optional<QString> terminalId);
     // Sends a session; the callback runs only when the server accepted it.

@@ -137,6 +137,11 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
         emitState(PosError{message});
         emitState(loaded);
     };
+    // The bill the document store refused: the refusal itself goes with the English text.
+    auto refuseAsStored = [&](const WriteRefusal& refusal) {
+        emitState(PosError{refusal.english(), refusal});
+        emitState(loaded);
+    };
 
     auto allowed = holder_permissions::allows(ModuleKey::pos);
     const bool may = co_await allowed;
@@ -238,8 +243,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
         };
 
         auto generator = repo<OrderNumberGenerator>();
-        auto sales = repo<SaleRepository>();
-        std::optional<QString> failure;
+        std::optional<WriteRefusal> refusal;
         bool saved = false;
         for (int attempt = 0; attempt < kNumberAttempts && !saved; ++attempt) {
             // In the series of the year read above, which the bill is stored in.
@@ -287,28 +291,29 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                 payments.push_back(payment);
             if (m_beforeSave)
                 m_beforeSave(sale);
-            const QString madeId = *sale.id;
-            auto save = saver->createSaleOrder(billLines(), OrderedJson::array(), std::move(payments), std::move(sale));
-            co_await save;
-            if (!*alive)
-                co_return;
-            if (std::holds_alternative<SaleSuccess>(saver->state())) {
+            // The save's own outcome, as the editor takes it: the id stored, a refusal of what the
+            // bill asks (typed, with its message key), or the failure of the write (thrown on to
+            // the catch below, nothing stored).
+            QCoro::Task<QString> storing = saver->saveNewSale(SaleWrite{std::move(sale), billLines(), std::move(payments)});
+            try {
+                saleId = co_await std::move(storing);
                 saved = true;
-                saleId = madeId;
-            } else {
-                failure = std::holds_alternative<SaleFailure>(saver->state()) ? std::get<SaleFailure>(saver->state()).error
-                                                                              : QStringLiteral("The sale was not saved");
-                // Another bill took the number meanwhile (another tab or device): take the next one.
-                const bool taken = !orderNo.isEmpty() && !sales->getById(madeId)
-                    && sales->isOrderNumberExists(*companyId, std::nullopt, *year->id, orderNo, prefix.id, code(DocumentType::bill));
-                if (!taken)
-                    break;
-                log().warning(QStringLiteral("[POS] Number %1 was taken; taking the next").arg(orderNo));
+            } catch (const DocumentWriteRefused& e) {
+                refusal = e.refusal();
             }
             saver->close();
+            if (!*alive)
+                co_return;
+            // Another bill took the number meanwhile (another tab or device): take the next one.
+            if (saved || refusal->key != "documentNumberTaken")
+                break;
+            log().warning(QStringLiteral("[POS] Number %1 was taken; taking the next").arg(orderNo));
         }
-        if (!saved)
-            throw std::runtime_error((failure.value_or(QStringLiteral("The sale was not saved"))).toStdString());
+        if (!saved) {
+            log().info(QStringLiteral("[POS] Bill refused: ") + refusal->english());
+            refuseAsStored(*refusal);
+            co_return;
+        }
     } catch (const std::exception& e) {
         log().error(QStringLiteral("[POS] Payment processing error: ") + errorText(e));
         if (*alive)

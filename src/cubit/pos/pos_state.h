@@ -5,6 +5,7 @@
 #include "models/account_model.h"
 #include "models/category_model.h"
 #include "models/party_model.h"
+#include "models/write_refusal.h"
 
 #include <QString>
 
@@ -66,8 +67,12 @@ struct PosLoaded {
 
     bool operator==(const PosLoaded&) const { return false; }
 };
+// A refusal or failure of the holder. `message` is in English (the log, the headless driver);
+// a bill the document store refused also carries the refusal itself, to be said in the user's
+// language. Without it, a checkout's message after "Payment failed: " is a failed write.
 struct PosError {
     QString message;
+    std::optional<WriteRefusal> refusal;
     bool operator==(const PosError&) const { return false; }
 };
 struct PosPaymentProcessing {

@@ -241,6 +241,8 @@ QCoro::Task<PurchaseEditorCubit::SaveResult> PurchaseEditorCubit::store(SaveInpu
         savedId = co_await std::move(*storing);
     } catch (const NewItemFailed& e) {
         co_return newItemRefused(e);
+    } catch (const DocumentWriteRefused& e) {
+        co_return writeRefused(e);
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         loggerDavuveZaz().error(QStringLiteral("Failed to save purchase order: ") + error);

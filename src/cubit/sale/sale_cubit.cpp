@@ -229,17 +229,14 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
                 for (const auto& id : *consolidatedSourceOrderIds)
                     if (std::find(sources.begin(), sources.end(), id) == sources.end())
                         sources.push_back(id);
-            for (const auto& sourceId : sources) {
-                auto source = m_store->getById(sourceId);
-                if (!source)
-                    continue;
-                source->status = source->type == DocumentType::quotation ? DocumentStatus::converted : DocumentStatus::completed;
-                source->updatedAt = now;
-                m_store->upsert(*source);
-                if (source->type != DocumentType::quotation)
-                    repo<TransactionRepository>()->handleConversation(std::nullopt, sourceId);
-                written.sends.push_back(stageSale(storedParts(*source)));
-            }
+            for (const auto& sourceId : sources)
+                if (auto source = m_store->getById(sourceId))
+                    convertSource(*source, now, written);
+            // A quotation made into an order: converted with it, unless it is so already.
+            if (w.convertedQuotationId && std::find(sources.begin(), sources.end(), *w.convertedQuotationId) == sources.end())
+                if (auto quotation = m_store->getById(*w.convertedQuotationId);
+                    quotation && quotation->type == DocumentType::quotation && quotation->status != DocumentStatus::converted)
+                    convertSource(*quotation, now, written);
             // The sale's header went in above under its new id: it has no movements stored yet.
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId, true}, movements, now);
             auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
@@ -261,6 +258,25 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
     m_lastSavedId = saleId;
     loggerDavuveZaz().info(QStringLiteral("[Sale] Create sale order: ") + saleId);
     return saleId;
+}
+
+void SaleCubit::convertSource(SaleModel source, const QDateTime& now, Written& written)
+{
+    const bool quotation = source.type == DocumentType::quotation;
+    const SaleModel before = source;
+    source.status = quotation ? DocumentStatus::converted : DocumentStatus::completed;
+    source.updatedAt = now;
+    if (quotation) {
+        // A quotation's status is its own change: the next version, with its activity.
+        source.version = before.version + 1;
+        m_store->upsert(source);
+        document_activity::record(QStringLiteral("converted"), *source.id, QStringLiteral("quotation"), source.toJson(), before.toJson());
+        loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *source.id + QStringLiteral(" marked as converted"));
+    } else {
+        m_store->upsert(source);
+        repo<TransactionRepository>()->handleConversation(std::nullopt, *source.id);
+    }
+    written.sends.push_back(stageSale(storedParts(source)));
 }
 
 QString SaleCubit::writeEdited(SaleWrite& w, Written& written)

@@ -55,8 +55,9 @@ using SaleListLoaded = SaleSide::States::ListLoaded;
 
 // A sale as it is handed over to be stored: the header, the lines, the payment lines, the links to
 // earlier payments (a JSON array of {"transactionId", "amount"}), the charges, the batch picks by
-// line id (absent on an edit: the stored picks stay) and, for a bill made of sale orders, the
-// orders it combines.
+// line id (absent on an edit: the stored picks stay), for a bill made of sale orders the orders it
+// combines, and the quotation a new document (not a bill, which names it as its sale order) is
+// converted from.
 struct SaleWrite {
     SaleModel sale;
     std::vector<SaleItemModel> lines;
@@ -65,12 +66,13 @@ struct SaleWrite {
     std::optional<std::vector<AdditionalChargeModel>> additionalCharges;
     std::optional<BatchSelections> batchSelections;
     std::optional<std::vector<QString>> consolidatedSourceOrderIds;
+    std::optional<QString> convertedQuotationId;
 };
 
 // The service of sale documents (1 order, 2 bill, 3 return, 4 quotation) and the state holder of
 // their paged lists. Every change of a document (creation, edit, conversion, deletion) writes all
 // its effects in one database transaction: header and lines, batch picks and batch quantities,
-// the converted source's status, stock movements and per-warehouse stock, the ledger
+// the converted source's status (an order completed, a quotation converted), stock movements and per-warehouse stock, the ledger
 // transaction, payment lines with account entries and cheques, the customer's balance, links to
 // earlier payments, additional charges, the sync-queue rows and the activity-log row. The send to
 // the server and the list refresh follow the commit. Failures publish SaleFailure with the text;
@@ -128,6 +130,10 @@ private:
     // The writes of a save in one transaction (synchronous); the id stored. Throw as saveNewSale.
     QString writeNew(SaleWrite& w, Written& written);
     QString writeEdited(SaleWrite& w, Written& written);
+    // Inside a new document's transaction: the stored source it converts marked so (an order
+    // completed and its ledger settled, a quotation converted at its next version with its
+    // activity) and staged to be sent again.
+    void convertSource(SaleModel source, const QDateTime& now, Written& written);
 
     std::function<void(const SaleModel& saved)> m_withinSave;
 };

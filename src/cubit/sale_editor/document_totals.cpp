@@ -11,26 +11,6 @@ namespace document_totals {
 
 using amounts::Money;
 
-namespace {
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
-}
-
-} // namespace
-
-double number(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return 0.0;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-        return value.toDouble();
-    bool ok = false;
-    const double d = value.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0.0;
-}
-
 QString decimalText(double value)
 {
     if (!std::isfinite(value))
@@ -116,18 +96,9 @@ bool roundOffWasOn(double storedTotal)
     return std::abs(storedTotal - std::round(storedTotal)) < 0.005;
 }
 
-bool isBouncedChequeRow(const QVariantMap& row)
+double advanceAmount(const QList<PaymentRow>& paymentRows)
 {
-    return textOf(row.value(QStringLiteral("mode"))).isEmpty() && textOf(row.value(QStringLiteral("bounced"))) == QLatin1String("true");
-}
-
-double advanceAmount(const QList<QVariantMap>& paymentRows)
-{
-    double sum = 0.0;
-    for (const QVariantMap& row : paymentRows)
-        if (!isBouncedChequeRow(row))
-            sum += number(row.value(QStringLiteral("amount")));
-    return sum;
+    return amounts::moneySumOf(paymentRows, &PaymentRow::paid).rupees();
 }
 
 double linkedAmount(const OrderedJson& linkedPaymentData)
@@ -142,20 +113,17 @@ double linkedAmount(const OrderedJson& linkedPaymentData)
         if (a.is_number())
             sum += a.get<double>();
         else if (a.is_string())
-            sum += number(QString::fromStdString(a.get<std::string>()));
+            sum += amounts::parseAmount(QString::fromStdString(a.get<std::string>()));
     }
     return sum;
 }
 
-QList<QVariantMap> meaningfulPayments(const QList<QVariantMap>& paymentRows)
+QList<PaymentRow> meaningfulPayments(const QList<PaymentRow>& paymentRows)
 {
-    QList<QVariantMap> out;
-    for (const QVariantMap& row : paymentRows) {
-        const QString mode = textOf(row.value(QStringLiteral("mode")));
-        const QString amount = textOf(row.value(QStringLiteral("amount")));
-        if (!mode.isEmpty() && !amount.trimmed().isEmpty())
+    QList<PaymentRow> out;
+    for (const PaymentRow& row : paymentRows)
+        if (!row.isCheque() && row.hasAmount())
             out << row;
-    }
     return out;
 }
 
@@ -171,17 +139,17 @@ bool isCashAccount(const std::vector<AccountModel>& accounts, const QString& id)
 
 } // namespace
 
-bool isSingleCashPayment(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts, double payable)
+bool isSingleCashPayment(const QList<PaymentRow>& paymentRows, const std::vector<AccountModel>& accounts, double payable)
 {
     if (payable <= 0)
         return false;
     const auto payments = meaningfulPayments(paymentRows);
     if (payments.size() != 1)
         return false;
-    const QString mode = textOf(payments.front().value(QStringLiteral("mode")));
-    if (mode.isEmpty() || !isCashAccount(accounts, mode))
+    const PaymentRow& only = payments.front();
+    if (only.isCheque() || !isCashAccount(accounts, only.accountId))
         return false;
-    return payable <= number(payments.front().value(QStringLiteral("amount"))) + 0.01;
+    return payable <= only.paid().rupees() + 0.01;
 }
 
 std::optional<CashDiscount> potentialCashDiscount(double base, const QString& discountType, double value)
@@ -194,15 +162,11 @@ std::optional<CashDiscount> potentialCashDiscount(double base, const QString& di
     return CashDiscount{discount, base - discount};
 }
 
-bool cashPaymentsHaveAmount(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts)
+bool cashPaymentsHaveAmount(const QList<PaymentRow>& paymentRows, const std::vector<AccountModel>& accounts)
 {
-    for (const QVariantMap& row : paymentRows) {
-        const QString mode = textOf(row.value(QStringLiteral("mode")));
-        if (mode.isEmpty())
-            continue;
-        if (isCashAccount(accounts, mode) && textOf(row.value(QStringLiteral("amount"))).trimmed().isEmpty())
+    for (const PaymentRow& row : paymentRows)
+        if (!row.isCheque() && isCashAccount(accounts, row.accountId) && !row.hasAmount())
             return false;
-    }
     return true;
 }
 

@@ -4,17 +4,18 @@
 #include "models/additional_charge_model.h"
 #include "models/document_line.h"
 #include "models/json_rules.h"
+#include "models/payment_row.h"
 #include "services/line_items/line_arithmetic.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 #include <vector>
 
 // The money figures of a document being edited, derived from the editor's lines, charges and
-// payments. Typed payment figures are texts; an absent or unreadable text counts as 0. The document's
+// payments. A payment row's amount is read as money (PaymentRow); a blank or unreadable one pays
+// nothing here (the save refuses it with its reason). The document's
 // figures are whole paise made of the rounded figures below them: each line as the grid works it
 // out, the sums of the lines and charges, the round-off of that amount to the whole rupee.
 // Nothing here fails.
@@ -23,8 +24,6 @@ namespace document_totals {
 // The name of the charge the sale editor adds by itself on bills paid in cash.
 inline const QString kSpecialCashDiscount = QStringLiteral("Special Cash Discount");
 
-// Lenient reading of a typed figure: absent, null or unparsable text gives 0.
-double number(const QVariant& value);
 // The shortest decimal text that reads back as `value`; a whole number keeps one decimal ("5.0").
 QString decimalText(double value);
 // Halves away from zero (2.5 -> 3, -2.5 -> -3).
@@ -64,17 +63,15 @@ double roundOff(double preTotal, bool enabled);
 // gives the same total).
 bool roundOffWasOn(double storedTotal);
 
-// A cheque row (no account) whose cheque bounced ("bounced" is "true"): it paid nothing.
-bool isBouncedChequeRow(const QVariantMap& row);
-// Sum of "amount" over the payment rows, less the cheques that bounced.
-double advanceAmount(const QList<QVariantMap>& paymentRows);
+// What the payment rows pay, less the cheques that bounced (in rupees, to the paisa).
+double advanceAmount(const QList<PaymentRow>& paymentRows);
 // Sum of "amount" over the linked payments (a JSON array of maps).
 double linkedAmount(const OrderedJson& linkedPaymentData);
 
-// Payment rows with an account ("mode") and a non-blank amount.
-QList<QVariantMap> meaningfulPayments(const QList<QVariantMap>& paymentRows);
+// Payment rows with an account and a written amount.
+QList<PaymentRow> meaningfulPayments(const QList<PaymentRow>& paymentRows);
 // Exactly one meaningful payment, into a cash account (type 2), covering `payable` to within 0.01.
-bool isSingleCashPayment(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts, double payable);
+bool isSingleCashPayment(const QList<PaymentRow>& paymentRows, const std::vector<AccountModel>& accounts, double payable);
 
 struct CashDiscount {
     double discount = 0.0;
@@ -85,6 +82,6 @@ struct CashDiscount {
 std::optional<CashDiscount> potentialCashDiscount(double base, const QString& discountType, double value);
 
 // True when every cash-account row has an amount (rows without account or of other accounts pass).
-bool cashPaymentsHaveAmount(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts);
+bool cashPaymentsHaveAmount(const QList<PaymentRow>& paymentRows, const std::vector<AccountModel>& accounts);
 
 } // namespace document_totals

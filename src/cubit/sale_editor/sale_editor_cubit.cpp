@@ -11,6 +11,7 @@
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
+#include "utils/amounts/amount_text.h"
 
 namespace {
 
@@ -94,10 +95,7 @@ QCoro::Task<void> SaleEditorCubit::loadSpecialCashDiscountSettings()
         const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, DocumentKind::saleBill.templateType());
         if (!settings)
             co_return;
-        bool ok = false;
-        double value = settingText(*settings, "special_cash_discount_value", QStringLiteral("0")).trimmed().toDouble(&ok);
-        if (!ok)
-            value = 0.0;
+        const double value = amounts::parseAmount(settingText(*settings, "special_cash_discount_value", QStringLiteral("0")));
         update([&](SaleEditorState& s) {
             s.showSpecialCashDiscount = settingFlag(*settings, "show_special_cash_discount");
             s.specialCashDiscountType = settingText(*settings, "special_cash_discount_type", QStringLiteral("fixed"));

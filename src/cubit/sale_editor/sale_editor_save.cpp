@@ -1,5 +1,6 @@
 // The sale side of the editor's save: the save right, the cash payment rows, the batch picks,
-// the sale document handed to the document store, the number check and the converted quotation.
+// the sale document handed to the document store (with the quotation it converts), the number
+// check.
 
 #include "cubit/document_editor/document_editor_rows.h"
 #include "models/stored_codes.h"
@@ -85,10 +86,8 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
 {
     auto alive = m_alive;
     // The held state, not a copy of it: read only until the write starts (what the write's
-    // watchers change may replace it), the two parts the end needs kept by value.
+    // watchers change may replace it).
     const SaleEditorState& s = state();
-    const bool convertMode = s.isConvertMode;
-    const std::optional<QString> sourceOrderId = s.sourceOrderId;
     const DocumentType type = s.opening.type;
     const bool isEditMode = in.isUpdate;
 
@@ -160,6 +159,10 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     // The document and the items typed on its lines are stored in one transaction, or neither is.
     SaleWrite document{header, lines, in.payments, s.linkedPaymentData, document_totals::chargesWithTax(s.additionalCharges, s.interState),
                        selections, std::nullopt};
+    // A quotation converted into an order is marked converted in the order's own transaction (a
+    // bill names its source as its sale order and marks it so too): both are stored, or neither.
+    if (!isEditMode && s.isConvertMode && s.sourceOrderId && type != DocumentType::bill)
+        document.convertedQuotationId = s.sourceOrderId;
     const FirstWrites items = newItemWrites(in.newItems);
     std::optional<QCoro::Task<QString>> storing;
     if (isEditMode) {
@@ -178,6 +181,8 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
         savedId = co_await std::move(*storing);
     } catch (const NewItemFailed& e) {
         co_return newItemRefused(e);
+    } catch (const DocumentWriteRefused& e) {
+        co_return writeRefused(e);
     } catch (const std::exception& e) {
         const QString t = QString::fromUtf8(e.what());
         loggerDavuveZaz().error(QStringLiteral("Failed to save sale order: ") + t);
@@ -188,21 +193,6 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
         co_return SaveResult::ignored;
     m_savedId = savedId;
 
-    // A quotation converted into an order is marked here (a bill marks its source itself).
-    if (!isEditMode && convertMode && sourceOrderId && type != DocumentType::bill) {
-        try {
-            const auto source = repo<SaleRepository>()->getById(*sourceOrderId);
-            if (source && source->type == DocumentType::quotation && source->status != DocumentStatus::converted) {
-                QCoro::Task<void> marking = m_sale->updateQuotationStatus(*sourceOrderId, DocumentStatus::converted);
-                co_await std::move(marking);
-                loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *sourceOrderId + QStringLiteral(" marked as converted"));
-            }
-        } catch (const std::exception& e) {
-            loggerDavuveZaz().error(QStringLiteral("[Sale] Failed to mark quotation as converted: ") + QString::fromUtf8(e.what()));
-        }
-        if (!*alive)
-            co_return SaveResult::ignored;
-    }
     loggerDavuveZaz().info(QStringLiteral("[Sale] Sale order saved moduleType[1: Sale Order, 2: Sale Bill, 3: Sale Return, 4: Quotation]: %1(isEditMode: %2)")
                                .arg(code(type))
                                .arg(isEditMode ? QStringLiteral("true") : QStringLiteral("false")));

@@ -10,6 +10,7 @@
 #include "db/tables/sales_table.h"
 #include "db/tables/transaction_types_table.h"
 #include "db/tables/transactions_table.h"
+#include "utils/amounts/amount_text.h"
 
 using namespace txn_support;
 
@@ -126,10 +127,8 @@ std::vector<TransactionModel> TransactionRepository::fetchByParty(const QString&
         const QString pattern = QStringLiteral("%") + db::escapeLike(SearchText::bounded(*query).text.toLower()) + QStringLiteral("%");
         db::Expr match = raw(QStringLiteral("LOWER(%1) LIKE ? ESCAPE '\\'").arg(t.receiptNo().qualified()), {pattern})
                          || raw(QStringLiteral("LOWER(%1) LIKE ? ESCAPE '\\'").arg(tt.name().qualified()), {pattern});
-        bool isNumber = false;
-        const double amount = query->trimmed().toDouble(&isNumber);
-        if (isNumber)
-            match = match || t.amount().equals(amount);
+        if (const auto amount = amounts::readNumber(*query))
+            match = match || t.amount().equals(*amount);
         e = e && match;
     }
     std::vector<TransactionModel> out;

@@ -1,6 +1,7 @@
 #include "models/pos/pos_terminal_session_model.h"
 
 #include "models/pos/pos_json.h"
+#include "utils/amounts/amount_text.h"
 
 #include <cmath>
 
@@ -27,10 +28,8 @@ std::optional<double> PosTerminalSessionModel::parseToDouble(const OrderedJson& 
     if (v.is_number_integer() || v.is_number_unsigned())
         return v.get<double>();
     if (v.is_string()) {
-        bool ok = false;
-        const double d = QString::fromStdString(v.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
+        // A number sent as text, as a program writes it (an exponent is read).
+        return amounts::readNumber(QString::fromStdString(v.get<std::string>()), {.exponent = true});
     }
     return std::nullopt;
 }

@@ -66,18 +66,6 @@ bool pickerShown(const List& choices, const Chosen& chosen)
     return choices.size() > 1 || (!choices.empty() && !chosen);
 }
 
-std::vector<PaymentDetailsSection::PaymentRow> paymentRowsOf(const QList<QVariantMap>& maps)
-{
-    std::vector<PaymentDetailsSection::PaymentRow> rows;
-    for (const QVariantMap& m : maps) {
-        PaymentDetailsSection::PaymentRow r;
-        for (auto it = m.begin(); it != m.end(); ++it)
-            r[it.key()] = it.value().toString();
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 void syncText(QTextDocument* doc, const QString& text)
 {
     if (doc && doc->toPlainText() != text)
@@ -322,7 +310,7 @@ void DocumentEditorScreenDesktop<Side>::renderSections()
         }
     }
     if (m_payments) {
-        m_payments->setPayments(paymentRowsOf(s.paymentRows));
+        m_payments->setPayments(s.paymentRows);
         if constexpr (Side::cashDiscountHint)
             m_payments->setCashAmountHint(s.opening.type == DocumentType::bill ? m_cubit->cashDiscountHint() : std::nullopt);
     }

@@ -43,18 +43,6 @@
 
 namespace {
 
-QList<QVariantMap> paymentMaps(const std::vector<PaymentDetailsSection::PaymentRow>& rows)
-{
-    QList<QVariantMap> maps;
-    for (const auto& r : rows) {
-        QVariantMap m;
-        for (auto it = r.begin(); it != r.end(); ++it)
-            m[it.key()] = it.value();
-        maps << m;
-    }
-    return maps;
-}
-
 // A scanned or typed code: the lookup adds the item, then the field is emptied for the next scan.
 template <typename Cubit>
 QCoro::Task<void> submitBarcode(Cubit* cubit, QString text, QPointer<QLineEdit> field)
@@ -208,9 +196,9 @@ void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
     }
     // Quotations take no payments.
     if (type != DocumentType::quotation) {
-        m_payments = new PaymentDetailsSection({}, [this](const std::vector<PaymentDetailsSection::PaymentRow>& rows) {
+        m_payments = new PaymentDetailsSection({}, [this](const QList<PaymentRow>& rows) {
             if (!m_rendering)
-                m_cubit->paymentRowsChanged(paymentMaps(rows));
+                m_cubit->paymentRowsChanged(rows);
         }, std::nullopt, m_frame);
         sections->addWidget(m_payments);
         m_lowerSections.push_back(m_payments);

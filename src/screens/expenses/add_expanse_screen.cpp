@@ -21,6 +21,7 @@
 #include "widgets/common/date_fields.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/right_side_modal.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,7 +158,7 @@ void AddExpanseScreen::buildBody()
         [](const QString& t) -> std::optional<QString> {
             if (t.trimmed().isEmpty())
                 return loc("expenseEnterAmount");
-            const auto value = readAmount(t.trimmed());
+            const auto value = amounts::readNumber(t.trimmed());
             if (!value || *value <= 0)
                 return loc("expenseAmountPositive");
             return std::nullopt;
@@ -407,7 +408,7 @@ QCoro::Task<void> AddExpanseScreen::saveExpense(bool newAfter)
         co_return;
     const bool fieldsValid = CommonTextField::validateAll(m_body);
     const bool categoriesValid = validateCategorySelection();
-    const std::optional<double> amount = readAmount(m_amount->text().trimmed());
+    const std::optional<double> amount = amounts::readNumber(m_amount->text().trimmed());
     if (!fieldsValid || !categoriesValid || !amount || *amount <= 0)
         co_return;
     std::shared_ptr<ExpenseCubit> cubit = m_expenseCubit;

@@ -15,6 +15,7 @@
 #include "widgets/common/modal_overlay.h"
 
 #include "utils/shown_names.h"
+#include "utils/amounts/amount_text.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -218,7 +219,7 @@ void PaymentLinkDialogDesktop::toggleRow(int row)
 void PaymentLinkDialogDesktop::typeAmount(int row, const QString& text)
 {
     const int item = m_link.model()->itemFor(row);
-    const double amount = readAmount(text).value_or(0.0);
+    const double amount = amounts::readNumber(text).value_or(0.0);
     const auto result = m_link.model()->setLinkedAmount(item, amount);
     if (result == PaymentLinkModel::AmountResult::overBalance) {
         CommonSnackbar::showError(loc("msLinkOverBalance"));

@@ -58,8 +58,9 @@ const Fixed kPrefixes[] = {
     {"Session stored; its send failed: ", "posHtSessionSendFailed"},
     {"Terminal stored; its send failed: ", "posHtTerminalSendFailed"},
     {"Terminal deleted; its send failed: ", "posHtTerminalDeleteSendFailed"},
+    // A checkout whose write failed: the cause follows.
+    {"Payment failed: ", "posHtPaymentFailed"},
     // English-only prefixes whose detail may still be one of ours.
-    {"Payment failed: ", {}},
     {"Failed to close session: ", {}},
     {"Failed to create terminal: ", {}},
     {"Failed to update terminal: ", {}},
@@ -92,4 +93,9 @@ QString posHolderText(const QString& english)
         return p.key.empty() ? QString(prefix) + detail : loc(p.key) + QStringLiteral(": ") + detail;
     }
     return english;
+}
+
+QString posErrorText(const PosError& error)
+{
+    return error.refusal ? error.refusal->text() : posHolderText(error.message);
 }

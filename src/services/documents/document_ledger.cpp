@@ -11,6 +11,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/table_base.h"
 #include "models/stored_codes.h"
+#include "models/write_refusal.h"
 #include "service_locator.h"
 #include "services/money/linked_entry.h"
 #include "utils/amounts/amount_text.h"
@@ -23,11 +24,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::runtime_error failure(const QString& text)
-{
-    return std::runtime_error(text.toStdString());
-}
 
 // The id of the account entry the cheque list writes when the cheque is deposited.
 QString depositEntryIdOf(const QString& chequeId)
@@ -78,12 +74,12 @@ qint64 DocumentLedger::paymentTypeFor(const TransactionPaymentModel& line)
     if (line.paymentType == PaymentLineType::cheque)
         return code(PaymentLineType::cheque);
     if (!line.accountId || line.accountId->isEmpty())
-        throw failure(QStringLiteral("A cash or bank payment needs an account"));
+        throw DocumentWriteRefused("paymentNeedsAccountRefused");
     if (const auto known = m_accountTypes.find(*line.accountId); known != m_accountTypes.end())
         return known->second;
     const auto account = getIt().get<AccountRepository>()->getById(*line.accountId);
     if (!account)
-        throw failure(QStringLiteral("The payment's account %1 does not exist").arg(*line.accountId));
+        throw DocumentWriteRefused("paymentAccountGoneRefused", {*line.accountId});
     const qint64 type = code(account->type == AccountType::bank ? PaymentLineType::bank : PaymentLineType::cash);
     m_accountTypes.emplace(*line.accountId, type);
     return type;

@@ -56,8 +56,9 @@ public:
     // Writes the editor's payment lines (no internal links) on `txn`: new lines inserted, known
     // ones updated in place, stored lines missing from the list soft-deleted with their cheques.
     // A line on a bank account becomes type 3, on any other account type 1; a cheque line (2) has
-    // no account and gets a pending cheque; a cash or bank line without account throws. Every line
-    // is dated as `txn` (the money paid with a document is paid on its date). Then the
+    // no account and gets a pending cheque; a cash or bank line without an account, or whose
+    // account is gone, is refused (DocumentWriteRefused). Every line is dated as `txn` (the money
+    // paid with a document is paid on its date). Then the
     // account entries of the transaction follow its live lines (see syncAccountEntries).
     // Without `existingTxn` the transaction is new (just inserted): nothing of it is read back.
     PaymentLinesResult writePaymentLines(const std::optional<TransactionModel>& existingTxn, const QDateTime& now,
@@ -77,7 +78,8 @@ public:
     // update both halves, links set to 0 or missing from the list are removed (both halves); each
     // earlier payment's balance moves by the same amount and its status is recomputed. A link to
     // a payment that does not exist, to the document itself, below 0 or above what the payment
-    // has open (its balance plus what this document already holds of it) throws.
+    // has open (its balance plus what this document already holds of it) is refused
+    // (DocumentWriteRefused, with the link's message).
     LinksResult writeLinks(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now);
     // Removes every link of the document (both halves) and gives the earlier payments their
     // balance back. `liveLines` are the document transaction's live payment lines as read in this
@@ -106,7 +108,8 @@ public:
     // Links do not count: the earlier payment moved the party already.
     static double partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines);
     // Refuses links that take more than the document has open once its own payment lines are
-    // counted (throws with the amounts): a document is never paid beyond its amount by links.
+    // counted (DocumentWriteRefused with the amounts): a document is never paid beyond its amount
+    // by links.
     static void checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links);
     // Stores a ledger transaction whose open balance moved (a link written or taken back, a cheque
     // bounced), and when it is a sale's or a purchase's, that document's own open balance with it

@@ -4,6 +4,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/table_base.h"
 #include "models/stored_codes.h"
+#include "models/write_refusal.h"
 #include "service_locator.h"
 
 #include <algorithm>
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr double kLinkCent = 0.005;
-
-std::runtime_error linkFailure(const QString& text)
-{
-    return std::runtime_error(text.toStdString());
-}
 
 QString linkAmountText(double v)
 {
@@ -148,11 +144,11 @@ LinksResult DocumentLedger::writeLinksWith(const QString& documentTxnId, const s
 
     for (const auto& link : links) {
         if (handled.count(link.transactionId))
-            throw linkFailure(QStringLiteral("The payment %1 is linked twice").arg(link.transactionId));
+            throw DocumentWriteRefused("linkTwiceRefused", {link.transactionId});
         const auto storedIt = stored.find(link.transactionId);
         const double held = storedIt != stored.end() ? storedIt->second.amount : 0.0;
         if (link.amount < 0)
-            throw linkFailure(QStringLiteral("A linked amount cannot be negative"));
+            throw DocumentWriteRefused("linkNegativeRefused");
         if (std::abs(link.amount) < kLinkCent) {
             if (storedIt != stored.end())
                 removeLink(link.transactionId, storedIt->second);
@@ -160,14 +156,13 @@ LinksResult DocumentLedger::writeLinksWith(const QString& documentTxnId, const s
             continue;
         }
         if (link.transactionId == documentTxnId)
-            throw linkFailure(QStringLiteral("A document cannot be linked to itself"));
+            throw DocumentWriteRefused("linkToItselfRefused");
         const auto linked = transactions->getById(link.transactionId);
         if (!linked)
-            throw linkFailure(QStringLiteral("The linked payment %1 no longer exists").arg(link.transactionId));
+            throw DocumentWriteRefused("linkGoneRefused", {link.transactionId});
         const double available = linked->balanceAmount + held;
         if (link.amount > available + kLinkCent)
-            throw linkFailure(QStringLiteral("The linked amount %1 is more than the %2 open on the payment")
-                              .arg(linkAmountText(link.amount), linkAmountText(available)));
+            throw DocumentWriteRefused("linkAbovePaymentRefused", {linkAmountText(link.amount), linkAmountText(available)});
         handled.insert(link.transactionId);
         if (storedIt == stored.end()) {
             const auto a = linkHalf(link.transactionId, documentTxnId, link.amount, now);
@@ -225,8 +220,7 @@ void DocumentLedger::checkLinksFit(double amount, const std::vector<TransactionP
         return;
     const double open = std::max(0.0, paise(amount - paidWithLines(lines)));
     if (linked > open + kLinkCent)
-        throw linkFailure(QStringLiteral("The linked payments of %1 are more than the %2 open on this document")
-                          .arg(linkAmountText(linked), linkAmountText(open)));
+        throw DocumentWriteRefused("linksAboveDocumentRefused", {linkAmountText(linked), linkAmountText(open)});
 }
 
 // The editor's link maps of a document's ledger transaction.

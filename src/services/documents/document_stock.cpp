@@ -6,6 +6,7 @@
 #include "db/app_database.h"
 #include "db/repositories/warehouse_stock_refresh.h"
 #include "models/json_rules.h"
+#include "services/documents/batch_refusal.h"
 #include "models/stored_codes.h"
 
 #include "db/repositories/batch_repository.h"
@@ -29,8 +30,6 @@
 #include <unordered_map>
 
 namespace {
-
-const QString kInsufficientBatch = QStringLiteral("Insufficient batch quantity for one or more selected batches");
 
 QString groupKey(const StockTransactionModel& m)
 {
@@ -502,6 +501,7 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
     const auto byId = linesById(lines);
     std::vector<SaleItemBatchModel> rows;
     std::vector<BatchModel> moved;
+    std::vector<batch_rule::Pick> picks;
     for (const auto& [lineId, batches] : selections) {
         const auto it = byId.find(lineId);
         if (it == byId.end()) {
@@ -519,8 +519,10 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
             row.itemId = line.productId;
             // The held item, not a copy of it (found after the conversion: the pointer stands
             // until the next look-up).
-            fillBatchRow(row, line, batch, m_items.find(line.productId), base, now);
+            const ItemModel* item = m_items.find(line.productId);
+            fillBatchRow(row, line, batch, item, base, now);
             rows.push_back(std::move(row));
+            picks.push_back(batch_refusal::pickOf(batch, item, batch.quantity, base));
             BatchModel entry = batch;
             entry.quantity = base;
             moved.push_back(std::move(entry));
@@ -533,12 +535,12 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
     if (sale.type == DocumentType::bill) {
         std::vector<BatchModel> after;
         if (!batchesRepo->reduceBatchQuantities(moved, &after))
-            throw std::runtime_error(kInsufficientBatch.toStdString());
+            throw batch_refusal::shortOf(picks, *batchesRepo);
         m_pickedBatches = std::move(after);
     } else if (sale.type == DocumentType::returnNote) {
         for (const auto& entry : moved) {
             if (!batchesRepo->getById(entry.id))
-                throw std::runtime_error(QStringLiteral("Batch %1 no longer exists").arg(entry.batchNumber).toStdString());
+                throw DocumentWriteRefused("batchGoneRefused", {entry.batchNumber});
         }
         m_pickedBatches = batchesRepo->increaseBatchQuantities(moved);
     }
@@ -568,6 +570,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
     const auto byId = linesById(lines);
     std::vector<PurchaseItemBatchModel> rows;
     std::vector<BatchModel> moved;
+    std::vector<batch_rule::Pick> picks;
     for (const auto& [lineId, batches] : selections) {
         const auto it = byId.find(lineId);
         if (it == byId.end())
@@ -585,10 +588,12 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
             row.itemId = itemId;
             // The held item, not a copy of it (found after the conversion: the pointer stands
             // until the next look-up).
-            fillBatchRow(row, line, batch, m_items.find(itemId), base, now);
+            const ItemModel* item = m_items.find(itemId);
+            fillBatchRow(row, line, batch, item, base, now);
             row.batchManufacturingDate = batch.manufacturingDate;
             row.batchNotes = batch.notes;
             rows.push_back(row);
+            picks.push_back(batch_refusal::pickOf(batch, item, batch.quantity, base));
             BatchModel entry = batch;
             entry.itemId = itemId;
             entry.quantity = base;
@@ -646,7 +651,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
     } else if (purchase.type == DocumentType::returnNote) {
         std::vector<BatchModel> after;
         if (!batchesRepo->reduceBatchQuantities(moved, &after))
-            throw std::runtime_error(kInsufficientBatch.toStdString());
+            throw batch_refusal::shortOf(picks, *batchesRepo);
         m_pickedBatches = std::move(after);
     }
     return rows;

@@ -104,9 +104,10 @@ public:
 
     // --- sale batch picks -------------------------------------------------------------------
     // Records the picks of the lines (quantities converted to the base unit) and moves the
-    // batches: a bill takes them out (all or nothing; a short or missing batch fails with
-    // "Insufficient batch quantity for one or more selected batches"), a return puts them back,
-    // an order only records them. `freshSale` as StockDocument::fresh.
+    // batches: a bill takes them out (all or nothing; a short or missing batch is refused with
+    // DocumentWriteRefused, "batchShortRefused", in the grid's words), a return puts them back (a
+    // batch gone since is refused, "batchGoneRefused"), an order only records them. `freshSale`
+    // as StockDocument::fresh.
     std::vector<SaleItemBatchModel> persistSalePicks(const std::map<QString, std::vector<BatchModel>>& selections,
                                                      const std::vector<SaleItemModel>& lines, const QDateTime& now,
                                                      const SaleModel& sale, bool freshSale = false);
@@ -125,7 +126,7 @@ public:
     // --- purchase batch rows ----------------------------------------------------------------
     // Records the batch rows of the lines (base unit). A bill brings its quantities into the
     // batches (a batch that does not exist yet is created in the document's warehouse); a return
-    // takes them out (all or nothing, failing like a sale bill); an order only records them.
+    // takes them out (all or nothing, refused like a sale bill); an order only records them.
     // Rows without batch number are skipped. Returns the rows written. `liveBatches`, when given,
     // are the ids of the live batches among the selections' as this transaction stands (read by
     // the caller already): a bill then does not read them again. `freshPurchase` as

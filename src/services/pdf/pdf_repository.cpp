@@ -17,6 +17,7 @@
 #include "platform/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -53,9 +54,8 @@ double numberOr(const std::optional<QString>& text, double fallback)
 {
     if (!text)
         return fallback;
-    bool ok = false;
-    const double v = text->trimmed().toDouble(&ok);
-    return ok && v > 0 ? v : fallback;
+    const double v = amounts::parseAmount(*text);
+    return v > 0 ? v : fallback;
 }
 
 std::optional<PdfTemplateSettingsData> templateSettings(DocumentKind kind)

@@ -1,5 +1,8 @@
 #include "utils/amounts/amount_text.h"
 
+#include "generated/app_localizations.h"
+
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,41 +15,78 @@ namespace amounts {
 
 namespace {
 
-// The plain decimal grammar; everything else (hex, "inf", "nan", grouping commas) is refused.
-bool isPlainNumber(std::string_view s)
+// The parts of a text in the number grammar: sign, digits with an optional point and fraction,
+// then an optional exponent. `end` is where the grammar stopped (the text's size when it holds
+// nothing else).
+struct Scan {
+    bool minus = false;
+    size_t digits = 0;
+    bool exponent = false;
+    size_t end = 0;
+};
+
+Scan scan(std::string_view s)
 {
+    Scan out;
     size_t i = 0;
     const size_t n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-'))
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        out.minus = s[i] == '-';
         ++i;
-    size_t intDigits = 0;
+    }
     while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
         ++i;
-        ++intDigits;
+        ++out.digits;
     }
-    size_t fracDigits = 0;
     if (i < n && s[i] == '.') {
         ++i;
         while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
             ++i;
-            ++fracDigits;
+            ++out.digits;
         }
     }
-    if (intDigits + fracDigits == 0)
-        return false;
+    out.end = i;
+    if (out.digits == 0)
+        return out;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-'))
-            ++i;
+        size_t j = i + 1;
+        if (j < n && (s[j] == '+' || s[j] == '-'))
+            ++j;
         size_t expDigits = 0;
-        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
-            ++i;
+        while (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            ++j;
             ++expDigits;
         }
-        if (expDigits == 0)
-            return false;
+        if (expDigits > 0) {
+            out.exponent = true;
+            out.end = j;
+        }
     }
-    return i == n;
+    return out;
+}
+
+bool namesNoNumber(std::string_view s)
+{
+    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
+        s.remove_prefix(1);
+    std::string lower(s);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "inf" || lower == "infinity" || lower == "nan";
+}
+
+// Digits grouped by commas as a figure is written with grouping (Indian or thousands): the text
+// read without its commas is a plain number.
+bool groupedByCommas(std::string_view s)
+{
+    if (s.find(',') == std::string_view::npos)
+        return false;
+    std::string bare;
+    for (char c : s)
+        if (c != ',')
+            bare += c;
+    const Scan plain = scan(bare);
+    return plain.digits > 0 && !plain.exponent && plain.end == bare.size();
 }
 
 // The exact text of `value` with `decimals` decimals when the exact product of its binary
@@ -115,8 +155,9 @@ bool fastFixed(double value, int decimals, std::string& out)
 
 } // namespace
 
-std::optional<double> readNumber(const QString& text)
+NumberRead read(const QString& text, NumberRules rules)
 {
+    const auto refused = [](NumberRefusal why) { return NumberRead{std::nullopt, why}; };
     // Trimmed as QString::trimmed trims, then read from the characters' own bytes: a number is
     // plain ASCII, so any other character refuses the text, and a short text needs no copy on the
     // heap (every typed figure of a bill is read here, each time a line changes).
@@ -128,7 +169,7 @@ std::optional<double> readNumber(const QString& text)
         --to;
     const std::size_t n = std::size_t(to - from);
     if (n == 0)
-        return std::nullopt;
+        return rules.blankIsZero ? NumberRead{0.0} : refused(NumberRefusal::blank);
     char small[64];
     std::string large;
     char* bytes = small;
@@ -139,18 +180,49 @@ std::optional<double> readNumber(const QString& text)
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = from[i].unicode();
         if (c > 0x7F)
-            return std::nullopt;
+            return refused(NumberRefusal::notANumber);
         bytes[i] = char(c);
     }
     const std::string_view s(bytes, n);
-    if (!isPlainNumber(s))
-        return std::nullopt;
+    const Scan parts = scan(s);
+    if (parts.digits == 0 || parts.end != n) {
+        if (namesNoNumber(s))
+            return refused(NumberRefusal::notFinite);
+        if (groupedByCommas(s))
+            return refused(NumberRefusal::commas);
+        return refused(NumberRefusal::notANumber);
+    }
+    if (parts.exponent && !rules.exponent)
+        return refused(NumberRefusal::exponent);
     const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(begin, s.data() + s.size(), value);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value == 0.0 ? 0.0 : value; // no negative zero
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(value)))
+        return refused(NumberRefusal::tooLarge);
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        return refused(NumberRefusal::notANumber);
+    if (value < 0 && !rules.minus)
+        return refused(NumberRefusal::negative);
+    return NumberRead{value == 0.0 ? 0.0 : value}; // no negative zero
+}
+
+QString refusalText(NumberRefusal refusal)
+{
+    switch (refusal) {
+    case NumberRefusal::blank: return loc("numberRefusedBlank");
+    case NumberRefusal::exponent: return loc("numberRefusedExponent");
+    case NumberRefusal::notFinite: return loc("numberRefusedNotFinite");
+    case NumberRefusal::commas: return loc("numberRefusedCommas");
+    case NumberRefusal::negative: return loc("numberRefusedNegative");
+    case NumberRefusal::tooLarge: return loc("numberRefusedTooLarge");
+    case NumberRefusal::notANumber: break;
+    }
+    return loc("numberRefusedNotANumber");
+}
+
+std::optional<double> readNumber(const QString& text, NumberRules rules)
+{
+    return read(text, rules).value;
 }
 
 double parseAmount(const QString& text)

@@ -36,6 +36,16 @@ Money Money::roundedFrom(double rupees)
     return Money(std::llround(roundTo(rupees, 2) * 100.0));
 }
 
+MoneyRead readMoney(const QString& text, NumberRules rules)
+{
+    const NumberRead number = read(text, rules);
+    if (!number)
+        return {std::nullopt, number.refusal};
+    if (std::fabs(*number.value) > kLimit)
+        return {std::nullopt, NumberRefusal::tooLarge};
+    return {Money::roundedFrom(*number.value), NumberRefusal::blank};
+}
+
 Money Money::percentOf(double percent) const
 {
     return Money(dividedHalfAway(__int128(m_paise) * scaledRate(percent), __int128(100) * kRateScale));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "utils/amounts/amount_text.h"
+
 #include <QtGlobal>
 
 #include <compare>
 #include <functional>
+#include <optional>
 
 namespace amounts {
 
@@ -53,6 +56,16 @@ private:
     constexpr explicit Money(qint64 paise) : m_paise(paise) {}
     qint64 m_paise = 0;
 };
+
+// A text read as money: whole paise (the number to the paisa, half away from zero), or why none.
+struct MoneyRead {
+    std::optional<Money> value;
+    NumberRefusal refusal = NumberRefusal::blank; // why, when there is no value
+    explicit operator bool() const { return value.has_value(); }
+};
+// The text read by the one reader (amounts::read with `rules`); beyond 10^15 rupees, which no
+// Money holds, it is too large.
+MoneyRead readMoney(const QString& text, NumberRules rules = {});
 
 // `rupees` rounded to the paisa, back as a double: the form a stored or sent amount takes.
 inline double inPaise(double rupees) { return Money::roundedFrom(rupees).rupees(); }

@@ -8,7 +8,6 @@
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/line_items/collapsible_card.h"
 
-#include <chrono>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-PaymentDetailsSection::PaymentDetailsSection(std::vector<PaymentRow> payments,
-                                             std::function<void(const std::vector<PaymentRow>&)> onPaymentsChanged,
+PaymentDetailsSection::PaymentDetailsSection(QList<PaymentRow> payments,
+                                             std::function<void(const QList<PaymentRow>&)> onPaymentsChanged,
                                              std::optional<QString> cashAmountHint, QWidget* parent,
                                              std::unique_ptr<AccountCubit> accountCubit)
     : QWidget(parent)
@@ -66,7 +65,7 @@ PaymentDetailsSection::~PaymentDetailsSection()
         m_accountCubit->close();
 }
 
-void PaymentDetailsSection::setPayments(std::vector<PaymentRow> payments)
+void PaymentDetailsSection::setPayments(QList<PaymentRow> payments)
 {
     const bool sameRows = payments.size() == m_payments.size();
     m_payments = std::move(payments);
@@ -83,10 +82,10 @@ void PaymentDetailsSection::setCashAmountHint(std::optional<QString> hint)
     m_hint = std::move(hint);
     // The hint follows the bill's total while the user types an amount: only the hint lines are
     // touched, the fields (and the focus in them) stay.
-    for (size_t i = 0; i < m_shownRows.size() && i < m_payments.size(); ++i) {
-        if (QLabel* label = m_shownRows[i].hint) {
+    for (qsizetype i = 0; i < qsizetype(m_shownRows.size()) && i < m_payments.size(); ++i) {
+        if (QLabel* label = m_shownRows[size_t(i)].hint) {
             label->setText(m_hint.value_or(QString()));
-            label->setVisible(m_hint && isCashAccount(m_payments[i].value(QStringLiteral("mode"))));
+            label->setVisible(m_hint && isCashAccount(m_payments[i].accountId));
         }
     }
 }
@@ -101,15 +100,9 @@ bool PaymentDetailsSection::isCashAccount(const QString& id) const
 
 void PaymentDetailsSection::addNewPayment()
 {
-    PaymentRow row;
-    row[QStringLiteral("_key")] = QString::number(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-    row[QStringLiteral("mode")] = m_accounts.empty() ? QString() : m_accounts.front().id.value_or(QString());
-    row[QStringLiteral("amount")] = QString();
-    row[QStringLiteral("ref")] = QString();
-    std::vector<PaymentRow> next;
-    next.push_back(row);
-    next.insert(next.end(), m_payments.begin(), m_payments.end());
+    const PaymentRow row(m_accounts.empty() ? QString() : m_accounts.front().id.value_or(QString()), QString());
+    QList<PaymentRow> next = m_payments;
+    next.prepend(row);
     m_payments = next;
     m_card->setBadge(int(m_payments.size()));
     rebuildBody();
@@ -126,12 +119,13 @@ void PaymentDetailsSection::addNewPayment()
         m_onChanged(next);
 }
 
-void PaymentDetailsSection::updatePayment(int position, const QString& key, const QString& text)
+template <typename Change>
+void PaymentDetailsSection::updatePayment(int position, Change change)
 {
     if (position < 0 || position >= int(m_payments.size()))
         return;
-    std::vector<PaymentRow> next = m_payments;
-    next[size_t(position)][key] = text;
+    QList<PaymentRow> next = m_payments;
+    change(next[position]);
     m_payments = next;
     if (m_onChanged)
         m_onChanged(next);
@@ -141,8 +135,8 @@ void PaymentDetailsSection::removePayment(int position)
 {
     if (position < 0 || position >= int(m_payments.size()))
         return;
-    std::vector<PaymentRow> next = m_payments;
-    next.erase(next.begin() + position);
+    QList<PaymentRow> next = m_payments;
+    next.removeAt(position);
     m_payments = next;
     m_card->setBadge(int(m_payments.size()));
     rebuildBody();
@@ -152,7 +146,7 @@ void PaymentDetailsSection::removePayment(int position)
 
 QWidget* PaymentDetailsSection::makeRow(int position)
 {
-    const PaymentRow& p = m_payments[size_t(position)];
+    const PaymentRow& p = m_payments[position];
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("paymentRow"));
     auto* h = new QHBoxLayout(row);
@@ -161,13 +155,13 @@ QWidget* PaymentDetailsSection::makeRow(int position)
     mo.label = loc("gridMode");
     mo.hintText = loc("gridSelectMode");
     mo.items.push_back({QString(), QStringLiteral("Cheque")});
-    bool known = p.value(QStringLiteral("mode")).isEmpty();
+    bool known = p.isCheque();
     for (const auto& a : m_accounts) {
         mo.items.push_back({a.id.value_or(QString()), a.name});
-        known = known || a.id == p.value(QStringLiteral("mode"));
+        known = known || a.id == p.accountId;
     }
     if (known)
-        mo.value = p.value(QStringLiteral("mode"));
+        mo.value = p.accountId;
     auto* amountBox = new QWidget(row);
     auto* av = new QVBoxLayout(amountBox);
     av->setContentsMargins(0, 0, 0, 0);
@@ -175,30 +169,30 @@ QWidget* PaymentDetailsSection::makeRow(int position)
     hint->setObjectName(QStringLiteral("paymentCashHint"));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:11px;"));
-    hint->setVisible(m_hint && isCashAccount(p.value(QStringLiteral("mode"))));
+    hint->setVisible(m_hint && isCashAccount(p.accountId));
     QPointer<QLabel> hintGuard(hint);
     mo.onChanged = [this, position, hintGuard](const QVariant& v) {
         const QString mode = v.isValid() ? v.toString() : QString();
         if (hintGuard)
             hintGuard->setVisible(m_hint && isCashAccount(mode));
-        updatePayment(position, QStringLiteral("mode"), mode);
+        updatePayment(position, [&](PaymentRow& row) { row.accountId = mode; });
     };
     auto* mode = new AppDropdown(mo, row);
     mode->setObjectName(QStringLiteral("paymentMode"));
     CommonTextField::Options ao;
-    ao.initialValue = p.value(QStringLiteral("amount"));
+    ao.initialValue = p.amountText();
     ao.keyboardType = CommonTextField::KeyboardType::number;
     ao.maxLines = 1;
-    ao.onChanged = [this, position](const QString& t) { updatePayment(position, QStringLiteral("amount"), t); };
+    ao.onChanged = [this, position](const QString& t) { updatePayment(position, [&](PaymentRow& row) { row.setAmountText(t); }); };
     auto* amount = new CommonTextField(loc("gridAmount"), ao, amountBox);
     amount->setObjectName(QStringLiteral("paymentAmount"));
     m_shownRows.push_back({hintGuard, amount});
     av->addWidget(amount);
     av->addWidget(hint);
     CommonTextField::Options ro;
-    ro.initialValue = p.value(QStringLiteral("ref"));
+    ro.initialValue = p.ref;
     ro.maxLines = 1;
-    ro.onChanged = [this, position](const QString& t) { updatePayment(position, QStringLiteral("ref"), t); };
+    ro.onChanged = [this, position](const QString& t) { updatePayment(position, [&](PaymentRow& row) { row.ref = t; }); };
     auto* ref = new CommonTextField(loc("gridReferenceNo"), ro, row);
     ref->setObjectName(QStringLiteral("paymentRef"));
     auto* del = new QToolButton(row);

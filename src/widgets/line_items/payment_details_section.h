@@ -1,8 +1,9 @@
 #pragma once
 
 #include "models/account_model.h"
+#include "models/payment_row.h"
 
-#include <QMap>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -19,20 +20,19 @@ class QLabel;
 class QVBoxLayout;
 
 // "Payment Details" of a desktop document form: payment rows of mode (cheque or an account),
-// amount and reference. The owner keeps the rows and gets a new list after every change; amounts
-// are handed on as typed. Loads the bank and cash accounts of the company through its own state holder.
+// amount and reference. The owner keeps the rows and gets a new list after every change; an amount
+// is handed on as typed, read as money by the row itself. Loads the bank and cash accounts of the
+// company through its own state holder.
 class PaymentDetailsSection : public QWidget {
     Q_OBJECT
 public:
-    using PaymentRow = QMap<QString, QString>;
-
-    PaymentDetailsSection(std::vector<PaymentRow> payments, std::function<void(const std::vector<PaymentRow>&)> onPaymentsChanged,
+    PaymentDetailsSection(QList<PaymentRow> payments, std::function<void(const QList<PaymentRow>&)> onPaymentsChanged,
                           std::optional<QString> cashAmountHint = std::nullopt, QWidget* parent = nullptr,
                           std::unique_ptr<AccountCubit> accountCubit = {});
     ~PaymentDetailsSection() override;
 
     // The owner's current rows (after it stored what it was handed).
-    void setPayments(std::vector<PaymentRow> payments);
+    void setPayments(QList<PaymentRow> payments);
     void setCashAmountHint(std::optional<QString> hint);
     CollapsibleCard* card() const { return m_card; }
     const std::vector<AccountModel>& accounts() const { return m_accounts; }
@@ -40,14 +40,16 @@ public:
 
 private:
     void addNewPayment();
-    void updatePayment(int position, const QString& key, const QString& text);
+    // Changes the row at `position` by `change` and hands the rows on.
+    template <typename Change>
+    void updatePayment(int position, Change change);
     void removePayment(int position);
     void rebuildBody();
     QWidget* makeRow(int position);
     bool isCashAccount(const QString& id) const;
 
-    std::vector<PaymentRow> m_payments;
-    std::function<void(const std::vector<PaymentRow>&)> m_onChanged;
+    QList<PaymentRow> m_payments;
+    std::function<void(const QList<PaymentRow>&)> m_onChanged;
     std::optional<QString> m_hint;
     // The widgets of each shown row, by position.
     struct ShownRow {

@@ -33,7 +33,7 @@ std::optional<double> readOpeningBalance(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    return readAmount(text);
+    return amounts::readNumber(text);
 }
 
 std::optional<QString> checkIfsc(const QString& text)

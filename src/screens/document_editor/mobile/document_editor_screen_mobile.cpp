@@ -158,7 +158,7 @@ AdditionalChargesSectionMobile* DocumentEditorScreenMobile<Side>::makeChargesSec
 template <typename Side>
 PaymentDetailsSectionMobile* DocumentEditorScreenMobile<Side>::makePaymentsSection(const QString& logTag, QWidget* parent)
 {
-    m_payments = new PaymentDetailsSectionMobile([this](QList<QVariantMap> rows) {
+    m_payments = new PaymentDetailsSectionMobile([this](QList<PaymentRow> rows) {
         if (!m_rendering)
             m_cubit->paymentRowsChanged(std::move(rows));
     }, logTag, parent);

@@ -18,6 +18,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/one_line_field.h"
 #include "widgets/common/required_field.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -273,8 +274,8 @@ bool AdjustStockForm::submit()
     form.itemId = m_d.item.id;
     form.warehouseId = m_warehouse;
     form.type = m_type;
-    form.quantity = readDecimal(m_quantity->text()).value_or(0.0);
-    form.pricePerUnit = readDecimal(m_price->text()).value_or(0.0);
+    form.quantity = amounts::readNumber(m_quantity->text()).value_or(0.0);
+    form.pricePerUnit = amounts::readNumber(m_price->text()).value_or(0.0);
     form.unitId = m_unit.isEmpty() ? std::nullopt : std::optional<QString>(m_unit);
     form.date = m_date;
     form.batchId = m_batches->empty() ? std::nullopt : m_batchId;

@@ -15,6 +15,7 @@
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -203,7 +204,7 @@ UnitConversationForm::UnitConversationForm(std::vector<UnitModel> units, std::sh
     o.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("itemsConversionRateRequired");
-        const auto v = readDecimal(t);
+        const auto v = amounts::readNumber(t);
         if (!v || *v <= 0)
             return loc("itemsEnterValidRate");
         return std::nullopt;
@@ -313,7 +314,7 @@ QCoro::Task<bool> UnitConversationForm::save()
     QPointer<UnitConversationForm> self(this);
     auto cubit = m_cubit;
     const QString rateText = m_rate->text();
-    const double rate = readDecimal(rateText).value_or(1.0);
+    const double rate = amounts::readNumber(rateText).value_or(1.0);
     auto adding = cubit->addConversationWithFields(p, s, rate);
     co_await std::move(adding);
     if (std::holds_alternative<UnitConversationError>(cubit->state()) || !self)

@@ -20,7 +20,7 @@ class QPushButton;
 // series, proposed by the form and still editable) and date; account or cheque with its number or
 // reference; the amount with its balance and total; link and history buttons and the links box.
 // The same form state and rules as the desktop panel (PaymentFormLogic); the amount is read by
-// the one rule the save uses (readAmount), so what the field passes the save takes. The page
+// the one rule the save uses (amounts::readNumber), so what the field passes the save takes. The page
 // closes with true after a save.
 class CreatePaymentScreenMobile : public QWidget, public payment_form_view::Face<CustomSearchableDropdownMobile> {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "widgets/common/tap_frame.h"
 #include "widgets/common/touch_check_box.h"
 #include "widgets/empty_state_message.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroSignal>
@@ -288,7 +289,7 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
     const auto item = itemOf(index);
     if (!item)
         return;
-    const double amount = readAmount(text).value_or(0.0);
+    const double amount = amounts::readNumber(text).value_or(0.0);
     if (m_link.model()->setLinkedAmount(*item, amount) == PaymentLinkModel::AmountResult::overBalance) {
         CommonSnackbar::showError(loc("msLinkOverBalance"));
         // The box shows the amount the card is linked with again.

@@ -17,6 +17,7 @@
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QPointer>
 
@@ -67,7 +68,7 @@ QString PaymentFormLogic::amountMessage(const QString& text, qint64 paymentType,
     const QString missing = paymentType == PaymentDirection::paymentIn ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
     if (text.trimmed().isEmpty())
         return missing;
-    const auto amount = readAmount(text);
+    const auto amount = amounts::readNumber(text);
     if (!amount || *amount <= 0)
         return bad == BadAmount::asMissing ? missing : loc("msPayEnterAValidAmount");
     return QString();
@@ -92,7 +93,7 @@ std::optional<PaymentLinkArgs> PaymentFormLogic::linkDialogArgs(BadAmount bad) c
         args.party.totalBalance = 0;
         args.party.createdAt = QDateTime::currentDateTimeUtc();
     }
-    args.paidAmount = *readAmount(m_amount);
+    args.paidAmount = *amounts::readNumber(m_amount);
     args.paymentType = m_args.paymentType;
     args.existingLinks = m_links;
     if (m_args.payment)

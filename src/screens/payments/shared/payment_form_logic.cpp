@@ -19,6 +19,7 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QPointer>
 
@@ -183,7 +184,7 @@ void PaymentFormLogic::calculateTotal()
     if (m_inCalculate)
         return;
     m_inCalculate = true;
-    double amount = readAmount(m_amount).value_or(0.0);
+    double amount = amounts::readNumber(m_amount).value_or(0.0);
     double shownTotal = amount;
     if (!isBillMode()) {
         m_balanceAmount = amount - m_totalAmount;
@@ -332,9 +333,9 @@ std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() co
     const QString amount = m_amount.trimmed();
     if (amount.isEmpty())
         errors[Field::amount] = m_args.paymentType == PaymentDirection::paymentIn ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
-    else if (!readAmount(amount))
+    else if (!amounts::readNumber(amount))
         errors[Field::amount] = loc("msPayEnterValidNumber");
-    else if (*readAmount(amount) <= 0)
+    else if (*amounts::readNumber(amount) <= 0)
         errors[Field::amount] = loc("msPayAmountAboveZero");
     return errors;
 }
@@ -345,7 +346,7 @@ void PaymentFormLogic::prepareLinkData()
                                           : getIt().get<TransactionRepository>()->getBySaleId(m_args.saleId.value_or(QString()));
     if (!ledger)
         return;
-    const double amount = readAmount(m_amount).value_or(0.0);
+    const double amount = amounts::readNumber(m_amount).value_or(0.0);
     PaymentLinkEntry e;
     e.transaction = *ledger;
     e.transactionId = ledger->id.value_or(QString());
@@ -391,7 +392,7 @@ QCoro::Task<PaymentFormLogic::SaveOutcome> PaymentFormLogic::savePayment()
         showError(locFormat("msPayEnterTheAmount", {word}));
         co_return SaveOutcome::invalid;
     }
-    const auto amount = readAmount(m_amount);
+    const auto amount = amounts::readNumber(m_amount);
     if (!amount || *amount <= 0) {
         showError(locFormat("msPayEnterValidAmount", {word}));
         co_return SaveOutcome::invalid;

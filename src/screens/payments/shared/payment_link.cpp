@@ -34,18 +34,6 @@ QString plainDecimalText(double value)
     return shortestDecimalText(value);
 }
 
-std::optional<double> readAmount(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 PaymentLinkModel::PaymentLinkModel(double paidAmount, std::vector<TransactionModel> offered)
     : m_paid(paidAmount)
     , m_offered(std::move(offered))

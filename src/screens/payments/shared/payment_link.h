@@ -27,9 +27,6 @@ double remainingTotal(const std::vector<PaymentLinkEntry>& entries);
 // The number as the form writes it into an amount box: the shortest text that reads back as the
 // same number, whole numbers with ".0" (500 -> "500.0", 0.1 -> "0.1").
 QString plainDecimalText(double value);
-// The number a box holds; none for empty text, text that is not a number (also "1,000") or a
-// number that is not finite.
-std::optional<double> readAmount(const QString& text);
 
 // The arithmetic of the link dialog: which open transactions get how much of `paidAmount`.
 // Items stay in the order they were first touched; an unticked item carries 0.

@@ -274,7 +274,7 @@ void PosScreenDesktop::onState()
     if (const auto* e = std::get_if<PosError>(&m_cubit->state())) {
         // The payment dialog tells its own failures.
         if (!m_cart->isPaymentOpen())
-            CommonSnackbar::showError(posHolderText(e->message), true);
+            CommonSnackbar::showError(posErrorText(*e), true);
     }
     pushContext();
     emitTabSignals();

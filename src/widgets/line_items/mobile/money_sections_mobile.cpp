@@ -72,11 +72,6 @@ void clearLayout(QVBoxLayout* layout)
     }
 }
 
-QString text(const QVariantMap& row, const char* key)
-{
-    return row.value(QString::fromLatin1(key)).toString();
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------- the card
@@ -125,9 +120,8 @@ PaymentDetailsSectionMobile::PaymentDetailsSectionMobile(RowsChanged onChanged, 
     , m_logTag(std::move(logTag))
 {
     connect(addButton(), &QToolButton::clicked, this, [this] {
-        QList<QVariantMap> rows = m_rows;
-        const QString mode = m_accounts.empty() ? QString() : m_accounts.front().id.value_or(QString());
-        rows << QVariantMap{{QStringLiteral("mode"), mode}, {QStringLiteral("amount"), QString()}, {QStringLiteral("ref"), QString()}};
+        QList<PaymentRow> rows = m_rows;
+        rows << PaymentRow(m_accounts.empty() ? QString() : m_accounts.front().id.value_or(QString()), QString());
         if (!m_logTag.isEmpty())
             loggerDavuveZaz().info(m_logTag + QStringLiteral(" Adding payment row"));
         if (m_onChanged)
@@ -146,12 +140,12 @@ QString PaymentDetailsSectionMobile::shownMode(const QString& mode, const std::v
     return accounts.empty() ? QStringLiteral("-") : accounts.front().id.value_or(QString());
 }
 
-void PaymentDetailsSectionMobile::setRows(const QList<QVariantMap>& rows, const std::vector<AccountModel>& accounts,
+void PaymentDetailsSectionMobile::setRows(const QList<PaymentRow>& rows, const std::vector<AccountModel>& accounts,
                                         const std::optional<QString>& cashHint)
 {
     QString shape = QString::number(rows.size());
     for (const auto& r : rows)
-        shape += QLatin1Char('|') + text(r, "mode");
+        shape += QLatin1Char('|') + r.accountId;
     for (const auto& a : accounts)
         shape += QLatin1Char('#') + a.id.value_or(QString()) + a.name;
     shape += QLatin1Char('~') + cashHint.value_or(QString());
@@ -162,12 +156,12 @@ void PaymentDetailsSectionMobile::setRows(const QList<QVariantMap>& rows, const 
         rebuild();
 }
 
-void PaymentDetailsSectionMobile::change(int row, const QString& key, const QString& value)
+void PaymentDetailsSectionMobile::change(int row, const std::function<void(PaymentRow&)>& edit)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    QList<QVariantMap> rows = m_rows;
-    rows[row][key] = value;
+    QList<PaymentRow> rows = m_rows;
+    edit(rows[row]);
     m_rows = rows;
     if (m_onChanged)
         m_onChanged(rows);
@@ -182,13 +176,13 @@ void PaymentDetailsSectionMobile::rebuild()
         if (a.id)
             modes.push_back(*a.id);
     for (int i = 0; i < m_rows.size(); ++i) {
-        const QVariantMap& r = m_rows[i];
+        const PaymentRow& r = m_rows[i];
         auto* block = new QWidget(this);
         block->setObjectName(QStringLiteral("phonePaymentRow"));
         auto* col = bareLayout<QVBoxLayout>(block, 6);
         CustomSearchableDropdownMobile<QString>::Options o;
         o.items = modes;
-        const QString shown = shownMode(text(r, "mode"), m_accounts);
+        const QString shown = shownMode(r.accountId, m_accounts);
         if (shown != QLatin1String("-"))
             o.selectedItem = shown;
         o.itemLabel = [accounts = m_accounts](const QString& id) {
@@ -201,7 +195,7 @@ void PaymentDetailsSectionMobile::rebuild()
         };
         o.onChanged = [this, i](std::optional<QString> id) {
             if (id)
-                change(i, QStringLiteral("mode"), *id);
+                change(i, [&](PaymentRow& row) { row.accountId = *id; });
         };
         o.config.labelText = loc("phSalePaymentMode");
         auto* mode = new CustomSearchableDropdownMobile<QString>(std::move(o), block);
@@ -209,14 +203,14 @@ void PaymentDetailsSectionMobile::rebuild()
         col->addWidget(mode);
 
         auto* line = new QHBoxLayout;
-        auto* amount = new QLineEdit(text(r, "amount"), block);
+        auto* amount = new QLineEdit(r.amountText(), block);
         amount->setObjectName(QStringLiteral("phonePaymentAmount"));
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(amount, &QLineEdit::textEdited, this, [this, i](const QString& t) { change(i, QStringLiteral("amount"), t); });
+        connect(amount, &QLineEdit::textEdited, this, [this, i](const QString& t) { change(i, [&](PaymentRow& row) { row.setAmountText(t); }); });
         auto* amountBox = captionedField(loc("gridAmount"), amount, block);
         bool cash = false;
         for (const auto& a : m_accounts)
-            cash = cash || (a.id && *a.id == text(r, "mode") && a.type == AccountType::cash);
+            cash = cash || (a.id && *a.id == r.accountId && a.type == AccountType::cash);
         if (cash && m_hint) {
             auto* hint = new QLabel(*m_hint, amountBox);
             hint->setObjectName(QStringLiteral("phoneCashHint"));
@@ -225,13 +219,13 @@ void PaymentDetailsSectionMobile::rebuild()
             amountBox->layout()->addWidget(hint);
         }
         line->addWidget(amountBox, 1);
-        auto* ref = new QLineEdit(text(r, "ref"), block);
+        auto* ref = new QLineEdit(r.ref, block);
         ref->setObjectName(QStringLiteral("phonePaymentRef"));
-        connect(ref, &QLineEdit::textEdited, this, [this, i](const QString& t) { change(i, QStringLiteral("ref"), t); });
+        connect(ref, &QLineEdit::textEdited, this, [this, i](const QString& t) { change(i, [&](PaymentRow& row) { row.ref = t; }); });
         line->addWidget(captionedField(loc("phSaleRefNo"), ref, block), 1);
         auto* remove = removeButton(block, QStringLiteral("phoneRemovePayment"));
         connect(remove, &QToolButton::clicked, this, [this, i] {
-            QList<QVariantMap> rows = m_rows;
+            QList<PaymentRow> rows = m_rows;
             if (i < rows.size())
                 rows.removeAt(i);
             if (!m_logTag.isEmpty())

@@ -2,13 +2,13 @@
 
 #include "models/account_model.h"
 #include "models/additional_charge_model.h"
+#include "models/payment_row.h"
 #include "widgets/line_items/additional_charge_list.h"
 #include "models/tax_model.h"
 
 #include <QFrame>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -46,29 +46,30 @@ private:
 
 // "Payment Details" of the phone sale and purchase editors: one block per payment row (mode,
 // amount with the cash-discount hint under a cash row's amount, reference, remove). Rows are the
-// editor's maps: keys this section does not show (a loaded row's "id", its cheque's "chequeId")
-// stay in them. The mode list is "Cheque" (an empty mode) followed by the loaded accounts.
+// editor's PaymentRow values: what this section does not show (a loaded row's id, its cheque)
+// stays in them. The mode list is "Cheque" (an empty mode) followed by the loaded accounts.
 class PaymentDetailsSectionMobile : public PhoneMoneySection {
     Q_OBJECT
 public:
-    using RowsChanged = std::function<void(QList<QVariantMap>)>;
+    using RowsChanged = std::function<void(QList<PaymentRow>)>;
 
     // `logTag` (e.g. "[Purchase Mobile]"): rows added and removed are logged under it; none when empty.
     explicit PaymentDetailsSectionMobile(RowsChanged onChanged, QString logTag = {}, QWidget* parent = nullptr);
 
     // Draws the rows (rebuilt only when their number or modes changed; a field being typed in
     // keeps its text).
-    void setRows(const QList<QVariantMap>& rows, const std::vector<AccountModel>& accounts, const std::optional<QString>& cashHint);
+    void setRows(const QList<PaymentRow>& rows, const std::vector<AccountModel>& accounts, const std::optional<QString>& cashHint);
     // The mode shown for a row: its own when it names a loaded account or a cheque, else the first account.
     static QString shownMode(const QString& mode, const std::vector<AccountModel>& accounts);
 
 private:
     void rebuild();
-    void change(int row, const QString& key, const QString& value);
+    // Changes the row by `edit` and hands the rows on.
+    void change(int row, const std::function<void(PaymentRow&)>& edit);
 
     RowsChanged m_onChanged;
     QString m_logTag;
-    QList<QVariantMap> m_rows;
+    QList<PaymentRow> m_rows;
     std::vector<AccountModel> m_accounts;
     std::optional<QString> m_hint;
 };

@@ -13,6 +13,7 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/styled_frame.h"
 #include "widgets/empty_state_message.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ namespace {
 // The number a field holds (unreadable as 0), for the resync rules.
 double posFieldNumber(const QLineEdit* field)
 {
-    return pos_ui::readAmount(field->text()).value_or(0.0);
+    return amounts::readNumber(field->text(), pos_ui::kTypedAmount).value_or(0.0);
 }
 
 bool posSameNumber(double a, double b)
@@ -231,7 +232,7 @@ void PosCartLineRow::setLine(const PosCartItemModel& line)
         markInvalid(m_price, false);
     }
     const QString expected = discountTextOf(line);
-    if (!posSameNumber(posFieldNumber(m_discount), pos_ui::readAmount(expected).value_or(0.0))) {
+    if (!posSameNumber(posFieldNumber(m_discount), amounts::readNumber(expected, pos_ui::kTypedAmount).value_or(0.0))) {
         posReplaceText(m_discount, expected);
         markInvalid(m_discount, false);
     }
@@ -278,12 +279,12 @@ void PosCartLineRow::markInvalid(QLineEdit* field, bool invalid)
 void PosCartLineRow::onQuantityEdited(const QString& text)
 {
     // An empty or unreadable text is 0: the line stays and "Pay Now" names it.
-    m_cubit->setCartItemQuantity(m_itemId, pos_ui::readAmount(text).value_or(0.0));
+    m_cubit->setCartItemQuantity(m_itemId, amounts::readNumber(text, pos_ui::kTypedAmount).value_or(0.0));
 }
 
 void PosCartLineRow::onPriceEdited(const QString& text)
 {
-    const std::optional<double> v = pos_ui::readAmount(text);
+    const std::optional<double> v = amounts::readNumber(text, pos_ui::kTypedAmount);
     const bool ok = v && *v > 0;
     markInvalid(m_price, !ok);
     m_price->setToolTip(ok ? pos_ui::withKey(loc("posUiPrice"), QStringLiteral("F7")) : loc("posUiInvalidAmount"));
@@ -294,7 +295,7 @@ void PosCartLineRow::onPriceEdited(const QString& text)
 void PosCartLineRow::onDiscountEdited(const QString& text)
 {
     const bool percent = m_discountType->currentData().toString() == QLatin1String("percent");
-    const std::optional<double> v = text.trimmed().isEmpty() ? std::optional<double>(0.0) : pos_ui::readAmount(text);
+    const std::optional<double> v = amounts::readNumber(text, pos_ui::kTypedAmount);
     bool ok = v && *v >= 0;
     if (ok && percent && *v > 100)
         ok = false;

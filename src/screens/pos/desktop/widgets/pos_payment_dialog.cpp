@@ -14,6 +14,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/modal_overlay.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -179,7 +180,7 @@ void PosPaymentDialog::setMethod(const QString& method)
 
 void PosPaymentDialog::refreshChange()
 {
-    const double received = pos_ui::readAmount(m_received->text()).value_or(0.0);
+    const double received = amounts::readNumber(m_received->text(), pos_ui::kTypedAmount).value_or(0.0);
     const bool show = received > m_in.totalAmount;
     m_changeBox->setVisible(show);
     if (show)
@@ -206,7 +207,7 @@ QCoro::Task<void> PosPaymentDialog::processPayment(bool isDownload, bool isPrint
         CommonSnackbar::showError(loc("posUiNoInternet"), true);
         co_return;
     }
-    const std::optional<double> received = pos_ui::readAmount(m_received->text());
+    const std::optional<double> received = amounts::readNumber(m_received->text(), pos_ui::kTypedAmount);
     if (!received || !std::isfinite(*received) || *received <= 0) {
         CommonSnackbar::showError(loc("posUiInvalidAmount"), true);
         co_return;
@@ -262,7 +263,7 @@ void PosPaymentDialog::onState()
         if (!m_processing)
             return;
         setProcessing(false);
-        CommonSnackbar::showError(posHolderText(e->message), true);
+        CommonSnackbar::showError(posErrorText(*e), true);
     }
 }
 

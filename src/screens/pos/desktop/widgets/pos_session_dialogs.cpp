@@ -12,6 +12,7 @@
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/styled_frame.h"
 #include "widgets/layouts/desktop/internal_app_bar.h"
+#include "utils/amounts/amount_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ void PosSessionOpenDialog::handleOpenSession()
         CommonSnackbar::showError(loc("posUiNoInternet"), true);
         return;
     }
-    const std::optional<double> amount = pos_ui::readAmount(m_cash->text());
+    const std::optional<double> amount = amounts::readNumber(m_cash->text(), pos_ui::kTypedAmount);
     if (!amount) {
         CommonSnackbar::showError(loc("posUiInvalidAmount"), true);
         return;
@@ -232,7 +233,7 @@ double PosSessionCloseDialog::expectedCash() const
 
 std::optional<double> PosSessionCloseDialog::closingCash() const
 {
-    return pos_ui::readAmount(m_cash->text());
+    return amounts::readNumber(m_cash->text(), pos_ui::kTypedAmount);
 }
 
 double PosSessionCloseDialog::discrepancy() const

@@ -1,20 +1,11 @@
 #include "screens/pos/desktop/widgets/pos_ui.h"
 
-#include "screens/payments/shared/payment_link.h"
 
 #include <QLabel>
 
 #include <cmath>
 
 namespace pos_ui {
-
-std::optional<double> readAmount(const QString& text)
-{
-    // Typed text is read as the payment forms read their amount boxes.
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    return ::readAmount(text);
-}
 
 QString quantityText(double quantity)
 {

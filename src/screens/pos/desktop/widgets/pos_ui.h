@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/amounts/amount_text.h"
+
 #include <QColor>
 #include <QString>
 
@@ -11,9 +13,9 @@ class QWidget;
 // Small shared pieces of the point-of-sale screens.
 namespace pos_ui {
 
-// An amount as the user typed it: blanks around it ignored, an empty text is 0. None when the
-// text is not a finite number (letters, two points, "inf").
-std::optional<double> readAmount(const QString& text);
+// How the counter's fields read an amount or a quantity typed in them (amounts::readNumber): an
+// empty field is 0.
+inline constexpr amounts::NumberRules kTypedAmount{.blankIsZero = true};
 // "12" for 12.0, "2.5" for 2.5: the quantity text of the cart.
 QString quantityText(double quantity);
 // A label in `pointSize`, bold when asked, in `color`.
