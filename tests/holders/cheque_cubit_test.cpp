@@ -8,6 +8,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/transaction_types_table.h"
+#include "support/statement_plans.h"
 
 namespace {
 
@@ -67,6 +68,22 @@ TEST_F(ChequeCubitTest, ListsWithPartyAndDirection)
                                              "(SELECT transaction_payment_id FROM cheques WHERE cheque_no = '222')"), {});
     waitForTask(cubit->loadCheques());
     EXPECT_EQ(std::get<ChequeLoaded>(cubit->state()).cheques.size(), 1u);
+}
+
+// A list of years of cheques reads its rows in one statement: a load runs no statement per cheque.
+TEST_F(ChequeCubitTest, ALoadRunsAsManyStatementsForManyCheques)
+{
+    const auto statementsOfALoad = [&] {
+        return test_support::statementsRunBy(*database, [](const QString&) { return true; },
+                                             [&] { waitForTask(cubit->loadCheques()); })
+            .size();
+    };
+    chequePayment(1, 500, QStringLiteral("111"));
+    const std::size_t one = statementsOfALoad();
+    for (int i = 0; i < 4; ++i)
+        chequePayment(2, 100 + i, QStringLiteral("30%1").arg(i));
+    EXPECT_EQ(statementsOfALoad(), one);
+    EXPECT_EQ(std::get<ChequeLoaded>(cubit->state()).cheques.size(), 5u);
 }
 
 TEST_F(ChequeCubitTest, StatusChangesMoveMoneyTogetherWithTheEntry)

@@ -2,6 +2,7 @@
 
 #include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
+#include "cubit/read_beside.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -11,7 +12,6 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
-#include "models/reports_model/party_shown_name.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
@@ -22,14 +22,37 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
 using holder_support::errorText;
 using holder_support::keepStaged;
+
+// The list's rows, newest first (by when they were made, then by their date).
+std::vector<ChequeListItem> listedRows(ChequeRepository& cheques, const QString& companyId)
+{
+    std::vector<ChequeListItem> rows;
+    for (ChequeListRow& r : cheques.listRowsByCompany(companyId)) {
+        ChequeListItem item;
+        item.cheque = std::move(r.cheque);
+        item.transactionType = r.transactionType;
+        item.partyName = std::move(r.partyName);
+        item.refNo = std::move(r.refNo);
+        rows.push_back(std::move(item));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ChequeListItem& a, const ChequeListItem& b) {
+        if (a.cheque.createdAt != b.cheque.createdAt)
+            return a.cheque.createdAt > b.cheque.createdAt;
+        return a.cheque.issueDate > b.cheque.issueDate;
+    });
+    return rows;
+}
 
 } // namespace
 
@@ -56,35 +79,26 @@ QCoro::Task<void> ChequeCubit::loadCheques()
         emitState(ChequeError{QStringLiteral("No company ID found")}, true);
         co_return;
     }
+    QPointer<ChequeCubit> self(this);
+    const std::uint64_t load = ++m_loads;
+    // The rows come in one statement read beside the window, sorted there too: years of cheques
+    // never hold the window up.
+    auto rows = std::make_shared<std::vector<ChequeListItem>>();
+    auto out = std::make_shared<read_beside::ReadBeside>();
+    auto reading = read_beside::readBesideTheWindow(
+        [cheques = m_cheques, companyId = *company, rows]() -> std::function<void()> {
+            *rows = listedRows(*cheques, companyId);
+            return {};
+        },
+        out);
+    co_await std::move(reading);
+    // A later load (or the screen's going) overtook this one: it publishes nothing more.
+    if (!self || load != m_loads)
+        co_return;
     try {
-        std::vector<ChequeListItem> rows;
-        for (const auto& cheque : m_cheques->listByCompany(*company)) {
-            try {
-                const auto line = m_lines->getById(cheque.transactionPaymentId);
-                if (!line)
-                    continue;
-                const auto txn = m_transactions->getById(line->transactionId);
-                if (!txn)
-                    continue;
-                ChequeListItem item;
-                item.cheque = cheque;
-                item.transactionType = txn->transactionType;
-                if (txn->partyId)
-                    if (const auto party = m_parties->getById(*txn->partyId))
-                        item.partyName = partyShownName(party->businessName, party->name);
-                item.refNo = line->refNo;
-                rows.push_back(std::move(item));
-            } catch (const std::exception& e) {
-                loggerDavuveZaz().warning(QStringLiteral("[ChequeCubit] enrich cheque %1 error: %2")
-                                              .arg(cheque.id.value_or(QString()), errorText(e)));
-            }
-        }
-        std::stable_sort(rows.begin(), rows.end(), [](const ChequeListItem& a, const ChequeListItem& b) {
-            if (a.cheque.createdAt != b.cheque.createdAt)
-                return a.cheque.createdAt > b.cheque.createdAt;
-            return a.cheque.issueDate > b.cheque.issueDate;
-        });
-        m_rows = std::move(rows);
+        if (out->error)
+            std::rethrow_exception(out->error);
+        m_rows = std::move(*rows);
         emitState(ChequeLoaded{m_rows}, true);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[ChequeCubit] loadCheques error: ") + errorText(e));

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,8 @@ class ChequeCubit : public Cubit<ChequeState>, public std::enable_shared_from_th
 public:
     ChequeCubit();
 
+    // Reads the list beside the window (one statement); a load overtaken by a later one publishes
+    // nothing after its loading state.
     QCoro::Task<void> loadCheques();
     // Sets the status (1 pending, 2 deposited, 3 bounce); taking back a deposit removes its entry,
     // bouncing takes the cheque's amount back off the party's balance (and off what each document
@@ -66,5 +69,7 @@ private:
     std::shared_ptr<PartyRepository> m_parties;
     std::shared_ptr<AccountTransactionRepository> m_entries;
     std::vector<ChequeListItem> m_rows;
+    // Numbers the loads: only the latest one publishes its rows.
+    std::uint64_t m_loads = 0;
     bool m_busy = false;
 };

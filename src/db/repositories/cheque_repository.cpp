@@ -5,6 +5,14 @@
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/cheques_columns.h"
+#include "db/tables/parties_table.h"
+#include "db/tables/transaction_payments_table.h"
+#include "db/tables/transaction_types_table.h"
+#include "db/tables/transactions_table.h"
+#include "models/reports_model/party_shown_name.h"
+#include "utils/logger/logger.h"
+
+#include <exception>
 
 using namespace txn_support;
 
@@ -44,6 +52,43 @@ std::vector<ChequeModel> ChequeRepository::listByCompany(const QString& companyI
 {
     auto& c = m_db->cheques();
     return record_reads::all(m_db->select(c).where(c.companyId().equals(companyId) && c.deletedAt().isNull()), map);
+}
+
+std::vector<ChequeListRow> ChequeRepository::listRowsByCompany(const QString& companyId)
+{
+    auto& c = m_db->cheques();
+    auto& tp = m_db->transactionPayments();
+    auto& t = m_db->transactions();
+    auto& tt = m_db->transactionTypes();
+    auto& p = m_db->parties();
+    // In the cheques' own order, as the list reads them before sorting.
+    const std::vector<db::JoinedRow> found =
+        m_db->selectJoined(c)
+            .innerJoin(tp, tp.id().equalsColumn(c.transactionPaymentId()) && tp.deletedAt().isNull())
+            .innerJoin(t, t.id().equalsColumn(tp.transactionId()) && t.deletedAt().isNull())
+            .innerJoin(tt, tt.id().equalsColumn(t.transactionTypeId()))
+            .leftJoin(p, p.id().equalsColumn(t.partyId()) && p.deletedAt().isNull())
+            .where(c.companyId().equals(companyId) && c.deletedAt().isNull())
+            .orderBy({db::OrderTerm{raw(c.aliasedName() + QStringLiteral(".rowid")), false}})
+            .get();
+    std::vector<ChequeListRow> rows;
+    rows.reserve(found.size());
+    for (const db::JoinedRow& r : found) {
+        try {
+            ChequeListRow row;
+            row.cheque = map(r.read(c));
+            const TransactionPayment line = r.read(tp);
+            row.refNo = line.refNo;
+            row.transactionType = r.read(t).transactionType;
+            if (const std::optional<Party> party = r.readOrNull(p))
+                row.partyName = partyShownName(party->businessName, party->name);
+            rows.push_back(std::move(row));
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().warning(QStringLiteral("[ChequeRepository] a cheque of the list could not be read: ") +
+                                      QString::fromUtf8(e.what()));
+        }
+    }
+    return rows;
 }
 
 void ChequeRepository::insert(const ChequeModel& model)

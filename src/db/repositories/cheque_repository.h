@@ -9,6 +9,16 @@
 
 struct Cheque;
 
+// A cheque as its list shows it: with the direction of its payment's ledger transaction (credit:
+// the money comes in), the shown name of that transaction's party (empty without a live party) and
+// the reference of its payment line.
+struct ChequeListRow {
+    ChequeModel cheque;
+    qint64 transactionType = 0;
+    QString partyName;
+    std::optional<QString> refNo;
+};
+
 // Data access of `cheques` (1 pending, 2 deposited, 3 bounce), each tied to one cheque payment
 // line. Database errors propagate.
 class ChequeRepository {
@@ -21,6 +31,10 @@ public:
     // Throws when two live cheques name the payment line.
     std::optional<ChequeModel> getByTransactionPaymentId(const QString& transactionPaymentId);
     std::vector<ChequeModel> listByCompany(const QString& companyId);
+    // The company's live cheques whose payment line and ledger transaction are live, with what the
+    // list shows beside each, in one statement (a list of years of cheques, read beside the
+    // window). A row that cannot be read is left out and logged.
+    std::vector<ChequeListRow> listRowsByCompany(const QString& companyId);
     void insert(const ChequeModel& model);
     // Update by id marking the cheque not synced; insert (with the model's flag) when missing.
     // Throws std::invalid_argument without id.
