@@ -66,6 +66,9 @@ struct PhoneBill {
         grid = std::make_unique<OrderItemTableState>(params);
         grid->setOnChanged([this](std::vector<DocumentLine> lines) { editor.rowsChanged(line_state_grid::editorLines(std::move(lines))); });
         view = std::make_unique<line_state_grid::StateGrid<>>(*grid);
+        // The shop's items keep batches and the bench picks none: the cashier answers the
+        // editor's question with "Save without", so each save stores its bill.
+        view->answerSaveWithoutBatches(true);
         editor.setGrid(view.get());
         QObject::connect(&editor, &SaleEditorCubit::errorShown, [](const QString& text) {
             std::fprintf(stderr, "phone bill: %s\n", qPrintable(text));
