@@ -36,12 +36,7 @@ constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
 QString transportMessage(TransportFailure kind)
 {
-    QString language = QStringLiteral("en");
-    try {
-        language = SessionManager::getLocale().value_or(language);
-    } catch (const std::exception&) {
-        // The message is still shown, in English.
-    }
+    const QString language = SessionManager::shownLanguage();
     struct Texts {
         const char* en;
         const char* hi;

@@ -214,29 +214,28 @@ bool EncryptedPreferences::containsKey(const QString& key) const
 
 void EncryptedPreferences::setString(const QString& key, const QString& value)
 {
-    QJsonObject next = m_values;
-    next.insert(key, value);
-    keep(std::move(next));
+    put(key, value);
 }
 
 void EncryptedPreferences::setBool(const QString& key, bool value)
 {
-    QJsonObject next = m_values;
-    next.insert(key, value);
-    keep(std::move(next));
+    put(key, value);
 }
 
 void EncryptedPreferences::setInt(const QString& key, qint64 value)
 {
-    QJsonObject next = m_values;
-    next.insert(key, value);
-    keep(std::move(next));
+    put(key, value);
 }
 
 void EncryptedPreferences::setDouble(const QString& key, double value)
 {
+    put(key, value);
+}
+
+void EncryptedPreferences::put(const QString& key, QJsonValue value)
+{
     QJsonObject next = m_values;
-    next.insert(key, value);
+    next.insert(key, std::move(value));
     keep(std::move(next));
 }
 

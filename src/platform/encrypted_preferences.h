@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -44,6 +45,8 @@ public:
 
 private:
     EncryptedPreferences(QString path, QByteArray key, QJsonObject values);
+    // The values with `key` set to `value`, kept as keep() keeps them.
+    void put(const QString& key, QJsonValue value);
     // Holds `next`, and first writes it unless this start keeps its values in memory only.
     void keep(QJsonObject next);
     // Seals `next` into the file and then holds it; throws file_writing::CannotWrite, holding what

@@ -1,5 +1,6 @@
 #include "sync/session_manager.h"
 
+#include "generated/app_localizations.h"
 #include "models/auth/auth_json.h"
 #include "platform/encrypted_preferences.h"
 
@@ -82,6 +83,17 @@ std::optional<QString> SessionManager::getCompanyInfo() { return read(Keys::comp
 std::optional<QString> SessionManager::getBusinessCategoryId() { return read(Keys::businessCategoryId); }
 std::optional<QString> SessionManager::getMasterLastSync() { return read(Keys::masterLastSync); }
 std::optional<QString> SessionManager::getLocale() { return read(Keys::locale); }
+
+QString SessionManager::shownLanguage()
+{
+    QString language = QStringLiteral("en");
+    try {
+        language = getLocale().value_or(language);
+    } catch (const std::exception&) {
+        // English then.
+    }
+    return AppLocalizations::isSupported(language) ? language : QStringLiteral("en");
+}
 std::optional<QString> SessionManager::getThermalPaperSize() { return read(Keys::thermalPaperSize); }
 std::optional<QString> SessionManager::getLablePaperSize() { return read(Keys::labelPaperSize); }
 std::optional<QString> SessionManager::getRegularPaperSize() { return read(Keys::regularPaperSize); }

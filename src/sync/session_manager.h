@@ -30,6 +30,9 @@ public:
     static std::optional<QString> getBusinessCategoryId();
     static std::optional<QString> getMasterLastSync();
     static std::optional<QString> getLocale();
+    // The session's language as the program speaks it: the stored locale when the program has its
+    // texts, else English (also when the session cannot be read).
+    static QString shownLanguage();
     static std::optional<QString> getThermalPaperSize();
     static std::optional<QString> getLablePaperSize();
     static std::optional<QString> getRegularPaperSize();

@@ -215,12 +215,7 @@ int SyncOutbox::sendsInFlight()
 
 QString SyncOutbox::notSavedInMemoryText()
 {
-    QString language = QStringLiteral("en");
-    try {
-        language = SessionManager::getLocale().value_or(language);
-    } catch (const std::exception&) {
-        // The text is still given, in English.
-    }
+    const QString language = SessionManager::shownLanguage();
     if (language == QLatin1String("hi"))
         return QStringLiteral("कुछ भी सहेजा नहीं गया: डेटाबेस फ़ाइल खोली नहीं जा सकी।");
     if (language == QLatin1String("gu"))

@@ -37,15 +37,7 @@ using holder_support::keepStaged;
 // The list's rows, newest first (by when they were made, then by their date).
 std::vector<ChequeListItem> listedRows(ChequeRepository& cheques, const QString& companyId)
 {
-    std::vector<ChequeListItem> rows;
-    for (ChequeListRow& r : cheques.listRowsByCompany(companyId)) {
-        ChequeListItem item;
-        item.cheque = std::move(r.cheque);
-        item.transactionType = r.transactionType;
-        item.partyName = std::move(r.partyName);
-        item.refNo = std::move(r.refNo);
-        rows.push_back(std::move(item));
-    }
+    std::vector<ChequeListItem> rows = cheques.listRowsByCompany(companyId);
     std::stable_sort(rows.begin(), rows.end(), [](const ChequeListItem& a, const ChequeListItem& b) {
         if (a.cheque.createdAt != b.cheque.createdAt)
             return a.cheque.createdAt > b.cheque.createdAt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/account_model.h"
+#include "models/cheque_list_row.h"
 #include "models/stored_codes.h"
 
 #include <QString>
@@ -10,13 +11,7 @@
 #include <vector>
 
 // A cheque with what the list shows beside it.
-struct ChequeListItem {
-    ChequeModel cheque;
-    qint64 transactionType = code(TransactionDirection::credit); // credit: the money comes in
-    QString partyName;
-    std::optional<QString> refNo;
-    bool operator==(const ChequeListItem&) const = default;
-};
+using ChequeListItem = ChequeListRow;
 
 struct ChequeInitial {
     bool operator==(const ChequeInitial&) const = default;

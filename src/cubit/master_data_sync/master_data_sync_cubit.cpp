@@ -86,7 +86,7 @@ QCoro::Task<SyncJson> postPull(QString path, SyncJson body)
     // No answer at all is not the server's refusal: the connection is the cause.
     if (!response.hasAnswer()) {
         loggerDavuveZaz().error(QStringLiteral("[MasterDataSync] No answer to ") + path + QStringLiteral(": ") + response.transportError);
-        const QString language = pulled_records::sessionLanguage();
+        const QString language = SessionManager::shownLanguage();
         throw std::runtime_error((response.tooLarge ? pulled_records::answerTooLargeText(language, ApiClient::answerLimitFor(path))
                                                     : pulled_records::connectionLostText(language))
                                      .toStdString());
@@ -231,7 +231,7 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterData()
         for (const auto& handler : CompanyPullRegistry::instance().ordered())
             co_await storeList(handler, data, &skipped);
         if (skipped.count() > 0)
-            throw std::runtime_error(pulled_records::failureText(skipped, pulled_records::sessionLanguage()).toStdString());
+            throw std::runtime_error(pulled_records::failureText(skipped, SessionManager::shownLanguage()).toStdString());
 
         if (auto it = data.find("last_update"); it != data.end() && !it->is_null()) {
             if (!it->is_string())

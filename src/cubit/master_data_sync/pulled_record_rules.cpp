@@ -134,17 +134,6 @@ bool PullFailures::diskFull() const
     return std::any_of(lists.begin(), lists.end(), [](const ListFailures& l) { return l.diskFull > 0; });
 }
 
-QString sessionLanguage()
-{
-    QString language = QStringLiteral("en");
-    try {
-        language = SessionManager::getLocale().value_or(language);
-    } catch (const std::exception&) {
-        // English then.
-    }
-    return AppLocalizations::isSupported(language) ? language : QStringLiteral("en");
-}
-
 QString listName(const QString& key, const QString& language)
 {
     for (const auto& l : kListNames)
@@ -182,10 +171,10 @@ QString userText(const std::exception& e)
 {
     const auto* refused = dynamic_cast<const RefusedRecord*>(&e);
     if (!refused)
-        return db::isDiskFull(e) ? lookupAppLocalizations(sessionLanguage())->text("dbDiskFull") : QString::fromUtf8(e.what());
+        return db::isDiskFull(e) ? lookupAppLocalizations(SessionManager::shownLanguage())->text("dbDiskFull") : QString::fromUtf8(e.what());
     PullFailures one;
     one.add(refused->listKey(), e);
-    return failureText(one, sessionLanguage());
+    return failureText(one, SessionManager::shownLanguage());
 }
 
 QString connectionLostText(const QString& language)

@@ -59,8 +59,6 @@ struct PullFailures {
     bool diskFull() const;
 };
 
-// The session's language ("en" when none is stored or it is not one of the program's).
-QString sessionLanguage();
 // A list of the pulls as the user knows it ("Parties"), in `language`; the key itself when unknown.
 QString listName(const QString& key, const QString& language);
 // For each list with a cause other than a full disk, the list and why; then "N received records

@@ -2,22 +2,13 @@
 
 #include "db/app_database.h"
 #include "models/account_model.h"
+#include "models/cheque_list_row.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 struct Cheque;
-
-// A cheque as its list shows it: with the direction of its payment's ledger transaction (credit:
-// the money comes in), the shown name of that transaction's party (empty without a live party) and
-// the reference of its payment line.
-struct ChequeListRow {
-    ChequeModel cheque;
-    qint64 transactionType = 0;
-    QString partyName;
-    std::optional<QString> refNo;
-};
 
 // Data access of `cheques` (1 pending, 2 deposited, 3 bounce), each tied to one cheque payment
 // line. Database errors propagate.

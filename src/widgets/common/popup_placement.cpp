@@ -98,17 +98,24 @@ void keepInsideWindow(QMenu* menu, QWidget* anchor)
     new InsideWindow(menu, anchor);
 }
 
+namespace {
+
+// The menu's size, never larger than `bounds` (its window) when there are bounds.
+QSize sizeWithin(const QMenu& menu, const QRect& bounds)
+{
+    const QSize size = menu.sizeHint();
+    return bounds.isEmpty() ? size : size.boundedTo(bounds.size());
+}
+
+} // namespace
+
 QAction* execFrom(QMenu& menu, QWidget* anchor)
 {
     // A phone window shows the entries as a sheet of its own, inside it.
     if (LayoutMode::instance().isPhone())
         return phone_action_sheet::exec(menu, anchor);
     keepInsideWindow(&menu, anchor);
-    const QRect bounds = windowRect(anchor);
-    QSize size = menu.sizeHint();
-    if (!bounds.isEmpty())
-        size = size.boundedTo(bounds.size());
-    return menu.exec(besideAnchor(anchor, size));
+    return menu.exec(besideAnchor(anchor, sizeWithin(menu, windowRect(anchor))));
 }
 
 QMenu* menuFor(QWidget* anchor)
@@ -141,9 +148,7 @@ void popupFrom(QMenu* menu, QWidget* anchor, std::function<void(const QVariant& 
     }
     keepInsideWindow(menu, anchor);
     const QRect bounds = windowRect(anchor);
-    QSize size = menu->sizeHint();
-    if (!bounds.isEmpty())
-        size = size.boundedTo(bounds.size());
+    const QSize size = sizeWithin(*menu, bounds);
     // The choice is handed on from the event loop itself, once the menu's own handling of the
     // click on its entry has returned: what the choice opens (a dialog, a page) runs inside no
     // handler of the menu or of the control it came from.
