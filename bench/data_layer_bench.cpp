@@ -244,10 +244,12 @@ int main(int argc, char** argv)
     int nextBill = size.bills + 1;
     const QDateTime today = writer.dayOf(size.bills);
     auto sales = std::make_shared<SaleRepository>(db, txn_support::companyAndChildIdsFrom(db));
-    TransactionRepository transactions(db);
-    AccountTransactionRepository entries(db, std::make_shared<AccountRepository>(db));
+    auto entryRepository = std::make_shared<AccountTransactionRepository>(db, std::make_shared<AccountRepository>(db));
+    AccountTransactionRepository& entries = *entryRepository;
+    TransactionRepository transactions(db, entryRepository);
     StockTransactionRepository stock(*db);
-    ItemRepository items(*db);
+    // Only the bulk insert is timed: it needs none of the parts the lists and the sends read.
+    ItemRepository items(*db, {});
 
     SaleListFilter list;
     list.companyId = shop::kCompany;

@@ -25,7 +25,7 @@ void addStockReportPaths(report_bench::Context& context)
     auto movements = getIt().get<StockTransactionRepository>();
     const QDateTime from(firstDay.date(), QTime(0, 0));
     const QDateTime to(lastDay.date(), QTime(23, 59, 59, 999));
-    auto summary = std::make_shared<StockSummaryReportRepository>();
+    auto summary = std::make_shared<StockSummaryReportRepository>(movements);
     auto today = std::make_shared<TodaysStockReportRepository>(db);
     auto low = std::make_shared<LowStockReportRepository>(db);
     auto pl = std::make_shared<ProductPLReportRepository>(db);

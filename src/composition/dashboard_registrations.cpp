@@ -2,7 +2,7 @@
 
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/app_database.h"
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 #include "db/repositories/firm_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "db/repositories/transaction_repository_support.h"

@@ -3,6 +3,7 @@
 #include "cubit/customer_search/customer_search_cubit.h"
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
+#include "api/api_client.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository_pos_extension.h"
 #include "db/repositories/item_repository_pos_extension.h"
@@ -10,6 +11,7 @@
 #include "db/repositories/party_repository_pos_extension.h"
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/repositories/pos_terminal_session_repository.h"
+#include "db/sync_queue_repository.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "sync/sync_helper.h"
@@ -115,17 +117,18 @@ void registerPosServices(ServiceLocator& locator)
     if (!locator.isRegistered<PosTerminalRepository>())
         locator.registerLazySingleton<PosTerminalRepository>([database] {
             auto db = database();
-            return std::shared_ptr<PosTerminalRepository>(new PosTerminalRepository(*db), [db](PosTerminalRepository* p) { delete p; });
+            return std::shared_ptr<PosTerminalRepository>(new PosTerminalRepository(*db, getIt().get<ApiClient>(), getIt().get<SyncQueueRepository>()),
+                                                         [db](PosTerminalRepository* p) { delete p; });
         });
     if (!locator.isRegistered<PosTerminalSessionRepository>())
         locator.registerLazySingleton<PosTerminalSessionRepository>([database] {
             auto db = database();
-            return std::shared_ptr<PosTerminalSessionRepository>(new PosTerminalSessionRepository(*db),
+            return std::shared_ptr<PosTerminalSessionRepository>(new PosTerminalSessionRepository(*db, getIt().get<SyncQueueRepository>()),
                                                                  [db](PosTerminalSessionRepository* p) { delete p; });
         });
     if (!locator.isRegistered<TerminalSessionService>())
         locator.registerLazySingleton<TerminalSessionService>(
-            [] { return std::make_shared<TerminalSessionService>(getIt().get<PosTerminalSessionRepository>()); });
+            [] { return std::make_shared<TerminalSessionService>(getIt().get<PosTerminalSessionRepository>(), getIt().get<DeviceInfoService>()); });
     if (!locator.isRegistered<ItemRepositoryPosExtension>())
         locator.registerLazySingleton<ItemRepositoryPosExtension>([database] {
             auto db = database();

@@ -6,15 +6,17 @@
 #include "cubit/conflict/conflict_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "db/app_database.h"
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "service_locator.h"
 #include "services/activity_log_sync_service.h"
 #include "services/activity_log_user_names.h"
 #include "services/conflict_service.h"
 #include "sync/session_manager.h"
+#include "sync/sync_helper.h"
 #include "sync/sync_manager.h"
+#include "sync/sync_store.h"
 #include "utils/logger/logger.h"
 
 #include <exception>
@@ -44,13 +46,13 @@ QCoro::Task<int> uploadLogs()
 void registerSyncServices(ServiceLocator& locator)
 {
     locator.registerLazySingleton<SyncQueueRepository>(
-        [] { return std::make_shared<SyncQueueRepository>(*getIt().get<AppDatabase>()); });
+        [] { return std::make_shared<SyncQueueRepository>(*getIt().get<AppDatabase>(), &SyncHelper::carriedId); });
     locator.registerLazySingleton<ConflictsRepository>(
         [] { return std::make_shared<ConflictsRepository>(*getIt().get<AppDatabase>()); });
     locator.registerLazySingleton<LocalActivityLogRepository>(
         [] { return std::make_shared<LocalActivityLogRepository>(*getIt().get<AppDatabase>()); });
     locator.registerLazySingleton<SyncManager>([] {
-        return std::make_shared<SyncManager>(getIt().get<ApiClient>(), getIt().get<SyncQueueRepository>(),
+        return std::make_shared<SyncManager>(getIt().get<AppDatabase>(), getIt().get<ApiClient>(), getIt().get<SyncQueueRepository>(),
                                              getIt().get<ConflictsRepository>());
     });
     locator.registerLazySingleton<ActivityLogSyncService>([] {
@@ -58,6 +60,14 @@ void registerSyncServices(ServiceLocator& locator)
     });
     locator.registerLazySingleton<ConflictService>(
         [] { return std::make_shared<ConflictService>(getIt().get<ApiClient>(), getIt().get<ConflictsRepository>()); });
+
+    // The outbox and the queue helpers ask for these when they use them.
+    SyncStoreParts parts;
+    parts.database = [] { return getIt().get<AppDatabase>(); };
+    parts.queue = [] { return getIt().get<SyncQueueRepository>(); };
+    parts.conflicts = [] { return getIt().get<ConflictsRepository>(); };
+    parts.api = [] { return getIt().get<ApiClient>(); };
+    sync_store::install(std::move(parts));
 
     locator.registerFactory<MasterDataSyncCubit>([] { return std::make_unique<MasterDataSyncCubit>(); });
     locator.registerFactory<ConflictCubit>([] { return std::make_unique<ConflictCubit>(getIt().get<ConflictService>()); });

@@ -1,6 +1,7 @@
 #include "services/master_data_registrations.h"
 #include "utils/bounded_json.h"
 #include "utils/bounded_json_wire.h"
+#include "api/api_client.h"
 #include "api/requests/record_sync_payloads.h"
 
 #include "db/app_database.h"
@@ -15,7 +16,7 @@
 #include "db/repositories/stock_internal_transfer_item_repository.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
 #include "db/repositories/template_settings_repository.h"
@@ -533,7 +534,14 @@ void registerMasterDataServices(ServiceLocator& locator)
     registerRepository<PartyRepository>(locator);
     registerRepository<PartyAddressRepository>(locator);
     registerRepository<PartyGroupRepository>(locator);
-    registerRepository<ItemRepository>(locator);
+    locator.registerLazySingleton<ItemRepository>([] {
+        return std::make_shared<ItemRepository>(
+            *getIt().get<AppDatabase>(),
+            ItemRepository::Parts{.units = getIt().get<UnitRepository>(), .conversions = getIt().get<UnitConversationRepository>(),
+                                  .taxGroups = getIt().get<TaxGroupRepository>(), .prices = getIt().get<ItemWholesalePriceRepository>(),
+                                  .batches = getIt().get<BatchRepository>(), .queue = getIt().get<SyncQueueRepository>(),
+                                  .api = getIt().get<ApiClient>()});
+    });
     registerRepository<ItemWholesalePriceRepository>(locator);
     registerRepository<UnitRepository>(locator);
     registerRepository<UnitConversationRepository>(locator);

@@ -52,7 +52,8 @@ void registerTransactionServices(ServiceLocator& locator)
         [database] { return std::make_shared<SaleAdditionalChargeRepository>(database()); });
     locator.registerLazySingleton<PurchaseAdditionalChargeRepository>(
         [database] { return std::make_shared<PurchaseAdditionalChargeRepository>(database()); });
-    locator.registerLazySingleton<TransactionRepository>([database] { return std::make_shared<TransactionRepository>(database()); });
+    locator.registerLazySingleton<TransactionRepository>(
+        [database] { return std::make_shared<TransactionRepository>(database(), getIt().get<AccountTransactionRepository>()); });
     locator.registerLazySingleton<TransactionPaymentRepository>(
         [database] { return std::make_shared<TransactionPaymentRepository>(database()); });
     locator.registerLazySingleton<TransactionTypeRepository>([database] { return std::make_shared<TransactionTypeRepository>(database()); });

@@ -4,8 +4,8 @@
 
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
-#include "sync/sync_queue_repository.h"
-#include "service_locator.h"
+#include "db/sync_queue_repository.h"
+#include "sync/sync_store.h"
 #include "sync/sync_conflict_support.h"
 #include "utils/logger/logger.h"
 
@@ -62,7 +62,7 @@ QStringList familyKinds(const QString& family, const QString& type)
 
 void PendingBodies::fillRecordIds()
 {
-    AppDatabase& database = *getIt().get<AppDatabase>();
+    AppDatabase& database = *sync_store::database();
     // Only a file written before the queue kept record ids has rows without one; every row queued
     // since has its id. Once a look found none, it is not made again on the same connection and
     // layout (a layout change, or another connection, starts the looks again).
@@ -70,18 +70,17 @@ void PendingBodies::fillRecordIds()
     const quint64 layout = database.connection().schemaGeneration();
     if (layout != 0 && complete.load() == layout)
         return;
-    const auto rows = database.customSelect(QStringLiteral("SELECT id, type, payload FROM sync_queue WHERE record_id IS NULL"));
+    const std::shared_ptr<SyncQueueRepository> queue = sync_store::queue();
+    const auto rows = queue->rowsWithoutRecordId();
     if (rows.empty()) {
         complete.store(layout);
         return;
     }
     database.transaction([&] {
         for (const auto& row : rows) {
-            const QString type = row.readText(QStringLiteral("type"));
-            const auto body = decode(row.readText(QStringLiteral("payload")));
-            const QString recordId = body ? recordIdOf(type, *body).value_or(QString()) : QString();
-            database.customStatement(QStringLiteral("UPDATE sync_queue SET record_id = ? WHERE id = ?"),
-                                     {db::toSql(recordId), db::toSql(row.readText(QStringLiteral("id")))});
+            const auto body = decode(row.payload);
+            const QString recordId = body ? recordIdOf(row.type, *body).value_or(QString()) : QString();
+            queue->setRecordId(row.id, recordId);
         }
     });
 }
@@ -175,25 +174,7 @@ RowFacts factsOf(const SyncQueueData& row, std::optional<SyncJson>* decoded = nu
 std::vector<SyncQueueData> candidates(const QStringList& kinds, const QString& recordId, const QString& beforeRowId = {})
 {
     PendingBodies::fillRecordIds();
-    auto database = getIt().get<AppDatabase>();
-    QStringList marks;
-    std::vector<db::SqlValue> args;
-    args.emplace_back(recordId);
-    for (const QString& k : kinds) {
-        marks << QStringLiteral("?");
-        args.emplace_back(k);
-    }
-    QString sql = QStringLiteral("SELECT * FROM sync_queue WHERE record_id = ? AND type IN (") + marks.join(QLatin1Char(','))
-                  + QStringLiteral(")");
-    if (!beforeRowId.isEmpty()) {
-        sql += QStringLiteral(" AND rowid < (SELECT rowid FROM sync_queue WHERE id = ?)");
-        args.emplace_back(beforeRowId);
-    }
-    sql += QStringLiteral(" ORDER BY rowid");
-    std::vector<SyncQueueData> out;
-    for (const auto& row : database->customSelect(sql, args))
-        out.push_back(database->syncQueue().map(row));
-    return out;
+    return sync_store::queue()->rowsOfRecord(kinds, recordId, beforeRowId);
 }
 
 } // namespace
@@ -227,7 +208,7 @@ int removeReplaced(const PendingBodies::Key& key, const QString& type, std::opti
 {
     const bool deletion = PendingBodies::isDeletion(type);
     const QStringList kinds = deletion ? familyKinds(key.family, type) : QStringList{type};
-    auto queue = getIt().get<SyncQueueRepository>();
+    auto queue = sync_store::queue();
     int removed = 0;
     std::vector<SyncQueueData> read;
     const bool held = known && known->recordId == key.recordId && known->kinds == kinds;
@@ -341,16 +322,10 @@ std::vector<QString> stageInTurn(std::size_t count, const QString& type, const S
             recordIds.push_back(key->recordId.toStdString());
         }
     }
-    auto database = getIt().get<AppDatabase>();
+    auto queue = sync_store::queue();
     if (!asked.isEmpty()) {
         PendingBodies::fillRecordIds();
-        // The list drives the join (each id once, so each row comes once): an IN over the list
-        // would first copy a bulk's thousands of ids into a scratch b-tree.
-        const auto rows = database->customSelect(
-            QStringLiteral("SELECT q.* FROM json_each(?2) j CROSS JOIN sync_queue q ON q.record_id = j.value WHERE q.type = ?1 ORDER BY q.rowid"),
-            {type, QString::fromStdString(recordIds.dump())});
-        for (const auto& row : rows) {
-            const SyncQueueData data = database->syncQueue().map(row);
+        for (const SyncQueueData& data : queue->rowsOfRecords(type, QString::fromStdString(recordIds.dump()))) {
             const auto old = decode(data.payload);
             if (!old)
                 continue;
@@ -358,7 +333,6 @@ std::vector<QString> stageInTurn(std::size_t count, const QString& type, const S
                 waiting[key->recordId].push_back({data.id, PendingBodies::versionOf(*old, data.type)});
         }
     }
-    auto queue = getIt().get<SyncQueueRepository>();
     for (std::size_t i = 0; i < count; ++i) {
         const auto& key = keys[i];
         if (key) {
@@ -506,8 +480,8 @@ std::vector<SyncQueueData> PendingBodies::collapse(std::vector<SyncQueueData> ro
         if (kind && v)
             highest[*kind] = std::max(highest.count(*kind) ? highest[*kind] : *v, *v);
     }
-    auto database = getIt().get<AppDatabase>();
-    auto queue = getIt().get<SyncQueueRepository>();
+    auto database = sync_store::database();
+    auto queue = sync_store::queue();
     std::vector<SyncQueueData> kept;
     database->transaction([&] {
         for (auto& row : rows) {
@@ -523,8 +497,7 @@ std::vector<SyncQueueData> PendingBodies::collapse(std::vector<SyncQueueData> ro
                 if (record && record->contains("version") && (!mine || *mine <= highest[*kind])) {
                     (*record)["version"] = highest[*kind] + 1;
                     row.payload = QString::fromStdString(body->dump());
-                    database->customStatement(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"), {row.payload, row.id},
-                                              {QStringLiteral("sync_queue")});
+                    queue->setPayload(row.id, row.payload);
                 }
             }
             kept.push_back(row);

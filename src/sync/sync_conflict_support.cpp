@@ -1,6 +1,6 @@
 #include "sync/sync_conflict_support.h"
 
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 
 #include <QDateTime>
 #include <QDebug>

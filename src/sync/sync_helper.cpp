@@ -3,10 +3,10 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/log_redaction.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/table_base.h"
 #include "models/json_text.h"
-#include "service_locator.h"
+#include "sync/sync_store.h"
 #include "sync/pending_bodies.h"
 #include "utils/bounded_json.h"
 
@@ -44,7 +44,7 @@ SyncQueueCompanion SyncHelper::queueRow(const SyncJson& body, const QString& typ
 QString SyncHelper::enqueue(const SyncJson& body, const QString& type, QString* payload)
 {
     const SyncQueueCompanion row = queueRow(body, type);
-    getIt().get<SyncQueueRepository>()->insertSyncQueue(row.id.value(), row.payload.value(), type, row.recordId.value());
+    sync_store::queue()->insertSyncQueue(row.id.value(), row.payload.value(), type, row.recordId.value());
     if (payload)
         *payload = row.payload.value();
     return row.id.value();
@@ -76,19 +76,24 @@ std::optional<QString> SyncHelper::pluckId(const SyncJson& body, const QString& 
     return std::nullopt;
 }
 
+std::optional<QString> SyncHelper::carriedId(const SyncJson& body, const QString& type)
+{
+    return pluckId(body, PendingBodies::idPathFor(type));
+}
+
 bool SyncHelper::hasUnsentChanges(const QString& type, const QString& id)
 {
-    return getIt().get<SyncQueueRepository>()->hasUnsentChanges(type, id);
+    return sync_store::queue()->hasUnsentChanges(type, id);
 }
 
 bool SyncHelper::hasUnsentChanges(const QStringList& types, const QString& id)
 {
-    return getIt().get<SyncQueueRepository>()->hasUnsentChanges(types, id);
+    return sync_store::queue()->hasUnsentChanges(types, id);
 }
 
 bool SyncHelper::batchInQueuedBody(const QString& batchId)
 {
-    for (const auto& row : getIt().get<SyncQueueRepository>()->getAll()) {
+    for (const auto& row : sync_store::queue()->getAll()) {
         if (!row.payload.contains(batchId))
             continue;
         const auto body = bounded_json::parse(row.payload);

@@ -23,6 +23,9 @@ public:
     // path; the first alternative that reaches a non-null value wins. Strings as they are, numbers
     // in their JSON text; none when no alternative reaches a value.
     static std::optional<QString> pluckId(const SyncJson& body, const QString& idPath);
+    // The id pluckId finds in a queued body of `type` along the type's registered id path
+    // (else "<type>.id|id"): the queue's reader of the record a row carries.
+    static std::optional<QString> carriedId(const SyncJson& body, const QString& type);
 
     // True when the record `id` of sync type `type` has a body waiting in the queue. The pulls'
     // list handlers call it before overwriting a local record (see SyncQueueRepository).

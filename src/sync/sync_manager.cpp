@@ -6,12 +6,11 @@
 #include "app_startup/folder_lock.h"
 #include "app_startup/next_end.h"
 #include "db/app_database.h"
-#include "sync/conflicts_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/conflicts_repository.h"
+#include "db/sync_queue_repository.h"
 #include "platform/app_paths.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "sync/sync_attachments.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_helper.h"
@@ -35,9 +34,10 @@ struct SyncManager::Flight {
     TaskEndSignal signal;
 };
 
-SyncManager::SyncManager(std::shared_ptr<ApiClient> api, std::shared_ptr<SyncQueueRepository> queue,
-                         std::shared_ptr<ConflictsRepository> conflicts)
-    : m_api(std::move(api))
+SyncManager::SyncManager(std::shared_ptr<AppDatabase> database, std::shared_ptr<ApiClient> api,
+                         std::shared_ptr<SyncQueueRepository> queue, std::shared_ptr<ConflictsRepository> conflicts)
+    : m_database(std::move(database))
+    , m_api(std::move(api))
     , m_queue(std::move(queue))
     , m_conflicts(std::move(conflicts))
 {
@@ -154,7 +154,7 @@ SyncManager::SyncResult SyncManager::finish(const Outcome& outcome, const QStrin
     // The marks and the removal of the row commit together; a failing mark keeps the row.
     try {
         bool replaced = false;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             if (!m_queue->getById(rowId)) {
                 // A newer body of the record replaced this one while it was on its way.
                 replaced = true;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ApiClient;
+class AppDatabase;
 class ConflictsRepository;
 class SyncQueueRepository;
 struct SyncConfig;
@@ -31,7 +32,7 @@ public:
     // The longest one replay takes; a row still on its way then is cut off and kept.
     static constexpr std::chrono::milliseconds kReplayDeadline{120000};
 
-    SyncManager(std::shared_ptr<ApiClient> api, std::shared_ptr<SyncQueueRepository> queue,
+    SyncManager(std::shared_ptr<AppDatabase> database, std::shared_ptr<ApiClient> api, std::shared_ptr<SyncQueueRepository> queue,
                 std::shared_ptr<ConflictsRepository> conflicts);
     ~SyncManager();
 
@@ -60,6 +61,7 @@ private:
     void showSyncErrorToast();
 
     struct Flight;
+    std::shared_ptr<AppDatabase> m_database;
     std::shared_ptr<ApiClient> m_api;
     std::shared_ptr<SyncQueueRepository> m_queue;
     std::shared_ptr<ConflictsRepository> m_conflicts;

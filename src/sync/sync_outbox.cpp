@@ -6,10 +6,10 @@
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/table_base.h"
-#include "sync/conflicts_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/conflicts_repository.h"
+#include "db/sync_queue_repository.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "sync/sync_store.h"
 #include "sync/session_manager.h"
 #include "sync/sync_attachments.h"
 #include "sync/sync_conflict_support.h"
@@ -247,7 +247,7 @@ QString sync_outbox::stageTaken(SyncJson staged, const QString& type, const std:
     using Outbox = SyncOutbox;
     // A database that fell back to memory is not the user's file: a record saved there would
     // vanish at exit, so the save fails instead (the caller's transaction rolls back).
-    auto database = getIt().get<AppDatabase>();
+    auto database = sync_store::database();
     database->connection(); // opens the file if it is not open yet: its kind is known only then
     if (Outbox::databaseIsMemoryFallback(*database))
         throw std::runtime_error(Outbox::notSavedInMemoryText().toStdString());
@@ -278,7 +278,7 @@ QString sync_outbox::stageWritten(const WrittenBody& body, const QString& type)
     const QString idPath = PendingBodies::idPathFor(type);
     if (idPath != QLatin1String("id") && idPath != type + QStringLiteral(".id|id"))
         throw std::logic_error("a written body's record must be the body itself");
-    auto database = getIt().get<AppDatabase>();
+    auto database = sync_store::database();
     database->connection(); // opens the file if it is not open yet: its kind is known only then
     if (Outbox::databaseIsMemoryFallback(*database))
         throw std::runtime_error(Outbox::notSavedInMemoryText().toStdString());
@@ -292,7 +292,7 @@ QString sync_outbox::stageWritten(const WrittenBody& body, const QString& type)
         const std::string text = body.write(version, depth);
         payload = QString::fromStdString(text);
         const QString id = db::newUuidV4();
-        getIt().get<SyncQueueRepository>()->insertSyncQueue(id, payload, type, recordId);
+        sync_store::queue()->insertSyncQueue(id, payload, type, recordId);
         return id;
     });
     // Nothing is kept for the send: it reads the row's text, as the replay does.
@@ -324,7 +324,7 @@ namespace {
 class HeldRows {
 public:
     HeldRows()
-        : m_queue(getIt().get<SyncQueueRepository>())
+        : m_queue(sync_store::queue())
     {
     }
     QString add(SyncQueueCompanion row)
@@ -351,7 +351,7 @@ private:
 
 std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QString& type)
 {
-    auto database = getIt().get<AppDatabase>();
+    auto database = sync_store::database();
     database->connection(); // opens the file if it is not open yet: its kind is known only then
     if (databaseIsMemoryFallback(*database))
         throw std::runtime_error(notSavedInMemoryText().toStdString());
@@ -370,7 +370,7 @@ std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QS
 std::vector<QString> sync_outbox::stageAllWritten(const std::vector<WrittenBody>& bodies, const QString& type)
 {
     using Outbox = SyncOutbox;
-    auto database = getIt().get<AppDatabase>();
+    auto database = sync_store::database();
     database->connection(); // opens the file if it is not open yet: its kind is known only then
     if (Outbox::databaseIsMemoryFallback(*database))
         throw std::runtime_error(Outbox::notSavedInMemoryText().toStdString());
@@ -430,7 +430,7 @@ QCoro::Task<void> SyncOutbox::sendStaged(StagedRecord send)
     // What the change moved goes first: its row was queued before the change's own.
     bool sendMoved = false;
     try {
-        sendMoved = !alongside().empty() && !getIt().get<AppDatabase>()->inTransaction();
+        sendMoved = !alongside().empty() && !sync_store::database()->inTransaction();
     } catch (const std::exception&) {
         // No database: nothing was staged alongside.
     }
@@ -443,7 +443,7 @@ QCoro::Task<void> SyncOutbox::sendStaged(StagedRecord send)
         }
     }
     try {
-        auto database = getIt().get<AppDatabase>();
+        auto database = sync_store::database();
         if (database->inTransaction()) {
             // Nothing waits on the network inside a transaction; the replay sends the row later.
             loggerDavuveZaz().error(tag + QStringLiteral(" not sent from inside a transaction: ") + what(send));
@@ -456,7 +456,7 @@ QCoro::Task<void> SyncOutbox::sendStaged(StagedRecord send)
         SyncOutboxClaim claim(queueRowId);
         if (!claim.held)
             co_return;
-        auto queue = getIt().get<SyncQueueRepository>();
+        auto queue = sync_store::queue();
         const auto row = queue->getById(queueRowId);
         if (!row)
             co_return; // already delivered by the replay
@@ -485,7 +485,7 @@ QCoro::Task<void> SyncOutbox::sendStaged(StagedRecord send)
         // The body may name its file itself ("logo"); only files of the attachment folder go.
         SyncAttachments::stripForeignFiles(body);
 
-        auto api = getIt().get<ApiClient>();
+        auto api = sync_store::api();
         const QString endpoint = send.endpoint;
         const SyncJson sent = body;
         const HttpResponse response = co_await api->post(endpoint, sent);
@@ -531,7 +531,7 @@ QCoro::Task<void> SyncOutbox::sendStaged(StagedRecord send)
                 loggerDavuveZaz().info(tag + QStringLiteral(" pushed ") + what(send));
             });
         } else if (response.statusCode == 409 && data && !send.conflictType.isEmpty()) {
-            auto conflicts = getIt().get<ConflictsRepository>();
+            auto conflicts = sync_store::conflicts();
             database->transaction([&] {
                 if (replaced())
                     return;
@@ -560,7 +560,7 @@ QCoro::Task<void> SyncOutbox::sendAll(std::vector<StagedRecord> staged)
 
 QCoro::Task<void> SyncOutbox::stageAndSend(std::function<StagedRecord()> stage)
 {
-    StagedRecord staged = getIt().get<AppDatabase>()->transaction([&] { return stage(); });
+    StagedRecord staged = sync_store::database()->transaction([&] { return stage(); });
     auto sending = sendStaged(std::move(staged));
     co_await std::move(sending);
 }

@@ -19,7 +19,7 @@
 #include "db/repositories/sale_item_batch_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/unit_conversation_repository.h"

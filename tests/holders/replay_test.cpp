@@ -7,7 +7,7 @@
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/category_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"

@@ -18,7 +18,7 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/tables/transaction_types_table.h"
 #include "screens/items/item_batch_row.h"
 #include "sync/sync_manager.h"

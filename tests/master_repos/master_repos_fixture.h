@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/api_client.h"
 #include "db/app_database.h"
 #include "models/item_model.h"
 #include "models/unit_model.h"
@@ -84,6 +85,8 @@ protected:
         getIt().resetForTests();
         test_support::clearSyncRegistries();
         getIt().registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
+        // The client the sending repositories are built with; a test that pushes puts its own in place.
+        getIt().registerLazySingleton<ApiClient>([] { return std::make_shared<ApiClient>(); });
         registerSyncServices(getIt());
         registerMasterDataServices(getIt());
         db = getIt().get<AppDatabase>();

@@ -3,10 +3,10 @@
 #include "api/api_client.h"
 #include "app_startup/startup_wait.h"
 #include "db/repositories/batch_repository.h"
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/party_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "platform/connectivity.h"
 #include "platform/env_file.h"
@@ -55,7 +55,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(test_support::startStandIn(server, folders));
         test_support::signInWithStandIn(*server, QStringLiteral("u1"), QStringLiteral("c1"), QStringLiteral("DEV"));
         api = test_support::standInApi(*server);
-        getIt().registerLazySingleton<ApiClient>([a = api] { return a; });
+        getIt().replaceLazySingletonForTests<ApiClient>([a = api] { return a; });
         NetworkHelper::setOverrideForTests(true);
     }
     void TearDown() override

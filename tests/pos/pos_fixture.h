@@ -16,6 +16,7 @@
 #include "db/repositories/role_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/tax_group_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/user_repository.h"
 #include "db/repositories/staff_company_repository.h"
 #include "db/repositories/company_repository.h"
@@ -81,6 +82,11 @@ protected:
         test_support::signInWithStandIn(*server, kUser, kCompany, QStringLiteral("DEVICE-A"));
         const QString url = server->baseUrl();
         getIt().replaceLazySingletonForTests<ApiClient>([url] { return std::make_shared<ApiClient>(url); });
+        // The terminal repository sends through the client it was built with: built again on this one.
+        getIt().replaceLazySingletonForTests<PosTerminalRepository>([db = database] {
+            return std::shared_ptr<PosTerminalRepository>(new PosTerminalRepository(*db, getIt().get<ApiClient>(), getIt().get<SyncQueueRepository>()),
+                                                         [db](PosTerminalRepository* p) { delete p; });
+        });
         NetworkHelper::setOverrideForTests(true);
     }
 

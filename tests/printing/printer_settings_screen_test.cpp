@@ -179,7 +179,7 @@ TEST_F(PrinterSettingsScreenTest, Screenshots)
         item.companyId = kCompany;
         item.name = QString::fromUtf8(name);
         item.createdAt = item.updatedAt = QDateTime::currentDateTime();
-        ItemRepository(*database).insertItem(item);
+        ItemRepository(*database, {}).insertItem(item);
     }
     auto milk = std::make_unique<MilkCollectionItemsDialog>(QStringList{"ghee", "cow-milk"});
     milk->resize(1100, 700);

@@ -24,7 +24,7 @@
 #include "db/table_base.h"
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "services/documents/document_stock.h"
 #include "services/documents/document_sync.h"
 #include "sync/pending_bodies.h"

@@ -1,6 +1,6 @@
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
 #include "utils/logger/logger.h"

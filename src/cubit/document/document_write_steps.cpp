@@ -8,7 +8,7 @@
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/party_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "models/stored_codes.h"

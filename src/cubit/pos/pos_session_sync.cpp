@@ -5,7 +5,7 @@
 #include "api/api_response.h"
 #include "db/app_database.h"
 #include "db/repositories/pos_terminal_session_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"

@@ -18,7 +18,6 @@
 #include "db/tables/units_table.h"
 #include "db/tables/warehouses_items_table.h"
 #include "db/text_list_arg.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <QHash>
@@ -96,8 +95,9 @@ std::vector<ItemWithRelational> mapList(AppDatabase& db, const std::vector<db::J
 
 } // namespace
 
-ItemRepository::ItemRepository(AppDatabase& database)
+ItemRepository::ItemRepository(AppDatabase& database, Parts parts)
     : m_db(database)
+    , m_parts(std::move(parts))
 {
 }
 
@@ -193,10 +193,10 @@ std::vector<ItemWithAvailableQuantity> ItemRepository::fetchItemsWithAvailableQt
                       .orderBy({i.updatedAt().desc()});
     if (itemIds.empty())
         select.limit(limit, offset);
-    auto units = getIt().get<UnitRepository>();
-    auto conversions = getIt().get<UnitConversationRepository>();
-    auto taxGroups = getIt().get<TaxGroupRepository>();
-    auto prices = getIt().get<ItemWholesalePriceRepository>();
+    const auto& units = m_parts.units;
+    const auto& conversions = m_parts.conversions;
+    const auto& taxGroups = m_parts.taxGroups;
+    const auto& prices = m_parts.prices;
     std::vector<ItemWithAvailableQuantity> out;
     for (const auto& r : select.get()) {
         ItemWithAvailableQuantity row;

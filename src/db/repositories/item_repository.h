@@ -8,11 +8,19 @@
 #include "models/tax_model.h"
 
 #include <functional>
+#include <memory>
 #include <QCoro/QCoroTask>
 #include <optional>
 #include <vector>
 
+class ApiClient;
 class AppDatabase;
+class BatchRepository;
+class ItemWholesalePriceRepository;
+class SyncQueueRepository;
+class TaxGroupRepository;
+class UnitConversationRepository;
+class UnitRepository;
 struct Item;
 
 enum class ItemSortColumn { name, sellingPrice, purchasePrice, updatedAt };
@@ -41,7 +49,19 @@ struct ItemListFilter {
 // reach the caller as db::DatabaseException.
 class ItemRepository {
 public:
-    explicit ItemRepository(AppDatabase& database);
+    // What the line grid's rows read beside the item (its units, tax group and wholesale slabs),
+    // the batches an accepted item body marks, and the queue and client of the bulk send.
+    struct Parts {
+        std::shared_ptr<UnitRepository> units;
+        std::shared_ptr<UnitConversationRepository> conversions;
+        std::shared_ptr<TaxGroupRepository> taxGroups;
+        std::shared_ptr<ItemWholesalePriceRepository> prices;
+        std::shared_ptr<BatchRepository> batches;
+        std::shared_ptr<SyncQueueRepository> queue;
+        std::shared_ptr<ApiClient> api;
+    };
+
+    ItemRepository(AppDatabase& database, Parts parts);
 
     static ItemModel fromRow(const Item& row, bool withLineItem = true);
 
@@ -93,4 +113,5 @@ private:
     QCoro::Task<OrderedJson> syncBatch(std::vector<ItemSyncPayload> batch, std::vector<QString> rowIds);
 
     AppDatabase& m_db;
+    Parts m_parts;
 };

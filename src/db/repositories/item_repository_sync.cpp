@@ -5,10 +5,9 @@
 #include "api/api_response.h"
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/table_base.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_outbox_stage.h"
@@ -71,7 +70,7 @@ StagedRecord ItemRepository::stageItemSync(ItemSyncPayload payload)
         batchIds.push_back(b.id);
     r.onAccepted = [this, id, batchIds](std::optional<qint64> version) {
         markItemSynced(id);
-        auto batches = getIt().get<BatchRepository>();
+        const std::shared_ptr<BatchRepository> batches = m_parts.batches;
         for (const auto& batchId : batchIds)
             batches->markBatchSynced(batchId);
         applySyncSuccess(id, version);
@@ -100,8 +99,8 @@ std::vector<QString> ItemRepository::stageItemsBulk(const std::vector<ItemSyncPa
 
 QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> batch, std::vector<QString> rowIds)
 {
-    auto queue = getIt().get<SyncQueueRepository>();
-    auto api = getIt().get<ApiClient>();
+    const std::shared_ptr<SyncQueueRepository> queue = m_parts.queue;
+    const std::shared_ptr<ApiClient> api = m_parts.api;
     OrderedJson answer;
     // Each item's queue row stays unless the server names the item among the synced ones.
     try {

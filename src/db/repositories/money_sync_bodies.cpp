@@ -6,18 +6,18 @@
 #include "db/repositories/expense_repository.h"
 #include "db/repositories/recurring_expense_repository.h"
 #include "db/repositories/sale_repository.h"
-#include "service_locator.h"
 #include "sync/sync_attachments.h"
 #include "sync/sync_conflict_support.h"
 
 namespace {
 
-// Each entry rewritten as synced ("is_synced" 2), which also recomputes its account's balance.
-void markEntriesSynced(const std::vector<AccountTransactionModel>& entries)
+// Each entry rewritten as synced ("is_synced" 2), which also recomputes its account's balance
+// (through an account repository of the entries' own, as the program's entry repository does).
+void markEntriesSynced(const std::shared_ptr<AppDatabase>& database, const std::vector<AccountTransactionModel>& entries)
 {
-    auto repository = getIt().get<AccountTransactionRepository>();
+    AccountTransactionRepository repository(database, std::make_shared<AccountRepository>(database));
     for (const AccountTransactionModel& entry : entries)
-        repository->upsert(entry.copyWith({.isSynced = qint64(2), .updatedAt = std::optional(QDateTime::currentDateTime())}));
+        repository.upsert(entry.copyWith({.isSynced = qint64(2), .updatedAt = std::optional(QDateTime::currentDateTime())}));
 }
 
 nlohmann::ordered_json without(nlohmann::ordered_json json, std::initializer_list<const char*> keys)
@@ -49,7 +49,7 @@ StagedRecord AccountRepository::stageAccountSync(AccountModel account, std::vect
                    .onAccepted =
                        [this, id, entries](std::optional<qint64> version) {
                            applySyncSuccess(id, version);
-                           markEntriesSynced(entries);
+                           markEntriesSynced(m_db, entries);
                        },
                    .setConflictState = [this, id](bool flag) { setConflictState(id, flag); },
                    .logTag = QStringLiteral("[Sync] push to /accounts/sync")};

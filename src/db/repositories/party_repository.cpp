@@ -17,7 +17,7 @@
 #include "db/tables/sales_table.h"
 #include "db/tables/transactions_table.h"
 #include "db/repositories/party_address_repository.h"
-#include "service_locator.h"
+#include "sync/sync_store.h"
 #include "sync/session_manager.h"
 
 #include <stdexcept>
@@ -209,8 +209,7 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
         // version meets a conflict instead of being overwritten. Its opening transaction stays
         // out: what moved it (a payment's link) carries that movement itself, and the server,
         // which settles the opening balance by the link, would count it twice.
-        const auto addresses =
-            getIt().isRegistered<PartyAddressRepository>() ? getIt().get<PartyAddressRepository>()->getByParty(id, true) : std::vector<PartyAddressModel>{};
+        const auto addresses = PartyAddressRepository(m_db).getByParty(id, true);
         body = SyncJson{{"party", PartyApiRequest::buildPayload(addresses, std::nullopt, party)}};
     }
     StagedRecord send;
@@ -219,14 +218,14 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
     send.conflictType = type;
     send.recordId = id;
     // The send may run after this repository is gone (it waits for the next send after the
-    // commit): it marks the party through the one the program holds then.
+    // commit): it marks the party in the database the outbox sends from then.
     send.onAccepted = [id](std::optional<qint64> version) {
-        if (getIt().isRegistered<PartyRepository>())
-            getIt().get<PartyRepository>()->applySyncSuccess(id, version);
+        const std::shared_ptr<AppDatabase> database = sync_store::database();
+        sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(*database, database->parties(), id, version);
     };
     send.setConflictState = [id](bool flag) {
-        if (getIt().isRegistered<PartyRepository>())
-            getIt().get<PartyRepository>()->setConflictState(id, flag);
+        const std::shared_ptr<AppDatabase> database = sync_store::database();
+        sync_marks::setConflictState<sync_marks::Stamp::Keep>(*database, database->parties(), id, flag);
     };
     send.logTag = QStringLiteral("[Party] PartyRepository balance");
     sync_outbox::stageAlongside(std::move(body), std::move(send), &waiting);

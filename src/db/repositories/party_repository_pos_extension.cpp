@@ -5,7 +5,6 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/parties_table.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 PartyRepositoryPosExtension::PartyRepositoryPosExtension(AppDatabase& database)
@@ -61,10 +60,10 @@ PartyModel PartyRepositoryPosExtension::getOrCreateWalkingCustomer(const QString
         m.hasConflict = false;
         m.isSynced = false;
         m.walkingCustomer = true;
-        auto parties = getIt().get<PartyRepository>();
-        parties->insert(m);
+        PartyRepository parties(m_db);
+        parties.insert(m);
         // Its queue row commits with it: the POS start sends it, and after a kill the replay does.
-        parties->stagePartySync({}, std::nullopt, m);
+        parties.stagePartySync({}, std::nullopt, m);
         return m;
     });
 }

@@ -6,10 +6,9 @@
 #include "api/api_endpoints.h"
 #include "api/api_response.h"
 #include "db/app_database.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/tables/pos_terminals_columns.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"
 #include "utils/logger/logger.h"
@@ -43,8 +42,10 @@ auto logged(const QString& what, F&& body) -> decltype(body())
 
 } // namespace
 
-PosTerminalRepository::PosTerminalRepository(AppDatabase& database)
+PosTerminalRepository::PosTerminalRepository(AppDatabase& database, std::shared_ptr<ApiClient> api, std::shared_ptr<SyncQueueRepository> queue)
     : m_db(database)
+    , m_api(std::move(api))
+    , m_queue(std::move(queue))
 {
 }
 
@@ -226,7 +227,7 @@ QCoro::Task<bool> PosTerminalRepository::sendStaged(StagedTerminalSend staged)
     if (!claim.held)
         co_return false;
     try {
-        auto api = getIt().get<ApiClient>();
+        const std::shared_ptr<ApiClient> api = m_api;
         const QDeadlineTimer until(kSendTimeoutMs);
         HttpResponse response;
         if (method == QLatin1String("put")) {
@@ -250,7 +251,7 @@ QCoro::Task<bool> PosTerminalRepository::sendStaged(StagedTerminalSend staged)
             loggerDavuveZaz().error(tag + QStringLiteral("refused: ") + SyncHelper::responseLogText(response.body));
             co_return false;
         }
-        auto queue = getIt().get<SyncQueueRepository>();
+        const std::shared_ptr<SyncQueueRepository> queue = m_queue;
         m_db.transaction([&] {
             queue->deleteSyncQueue(rowId);
             if (!terminalId.isEmpty() && type != QLatin1String("delete_pos_terminal"))

@@ -5,10 +5,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+class ApiClient;
 class AppDatabase;
+class SyncQueueRepository;
 
 // The `pos_terminals` table and the sender of terminal changes to the server. At most one live
 // terminal of a company is its default: clearing the others and writing the terminal commit
@@ -17,7 +20,8 @@ class AppDatabase;
 // never throw for network failures or refusals: what was not accepted waits in the sync queue.
 class PosTerminalRepository {
 public:
-    explicit PosTerminalRepository(AppDatabase& database);
+    // `api` sends a staged terminal change; `queue` holds it until the server took it.
+    PosTerminalRepository(AppDatabase& database, std::shared_ptr<ApiClient> api, std::shared_ptr<SyncQueueRepository> queue);
 
     // Stores a new terminal (an id is required) and returns its id.
     QString insert(const PosTerminalModel& terminal);
@@ -65,4 +69,6 @@ private:
     StagedTerminalSend stage(QString method, QString path, SyncJson payload, QString type, QString terminalId);
 
     AppDatabase& m_db;
+    std::shared_ptr<ApiClient> m_api;
+    std::shared_ptr<SyncQueueRepository> m_queue;
 };

@@ -4,9 +4,8 @@
 
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/tables/pos_terminal_sessions_columns.h"
-#include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "sync/sync_helper.h"
 #include "utils/logger/logger.h"
@@ -47,8 +46,9 @@ const QString kActiveOfTerminal = QStringLiteral(
 
 } // namespace
 
-PosTerminalSessionRepository::PosTerminalSessionRepository(AppDatabase& database)
+PosTerminalSessionRepository::PosTerminalSessionRepository(AppDatabase& database, std::shared_ptr<SyncQueueRepository> queue)
     : m_db(database)
+    , m_queue(std::move(queue))
 {
 }
 
@@ -260,7 +260,7 @@ bool PosTerminalSessionRepository::applyPulled(const PosTerminalSessionModel& in
 
 void PosTerminalSessionRepository::dropQueuedSends(const QString& id)
 {
-    auto queue = getIt().get<SyncQueueRepository>();
+    const std::shared_ptr<SyncQueueRepository> queue = m_queue;
     // The session rows only: the whole queue (every unsent bill's body) is not read at each close.
     for (const auto& row : queue->getByType(kQueueType)) {
         if (!row.payload.contains(id))
@@ -282,8 +282,9 @@ void PosTerminalSessionRepository::discardUnacceptedSession(const QString& id)
     });
 }
 
-TerminalSessionService::TerminalSessionService(std::shared_ptr<PosTerminalSessionRepository> sessions)
+TerminalSessionService::TerminalSessionService(std::shared_ptr<PosTerminalSessionRepository> sessions, std::shared_ptr<DeviceInfoService> device)
     : m_sessions(std::move(sessions))
+    , m_device(std::move(device))
 {
 }
 
@@ -300,7 +301,7 @@ std::vector<QString> TerminalSessionService::getActiveTerminals()
 std::optional<PosTerminalSessionModel> TerminalSessionService::getCurrentSession()
 {
     try {
-        const QString deviceId = getIt().get<DeviceInfoService>()->getDeviceId();
+        const QString deviceId = m_device->getDeviceId();
         return m_sessions->getSessionByDeviceId(deviceId);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[TerminalSession] Error getting current terminal: ") + QString::fromUtf8(e.what()));
@@ -311,7 +312,7 @@ std::optional<PosTerminalSessionModel> TerminalSessionService::getCurrentSession
 std::optional<PosTerminalSessionModel> TerminalSessionService::acceptedSession(const QString& terminalId)
 {
     try {
-        const QString deviceId = getIt().get<DeviceInfoService>()->getDeviceId();
+        const QString deviceId = m_device->getDeviceId();
         auto session = m_sessions->getActiveSession(terminalId);
         if (session && session->deviceId == deviceId && session->isSynced)
             return session;

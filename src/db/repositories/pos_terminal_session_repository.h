@@ -8,6 +8,8 @@
 #include <vector>
 
 class AppDatabase;
+class DeviceInfoService;
+class SyncQueueRepository;
 
 // The `pos_terminal_sessions` table: the only writer of its rows. A session is active while
 // is_active is 1 and closed_at is NULL; queries are not scoped by company. Sale totals are added by
@@ -15,7 +17,8 @@ class AppDatabase;
 // rethrown; the look-ups of active sessions log and answer none (or an empty list).
 class PosTerminalSessionRepository {
 public:
-    explicit PosTerminalSessionRepository(AppDatabase& database);
+    // `queue`: the session bodies a discarded session drops.
+    PosTerminalSessionRepository(AppDatabase& database, std::shared_ptr<SyncQueueRepository> queue);
 
     // Opens a session (now, 12 hours to expiry, totals 0, unsynced) and returns it.
     PosTerminalSessionModel createSession(const QString& companyId, const QString& deviceId, const QString& terminalId,
@@ -61,12 +64,14 @@ private:
                  double upiAmount);
 
     AppDatabase& m_db;
+    std::shared_ptr<SyncQueueRepository> m_queue;
 };
 
 // Which terminals are occupied, and which one this device occupies. Never throws.
 class TerminalSessionService {
 public:
-    explicit TerminalSessionService(std::shared_ptr<PosTerminalSessionRepository> sessions);
+    // `device` tells this device's id.
+    TerminalSessionService(std::shared_ptr<PosTerminalSessionRepository> sessions, std::shared_ptr<DeviceInfoService> device);
 
     std::vector<QString> getActiveTerminals();
     // The terminal of this device's newest active session.
@@ -79,4 +84,5 @@ public:
 
 private:
     std::shared_ptr<PosTerminalSessionRepository> m_sessions;
+    std::shared_ptr<DeviceInfoService> m_device;
 };

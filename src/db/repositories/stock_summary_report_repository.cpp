@@ -2,7 +2,6 @@
 
 #include "db/repositories/report_amounts.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "service_locator.h"
 
 #include <exception>
 #include <stdexcept>
@@ -16,8 +15,7 @@ std::vector<ItemStockSummary> StockSummaryReportRepository::filtered(const QStri
                                                                      const std::optional<QDateTime>& to,
                                                                      const std::optional<QString>& search) const
 {
-    const std::shared_ptr<StockTransactionRepository> movements = m_movements ? m_movements : getIt().get<StockTransactionRepository>();
-    std::vector<ItemStockSummary> all = movements->getItemStockSummaries(companyId, from, to);
+    std::vector<ItemStockSummary> all = m_movements->getItemStockSummaries(companyId, from, to);
     std::vector<ItemStockSummary> kept;
     kept.reserve(all.size());
     for (auto& s : all) {

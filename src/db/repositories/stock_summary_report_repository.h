@@ -18,9 +18,6 @@ class StockSummaryReportRepository {
 public:
     static constexpr int kPageSize = 50;
 
-    // The summaries from the registry's StockTransactionRepository, looked up at each call (on the
-    // window's thread only).
-    StockSummaryReportRepository() = default;
     // The summaries from `movements`: any thread that may read the database may call it.
     explicit StockSummaryReportRepository(std::shared_ptr<StockTransactionRepository> movements);
 

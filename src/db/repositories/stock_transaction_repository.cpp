@@ -4,7 +4,6 @@
 
 #include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"
-#include "service_locator.h"
 #include "db/repositories/batch_repository.h"
 #include "api/requests/item_sync_payload.h"
 

@@ -7,7 +7,6 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_types_table.h"
 #include "db/tables/transactions_columns.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>
@@ -28,8 +27,9 @@ QString orNull(const std::optional<QString>& v)
 
 }  // namespace
 
-TransactionRepository::TransactionRepository(std::shared_ptr<AppDatabase> database)
+TransactionRepository::TransactionRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<AccountTransactionRepository> entries)
     : m_db(std::move(database))
+    , m_entries(std::move(entries))
 {
 }
 
@@ -167,7 +167,7 @@ void TransactionRepository::handleConversation(const std::optional<QString>& pur
                                       + QStringLiteral(", SaleId: ") + orNull(saleId));
             return;
         }
-        getIt().get<AccountTransactionRepository>()->deleteByTransactionId(*found->id);
+        m_entries->deleteByTransactionId(*found->id);
         loggerDavuveZaz().info(QStringLiteral("Account transactions deleted for conversion - TransactionId: ") + *found->id
                                + QStringLiteral(", PurchaseId: ") + orNull(purchaseId) + QStringLiteral(", SaleId: ")
                                + orNull(saleId));

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class AccountTransactionRepository;
+
 struct Transaction;
 
 // The filters of the payment list: payments are the live ledger transactions of the given types.
@@ -36,7 +38,8 @@ class TransactionRepository {
 public:
     static constexpr int kPaymentPageSize = 15;
 
-    explicit TransactionRepository(std::shared_ptr<AppDatabase> database);
+    // `entries`: the account entries a converted document's ledger row lets go of.
+    TransactionRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<AccountTransactionRepository> entries);
 
     // Every stored column; the display fields stay absent.
     static TransactionModel map(const Transaction& row);
@@ -107,4 +110,5 @@ private:
     std::vector<TransactionModel> mapWithParty(const std::vector<db::JoinedRow>& rows) const;
 
     std::shared_ptr<AppDatabase> m_db;
+    std::shared_ptr<AccountTransactionRepository> m_entries;
 };

@@ -11,7 +11,7 @@
 #include "screens/firm/firm_screens.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"

@@ -4,7 +4,7 @@
 #include "db/repositories/category_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"

@@ -3,7 +3,7 @@
 #include "api/requests/record_sync_payloads.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/cheque_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "service_locator.h"

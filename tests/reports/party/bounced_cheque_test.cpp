@@ -10,7 +10,7 @@
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
 #include "db/repositories/state_repository.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "support/report_tool.h"

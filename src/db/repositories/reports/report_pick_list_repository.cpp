@@ -2,12 +2,6 @@
 
 #include "db/app_database.h"
 #include "models/reports_model/party_shown_name.h"
-#include "service_locator.h"
-
-ReportPickListRepository::ReportPickListRepository()
-    : m_db(getIt().get<AppDatabase>())
-{
-}
 
 ReportPickListRepository::ReportPickListRepository(std::shared_ptr<AppDatabase> database)
     : m_db(std::move(database))

@@ -17,8 +17,6 @@ public:
     // One id and the name the picker shows for it.
     using Choice = std::pair<QString, QString>;
 
-    // Over the registry's database.
-    ReportPickListRepository();
     explicit ReportPickListRepository(std::shared_ptr<AppDatabase> database);
 
     // Every live party of the company (of `type` when given: 1 customers, 2 suppliers) with the

@@ -1,6 +1,6 @@
 #include "screens/dashboard/mobile/more_actions_screen.h"
 
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "generated/app_localizations.h"
 #include "models/json_rules.h"

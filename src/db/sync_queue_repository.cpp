@@ -1,17 +1,16 @@
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/bulk_insert.h"
-#include "sync/sync_helper.h"
-#include "sync/sync_registry.h"
 
 #include <QDateTime>
 
 #include <exception>
 
-SyncQueueRepository::SyncQueueRepository(AppDatabase& database)
+SyncQueueRepository::SyncQueueRepository(AppDatabase& database, CarriedId carriedId)
     : m_db(database)
+    , m_carriedId(std::move(carriedId))
 {
 }
 
@@ -77,6 +76,60 @@ void SyncQueueRepository::deleteSyncQueue(const QString& id)
     m_db.deleteWhere(table, table.id().equals(id));
 }
 
+std::vector<SyncQueueRepository::RowWithoutRecordId> SyncQueueRepository::rowsWithoutRecordId()
+{
+    std::vector<RowWithoutRecordId> out;
+    for (const auto& row : m_db.customSelect(QStringLiteral("SELECT id, type, payload FROM sync_queue WHERE record_id IS NULL")))
+        out.push_back({row.readText(QStringLiteral("id")), row.readText(QStringLiteral("type")), row.readText(QStringLiteral("payload"))});
+    return out;
+}
+
+void SyncQueueRepository::setRecordId(const QString& id, const QString& recordId)
+{
+    m_db.customStatement(QStringLiteral("UPDATE sync_queue SET record_id = ? WHERE id = ?"), {db::toSql(recordId), db::toSql(id)});
+}
+
+std::vector<SyncQueueData> SyncQueueRepository::rowsOfRecord(const QStringList& types, const QString& recordId, const QString& beforeRowId)
+{
+    QStringList marks;
+    std::vector<db::SqlValue> args;
+    args.emplace_back(recordId);
+    for (const QString& k : types) {
+        marks << QStringLiteral("?");
+        args.emplace_back(k);
+    }
+    QString sql = QStringLiteral("SELECT * FROM sync_queue WHERE record_id = ? AND type IN (") + marks.join(QLatin1Char(','))
+                  + QStringLiteral(")");
+    if (!beforeRowId.isEmpty()) {
+        sql += QStringLiteral(" AND rowid < (SELECT rowid FROM sync_queue WHERE id = ?)");
+        args.emplace_back(beforeRowId);
+    }
+    sql += QStringLiteral(" ORDER BY rowid");
+    std::vector<SyncQueueData> out;
+    for (const auto& row : m_db.customSelect(sql, args))
+        out.push_back(m_db.syncQueue().map(row));
+    return out;
+}
+
+std::vector<SyncQueueData> SyncQueueRepository::rowsOfRecords(const QString& type, const QString& recordIds)
+{
+    // The list drives the join (each id once, so each row comes once): an IN over the list
+    // would first copy a bulk's thousands of ids into a scratch b-tree.
+    const auto rows = m_db.customSelect(
+        QStringLiteral("SELECT q.* FROM json_each(?2) j CROSS JOIN sync_queue q ON q.record_id = j.value WHERE q.type = ?1 ORDER BY q.rowid"),
+        {type, recordIds});
+    std::vector<SyncQueueData> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows)
+        out.push_back(m_db.syncQueue().map(row));
+    return out;
+}
+
+void SyncQueueRepository::setPayload(const QString& id, const QString& payload)
+{
+    m_db.customStatement(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"), {payload, id}, {QStringLiteral("sync_queue")});
+}
+
 void SyncQueueRepository::deleteChequeQueueEntries(const QString& chequeId)
 {
     for (const auto& row : getByType(QStringLiteral("cheque"))) {
@@ -103,13 +156,11 @@ bool SyncQueueRepository::hasUnsentChanges(const QStringList& types, const QStri
     if (id.isEmpty())
         return false;
     for (const auto& type : types) {
-        const SyncConfig* config = SyncTypeRegistry::instance().find(type);
-        const QString idPath = config && !config->idPath.isEmpty() ? config->idPath : type + QStringLiteral(".id|id");
         for (const auto& row : getByType(type)) {
             const auto body = bounded_json::parseOrDiscarded(row.payload);
             if (body.is_discarded())
                 continue;
-            const auto found = SyncHelper::pluckId(body, idPath);
+            const auto found = m_carriedId(body, type);
             if (found && *found == id)
                 return true;
         }

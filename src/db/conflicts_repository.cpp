@@ -1,4 +1,4 @@
-#include "sync/conflicts_repository.h"
+#include "db/conflicts_repository.h"
 #include "db/record_reads.h"
 
 #include "db/app_database.h"

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,7 +18,11 @@ class AppDatabase;
 // (`record_id`, indexed), so that the bodies of one record are found without reading every payload. Database errors reach the caller as db::DatabaseException.
 class SyncQueueRepository {
 public:
-    explicit SyncQueueRepository(AppDatabase& database);
+    // The id of the record a queued body of `type` carries (none when the body names none): the
+    // sync types' id paths decide where it sits.
+    using CarriedId = std::function<std::optional<QString>(const nlohmann::ordered_json& body, const QString& type)>;
+
+    SyncQueueRepository(AppDatabase& database, CarriedId carriedId);
     virtual ~SyncQueueRepository() = default;
 
     // Inserts one row; `payload` is the JSON text of the body as it was (or would have been) posted,
@@ -36,12 +43,28 @@ public:
     // The rows of one type, in queue order.
     std::vector<SyncQueueData> getByType(const QString& type);
     void deleteSyncQueue(const QString& id);
+
+    // A row queued before the queue kept record ids: its id, type and body text.
+    struct RowWithoutRecordId {
+        QString id;
+        QString type;
+        QString payload;
+    };
+    std::vector<RowWithoutRecordId> rowsWithoutRecordId();
+    void setRecordId(const QString& id, const QString& recordId);
+    // The rows of `types` carrying the record `recordId`, in queue order; with `beforeRowId`, only
+    // those queued before that row.
+    std::vector<SyncQueueData> rowsOfRecord(const QStringList& types, const QString& recordId, const QString& beforeRowId = {});
+    // The rows of `type` carrying any record of `recordIds` (a JSON array of ids, each once), in
+    // queue order.
+    std::vector<SyncQueueData> rowsOfRecords(const QString& type, const QString& recordIds);
+    // Gives the row `id` a new body text (its record's version raised above replaced bodies').
+    void setPayload(const QString& id, const QString& payload);
     // Deletes the queued "cheque" rows whose body's cheque.id is `chequeId`, so that only the
     // newest body of a cheque waits. Rows that do not decode are skipped; never fails on a bad row.
     void deleteChequeQueueEntries(const QString& chequeId);
 
-    // True when a queued row of `type` carries the record `id` (found where the type's registered
-    // id path says, else under "<type>.id" or "id"). Pulls call it before overwriting a local
+    // True when a queued row of `type` carries the record `id` (as the CarriedId reader finds it). Pulls call it before overwriting a local
     // record: a record with a queued body keeps its local copy until the queue delivers it.
     bool hasUnsentChanges(const QString& type, const QString& id);
     // The same over several types (for example {"item", "item_delete"}).
@@ -49,4 +72,5 @@ public:
 
 private:
     AppDatabase& m_db;
+    CarriedId m_carriedId;
 };
