@@ -69,7 +69,7 @@ bool englishByDesign(const QString& text, const QString& where)
 TEST_F(PhoneWalk, AShopsDayInMarathiOnA360PxPhone)
 {
     const QSet<QString> stored = storedValues();
-    alsoOnPage = [&](const QString& name) {
+    const auto pageFaults = [&](const QString& name) {
         QWidget* window = app->window();
         QStringList faults = test_support::tapTreeFaults(window) + test_support::pastTheRightEdge(window);
         // A field scrolled under the page's fixed bar of buttons is not a text drawn over it.
@@ -83,6 +83,16 @@ TEST_F(PhoneWalk, AShopsDayInMarathiOnA360PxPhone)
             if (!word.isEmpty() && !beforeTheLanguage && !englishByDesign(text, where))
                 faults << QStringLiteral("English \"%1\" in \"%2\" (%3)").arg(word, text, where);
         }
+        return faults;
+    };
+    alsoOnPage = [&](const QString& name) {
+        // A list the page lays out again after a save (its new rows still squeezed) is waited
+        // for; what stays wrong is reported.
+        QStringList faults;
+        waitFor([&] {
+            faults = pageFaults(name);
+            return faults.isEmpty();
+        }, 3000);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
     };
     onPage = [this](const QString& name) { checkPage(name); };

@@ -46,3 +46,14 @@ QCoro::Task<void> AccountCubit::loadPaginatedAccountTransactions(QString account
     }
     co_return;
 }
+
+std::optional<AccountModel> AccountCubit::cashAccount(const QString& companyId)
+{
+    return getIt().get<AccountRepository>()->getCashAccount(companyId);
+}
+
+std::vector<AccountStatementRow> AccountCubit::statementRows(const QString& accountId, const std::optional<QDateTime>& fromDate,
+                                                             const std::optional<QDateTime>& toDate)
+{
+    return getIt().get<AccountTransactionRepository>()->getAllForExportByAccountId(accountId, fromDate, toDate);
+}

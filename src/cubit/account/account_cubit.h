@@ -49,4 +49,11 @@ public:
     QCoro::Task<void> loadAccounts();
     QCoro::Task<void> loadPaginatedAccountTransactions(QString accountId, std::optional<QDateTime> fromDate, int pageIndex,
                                                        int pageSize, std::optional<QDateTime> toDate);
+
+    // The bank screens' reads, on the calling thread; a database failure propagates.
+    // The company's cash account; none before it is made.
+    static std::optional<AccountModel> cashAccount(const QString& companyId);
+    // An account's whole history with a running balance, newest first, cut to the bounds given.
+    static std::vector<AccountStatementRow> statementRows(const QString& accountId, const std::optional<QDateTime>& fromDate,
+                                                          const std::optional<QDateTime>& toDate);
 };

@@ -108,6 +108,11 @@ QCoro::Task<void> ActivityLogCubit::loadLogs()
     }
 }
 
+QList<QPair<QString, QString>> ActivityLogCubit::staffNames() const
+{
+    return m_userNames ? m_userNames() : QList<QPair<QString, QString>>{};
+}
+
 QCoro::Task<void> ActivityLogCubit::syncPending()
 {
     auto keep = weak_from_this().lock();

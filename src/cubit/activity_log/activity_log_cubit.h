@@ -51,6 +51,9 @@ public:
     // Whether the party an entry names is still stored (the "View" action's check). Never throws.
     bool partyExists(const QString& partyId) const;
     QCoro::Task<void> syncPending();
+    // The company's staff as (user id, name) pairs, for the screen's pick list; read on the calling
+    // thread; a database failure propagates.
+    QList<QPair<QString, QString>> staffNames() const;
 
     static std::vector<ActivityLogEntry> mergeLogs(const std::vector<LocalActivityLog>& local,
                                                    const std::vector<ActivityLogEntry>& remote,

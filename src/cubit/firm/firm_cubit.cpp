@@ -5,6 +5,7 @@
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/firm_repository.h"
+#include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
@@ -142,4 +143,9 @@ QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)
     UiHost::instance().showSuccess(loc("firmDeletedSuccessfully"));
     if (done)
         done(true);
+}
+
+std::vector<StateModel> FirmCubit::states()
+{
+    return getIt().get<StateRepository>()->getAll();
 }

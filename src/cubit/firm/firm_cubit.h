@@ -62,6 +62,9 @@ public:
     QCoro::Task<void> addOrUpdateFirm(FirmForm form);
     // A firm with ledger transactions is refused; `done(true)` runs after a deletion.
     QCoro::Task<void> deleteFirm(QString firmId, std::function<void(bool)> done = {});
+    // The states a firm's address picks from; read on the calling thread; a database failure
+    // propagates.
+    static std::vector<StateModel> states();
 
 private:
     std::shared_ptr<FirmRepository> m_firms;

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "cubit/holder_watch.h"
 #include "cubit/party/party_state.h"
 #include "db/repositories/party_repository.h"
 #include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PartyAddressRepository;
 class TransactionRepository;
@@ -65,6 +69,22 @@ public:
     // The display name of the group filter from the loaded parties.
     std::optional<QString> groupFilterName() const;
     const PartyPageFilter& filter() const { return m_filter; }
+
+    // The party screens' reads, on the calling thread; a database failure propagates.
+    // The stored balance of a party and its direction (1 to receive, 2 to pay), now and after
+    // every change, while the watch lives.
+    static HolderWatch watchBalance(const QString& partyId, std::function<void(double, int)> onValue);
+    // The {"toReceive", "toPay"} sums of the company's parties of `partyType`, kept live.
+    static HolderWatch watchBalanceSummary(qint64 partyType, std::function<void(const std::map<QString, double>&)> onValue);
+    // The number of the company's live parties of `partyType`, kept live.
+    static HolderWatch watchCount(qint64 partyType, std::function<void(qint64)> onValue);
+    // The stored party; none when it is gone or no party store is set up.
+    static std::optional<PartyModel> partyById(const QString& id);
+    // The groups of parties of `partyType`.
+    static std::vector<PartyGroupModel> groupsOf(qint64 partyType);
+    // Every party of `filter`, in the list's order (at most 10000), and one party's addresses.
+    static std::vector<PartyModel> partiesOf(const PartyPageFilter& filter);
+    static std::vector<PartyAddressModel> addressesOf(const QString& partyId);
 
 private:
     QCoro::Task<void> fetchPage();

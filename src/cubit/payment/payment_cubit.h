@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+struct PurchaseModel;
+struct SaleModel;
 class AccountRepository;
 class AccountTransactionRepository;
 class ChequeRepository;
@@ -71,6 +73,20 @@ public:
     QCoro::Task<void> deletePayment(QString paymentId);
     bool isSaving() const { return m_saving; }
     void close();
+
+    // The payment screens' reads, on the calling thread; a database failure propagates.
+    // The sale or purchase a payment is made from; none when gone.
+    static std::optional<SaleModel> saleById(const QString& saleId);
+    static std::optional<PurchaseModel> purchaseById(const QString& purchaseId);
+    // The lines that point back at a payment (the documents it settles, with its own line).
+    static std::vector<TransactionPaymentModel> linesSettledBy(const QString& paymentId);
+    // The lines of a transaction, and the payment lines of a sale or a purchase.
+    static std::vector<TransactionPaymentModel> linesOf(const QString& transactionId);
+    static std::vector<TransactionPaymentModel> linesOfSale(const QString& saleId);
+    static std::vector<TransactionPaymentModel> linesOfPurchase(const QString& purchaseId);
+    // A payment's own line (its mode, account and reference) and the cheque that hangs on a line.
+    static std::optional<TransactionPaymentModel> mainLineOf(const QString& paymentId);
+    static std::optional<ChequeModel> chequeOfLine(const QString& lineId);
 
 private:
     struct Written;

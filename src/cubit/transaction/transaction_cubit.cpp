@@ -56,3 +56,18 @@ QCoro::Task<void> TransactionCubit::fetchByPartyAndModuleTypes(QString partyId, 
     }
     co_return;
 }
+
+std::optional<TransactionModel> TransactionCubit::transactionById(const QString& id)
+{
+    return getIt().get<TransactionRepository>()->getById(id);
+}
+
+std::optional<TransactionModel> TransactionCubit::ofSale(const QString& saleId)
+{
+    return getIt().get<TransactionRepository>()->getBySaleId(saleId);
+}
+
+std::optional<TransactionModel> TransactionCubit::ofPurchase(const QString& purchaseId)
+{
+    return getIt().get<TransactionRepository>()->getByPurchaseId(purchaseId);
+}

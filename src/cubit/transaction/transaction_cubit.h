@@ -35,4 +35,10 @@ public:
     QCoro::Task<void> fetchByPartyAndModuleTypes(QString partyId, std::vector<qint64> moduleTypes,
                                                  std::optional<QString> avoidTransactionId = std::nullopt,
                                                  std::optional<QString> keepTransactionId = std::nullopt);
+
+    // The ledger reads of the money screens, on the calling thread; a database failure propagates.
+    // The stored transaction, and the ledger transaction of a sale or a purchase; none when gone.
+    static std::optional<TransactionModel> transactionById(const QString& id);
+    static std::optional<TransactionModel> ofSale(const QString& saleId);
+    static std::optional<TransactionModel> ofPurchase(const QString& purchaseId);
 };

@@ -1,13 +1,10 @@
 #include "screens/activity_log/activity_log_screen.h"
 
-#include "db/app_database.h"
 #include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/activity_log/activity_log_card.h"
 #include "screens/activity_log/activity_log_format.h"
 #include "service_locator.h"
-#include "services/activity_log_user_names.h"
-#include "sync/session_manager.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
@@ -218,7 +215,7 @@ ActivityLogScreen::ActivityLogScreen(QWidget* parent)
 
     // The staff pick list, read once per opening.
     try {
-        m_staffNames = activityLogUserNames(*getIt().get<AppDatabase>(), SessionManager::getCompanyId().value_or(QString()));
+        m_staffNames = m_cubit->staffNames();
     } catch (const std::exception&) {
         m_staffNames.clear();
     }

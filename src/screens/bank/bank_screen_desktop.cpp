@@ -2,7 +2,6 @@
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
-#include "db/repositories/account_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "models/stored_codes.h"
@@ -526,7 +525,7 @@ QCoro::Task<void> exportAccountStatement(QObject* owner, AccountModel account, s
         std::optional<QDateTime> from;
         if (fromDate)
             from = QDateTime(fromDate->date(), QTime(0, 0));
-        rows = getIt().get<AccountTransactionRepository>()->getAllForExportByAccountId(*account.id, from, to);
+        rows = AccountCubit::statementRows(*account.id, from, to);
     } catch (const std::exception& e) {
         CommonSnackbar::showError(QStringLiteral("Failed to generate statement: ") + QString::fromUtf8(e.what()));
         co_return;

@@ -1,7 +1,6 @@
 #include "screens/firm/firm_screens.h"
 
 #include "cubit/firm/firm_cubit.h"
-#include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/splash/passcode_gate.h"
@@ -455,7 +454,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     m_address->setObjectName(QStringLiteral("firmAddress"));
     std::vector<StateModel> states;
     try {
-        states = getIt().get<StateRepository>()->getAll();
+        states = FirmCubit::states();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Company] AddFirmScreenDesktop states: ") + QString::fromUtf8(e.what()));
     }

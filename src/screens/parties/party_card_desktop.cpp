@@ -1,6 +1,6 @@
 #include "screens/parties/party_card_desktop.h"
 
-#include "db/repositories/party_repository.h"
+#include "cubit/party/party_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "models/stored_codes.h"
@@ -142,7 +142,7 @@ PartyCardDesktop::BalanceColumn PartyCardDesktop::balanceColumn(const PartyModel
         // party from receiving to paying.
         QPointer<QLabel> amount(c.amount);
         QPointer<QLabel> label(c.label);
-        c.watch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*party.id, [amount, label](double value, int type) {
+        c.watch = PartyCubit::watchBalance(*party.id, [amount, label](double value, int type) {
             const BalanceState now = balanceState(value, type);
             if (amount) {
                 amount->setText(Utils::formatAmount(value));

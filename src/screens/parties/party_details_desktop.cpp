@@ -3,8 +3,6 @@
 #include "cubit/party/party_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "models/reports_model/party_shown_name.h"
@@ -252,7 +250,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
         // nothing open leaves an amount to pay back.
         QPointer<QLabel> balance(m_balance);
         QPointer<QLabel> caption(m_balanceCaption);
-        m_balanceWatch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*p.id, [balance, caption](double v, int type) {
+        m_balanceWatch = PartyCubit::watchBalance(*p.id, [balance, caption](double v, int type) {
             const bool receiving = qint64(type) == BalanceDirection::toReceive;
             if (balance) {
                 balance->setText(Utils::formatAmount(v));

@@ -1,8 +1,6 @@
 #include "screens/parties/party_list_core.h"
 
 #include "cubit/party/party_cubit.h"
-#include "db/repositories/party_address_repository.h"
-#include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "models/stored_codes.h"
@@ -145,13 +143,13 @@ bool PartyListCore::applyFilter(const PartyFilterResult& result)
 
 void PartyListCore::watchFigures(std::function<void(const Figures&)> onFigures)
 {
-    m_figuresWatch = getIt().get<PartyRepository>()->getBalanceSummaryByPartyType([onFigures](const std::map<QString, double>& sums) {
+    m_figuresWatch = PartyCubit::watchBalanceSummary(m_type, [onFigures](const std::map<QString, double>& sums) {
         const auto get = [&](const char* key) {
             auto it = sums.find(QString::fromLatin1(key));
             return it == sums.end() ? 0.0 : it->second;
         };
         onFigures(Figures{get("toReceive"), get("toPay")});
-    }, m_type);
+    });
 }
 
 QCoro::Task<void> PartyListCore::exportList(QObject* owner, QString kind) const
@@ -169,7 +167,7 @@ QCoro::Task<void> PartyListCore::exportParties(QObject* owner, std::shared_ptr<P
     report_pdf::PartyListPdfInput listPdf;
     try {
         PartyPageFilter filter = cubit->filter();
-        const auto parties = getIt().get<PartyRepository>()->getByTypePaginated(10000, 0, filter);
+        const auto parties = PartyCubit::partiesOf(filter);
         if (filter.groupId)
             listPdf.filterLabel = loc("msGroup") + QStringLiteral(": ") + (groupName.isEmpty() ? QStringLiteral("Custom") : groupName);
         else if (filter.balanceFilter)
@@ -177,10 +175,8 @@ QCoro::Task<void> PartyListCore::exportParties(QObject* owner, std::shared_ptr<P
         else if (filter.search)
             listPdf.filterLabel = loc("msSearch") + QStringLiteral(": ") + *filter.search;
         listPdf.parties = parties;
-        auto addresses = getIt().get<PartyAddressRepository>();
         for (const auto& p : parties)
-            listPdf.addresses.insert(p.id.value_or(QString()),
-                                     PartyAddressModel::listLineOf(addresses->getByParty(p.id.value_or(QString()))));
+            listPdf.addresses.insert(p.id.value_or(QString()), PartyAddressModel::listLineOf(PartyCubit::addressesOf(p.id.value_or(QString()))));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Party] export ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(QStringLiteral("Failed to generate report: ") + QString::fromUtf8(e.what()));

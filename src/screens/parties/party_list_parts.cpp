@@ -1,7 +1,6 @@
 #include "screens/parties/party_list_parts.h"
 
 #include "cubit/party/party_cubit.h"
-#include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
 #include "widgets/common/access_denied_page.h"
 #include "service_locator.h"
@@ -232,7 +231,7 @@ PartyTabsView::PartyTabsView(std::optional<int> menuIndex, const Look& look, std
         m_stack->addWidget(screen);
         QPointer<TabSwitcher> tabs(m_tabs);
         const qint64 type = m_types[i];
-        m_counts.push_back(getIt().get<PartyRepository>()->watchCountByType(type, [tabs, i, type](qint64 n) {
+        m_counts.push_back(PartyCubit::watchCount(type, [tabs, i, type](qint64 n) {
             if (tabs)
                 tabs->tab(int(i))->setText(PartyListCore::tabLabel(type, n));
         }));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database_engine.h"
+#include "cubit/holder_watch.h"
 #include "screens/parties/party_list_core.h"
 
 #include <QColor>
@@ -107,7 +107,7 @@ protected:
 private:
     std::vector<qint64> m_types;
     std::vector<QWidget*> m_screens;
-    std::vector<db::WatchSubscription> m_counts;
+    std::vector<HolderWatch> m_counts;
     TabSwitcher* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;
     int m_selected = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "db/database_engine.h"
 #include "models/party_model.h"
 #include "screens/parties/party_filter_modal.h"
 #include "screens/parties/party_list_core.h"

@@ -1,7 +1,7 @@
 #include "screens/parties/party_transaction_host.h"
 
 #include "cubit/payment/payment_cubit.h"
-#include "db/repositories/transaction_repository.h"
+#include "cubit/transaction/transaction_cubit.h"
 #include "models/stored_codes.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_receipt.h"
@@ -79,7 +79,7 @@ QCoro::Task<void> PartyTransactionHost::downloadPaymentPdf(TransactionModel paym
 QCoro::Task<void> PartyTransactionHost::deletePayment(QString transactionId)
 {
     QPointer<QWidget> self(m_screen);
-    const auto stored = getIt().get<TransactionRepository>()->getById(transactionId);
+    const auto stored = TransactionCubit::transactionById(transactionId);
     const qint64 direction = code(stored && stored->transactionType == TransactionDirection::debit ? PaymentDirection::paymentOut : PaymentDirection::paymentIn);
     QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
     if (!co_await std::move(allowed)) {

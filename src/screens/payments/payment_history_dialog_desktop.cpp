@@ -1,7 +1,7 @@
 #include "screens/payments/payment_history_dialog_desktop.h"
 
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "cubit/payment/payment_cubit.h"
+#include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/payments/shared/money_ui.h"
@@ -27,16 +27,15 @@ namespace {
 // The rows of a document's ledger transaction: its own payments and the payments linked to it.
 std::vector<PaymentHistoryItem> documentRows(const std::vector<TransactionPaymentModel>& lines, const QString& ownType)
 {
-    auto transactions = getIt().get<TransactionRepository>();
     std::vector<PaymentHistoryItem> rows;
     for (const auto& line : lines) {
         if (!line.paymentTransactionId) {
-            auto own = transactions->getById(line.transactionId);
+            auto own = TransactionCubit::transactionById(line.transactionId);
             if (!own)
                 continue;
             rows.push_back({line.createdAt, ownType, line.amount, std::nullopt, own->balanceAmount, own->transactionType});
         } else {
-            auto other = transactions->getById(*line.paymentTransactionId);
+            auto other = TransactionCubit::transactionById(*line.paymentTransactionId);
             if (!other)
                 continue;
             rows.push_back({other->transactionDate.value_or(other->createdAt), other->typeName.value_or(ownType), line.amount,
@@ -51,8 +50,6 @@ std::vector<PaymentHistoryItem> documentRows(const std::vector<TransactionPaymen
 std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const PaymentHistoryArgs& args)
 {
     std::vector<PaymentHistoryItem> rows;
-    auto lines = getIt().get<TransactionPaymentRepository>();
-    auto transactions = getIt().get<TransactionRepository>();
     if (args.linkedPaymentData && !args.linkedPaymentData->empty()) {
         for (const auto& e : *args.linkedPaymentData) {
             const TransactionModel& t = e.transaction;
@@ -61,21 +58,21 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
         }
     } else if (args.paymentId) {
         // The documents a payment settles: the link lines that point back at it.
-        for (const auto& line : lines->listByPaymentTransactionId(*args.paymentId)) {
+        for (const auto& line : PaymentCubit::linesSettledBy(*args.paymentId)) {
             if (line.transactionId == *args.paymentId)
                 continue;
-            auto doc = transactions->getById(line.transactionId);
+            auto doc = TransactionCubit::transactionById(line.transactionId);
             if (!doc)
                 continue;
             rows.push_back({doc->transactionDate.value_or(doc->createdAt), doc->typeName.value_or(QStringLiteral("Unknown")), line.amount,
                             doc->receiptNo, doc->balanceAmount, doc->transactionType});
         }
     } else if (args.transactionId) {
-        for (const auto& line : lines->listByTransaction(*args.transactionId)) {
+        for (const auto& line : PaymentCubit::linesOf(*args.transactionId)) {
             // A payment's own cash, cheque or bank line names no other transaction.
             if (!line.paymentTransactionId)
                 continue;
-            auto other = transactions->getById(*line.paymentTransactionId);
+            auto other = TransactionCubit::transactionById(*line.paymentTransactionId);
             if (!other)
                 continue;
             rows.push_back({other->createdAt, other->typeName.value_or(QStringLiteral("Payment")), line.amount, std::nullopt,
@@ -83,9 +80,9 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
         }
         loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _getLinkedPayments items count: ") + QString::number(rows.size()));
     } else if (args.purchaseId) {
-        rows = documentRows(lines->getByPurchaseId(*args.purchaseId), QStringLiteral("Purchase"));
+        rows = documentRows(PaymentCubit::linesOfPurchase(*args.purchaseId), QStringLiteral("Purchase"));
     } else if (args.saleId) {
-        rows = documentRows(lines->getBySaleId(*args.saleId), QStringLiteral("Sale"));
+        rows = documentRows(PaymentCubit::linesOfSale(*args.saleId), QStringLiteral("Sale"));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const PaymentHistoryItem& a, const PaymentHistoryItem& b) { return a.date > b.date; });
     return rows;

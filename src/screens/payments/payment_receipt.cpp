@@ -1,6 +1,6 @@
 #include "screens/payments/payment_receipt.h"
 
-#include "db/repositories/party_repository.h"
+#include "cubit/party/party_cubit.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
@@ -21,9 +21,9 @@ report_pdf::PaymentReceiptPdfInput input(const TransactionModel& payment, qint64
     // A payment from a list without the party's columns: its name and mobile from the party row.
     const bool noName = !payment.partyName || payment.partyName->isEmpty();
     const bool noMobile = !payment.partyMobileNo || payment.partyMobileNo->isEmpty();
-    if ((noName || noMobile) && payment.partyId && !payment.partyId->isEmpty() && getIt().isRegistered<PartyRepository>()) {
+    if ((noName || noMobile) && payment.partyId && !payment.partyId->isEmpty()) {
         try {
-            if (const auto party = getIt().get<PartyRepository>()->getById(*payment.partyId)) {
+            if (const auto party = PartyCubit::partyById(*payment.partyId)) {
                 if (noName)
                     in.payment.partyName = party->name;
                 if (noMobile)

@@ -4,7 +4,6 @@
 #include "utils/shown_dates.h"
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
-#include "db/repositories/account_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "models/stored_codes.h"
@@ -382,7 +381,7 @@ void BankScreenDetailsMobile::loadCashAccount()
 {
     try {
         const QString company = SessionManager::getCompanyId().value_or(QString());
-        m_account = getIt().get<AccountRepository>()->getCashAccount(company);
+        m_account = AccountCubit::cashAccount(company);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Bank] BankScreenDetailsMobile _loadCashAccount ") + QString::fromUtf8(e.what()));
     }

@@ -4,8 +4,6 @@
 #include "cubit/party_group/party_group_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "models/reports_model/party_shown_name.h"
@@ -291,7 +289,7 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     renderBalance();
     if (m_party.id) {
         QPointer<PartyDetailsMobile> self(this);
-        m_balanceWatch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*m_party.id, [self](double v, int type) {
+        m_balanceWatch = PartyCubit::watchBalance(*m_party.id, [self](double v, int type) {
             if (!self)
                 return;
             // The direction is live too: a payment can turn a receivable round.

@@ -5,8 +5,6 @@
 #include "cubit/party_group/party_group_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "pdf_designs/party_reminder_image.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/party/party_cubit.h"
 #include "cubit/party_group/party_group_cubit.h"
-#include "db/repositories/state_repository.h"
+#include "models/company_model.h"
 #include "generated/app_localizations.h"
 #include "platform/contact_picker.h"
 #include "screens/parties/add_group_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database_engine.h"
+#include "cubit/holder_watch.h"
 #include "models/party_model.h"
 #include "screens/parties/party_filter_modal.h"
 #include "screens/parties/party_list_core.h"
@@ -43,7 +43,7 @@ private:
     PartyModel m_party;
     QLabel* m_amount;
     QLabel* m_label;
-    db::WatchSubscription m_watch;
+    HolderWatch m_watch;
 };
 
 // The customer (1) or supplier (2) list of the phone layout: search with the filter button, the

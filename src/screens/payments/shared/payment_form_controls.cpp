@@ -5,12 +5,13 @@
 #include "models/account_shown_name.h"
 #include "screens/payments/shared/payment_form_logic.h"
 
+#include "cubit/party/party_cubit.h"
+#include "cubit/payment/payment_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "models/purchase_model.h"
 #include "models/reports_model/party_shown_name.h"
+#include "models/sale_model.h"
 #include "models/stored_codes.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
@@ -124,16 +125,16 @@ void PaymentFormLogic::findParty(PaymentFormArgs& args, PartyLookup lookup, cons
     try {
         std::optional<QString> partyId;
         if (args.saleId) {
-            if (auto sale = getIt().get<SaleRepository>()->getById(*args.saleId))
+            if (auto sale = PaymentCubit::saleById(*args.saleId))
                 partyId = sale->customerId;
         } else if (args.purchaseId) {
-            if (auto purchase = getIt().get<PurchaseRepository>()->getById(*args.purchaseId))
+            if (auto purchase = PaymentCubit::purchaseById(*args.purchaseId))
                 partyId = purchase->vendorId;
         } else if (lookup == PartyLookup::documentOrPayment && args.payment && args.payment->partyId && !args.payment->partyId->isEmpty()) {
             partyId = args.payment->partyId;
         }
         if (partyId && !partyId->isEmpty())
-            args.party = getIt().get<PartyRepository>()->getById(*partyId);
+            args.party = PartyCubit::partyById(*partyId);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(failureLog + QString::fromUtf8(e.what()));
     }

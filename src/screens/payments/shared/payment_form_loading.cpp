@@ -5,12 +5,10 @@
 #include "cubit/party/party_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "db/repositories/cheque_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/purchase_model.h"
+#include "models/sale_model.h"
 #include "models/stored_codes.h"
 #include "screens/payments/shared/money_rights.h"
 #include "service_locator.h"
@@ -57,13 +55,12 @@ void PaymentFormLogic::loadExistingLinkedTransactions()
 {
     const QString paymentId = m_args.payment->id.value_or(QString());
     try {
-        auto lines = getIt().get<TransactionPaymentRepository>()->listByPaymentTransactionId(paymentId);
-        auto transactions = getIt().get<TransactionRepository>();
+        auto lines = PaymentCubit::linesSettledBy(paymentId);
         std::vector<PaymentLinkEntry> entries;
         for (const auto& line : lines) {
             if (line.transactionId == paymentId)
                 continue;
-            auto linked = transactions->getById(line.transactionId);
+            auto linked = TransactionCubit::transactionById(line.transactionId);
             if (!linked)
                 continue;
             PaymentLinkEntry e;
@@ -89,7 +86,7 @@ void PaymentFormLogic::loadPaymentAccount()
     // The payment's own line carries its mode, account and reference; its cheque hangs on it.
     const QString paymentId = m_args.payment->id.value_or(QString());
     try {
-        auto line = getIt().get<TransactionPaymentRepository>()->getMainPaymentByTransactionId(paymentId);
+        auto line = PaymentCubit::mainLineOf(paymentId);
         if (!line)
             return;
         if (line->accountId && !line->accountId->isEmpty())
@@ -101,7 +98,7 @@ void PaymentFormLogic::loadPaymentAccount()
             m_selectedAccountId.reset();
             try {
                 if (line->id) {
-                    if (auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line->id)) {
+                    if (auto cheque = PaymentCubit::chequeOfLine(*line->id)) {
                         m_chequeNo = cheque->chequeNo;
                         m_storedChequeDate = cheque->issueDate;
                     }
@@ -123,23 +120,23 @@ void PaymentFormLogic::loadDocumentData(bool sale)
         QString partyId;
         double documentTotal = 0.0;
         if (sale) {
-            auto doc = getIt().get<SaleRepository>()->getById(*m_args.saleId);
+            auto doc = PaymentCubit::saleById(*m_args.saleId);
             if (!doc) {
                 showError(loc("msPaySaleNotFound"));
                 return;
             }
             partyId = doc->customerId;
             documentTotal = doc->totalAmount;
-            ledger = getIt().get<TransactionRepository>()->getBySaleId(*m_args.saleId);
+            ledger = TransactionCubit::ofSale(*m_args.saleId);
         } else {
-            auto doc = getIt().get<PurchaseRepository>()->getById(*m_args.purchaseId);
+            auto doc = PaymentCubit::purchaseById(*m_args.purchaseId);
             if (!doc) {
                 showError(loc("msPayPurchaseNotFound"));
                 return;
             }
             partyId = doc->vendorId;
             documentTotal = doc->totalAmount;
-            ledger = getIt().get<TransactionRepository>()->getByPurchaseId(*m_args.purchaseId);
+            ledger = TransactionCubit::ofPurchase(*m_args.purchaseId);
         }
         if (!ledger) {
             showError(loc("msPayTransactionNotFound"));

@@ -5,11 +5,7 @@
 #include "cubit/party/party_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "db/repositories/cheque_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/payments/shared/money_rights.h"
@@ -342,8 +338,8 @@ std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() co
 
 void PaymentFormLogic::prepareLinkData()
 {
-    const auto ledger = m_args.purchaseId ? getIt().get<TransactionRepository>()->getByPurchaseId(*m_args.purchaseId)
-                                          : getIt().get<TransactionRepository>()->getBySaleId(m_args.saleId.value_or(QString()));
+    const auto ledger = m_args.purchaseId ? TransactionCubit::ofPurchase(*m_args.purchaseId)
+                                          : TransactionCubit::ofSale(m_args.saleId.value_or(QString()));
     if (!ledger)
         return;
     const double amount = amounts::readNumber(m_amount).value_or(0.0);
