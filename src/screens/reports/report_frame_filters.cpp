@@ -1,8 +1,8 @@
 #include "screens/reports/report_frame.h"
 
+#include "cubit/reports/report_pick_choices.h"
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
-#include "db/repositories/reports/report_pick_list_repository.h"
 #include "generated/app_localizations.h"
 #include "utils/app_colors.h"
 #include "utils/logger/logger.h"
@@ -33,14 +33,14 @@ namespace {
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 12, 31);
 
-using PartyChoice = ReportPickListRepository::Choice;
+using PartyChoice = ReportPickChoices::Choice;
 
 // Every live party of the session's company (of `type`: 1 customers) by the picker's name rule,
 // in the order of their names.
 std::vector<PartyChoice> companyParties(std::optional<qint64> type = std::nullopt)
 {
     const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
-    return ReportPickListRepository().parties(company, type);
+    return ReportPickChoices::parties(company, type);
 }
 
 // Every live item of the session's company by name, in the order of the language on screen.
@@ -53,7 +53,7 @@ std::vector<PartyChoice> companyItems()
     };
     const QCollator collator;
     std::vector<Keyed> keyed;
-    for (PartyChoice& item : ReportPickListRepository().items(company)) {
+    for (PartyChoice& item : ReportPickChoices::items(company)) {
         QCollatorSortKey key = collator.sortKey(item.second);
         keyed.push_back({std::move(item), std::move(key)});
     }
@@ -70,7 +70,7 @@ std::vector<PartyChoice> companyItems()
 std::vector<PartyChoice> companyTerminals()
 {
     const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
-    return ReportPickListRepository().activeTerminals(company);
+    return ReportPickChoices::activeTerminals(company);
 }
 
 // Runs `first` once, when the watched field first takes the focus or a press (before the field's
