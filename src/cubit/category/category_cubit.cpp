@@ -146,3 +146,9 @@ void CategoryCubit::resetCategoryState()
     m_loaded.clear();
     emitState(CategoryInitial{}, true);
 }
+
+db::WatchSubscription CategoryCubit::watchStockSummary(const QString& categoryId,
+                                                       std::function<void(const std::map<QString, double>&)> onValue)
+{
+    return holder_support::repo<CategoryRepository>()->watchCategoryStockSummary(categoryId, std::move(onValue));
+}

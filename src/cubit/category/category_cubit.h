@@ -1,11 +1,14 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "db/database_engine.h"
 #include "models/category_model.h"
 
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
+#include <map>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -34,6 +37,10 @@ using CategoryState = std::variant<CategoryInitial, CategoryLoading, CategoryLoa
 class CategoryCubit : public Cubit<CategoryState>, public std::enable_shared_from_this<CategoryCubit> {
 public:
     explicit CategoryCubit(std::shared_ptr<CategoryRepository> repository);
+    // The live {"totalQuantity", "totalValue" (at purchase price), "itemCount"} of the category's
+    // items, for as long as the subscription is kept; throws what the database throws.
+    static db::WatchSubscription watchStockSummary(const QString& categoryId,
+                                                   std::function<void(const std::map<QString, double>&)> onValue);
 
     QCoro::Task<void> fetchCategories();
     // Case-insensitive substring match over the loaded categories; an empty text shows them all.

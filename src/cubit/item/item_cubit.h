@@ -138,6 +138,19 @@ public:
     // largest first, then the earliest expiry.
     QCoro::Task<std::vector<BatchModel>> getBatchesForItem(QString itemId, std::optional<QString> warehouseId = std::nullopt);
 
+    // Reads the item screens make on the window's thread; each throws what the database throws.
+    // The item as stored, soft-deleted or not.
+    static std::optional<ItemModel> storedItem(const QString& itemId);
+    // Whether a sale bill (a purchase bill) has a line of the item.
+    static bool isUsedInSales(const QString& itemId);
+    static bool isUsedInPurchases(const QString& itemId);
+    // The item's quantity in the warehouse; none without a stock row there.
+    static std::optional<double> warehouseQuantity(const QString& itemId, const QString& warehouseId);
+    // The live total stock of the item (over every warehouse without one), for as long as the
+    // subscription is kept.
+    static db::WatchSubscription watchItemStock(const QString& itemId, const std::optional<QString>& warehouseId,
+                                                std::function<void(double)> onTotal);
+
 private:
     ItemListFilter filter() const;
     static StagedRecord stageItem(const ItemSyncPayload& payload);

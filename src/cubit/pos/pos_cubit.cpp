@@ -13,6 +13,7 @@
 #include "db/repositories/account_repository_pos_extension.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/financial_year_repository.h"
+#include "db/repositories/item_repository_pos_extension.h"
 #include "db/repositories/party_address_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/party_repository_pos_extension.h"

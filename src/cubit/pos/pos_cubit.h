@@ -76,6 +76,15 @@ public:
     QCoro::Task<CloseResult> closeSession(QString terminalId, double closingCash, std::optional<QString> notes,
                                           std::function<void()> onAccepted);
 
+    // Reads the counter screen makes on the window's thread; each throws what the database throws.
+    // The terminal's active session, if it has one.
+    static std::optional<PosTerminalSessionModel> activeSession(const QString& terminalId);
+    // This device's newest active session, accepted by the server or not.
+    static std::optional<PosTerminalSessionModel> deviceSession();
+    // The company's default bank account and its cash account.
+    static std::optional<AccountModel> defaultBank(const QString& companyId);
+    static std::optional<AccountModel> cashAccount(const QString& companyId);
+
     // The id of the last sale this holder saved.
     std::optional<QString> lastSaleId() const { return m_lastSaleId; }
 

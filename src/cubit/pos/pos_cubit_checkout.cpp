@@ -9,6 +9,7 @@
 #include "platform/crash_point.h"
 #include "db/repositories/account_repository_pos_extension.h"
 #include "db/repositories/financial_year_repository.h"
+#include "db/repositories/item_repository_pos_extension.h"
 #include "db/repositories/party_repository_pos_extension.h"
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "db/repositories/prefix_settings_repository.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "cubit/pos/pos_cart_item_model.h"
-#include "db/repositories/item_repository_pos_extension.h"
 #include "models/account_model.h"
 #include "models/category_model.h"
 #include "models/party_model.h"
+#include "models/pos/pos_catalogue_row.h"
 #include "models/write_refusal.h"
 
 #include <QString>

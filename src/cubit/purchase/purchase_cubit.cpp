@@ -374,3 +374,8 @@ void PurchaseSide::logPage(int page, std::size_t rows, qint64 count)
 {
     loggerDavuveZaz().info(QStringLiteral("[Purchase] Loaded paginated purchases: page=%1, total=%2, totalCount=%3").arg(page).arg(rows).arg(count));
 }
+
+std::optional<PurchaseModel> PurchaseCubit::storedPurchase(const QString& id)
+{
+    return holder_support::repo<PurchaseRepository>()->getById(id);
+}

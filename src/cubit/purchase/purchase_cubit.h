@@ -84,6 +84,9 @@ public:
     QCoro::Task<QString> saveNewPurchase(PurchaseWrite purchase, FirstWrites first = {});
     QCoro::Task<QString> saveEditedPurchase(PurchaseWrite purchase, FirstWrites first = {});
     QCoro::Task<std::optional<PurchaseModel>> deletePurchaseOrder(QString id);
+    // The stored document, soft-deleted or not, read on the window's thread and published
+    // nowhere; throws what the database throws.
+    static std::optional<PurchaseModel> storedPurchase(const QString& id);
 
     QCoro::Task<void> loadPaginatedPurchases(int page, int pageSize, std::optional<QString> searchText, DocumentType type,
                                              bool appendToExisting = true, std::optional<QString> companyFilter = std::nullopt,

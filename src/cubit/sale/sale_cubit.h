@@ -102,6 +102,12 @@ public:
     // Deletes the document with the mirror of every effect it had; the stored version, or none
     // when it was not found or the deletion failed.
     QCoro::Task<std::optional<SaleModel>> deleteSaleOrder(QString id);
+    // Reads made on the window's thread, published nowhere; each throws what the database throws.
+    // The stored document, soft-deleted or not.
+    static std::optional<SaleModel> storedSale(const QString& id);
+    // The open (not converted) sale orders of a customer dated within [from, to], oldest first.
+    static std::vector<SaleModel> salesOfPartyBetween(const QString& companyId, const QString& partyId, const QDateTime& from,
+                                                      const QDateTime& to);
 
     // --- lists ---------------------------------------------------------------------------------
     QCoro::Task<void> loadPaginatedSales(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status,

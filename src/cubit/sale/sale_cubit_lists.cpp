@@ -1,5 +1,6 @@
 #include "cubit/sale/sale_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/repositories/sale_repository.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
@@ -35,4 +36,15 @@ QCoro::Task<void> SaleCubit::refreshSales(std::optional<QDateTime> fromDate, std
     } catch (const std::exception& e) {
         fail(QStringLiteral("[Sale] Error refreshing sales: "), e);
     }
+}
+
+std::optional<SaleModel> SaleCubit::storedSale(const QString& id)
+{
+    return holder_support::repo<SaleRepository>()->getById(id);
+}
+
+std::vector<SaleModel> SaleCubit::salesOfPartyBetween(const QString& companyId, const QString& partyId, const QDateTime& from,
+                                                      const QDateTime& to)
+{
+    return holder_support::repo<SaleRepository>()->getSalesByPartyAndDateRange(companyId, partyId, from, to);
 }

@@ -7,6 +7,7 @@
 #include "db/repositories/item_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
@@ -262,4 +263,16 @@ QCoro::Task<void> StockTransactionCubit::deleteStockAdjustment(QString movementI
     const bool committed = co_await std::move(committing);
     if (committed)
         emitState(StockTransactionSuccess{});
+}
+
+std::vector<UnitModel> StockTransactionCubit::adjustmentUnits(const std::optional<QString>& conversionId,
+                                                              const std::optional<QString>& unitId)
+{
+    return holder_support::repo<UnitRepository>()->getUnitsForStockAdjustment(conversionId, *holder_support::repo<UnitConversationRepository>(),
+                                                                             unitId);
+}
+
+std::vector<BatchModel> StockTransactionCubit::itemBatches(const QString& itemId)
+{
+    return holder_support::repo<BatchRepository>()->getByItemId(itemId);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "models/batch_model.h"
 #include "models/stock_transaction_model.h"
+#include "models/unit_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -72,6 +74,12 @@ public:
     QCoro::Task<void> deleteStockAdjustment(QString movementId);
     void clear();
     void close();
+
+    // What the adjustment form offers, read on the window's thread; each throws what the database
+    // throws. The conversion's primary and secondary units, else the item's unit, else nothing.
+    static std::vector<UnitModel> adjustmentUnits(const std::optional<QString>& conversionId, const std::optional<QString>& unitId);
+    // Every stored batch of the item.
+    static std::vector<BatchModel> itemBatches(const QString& itemId);
 
 private:
     double signedBase(const StockTransactionModel& movement, std::optional<QString>* conversionId = nullptr);

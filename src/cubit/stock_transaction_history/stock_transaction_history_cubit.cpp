@@ -3,6 +3,7 @@
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
+#include "db/repositories/company_repository.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/stock_internal_transfer_item_repository.h"
@@ -243,4 +244,9 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
     }
     co_await SyncOutbox::sendAll(std::move(staged));
     co_await loadTransfers();
+}
+
+std::optional<CompanyModel> StockTransactionHistoryCubit::exportCompany(const QString& companyId) const
+{
+    return holder_support::repo<CompanyRepository>()->getCompanyById(companyId);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "models/company_model.h"
 #include "models/stock_transaction_model.h"
 #include "models/stock_transfer_preview.h"
 #include "models/warehouse_model.h"
@@ -62,6 +63,8 @@ public:
     // Throws when a read fails.
     StockTransferPreviewData fetchTransferPreviewData(const StockInternalTransferModel& transfer);
     QString getWarehouseName(const QString& warehouseId);
+    // The company a transfer's export is headed with; throws what the database throws.
+    std::optional<CompanyModel> exportCompany(const QString& companyId) const;
     QCoro::Task<void> deleteTransfer(QString transferId);
 
     DateFilter dateFilter() const { return m_filter; }

@@ -185,3 +185,8 @@ void UnitCubit::resetUnitState()
     m_search.clear();
     emitState(UnitInitial{}, true);
 }
+
+std::optional<UnitModel> UnitCubit::storedUnit(const QString& unitId)
+{
+    return holder_support::repo<UnitRepository>()->getUnitById(unitId);
+}

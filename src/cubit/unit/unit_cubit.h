@@ -39,6 +39,8 @@ using UnitState = std::variant<UnitInitial, UnitLoading, UnitLoaded, UnitFailure
 class UnitCubit : public Cubit<UnitState>, public std::enable_shared_from_this<UnitCubit> {
 public:
     explicit UnitCubit(std::shared_ptr<UnitRepository> repository);
+    // The unit as stored; throws what the database throws.
+    static std::optional<UnitModel> storedUnit(const QString& unitId);
 
     QCoro::Task<void> getUnits();
     void searchUnits(const QString& text);

@@ -21,6 +21,16 @@ UnitConversationCubit::UnitConversationCubit(std::shared_ptr<UnitConversationRep
 {
 }
 
+std::shared_ptr<UnitConversationCubit> UnitConversationCubit::fresh()
+{
+    return std::make_shared<UnitConversationCubit>(holder_support::repo<UnitConversationRepository>());
+}
+
+std::optional<UnitConversationWithUnit> UnitConversationCubit::storedConversation(const QString& conversionId)
+{
+    return holder_support::repo<UnitConversationRepository>()->getConversationById(conversionId);
+}
+
 QCoro::Task<void> UnitConversationCubit::loadConversations(QString primaryUnitId, QString secondaryUnitId)
 {
     emitState(UnitConversationLoading{}, true);

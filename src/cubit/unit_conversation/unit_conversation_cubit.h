@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,11 @@ using UnitConversationState =
 class UnitConversationCubit : public Cubit<UnitConversationState>, public std::enable_shared_from_this<UnitConversationCubit> {
 public:
     explicit UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository);
+    // A holder of its own over the program's conversions, for a dialog that keeps its own state.
+    static std::shared_ptr<UnitConversationCubit> fresh();
+    // The live conversion with its live secondary unit; none when either is missing or deleted.
+    // Throws what the database throws.
+    static std::optional<UnitConversationWithUnit> storedConversation(const QString& conversionId);
 
     QCoro::Task<void> loadConversations(QString primaryUnitId, QString secondaryUnitId);
     QCoro::Task<void> loadConversationsForUnit(QString unitId);

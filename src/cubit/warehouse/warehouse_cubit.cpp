@@ -232,3 +232,8 @@ QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
     auto writing = runWrite(QStringLiteral("softDeleteWarehouse"), write);
     co_await std::move(writing);
 }
+
+std::vector<WarehouseModel> WarehouseCubit::companyWarehouses(const QString& companyId)
+{
+    return holder_support::repo<WarehouseRepository>()->getWarehousesByCompany(companyId);
+}

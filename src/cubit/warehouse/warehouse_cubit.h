@@ -67,6 +67,9 @@ public:
 
     // "Main Godown", ... "Others"; "Unknown" for any other code.
     static QString typeName(qint64 type);
+    // The company's warehouses as stored, read here on the window's thread; throws what the
+    // database throws.
+    static std::vector<WarehouseModel> companyWarehouses(const QString& companyId);
 
 private:
     StagedRecord stage(const WarehouseModel& warehouse);

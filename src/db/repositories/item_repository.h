@@ -5,6 +5,7 @@
 #include "db/database_engine.h"
 #include "api/requests/item_sync_payload.h"
 #include "models/item_model.h"
+#include "models/item_sort_column.h"
 #include "models/tax_model.h"
 
 #include <functional>
@@ -22,8 +23,6 @@ class TaxGroupRepository;
 class UnitConversationRepository;
 class UnitRepository;
 struct Item;
-
-enum class ItemSortColumn { name, sellingPrice, purchasePrice, updatedAt };
 
 // One row of the document line grid: the item with its category, its stock in the asked
 // warehouse, the units it can be counted in, its tax group and wholesale slabs.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/item_model.h"
+#include "models/pos/pos_catalogue_row.h"
 
 #include <QStringList>
 
@@ -11,13 +12,6 @@
 #include <vector>
 
 class AppDatabase;
-
-// One row of the POS catalogue: the item with its category and unit, and its available quantity
-// in the terminal's warehouse (0 without a stock row there).
-struct PosCatalogueRow {
-    ItemWithRelational item;
-    double availableQuantity = 0.0;
-};
 
 // A scanned code held by more than one live item of the company; `what()` names them.
 class DuplicateBarcodeError : public std::runtime_error {

@@ -1,7 +1,7 @@
 #include "screens/document_lists/combine_sale_orders_dialog.h"
 
 #include "cubit/party/party_cubit.h"
-#include "db/repositories/sale_repository.h"
+#include "cubit/sale/sale_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "platform/layout_mode.h"
@@ -240,7 +240,7 @@ void CombineSaleOrdersDialog::fetchOrders()
     const QDateTime start = m_from->toLocalTime().date().startOfDay();
     const QDateTime end = m_to->toLocalTime().date().addDays(1).startOfDay().addSecs(-1);
     try {
-        m_orders = getIt().get<SaleRepository>()->getSalesByPartyAndDateRange(*companyId, *m_selectedCustomer->id, start, end);
+        m_orders = SaleCubit::salesOfPartyBetween(*companyId, *m_selectedCustomer->id, start, end);
         for (const auto& o : m_orders)
             if (o.id)
                 m_selectedIds.insert(*o.id);

@@ -1,6 +1,5 @@
 #include "screens/items/item_batch_row.h"
 
-#include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "db/repositories/item_repository.h"
+#include "models/item_sort_column.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <QWidget>
 
 #include <memory>

@@ -1,8 +1,7 @@
 #include "screens/items/item_grid_screen_parts.h"
 
-#include "db/repositories/warehouse_repository.h"
+#include "cubit/warehouse/warehouse_cubit.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "widgets/common/right_side_modal.h"
 
 #include <QComboBox>
@@ -10,7 +9,7 @@
 
 void fillWarehouseChoices(QComboBox* box, const QString& companyId)
 {
-    const auto warehouses = getIt().get<WarehouseRepository>()->getWarehousesByCompany(companyId);
+    const auto warehouses = WarehouseCubit::companyWarehouses(companyId);
     int chosen = -1;
     for (std::size_t i = 0; i < warehouses.size(); ++i) {
         box->addItem(warehouses[i].name, warehouses[i].id);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "models/item_model.h"
 #include "screens/items/item_filter_modal.h"
 #include "screens/items/items_support.h"
 

@@ -6,11 +6,8 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
+#include "cubit/unit_conversation/unit_conversation_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/items/item_detail_screen_desktop.h"
@@ -48,7 +45,7 @@ ItemStockCell::ItemStockCell(const QString& itemId, std::optional<QString> wareh
     show(0);
     try {
         QPointer<ItemStockCell> self(this);
-        m_watch->subscription = getIt().get<WarehousesItemsRepository>()->watchTotalAvailableStockForItem(
+        m_watch->subscription = ItemCubit::watchItemStock(
             itemId, warehouseId, [self](double total) {
                 if (self)
                     self->show(total);
@@ -149,7 +146,7 @@ std::vector<QWidget*> ItemTableDataSource::buildCellsForItem(QWidget* context, c
         urow->addWidget(unitTag(row.unit->name, AppColors::primaryBlue));
         if (item.unitConversationId && !item.unitConversationId->isEmpty()) {
             try {
-                conversion = getIt().get<UnitConversationRepository>()->getConversationById(*item.unitConversationId);
+                conversion = UnitConversationCubit::storedConversation(*item.unitConversationId);
             } catch (const std::exception&) {
             }
             if (conversion)
@@ -274,8 +271,8 @@ QCoro::Task<void> ItemTableDataSource::deleteItem(QWidget* context, ItemHolders 
     bool inSales = false;
     bool inPurchases = false;
     try {
-        inSales = getIt().get<SaleItemRepository>()->isItemUsedInSales(item.item.id);
-        inPurchases = getIt().get<PurchaseItemRepository>()->isItemUsedInPurchases(item.item.id);
+        inSales = ItemCubit::isUsedInSales(item.item.id);
+        inPurchases = ItemCubit::isUsedInPurchases(item.item.id);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] deleteItem usage check error:") + QString::fromUtf8(e.what()));
         co_return;
@@ -298,7 +295,7 @@ QCoro::Task<void> ItemTableDataSource::deleteItem(QWidget* context, ItemHolders 
     co_await holders.items->deleteItem(item.item.id);
     bool gone = false;
     try {
-        const auto stored = getIt().get<ItemRepository>()->getSingleItem(item.item.id);
+        const auto stored = ItemCubit::storedItem(item.item.id);
         gone = !stored || stored->deletedAt.has_value();
     } catch (const std::exception&) {
     }

@@ -2,7 +2,6 @@
 
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
-#include "db/repositories/pos_terminal_session_repository.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
 #include "screens/items/items_support.h"
 #include "screens/pos/desktop/pos_screen_desktop.h"
@@ -56,8 +55,7 @@ void PosScreen::installWorkspaceContent()
     DesktopMenu::setOccupiedTerminalLookup([]() -> QCoro::Task<std::optional<QString>> {
         std::optional<QString> id;
         try {
-            auto service = getIt().get<TerminalSessionService>();
-            const auto session = service->getCurrentSession();
+            const auto session = PosCubit::deviceSession();
             if (session && session->isSynced) {
                 auto terminals = makeShared<PosTerminalCubit>();
                 if (terminals->getTerminalById(session->terminalId))

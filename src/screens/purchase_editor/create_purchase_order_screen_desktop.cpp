@@ -1,6 +1,5 @@
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 
-#include "db/repositories/purchase_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "routes/document_editor_pages.h"

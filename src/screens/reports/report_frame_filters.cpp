@@ -1,11 +1,9 @@
 #include "screens/reports/report_frame.h"
 
+#include "cubit/reports/report_pick_choices.h"
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
-#include "db/app_database.h"
-#include "db/repositories/reports/report_pick_list_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
@@ -35,19 +33,14 @@ namespace {
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 12, 31);
 
-using PartyChoice = ReportPickListRepository::Choice;
-
-ReportPickListRepository pickLists()
-{
-    return ReportPickListRepository(getIt().get<AppDatabase>());
-}
+using PartyChoice = ReportPickChoices::Choice;
 
 // Every live party of the session's company (of `type`: 1 customers) by the picker's name rule,
 // in the order of their names.
 std::vector<PartyChoice> companyParties(std::optional<qint64> type = std::nullopt)
 {
     const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
-    return pickLists().parties(company, type);
+    return ReportPickChoices::parties(company, type);
 }
 
 // Every live item of the session's company by name, in the order of the language on screen.
@@ -60,7 +53,7 @@ std::vector<PartyChoice> companyItems()
     };
     const QCollator collator;
     std::vector<Keyed> keyed;
-    for (PartyChoice& item : pickLists().items(company)) {
+    for (PartyChoice& item : ReportPickChoices::items(company)) {
         QCollatorSortKey key = collator.sortKey(item.second);
         keyed.push_back({std::move(item), std::move(key)});
     }
@@ -77,7 +70,7 @@ std::vector<PartyChoice> companyItems()
 std::vector<PartyChoice> companyTerminals()
 {
     const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
-    return pickLists().activeTerminals(company);
+    return ReportPickChoices::activeTerminals(company);
 }
 
 // Runs `first` once, when the watched field first takes the focus or a press (before the field's

@@ -1,6 +1,6 @@
 #include "screens/sale_editor/sale_editor_services.h"
 
-#include "db/repositories/sale_repository.h"
+#include "cubit/sale/sale_cubit.h"
 #include "generated/app_localizations.h"
 #include "routes/document_editor_pages.h"
 #include "screens/parties/party_form_desktop.h"
@@ -40,7 +40,7 @@ std::optional<double> numberAt(const OrderedJson& m, const char* key)
 QCoro::Task<void> printSavedSale(QWidget*, QString saleId, DocumentType type)
 {
     try {
-        const auto sale = getIt().get<SaleRepository>()->getById(saleId);
+        const auto sale = SaleCubit::storedSale(saleId);
         if (!sale)
             throw std::runtime_error("the saved document was not found");
         QCoro::Task<PdfOutput> making = savedSaleInvoicePdf(*sale, saleId, type);

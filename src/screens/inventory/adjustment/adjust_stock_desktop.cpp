@@ -2,9 +2,6 @@
 
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/unit_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "screens/items/items_support.h"
@@ -161,8 +158,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
 
     // Units offered for this item, and its batches.
     try {
-        *m_units = getIt().get<UnitRepository>()->getUnitsForStockAdjustment(m_d.item.unitConversationId, *getIt().get<UnitConversationRepository>(),
-                                                                           m_d.item.unitId);
+        *m_units = StockTransactionCubit::adjustmentUnits(m_d.item.unitConversationId, m_d.item.unitId);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] StockAdjustmentForm units error:") + QString::fromUtf8(e.what()));
     }
@@ -172,7 +168,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
         m_unit = *m_units->front().id;
     try {
         if (!m_d.item.id.isEmpty())
-            *m_batches = getIt().get<BatchRepository>()->getByItemId(m_d.item.id);
+            *m_batches = StockTransactionCubit::itemBatches(m_d.item.id);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] StockAdjustmentForm batches error:") + QString::fromUtf8(e.what()));
     }

@@ -2,8 +2,6 @@
 
 #include "cubit/category/category_cubit.h"
 #include "cubit/item/item_cubit.h"
-#include "db/database_engine.h"
-#include "db/repositories/category_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_table_rows.h"
 #include "utils/app_colors.h"
@@ -326,7 +324,7 @@ void CategoryScreen::watchSummary()
         return;
     try {
         QPointer<CategoryScreen> self(this);
-        m_summaryWatch = std::make_unique<db::WatchSubscription>(getIt().get<CategoryRepository>()->watchCategoryStockSummary(
+        m_summaryWatch = std::make_unique<db::WatchSubscription>(CategoryCubit::watchStockSummary(
             m_selected->id.value_or(QString()), [self, show](const std::map<QString, double>& v) {
                 if (!self)
                     return;

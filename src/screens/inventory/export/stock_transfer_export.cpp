@@ -1,8 +1,6 @@
 #include "screens/inventory/export/stock_transfer_export.h"
 
-#include "db/repositories/company_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
@@ -33,7 +31,7 @@ QCoro::Task<void> StockTransferExport::generateExport(QWidget* context, StockTra
     }
     std::optional<CompanyModel> company;
     try {
-        company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+        company = cubit->exportCompany(*companyId);
     } catch (const std::exception&) {
     }
     if (!company) {

@@ -2,9 +2,8 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
+#include "cubit/unit/unit_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
 #include "generated/app_localizations.h"
 #include "routes/route_table.h"
 #include "routes/navigator.h"
@@ -320,7 +319,7 @@ QCoro::Task<void> StockTransferScreenDesktop::chooseItem(std::optional<QString> 
                 if (r.item.id == *itemId)
                     m_item = r;
         if (!m_item)
-            if (const auto stored = getIt().get<ItemRepository>()->getSingleItem(*itemId))
+            if (const auto stored = ItemCubit::storedItem(*itemId))
                 m_item = ItemWithRelational{*stored, std::nullopt, std::nullopt};
     }
     m_available = 0;
@@ -328,8 +327,8 @@ QCoro::Task<void> StockTransferScreenDesktop::chooseItem(std::optional<QString> 
     m_picked.clear();
     if (m_item && m_from) {
         try {
-            if (const auto row = getIt().get<WarehousesItemsRepository>()->getWarehouseItem(m_item->item.id, *m_from))
-                m_available = row->availableQuantity;
+            if (const auto quantity = ItemCubit::warehouseQuantity(m_item->item.id, *m_from))
+                m_available = *quantity;
         } catch (const std::exception&) {
         }
         auto batches = co_await m_items->getBatchesForItem(m_item->item.id, m_from);
@@ -533,7 +532,7 @@ void StockTransferScreenDesktop::renderRows()
             QString name;
             try {
                 if (!r.unit.isEmpty())
-                    if (const auto u = getIt().get<UnitRepository>()->getUnitById(r.unit))
+                    if (const auto u = UnitCubit::storedUnit(r.unit))
                         name = u->name;
             } catch (const std::exception&) {
             }

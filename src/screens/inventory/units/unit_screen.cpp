@@ -2,7 +2,6 @@
 
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
-#include "db/repositories/unit_conversation_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"
 #include "utils/app_colors.h"
@@ -543,7 +542,7 @@ QCoro::Task<void> UnitScreen::addConversion()
     std::vector<UnitModel> units;
     if (const auto* l = std::get_if<UnitLoaded>(&m_units->state()))
         units = l->units;
-    auto cubit = std::make_shared<UnitConversationCubit>(getIt().get<UnitConversationRepository>());
+    auto cubit = UnitConversationCubit::fresh();
     auto* dialog = new UnitConversationForm(units, cubit);
     auto showing = showInvDialog(this, dialog, 600);
     co_await std::move(showing);

@@ -5,8 +5,6 @@
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/pos_terminal_session_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
 #include "routes/navigator.h"
@@ -233,9 +231,8 @@ QCoro::Task<void> PosScreenDesktop::initializePos()
     }
     if (const auto company = SessionManager::getCompanyId()) {
         try {
-            auto accounts = getIt().get<AccountRepository>();
-            m_bank = accounts->getDefaultBank(*company);
-            m_cash = accounts->getCashAccount(*company);
+            m_bank = PosCubit::defaultBank(*company);
+            m_cash = PosCubit::cashAccount(*company);
         } catch (const std::exception& e) {
             loggerDavuveZaz().error(QStringLiteral("[PosScreen] Error loading accounts: ") + QString::fromUtf8(e.what()));
         }
@@ -248,7 +245,7 @@ void PosScreenDesktop::loadActiveSession()
     if (!m_terminalId)
         return;
     try {
-        m_session = getIt().get<PosTerminalSessionRepository>()->getActiveSession(*m_terminalId);
+        m_session = PosCubit::activeSession(*m_terminalId);
         if (m_session)
             loggerDavuveZaz().info(QStringLiteral("[PosScreen] Active session loaded: ") + m_session->id);
     } catch (const std::exception& e) {
@@ -489,7 +486,7 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
         co_return;
     }
     try {
-        if (auto fresh = getIt().get<PosTerminalSessionRepository>()->getActiveSession(*m_terminalId))
+        if (auto fresh = PosCubit::activeSession(*m_terminalId))
             m_session = fresh;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[PosScreen] Error refreshing session: ") + QString::fromUtf8(e.what()));

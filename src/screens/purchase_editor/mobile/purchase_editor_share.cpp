@@ -1,6 +1,6 @@
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 
-#include "db/repositories/purchase_repository.h"
+#include "cubit/purchase/purchase_cubit.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
@@ -13,7 +13,7 @@
 
 QCoro::Task<std::optional<PurchaseEditorShare::SavedPdf>> PurchaseEditorShare::makeSavedPdf(QString purchaseId)
 {
-    const auto purchase = getIt().get<PurchaseRepository>()->getById(purchaseId);
+    const auto purchase = PurchaseCubit::storedPurchase(purchaseId);
     if (!purchase)
         throw std::runtime_error("the saved document was not found");
     const PdfDocumentData data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);

@@ -1,8 +1,8 @@
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "cubit/sale/sale_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/items/mobile/new_item_opener.h"
@@ -127,7 +127,7 @@ QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, DocumentT
     QString file;
     QString message;
     try {
-        const auto sale = getIt().get<SaleRepository>()->getById(saleId);
+        const auto sale = SaleCubit::storedSale(saleId);
         if (!sale)
             throw std::runtime_error("the saved document was not found");
         QCoro::Task<PdfOutput> making = sale_editor_services::savedSaleInvoicePdf(*sale, saleId, type);

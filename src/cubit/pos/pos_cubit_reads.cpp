@@ -1,0 +1,25 @@
+#include "cubit/pos/pos_cubit.h"
+
+#include "cubit/holder_support.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/pos_terminal_session_repository.h"
+
+std::optional<PosTerminalSessionModel> PosCubit::activeSession(const QString& terminalId)
+{
+    return holder_support::repo<PosTerminalSessionRepository>()->getActiveSession(terminalId);
+}
+
+std::optional<PosTerminalSessionModel> PosCubit::deviceSession()
+{
+    return holder_support::repo<TerminalSessionService>()->getCurrentSession();
+}
+
+std::optional<AccountModel> PosCubit::defaultBank(const QString& companyId)
+{
+    return holder_support::repo<AccountRepository>()->getDefaultBank(companyId);
+}
+
+std::optional<AccountModel> PosCubit::cashAccount(const QString& companyId)
+{
+    return holder_support::repo<AccountRepository>()->getCashAccount(companyId);
+}
