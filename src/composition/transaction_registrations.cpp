@@ -1,4 +1,4 @@
-#include "services/transaction_registrations.h"
+#include "composition/transaction_registrations.h"
 
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
