@@ -57,7 +57,10 @@ void registerSyncServices(ServiceLocator& locator)
         return std::make_shared<ActivityLogSyncService>(getIt().get<ApiClient>(), getIt().get<LocalActivityLogRepository>());
     });
     locator.registerLazySingleton<ConflictService>(
-        [] { return std::make_shared<ConflictService>(getIt().get<ApiClient>(), getIt().get<ConflictsRepository>()); });
+        [] {
+            return std::make_shared<ConflictService>(getIt().get<ApiClient>(), getIt().get<ConflictsRepository>(), getIt().get<AppDatabase>(),
+                                                     getIt().get<SyncQueueRepository>());
+        });
 
     locator.registerFactory<MasterDataSyncCubit>([] { return std::make_unique<MasterDataSyncCubit>(); });
     locator.registerFactory<ConflictCubit>([] { return std::make_unique<ConflictCubit>(getIt().get<ConflictService>()); });
