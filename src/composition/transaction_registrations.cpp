@@ -21,7 +21,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
-#include "services/transaction_sync_types.h"
+#include "composition/transaction_sync_types.h"
 
 void registerTransactionServices(ServiceLocator& locator)
 {

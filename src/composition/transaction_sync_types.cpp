@@ -1,4 +1,4 @@
-#include "services/transaction_sync_types.h"
+#include "composition/transaction_sync_types.h"
 
 #include "utils/logger/logger.h"
 
@@ -15,7 +15,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
 #include "services/documents/document_copy.h"
-#include "services/payment_sync.h"
+#include "composition/payment_sync.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_helper.h"
 #include "models/json_rules.h"
