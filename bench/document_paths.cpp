@@ -14,11 +14,11 @@
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "composition/document_registrations.h"
-#include "services/master_data_registrations.h"
+#include "composition/master_data_registrations.h"
 #include "sync/session_manager.h"
 #include "sync/pending_bodies.h"
 #include "composition/sync_services.h"
-#include "services/transaction_registrations.h"
+#include "composition/transaction_registrations.h"
 
 #include <QRegularExpression>
 #include <QUuid>

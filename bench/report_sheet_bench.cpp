@@ -9,11 +9,11 @@
 #include "db/repositories/item_repository.h"
 #include "db/repositories/reports/invoice_report_repository.h"
 #include "service_locator.h"
-#include "services/master_data_registrations.h"
+#include "composition/master_data_registrations.h"
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/report_sheet_frame.h"
 #include "composition/sync_services.h"
-#include "services/transaction_registrations.h"
+#include "composition/transaction_registrations.h"
 #include "utils/utills.h"
 
 #include <QDir>

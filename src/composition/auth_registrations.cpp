@@ -29,7 +29,7 @@
 #include "models/warehouse_model.h"
 #include "service_locator.h"
 #include "sync/session_manager.h"
-#include "services/reference_pull_registrations.h"
+#include "composition/reference_pull_registrations.h"
 #include "services/staff_permission_service.h"
 #include "sync/sync_registry.h"
 #include "utils/logger/logger.h"

@@ -5,6 +5,7 @@
 #include "db/app_database.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/repositories/financial_year_repository.h"
+#include "db/repositories/firm_repository.h"
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_repository.h"
@@ -15,7 +16,8 @@ void registerDocumentServices(ServiceLocator& locator)
 {
     locator.registerLazySingleton<OrderNumberGenerator>([] {
         return std::make_shared<OrderNumberGenerator>(getIt().get<PurchaseRepository>(), getIt().get<FinancialYearRepository>(),
-                                                      getIt().get<SaleRepository>(), getIt().get<TransactionRepository>());
+                                                      getIt().get<SaleRepository>(), getIt().get<TransactionRepository>(),
+                                                      getIt().isRegistered<FirmRepository>() ? getIt().get<FirmRepository>() : nullptr);
     });
     locator.registerFactory<SaleCubit>([] { return std::make_unique<SaleCubit>(getIt().get<SaleRepository>()); });
     locator.registerFactory<SaleReturnCubit>([] { return std::make_unique<SaleReturnCubit>(getIt().get<SaleRepository>()); });

@@ -59,7 +59,10 @@ void registerSyncServices(ServiceLocator& locator)
         return std::make_shared<ActivityLogSyncService>(getIt().get<ApiClient>(), getIt().get<LocalActivityLogRepository>());
     });
     locator.registerLazySingleton<ConflictService>(
-        [] { return std::make_shared<ConflictService>(getIt().get<ApiClient>(), getIt().get<ConflictsRepository>()); });
+        [] {
+            return std::make_shared<ConflictService>(getIt().get<ApiClient>(), getIt().get<ConflictsRepository>(), getIt().get<AppDatabase>(),
+                                                     getIt().get<SyncQueueRepository>());
+        });
 
     // The outbox and the queue helpers ask for these when they use them.
     SyncStoreParts parts;

@@ -7,7 +7,6 @@
 #include "db/conflicts_repository.h"
 #include "db/sync_queue_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "sync/pending_bodies.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_conflict_support.h"
@@ -79,9 +78,12 @@ QString toApiResolution(const QString& strategy)
 
 } // namespace
 
-ConflictService::ConflictService(std::shared_ptr<ApiClient> api, std::shared_ptr<ConflictsRepository> conflicts)
+ConflictService::ConflictService(std::shared_ptr<ApiClient> api, std::shared_ptr<ConflictsRepository> conflicts,
+                                 std::shared_ptr<AppDatabase> database, std::shared_ptr<SyncQueueRepository> queue)
     : m_api(std::move(api))
     , m_conflicts(std::move(conflicts))
+    , m_database(std::move(database))
+    , m_queue(std::move(queue))
 {
 }
 
@@ -188,9 +190,8 @@ void ConflictService::settlePendingBodies(const Conflict& conflict, const QStrin
 {
     if (mine.syncType.isEmpty())
         return;
-    auto queue = getIt().get<SyncQueueRepository>();
     for (const auto& row : PendingBodies::rowsOf({PendingBodies::family(mine.syncType), conflict.entityId}, mine.kinds)) {
-        queue->deleteSyncQueue(row.id);
+        m_queue->deleteSyncQueue(row.id);
         if (word != QLatin1String("client"))
             continue; // the server's copy won: the local body it replaces must not follow it
         // The device's body goes again above the version the resolution gave the record, so
@@ -230,7 +231,7 @@ QCoro::Task<void> ConflictService::resolveConflict(Conflict conflict, QString st
         version = *rv;
 
     // The winning record, the record's queued bodies and the conflict row change together.
-    getIt().get<AppDatabase>()->transaction([&] {
+    m_database->transaction([&] {
         if (const ConflictTypeHandler* handler = ConflictTypeRegistry::instance().find(conflict.entityType)) {
             // A winning record that cannot be stored leaves the conflict pending: reporting it settled
             // would leave the losing copy in place with nothing telling the user.

@@ -12,14 +12,19 @@
 #include <vector>
 
 class ApiClient;
+class AppDatabase;
 class ConflictsRepository;
+class SyncQueueRepository;
 
 // Talks to the server about conflict records and settles them: the server's list is merged into
 // the local table, and a resolution tells the server the choice and writes the winning record
 // through the ConflictTypeRegistry handler of its type.
 class ConflictService {
 public:
-    ConflictService(std::shared_ptr<ApiClient> api, std::shared_ptr<ConflictsRepository> conflicts);
+    // A resolution writes the winning record, the record's queued bodies (`queue`) and the
+    // conflict row in one transaction of `database`.
+    ConflictService(std::shared_ptr<ApiClient> api, std::shared_ptr<ConflictsRepository> conflicts, std::shared_ptr<AppDatabase> database,
+                    std::shared_ptr<SyncQueueRepository> queue);
 
     // With refreshRemote, first refreshRemoteConflicts (its failures fail the load); then the
     // pending rows, newest first.
@@ -58,8 +63,10 @@ private:
     // After a resolution: the record's queued bodies of its sync type go; when the device's copy
     // won they are queued again above the resolved `version` (what they carry beside the record
     // still has to reach the server).
-    static void settlePendingBodies(const Conflict& conflict, const QString& word, const Mine& mine, qint64 version);
+    void settlePendingBodies(const Conflict& conflict, const QString& word, const Mine& mine, qint64 version);
 
     std::shared_ptr<ApiClient> m_api;
     std::shared_ptr<ConflictsRepository> m_conflicts;
+    std::shared_ptr<AppDatabase> m_database;
+    std::shared_ptr<SyncQueueRepository> m_queue;
 };

@@ -5,7 +5,6 @@
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_repository.h"
-#include "service_locator.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -26,11 +25,13 @@ std::map<QString, std::set<qint64>>& pending()
 } // namespace
 
 OrderNumberGenerator::OrderNumberGenerator(std::shared_ptr<PurchaseRepository> purchases, std::shared_ptr<FinancialYearRepository> years,
-                                           std::shared_ptr<SaleRepository> sales, std::shared_ptr<TransactionRepository> transactions)
+                                           std::shared_ptr<SaleRepository> sales, std::shared_ptr<TransactionRepository> transactions,
+                                           std::shared_ptr<FirmRepository> firms)
     : m_purchases(std::move(purchases))
     , m_years(std::move(years))
     , m_sales(std::move(sales))
     , m_transactions(std::move(transactions))
+    , m_firms(std::move(firms))
 {
 }
 
@@ -99,9 +100,9 @@ std::vector<QString> OrderNumberGenerator::companyIds()
     const auto companyId = SessionManager::getCompanyId();
     if (!companyId)
         throw std::runtime_error("No company ID in session");
-    if (!getIt().isRegistered<FirmRepository>())
+    if (!m_firms)
         return {*companyId};
-    const QStringList ids = getIt().get<FirmRepository>()->getCompanyAndChildIds(*companyId);
+    const QStringList ids = m_firms->getCompanyAndChildIds(*companyId);
     std::vector<QString> out(ids.begin(), ids.end());
     if (out.empty())
         out.push_back(*companyId);

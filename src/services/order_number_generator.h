@@ -10,6 +10,7 @@
 #include <vector>
 
 class FinancialYearRepository;
+class FirmRepository;
 class PurchaseRepository;
 class SaleRepository;
 class TransactionRepository;
@@ -20,8 +21,11 @@ class TransactionRepository;
 // never propose the same number. The number is the digits part, at least three digits ("007").
 class OrderNumberGenerator {
 public:
+    // `firms` (none in a program without firms) gives the company's child firms, whose numbers
+    // share the series; without it the series is the company's own.
     OrderNumberGenerator(std::shared_ptr<PurchaseRepository> purchases, std::shared_ptr<FinancialYearRepository> years,
-                         std::shared_ptr<SaleRepository> sales, std::shared_ptr<TransactionRepository> transactions);
+                         std::shared_ptr<SaleRepository> sales, std::shared_ptr<TransactionRepository> transactions,
+                         std::shared_ptr<FirmRepository> firms = nullptr);
 
     // {"orderNo", "prefixId" (absent without prefix), "financialYearId"}. A prefix id "NONE" means
     // no prefix. Module "purchase" (orders), "payment" (the receipts of the transaction type whose
@@ -62,4 +66,5 @@ private:
     std::shared_ptr<FinancialYearRepository> m_years;
     std::shared_ptr<SaleRepository> m_sales;
     std::shared_ptr<TransactionRepository> m_transactions;
+    std::shared_ptr<FirmRepository> m_firms;
 };

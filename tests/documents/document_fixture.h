@@ -30,15 +30,16 @@
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "composition/document_registrations.h"
-#include "services/master_data_registrations.h"
+#include "composition/master_data_registrations.h"
 #include "services/order_number_generator.h"
 #include "sync/session_manager.h"
 #include "sync/sync_registry.h"
 #include "composition/sync_services.h"
-#include "services/transaction_registrations.h"
+#include "composition/transaction_registrations.h"
 #include "support/fresh_state.h"
 #include "support/offline_shop.h"
 #include "support/shop_seed.h"
@@ -243,8 +244,9 @@ protected:
         SCOPED_TRACE(where);
         // Per-warehouse stock = the live stock-moving movements in base units.
         std::map<std::pair<QString, QString>, double> expected;
-        ItemCache cache(QStringLiteral("[Test]"));
-        DocumentStock stock(cache);
+        const DocumentStores stores = documentStoresOf(getIt());
+        ItemCache cache(stores.items, QStringLiteral("[Test]"));
+        DocumentStock stock(cache, stores);
         for (const auto& r : rows(QStringLiteral("SELECT id FROM stock_transaction WHERE deleted_at IS NULL"))) {
             const auto m = repo<StockTransactionRepository>()->getStockTransactionById(r.readText(QStringLiteral("id")));
             ASSERT_TRUE(m.has_value());
@@ -298,7 +300,7 @@ protected:
                     EXPECT_TRUE(mirrored) << "link half without its mirror on " << id.toStdString();
                     continue;
                 }
-                if (document && !DocumentLedger::isBouncedCheque(l))
+                if (document && !DocumentLedger::isBouncedCheque(*repo<ChequeRepository>(), l))
                     lines += l.amount;
                 if (l.paymentType != 2 && l.accountId)
                     byAccount[*l.accountId] += l.amount;
@@ -336,7 +338,7 @@ protected:
                                       {db::toSql(party)})) {
                 double paid = 0.0;
                 for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(t.readText(QStringLiteral("id"))))
-                    if (l.paymentType != 4 && !DocumentLedger::isBouncedCheque(l))
+                    if (l.paymentType != 4 && !DocumentLedger::isBouncedCheque(*repo<ChequeRepository>(), l))
                         paid += l.amount;
                 const double amount = t.readReal(QStringLiteral("amount")) - paid;
                 owed += t.readInt(QStringLiteral("transaction_type")) == 1 ? amount : -amount;

@@ -3,7 +3,7 @@
 #include "db/repositories/sale_additional_charge_repository.h"
 #include "db/repositories/sale_item_repository.h"
 #include "db/tables/account_transactions_table.h"
-#include "services/transaction_sync_types.h"
+#include "composition/transaction_sync_types.h"
 #include "support/statement_plans.h"
 
 #include <QCoreApplication>

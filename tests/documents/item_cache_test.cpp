@@ -15,7 +15,7 @@ protected:
 
 TEST_F(ItemCacheTest, EvictsTheLeastRecentlyUsedAndReadsAMissFromTheFile)
 {
-    ItemCache cache(QStringLiteral("[Test]"), 2);
+    ItemCache cache(getIt().get<ItemRepository>(), QStringLiteral("[Test]"), 2);
     EXPECT_EQ(nameOf(cache.get(QStringLiteral("item-a"))), QStringLiteral("item-a"));
     EXPECT_EQ(nameOf(cache.get(QStringLiteral("item-b"))), QStringLiteral("item-b"));
     rename(QStringLiteral("item-a"), QStringLiteral("A renamed"));

@@ -7,7 +7,7 @@
 #include "models/warehouse_model.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
-#include "services/master_data_registrations.h"
+#include "composition/master_data_registrations.h"
 #include "sync/session_manager.h"
 #include "sync/sync_registry.h"
 #include "composition/sync_services.h"

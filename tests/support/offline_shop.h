@@ -10,7 +10,7 @@
 #include "db/app_database.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/master_data_registrations.h"
+#include "composition/master_data_registrations.h"
 #include "services/order_number_generator.h"
 #include "sync/session_manager.h"
 #include "support/fresh_state.h"

@@ -368,7 +368,7 @@ TEST_F(OneTruthTest, KeepingMineSendsTheDevicesCurrentCopy)
             if (c.entityId == id)
                 pending = c;
         ASSERT_EQ(pending.entityId, id);
-        ConflictService service(api, conflicts);
+        ConflictService service(api, conflicts, database, queue);
         waitForTask(service.resolveConflict(pending, QStringLiteral("client")));
 
         const auto held = server->store().record(QStringLiteral("unit"), id);

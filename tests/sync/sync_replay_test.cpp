@@ -131,7 +131,7 @@ TEST_F(SyncReplayTest, A409BecomesAPendingConflictAndBothResolutionsSettleIt)
     auto pending = conflicts->getPending();
     ASSERT_EQ(pending.size(), 2u);
 
-    ConflictService service(api, conflicts);
+    ConflictService service(api, conflicts, database, queue);
     for (const auto& c : pending) {
         const QString strategy = c.entityId == QLatin1String("u1") ? QStringLiteral("server") : QStringLiteral("keep_mine");
         waitForTask(service.resolveConflict(c, strategy));
@@ -155,7 +155,7 @@ TEST_F(SyncReplayTest, AFailedResolutionStaysPending)
                                           QStringLiteral("{}"), QStringLiteral("{}"), QDateTime::currentDateTimeUtc());
     row.status = QStringLiteral("pending");
     conflicts->upsert(row);
-    ConflictService service(api, conflicts);
+    ConflictService service(api, conflicts, database, queue);
     const Conflict c = *conflicts->findById(QStringLiteral("missing"));
     EXPECT_THROW(waitForTask(service.resolveConflict(c, QStringLiteral("server"))), std::runtime_error);
     EXPECT_THROW(waitForTask(service.resolveConflict(c, QStringLiteral("whatever"))), std::invalid_argument);

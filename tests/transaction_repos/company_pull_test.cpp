@@ -9,6 +9,7 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/transaction_repository.h"
+#include "composition/master_data_registrations.h"
 #include "composition/sync_services.h"
 
 namespace {
@@ -21,6 +22,8 @@ protected:
     {
         TxnTest::SetUp();
         registerSyncServices(getIt());
+        // A pulled document is stored through the document stores, the master data's among them.
+        registerMasterDataServices(getIt());
         // A pulled document's movements follow its lines.
         if (!getIt().isRegistered<StockTransactionRepository>())
             getIt().registerLazySingleton<StockTransactionRepository>(

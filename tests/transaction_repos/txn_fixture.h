@@ -14,7 +14,7 @@
 #include "service_locator.h"
 #include "sync/session_manager.h"
 #include "sync/sync_registry.h"
-#include "services/transaction_registrations.h"
+#include "composition/transaction_registrations.h"
 #include "support/document_lines.h"
 #include "support/fresh_state.h"
 #include "support/qstring_print.h"

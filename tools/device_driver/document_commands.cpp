@@ -28,6 +28,7 @@
 #include "services/documents/document_stock.h"
 #include "services/documents/document_sync.h"
 #include "sync/pending_bodies.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "service_locator.h"
 #include "sync/session_manager.h"
 
@@ -474,8 +475,9 @@ Json checkDocuments()
 
     // Per-warehouse stock against the live stock-moving movements.
     std::map<std::pair<QString, QString>, double> expected;
-    ItemCache cache(QStringLiteral("[Driver]"));
-    DocumentStock stock(cache);
+    const DocumentStores stores = documentStoresOf(getIt());
+    ItemCache cache(stores.items, QStringLiteral("[Driver]"));
+    DocumentStock stock(cache, stores);
     for (const auto& r : database->customSelect(QStringLiteral("SELECT id FROM stock_transaction WHERE deleted_at IS NULL"))) {
         const auto m = getIt().get<StockTransactionRepository>()->getStockTransactionById(r.readText(QStringLiteral("id")));
         if (!m || !StockTransactionRepository::movesStock(m->transactionType))

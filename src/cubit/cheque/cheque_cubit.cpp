@@ -7,6 +7,7 @@
 #include "db/app_database.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/cheque_repository.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_repository.h"
@@ -166,7 +167,7 @@ std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& trans
             settled.push_back(d);
     // The cheque's change is a change of its payment: the body goes at the payment's next version.
     m_transactions->raiseVersion(transactionId);
-    return money_handoff::stagePayment(QStringLiteral("payment"), *txn, list, OrderedJson::array(), moved.party,
+    return money_handoff::stagePayment(moneyStoresOf(getIt()), QStringLiteral("payment"), *txn, list, OrderedJson::array(), moved.party,
                                        QStringLiteral("[ChequeCubit] _syncChequePayment"), settled);
 }
 
@@ -189,7 +190,7 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
         document.updatedAt = now;
         document.isSynced = false;
         // A payment's cheque moves the documents its links settle: the payment's body carries them.
-        DocumentLedger::storeMovedBalance(document, document.id == txn->id ? std::nullopt : txn->id);
+        DocumentLedger::storeMovedBalance(documentStoresOf(getIt()), document, document.id == txn->id ? std::nullopt : txn->id);
         moved.documents.push_back(document);
     };
     double amount = cheque.amount;
@@ -263,7 +264,7 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
             changed.chequeStatus = status;
             changed.updatedAt = now;
             changed.isSynced = false;
-            keepStaged(staged, money_handoff::stageCheque(changed));
+            keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), changed));
             if ((takeBack || bounceChanges) && line)
                 keepStaged(staged, stageChequePayment(line->transactionId, moved));
         });
@@ -338,7 +339,7 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
             deposited.updatedAt = now;
             deposited.isSynced = false;
             m_cheques->upsert(deposited);
-            keepStaged(staged, money_handoff::stageCheque(deposited));
+            keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), deposited));
             setPaymentEntriesStatus(cheque.transactionPaymentId, 2, now);
             if (txnId)
                 keepStaged(staged, stageChequePayment(*txnId, moved));

@@ -4,9 +4,11 @@
 
 #include "cubit/document/document_cubit.h"
 #include "cubit/document/document_write_steps.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "db/app_database.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
+#include "db/repositories/cheque_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
@@ -63,8 +65,10 @@ std::map<QString, double> DocumentCubit<Side>::calculateAmounts(const OrderedJso
                                                                 const std::vector<TransactionPaymentModel>& payments, const Model& document)
 {
     // In paise; a cheque that bounced paid nothing, on the document or through a payment.
-    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(payments)
-                                              + DocumentLedger::linkedPaid(DocumentLedger::parseLinks(linkedPaymentData)));
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(*getIt().get<ChequeRepository>(), payments)
+                                              + DocumentLedger::linkedPaid(*getIt().get<TransactionPaymentRepository>(),
+                                                                           *getIt().get<ChequeRepository>(),
+                                                                           DocumentLedger::parseLinks(linkedPaymentData)));
     return {{QStringLiteral("totalPaidAmount"), paid},
             {QStringLiteral("balanceAmt"), DocumentLedger::paise(DocumentLedger::paise(document.totalAmountWithTax) - paid)}};
 }
@@ -192,9 +196,11 @@ typename DocumentCubit<Side>::Money DocumentCubit<Side>::moneyOf(const Model& he
         money.type = transactionTypeOf(header.type);
     money.links = DocumentLedger::parseLinks(linkedPaymentData);
     if (ledgered)
-        DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, money.links);
+        DocumentLedger::checkLinksFit(*getIt().get<ChequeRepository>(), header.totalAmountWithTax, payments, money.links);
     // The balance calculateAmounts gives, from the links parsed above instead of parsing them again.
-    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(payments) + DocumentLedger::linkedPaid(money.links));
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(*getIt().get<ChequeRepository>(), payments)
+                                              + DocumentLedger::linkedPaid(*getIt().get<TransactionPaymentRepository>(),
+                                                                           *getIt().get<ChequeRepository>(), money.links));
     money.balance = DocumentLedger::paise(DocumentLedger::paise(header.totalAmountWithTax) - paid);
     return money;
 }
@@ -363,8 +369,9 @@ QCoro::Task<std::optional<typename Side::Model>> DocumentCubit<Side>::runDelete(
         if (stored) {
             const QDateTime now = QDateTime::currentDateTimeUtc();
             document_write::inOneTransaction([&] {
-                DocumentStock stock(m_items);
-                DocumentLedger ledger;
+                const DocumentStores stores = documentStoresOf(getIt());
+                DocumentStock stock(m_items, stores);
+                DocumentLedger ledger(stores);
                 body(*stored, now, stock, ledger, *written);
             });
             loggerDavuveZaz().info(doneLog);

@@ -4,6 +4,8 @@
 // that instantiates it.
 
 #include "cubit/document/document_cubit.h"
+#include "cubit/document/document_stores_lookup.h"
+#include "db/repositories/item_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "service_locator.h"
@@ -20,7 +22,7 @@ template <typename Side>
 DocumentCubit<Side>::DocumentCubit(typename Side::States::State initial, std::shared_ptr<Repository> repository, QObject* parent)
     : Cubit<typename Side::States::State>(std::move(initial), parent)
     , m_store(std::move(repository))
-    , m_items(QString::fromLatin1(Side::logTag))
+    , m_items(getIt().get<ItemRepository>(), QString::fromLatin1(Side::logTag))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(300);
@@ -240,7 +242,7 @@ std::optional<OrderedJson> DocumentCubit<Side>::documentLinks(const QString& id)
         const auto txn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(id);
         if (!txn || !txn->id)
             return std::nullopt;
-        return DocumentLedger::linkMaps(*txn->id);
+        return DocumentLedger::linkMaps(documentStoresOf(getIt()), *txn->id);
     } catch (const std::exception& e) {
         fail(QString::fromLatin1(Side::Log::linksFailed), e);
         return std::nullopt;

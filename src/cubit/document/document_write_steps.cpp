@@ -1,4 +1,5 @@
 #include "cubit/document/document_write_steps.h"
+#include "cubit/document/document_stores_lookup.h"
 
 #include "services/documents/document_dates.h"
 
@@ -93,7 +94,7 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
     double oldAmount = 0.0;
     TransactionModel& txn = out.txn;
     if (existing) {
-        oldAmount = DocumentLedger::partyAmount(existing->amount, repo<TransactionPaymentRepository>()->listByTransaction(*existing->id));
+        oldAmount = DocumentLedger::partyAmount(*repo<ChequeRepository>(), existing->amount, repo<TransactionPaymentRepository>()->listByTransaction(*existing->id));
         txn = *existing;
     } else {
         txn.id = db::newUuidV4();
@@ -122,12 +123,12 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
     else
         repo<TransactionRepository>()->upsert(txn);
 
-    DocumentLedger ledger;
+    DocumentLedger ledger(documentStoresOf(getIt()));
     out.paid = ledger.writePaymentLines(existing, now, save.payments, txn, save.accountDirection, save.userId, d.companyId,
                                         save.narration);
     out.linked = ledger.writeLinks(*txn.id, save.links, now);
     if (d.type == DocumentType::bill || d.type == DocumentType::returnNote) {
-        const double newAmount = DocumentLedger::partyAmount(txn.amount, out.paid.lines);
+        const double newAmount = DocumentLedger::partyAmount(*repo<ChequeRepository>(), txn.amount, out.paid.lines);
         const qint64 oldDirection = existing ? existing->transactionType : txn.transactionType;
         // The party as its last move stored it; read only when no move touched it.
         std::optional<PartyModel> moved;
@@ -150,7 +151,7 @@ LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, 
     // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).
     // Its live lines are read once: taking the links away writes only link rows of them.
     const auto lines = repo<TransactionPaymentRepository>()->listByTransaction(*txn.id);
-    const double partyAmount = DocumentLedger::partyAmount(txn.amount, lines);
+    const double partyAmount = DocumentLedger::partyAmount(*repo<ChequeRepository>(), txn.amount, lines);
     const auto links = ledger.removeLinks(*txn.id, lines, now);
     const auto removed = ledger.removePaymentLines(*txn.id, lines, now);
     if (documentType == DocumentType::bill || documentType == DocumentType::returnNote) {

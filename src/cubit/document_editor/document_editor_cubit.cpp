@@ -22,6 +22,7 @@
 #include "db/repositories/template_settings_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "db/repositories/cheque_repository.h"
 #include "services/documents/document_ledger.h"
 #include "services/line_items/place_of_supply.h"
 #include "services/order_number_generator.h"
@@ -333,7 +334,7 @@ void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::
         for (const auto& p : *lines) {
             // A bounced cheque paid nothing: it stays on the document it came with (marked, so that
             // it counts for nothing there) and is not carried into a converted one.
-            const bool bounced = DocumentLedger::isBouncedCheque(p);
+            const bool bounced = DocumentLedger::isBouncedCheque(*getIt().get<ChequeRepository>(), p);
             if (bounced && convert)
                 continue;
             PaymentRow r;

@@ -9,6 +9,7 @@
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/cheque_repository.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "db/repositories/party_repository.h"
 #include "db/sync_queue_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
@@ -174,7 +175,7 @@ void PaymentCubit::applyLinks(const QString& paymentId, const OrderedJson& links
         document->balanceAmount -= amount;
         document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
         document->updatedAt = now;
-        DocumentLedger::storeMovedBalance(*document, paymentId);
+        DocumentLedger::storeMovedBalance(documentStoresOf(getIt()), *document, paymentId);
     }
 }
 
@@ -190,7 +191,7 @@ void PaymentCubit::restoreDocument(const QString& paymentId, const QString& docu
     document->balanceAmount = old + amount;
     document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
     document->updatedAt = now;
-    DocumentLedger::storeMovedBalance(*document, paymentId);
+    DocumentLedger::storeMovedBalance(documentStoresOf(getIt()), *document, paymentId);
     if (updated)
         updated->push_back(*document);
     loggerDavuveZaz().info(QStringLiteral("[Payment] Reversed linked transaction %1: old balance: %2, new balance: %3")
@@ -249,7 +250,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
                 if (form.chequeNo && !form.chequeNo->isEmpty()) {
                     const ChequeModel cheque = payment_form_rows::newCheque(company, *main.id, form, date, now);
                     m_cheques->insert(cheque);
-                    keepStaged(staged, money_handoff::stageCheque(cheque));
+                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), cheque));
                 }
             } else {
                 if (form.accountId.isEmpty())
@@ -258,7 +259,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
             }
             // A payment in lowers what the party owes; a payment out raises it.
             const auto party = m_parties->updateBalance(form.partyId, code(form.paymentType == PaymentDirection::paymentIn ? BalanceDirection::toPay : BalanceDirection::toReceive), form.amount);
-            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment"), payment, written, form.links, party,
+            staged.push_back(money_handoff::stagePayment(moneyStoresOf(getIt()), QStringLiteral("payment"), payment, written, form.links, party,
                                                          QStringLiteral("[Payment] PaymentCubit _trySync")));
             ActivityLogger::log(QStringLiteral("create"), payment.id, QStringLiteral("payment"), payment.toJson(), std::nullopt);
         });

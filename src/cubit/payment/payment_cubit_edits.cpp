@@ -8,6 +8,7 @@
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/sync_queue_repository.h"
@@ -77,7 +78,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
 
             // Undo the old links, then apply the new ones against the restored balances. The links of a
             // bounced cheque paid nothing, so they give nothing back.
-            const bool linksBounced = DocumentLedger::isBouncedPayment(paymentId);
+            const bool linksBounced = DocumentLedger::isBouncedPayment(*m_lines, *m_cheques, paymentId);
             for (const auto& line : m_lines->listByPaymentTransactionId(paymentId)) {
                 if (!linksBounced)
                     restoreDocument(paymentId, line.transactionId, line.amount, now);
@@ -132,7 +133,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                         next = payment_form_rows::newCheque(company, *main->id, form, date, now);
                         m_cheques->insert(next);
                     }
-                    keepStaged(staged, money_handoff::stageCheque(next));
+                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), next));
                 }
             } else {
                 if (form.accountId.isEmpty())
@@ -143,7 +144,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                     ChequeModel voided = *cheque;
                     voided.deletedAt = now;
                     voided.updatedAt = now;
-                    keepStaged(staged, money_handoff::stageCheque(voided));
+                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), voided));
                 }
                 const auto entries = m_entries->getByTransactionId(paymentId);
                 if (!entries.empty()) {
@@ -188,7 +189,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             }
             // The payment's whole set of lines: its main line, both halves of each link, and the
             // halves the edit took away, as removed (the server drops them with it).
-            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment_update"), updated, m_lines->linesOfPayment(paymentId),
+            staged.push_back(money_handoff::stagePayment(moneyStoresOf(getIt()), QStringLiteral("payment_update"), updated, m_lines->linesOfPayment(paymentId),
                                                          form.links, party, QStringLiteral("[Payment] PaymentCubit _trySyncUpdate")));
             ActivityLogger::log(QStringLiteral("update"), paymentId, QStringLiteral("payment"), updated.toJson(), stored->toJson());
         });
@@ -227,7 +228,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
             const bool paymentIn = payment->transactionType == TransactionDirection::credit;
 
             // A bounced cheque gave the documents its links settled their balance back already.
-            const bool linksBounced = DocumentLedger::isBouncedPayment(paymentId);
+            const bool linksBounced = DocumentLedger::isBouncedPayment(*m_lines, *m_cheques, paymentId);
             std::vector<TransactionModel> documents;
             if (!linksBounced)
                 for (const auto& line : linked)
@@ -250,7 +251,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                     m_cheques->softDelete(*cheque->id);
                     cheque->deletedAt = deletedAt;
                     cheque->updatedAt = now;
-                    keepStaged(staged, money_handoff::stageCheque(*cheque));
+                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), *cheque));
                 }
             }
             m_entries->deleteByTransactionId(paymentId);

@@ -229,7 +229,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
     const auto& payments = w.payments;
     const auto [purchaseId, now, userId] = openNew(w.purchase.id);
     const PurchaseModel header = stampNew(std::move(w.purchase), purchaseId, now, now);
-    DocumentStock stock(m_items);
+    DocumentStock stock(m_items, documentStoresOf(getIt()));
     // The given lines are not read again: the draft takes them over.
     const auto draft = draftOf(header, std::move(w.lines), now, true, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
@@ -267,7 +267,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
             parts.paymentTransaction = ledger.linked.linkedTransactions.back();
         written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
         stageCheques(ledger.paid.cheques, written.sends);
-        document_activity::record(QStringLiteral("create"), purchaseId, QStringLiteral("purchase"), header.toJson());
+        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("create"), purchaseId, QStringLiteral("purchase"), header.toJson());
     });
     m_lastSavedId = purchaseId;
     loggerDavuveZaz().info(QStringLiteral("[Purchase] created ") + purchaseId);
@@ -289,7 +289,7 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
     w.payments = withoutChequeAccounts(std::move(w.payments));
     const auto& payments = w.payments;
     const PurchaseModel header = stampEdited(purchase, *stored, now);
-    DocumentStock stock(m_items);
+    DocumentStock stock(m_items, documentStoresOf(getIt()));
     const auto draft = draftOf(header, lines, now, true, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
     const auto existingTxn = repo<TransactionRepository>()->getByPurchaseId(purchaseId);
@@ -319,7 +319,7 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         takeLedger(parts, ledger, linkedPaymentData);
         written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
         stageCheques(ledger.paid.cheques, written.sends);
-        document_activity::record(QStringLiteral("update"), purchaseId, QStringLiteral("purchase"), header.toJson(), stored->toJson());
+        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("update"), purchaseId, QStringLiteral("purchase"), header.toJson(), stored->toJson());
     });
     m_lastSavedId = purchaseId;
     return purchaseId;
@@ -362,7 +362,7 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
                                                                  .endpoint = QStringLiteral("/purchases/sync-delete"),
                                                                  .queueType = QStringLiteral("purchase_order_delete"),
                                                                  .recordId = id});
-        document_activity::record(QStringLiteral("delete"), id, QStringLiteral("purchase"), removal.deleted.toJson(), stored.toJson());
+        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("delete"), id, QStringLiteral("purchase"), removal.deleted.toJson(), stored.toJson());
     };
     const QString failLog = QStringLiteral("[Purchase] Failed to delete purchase order: ");
     const QString doneLog = QStringLiteral("[Purchase][deletePurchaseOrder] Purchase order deleted successfully");

@@ -2,6 +2,7 @@
 // bill, a bill turned into a return.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "models/stored_codes.h"
 #include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
@@ -167,8 +168,9 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         std::vector<std::optional<BatchModel>> firstBatches;
         std::map<int, std::vector<BatchModel>> picks;
         m_moreBatches.clear();
-        ItemCache items(QStringLiteral("[Purchase]"));
-        DocumentStock stock(items);
+        const DocumentStores stores = documentStoresOf(getIt());
+        ItemCache items(stores.items, QStringLiteral("[Purchase]"));
+        DocumentStock stock(items, stores);
         for (const auto& l : *lines) {
             const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
             const DocumentLine r = document_rows::lineOfStored(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,

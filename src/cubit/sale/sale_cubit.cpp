@@ -200,7 +200,7 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
         createdAt = newest->addMSecs(1);
     const SaleModel header = stampNew(std::move(w.sale), saleId, createdAt, now);
     const bool quotation = header.type == DocumentType::quotation;
-    DocumentStock stock(m_items);
+    DocumentStock stock(m_items, documentStoresOf(getIt()));
     // The given lines are not read again: the draft takes them over.
     auto draft = draftOf(header, std::move(w.lines), now, !quotation, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
@@ -246,9 +246,9 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
         // The prepared lines are not read again: the body takes them over.
         parts.lines = std::move(draft.lines);
         written.sends.insert(written.sends.begin(), stageSale(parts));
-        document_activity::record(QStringLiteral("create"), saleId, QStringLiteral("sale"), header.toJson());
+        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("create"), saleId, QStringLiteral("sale"), header.toJson());
         if (parts.txn && header.advanceAmount > 0)
-            document_activity::record(QStringLiteral("create"), *parts.txn->id, QStringLiteral("advance_payment"),
+            document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("create"), *parts.txn->id, QStringLiteral("advance_payment"),
                                       OrderedJson{{"sale_id", saleId.toStdString()},
                                                   {"amount", header.advanceAmount},
                                                   {"balance", header.balanceAmount}});
@@ -270,7 +270,7 @@ void SaleCubit::convertSource(SaleModel source, const QDateTime& now, Written& w
         // A quotation's status is its own change: the next version, with its activity.
         source.version = before.version + 1;
         m_store->upsert(source);
-        document_activity::record(QStringLiteral("converted"), *source.id, QStringLiteral("quotation"), source.toJson(), before.toJson());
+        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("converted"), *source.id, QStringLiteral("quotation"), source.toJson(), before.toJson());
         loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *source.id + QStringLiteral(" marked as converted"));
     } else {
         m_store->upsert(source);
@@ -295,7 +295,7 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
     w.payments = withoutChequeAccounts(std::move(w.payments));
     const auto& payments = w.payments;
     const SaleModel header = stampEdited(sale, *stored, now);
-    DocumentStock stock(m_items);
+    DocumentStock stock(m_items, documentStoresOf(getIt()));
     const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
     const auto existingTxn = quotation ? std::nullopt : repo<TransactionRepository>()->getBySaleId(saleId);
@@ -334,7 +334,7 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
             parts.sale = *bumped;
         written.sends.insert(written.sends.begin(), stageSale(parts));
         if (!quotation)
-            document_activity::record(QStringLiteral("update"), saleId, QStringLiteral("sale"), header.toJson(), stored->toJson());
+            document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("update"), saleId, QStringLiteral("sale"), header.toJson(), stored->toJson());
     });
     m_lastSavedId = saleId;
     loggerDavuveZaz().info(QStringLiteral("[Sale] Updated sale order: ") + saleId);
@@ -365,7 +365,7 @@ QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, DocumentStatus st
             parts.sale = changed;
             parts.lines = repo<SaleItemRepository>()->getBySaleId(id);
             written->sends.push_back(stageSale(parts));
-            document_activity::record(action, id, QStringLiteral("quotation"), changed.toJson(), stored->toJson());
+            document_activity::record(*getIt().get<AppDatabase>(), action, id, QStringLiteral("quotation"), changed.toJson(), stored->toJson());
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Sale] updateQuotationStatus error: ") + QString::fromUtf8(e.what()));
@@ -440,7 +440,7 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                                               // The deletion is a version of its own: held here as the server holds it.
                                               repo<SaleRepository>()->applySyncSuccess(id, version);
                                           }});
-        document_activity::record(QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());
+        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());
     };
     const QString failLog = QStringLiteral("[Sale] Failed to delete sale order: ");
     const QString doneLog = QStringLiteral("[Sale][deleteSaleOrder] Sale order deleted successfully");

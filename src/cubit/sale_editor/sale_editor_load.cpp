@@ -2,6 +2,7 @@
 // and from the sale orders it combines into one bill.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "models/stored_codes.h"
 #include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
@@ -249,8 +250,9 @@ void SaleEditorCubit::loadSaleItemBatches(const QString& saleId)
         if (groups.empty())
             return;
         std::map<int, std::vector<BatchModel>> byRow;
-        ItemCache items(QStringLiteral("[Sale]"));
-        DocumentStock stock(items);
+        const DocumentStores stores = documentStoresOf(getIt());
+        ItemCache items(stores.items, QStringLiteral("[Sale]"));
+        DocumentStock stock(items, stores);
         const SaleEditorState& s = state();
         for (int i = 0; i < s.orderItems.size(); ++i) {
             std::optional<QString> id = s.orderItems[i].id;
@@ -351,8 +353,9 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
         std::vector<QString> itemIds;
         std::map<int, std::vector<BatchModel>> byRow;
         std::map<QString, std::optional<ItemModel>> names;
-        ItemCache items(QStringLiteral("[Sale]"));
-        DocumentStock stock(items);
+        const DocumentStores stores = documentStoresOf(getIt());
+        ItemCache items(stores.items, QStringLiteral("[Sale]"));
+        DocumentStock stock(items, stores);
         for (const auto& [day, bucket] : byDate) {
             const QString groupDate = day.toString(Qt::ISODate);
             for (const auto& [key, c] : bucket) {

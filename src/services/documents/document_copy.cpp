@@ -4,6 +4,7 @@
 #include "db/app_database.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/batch_repository.h"
+#include "db/repositories/cheque_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/purchase_additional_charge_repository.h"
 #include "db/repositories/purchase_item_batch_repository.h"
@@ -19,7 +20,7 @@
 #include "db/repositories/warehouse_stock_refresh.h"
 #include "db/table_base.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "services/documents/document_stores.h"
 #include "sync/sync_helper.h"
 #include "services/documents/document_ledger.h"
 #include "services/documents/document_stock.h"
@@ -35,12 +36,6 @@ namespace document_copy {
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
-
 // What differs between a sale and a purchase copy.
 struct SaleSide {
     using Model = SaleModel;
@@ -54,23 +49,23 @@ struct SaleSide {
     static Model header(const Json& r) { return SaleModel::fromJson(r); }
     static Line line(const Json& r) { return SaleItemModel::fromJson(r); }
     static Pick pick(const Json& r) { return SaleItemBatchModel::fromJson(r); }
-    static std::optional<Model> stored(const QString& id) { return repo<SaleRepository>()->getById(id); }
-    static void store(const Model& m) { repo<SaleRepository>()->upsert(m); }
-    static std::vector<Line> storedLines(const QString& id) { return repo<SaleItemRepository>()->getBySaleId(id); }
-    static void storeLine(const Line& l) { repo<SaleItemRepository>()->upsert(l); }
-    static void removeLine(const QString& id) { repo<SaleItemRepository>()->softDelete(id); }
-    static std::vector<Pick> storedPicks(const QString& id) { return repo<SaleItemBatchRepository>()->getBatchesForSale(id); }
-    static void removePicks(const QString& id) { repo<SaleItemBatchRepository>()->softDeleteBatchesForSale(id); }
-    static void storePick(const Pick& p) { repo<SaleItemBatchRepository>()->upsert(p); }
+    static std::optional<Model> stored(const DocumentStores& s, const QString& id) { return s.sales->getById(id); }
+    static void store(const DocumentStores& s, const Model& m) { s.sales->upsert(m); }
+    static std::vector<Line> storedLines(const DocumentStores& s, const QString& id) { return s.saleLines->getBySaleId(id); }
+    static void storeLine(const DocumentStores& s, const Line& l) { s.saleLines->upsert(l); }
+    static void removeLine(const DocumentStores& s, const QString& id) { s.saleLines->softDelete(id); }
+    static std::vector<Pick> storedPicks(const DocumentStores& s, const QString& id) { return s.salePicks->getBatchesForSale(id); }
+    static void removePicks(const DocumentStores& s, const QString& id) { s.salePicks->softDeleteBatchesForSale(id); }
+    static void storePick(const DocumentStores& s, const Pick& p) { s.salePicks->upsert(p); }
     // What a live pick does to its batch: a bill takes it out, a return puts it back.
     static double pickSign(DocumentType type) { return type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0; }
-    static void storeCharges(const QString& id, const std::vector<AdditionalChargeModel>& c)
+    static void storeCharges(const DocumentStores& s, const QString& id, const std::vector<AdditionalChargeModel>& c)
     {
-        repo<SaleAdditionalChargeRepository>()->syncFromServer(id, c);
+        s.saleCharges->syncFromServer(id, c);
     }
-    static std::optional<TransactionModel> ledger(const QString& id) { return repo<TransactionRepository>()->getBySaleId(id); }
-    static std::vector<AdditionalChargeModel> charges(const QString& id) { return repo<SaleAdditionalChargeRepository>()->getBySaleId(id); }
-    static std::vector<StockTransactionModel> movements(const QString& id) { return repo<StockTransactionRepository>()->getBySaleId(id); }
+    static std::optional<TransactionModel> ledger(const DocumentStores& s, const QString& id) { return s.transactions->getBySaleId(id); }
+    static std::vector<AdditionalChargeModel> charges(const DocumentStores& s, const QString& id) { return s.saleCharges->getBySaleId(id); }
+    static std::vector<StockTransactionModel> movements(const DocumentStores& s, const QString& id) { return s.movements->getBySaleId(id); }
     using Request = SaleOrderRequest;
     static void setHeader(Request::Inputs& in, const Model& h) { in.sale = h; }
     static void setPicks(Request::Inputs& in, std::vector<Pick> picks) { in.saleItemBatches = std::move(picks); }
@@ -88,26 +83,26 @@ struct PurchaseSide {
     static Model header(const Json& r) { return PurchaseModel::fromJson(r); }
     static Line line(const Json& r) { return PurchaseItemModel::fromJson(r).copyWith({.isSynced = true}); }
     static Pick pick(const Json& r) { return PurchaseItemBatchModel::fromJson(r); }
-    static std::optional<Model> stored(const QString& id) { return repo<PurchaseRepository>()->getById(id); }
-    static void store(const Model& m) { repo<PurchaseRepository>()->upsert(m); }
-    static std::vector<Line> storedLines(const QString& id) { return repo<PurchaseItemRepository>()->getByPurchaseId(id); }
-    static void storeLine(const Line& l) { repo<PurchaseItemRepository>()->upsert(l); }
-    static void removeLine(const QString& id) { repo<PurchaseItemRepository>()->softDelete(id); }
-    static std::vector<Pick> storedPicks(const QString& id) { return repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(id); }
-    static void removePicks(const QString& id) { repo<PurchaseItemBatchRepository>()->softDeleteBatchesForPurchase(id); }
-    static void storePick(const Pick& p) { repo<PurchaseItemBatchRepository>()->upsert(p); }
+    static std::optional<Model> stored(const DocumentStores& s, const QString& id) { return s.purchases->getById(id); }
+    static void store(const DocumentStores& s, const Model& m) { s.purchases->upsert(m); }
+    static std::vector<Line> storedLines(const DocumentStores& s, const QString& id) { return s.purchaseLines->getByPurchaseId(id); }
+    static void storeLine(const DocumentStores& s, const Line& l) { s.purchaseLines->upsert(l); }
+    static void removeLine(const DocumentStores& s, const QString& id) { s.purchaseLines->softDelete(id); }
+    static std::vector<Pick> storedPicks(const DocumentStores& s, const QString& id) { return s.purchaseRows->getBatchesForPurchase(id); }
+    static void removePicks(const DocumentStores& s, const QString& id) { s.purchaseRows->softDeleteBatchesForPurchase(id); }
+    static void storePick(const DocumentStores& s, const Pick& p) { s.purchaseRows->upsert(p); }
     // A bill brings its batch rows in, a return takes them out.
     static double pickSign(DocumentType type) { return type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0; }
-    static void storeCharges(const QString& id, const std::vector<AdditionalChargeModel>& c)
+    static void storeCharges(const DocumentStores& s, const QString& id, const std::vector<AdditionalChargeModel>& c)
     {
-        repo<PurchaseAdditionalChargeRepository>()->syncFromServer(id, c);
+        s.purchaseCharges->syncFromServer(id, c);
     }
-    static std::optional<TransactionModel> ledger(const QString& id) { return repo<TransactionRepository>()->getByPurchaseId(id); }
-    static std::vector<AdditionalChargeModel> charges(const QString& id)
+    static std::optional<TransactionModel> ledger(const DocumentStores& s, const QString& id) { return s.transactions->getByPurchaseId(id); }
+    static std::vector<AdditionalChargeModel> charges(const DocumentStores& s, const QString& id)
     {
-        return repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(id);
+        return s.purchaseCharges->getByPurchaseId(id);
     }
-    static std::vector<StockTransactionModel> movements(const QString& id) { return repo<StockTransactionRepository>()->getByPurchaseId(id); }
+    static std::vector<StockTransactionModel> movements(const DocumentStores& s, const QString& id) { return s.movements->getByPurchaseId(id); }
     using Request = PurchaseOrderRequest;
     static void setHeader(Request::Inputs& in, const Model& h) { in.purchase = h; }
     static void setPicks(Request::Inputs& in, std::vector<Pick> rows) { in.purchaseItemBatches = std::move(rows); }
@@ -146,7 +141,7 @@ struct PartyShare {
     double amount = 0.0;
 };
 
-PartyShare shareOf(DocumentType documentType, const QString& partyId, const std::optional<TransactionModel>& txn,
+PartyShare shareOf(const DocumentStores& s, DocumentType documentType, const QString& partyId, const std::optional<TransactionModel>& txn,
                    const std::vector<TransactionPaymentModel>& lines)
 {
     PartyShare share;
@@ -154,23 +149,23 @@ PartyShare shareOf(DocumentType documentType, const QString& partyId, const std:
         return share;
     share.partyId = partyId;
     share.direction = txn->transactionType;
-    share.amount = DocumentLedger::partyAmount(txn->amount, lines);
+    share.amount = DocumentLedger::partyAmount(*s.cheques, txn->amount, lines);
     return share;
 }
 
 template <typename S>
-PartyShare shareOf(const std::optional<typename S::Model>& header, const std::optional<TransactionModel>& txn)
+PartyShare shareOf(const DocumentStores& s, const std::optional<typename S::Model>& header, const std::optional<TransactionModel>& txn)
 {
     if (!header || header->deletedAt || !txn)
         return {};
-    return shareOf(header->type, S::partyOf(*header), txn, repo<TransactionPaymentRepository>()->listByTransaction(*txn->id));
+    return shareOf(s, header->type, S::partyOf(*header), txn, s.payments->listByTransaction(*txn->id));
 }
 
 // Moves the parties from what the document left them to what it leaves them now (`only`: the
 // parties to move; all when not given).
-void moveShare(const PartyShare& before, const PartyShare& after, const std::function<bool(const QString&)>& only = {})
+void moveShare(const DocumentStores& s, const PartyShare& before, const PartyShare& after, const std::function<bool(const QString&)>& only = {})
 {
-    DocumentLedger ledger;
+    DocumentLedger ledger(s);
     auto move = [&](const QString& party, qint64 direction, double amount) {
         if (!party.isEmpty() && (!only || only(party)))
             ledger.moveParty(party, direction, amount);
@@ -184,9 +179,9 @@ void moveShare(const PartyShare& before, const PartyShare& after, const std::fun
 }
 
 // A party whose copy here the server has not taken yet: not synced, or its body waits in the queue.
-bool holdsUnsentChange(const QString& partyId)
+bool holdsUnsentChange(const DocumentStores& s, const QString& partyId)
 {
-    const auto party = repo<PartyRepository>()->getById(partyId);
+    const auto party = s.parties->getById(partyId);
     return party && (!party->isSynced || SyncHelper::hasUnsentChanges(QStringLiteral("party"), partyId));
 }
 
@@ -207,13 +202,13 @@ struct LedgerOwner {
     QString partyId;
 };
 
-std::optional<LedgerOwner> ownerOf(const TransactionModel& txn)
+std::optional<LedgerOwner> ownerOf(const DocumentStores& s, const TransactionModel& txn)
 {
     if (txn.saleId && !txn.saleId->isEmpty()) {
-        if (const auto s = repo<SaleRepository>()->getById(*txn.saleId))
-            return LedgerOwner{s->type, s->customerId};
+        if (const auto sale = s.sales->getById(*txn.saleId))
+            return LedgerOwner{sale->type, sale->customerId};
     } else if (txn.purchaseId && !txn.purchaseId->isEmpty()) {
-        if (const auto p = repo<PurchaseRepository>()->getById(*txn.purchaseId))
+        if (const auto p = s.purchases->getById(*txn.purchaseId))
             return LedgerOwner{p->type, p->vendorId};
     }
     return std::nullopt;
@@ -222,7 +217,7 @@ std::optional<LedgerOwner> ownerOf(const TransactionModel& txn)
 // The document's lines as the copy lists them: listed ones stored as they come, live ones the
 // copy does not list removed. Returns the live lines after.
 template <typename S>
-std::vector<typename S::Line> takeLines(const Json& record, const QString& id, bool removed)
+std::vector<typename S::Line> takeLines(const DocumentStores& s, const Json& record, const QString& id, bool removed)
 {
     using Line = typename S::Line;
     const Json* listed = listAt(record, S::linesKey, "items");
@@ -233,16 +228,16 @@ std::vector<typename S::Line> takeLines(const Json& record, const QString& id, b
             const Line line = S::line(j);
             if (!line.id)
                 continue;
-            S::storeLine(line);
+            S::storeLine(s, line);
             kept.insert(*line.id);
             if (!line.deletedAt && !removed)
                 live.push_back(line);
         }
-    for (const Line& stored : S::storedLines(id)) {
+    for (const Line& stored : S::storedLines(s, id)) {
         if (!stored.id || (listed && kept.count(*stored.id) && !removed))
             continue;
         if (listed || removed)
-            S::removeLine(*stored.id);
+            S::removeLine(s, *stored.id);
         else
             live.push_back(stored);
     }
@@ -253,7 +248,7 @@ std::vector<typename S::Line> takeLines(const Json& record, const QString& id, b
 // the batches as the editor does (the device's rows given back, the copy's taken); a pulled one
 // leaves them to the batches of the same pull.
 template <typename S>
-void takePicks(const Json& record, const typename S::Model& header, const std::optional<typename S::Model>& before, Origin origin,
+void takePicks(const DocumentStores& s, const Json& record, const typename S::Model& header, const std::optional<typename S::Model>& before, Origin origin,
                DocumentStock& stock)
 {
     const Json* listed = listAt(record, S::picksKey, S::bodyPicksKey);
@@ -269,15 +264,15 @@ void takePicks(const Json& record, const typename S::Model& header, const std::o
         else
             stock.undoPurchaseRows(id, before ? before->type : header.type);
     } else {
-        S::removePicks(id);
+        S::removePicks(s, id);
     }
     if (!listed || removed)
         return;
     for (const auto& j : *listed) {
         const auto pick = S::pick(j);
-        S::storePick(pick);
+        S::storePick(s, pick);
         if (origin == Origin::Settled && !pick.deletedAt && S::pickSign(header.type) != 0.0)
-            repo<BatchRepository>()->adjustQuantity(pick.batchId, S::pickSign(header.type) * pick.quantity, false);
+            s.batches->adjustQuantity(pick.batchId, S::pickSign(header.type) * pick.quantity, false);
     }
 }
 
@@ -285,12 +280,12 @@ void takePicks(const Json& record, const typename S::Model& header, const std::o
 // the copy it beat are both counted there): each stored as the server's, unless a body waiting in
 // the queue here carries the batch (its figure here is newer and goes with that body). A partial
 // batch (a sale body's quantity alone) changes only the quantity of the batch held here.
-void takeSettledBatches(const Json& record)
+void takeSettledBatches(const DocumentStores& s, const Json& record)
 {
     const Json* listed = listAt(record, "batches");
     if (!listed)
         return;
-    auto batches = repo<BatchRepository>();
+    auto batches = s.batches;
     for (const auto& j : *listed) {
         if (!j.is_object())
             continue;
@@ -316,7 +311,7 @@ void takeSettledBatches(const Json& record)
 // of their own); a settled copy without movements has them made from its lines as the editor
 // makes them. Per-warehouse stock then follows the movements.
 template <typename S>
-void takeMovements(const Json& record, const typename S::Model& header, const std::vector<typename S::Line>& lines, Origin origin,
+void takeMovements(const DocumentStores& s, const Json& record, const typename S::Model& header, const std::vector<typename S::Line>& lines, Origin origin,
                    DocumentStock& stock, const QDateTime& now)
 {
     const QString id = *header.id;
@@ -332,7 +327,7 @@ void takeMovements(const Json& record, const typename S::Model& header, const st
         stock.applyMovements(doc, prepared, now);
         return;
     }
-    auto movements = repo<StockTransactionRepository>();
+    auto movements = s.movements;
     std::map<QString, QStringList> touched; // warehouse -> items
     auto touch = [&](const StockTransactionModel& m) {
         if (!touched[m.warehouseId].contains(m.itemId))
@@ -363,7 +358,7 @@ void takeMovements(const Json& record, const typename S::Model& header, const st
         movements->softDeleteById(m.id);
         touch(m);
     }
-    auto& database = *getIt().get<AppDatabase>();
+    auto& database = *s.database;
     for (const auto& [warehouse, items] : touched)
         refreshWarehouseStock(database, items, warehouse);
 }
@@ -390,10 +385,10 @@ std::set<QString> storeListed(const Json* listed, bool removed, Store store)
 // That payment then holds what the server holds of it (the winner never drew on it): it is marked
 // synced unless a body of its own still waits; an earlier document's ledger row travels with its
 // document instead.
-void undoUnlistedLinks(const QString& txnId, const std::set<QString>& listed)
+void undoUnlistedLinks(const DocumentStores& s, const QString& txnId, const std::set<QString>& listed)
 {
-    auto txns = repo<TransactionRepository>();
-    auto payments = repo<TransactionPaymentRepository>();
+    auto txns = s.transactions;
+    auto payments = s.payments;
     const QDateTime now = db::localNow();
     for (const auto& own : payments->listByTransaction(txnId)) {
         if (own.paymentType != PaymentLineType::link || !own.id || listed.count(*own.id) || !own.paymentTransactionId || own.paymentTransactionId->isEmpty())
@@ -411,7 +406,7 @@ void undoUnlistedLinks(const QString& txnId, const std::set<QString>& listed)
         back.updatedAt = now;
         if ((back.saleId && !back.saleId->isEmpty()) || (back.purchaseId && !back.purchaseId->isEmpty())) {
             back.isSynced = false;
-            DocumentLedger::storeMovedBalance(back);
+            DocumentLedger::storeMovedBalance(s, back);
             continue;
         }
         back.isSynced = !SyncHelper::hasUnsentChanges(QStringList{QStringLiteral("payment"), QStringLiteral("payment_update")}, earlierId);
@@ -422,12 +417,12 @@ void undoUnlistedLinks(const QString& txnId, const std::set<QString>& listed)
 // The ledger transaction, its payment lines and account entries as the settled copy carries them;
 // live lines and entries of the transaction that the copy does not carry are removed, and so are
 // the links only the device's own copy made.
-void takeLedger(const Json& record, bool removed, const std::optional<TransactionModel>& before)
+void takeLedger(const DocumentStores& s, const Json& record, bool removed, const std::optional<TransactionModel>& before)
 {
     const Json* txnJson = objectAt(record, "transaction");
-    auto txns = repo<TransactionRepository>();
-    auto payments = repo<TransactionPaymentRepository>();
-    auto entries = repo<AccountTransactionRepository>();
+    auto txns = s.transactions;
+    auto payments = s.payments;
+    auto entries = s.accountEntries;
     std::optional<TransactionModel> txn;
     if (txnJson) {
         txn = TransactionModel::fromJson(*txnJson);
@@ -449,7 +444,7 @@ void takeLedger(const Json& record, bool removed, const std::optional<Transactio
             if (p.id && p.paymentType != PaymentLineType::link && !kept.count(*p.id))
                 payments->softDelete(*p.id);
         if (!removed)
-            undoUnlistedLinks(*txnId, kept);
+            undoUnlistedLinks(s, *txnId, kept);
     }
     const Json* accountEntries = listAt(record, "account_transactions");
     if (accountEntries || removed) {
@@ -463,7 +458,7 @@ void takeLedger(const Json& record, bool removed, const std::optional<Transactio
 }
 
 template <typename S>
-void apply(const Json& record, std::optional<qint64> version, Origin origin)
+void apply(const DocumentStores& s, const Json& record, std::optional<qint64> version, Origin origin)
 {
     using Model = typename S::Model;
     Model header = S::header(record);
@@ -478,46 +473,46 @@ void apply(const Json& record, std::optional<qint64> version, Origin origin)
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
     // What the device's copy left its party, asked before any of its rows change.
-    const std::optional<Model> before = S::stored(id);
-    const std::optional<TransactionModel> ledgerBefore = S::ledger(id);
-    const PartyShare oldShare = shareOf<S>(before, ledgerBefore);
+    const std::optional<Model> before = S::stored(s, id);
+    const std::optional<TransactionModel> ledgerBefore = S::ledger(s, id);
+    const PartyShare oldShare = shareOf<S>(s, before, ledgerBefore);
 
-    S::store(header);
-    const auto lines = takeLines<S>(record, id, removed);
+    S::store(s, header);
+    const auto lines = takeLines<S>(s, record, id, removed);
     if (const Json* charges = listAt(record, "additional_charges")) {
         std::vector<AdditionalChargeModel> live;
         for (const auto& c : *charges)
             if (!c.contains("deleted_at") || c["deleted_at"].is_null())
                 live.push_back(AdditionalChargeModel::fromJson(c));
-        S::storeCharges(id, live);
+        S::storeCharges(s, id, live);
     }
-    ItemCache items(QStringLiteral("[DocumentCopy]"));
-    DocumentStock stock(items);
-    takePicks<S>(record, header, before, origin, stock);
+    ItemCache items(s.items, QStringLiteral("[DocumentCopy]"));
+    DocumentStock stock(items, s);
+    takePicks<S>(s, record, header, before, origin, stock);
     if (origin == Origin::Settled)
-        takeSettledBatches(record);
-    takeMovements<S>(record, header, lines, origin, stock, now);
+        takeSettledBatches(s, record);
+    takeMovements<S>(s, record, header, lines, origin, stock, now);
     if (origin == Origin::Pulled)
         return;
 
-    takeLedger(record, removed, ledgerBefore);
+    takeLedger(s, record, removed, ledgerBefore);
     // The party moves by what the winner leaves open against what the device's copy did.
-    moveShare(oldShare, shareOf<S>(S::stored(id), S::ledger(id)));
+    moveShare(s, oldShare, shareOf<S>(s, S::stored(s, id), S::ledger(s, id)));
 }
 
 // The document's sync body as the editor builds it, from what the device stores now.
 template <typename S>
-Json storedBody(const typename S::Model& header, const TransactionModel& txn, std::optional<PartyModel> party)
+Json storedBody(const DocumentStores& s, const typename S::Model& header, const TransactionModel& txn, std::optional<PartyModel> party)
 {
     const QString id = *header.id;
     typename S::Request::Inputs in;
     S::setHeader(in, header);
-    in.items = S::storedLines(id);
-    in.stockTransactions = S::movements(id);
+    in.items = S::storedLines(s, id);
+    in.stockTransactions = S::movements(s, id);
     in.transaction = txn;
-    in.payments = repo<TransactionPaymentRepository>()->listByTransaction(*txn.id);
-    in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(*txn.id);
-    in.additionalCharges = S::charges(id);
+    in.payments = s.payments->listByTransaction(*txn.id);
+    in.accountTransactions = s.accountEntries->getByTransactionId(*txn.id);
+    in.additionalCharges = S::charges(s, id);
     in.updatedParty = std::move(party);
     // The stock rows of its items as they stand here: a copy that wins a conflict carries the
     // stock it leaves, as the document's own save does.
@@ -525,38 +520,38 @@ Json storedBody(const typename S::Model& header, const TransactionModel& txn, st
         std::vector<QString> itemIds;
         for (const auto& line : in.items)
             itemIds.push_back(line.productId);
-        ItemCache items(QStringLiteral("[DocumentCopy]"));
-        DocumentStock stock(items);
+        ItemCache items(s.items, QStringLiteral("[DocumentCopy]"));
+        DocumentStock stock(items, s);
         in.warehouseItemUpdates = stock.warehouseItemUpdates(itemIds, header.warehouseId);
     }
-    if (auto picks = S::storedPicks(id); !picks.empty()) {
+    if (auto picks = S::storedPicks(s, id); !picks.empty()) {
         std::vector<QString> batchIds;
         for (const auto& p : picks)
             batchIds.push_back(p.batchId);
-        in.batches = repo<BatchRepository>()->getByIds(batchIds);
+        in.batches = s.batches->getByIds(batchIds);
         S::setPicks(in, std::move(picks));
     }
     return S::Request::buildPayload(in);
 }
 
 template <typename S>
-std::optional<Json> currentBody(const QString& id)
+std::optional<Json> currentBody(const DocumentStores& s, const QString& id)
 {
-    const auto header = S::stored(id);
+    const auto header = S::stored(s, id);
     if (!header)
         return std::nullopt;
-    if (const auto txn = S::ledger(id)) {
+    if (const auto txn = S::ledger(s, id)) {
         std::optional<PartyModel> party;
         if (header->type == DocumentType::bill || header->type == DocumentType::returnNote)
-            party = repo<PartyRepository>()->getById(S::partyOf(*header));
-        return storedBody<S>(*header, *txn, std::move(party));
+            party = s.parties->getById(S::partyOf(*header));
+        return storedBody<S>(s, *header, *txn, std::move(party));
     }
     // A document without books (a quotation): its header, lines and charges.
     Json record = header->toJson();
     record.erase("is_synced");
     record.erase("has_conflict");
     Json items = Json::array();
-    for (const auto& line : S::storedLines(id)) {
+    for (const auto& line : S::storedLines(s, id)) {
         Json j = line.toJson();
         j.erase("is_synced");
         j.erase("has_conflict");
@@ -564,7 +559,7 @@ std::optional<Json> currentBody(const QString& id)
     }
     record["items"] = items;
     Json charges = Json::array();
-    for (const auto& c : S::charges(id))
+    for (const auto& c : S::charges(s, id))
         charges.push_back(c.toJson());
     record["additional_charges"] = charges;
     return record;
@@ -572,58 +567,58 @@ std::optional<Json> currentBody(const QString& id)
 
 } // namespace
 
-std::optional<Json> currentSaleBody(const QString& id)
+std::optional<Json> currentSaleBody(const DocumentStores& s, const QString& id)
 {
-    return currentBody<SaleSide>(id);
+    return currentBody<SaleSide>(s, id);
 }
 
-std::optional<Json> currentPurchaseBody(const QString& id)
+std::optional<Json> currentPurchaseBody(const DocumentStores& s, const QString& id)
 {
-    return currentBody<PurchaseSide>(id);
+    return currentBody<PurchaseSide>(s, id);
 }
 
-bool admitPulledLedger(const TransactionModel& pulled)
+bool admitPulledLedger(const DocumentStores& s, const TransactionModel& pulled)
 {
     if (!pulled.id)
         return true;
     if (waitsInQueue(pulled))
         return false;
-    const auto owner = ownerOf(pulled);
+    const auto owner = ownerOf(s, pulled);
     if (!owner)
         return true; // a document first pulled now: the pulled party holds what it moves
-    const auto lines = repo<TransactionPaymentRepository>()->listByTransaction(*pulled.id);
-    const auto stored = repo<TransactionRepository>()->getById(*pulled.id);
-    moveShare(shareOf(owner->type, owner->partyId, stored, lines), shareOf(owner->type, owner->partyId, pulled, lines), holdsUnsentChange);
+    const auto lines = s.payments->listByTransaction(*pulled.id);
+    const auto stored = s.transactions->getById(*pulled.id);
+    moveShare(s, shareOf(s, owner->type, owner->partyId, stored, lines), shareOf(s, owner->type, owner->partyId, pulled, lines), [&s](const QString& party) { return holdsUnsentChange(s, party); });
     return true;
 }
 
-bool admitPulledPayment(const TransactionPaymentModel& pulled)
+bool admitPulledPayment(const DocumentStores& s, const TransactionPaymentModel& pulled)
 {
-    const auto txn = repo<TransactionRepository>()->getById(pulled.transactionId);
+    const auto txn = s.transactions->getById(pulled.transactionId);
     if (txn && waitsInQueue(*txn))
         return false;
     if (pulled.paymentType == PaymentLineType::link || !pulled.id)
         return true; // a link moves the earlier payment, never the party
-    const auto owner = txn ? ownerOf(*txn) : std::nullopt;
+    const auto owner = txn ? ownerOf(s, *txn) : std::nullopt;
     if (!owner)
         return true;
-    auto lines = repo<TransactionPaymentRepository>()->listByTransaction(pulled.transactionId);
-    const PartyShare before = shareOf(owner->type, owner->partyId, txn, lines);
+    auto lines = s.payments->listByTransaction(pulled.transactionId);
+    const PartyShare before = shareOf(s, owner->type, owner->partyId, txn, lines);
     std::erase_if(lines, [&](const TransactionPaymentModel& l) { return l.id == pulled.id; });
     if (!pulled.deletedAt)
         lines.push_back(pulled);
-    moveShare(before, shareOf(owner->type, owner->partyId, txn, lines), holdsUnsentChange);
+    moveShare(s, before, shareOf(s, owner->type, owner->partyId, txn, lines), [&s](const QString& party) { return holdsUnsentChange(s, party); });
     return true;
 }
 
-void applySale(const Json& record, std::optional<qint64> version, Origin origin)
+void applySale(const DocumentStores& s, const Json& record, std::optional<qint64> version, Origin origin)
 {
-    apply<SaleSide>(record, version, origin);
+    apply<SaleSide>(s, record, version, origin);
 }
 
-void applyPurchase(const Json& record, std::optional<qint64> version, Origin origin)
+void applyPurchase(const DocumentStores& s, const Json& record, std::optional<qint64> version, Origin origin)
 {
-    apply<PurchaseSide>(record, version, origin);
+    apply<PurchaseSide>(s, record, version, origin);
 }
 
 } // namespace document_copy

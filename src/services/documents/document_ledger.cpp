@@ -12,7 +12,6 @@
 #include "db/table_base.h"
 #include "models/stored_codes.h"
 #include "models/write_refusal.h"
-#include "service_locator.h"
 #include "services/money/linked_entry.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
@@ -60,6 +59,11 @@ struct EntryOf {
 
 } // namespace
 
+DocumentLedger::DocumentLedger(DocumentStores stores)
+    : m_stores(std::move(stores))
+{
+}
+
 qint64 DocumentLedger::paymentStatusFor(double amount, double balance)
 {
     if (balance <= 0)
@@ -77,7 +81,7 @@ qint64 DocumentLedger::paymentTypeFor(const TransactionPaymentModel& line)
         throw DocumentWriteRefused("paymentNeedsAccountRefused");
     if (const auto known = m_accountTypes.find(*line.accountId); known != m_accountTypes.end())
         return known->second;
-    const auto account = getIt().get<AccountRepository>()->getById(*line.accountId);
+    const auto account = m_stores.accounts->getById(*line.accountId);
     if (!account)
         throw DocumentWriteRefused("paymentAccountGoneRefused", {*line.accountId});
     const qint64 type = code(account->type == AccountType::bank ? PaymentLineType::bank : PaymentLineType::cash);
@@ -92,7 +96,7 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
 {
     if (!txn.id)
         throw std::invalid_argument("The ledger transaction has no id");
-    auto payments = getIt().get<TransactionPaymentRepository>();
+    TransactionPaymentRepository* payments = m_stores.payments.get();
     const bool fresh = !existingTxn;
     if (fresh)
         m_newTransactionId = *txn.id;
@@ -177,7 +181,7 @@ std::vector<AccountTransactionModel> DocumentLedger::newAccountEntries(const QSt
         }
         shares[*l.accountId].first += l.amount;
     }
-    auto entries = getIt().get<AccountTransactionRepository>();
+    AccountTransactionRepository* entries = m_stores.accountEntries.get();
     std::vector<AccountTransactionModel> live;
     const EntryOf entryOf{transactionId, direction, narration, userId, now};
     for (const QString& account : order) {
@@ -192,7 +196,7 @@ std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QS
                                                                         const QString& userId, const QDateTime& now,
                                                                         const std::optional<QString>& narration)
 {
-    auto entries = getIt().get<AccountTransactionRepository>();
+    AccountTransactionRepository* entries = m_stores.accountEntries.get();
     struct Share {
         double amount = 0.0;
         QDateTime date;
@@ -200,9 +204,9 @@ std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QS
     std::vector<QString> order;
     std::map<QString, Share> shares;
     std::set<QString> deposits; // the entries of the transaction's deposited cheques
-    for (const auto& l : getIt().get<TransactionPaymentRepository>()->listByTransaction(transactionId)) {
+    for (const auto& l : m_stores.payments->listByTransaction(transactionId)) {
         if (l.paymentType == PaymentLineType::cheque && l.id)
-            if (const auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*l.id); cheque && cheque->id)
+            if (const auto cheque = m_stores.cheques->getByTransactionPaymentId(*l.id); cheque && cheque->id)
                 deposits.insert(depositEntryIdOf(*cheque->id));
         if (l.paymentType == PaymentLineType::cheque || l.paymentType == PaymentLineType::link || !l.accountId || l.accountId->isEmpty())
             continue;
@@ -257,7 +261,7 @@ std::optional<ChequeModel> DocumentLedger::writeCheque(const QString& companyId,
 {
     if (!line.id)
         return std::nullopt;
-    auto cheques = getIt().get<ChequeRepository>();
+    ChequeRepository* cheques = m_stores.cheques.get();
     const auto stored = cheques->getByTransactionPaymentId(*line.id);
     ChequeModel c;
     if (stored) {
@@ -301,13 +305,13 @@ void DocumentLedger::removePaymentLine(TransactionPaymentRepository& payments, c
 
 std::optional<ChequeModel> DocumentLedger::removeCheque(const QString& lineId, const QDateTime& now)
 {
-    auto cheques = getIt().get<ChequeRepository>();
+    ChequeRepository* cheques = m_stores.cheques.get();
     const auto stored = cheques->getByTransactionPaymentId(lineId);
     if (!stored || !stored->id)
         return std::nullopt;
     cheques->softDelete(*stored->id);
     // A deposited cheque that goes takes its deposit off the account.
-    auto entries = getIt().get<AccountTransactionRepository>();
+    AccountTransactionRepository* entries = m_stores.accountEntries.get();
     if (auto deposit = entries->getById(depositEntryIdOf(*stored->id)); deposit && !deposit->deletedAt) {
         entries->softDelete(*deposit->id);
         deposit->deletedAt = now;
@@ -329,16 +333,17 @@ TransactionModel DocumentLedger::moveBalance(const TransactionModel& stored, dou
     t.updatedAt = now;
     t.isSynced = false;
     // Only the moved columns are written: the rest of the row is as it was just read.
-    getIt().get<TransactionRepository>()->storeBalance(t);
-    document_resend::stageMovedDocument(t);
+    m_stores.transactions->storeBalance(t);
+    document_resend::stageMovedDocument(m_stores, t);
     return t;
 }
 
-void DocumentLedger::storeMovedBalance(const TransactionModel& ledger, const std::optional<QString>& movedByPayment)
+void DocumentLedger::storeMovedBalance(const DocumentStores& stores, const TransactionModel& ledger,
+                                       const std::optional<QString>& movedByPayment)
 {
-    getIt().get<TransactionRepository>()->upsert(ledger);
+    stores.transactions->upsert(ledger);
     // The document's balance travels with the change that moved it.
-    document_resend::stageMovedDocument(ledger, movedByPayment);
+    document_resend::stageMovedDocument(stores, ledger, movedByPayment);
 }
 
 double DocumentLedger::paise(double amount)
@@ -346,56 +351,57 @@ double DocumentLedger::paise(double amount)
     return amounts::roundTo(amount, 2);
 }
 
-bool DocumentLedger::isBouncedCheque(const TransactionPaymentModel& line)
+bool DocumentLedger::isBouncedCheque(ChequeRepository& cheques, const TransactionPaymentModel& line)
 {
     if (line.paymentType != PaymentLineType::cheque || !line.id || line.id->isEmpty())
         return false;
-    const auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line.id);
+    const auto cheque = cheques.getByTransactionPaymentId(*line.id);
     return cheque && cheque->chequeStatus == ChequeStatus::bounced;
 }
 
-bool DocumentLedger::isBouncedPayment(const QString& paymentTransactionId)
+bool DocumentLedger::isBouncedPayment(TransactionPaymentRepository& payments, ChequeRepository& cheques,
+                                      const QString& paymentTransactionId)
 {
     if (paymentTransactionId.isEmpty())
         return false;
     // Only a cheque line can have bounced: the payment's other lines (a link row for every bill
     // it pays) are not read.
-    const auto lines = getIt().get<TransactionPaymentRepository>()->listChequesByTransaction(paymentTransactionId);
-    return std::any_of(lines.begin(), lines.end(), [](const TransactionPaymentModel& l) { return isBouncedCheque(l); });
+    const auto lines = payments.listChequesByTransaction(paymentTransactionId);
+    return std::any_of(lines.begin(), lines.end(), [&cheques](const TransactionPaymentModel& l) { return isBouncedCheque(cheques, l); });
 }
 
-double DocumentLedger::paidWithLines(const std::vector<TransactionPaymentModel>& lines)
+double DocumentLedger::paidWithLines(ChequeRepository& cheques, const std::vector<TransactionPaymentModel>& lines)
 {
     double paid = 0.0;
     for (const auto& l : lines)
-        if (l.paymentType != PaymentLineType::link && !l.deletedAt && !isBouncedCheque(l))
+        if (l.paymentType != PaymentLineType::link && !l.deletedAt && !isBouncedCheque(cheques, l))
             paid += l.amount;
     return paise(paid);
 }
 
-double DocumentLedger::partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines)
+double DocumentLedger::partyAmount(ChequeRepository& cheques, double amount, const std::vector<TransactionPaymentModel>& liveLines)
 {
-    return paise(amount - paidWithLines(liveLines));
+    return paise(amount - paidWithLines(cheques, liveLines));
 }
 
 std::optional<PartyModel> DocumentLedger::moveParty(const QString& partyId, qint64 direction, double amount)
 {
     if (partyId.isEmpty() || std::abs(amount) < 1e-9)
         return std::nullopt;
-    return getIt().get<PartyRepository>()->updateBalance(partyId, direction, amount);
+    return m_stores.parties->updateBalance(partyId, direction, amount);
 }
 
 PaymentLinesResult DocumentLedger::removePaymentLines(const QString& transactionId, const std::vector<TransactionPaymentModel>& liveLines,
                                                      const QDateTime& now)
 {
-    auto payments = getIt().get<TransactionPaymentRepository>();
+    TransactionPaymentRepository* payments = m_stores.payments.get();
     PaymentLinesResult result;
     for (const auto& l : liveLines) {
         if (l.paymentType == PaymentLineType::link || !l.id)
             continue;
         removePaymentLine(*payments, l, now, result);
     }
-    auto entries = getIt().get<AccountTransactionRepository>();
+    AccountTransactionRepository* entries = m_stores.accountEntries.get();
     for (auto e : entries->getByTransactionId(transactionId)) {
         e.deletedAt = now;
         e.updatedAt = now;

@@ -3,6 +3,7 @@
 #include "models/account_model.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
+#include "services/documents/document_stores.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class ChequeRepository;
 class TransactionPaymentRepository;
 
 // One link of a document to an earlier payment of its party, as the editor asks for it.
@@ -41,6 +43,10 @@ struct LinksResult {
 // written whole or not at all.
 class DocumentLedger {
 public:
+    // Writes through the stores' payment lines, account entries, cheques, accounts, ledger
+    // transactions and parties, and queues a moved document again through the rest.
+    explicit DocumentLedger(DocumentStores stores);
+
     // 3 paid when the balance is 0 or less, 1 unpaid when it is at least the amount, else 2.
     static qint64 paymentStatusFor(double amount, double balance);
 
@@ -51,7 +57,7 @@ public:
     static std::vector<LinkRequest> parseLinks(const OrderedJson& linkedPaymentData);
     static double linkedTotal(const std::vector<LinkRequest>& links);
     // What the links pay of the document: a link to a payment whose cheque bounced pays nothing.
-    static double linkedPaid(const std::vector<LinkRequest>& links);
+    static double linkedPaid(TransactionPaymentRepository& payments, ChequeRepository& cheques, const std::vector<LinkRequest>& links);
 
     // Writes the editor's payment lines (no internal links) on `txn`: new lines inserted, known
     // ones updated in place, stored lines missing from the list soft-deleted with their cheques.
@@ -96,21 +102,22 @@ public:
             *v = paise(*v);
     }
     // Whether the line is a cheque line whose cheque bounced: it paid nothing.
-    static bool isBouncedCheque(const TransactionPaymentModel& line);
+    static bool isBouncedCheque(ChequeRepository& cheques, const TransactionPaymentModel& line);
     // Whether the payment in or out `paymentTransactionId` was made by a cheque that bounced: its
     // links paid nothing of the documents they name.
-    static bool isBouncedPayment(const QString& paymentTransactionId);
+    static bool isBouncedPayment(TransactionPaymentRepository& payments, ChequeRepository& cheques, const QString& paymentTransactionId);
     // The money paid with a document: its live cash, bank and cheque lines, less the cheques that
     // bounced (in paise). Links do not count. Reads the cheques as they are stored now, so it is
     // asked before a change removes any of them.
-    static double paidWithLines(const std::vector<TransactionPaymentModel>& lines);
+    static double paidWithLines(ChequeRepository& cheques, const std::vector<TransactionPaymentModel>& lines);
     // What a document moves its party by: its amount less the money paid with it (paidWithLines).
     // Links do not count: the earlier payment moved the party already.
-    static double partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines);
+    static double partyAmount(ChequeRepository& cheques, double amount, const std::vector<TransactionPaymentModel>& liveLines);
     // Refuses links that take more than the document has open once its own payment lines are
     // counted (DocumentWriteRefused with the amounts): a document is never paid beyond its amount
     // by links.
-    static void checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links);
+    static void checkLinksFit(ChequeRepository& cheques, double amount, const std::vector<TransactionPaymentModel>& lines,
+                              const std::vector<LinkRequest>& links);
     // Stores a ledger transaction whose open balance moved (a link written or taken back, a cheque
     // bounced), and when it is a sale's or a purchase's, that document's own open balance with it
     // (the bill lists, the due bills and the printed bill read it), the document queued whole at
@@ -118,7 +125,8 @@ public:
     // `movedByPayment`: the payment whose change moved the balance (its link halves are the only
     // change of the document; the payment's own body carries them, so the server takes the
     // document's body without a conflict of its own).
-    static void storeMovedBalance(const TransactionModel& ledger, const std::optional<QString>& movedByPayment = std::nullopt);
+    static void storeMovedBalance(const DocumentStores& stores, const TransactionModel& ledger,
+                                  const std::optional<QString>& movedByPayment = std::nullopt);
     // Moves the party's balance (direction 1 adds to what it owes); none when the id is empty, the
     // amount is 0 or the party is unknown.
     std::optional<PartyModel> moveParty(const QString& partyId, qint64 direction, double amount);
@@ -132,7 +140,7 @@ public:
     // The editor's maps of the document's current links: "transactionId", "transactionObj" (the
     // payment with this link's amount given back), "date", "type", "typeName", "refNo", "total",
     // "balance" (what is available to this document), "amount" and "remainingBalance".
-    static OrderedJson linkMaps(const QString& documentTxnId);
+    static OrderedJson linkMaps(const DocumentStores& stores, const QString& documentTxnId);
 
 private:
     qint64 paymentTypeFor(const TransactionPaymentModel& line);
@@ -154,6 +162,7 @@ private:
                                                            qint64 direction, const QString& userId, const QDateTime& now,
                                                            const std::optional<QString>& narration);
 
+    DocumentStores m_stores;
     // Deposit entries taken off their account with a removed cheque, for the next result.
     std::vector<AccountTransactionModel> m_removedDeposits;
     // Within one save (a ledger lives for one): the account types of its payment lines, read

@@ -5,7 +5,6 @@
 #include "db/table_base.h"
 #include "models/stored_codes.h"
 #include "models/write_refusal.h"
-#include "service_locator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,11 +94,11 @@ double DocumentLedger::linkedTotal(const std::vector<LinkRequest>& links)
     return total;
 }
 
-double DocumentLedger::linkedPaid(const std::vector<LinkRequest>& links)
+double DocumentLedger::linkedPaid(TransactionPaymentRepository& payments, ChequeRepository& cheques, const std::vector<LinkRequest>& links)
 {
     double paid = 0.0;
     for (const auto& l : links)
-        if (!isBouncedPayment(l.transactionId))
+        if (!isBouncedPayment(payments, cheques, l.transactionId))
             paid += l.amount;
     return paise(paid);
 }
@@ -112,8 +111,8 @@ LinksResult DocumentLedger::writeLinks(const QString& documentTxnId, const std::
 LinksResult DocumentLedger::writeLinksWith(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now,
                                            const std::vector<TransactionPaymentModel>* ownLines)
 {
-    auto payments = getIt().get<TransactionPaymentRepository>();
-    auto transactions = getIt().get<TransactionRepository>();
+    TransactionPaymentRepository* payments = m_stores.payments.get();
+    TransactionRepository* transactions = m_stores.transactions.get();
     std::map<QString, TransactionPaymentModel> stored; // by linked transaction
     // A transaction this save made has no links yet.
     if (documentTxnId != m_newTransactionId)
@@ -213,25 +212,25 @@ LinksResult DocumentLedger::removeLinks(const QString& documentTxnId, const std:
     return writeLinksWith(documentTxnId, {}, now, &liveLines);
 }
 
-void DocumentLedger::checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links)
+void DocumentLedger::checkLinksFit(ChequeRepository& cheques, double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links)
 {
     const double linked = paise(linkedTotal(links));
     if (linked < kLinkCent)
         return;
-    const double open = std::max(0.0, paise(amount - paidWithLines(lines)));
+    const double open = std::max(0.0, paise(amount - paidWithLines(cheques, lines)));
     if (linked > open + kLinkCent)
         throw DocumentWriteRefused("linksAboveDocumentRefused", {linkAmountText(linked), linkAmountText(open)});
 }
 
 // The editor's link maps of a document's ledger transaction.
-OrderedJson DocumentLedger::linkMaps(const QString& documentTxnId)
+OrderedJson DocumentLedger::linkMaps(const DocumentStores& stores, const QString& documentTxnId)
 {
     OrderedJson out = OrderedJson::array();
-    auto transactions = getIt().get<TransactionRepository>();
-    for (const auto& line : getIt().get<TransactionPaymentRepository>()->listByPaymentTransactionId(documentTxnId)) {
+    TransactionRepository& transactions = *stores.transactions;
+    for (const auto& line : stores.payments->listByPaymentTransactionId(documentTxnId)) {
         if (line.paymentType != PaymentLineType::link || line.transactionId.isEmpty())
             continue;
-        const auto linked = transactions->getById(line.transactionId);
+        const auto linked = transactions.getById(line.transactionId);
         if (!linked)
             continue;
         TransactionModel shown = *linked;

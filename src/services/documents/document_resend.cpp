@@ -1,4 +1,5 @@
 #include "services/documents/document_resend.h"
+#include "services/documents/document_stores.h"
 
 #include "api/requests/record_sync_payloads.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -14,26 +15,19 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
-#include "service_locator.h"
 #include "sync/sync_outbox_stage.h"
 
 #include <QDateTime>
 
 namespace {
 
-template <class Repository>
-std::shared_ptr<Repository> repo()
-{
-    return getIt().get<Repository>();
-}
-
 template <class Pick>
-std::vector<BatchModel> batchesOf(const std::vector<Pick>& picks)
+std::vector<BatchModel> batchesOf(BatchRepository& batches, const std::vector<Pick>& picks)
 {
     std::vector<QString> ids;
     for (const auto& p : picks)
         ids.push_back(p.batchId);
-    return repo<BatchRepository>()->getByIds(ids);
+    return batches.getByIds(ids);
 }
 
 // The header stored again at its next version, not synced: what the device now holds of it.
@@ -53,7 +47,7 @@ std::optional<Header> raised(Repository& documents, const QString& id, double ba
 
 // Marks what the body carried synced once the server took it, at the server's version.
 template <class Repository>
-StagedRecord sendOf(const QString& endpoint, const QString& type, const QString& conflictType, const QString& id,
+StagedRecord sendOf(const DocumentStores& s, std::shared_ptr<Repository> documents, const QString& endpoint, const QString& type, const QString& conflictType, const QString& id,
                   const QString& txnId, const std::vector<TransactionPaymentModel>& payments)
 {
     std::vector<QString> paymentIds;
@@ -65,13 +59,14 @@ StagedRecord sendOf(const QString& endpoint, const QString& type, const QString&
     send.queueType = type;
     send.conflictType = conflictType;
     send.recordId = id;
-    send.onAccepted = [id, txnId, paymentIds](std::optional<qint64> version) {
-        repo<Repository>()->applySyncSuccess(id, version);
-        repo<TransactionRepository>()->markSynced(txnId);
+    send.onAccepted = [documents, transactions = s.transactions, payments = s.payments, id, txnId,
+                       paymentIds](std::optional<qint64> version) {
+        documents->applySyncSuccess(id, version);
+        transactions->markSynced(txnId);
         for (const auto& p : paymentIds)
-            repo<TransactionPaymentRepository>()->markPaymentSynced(p);
+            payments->markPaymentSynced(p);
     };
-    send.setConflictState = [id](bool on) { repo<Repository>()->setConflictState(id, on); };
+    send.setConflictState = [documents, id](bool on) { documents->setConflictState(id, on); };
     send.logTag = QStringLiteral("[Documents] balance");
     return send;
 }
@@ -84,55 +79,55 @@ SyncJson withMover(SyncJson body, const std::optional<QString>& movedBy)
     return body;
 }
 
-void stageSale(const QString& saleId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
+void stageSale(const DocumentStores& s, const QString& saleId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
 {
-    auto sales = repo<SaleRepository>();
+    auto sales = s.sales;
     const auto sale = raised<SaleModel>(*sales, saleId, ledger.balanceAmount);
     if (!sale)
         return;
     SaleOrderRequest::Inputs in;
     in.sale = *sale;
-    in.items = repo<SaleItemRepository>()->getBySaleId(saleId);
-    in.stockTransactions = repo<StockTransactionRepository>()->getBySaleId(saleId);
+    in.items = s.saleLines->getBySaleId(saleId);
+    in.stockTransactions = s.movements->getBySaleId(saleId);
     in.transaction = ledger;
-    in.payments = repo<TransactionPaymentRepository>()->getBySaleId(saleId);
+    in.payments = s.payments->getBySaleId(saleId);
     // The links the change took away go as removed: the server drops them too.
-    for (auto& gone : repo<TransactionPaymentRepository>()->unsentRemovals(ledger.id.value_or(QString())))
+    for (auto& gone : s.payments->unsentRemovals(ledger.id.value_or(QString())))
         in.payments.push_back(std::move(gone));
-    in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(ledger.id.value_or(QString()));
-    in.additionalCharges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
-    if (auto picks = repo<SaleItemBatchRepository>()->getBatchesForSale(saleId); !picks.empty()) {
-        in.batches = batchesOf(picks);
+    in.accountTransactions = s.accountEntries->getByTransactionId(ledger.id.value_or(QString()));
+    in.additionalCharges = s.saleCharges->getBySaleId(saleId);
+    if (auto picks = s.salePicks->getBatchesForSale(saleId); !picks.empty()) {
+        in.batches = batchesOf(*s.batches, picks);
         in.saleItemBatches = std::move(picks);
     }
     sync_outbox::stageAlongside(withMover(SaleOrderRequest::buildPayload(in), movedBy),
-                               sendOf<SaleRepository>(QStringLiteral("/sales/sync"), QStringLiteral("sale_order"), QStringLiteral("sale"),
+                               sendOf<SaleRepository>(s, s.sales, QStringLiteral("/sales/sync"), QStringLiteral("sale_order"), QStringLiteral("sale"),
                                                       saleId, ledger.id.value_or(QString()), in.payments));
 }
 
-void stagePurchase(const QString& purchaseId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
+void stagePurchase(const DocumentStores& s, const QString& purchaseId, const TransactionModel& ledger, const std::optional<QString>& movedBy)
 {
-    auto purchases = repo<PurchaseRepository>();
+    auto purchases = s.purchases;
     const auto purchase = raised<PurchaseModel>(*purchases, purchaseId, ledger.balanceAmount);
     if (!purchase)
         return;
     PurchaseOrderRequest::Inputs in;
     in.purchase = *purchase;
-    in.items = repo<PurchaseItemRepository>()->getByPurchaseId(purchaseId);
-    in.stockTransactions = repo<StockTransactionRepository>()->getByPurchaseId(purchaseId);
+    in.items = s.purchaseLines->getByPurchaseId(purchaseId);
+    in.stockTransactions = s.movements->getByPurchaseId(purchaseId);
     in.transaction = ledger;
-    in.payments = repo<TransactionPaymentRepository>()->getByPurchaseId(purchaseId);
+    in.payments = s.payments->getByPurchaseId(purchaseId);
     // The links the change took away go as removed: the server drops them too.
-    for (auto& gone : repo<TransactionPaymentRepository>()->unsentRemovals(ledger.id.value_or(QString())))
+    for (auto& gone : s.payments->unsentRemovals(ledger.id.value_or(QString())))
         in.payments.push_back(std::move(gone));
-    in.accountTransactions = repo<AccountTransactionRepository>()->getByTransactionId(ledger.id.value_or(QString()));
-    in.additionalCharges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
-    if (auto rows = repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(purchaseId); !rows.empty()) {
-        in.batches = batchesOf(rows);
+    in.accountTransactions = s.accountEntries->getByTransactionId(ledger.id.value_or(QString()));
+    in.additionalCharges = s.purchaseCharges->getByPurchaseId(purchaseId);
+    if (auto rows = s.purchaseRows->getBatchesForPurchase(purchaseId); !rows.empty()) {
+        in.batches = batchesOf(*s.batches, rows);
         in.purchaseItemBatches = std::move(rows);
     }
     sync_outbox::stageAlongside(withMover(PurchaseOrderRequest::buildPayload(in), movedBy),
-                               sendOf<PurchaseRepository>(QStringLiteral("/purchases/sync"), QStringLiteral("purchase_order"),
+                               sendOf<PurchaseRepository>(s, s.purchases, QStringLiteral("/purchases/sync"), QStringLiteral("purchase_order"),
                                                           QStringLiteral("purchase"), purchaseId, ledger.id.value_or(QString()),
                                                           in.payments));
 }
@@ -141,12 +136,12 @@ void stagePurchase(const QString& purchaseId, const TransactionModel& ledger, co
 
 namespace document_resend {
 
-void stageMovedDocument(const TransactionModel& ledger, const std::optional<QString>& movedByPayment)
+void stageMovedDocument(const DocumentStores& stores, const TransactionModel& ledger, const std::optional<QString>& movedByPayment)
 {
     if (ledger.saleId && !ledger.saleId->isEmpty())
-        stageSale(*ledger.saleId, ledger, movedByPayment);
+        stageSale(stores, *ledger.saleId, ledger, movedByPayment);
     else if (ledger.purchaseId && !ledger.purchaseId->isEmpty())
-        stagePurchase(*ledger.purchaseId, ledger, movedByPayment);
+        stagePurchase(stores, *ledger.purchaseId, ledger, movedByPayment);
 }
 
 } // namespace document_resend

@@ -2,6 +2,8 @@
 
 #include "models/transaction_model.h"
 
+struct DocumentStores;
+
 #include <QString>
 
 #include <optional>
@@ -15,7 +17,8 @@ namespace document_resend {
 // `ledger` is the document's ledger transaction as just stored; a transaction of no sale or
 // purchase queues nothing. With `movedByPayment` the body names the payment whose change moved it
 // ("moved_by_payment"): its links are all that changed, and they travel in that payment's body.
-// Throws on database failures (the caller's change then rolls back).
-void stageMovedDocument(const TransactionModel& ledger, const std::optional<QString>& movedByPayment = std::nullopt);
+// Reads and writes through `stores` (the document, its lines, movements, charges, batch rows and
+// money rows). Throws on database failures (the caller's change then rolls back).
+void stageMovedDocument(const DocumentStores& stores, const TransactionModel& ledger, const std::optional<QString>& movedByPayment = std::nullopt);
 
 } // namespace document_resend

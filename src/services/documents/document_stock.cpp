@@ -17,7 +17,6 @@
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "db/table_base.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <QSet>
@@ -72,7 +71,7 @@ void fillBatchRow(Row& row, const Line& line, const BatchModel& batch, const Ite
 // `softDelete` on the rows, and answers them as they read once soft-deleted. The batches moved
 // are kept in `batchesAfter` as they then stand (an order's rows move none).
 template <class Row, class SoftDelete>
-std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete softDelete,
+std::vector<Row> undoBatchRows(BatchRepository& batches, std::vector<Row> stored, double sign, SoftDelete softDelete,
                                std::optional<std::vector<BatchModel>>& batchesAfter)
 {
     if (sign != 0.0) {
@@ -80,7 +79,7 @@ std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete 
         moves.reserve(stored.size());
         for (const auto& row : stored)
             moves.emplace_back(row.batchId, sign * row.quantity);
-        batchesAfter = getIt().get<BatchRepository>()->adjustQuantities(moves, false);
+        batchesAfter = batches.adjustQuantities(moves, false);
     }
     softDelete();
     const QDateTime deletedAt = db::localNow();
@@ -91,8 +90,9 @@ std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete 
 
 } // namespace
 
-ItemCache::ItemCache(QString logTag, int capacity)
-    : m_tag(std::move(logTag))
+ItemCache::ItemCache(std::shared_ptr<ItemRepository> items, QString logTag, int capacity)
+    : m_repository(std::move(items))
+    , m_tag(std::move(logTag))
     , m_capacity(capacity)
 {
 }
@@ -117,7 +117,7 @@ const ItemModel* ItemCache::find(const QString& itemId)
     try {
         if (debug)
             log.debug(m_tag + QStringLiteral(" Item cache MISS for ID: ") + itemId + QStringLiteral(", fetching from database"));
-        auto item = getIt().get<ItemRepository>()->getSingleItem(itemId);
+        auto item = m_repository->getSingleItem(itemId);
         if (!item)
             return nullptr;
         return put(std::move(*item));
@@ -139,7 +139,7 @@ void ItemCache::load(const std::vector<QString>& itemIds)
     if (missing.empty())
         return;
     try {
-        for (auto& item : getIt().get<ItemRepository>()->getItemsByIds(missing))
+        for (auto& item : m_repository->getItemsByIds(missing))
             put(std::move(item));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_tag + QStringLiteral(" Error reading items: ") + QString::fromUtf8(e.what()));
@@ -177,8 +177,9 @@ void ItemCache::clear()
     loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache cleared"));
 }
 
-DocumentStock::DocumentStock(ItemCache& items)
+DocumentStock::DocumentStock(ItemCache& items, DocumentStores stores)
     : m_items(items)
+    , m_stores(std::move(stores))
 {
 }
 
@@ -202,11 +203,7 @@ bool DocumentStock::movesStock(bool, DocumentType type)
 
 double DocumentStock::baseQuantityOf(const StockTransactionModel& movement, const ItemModel& item)
 {
-    if (!m_movementRepo) {
-        m_movementRepo = getIt().get<StockTransactionRepository>().get();
-        m_conversions = getIt().get<UnitConversationRepository>().get();
-    }
-    return m_movementRepo->getBaseQuantity(movement, item, *m_conversions).quantity;
+    return m_stores.movements->getBaseQuantity(movement, item, *m_stores.conversions).quantity;
 }
 
 double DocumentStock::baseQuantity(const StockTransactionModel& movement)
@@ -306,7 +303,7 @@ std::vector<StockTransactionModel> DocumentStock::preparePurchaseMovements(const
 
 std::vector<StockTransactionModel> DocumentStock::storedMovements(const StockDocument& doc)
 {
-    auto repo = getIt().get<StockTransactionRepository>();
+    StockTransactionRepository* repo = m_stores.movements.get();
     return doc.sale ? repo->getBySaleId(doc.id) : repo->getByPurchaseId(doc.id);
 }
 
@@ -315,7 +312,7 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
 {
     if (doc.id.isEmpty())
         throw std::invalid_argument("A document without id cannot move stock");
-    auto movements = getIt().get<StockTransactionRepository>();
+    StockTransactionRepository* movements = m_stores.movements.get();
     const bool moves = movesStock(doc.sale, doc.type);
     const QString kind = movementKind(doc.sale, doc.type);
 
@@ -437,7 +434,7 @@ void DocumentStock::refreshStockOf(const std::vector<std::pair<QString, QString>
     }
     m_refreshed.clear();
     for (const QString& warehouse : warehouses)
-        for (auto& [itemId, row] : refreshWarehouseStock(*getIt().get<AppDatabase>(), itemsByWarehouse[warehouse], warehouse))
+        for (auto& [itemId, row] : refreshWarehouseStock(*m_stores.database, itemsByWarehouse[warehouse], warehouse))
             m_refreshed[{warehouse, itemId}] = std::move(row);
 }
 
@@ -486,7 +483,7 @@ std::vector<StockTransactionModel> DocumentStock::removeMovements(const StockDoc
         m.isSynced = false;
     }
     if (!removedIds.empty())
-        getIt().get<StockTransactionRepository>()->softDeleteByIds(removedIds);
+        m_stores.movements->softDeleteByIds(removedIds);
     refreshStockOf(touched);
     return written;
 }
@@ -530,8 +527,8 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
     }
     if (rows.empty())
         return {};
-    getIt().get<SaleItemBatchRepository>()->insertSaleItemBatches(rows, freshSale);
-    auto batchesRepo = getIt().get<BatchRepository>();
+    m_stores.salePicks->insertSaleItemBatches(rows, freshSale);
+    BatchRepository* batchesRepo = m_stores.batches.get();
     if (sale.type == DocumentType::bill) {
         std::vector<BatchModel> after;
         if (!batchesRepo->reduceBatchQuantities(moved, &after))
@@ -550,12 +547,12 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
 std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& saleId, DocumentType type)
 {
     m_undoneBatches.reset();
-    auto picks = getIt().get<SaleItemBatchRepository>();
+    SaleItemBatchRepository* picks = m_stores.salePicks.get();
     const auto stored = picks->getBatchesForSale(saleId);
     if (stored.empty())
         return {};
     // The exact mirror of what the picks did, whatever the batch holds now.
-    return undoBatchRows(stored, type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0,
+    return undoBatchRows(*m_stores.batches, stored, type == DocumentType::bill ? 1.0 : type == DocumentType::returnNote ? -1.0 : 0.0,
                          [&] { picks->softDeleteBatchesForSale(saleId); }, m_undoneBatches);
 }
 
@@ -602,8 +599,8 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
     }
     if (rows.empty())
         return {};
-    getIt().get<PurchaseItemBatchRepository>()->insertPurchaseItemBatches(rows, freshPurchase);
-    auto batchesRepo = getIt().get<BatchRepository>();
+    m_stores.purchaseRows->insertPurchaseItemBatches(rows, freshPurchase);
+    BatchRepository* batchesRepo = m_stores.batches.get();
     if (purchase.type == DocumentType::bill) {
         // The batches stored already are moved by their rows; a batch this bill brings in is
         // written once with what its rows bring (added to nothing, in their order), instead of
@@ -660,11 +657,11 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
 std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QString& purchaseId, DocumentType type)
 {
     m_undoneBatches.reset();
-    auto repo = getIt().get<PurchaseItemBatchRepository>();
+    PurchaseItemBatchRepository* repo = m_stores.purchaseRows.get();
     const auto stored = repo->getBatchesForPurchase(purchaseId);
     if (stored.empty())
         return {};
-    return undoBatchRows(stored, type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0,
+    return undoBatchRows(*m_stores.batches, stored, type == DocumentType::bill ? -1.0 : type == DocumentType::returnNote ? 1.0 : 0.0,
                          [&] { repo->softDeleteBatchesForPurchase(purchaseId); }, m_undoneBatches);
 }
 
@@ -672,7 +669,7 @@ nlohmann::ordered_json DocumentStock::warehouseItemUpdates(const std::vector<QSt
 {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     out.get_ref<nlohmann::ordered_json::array_t&>().reserve(itemIds.size());
-    auto stock = getIt().get<WarehousesItemsRepository>();
+    WarehousesItemsRepository* stock = m_stores.warehouseStock.get();
     // Qt's ISO text of the local time with milliseconds, written without its formatter.
     const std::string now = json_rules::isoUtf8(QDateTime::currentDateTime());
     const std::string warehouse = warehouseId.toStdString();

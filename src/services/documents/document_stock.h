@@ -7,6 +7,7 @@
 #include "models/stock_transaction_model.h"
 #include "models/stored_codes.h"
 #include "models/warehouse_model.h"
+#include "services/documents/document_stores.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -19,14 +20,11 @@
 #include <utility>
 #include <vector>
 
-class StockTransactionRepository;
-class UnitConversationRepository;
-
 // The items a document save looks up again and again (movements, picks, stock maps), least
 // recently used evicted beyond 100. Soft-deleted items are found too. Never throws.
 class ItemCache {
 public:
-    explicit ItemCache(QString logTag, int capacity = 100);
+    ItemCache(std::shared_ptr<ItemRepository> items, QString logTag, int capacity = 100);
 
     std::optional<ItemModel> get(const QString& itemId);
     // As get, without the copy: the held item, or null when there is none. The pointer stands
@@ -46,6 +44,7 @@ private:
     };
     const ItemModel* put(ItemModel item);
 
+    std::shared_ptr<ItemRepository> m_repository;
     QString m_tag;
     int m_capacity;
     QHash<QString, Held> m_items;
@@ -70,7 +69,9 @@ struct StockDocument {
 // base unit: a quantity in the secondary unit of the item's conversion is divided by its rate.
 class DocumentStock {
 public:
-    explicit DocumentStock(ItemCache& items);
+    // `stores`: the movements, unit conversions, per-warehouse stock, batches, sale picks and
+    // purchase batch rows, and the database the stock rows are refreshed on.
+    DocumentStock(ItemCache& items, DocumentStores stores);
 
     // "sale", "sale_return", "sale_order", "purchase", "purchase_return", "purchase_order".
     static QString movementKind(bool sale, DocumentType type);
@@ -150,9 +151,7 @@ private:
     double baseQuantityOf(const StockTransactionModel& movement, const ItemModel& item);
 
     ItemCache& m_items;
-    // Looked up at their first use: a save converts a quantity per line and per pick.
-    StockTransactionRepository* m_movementRepo = nullptr;
-    UnitConversationRepository* m_conversions = nullptr;
+    DocumentStores m_stores;
     // The stock rows as the last applyMovements left them, by warehouse and item: the payload's
     // maps are made from them instead of reading the rows again.
     std::map<std::pair<QString, QString>, std::optional<WarehousesItemsModel>> m_refreshed;

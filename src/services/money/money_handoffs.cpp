@@ -6,23 +6,22 @@
 #include "db/sync_queue_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
-#include "service_locator.h"
 #include "sync/sync_helper.h"
 #include "utils/logger/logger.h"
 
 namespace money_handoff {
 
-std::optional<StagedRecord> stageCheque(const ChequeModel& cheque)
+std::optional<StagedRecord> stageCheque(const MoneyStores& stores, const ChequeModel& cheque)
 {
     if (!cheque.id)
         return std::nullopt;
-    getIt().get<SyncQueueRepository>()->deleteChequeQueueEntries(*cheque.id);
+    stores.queue->deleteChequeQueueEntries(*cheque.id);
     const QString id = *cheque.id;
     StagedRecord r;
     r.endpoint = QStringLiteral("/cheques/sync");
     r.queueType = QStringLiteral("cheque");
     r.recordId = id;
-    r.onAccepted = [id](std::optional<qint64>) { getIt().get<ChequeRepository>()->markSynced(id); };
+    r.onAccepted = [cheques = stores.cheques, id](std::optional<qint64>) { cheques->markSynced(id); };
     return SyncOutbox::stage(ChequeSyncRequest::buildPayload(cheque), r);
 }
 
@@ -37,20 +36,20 @@ OrderedJson settledDocuments(const std::vector<TransactionModel>& documents, con
     return list;
 }
 
-StagedRecord stagePayment(const QString& queueType, const TransactionModel& payment,
+StagedRecord stagePayment(const MoneyStores& stores, const QString& queueType, const TransactionModel& payment,
                           const std::vector<TransactionPaymentModel>& lines, const OrderedJson& links,
                           const std::optional<PartyModel>& party, const QString& logTag,
                           const std::vector<TransactionModel>& settled)
 {
     const QString id = payment.id.value_or(QString());
-    const auto entries = getIt().get<AccountTransactionRepository>()->getByTransactionId(id);
+    const auto entries = stores.entries->getByTransactionId(id);
     std::optional<PartyModel> sent = party;
     if (sent)
         sent->totalBalance = sent->totalBalance.value_or(0.0);
     SyncJson body = PaymentRequest::buildPayload(entries, lines, payment, links, sent);
     // The version the payment now holds here: the server compares it with its own, so that an
     // edit made meanwhile on another device meets a conflict instead of being overwritten.
-    body["version"] = getIt().get<TransactionRepository>()->versionOf(id);
+    body["version"] = stores.transactions->versionOf(id);
     if (!settled.empty())
         body["updated_linked_transactions"] = settledDocuments(settled, payment.updatedAt.value_or(QDateTime::currentDateTimeUtc()));
     loggerDavuveZaz().info(logTag + QStringLiteral(" payload:") + SyncHelper::logText(body));
@@ -64,17 +63,16 @@ StagedRecord stagePayment(const QString& queueType, const TransactionModel& paym
     r.queueType = queueType;
     r.recordId = id;
     r.conflictType = QStringLiteral("payment");
-    r.setConflictState = [id](bool on) { getIt().get<TransactionRepository>()->setConflictState(id, on); };
-    r.onAccepted = [id, lineIds, entries, logTag](std::optional<qint64> version) {
+    r.setConflictState = [transactions = stores.transactions, id](bool on) { transactions->setConflictState(id, on); };
+    r.onAccepted = [stores, id, lineIds, entries, logTag](std::optional<qint64> version) {
         loggerDavuveZaz().info(logTag + QStringLiteral(" markSynced"));
-        getIt().get<TransactionRepository>()->applySyncSuccess(id, version);
-        auto lineRepo = getIt().get<TransactionPaymentRepository>();
+        stores.transactions->applySyncSuccess(id, version);
         for (const auto& lineId : lineIds)
-            lineRepo->markPaymentSynced(lineId);
-        auto entryRepo = getIt().get<AccountTransactionRepository>();
+            stores.lines->markPaymentSynced(lineId);
+        AccountTransactionRepository& entryRepo = *stores.entries;
         for (auto e : entries) {
             e.isSynced = 2;
-            entryRepo->upsert(e);
+            entryRepo.upsert(e);
         }
     };
     return SyncOutbox::stage(body, r);

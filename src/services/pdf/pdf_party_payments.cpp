@@ -123,8 +123,9 @@ double bouncedOnDocument(bool isSale, const QString& documentId)
     double bounced = 0.0;
     try {
         auto payRepo = getIt().get<TransactionPaymentRepository>();
+        auto cheques = getIt().get<ChequeRepository>();
         for (const auto& p : isSale ? payRepo->getBySaleId(documentId, true) : payRepo->getByPurchaseId(documentId, true))
-            if (DocumentLedger::isBouncedCheque(p))
+            if (DocumentLedger::isBouncedCheque(*cheques, p))
                 bounced += p.amount;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error fetching payment transactions: ") + QString::fromUtf8(e.what()));
@@ -141,14 +142,15 @@ std::vector<PdfPaymentTransaction> payments(bool isSale, const QString& document
     };
     try {
         auto payRepo = getIt().get<TransactionPaymentRepository>();
+        auto cheques = getIt().get<ChequeRepository>();
         const auto own = isSale ? payRepo->getBySaleId(documentId, true) : payRepo->getByPurchaseId(documentId, true);
         for (const auto& p : own)
-            if (!DocumentLedger::isBouncedCheque(p))
+            if (!DocumentLedger::isBouncedCheque(*cheques, p))
                 records.push_back(record(p, p.amount));
         const auto links = isSale ? payRepo->getBySaleId(documentId, false, true) : payRepo->getByPurchaseId(documentId, false, true);
         for (const auto& link : links) {
             if (!link.paymentTransactionId || link.paymentTransactionId->isEmpty()
-                || DocumentLedger::isBouncedPayment(*link.paymentTransactionId))
+                || DocumentLedger::isBouncedPayment(*payRepo, *cheques, *link.paymentTransactionId))
                 continue;
             std::vector<TransactionPaymentModel> lines;
             for (const auto& p : payRepo->listByTransaction(*link.paymentTransactionId))

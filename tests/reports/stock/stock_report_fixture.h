@@ -20,6 +20,7 @@
 #include "db/document_line_totals.h"
 #include "db/stock_movement_totals.h"
 #include "composition/stock_report_registrations.h"
+#include "cubit/document/document_stores_lookup.h"
 #include "support/staff_seed.h"
 #include "support/write_faults.h"
 
@@ -270,8 +271,9 @@ protected:
     // The item's stock in base units from its live stock-moving movements, worked out here.
     double movementStock(const QString& item)
     {
-        ItemCache cache(QStringLiteral("[Test]"));
-        DocumentStock stock(cache);
+        const DocumentStores stores = documentStoresOf(getIt());
+        ItemCache cache(stores.items, QStringLiteral("[Test]"));
+        DocumentStock stock(cache, stores);
         double total = 0.0;
         for (const auto& r : rows(QStringLiteral("SELECT id FROM stock_transaction WHERE item_id = ? AND deleted_at IS NULL"), {db::toSql(item)})) {
             const auto m = repo<StockTransactionRepository>()->getStockTransactionById(r.readText(QStringLiteral("id")));

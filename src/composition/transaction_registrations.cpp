@@ -1,4 +1,4 @@
-#include "services/transaction_registrations.h"
+#include "composition/transaction_registrations.h"
 
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
@@ -21,7 +21,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
-#include "services/transaction_sync_types.h"
+#include "composition/transaction_sync_types.h"
 
 void registerTransactionServices(ServiceLocator& locator)
 {

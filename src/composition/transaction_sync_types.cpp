@@ -1,4 +1,5 @@
-#include "services/transaction_sync_types.h"
+#include "composition/transaction_sync_types.h"
+#include "cubit/document/document_stores_lookup.h"
 
 #include "utils/logger/logger.h"
 
@@ -15,7 +16,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
 #include "services/documents/document_copy.h"
-#include "services/payment_sync.h"
+#include "composition/payment_sync.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_helper.h"
 #include "models/json_rules.h"
@@ -115,7 +116,7 @@ void storeSale(const SyncJson& record)
     const SaleModel sale = SaleModel::fromJson(record);
     if (sale.id && SyncHelper::hasUnsentChanges(QStringLiteral("sale_order"), *sale.id))
         return;
-    document_copy::applySale(record, std::nullopt, document_copy::Origin::Pulled);
+    document_copy::applySale(documentStoresOf(getIt()), record, std::nullopt, document_copy::Origin::Pulled);
 }
 
 void storePurchase(const SyncJson& record)
@@ -123,7 +124,7 @@ void storePurchase(const SyncJson& record)
     const PurchaseModel purchase = PurchaseModel::fromJson(record);
     if (purchase.id && SyncHelper::hasUnsentChanges(QStringLiteral("purchase_order"), *purchase.id))
         return;
-    document_copy::applyPurchase(record, std::nullopt, document_copy::Origin::Pulled);
+    document_copy::applyPurchase(documentStoresOf(getIt()), record, std::nullopt, document_copy::Origin::Pulled);
 }
 
 void storeCheque(const SyncJson& record)
@@ -173,7 +174,7 @@ void registerPullLists()
         const TransactionModel pulled = TransactionModel::fromJson(r).copyWith({.isSynced = true});
         if (localIsNewer(pulled))
             return; // the device's change of it is on its way; the next pull brings the server's answer
-        if (!document_copy::admitPulledLedger(pulled))
+        if (!document_copy::admitPulledLedger(documentStoresOf(getIt()), pulled))
             return;
         repo<TransactionRepository>()->upsert(pulled);
         // A payment is versioned: the device holds it at the server's version.
@@ -182,7 +183,7 @@ void registerPullLists()
     });
     add("transactionPaymentUpdated", 13, [](const SyncJson& r) {
         const TransactionPaymentModel pulled = TransactionPaymentModel::fromJson(r).copyWith({.isSynced = true});
-        if (document_copy::admitPulledPayment(pulled))
+        if (document_copy::admitPulledPayment(documentStoresOf(getIt()), pulled))
             repo<TransactionPaymentRepository>()->upsert(pulled);
     });
     add("accountUpdated", 14, [](const SyncJson& r) {
@@ -242,25 +243,25 @@ void registerConflictHandlers()
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("sale"),
         [](const SyncJson& data) {
-            document_copy::applySale(data, versionOf(data), document_copy::Origin::Settled);
+            document_copy::applySale(documentStoresOf(getIt()), data, versionOf(data), document_copy::Origin::Settled);
             if (const auto id = SaleModel::fromJson(data).id)
                 repo<SaleRepository>()->applySyncSuccess(*id, versionOf(data));
         },
         [](const QString& id, bool f) { repo<SaleRepository>()->setConflictState(id, f); },
-        [](const SyncJson& record, qint64 version) { document_copy::applySale(record, version, document_copy::Origin::Settled); },
+        [](const SyncJson& record, qint64 version) { document_copy::applySale(documentStoresOf(getIt()), record, version, document_copy::Origin::Settled); },
         [](const QString& id, qint64 version) { repo<SaleRepository>()->applySyncSuccess(id, version); },
-        document_copy::currentSaleBody});
+        [](const QString& id) { return document_copy::currentSaleBody(documentStoresOf(getIt()), id); }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("purchase"),
         [](const SyncJson& data) {
-            document_copy::applyPurchase(data, versionOf(data), document_copy::Origin::Settled);
+            document_copy::applyPurchase(documentStoresOf(getIt()), data, versionOf(data), document_copy::Origin::Settled);
             if (const auto id = PurchaseModel::fromJson(data).id)
                 repo<PurchaseRepository>()->applySyncSuccess(*id, versionOf(data));
         },
         [](const QString& id, bool f) { repo<PurchaseRepository>()->setConflictState(id, f); },
-        [](const SyncJson& record, qint64 version) { document_copy::applyPurchase(record, version, document_copy::Origin::Settled); },
+        [](const SyncJson& record, qint64 version) { document_copy::applyPurchase(documentStoresOf(getIt()), record, version, document_copy::Origin::Settled); },
         [](const QString& id, qint64 version) { repo<PurchaseRepository>()->applySyncSuccess(id, version); },
-        document_copy::currentPurchaseBody});
+        [](const QString& id) { return document_copy::currentPurchaseBody(documentStoresOf(getIt()), id); }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("account"),
         [](const SyncJson& data) {

@@ -1,4 +1,4 @@
-#include "services/reference_pull_registrations.h"
+#include "composition/reference_pull_registrations.h"
 
 #include "db/repositories/business_category_repository.h"
 #include "db/repositories/company_repository.h"

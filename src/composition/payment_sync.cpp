@@ -1,4 +1,4 @@
-#include "services/payment_sync.h"
+#include "composition/payment_sync.h"
 
 #include "api/requests/record_sync_payloads.h"
 #include "db/repositories/account_transaction_repository.h"

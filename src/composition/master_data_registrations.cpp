@@ -1,4 +1,4 @@
-#include "services/master_data_registrations.h"
+#include "composition/master_data_registrations.h"
 #include "utils/bounded_json.h"
 #include "utils/bounded_json_wire.h"
 #include "api/api_client.h"
