@@ -37,6 +37,11 @@ void ThemeCubit::updateTheme(const ThemeModel& theme)
     }
 }
 
+ThemeModel ThemeCubit::savedTheme() const
+{
+    return m_repository->loadTheme();
+}
+
 std::shared_ptr<ThemeCubit> sharedThemeCubit()
 {
     if (getIt().isRegistered<ThemeCubit>())

@@ -39,6 +39,8 @@ public:
     void updateTheme(const ThemeModel& theme);
 
     std::optional<ThemeModel> currentTheme() const { return m_current; }
+    // The preset stored now (the first preset when none or an unreadable one). Never throws.
+    ThemeModel savedTheme() const;
 
 private:
     std::shared_ptr<ThemeRepository> m_repository;
