@@ -1,5 +1,6 @@
 #include "cubit/settings/settings_cubit.h"
 
+#include "db/repositories/settings_repository.h"
 #include "db/repositories/user_repository.h"
 #include "service_locator.h"
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "cubit/cubit.h"
-#include "db/repositories/settings_repository.h"
+#include "models/settings_model.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
+
+class SettingsRepository;
 
 struct SettingsInitial {
     bool operator==(const SettingsInitial&) const = default;

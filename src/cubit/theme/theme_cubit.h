@@ -1,11 +1,13 @@
 #pragma once
 
 #include "cubit/cubit.h"
-#include "db/repositories/theme_repository.h"
+#include "models/theme_model.h"
 
 #include <memory>
 #include <optional>
 #include <variant>
+
+class ThemeRepository;
 
 struct ThemeInitial {
     bool operator==(const ThemeInitial&) const = default;
