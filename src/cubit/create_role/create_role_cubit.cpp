@@ -277,3 +277,8 @@ QCoro::Task<void> CreateRoleCubit::saveRole()
     m_loadedPermissions.clear();
     emitState(loaded(), true);
 }
+
+QStringList CreateRoleCubit::moduleNamesForRole(const QString& roleId) const
+{
+    return m_permissions->getModuleNamesForRole(roleId);
+}

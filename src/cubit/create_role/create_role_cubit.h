@@ -73,6 +73,10 @@ public:
     const std::vector<ModuleGroupWithModules>& currentModuleGroups() const { return m_groupList; }
     QCoro::Task<void> saveRole();
 
+    // Names of the modules granted to the role (inactive modules too). Throws when the database
+    // fails.
+    QStringList moduleNamesForRole(const QString& roleId) const;
+
     // "edit_customer" -> "customer"; none for a key without one of the five prefixes.
     static std::optional<QString> extractBaseKey(const QString& key);
 

@@ -4,6 +4,7 @@
 #include "db/repositories/item_repository.h"
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
@@ -127,8 +128,8 @@ DashboardRowRights DashboardCore::currentRights()
 bool DashboardCore::billExists(bool sale, const QString& id)
 {
     if (sale)
-        return getIt().get<SaleRepository>()->getById(id).has_value();
-    return getIt().get<PurchaseRepository>()->getById(id).has_value();
+        return findSale(id).has_value();
+    return findPurchase(id).has_value();
 }
 
 ItemWithAvailableQuantity DashboardCore::findItem(const QString& itemId)
@@ -138,4 +139,19 @@ ItemWithAvailableQuantity DashboardCore::findItem(const QString& itemId)
     if (found.empty() || found.front().item.item.id != itemId)
         throw std::runtime_error("Item not found");
     return std::move(found.front());
+}
+
+std::optional<SaleModel> DashboardCore::findSale(const QString& id)
+{
+    return getIt().get<SaleRepository>()->getById(id);
+}
+
+std::optional<PurchaseModel> DashboardCore::findPurchase(const QString& id)
+{
+    return getIt().get<PurchaseRepository>()->getById(id);
+}
+
+std::optional<UnitConversationWithUnit> DashboardCore::findUnitConversion(const QString& id)
+{
+    return getIt().get<UnitConversationRepository>()->getConversationById(id);
 }

@@ -7,11 +7,15 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DashboardStatisticsCubit;
 class DashboardStatisticsRepository;
 struct ItemWithAvailableQuantity;
+struct PurchaseModel;
+struct SaleModel;
+struct UnitConversationWithUnit;
 
 // What a dashboard shows under its revenue cards, loaded in one go: the chart series, the three
 // recent lists with the row rights of the moment, and the upcoming due bills.
@@ -60,6 +64,11 @@ public:
     // The item with its stock, looked up by id, so any live item of the company opens however
     // old. Throws std::runtime_error("Item not found").
     static ItemWithAvailableQuantity findItem(const QString& itemId);
+    // The sale or purchase bill with that id; none when it is gone. Throws when it cannot be read.
+    static std::optional<SaleModel> findSale(const QString& id);
+    static std::optional<PurchaseModel> findPurchase(const QString& id);
+    // The unit conversion an item is counted in, with its units; none when it is gone.
+    static std::optional<UnitConversationWithUnit> findUnitConversion(const QString& id);
 
 signals:
     // After each publication of the statistics holder; with figures, content() is loaded first.

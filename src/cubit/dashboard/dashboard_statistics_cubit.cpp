@@ -30,12 +30,12 @@ void DashboardStatisticsCubit::startWatchingDashboardData()
     if (isClosed())
         return;
     try {
-        m_subscription = m_repository->watchDashboardStatistics(
+        m_subscription = WatchHandle(m_repository->watchDashboardStatistics(
             [this](const DashboardStatistics& s) { onStatistics(s); },
             [this](const QString& error) {
                 loggerDavuveZaz().error(QStringLiteral("[DashboardStatistics] Error watching dashboard data: ") + error);
                 emitState(DashboardStatisticsError{QStringLiteral("Failed to watch dashboard data")});
-            });
+            }));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[DashboardStatistics] Error watching dashboard data: ") + QString::fromUtf8(e.what()));
         emitState(DashboardStatisticsError{QStringLiteral("Failed to watch dashboard data")});
@@ -43,19 +43,19 @@ void DashboardStatisticsCubit::startWatchingDashboardData()
     // The sync counts: a failing count is logged and reads as 0 rather than hiding the figures.
     try {
         if (m_conflicts)
-            m_conflictWatch = m_conflicts->watchPendingCount([this](int n) {
+            m_conflictWatch = WatchHandle(m_conflicts->watchPendingCount([this](int n) {
                 if (isClosed() || n == m_pendingConflicts)
                     return;
                 m_pendingConflicts = n;
                 emit syncCountsChanged();
-            });
+            }));
         if (m_activityLogs)
-            m_logWatch = m_activityLogs->watchUnsyncedCount([this](int n) {
+            m_logWatch = WatchHandle(m_activityLogs->watchUnsyncedCount([this](int n) {
                 if (isClosed() || n == m_unsyncedLogs)
                     return;
                 m_unsyncedLogs = n;
                 emit syncCountsChanged();
-            });
+            }));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[DashboardStatistics] Error watching sync counts: ") + QString::fromUtf8(e.what()));
     }

@@ -2,7 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "cubit/dashboard/dashboard_statistics_state.h"
-#include "db/database_engine.h"
+#include "cubit/watch_handle.h"
 
 #include <memory>
 
@@ -49,9 +49,9 @@ private:
     std::shared_ptr<ConflictsRepository> m_conflicts;
     std::shared_ptr<LocalActivityLogRepository> m_activityLogs;
     RevenueFilterPeriod m_period = RevenueFilterPeriod::month;
-    db::WatchSubscription m_subscription;
-    db::WatchSubscription m_conflictWatch;
-    db::WatchSubscription m_logWatch;
+    WatchHandle m_subscription;
+    WatchHandle m_conflictWatch;
+    WatchHandle m_logWatch;
     int m_pendingConflicts = 0;
     int m_unsyncedLogs = 0;
 };

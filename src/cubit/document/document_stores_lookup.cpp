@@ -21,7 +21,7 @@
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "service_locator.h"
-#include "sync/sync_queue_repository.h"
+#include "db/sync_queue_repository.h"
 
 DocumentStores documentStoresOf(ServiceLocator& locator)
 {

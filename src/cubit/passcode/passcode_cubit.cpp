@@ -3,6 +3,7 @@
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/env_file.h"
+#include "service_locator.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -162,4 +163,9 @@ bool PasscodeCubit::isSignedInMobile(const QString& mobile) const
 {
     const auto own = signedInMobile();
     return own && !own->isEmpty() && *own == mobile.trimmed();
+}
+
+bool PasscodeCubit::storeUserPin(const QString& userId, const QString& digest)
+{
+    return getIt().get<UserRepository>()->updateUserPin(userId, digest);
 }

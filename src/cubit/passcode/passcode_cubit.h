@@ -60,6 +60,10 @@ public:
     // Whether `mobile` is the signed-in user's number (forgotten passcode: no other number).
     bool isSignedInMobile(const QString& mobile) const;
 
+    // Stores `digest` (a PasscodeHash digest; empty clears the passcode) as the passcode of the
+    // user `userId`; false (nothing written) for an unknown user. Throws when the write fails.
+    static bool storeUserPin(const QString& userId, const QString& digest);
+
     // Forgets the wrong-try count (tests; and after a passcode reset).
     static void resetAttempts();
     // The clock of the lock (tests).

@@ -5,6 +5,7 @@
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/table_base.h"
 #include "db/repositories/pos_terminal_session_repository.h"
+#include "db/repositories/warehouse_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"
@@ -411,4 +412,9 @@ QCoro::Task<void> PosTerminalCubit::discardSession(QString sessionId)
         auto reload = loadTerminals();
         co_await reload;
     }
+}
+
+std::optional<WarehouseModel> PosTerminalCubit::defaultWarehouse(const QString& companyId)
+{
+    return getIt().get<WarehouseRepository>()->getDefaultWarehouse(companyId);
 }

@@ -5,6 +5,7 @@
 #include "models/pos/pos_terminal_model.h"
 #include "services/staff_permission_service.h"
 #include "models/pos/pos_terminal_session_model.h"
+#include "models/warehouse_model.h"
 
 #include <QCoro/QCoroTask>
 
@@ -76,6 +77,9 @@ public:
     QCoro::Task<void> deleteTerminal(QString id);
     std::optional<PosTerminalModel> getTerminalById(const QString& id);
     std::optional<PosTerminalModel> getCurrentOccupiedTerminal();
+    // The company's default warehouse, the one a new terminal sells from. Throws when the
+    // database fails.
+    static std::optional<WarehouseModel> defaultWarehouse(const QString& companyId);
 
     // Opens a session on the terminal for this device and sends it. Refused (message, nothing
     // stored) without the "pos" right, offline, for a negative or unusable amount, or when the

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/requests/record_sync_payloads.h"
+#include "db/repositories/business_category_repository.h"
 #include "generated/app_localizations.h"
 #include "models/auth/auth_json.h"
 #include "models/auth/user_model.h"
@@ -10,6 +11,7 @@
 #include "models/company_model.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
+#include "service_locator.h"
 #include "utils/logger/logger.h"
 
 #include <QDebug>
@@ -167,4 +169,14 @@ QCoro::Task<std::optional<ApiResponse>> RegistrationCubit::syncToServer(json bod
         loggerDavuveZaz().error(QStringLiteral("[Auth] RegistrationCubit syncToServer e:"), QString::fromUtf8(e.what()));
         co_return std::nullopt;
     }
+}
+
+std::vector<BusinessCategoryModel> RegistrationCubit::businessCategories()
+{
+    return getIt().get<BusinessCategoryRepository>()->getAllBusinessCategories();
+}
+
+WatchHandle RegistrationCubit::watchBusinessCategories(std::function<void()> changed)
+{
+    return WatchHandle(getIt().get<BusinessCategoryRepository>()->watchChanges(std::move(changed)));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "cubit/watch_handle.h"
+#include "models/auth/business_category_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 class ApiClient;
 struct ApiResponse;
@@ -52,6 +55,11 @@ public:
                                 QString companyName, QString gstNumber, QString companyAddress);
     // POST "/auth/register"; none when the request or its decoding failed.
     QCoro::Task<std::optional<ApiResponse>> syncToServer(nlohmann::ordered_json body);
+
+    // The business categories stored on the device. Throws when they cannot be read.
+    static std::vector<BusinessCategoryModel> businessCategories();
+    // Calls `changed` after each change of the stored categories while the handle lives.
+    static WatchHandle watchBusinessCategories(std::function<void()> changed);
 
     // The request body with new ids, in the server's key order.
     static nlohmann::ordered_json buildBody(const std::optional<QString>& businessCategoryId, const QString& name,

@@ -1,5 +1,9 @@
 #include "cubit/settings/settings_cubit.h"
 
+#include "db/repositories/settings_repository.h"
+#include "db/repositories/user_repository.h"
+#include "service_locator.h"
+
 #include <exception>
 
 SettingsCubit::SettingsCubit(std::shared_ptr<SettingsRepository> repository, QObject* parent)
@@ -44,4 +48,18 @@ void SettingsCubit::change(const QString& failText, const std::function<void()>&
     } catch (const std::exception& e) {
         emitState(SettingsError{failText + QString::fromUtf8(e.what())});
     }
+}
+
+bool SettingsCubit::storedPasscodeEnabled()
+{
+    std::shared_ptr<SettingsRepository> repo = getIt().isRegistered<SettingsRepository>() ? getIt().get<SettingsRepository>()
+                                                                                           : std::make_shared<SettingsRepository>();
+    return repo->getSettings().isPasscodeEnabled;
+}
+
+std::optional<bool> SettingsCubit::signedInUserIsStaff()
+{
+    if (!getIt().isRegistered<UserRepository>())
+        return std::nullopt;
+    return getIt().get<UserRepository>()->getStaffUser();
 }

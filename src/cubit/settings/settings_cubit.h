@@ -1,11 +1,14 @@
 #pragma once
 
 #include "cubit/cubit.h"
-#include "db/repositories/settings_repository.h"
+#include "models/settings_model.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
+
+class SettingsRepository;
 
 struct SettingsInitial {
     bool operator==(const SettingsInitial&) const = default;
@@ -37,6 +40,13 @@ public:
     void loadSettings();
     void updateLanguage(const QString& languageCode);
     void updatePasscodeEnabled(bool enabled);
+
+    // Whether the stored settings have the passcode on, read from the registered store (or a
+    // fresh one). Throws when the settings cannot be read.
+    static bool storedPasscodeEnabled();
+    // Whether the signed-in user is a staff user; none without a signed-in user or without a
+    // user store. Throws when the user cannot be read.
+    static std::optional<bool> signedInUserIsStaff();
 
 private:
     // Stores one change of the loaded settings (nothing without loaded settings): `store` writes

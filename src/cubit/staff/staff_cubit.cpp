@@ -196,3 +196,11 @@ QCoro::Task<std::optional<QString>> StaffCubit::removeDevice(QString staffId, QS
     }
     co_return std::nullopt;
 }
+
+QCoro::Task<StaffDeviceResponse> StaffCubit::staffDevices(QString staffId)
+{
+    const std::shared_ptr<StaffRepository> staff = m_staff;
+    QCoro::Task<StaffDeviceResponse> fetching = staff->getStaffDevices(staffId);
+    StaffDeviceResponse response = co_await std::move(fetching);
+    co_return response;
+}

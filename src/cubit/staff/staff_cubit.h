@@ -2,6 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "models/auth/role_model.h"
+#include "models/auth/staff_device_model.h"
 #include "models/auth/staff_model.h"
 
 #include <QCoro/QCoroTask>
@@ -69,6 +70,9 @@ public:
     // Signs a member's device out on the server (needs the right to edit staff). Gives the
     // failure text, none when the device is gone.
     QCoro::Task<std::optional<QString>> removeDevice(QString staffId, QString deviceRecordId);
+    // The devices the server lists for the member. Throws with the server's message, or when the
+    // answer cannot be read.
+    QCoro::Task<StaffDeviceResponse> staffDevices(QString staffId);
 
 private:
     // Publishes the company's staff as `read` finds them (`doing` names the read in the log).

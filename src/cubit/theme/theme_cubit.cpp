@@ -1,5 +1,6 @@
 #include "cubit/theme/theme_cubit.h"
 
+#include "db/repositories/theme_repository.h"
 #include "service_locator.h"
 
 #include <exception>
@@ -35,6 +36,11 @@ void ThemeCubit::updateTheme(const ThemeModel& theme)
         if (m_current)
             emitState(ThemeLoaded{*m_current});
     }
+}
+
+ThemeModel ThemeCubit::savedTheme() const
+{
+    return m_repository->loadTheme();
 }
 
 std::shared_ptr<ThemeCubit> sharedThemeCubit()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "cubit/cubit.h"
-#include "db/repositories/theme_repository.h"
+#include "models/theme_model.h"
 
 #include <memory>
 #include <optional>
 #include <variant>
+
+class ThemeRepository;
 
 struct ThemeInitial {
     bool operator==(const ThemeInitial&) const = default;
@@ -39,6 +41,8 @@ public:
     void updateTheme(const ThemeModel& theme);
 
     std::optional<ThemeModel> currentTheme() const { return m_current; }
+    // The preset stored now (the first preset when none or an unreadable one). Never throws.
+    ThemeModel savedTheme() const;
 
 private:
     std::shared_ptr<ThemeRepository> m_repository;

@@ -1,4 +1,5 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "db/repositories/pos_terminal_session_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 
@@ -112,6 +113,11 @@ void WorkspaceTabsCubit::openSaleBill(std::optional<QString> saleId, bool isDupl
 void WorkspaceTabsCubit::openPurchaseBill(std::optional<QString> purchaseId, bool isDuplicate)
 {
     openDocument(WorkspaceTabType::purchase, std::move(purchaseId), isDuplicate);
+}
+
+bool WorkspaceTabsCubit::hasAcceptedSession(const QString& terminalId)
+{
+    return getIt().isRegistered<TerminalSessionService>() && getIt().get<TerminalSessionService>()->acceptedSession(terminalId);
 }
 
 void WorkspaceTabsCubit::openPos(const QString& terminalId)

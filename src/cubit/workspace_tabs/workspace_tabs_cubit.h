@@ -18,6 +18,9 @@ public:
     void openPurchaseBill(std::optional<QString> purchaseId = std::nullopt, bool isDuplicate = false);
     // Always a new POS tab on the terminal, titled "Bill <n>".
     void openPos(const QString& terminalId);
+    // Whether this device holds a session on the terminal that the server accepted (a POS tab
+    // may open on it); false without a session store.
+    static bool hasAcceptedSession(const QString& terminalId);
     // Removes the tab; a closed active tab hands over to its right neighbour, else its left one.
     void closeTab(const QString& tabId);
     void markDirty(const QString& tabId, bool isDirty);

@@ -6,6 +6,7 @@
 #include "api/requests/item_sync_payload.h"
 #include "models/item_model.h"
 #include "models/item_sort_column.h"
+#include "models/item_with_available_quantity.h"
 #include "models/tax_model.h"
 
 #include <functional>
@@ -23,16 +24,6 @@ class TaxGroupRepository;
 class UnitConversationRepository;
 class UnitRepository;
 struct Item;
-
-// One row of the document line grid: the item with its category, its stock in the asked
-// warehouse, the units it can be counted in, its tax group and wholesale slabs.
-struct ItemWithAvailableQuantity {
-    ItemWithRelational item;
-    double availableQuantity = 0.0;
-    std::vector<UnitModel> units;
-    std::optional<TaxGroupModel> taxGroup;
-    std::vector<ItemWholesalePriceModel> wholesalePrices;
-};
 
 // Filter of the item lists; the search text is matched literally (wildcards escaped) against
 // name, serial number, category name and unit name.

@@ -1,7 +1,7 @@
 #include "screens/dashboard/dashboard_row_action_hooks.h"
 
 #include "cubit/dashboard/dashboard_core.h"
-#include "db/repositories/item_repository.h"
+#include "models/item_with_available_quantity.h"
 
 DashboardRowActionHooks::Openers& DashboardRowActionHooks::openers()
 {

@@ -1,9 +1,6 @@
 #include "screens/dashboard/dashboard_row_action_openers.h"
 
-#include "db/repositories/item_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
+#include "cubit/dashboard/dashboard_core.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_pdf_service.h"
@@ -12,6 +9,9 @@
 #include "screens/items/item_form_desktop.h"
 #include "screens/items/mobile/item_detail_screen_mobile.h"
 #include "screens/items/mobile/item_form_mobile.h"
+#include "models/item_with_available_quantity.h"
+#include "models/purchase_model.h"
+#include "models/sale_model.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
@@ -32,12 +32,12 @@ struct Bill {
 Bill loadBill(bool sale, const QString& id)
 {
     if (sale) {
-        const auto s = getIt().get<SaleRepository>()->getById(id);
+        const auto s = DashboardCore::findSale(id);
         if (!s)
             throw std::runtime_error("Invoice not found");
         return {PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*s), s->orderNo};
     }
-    const auto p = getIt().get<PurchaseRepository>()->getById(id);
+    const auto p = DashboardCore::findPurchase(id);
     if (!p)
         throw std::runtime_error("Purchase not found");
     return {PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*p), p->orderNo};
@@ -136,7 +136,7 @@ QCoro::Task<bool> editItem(QWidget* context, ItemWithAvailableQuantity item)
     std::optional<UnitConversationWithUnit> conversion;
     const auto& conversionId = item.item.item.unitConversationId;
     if (conversionId && !conversionId->isEmpty())
-        conversion = getIt().get<UnitConversationRepository>()->getConversationById(*conversionId);
+        conversion = DashboardCore::findUnitConversion(*conversionId);
     const ItemHolders holders = ItemHolders::fromRegistry();
     const ItemWithRelational edited = item.item;
     if (LayoutMode::instance().isPhone()) {

@@ -1,7 +1,7 @@
 #include "screens/dashboard/desktop_dashboard.h"
 
 #include "cubit/dashboard/dashboard_core.h"
-#include "db/repositories/item_repository.h"
+#include "models/item_with_available_quantity.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
 #include "utils/logger/logger.h"

@@ -1,6 +1,5 @@
 #include "screens/passcode/pin_entry_screen.h"
 
-#include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/fingerprint.h"
 #include "routes/route_table.h"
@@ -314,7 +313,7 @@ QCoro::Task<void> PinEntryScreen::showPinSetup()
         }
         try {
             const QString userId = SessionManager::getUserId().value_or(QString());
-            if (!getIt().get<UserRepository>()->updateUserPin(userId, PasscodeHash::hash(first->text())))
+            if (!PasscodeCubit::storeUserPin(userId, PasscodeHash::hash(first->text())))
                 throw std::runtime_error("no signed-in user");
             PasscodeCubit::resetAttempts();
             CommonSnackbar::showSuccess(loc("authPasscodeSaved"));

@@ -1,7 +1,6 @@
 #include "screens/pos_terminal/create_terminal_dialog.h"
 
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
-#include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
 #include "screens/items/items_support.h"
@@ -149,7 +148,7 @@ QCoro::Task<void> CreateTerminalDialog::handleSave()
         }
         std::optional<WarehouseModel> warehouse;
         try {
-            warehouse = getIt().get<WarehouseRepository>()->getDefaultWarehouse(*company);
+            warehouse = PosTerminalCubit::defaultWarehouse(*company);
         } catch (const std::exception&) {
             warehouse.reset();
         }

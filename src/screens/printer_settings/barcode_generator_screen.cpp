@@ -2,7 +2,7 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/printer_settings/barcode_generator_cubit.h"
-#include "db/repositories/company_repository.h"
+#include "cubit/printer_settings/printer_settings_data.h"
 #include "generated/app_localizations.h"
 #include "models/company_model.h"
 #include "models/item_model.h"
@@ -300,7 +300,7 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
 
     try {
         if (const std::optional<QString> company = SessionManager::getCompanyId()) {
-            const auto c = getIt().get<CompanyRepository>()->getCompanyById(*company);
+            const auto c = PrinterSettingsData::company(*company);
             m_companyName = c ? c->name.value_or(QString()) : QString();
             m_header->setText(m_companyName);
         }

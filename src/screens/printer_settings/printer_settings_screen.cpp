@@ -1,7 +1,7 @@
 #include "screens/printer_settings/printer_settings_screen.h"
 
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
-#include "db/repositories/thermal_printer_settings_repository.h"
+#include "cubit/printer_settings/printer_settings_data.h"
 #include "generated/app_localizations.h"
 #include "screens/printer_settings/regular_printer_tab.h"
 #include "screens/printer_settings/thermal_printer_tab.h"
@@ -22,20 +22,9 @@
 
 #include <exception>
 
-namespace {
-
-std::unique_ptr<ThermalPrinterSettingsCubit> newThermalCubit()
-{
-    if (getIt().isRegistered<ThermalPrinterSettingsCubit>())
-        return getIt().create<ThermalPrinterSettingsCubit>();
-    return std::make_unique<ThermalPrinterSettingsCubit>(getIt().get<ThermalPrinterSettingsRepository>());
-}
-
-} // namespace
-
 PrinterSettingsScreen::PrinterSettingsScreen(QWidget* parent)
     : QWidget(parent)
-    , m_thermalCubit(newThermalCubit())
+    , m_thermalCubit(PrinterSettingsData::newThermalPrinterSettings())
 {
     setObjectName(QStringLiteral("printerSettingsScreen"));
     setStyleSheet(QStringLiteral("#printerSettingsScreen{background:#F6F8FA;}"));

@@ -1,10 +1,7 @@
 #include "screens/printer_settings/regular_printer_tab.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
-#include "db/app_database.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/template_settings_repository.h"
+#include "cubit/printer_settings/printer_settings_data.h"
 #include "generated/app_localizations.h"
 #include "screens/printer_settings/item_table_customization_dialog.h"
 #include "screens/printer_settings/milk_collection_items_dialog.h"
@@ -53,9 +50,7 @@ bool readDairyIndustry()
         const std::optional<QString> company = SessionManager::getCompanyId();
         if (!company || company->isEmpty())
             return false;
-        const auto companies = getIt().isRegistered<CompanyRepository>() ? getIt().get<CompanyRepository>()
-                                                                          : std::make_shared<CompanyRepository>(getIt().get<AppDatabase>());
-        return companies->isDairyIndustry(*company).first;
+        return PrinterSettingsData::isDairyIndustry(*company);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Settings] Business category cannot be read: ") + QString::fromUtf8(e.what()));
         return false;
@@ -71,7 +66,7 @@ QStringList itemNames(const QStringList& ids)
         if (!company || company->isEmpty())
             return {};
         QStringList names;
-        for (const QString& n : getIt().get<ItemRepository>()->getItemNamesByIds(*company, std::vector<QString>(ids.begin(), ids.end())))
+        for (const QString& n : PrinterSettingsData::itemNames(*company, std::vector<QString>(ids.begin(), ids.end())))
             names.push_back(n);
         return names;
     } catch (const std::exception& e) {
@@ -121,10 +116,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     m_isDairyIndustry = readDairyIndustry();
     auto* row = bareLayout<QHBoxLayout>(this, 16);
 
-    if (getIt().isRegistered<PdfTemplateCubit>())
-        m_cubit = getIt().get<PdfTemplateCubit>();
-    else
-        m_cubit = std::make_shared<PdfTemplateCubit>(getIt().get<TemplateSettingsRepository>());
+    m_cubit = PrinterSettingsData::pdfTemplates();
     auto* leftScroll = new QScrollArea;
     leftScroll->setWidgetResizable(true);
     leftScroll->setFrameShape(QFrame::NoFrame);

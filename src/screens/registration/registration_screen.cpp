@@ -1,6 +1,5 @@
 #include "screens/registration/registration_screen.h"
 
-#include "db/repositories/business_category_repository.h"
 #include "generated/app_localizations.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/touch_check_box.h"
@@ -219,7 +218,7 @@ RegistrationScreen::RegistrationScreen(QWidget* parent)
     loadCategories();
     // A new install pulls the categories while its first screens are shown: the list follows.
     try {
-        m_categoriesWatch = getIt().get<BusinessCategoryRepository>()->watchChanges([this] { loadCategories(); });
+        m_categoriesWatch = RegistrationCubit::watchBusinessCategories([this] { loadCategories(); });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Registration] Business categories not watched: ") + QString::fromUtf8(e.what()));
     }
@@ -250,7 +249,7 @@ void RegistrationScreen::loadCategories()
 {
     const QVariant chosen = m_industry->currentData();
     try {
-        m_categories = getIt().get<BusinessCategoryRepository>()->getAllBusinessCategories();
+        m_categories = RegistrationCubit::businessCategories();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Registration] Error loading business categories: ") + QString::fromUtf8(e.what()));
         m_categories.clear();

@@ -2,7 +2,7 @@
 
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/registration/registration_cubit.h"
-#include "db/database_engine.h"
+#include "cubit/watch_handle.h"
 #include "models/auth/business_category_model.h"
 
 #include <QWidget>
@@ -37,7 +37,7 @@ private:
     RegistrationCubitPtr m_cubit;
     AuthCubitPtr m_authCubit;
     std::vector<BusinessCategoryModel> m_categories;
-    db::WatchSubscription m_categoriesWatch;
+    WatchHandle m_categoriesWatch;
     QLabel* m_title;
     QLabel* m_haveAccount;
     QPushButton* m_loginLink;

@@ -1,7 +1,6 @@
 #include "screens/settings/pin_setup_dialog.h"
 
 #include "cubit/passcode/passcode_cubit.h"
-#include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "sync/session_manager.h"
@@ -330,7 +329,7 @@ QCoro::Task<void> PinSetupForm::submit()
     try {
         // Only the salted digest is kept; the passcode itself never leaves the two fields.
         const QString digest = PasscodeHash::hash(m_pin->text());
-        stored = getIt().get<UserRepository>()->updateUserPin(userId, digest);
+        stored = PasscodeCubit::storeUserPin(userId, digest);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Insert Pin:->") + QString::fromUtf8(e.what()));
     }

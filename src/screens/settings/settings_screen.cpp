@@ -9,9 +9,6 @@
 #include "screens/firm/firm_screens.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
-#include "db/conflicts_repository.h"
-#include "db/repositories/local_activity_log_repository.h"
-#include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "models/theme_model.h"
 #include "platform/layout_mode.h"
@@ -223,8 +220,7 @@ SettingsScreen::SettingsScreen(std::optional<int> menuIndex, QWidget* parent)
 
 SettingsScreen::~SettingsScreen()
 {
-    m_conflictWatch.cancel();
-    m_logWatch.cancel();
+    m_backlog.cancel();
     if (m_theme)
         disconnect(m_theme.get(), nullptr, this, nullptr);
 }
@@ -526,13 +522,12 @@ QWidget* SettingsScreen::buildPage()
     col->addLayout(bottom);
 
     QPointer<SettingsScreen> self(this);
-    if (getIt().isRegistered<ConflictsRepository>())
-        m_conflictWatch = getIt().get<ConflictsRepository>()->watchPendingCount([self](int n) {
+    m_backlog.start(
+        [self](int n) {
             if (self)
                 self->m_conflicts->setCount(n);
-        });
-    if (getIt().isRegistered<LocalActivityLogRepository>())
-        m_logWatch = getIt().get<LocalActivityLogRepository>()->watchUnsyncedCount([self](int n) {
+        },
+        [self](int n) {
             if (self)
                 self->m_unsynced->setCount(n);
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database_engine.h"
+#include "cubit/settings/sync_backlog_watch.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -78,8 +78,7 @@ private:
     StreamCountBadge* m_conflicts = nullptr;
     StreamCountBadge* m_unsynced = nullptr;
     QLabel* m_version = nullptr;
-    db::WatchSubscription m_conflictWatch;
-    db::WatchSubscription m_logWatch;
+    SyncBacklogWatch m_backlog;
     std::optional<bool> m_isStaff;
     bool m_togglingPasscode = false;
 };

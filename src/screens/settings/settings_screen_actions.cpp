@@ -11,9 +11,7 @@
 #include "screens/firm/firm_screens.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
-#include "db/conflicts_repository.h"
-#include "db/repositories/local_activity_log_repository.h"
-#include "db/repositories/user_repository.h"
+#include "cubit/passcode/passcode_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/theme_model.h"
 #include "platform/layout_mode.h"
@@ -62,8 +60,7 @@ QCoro::Task<void> SettingsScreen::loadStaffFlag()
     QPointer<SettingsScreen> self(this);
     std::optional<bool> staff;
     try {
-        if (getIt().isRegistered<UserRepository>())
-            staff = getIt().get<UserRepository>()->getStaffUser();
+        staff = SettingsCubit::signedInUserIsStaff();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Settings] Reading the staff flag failed: ") + QString::fromUtf8(e.what()));
         staff = true;
@@ -137,7 +134,7 @@ QCoro::Task<void> SettingsScreen::togglePasscode(bool on)
         const QString userId = SessionManager::getUserId().value_or(QString());
         if (userId.isEmpty())
             co_return;
-        getIt().get<UserRepository>()->updateUserPin(userId, QString());
+        PasscodeCubit::storeUserPin(userId, QString());
         m_settings->updatePasscodeEnabled(false);
         CommonSnackbar::showSuccess(loc("settingsPasscodeDisabled"));
     } catch (const std::exception& e) {

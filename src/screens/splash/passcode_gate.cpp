@@ -1,8 +1,7 @@
 #include "screens/splash/passcode_gate.h"
 
 #include "app/start_hooks.h"
-#include "db/repositories/settings_repository.h"
-#include "service_locator.h"
+#include "cubit/settings/settings_cubit.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/passcode_panel.h"
 
@@ -17,10 +16,7 @@ namespace {
 bool passcodeSettingOn()
 {
     try {
-        std::shared_ptr<SettingsRepository> repo = getIt().isRegistered<SettingsRepository>()
-            ? getIt().get<SettingsRepository>()
-            : std::make_shared<SettingsRepository>();
-        return repo->getSettings().isPasscodeEnabled;
+        return SettingsCubit::storedPasscodeEnabled();
     } catch (const std::exception& e) {
         // An unreadable setting keeps the gate closed rather than open.
         loggerDavuveZaz().error(QStringLiteral("[Passcode] Failed to read the passcode setting"), QString::fromUtf8(e.what()));

@@ -1,27 +1,26 @@
 #include "screens/splash/stored_database_error_dialog.h"
 
 #include "app/app_exit.h"
+#include "cubit/splash/stored_database_error.h"
 #include "generated/app_localizations.h"
-#include "db/database_error_state_service.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/delete_alert_dialog.h"
 
 bool hasUnshownStoredError()
 {
-    return DatabaseErrorStateService::hasError() && !DatabaseErrorStateService::wasShown();
+    return StoredDatabaseError::hasUnshown();
 }
 
 QCoro::Task<void> checkAndShowStoredErrors(QWidget* context)
 {
-    if (!hasUnshownStoredError())
+    // Marked shown before the dialog opens, so a second call while it is up shows nothing.
+    const std::optional<StoredDatabaseErrorNotice> error = StoredDatabaseError::takeUnshown();
+    if (!error)
         co_return;
-    const DatabaseError error = *DatabaseErrorStateService::error();
-    loggerDavuveZaz().info(QStringLiteral("Showing stored database error: ") + toString(error.type));
-    // Marked before the dialog opens, so a second call while it is up shows nothing.
-    DatabaseErrorStateService::markErrorAsShown();
+    loggerDavuveZaz().info(QStringLiteral("Showing stored database error: ") + error->typeName);
     DeleteAlertDialog::Options o;
-    o.title = DatabaseErrorStateService::displayTitle(error);
-    o.message = DatabaseErrorStateService::displayMessage(error);
+    o.title = error->title;
+    o.message = error->message;
     o.onConfirm = [] {};
     o.confirmText = loc("closeApp");
     o.hideCancel = true;

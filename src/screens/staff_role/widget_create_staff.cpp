@@ -3,8 +3,6 @@
 #include "screens/staff_role/staff_role_parts.h"
 #include "cubit/create_role/create_role_cubit.h"
 #include "cubit/staff/staff_cubit.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/staff_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "platform/connectivity.h"

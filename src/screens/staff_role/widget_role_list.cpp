@@ -3,8 +3,6 @@
 #include "screens/staff_role/staff_role_parts.h"
 #include "cubit/create_role/create_role_cubit.h"
 #include "cubit/staff/staff_cubit.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/staff_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "platform/connectivity.h"
@@ -119,7 +117,6 @@ void WidgetRoleList::render()
         return;
     }
     const bool mayEdit = mayUse("edit_role");
-    auto permissions = getIt().get<RolePermissionRepository>();
     for (const RoleModel& role : roles) {
         auto* c = card(host);
         c->setObjectName(QStringLiteral("adminCard"));
@@ -145,7 +142,7 @@ void WidgetRoleList::render()
         v->addWidget(label);
         QStringList names;
         try {
-            names = permissions->getModuleNamesForRole(role.roleId.value_or(QString()));
+            names = m_cubit->moduleNamesForRole(role.roleId.value_or(QString()));
         } catch (const std::exception& e) {
             loggerDavuveZaz().error(QStringLiteral("[Role] module names: ") + QString::fromUtf8(e.what()));
         }

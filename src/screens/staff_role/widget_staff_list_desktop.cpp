@@ -3,8 +3,6 @@
 #include "screens/staff_role/staff_role_parts.h"
 #include "cubit/create_role/create_role_cubit.h"
 #include "cubit/staff/staff_cubit.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/staff_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "platform/connectivity.h"
@@ -354,11 +352,11 @@ QCoro::Task<void> WidgetStaffListDesktop::loadDevices(QString staffId)
     m_loading[staffId] = true;
     m_errors.remove(staffId);
     renderDevices();
-    auto repository = getIt().get<StaffRepository>();
+    const std::shared_ptr<StaffCubit> staff = m_cubit;
     std::optional<QList<StaffDeviceModel>> devices;
     QString failure;
     try {
-        auto task = repository->getStaffDevices(staffId);
+        auto task = staff->staffDevices(staffId);
         const StaffDeviceResponse response = co_await std::move(task);
         devices = response.devices;
     } catch (const std::exception& e) {

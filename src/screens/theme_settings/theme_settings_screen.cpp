@@ -83,7 +83,6 @@ void ThemePresetCard::paintEvent(QPaintEvent*)
 ThemeSettingsScreen::ThemeSettingsScreen(QWidget* parent)
     : QWidget(parent)
     , m_cubit(sharedThemeCubit())
-    , m_repository(getIt().isRegistered<ThemeRepository>() ? getIt().get<ThemeRepository>() : std::make_shared<ThemeRepository>())
 {
     setObjectName(QStringLiteral("themeSettingsScreen"));
     setAutoFillBackground(true);
@@ -146,7 +145,7 @@ void ThemeSettingsScreen::rebuildList()
             w->deleteLater();
         delete item;
     }
-    const ThemeModel saved = m_repository->loadTheme();
+    const ThemeModel saved = m_cubit->savedTheme();
     for (const ThemeModel& preset : ThemeModel::presets()) {
         auto* card = new ThemePresetCard(preset, preset.id == saved.id, m_list);
         connect(card, &ThemePresetCard::tapped, this, &ThemeSettingsScreen::applyPreset);

@@ -9,7 +9,6 @@
 class QStackedLayout;
 class QVBoxLayout;
 class ThemeCubit;
-class ThemeRepository;
 
 // One preset in the theme list: swatch, name and, when it is the saved one, "Current Theme".
 class ThemePresetCard : public QWidget {
@@ -45,7 +44,6 @@ private:
     void rebuildList();
 
     std::shared_ptr<ThemeCubit> m_cubit;
-    std::shared_ptr<ThemeRepository> m_repository;
     QStackedLayout* m_body;
     QWidget* m_loading;
     QWidget* m_list;

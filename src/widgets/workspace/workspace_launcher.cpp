@@ -1,7 +1,6 @@
 #include "widgets/workspace/workspace_launcher.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/pos_terminal_session_repository.h"
 #include "models/stored_codes.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
@@ -43,7 +42,7 @@ void WorkspaceLauncher::openPurchaseBill(QWidget* context, std::optional<QString
 
 bool WorkspaceLauncher::openPos(QWidget* context, const QString& terminalId)
 {
-    if (!getIt().isRegistered<TerminalSessionService>() || !getIt().get<TerminalSessionService>()->acceptedSession(terminalId)) {
+    if (!WorkspaceTabsCubit::hasAcceptedSession(terminalId)) {
         if (Navigator* nav = Navigator::of(context); nav && nav->currentRouteName() != QLatin1String("/pos_terminal_selection"))
             nav->pushNamed(QStringLiteral("/pos_terminal_selection"));
         return false;

@@ -2,7 +2,7 @@
 
 #include "cubit/dashboard/dashboard_core.h"
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
-#include "db/repositories/item_repository.h"
+#include "models/item_with_available_quantity.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "routes/navigator.h"

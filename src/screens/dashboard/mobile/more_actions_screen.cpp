@@ -1,7 +1,5 @@
 #include "screens/dashboard/mobile/more_actions_screen.h"
 
-#include "db/conflicts_repository.h"
-#include "db/repositories/local_activity_log_repository.h"
 #include "generated/app_localizations.h"
 #include "models/json_rules.h"
 #include "platform/app_store_update.h"
@@ -174,8 +172,7 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
 
 MoreActionsScreen::~MoreActionsScreen()
 {
-    m_conflictWatch.cancel();
-    m_logWatch.cancel();
+    m_backlog.cancel();
 }
 
 QCoro::Task<void> MoreActionsScreen::ensurePermissions()
@@ -303,8 +300,7 @@ void MoreActionsScreen::rebuild()
 {
     // Every drawing of the page asks the store again.
     checkForStoreUpdate();
-    m_conflictWatch.cancel();
-    m_logWatch.cancel();
+    m_backlog.cancel();
     while (QLayoutItem* it = m_groups->takeAt(0)) {
         if (QWidget* w = it->widget()) {
             w->hide();
@@ -417,13 +413,12 @@ void MoreActionsScreen::rebuild()
     QPointer<StreamCountBadge> conflicts = m_conflicts;
     QPointer<StreamCountBadge> logs = m_logs;
     try {
-        if (getIt().isRegistered<ConflictsRepository>())
-            m_conflictWatch = getIt().get<ConflictsRepository>()->watchPendingCount([conflicts](int n) {
+        m_backlog.start(
+            [conflicts](int n) {
                 if (conflicts)
                     conflicts->setCount(n);
-            });
-        if (getIt().isRegistered<LocalActivityLogRepository>())
-            m_logWatch = getIt().get<LocalActivityLogRepository>()->watchUnsyncedCount([logs](int n) {
+            },
+            [logs](int n) {
                 if (logs)
                     logs->setCount(n);
             });

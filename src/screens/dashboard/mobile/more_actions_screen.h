@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database_engine.h"
+#include "cubit/settings/sync_backlog_watch.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -63,6 +63,5 @@ private:
     bool m_syncing = false;
     StreamCountBadge* m_conflicts = nullptr;
     StreamCountBadge* m_logs = nullptr;
-    db::WatchSubscription m_conflictWatch;
-    db::WatchSubscription m_logWatch;
+    SyncBacklogWatch m_backlog;
 };
