@@ -20,6 +20,7 @@
 #include "utils/utils_texts.h"
 #include "utils/utills.h"
 
+#include <QCoro/QCoroTimer>
 #include <QLocale>
 
 #include <cstdio>
@@ -140,6 +141,9 @@ QCoro::Task<int> AppStartup::startSyncWork(std::chrono::milliseconds uploadTimeo
         current.startSyncQueue();
     if (!current.syncPendingLogs)
         co_return 0;
+    // The upload reads its rows in a turn of the loop of its own, not in the queue pass's.
+    auto nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(nextTurn);
     try {
         QCoro::Task<int> upload = current.syncPendingLogs();
         const std::optional<int> sent = co_await awaitWithTimeout<int>(std::move(upload), uploadTimeout);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace db::lending {
 
@@ -265,6 +266,19 @@ void forget(const DatabaseEngine& engine)
     join(*loan);
     std::lock_guard<std::mutex> lock(g_mutex);
     g_loans.erase(&engine);
+}
+
+void endLoans()
+{
+    std::vector<const DatabaseEngine*> engines;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        for (const auto& [engine, loan] : g_loans)
+            if (loan->lender == std::this_thread::get_id())
+                engines.push_back(engine);
+    }
+    for (const DatabaseEngine* engine : engines)
+        awaitReturn(*engine);
 }
 
 } // namespace db::lending

@@ -73,6 +73,11 @@ void awaitReturn(const DatabaseEngine& engine);
 void awaitReturnToWrite(const DatabaseEngine& engine);
 // True on the thread that has `engine` on loan, while it runs the loan's work.
 bool borrowing(const DatabaseEngine& engine);
+// Ends every loan the calling thread made, as a statement of that thread would: a read that gives
+// way stops at its running statement, any other loan is waited for, and each thread is joined.
+// The program calls it as it leaves, so that no borrowed read still runs while the database and
+// the libraries under it go (a window closed in a start's first seconds on a big shop).
+void endLoans();
 // Joins a running loan and forgets the engine. The engine's destructor calls it, but by then a
 // derived database object is gone already: whoever ends such an object calls this first (the
 // registry's deleter of the program's database does).

@@ -52,6 +52,17 @@ std::vector<SyncQueueData> SyncQueueRepository::getAll()
     return out;
 }
 
+std::vector<SyncQueueData> SyncQueueRepository::getAllWithoutBodies()
+{
+    const auto rows = m_db.customSelect(
+        QStringLiteral("SELECT id, type, '' AS payload, synced, created_at, record_id FROM sync_queue ORDER BY rowid"));
+    std::vector<SyncQueueData> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows)
+        out.push_back(m_db.syncQueue().map(row));
+    return out;
+}
+
 std::optional<SyncQueueData> SyncQueueRepository::getById(const QString& id)
 {
     const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE id = ?"), {id});

@@ -38,6 +38,9 @@ public:
     void insertSyncQueueRows(const std::vector<SyncQueueCompanion>& rows);
     // Every row, in the order the rows were queued.
     std::vector<SyncQueueData> getAll();
+    // The same rows with their bodies left out (an empty payload): a long queue's heads, for a
+    // replay that reads each body as it comes to it.
+    std::vector<SyncQueueData> getAllWithoutBodies();
     // The row `id`, if it is still queued.
     std::optional<SyncQueueData> getById(const QString& id);
     // The rows of one type, in queue order.

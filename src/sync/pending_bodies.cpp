@@ -230,12 +230,32 @@ int removeReplaced(const PendingBodies::Key& key, const QString& type, std::opti
     return removed;
 }
 
+// A queued row's body: the one it was read with, or (a row read without its body) the stored one.
+QString payloadOf(const SyncQueueData& row)
+{
+    if (!row.payload.isEmpty())
+        return row.payload;
+    const auto stored = sync_store::queue()->getById(row.id);
+    return stored ? stored->payload : QString();
+}
+
 // The key of a body whose record is the body itself, as keyOf reads it from its JSON.
 std::optional<PendingBodies::Key> keyOfWritten(const std::optional<QString>& recordId, const QString& type)
 {
     if (!recordId || recordId->isEmpty())
         return std::nullopt;
     return PendingBodies::Key{PendingBodies::family(type), *recordId};
+}
+
+// The key of a queued row: from the record id the queue keeps beside its body, as the outbox
+// wrote it, so that a long queue is walked without decoding its bodies; from the body for a row
+// of an older build that has none.
+std::optional<PendingBodies::Key> keyOfRow(const SyncQueueData& row)
+{
+    if (const auto key = keyOfWritten(row.recordId, row.type))
+        return key;
+    const auto body = decode(payloadOf(row));
+    return body ? PendingBodies::keyOf(row.type, *body) : std::nullopt;
 }
 
 } // namespace
@@ -444,8 +464,7 @@ QStringList PendingBodies::replacedRows(const std::vector<SyncQueueData>& rows)
     QSet<QString> deleted;
     QStringList replaced;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const auto body = decode(it->payload);
-        const auto key = body ? keyOf(it->type, *body) : std::nullopt;
+        const auto key = keyOfRow(*it);
         if (!key)
             continue;
         const QString kind = key->text() + QLatin1Char('\n') + it->type;
@@ -460,13 +479,14 @@ QStringList PendingBodies::replacedRows(const std::vector<SyncQueueData>& rows)
 
 std::vector<SyncQueueData> PendingBodies::collapse(std::vector<SyncQueueData> rows)
 {
-    const QStringList replaced = replacedRows(rows);
-    if (replaced.isEmpty())
+    const QStringList replacedList = replacedRows(rows);
+    if (replacedList.isEmpty())
         return rows;
+    const QSet<QString> replaced(replacedList.begin(), replacedList.end());
     // The highest version among the replaced bodies of each record and kind.
     std::map<QString, qint64> highest;
-    auto kindOf = [](const SyncQueueData& row, const SyncJson& body) -> std::optional<QString> {
-        const auto key = keyOf(row.type, body);
+    auto kindOf = [](const SyncQueueData& row) -> std::optional<QString> {
+        const auto key = keyOfRow(row);
         if (!key)
             return std::nullopt;
         return key->text() + QLatin1Char('\n') + row.type;
@@ -474,8 +494,8 @@ std::vector<SyncQueueData> PendingBodies::collapse(std::vector<SyncQueueData> ro
     for (const auto& row : rows) {
         if (!replaced.contains(row.id))
             continue;
-        const auto body = decode(row.payload);
-        const auto kind = body ? kindOf(row, *body) : std::nullopt;
+        const auto body = decode(payloadOf(row));
+        const auto kind = kindOf(row);
         const auto v = body ? versionOf(*body, row.type) : std::nullopt;
         if (kind && v)
             highest[*kind] = std::max(highest.count(*kind) ? highest[*kind] : *v, *v);
@@ -489,9 +509,12 @@ std::vector<SyncQueueData> PendingBodies::collapse(std::vector<SyncQueueData> ro
                 queue->deleteSyncQueue(row.id);
                 continue;
             }
-            auto body = decode(row.payload);
-            const auto kind = body ? kindOf(row, *body) : std::nullopt;
-            if (kind && highest.count(*kind)) {
+            // Only a row whose record had bodies replaced is decoded (to raise its version).
+            const auto kind = kindOf(row);
+            std::optional<SyncJson> body;
+            if (kind && highest.count(*kind))
+                body = decode(payloadOf(row));
+            if (body) {
                 SyncJson* record = recordOf(*body, row.type);
                 const auto mine = versionOf(*body, row.type);
                 if (record && record->contains("version") && (!mine || *mine <= highest[*kind])) {

@@ -19,6 +19,7 @@
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QSet>
 #include <QTimer>
 
@@ -87,7 +88,13 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
 
     const QDeadlineTimer until(m_replayDeadline);
     // Bodies that a later row of their record replaces go unsent (queues of older builds).
-    const auto rows = PendingBodies::collapse(m_queue->getAll());
+    // The rows' heads only: each body is read as its row comes to be sent, so that a long queue
+    // (days offline) does not hold the window while tens of megabytes are read at once.
+    const auto rows = PendingBodies::collapse(m_queue->getAllWithoutBodies());
+    // The rows go from the loop's next turn: the heads' read and the first row's send do not hold
+    // the window in one turn.
+    auto nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(nextTurn);
     // Records whose earlier body did not get through: their later bodies wait, so that the
     // server never receives them out of order.
     QSet<QString> heldBack;
@@ -107,9 +114,10 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
         // A row being sent right after its commit is left to that send; a row it already
         // delivered is gone.
         SyncOutboxClaim claim(row.id);
-        if (!claim.held || !m_queue->getById(row.id))
+        const std::optional<SyncQueueData> stored = claim.held ? m_queue->getById(row.id) : std::nullopt;
+        if (!stored)
             continue;
-        SyncJson body = bounded_json::parseOrDiscarded(row.payload);
+        SyncJson body = bounded_json::parseOrDiscarded(stored->payload);
         if (body.is_discarded()) {
             // Kept for inspection; it must not hold up the rows queued after it.
             loggerDavuveZaz().error(QStringLiteral("[SyncManager] Skipping a queued row that is not JSON: ") + row.id);

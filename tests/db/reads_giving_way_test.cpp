@@ -105,4 +105,29 @@ TEST_F(ReadsGivingWayTest, AReadLeftAloneEndsWithItsValueAndAFailedOrRefusedOneS
     db.transaction([&] { EXPECT_EQ(QCoro::waitFor(db::lending::readGivingWay(db, [] {})), ReadOutcome::refused); });
 }
 
+TEST_F(ReadsGivingWayTest, TheProgramsLeavingStopsAReadOnLoanAndJoinsItsThread)
+{
+    // The window closes while the start's reads run on a big shop: they stop at once, and no
+    // borrowed thread still reads once the program goes on to close the database.
+    std::atomic<bool> ended{false};
+    auto reading = db::lending::readGivingWay(db, [&] {
+        begun();
+        try {
+            db.customSelect(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n"));
+        } catch (...) {
+            ended = true;
+            throw;
+        }
+    });
+    waitUntilBegun();
+    ASSERT_TRUE(db::lending::lent(db));
+    db::lending::endLoans();
+    EXPECT_TRUE(ended) << "the borrowed read still runs";
+    EXPECT_FALSE(db::lending::lent(db));
+    EXPECT_EQ(QCoro::waitFor(std::move(reading)), ReadOutcome::gaveWay);
+    // Nothing on loan: nothing to do.
+    db::lending::endLoans();
+    EXPECT_EQ(db.customSelect(QStringLiteral("SELECT id FROM probe_accounts")).size(), 1u);
+}
+
 } // namespace
