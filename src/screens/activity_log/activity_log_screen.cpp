@@ -6,7 +6,7 @@
 #include "screens/activity_log/activity_log_card.h"
 #include "screens/activity_log/activity_log_format.h"
 #include "service_locator.h"
-#include "services/activity_log_user_names.h"
+#include "db/repositories/activity_log_user_names.h"
 #include "sync/session_manager.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"

@@ -73,7 +73,7 @@ StagedRecord stagePayment(const QString& queueType, const TransactionModel& paym
             lineRepo->markPaymentSynced(lineId);
         auto entryRepo = getIt().get<AccountTransactionRepository>();
         for (auto e : entries) {
-            e.isSynced = 2;
+            e.isSynced = code(AccountEntrySync::accepted);
             entryRepo->upsert(e);
         }
     };
