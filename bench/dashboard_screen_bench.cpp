@@ -9,7 +9,7 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "screens/dashboard/desktop_dashboard.h"
 #include "service_locator.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -30,7 +30,7 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/companies_table.h"
 #include "db/tables/items_table.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 #include "utils/loop_pause_probe.h"
 #include "sync/session_manager.h"
 #include "db/windows_sqlite3_service.h"

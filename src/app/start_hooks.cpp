@@ -5,7 +5,7 @@
 #include "db/repositories/transaction_repository_support.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 #include "sync/session_manager.h"
 
 #include <QCoro/QCoroTimer>

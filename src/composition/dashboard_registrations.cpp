@@ -7,7 +7,7 @@
 #include "db/repositories/local_activity_log_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "service_locator.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 
 void registerDashboardServices(ServiceLocator& locator)
 {

@@ -16,6 +16,7 @@
 #include "db/repositories/stock_internal_transfer_item_repository.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/sync_marks.h"
 #include "db/sync_queue_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
@@ -59,9 +60,7 @@ bool hasUnsentLocalChange(const QString& table, const QString& id, const QString
         return false;
     if (!queueType.isEmpty() && getIt().get<SyncQueueRepository>()->hasUnsentChanges(queueType, id))
         return true;
-    const auto rows = getIt().get<AppDatabase>()->customSelect(
-        QStringLiteral("SELECT is_synced FROM \"%1\" WHERE id = ?").arg(table), {db::toSql(id)});
-    return !rows.empty() && !rows.front().readBool(QStringLiteral("is_synced"));
+    return sync_marks::rowIsUnsynced(*getIt().get<AppDatabase>(), table, id);
 }
 
 SyncJson withItemId(SyncJson record)

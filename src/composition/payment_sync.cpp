@@ -96,7 +96,7 @@ void takeAccountEntries(const SyncJson& record, const QString& paymentId)
         AccountTransactionModel e = AccountTransactionModel::fromJson(j);
         if (!e.id || e.id->isEmpty())
             continue;
-        e.isSynced = 2;
+        e.isSynced = code(AccountEntrySync::accepted);
         entries->upsert(e);
         if (!e.deletedAt)
             kept.insert(*e.id);

@@ -11,7 +11,7 @@
 #include "db/sync_queue_repository.h"
 #include "service_locator.h"
 #include "services/activity_log_sync_service.h"
-#include "services/activity_log_user_names.h"
+#include "db/repositories/activity_log_user_names.h"
 #include "services/conflict_service.h"
 #include "sync/session_manager.h"
 #include "sync/sync_helper.h"

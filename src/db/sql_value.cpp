@@ -1,5 +1,7 @@
 #include "db/sql_value.h"
 
+#include "utils/amounts/amount_text.h"
+
 #include <QHash>
 
 #include <sys/stat.h>
@@ -20,6 +22,9 @@ namespace db {
 namespace {
 
 constexpr qint64 kMaxMillis = 8640000000000000LL;
+
+// A number kept as text in a number column: written by a program, so an exponent is read too.
+constexpr amounts::NumberRules kStoredNumber{.minus = true, .blankIsZero = false, .exponent = true};
 
 // Local-time conversions ask the C library for the zone each time; without TZ it re-reads the
 // zone file's state on every call. With TZ naming the system file the zone is read once; the file
@@ -166,7 +171,10 @@ qint64 intFromSql(const SqlValue& v)
         const qint64 n = s->trimmed().toLongLong(&ok);
         if (ok)
             return n;
-        return qint64(std::trunc(s->trimmed().toDouble()));
+        // A number kept as text that is not a whole number: read as any stored number, its
+        // fraction dropped; text that is no number reads as 0.
+        const auto stored = amounts::read(*s, kStoredNumber);
+        return stored ? qint64(std::trunc(*stored.value)) : 0;
     }
     return 0;
 }
@@ -177,8 +185,10 @@ double realFromSql(const SqlValue& v)
         return *d;
     if (const auto* i = std::get_if<qint64>(&v))
         return double(*i);
-    if (const auto* s = std::get_if<QString>(&v))
-        return s->trimmed().toDouble();
+    if (const auto* s = std::get_if<QString>(&v)) {
+        const auto stored = amounts::read(*s, kStoredNumber);
+        return stored ? *stored.value : 0.0;
+    }
     return 0.0;
 }
 

@@ -45,6 +45,12 @@ enum class AccountType : qint64 { bank = 1, cash = 2 };
 // `type` of an account entry.
 enum class AccountEntryType : qint64 { moneyIn = 1, moneyOut = 2 };
 
+// `is_opening_balance` of an account entry: an ordinary entry, or the account's opening balance.
+enum class AccountEntryOrigin : qint64 { ordinary = 1, openingBalance = 2 };
+
+// `is_synced` of an account entry: 1 until the server has accepted it, then 2.
+enum class AccountEntrySync : qint64 { pending = 1, accepted = 2 };
+
 // `cheque_status` of a cheque.
 enum class ChequeStatus : qint64 { pending = 1, deposited = 2, bounced = 3 };
 
@@ -82,6 +88,14 @@ enum class ExpenseStatus : qint64 { pending = 1, approved = 2, paid = 3 };
 // `payment_mode` of an expense or a recurring expense.
 enum class ExpensePaymentMode : qint64 { cash = 1, bank = 2, cheque = 3 };
 
+// `frequency` of a recurring expense.
+enum class RecurringFrequency : qint64 { daily = 0, weekly = 1, monthly = 2, quarterly = 3, yearly = 4 };
+
+// `type` of a warehouse.
+enum class WarehouseType : qint64 {
+    mainGodown = 1, retailStore = 2, wholesaleStore = 3, distributor = 4, assemblyPlant = 5, others = 6
+};
+
 // `status` of a recurring expense.
 enum class RecurringExpenseStatus : qint64 { active = 1, paused = 2, stopped = 3 };
 
@@ -97,6 +111,8 @@ template <> inline constexpr bool isStoredCode<PaymentLineStatus> = true;
 template <> inline constexpr bool isStoredCode<PaymentDirection> = true;
 template <> inline constexpr bool isStoredCode<AccountType> = true;
 template <> inline constexpr bool isStoredCode<AccountEntryType> = true;
+template <> inline constexpr bool isStoredCode<AccountEntryOrigin> = true;
+template <> inline constexpr bool isStoredCode<AccountEntrySync> = true;
 template <> inline constexpr bool isStoredCode<ChequeStatus> = true;
 template <> inline constexpr bool isStoredCode<ItemType> = true;
 template <> inline constexpr bool isStoredCode<PartyType> = true;
@@ -108,6 +124,8 @@ template <> inline constexpr bool isStoredCode<TemplateType> = true;
 template <> inline constexpr bool isStoredCode<ExpenseStatus> = true;
 template <> inline constexpr bool isStoredCode<ExpensePaymentMode> = true;
 template <> inline constexpr bool isStoredCode<RecurringExpenseStatus> = true;
+template <> inline constexpr bool isStoredCode<RecurringFrequency> = true;
+template <> inline constexpr bool isStoredCode<WarehouseType> = true;
 
 template <typename E>
 concept StoredCode = isStoredCode<E>;

@@ -1,6 +1,7 @@
 #include "services/activity_logger.h"
 
 #include "db/app_database.h"
+#include "db/record_name_lookups.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "db/table_base.h"
 #include "models/json_text.h"
@@ -13,57 +14,10 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
-
-struct FkTarget {
-    const char* table;
-    const char* keyColumn;
-    const char* nameColumn;
-};
-
-// The look-up of one foreign key's name, its text made once.
-struct FkLookup {
-    QString sql;
-};
-
-// Foreign key -> how its name is found. Table and column names are program constants.
-const FkLookup* targetFor(const std::string& key)
-{
-    static const std::unordered_map<std::string, FkLookup> targets = [] {
-        const std::pair<const char*, FkTarget> keys[] = {
-            {"category_id", {"categories", "id", "name"}},
-            {"item_id", {"items", "id", "name"}},
-            {"unit_id", {"units", "id", "name"}},
-            {"warehouse_id", {"warehouses", "id", "name"}},
-            {"from_warehouse_id", {"warehouses", "id", "name"}},
-            {"to_warehouse_id", {"warehouses", "id", "name"}},
-            {"party_id", {"parties", "id", "name"}},
-            {"customer_id", {"parties", "id", "name"}},
-            {"vendor_id", {"parties", "id", "name"}},
-            {"user_id", {"users", "id", "name"}},
-            {"created_by", {"users", "id", "name"}},
-            {"role_id", {"roles", "role_id", "name"}},
-            {"account_id", {"accounts", "id", "name"}},
-            {"party_group_id", {"party_groups", "id", "name"}},
-            {"sale_id", {"sales", "id", "order_no"}},
-            {"purchase_id", {"purchases", "id", "order_no"}},
-            {"financial_year_id", {"financial_years", "id", "year"}},
-            {"prefix_id", {"prefix_settings", "id", "prefix"}},
-            {"transaction_type_id", {"transaction_types", "id", "name"}},
-        };
-        std::unordered_map<std::string, FkLookup> out;
-        for (const auto& [key, t] : keys)
-            out.emplace(key, FkLookup{QStringLiteral("SELECT \"%1\" AS name FROM \"%2\" WHERE \"%3\" = ? LIMIT 1")
-                                          .arg(QLatin1String(t.nameColumn), QLatin1String(t.table), QLatin1String(t.keyColumn))});
-        return out;
-    }();
-    const auto it = targets.find(key);
-    return it == targets.end() ? nullptr : &it->second;
-}
 
 QString valueText(const nlohmann::ordered_json& v)
 {
@@ -91,10 +45,7 @@ std::optional<QString> FkResolverService::lookup(const QString& sql, const QStri
     const auto key = std::make_pair(&sql, value);
     if (const auto known = m_found.find(key); known != m_found.end())
         return known->second;
-    const auto rows = m_db.customSelect(sql, {value});
-    std::optional<QString> name;
-    if (!rows.empty() && !rows.front().isNull(QStringLiteral("name")))
-        name = rows.front().readText(QStringLiteral("name"));
+    std::optional<QString> name = record_name_lookups::read(m_db, sql, value);
     m_found.emplace(key, name);
     return name;
 }
@@ -109,7 +60,7 @@ std::vector<std::pair<std::string, std::string>> FkResolverService::addedNames(c
         if (it.value().is_null())
             continue;
         // Most keys name no other record: they are passed over before any text is made of them.
-        const FkLookup* target = targetFor(it.key());
+        const QString* target = record_name_lookups::lookupFor(it.key());
         if (!target)
             continue;
         const QString text = valueText(it.value());
@@ -118,7 +69,7 @@ std::vector<std::pair<std::string, std::string>> FkResolverService::addedNames(c
         std::string name = nameKey(QString::fromStdString(it.key())).toStdString();
         if (named(name))
             continue;
-        if (const auto found = lookup(target->sql, text); found && !found->isEmpty())
+        if (const auto found = lookup(*target, text); found && !found->isEmpty())
             names.emplace_back(std::move(name), found->toStdString());
     }
     return names;

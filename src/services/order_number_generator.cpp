@@ -115,7 +115,7 @@ qint64 OrderNumberGenerator::getMaximumSaleOrderNumber(const std::vector<QString
     try {
         qint64 max = 0;
         // The numbers alone, from the series index: the series, not every bill of the company.
-        for (const QString& number : m_sales->getSeriesOrderNumbers(ids, financialYearId, prefixId, documentType))
+        for (const QString& number : m_sales->getSeriesOrderNumbers(ids, financialYearId, prefixId, codeOf<DocumentType>(documentType)))
             max = std::max(max, extractNumericPart(number));
         return max;
     } catch (const std::exception& e) {
@@ -130,7 +130,7 @@ QString OrderNumberGenerator::saleSeries(const QString& financialYearId, const s
         const auto ids = companyIds();
         qint64 candidate = getMaximumSaleOrderNumber(ids, financialYearId, prefixId, type);
         if (candidate == 0)
-            if (const auto last = m_sales->getLastRecord(financialYearId, ids, prefixId, type); last && last->orderNo)
+            if (const auto last = m_sales->getLastRecord(financialYearId, ids, prefixId, codeOf<DocumentType>(type)); last && last->orderNo)
                 candidate = extractNumericPart(*last->orderNo);
         // Reserved even when the series has stored numbers, so two open forms never share one.
         return reserveFrom(pendingKey(QStringLiteral("sale"), type, financialYearId, prefixId), candidate + 1);

@@ -5,7 +5,7 @@
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "composition/dashboard_registrations.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 #include "support/shop_time_zone.h"
 
 #include "api/api_client.h"

@@ -1,7 +1,7 @@
 #include "dashboard/dashboard_fixture.h"
 
 #include "db/repositories/transaction_repository_support.h"
-#include "services/dashboard/dashboard_opening.h"
+#include "db/repositories/dashboard_opening.h"
 
 #include <functional>
 

@@ -116,7 +116,7 @@ TEST_F(DashboardTest, FiguresOfAGeneratedMonthMatchTheLedgerWorkedOutIndependent
     const auto due = repository->getUpcomingDueBills();
     EXPECT_EQ(qint64(due.size()), dueWanted);
     EXPECT_TRUE(std::is_sorted(due.begin(), due.end(), [](const DueBill& x, const DueBill& y) { return x.dueDate < y.dueDate; }));
-    EXPECT_TRUE(std::any_of(due.begin(), due.end(), [](const DueBill& b) { return b.billType == 2 && b.partyName == QStringLiteral("supp-1"); }));
+    EXPECT_TRUE(std::any_of(due.begin(), due.end(), [](const DueBill& b) { return b.side == DocumentSide::purchase && b.partyName == QStringLiteral("supp-1"); }));
 
     const DashboardStatistics s = repository->getDashboardStatistics();
     EXPECT_EQ(s.totalCustomers, 2);

@@ -128,3 +128,25 @@ TEST_F(ProbeDatabaseTest, JoinedWatchKeepsWorkingAfterTheAliasObjectIsGone)
     db.insert(db.probeEntries(), ProbeEntriesCompanion::insert(QStringLiteral("e1"), QStringLiteral("a1"), 1.0, 1));
     EXPECT_EQ(owners, std::vector<QString>{QStringLiteral("Cash")});
 }
+
+TEST_F(ProbeDatabaseTest, NumberTextInANumberColumnReadsAsTheProgramReadsNumbers)
+{
+    // A stored text is read by the one strict number reader: a program's exponent form counts,
+    // words for infinity and "not a number", grouping commas and trailing text read as 0.
+    struct Case {
+        const char* text;
+        double real;
+        qint64 integer;
+    };
+    const Case cases[] = {
+        {"12.5", 12.5, 12},   {" 7 ", 7.0, 7},       {"-3.75", -3.75, -3},    {"1e3", 1000.0, 1000}, {"2.5e-7", 2.5e-7, 0},
+        {"inf", 0.0, 0},      {"-infinity", 0.0, 0}, {"nan", 0.0, 0},         {"12abc", 0.0, 0},     {"1,000", 0.0, 0},
+        {"", 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto rows = db.customSelect(QStringLiteral("SELECT CAST(? AS TEXT) AS v"), {db::toSql(QString::fromLatin1(c.text))});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().readReal(QStringLiteral("v")), c.real) << c.text;
+        EXPECT_EQ(rows.front().readInt(QStringLiteral("v")), c.integer) << c.text;
+    }
+}

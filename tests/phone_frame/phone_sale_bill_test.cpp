@@ -66,7 +66,7 @@ TEST_F(PhoneSaleBillTest, QuickCreateOpensThePhoneEditorAndABarcodeBillIsSaved)
     ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<CreateSaleOrderScreenMobile*>(); }, 10000)) << "the page closes after the save";
     const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
     ASSERT_TRUE(year && year->id);
-    const auto stored = getIt().get<SaleRepository>()->getAllSalesByType({kCompanyId}, *year->id, std::nullopt, 2);
+    const auto stored = getIt().get<SaleRepository>()->getAllSalesByType({kCompanyId}, *year->id, std::nullopt, DocumentType::bill);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_DOUBLE_EQ(stored.front().totalAmount, 450);
     EXPECT_EQ(stored.front().type, DocumentType::bill);

@@ -9,7 +9,7 @@
 #include "routes/navigator.h"
 #include "screens/splash/splash_screen.h"
 #include "service_locator.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 #include "db/database_error_state_service.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "app_startup/startup_wait.h"

@@ -502,7 +502,7 @@ TEST_F(MoneyRecordsTest, RecurringTemplatesTakeTheirDefaultsAndNeverStoreAttachm
     EXPECT_FALSE(back->attachment);
     EXPECT_FALSE(back->referenceNo);
     EXPECT_EQ(back->expenseNo, QString());
-    templates->updateRecurringExpenseStatus(QStringLiteral("r1"), 2);
+    templates->updateRecurringExpenseStatus(QStringLiteral("r1"), RecurringExpenseStatus::paused);
     EXPECT_EQ(templates->getAllRecurringExpenses(kCompany).at(0).status, 2);
 }
 

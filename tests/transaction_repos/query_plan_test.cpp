@@ -107,7 +107,7 @@ TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
         // Reads whose columns lost their own index (the bill number, the batch of a pick): they
         // search by the series or by the document's key.
         {"a bill number check",
-         [&] { repo<SaleRepository>()->isOrderNumberExists(kCompany, QStringLiteral("sale-x"), QStringLiteral("fy"), QStringLiteral("7"), std::nullopt, 2); },
+         [&] { repo<SaleRepository>()->isOrderNumberExists(kCompany, QStringLiteral("sale-x"), QStringLiteral("fy"), QStringLiteral("7"), std::nullopt, DocumentType::bill); },
          false},
         {"a purchase number check",
          [&] { repo<PurchaseRepository>()->isOrderNumberExists(kCompany, std::nullopt, QStringLiteral("fy"), QStringLiteral("7"), std::nullopt); }, false},

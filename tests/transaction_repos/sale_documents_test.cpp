@@ -83,15 +83,15 @@ TEST_F(SaleDocumentsTest, NumberSeriesQueriesKeepToTheirSeries)
     const auto scope = txn_support::companyAndChildIdsFrom(database)(kCompany);
     EXPECT_EQ(scope, (std::vector<QString>{kCompany, QStringLiteral("firm-1")}));
 
-    EXPECT_EQ(sales->getLastRecord(kYear, scope, std::nullopt, 1)->id, QStringLiteral("b"));
-    EXPECT_EQ(sales->getLastRecord(kYear, scope, QStringLiteral("px"), 1)->id, QStringLiteral("c"));
-    EXPECT_FALSE(sales->getLastRecord(kYear, scope, QStringLiteral("other"), 1));
-    EXPECT_EQ(sales->getAllSalesByType(scope, kYear, std::nullopt, 1).size(), 2u);
+    EXPECT_EQ(sales->getLastRecord(kYear, scope, std::nullopt, DocumentType::order)->id, QStringLiteral("b"));
+    EXPECT_EQ(sales->getLastRecord(kYear, scope, QStringLiteral("px"), DocumentType::order)->id, QStringLiteral("c"));
+    EXPECT_FALSE(sales->getLastRecord(kYear, scope, QStringLiteral("other"), DocumentType::order));
+    EXPECT_EQ(sales->getAllSalesByType(scope, kYear, std::nullopt, DocumentType::order).size(), 2u);
 
-    EXPECT_TRUE(sales->isOrderNumberExists(kCompany, std::nullopt, kYear, QStringLiteral("1"), std::nullopt, 1));
-    EXPECT_FALSE(sales->isOrderNumberExists(kCompany, QStringLiteral("a"), kYear, QStringLiteral("1"), std::nullopt, 1));
-    EXPECT_FALSE(sales->isOrderNumberExists(kCompany, std::nullopt, kYear, QStringLiteral("2"), std::nullopt, 1)); // firm's
-    EXPECT_FALSE(sales->isOrderNumberExists(kCompany, std::nullopt, kYear, QStringLiteral("9"), std::nullopt, 1)); // a bill
+    EXPECT_TRUE(sales->isOrderNumberExists(kCompany, std::nullopt, kYear, QStringLiteral("1"), std::nullopt, DocumentType::order));
+    EXPECT_FALSE(sales->isOrderNumberExists(kCompany, QStringLiteral("a"), kYear, QStringLiteral("1"), std::nullopt, DocumentType::order));
+    EXPECT_FALSE(sales->isOrderNumberExists(kCompany, std::nullopt, kYear, QStringLiteral("2"), std::nullopt, DocumentType::order)); // firm's
+    EXPECT_FALSE(sales->isOrderNumberExists(kCompany, std::nullopt, kYear, QStringLiteral("9"), std::nullopt, DocumentType::order)); // a bill
     EXPECT_EQ(*sales->getMaxCreatedAt(), at(4));
     EXPECT_EQ(*sales->getMaxCreatedAt(QStringLiteral("d")), at(3));
 }

@@ -5,7 +5,7 @@
 #include "db/app_database.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "service_locator.h"
-#include "services/activity_log_user_names.h"
+#include "db/repositories/activity_log_user_names.h"
 #include "services/activity_log_sync_service.h"
 #include "sync/session_manager.h"
 

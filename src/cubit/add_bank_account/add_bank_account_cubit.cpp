@@ -87,9 +87,9 @@ AccountTransactionModel AddBankAccountCubit::openingEntry(const QString& account
     e.date = asOfDate;
     e.type = code(openingBalance >= 0 ? AccountEntryType::moneyIn : AccountEntryType::moneyOut);
     e.amount = std::abs(openingBalance);
-    e.isOpeningBalance = 2;
+    e.isOpeningBalance = code(AccountEntryOrigin::openingBalance);
     e.narration = kOpeningBalance;
-    e.isSynced = 1;
+    e.isSynced = code(AccountEntrySync::pending);
     e.createdBy = SessionManager::getUserId().value_or(company().value_or(QString()));
     e.createdAt = QDateTime::currentDateTime();
     return e;
@@ -111,10 +111,10 @@ void AddBankAccountCubit::keepOpeningEntry(const QString& accountId, const QDate
             e.date = asOfDate;
             e.type = code(openingBalance >= 0 ? AccountEntryType::moneyIn : AccountEntryType::moneyOut);
             e.amount = std::abs(openingBalance);
-            e.isOpeningBalance = 2;
+            e.isOpeningBalance = code(AccountEntryOrigin::openingBalance);
             e.narration = kOpeningBalance;
             e.updatedAt = QDateTime::currentDateTime();
-            e.isSynced = 1;
+            e.isSynced = code(AccountEntrySync::pending);
             m_entries->upsert(e);
             if (cash)
                 loggerDavuveZaz().info(QStringLiteral("[Cash] Updated opening balance: %1, amount=%2").arg(*e.id).arg(openingBalance));

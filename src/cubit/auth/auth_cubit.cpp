@@ -9,6 +9,7 @@
 #include "db/app_database.h"
 #include "db/database_maintenance.h"
 #include "db/repositories/company_repository.h"
+#include "db/repositories/local_activity_log_repository.h"
 #include "db/repositories/settings_repository.h"
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
@@ -278,9 +279,7 @@ void AuthCubit::wipeForDifferentUser(const QString& incomingUserId)
     if (m_deps.userRepository->getUserById(incomingUserId))
         return;
     const bool otherUsers = !m_deps.userRepository->getAllUsers().empty();
-    const auto rows = db.customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"local_activity_logs\" WHERE \"user_id\" IS NULL OR \"user_id\" != ?"),
-                                      {incomingUserId});
-    const bool otherActivity = !rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0;
+    const bool otherActivity = LocalActivityLogRepository(db).hasRowsOfOtherUsers(incomingUserId);
     if (otherUsers || otherActivity) {
         loggerDavuveZaz().info(QStringLiteral("[Auth] Local data belongs to a previous user; clearing it before sign-in"));
         DatabaseMaintenance::clearAllDataForDifferentUser(db);

@@ -318,12 +318,12 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
             entry.date = date.isValid() ? date : now;
             entry.type = code(item.transactionType == TransactionDirection::credit ? AccountEntryType::moneyIn : AccountEntryType::moneyOut);
             entry.amount = cheque.amount;
-            entry.isOpeningBalance = 1;
+            entry.isOpeningBalance = code(AccountEntryOrigin::ordinary);
             entry.narration = AccountTransactionHelper::generateNarration(
                 cheque.chequeNo, int(entry.type), cheque.amount, description,
                 item.partyName.isEmpty() ? std::nullopt : std::optional<QString>(item.partyName));
             entry.transactionId = txnId.value_or(chequeId);
-            entry.isSynced = 1;
+            entry.isSynced = code(AccountEntrySync::pending);
             entry.createdBy = SessionManager::getUserId().value_or(*company);
             entry.createdAt = now;
             // The deposit entry keeps one id per cheque: a new deposit rewrites it (on the new

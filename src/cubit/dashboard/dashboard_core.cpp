@@ -7,7 +7,7 @@
 #include "db/repositories/unit_conversation_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mixins/permission_mixin.h"
-#include "services/dashboard/dashboard_models.h"
+#include "models/dashboard_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "db/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 #include "utils/logger/logger.h"
 
 #include <exception>

@@ -227,9 +227,9 @@ std::optional<AccountTransactionModel> ExpenseCubit::writeEntry(const ExpenseMod
     e.date = expense.expenseDate;
     e.type = code(AccountEntryType::moneyOut);
     e.amount = expense.totalAmount;
-    e.isOpeningBalance = 1;
+    e.isOpeningBalance = code(AccountEntryOrigin::ordinary);
     e.narration = narration;
-    e.isSynced = 1;
+    e.isSynced = code(AccountEntrySync::pending);
     e.createdBy = userId;
     e.createdAt = now;
     e.updatedAt = now;
@@ -250,7 +250,7 @@ StagedRecord ExpenseCubit::stageExpense(const ExpenseModel& expense, const std::
         getIt().get<ExpenseRepository>()->applySyncSuccess(id, version);
         auto repo = getIt().get<AccountTransactionRepository>();
         for (auto e : entries) {
-            e.isSynced = 2;
+            e.isSynced = code(AccountEntrySync::accepted);
             e.updatedAt = QDateTime::currentDateTime();
             repo->upsert(e);
         }

@@ -92,9 +92,7 @@ int ExpenseCubit::bookDueOccurrences(const QDate& today)
             db->transaction([&] {
                 ExpenseModel current = tmpl;
                 for (const QDate& day : days) {
-                    const auto exists = db->customSelect(QStringLiteral("SELECT id FROM expenses WHERE id = ?"),
-                                                         {db::toSql(money::occurrenceExpenseId(tmpl.id, day))});
-                    if (exists.empty()) {
+                    if (!m_expenses->hasRow(money::occurrenceExpenseId(tmpl.id, day))) {
                         bookOccurrence(current, day, user, staged);
                         ++booked;
                     }
@@ -108,7 +106,7 @@ int ExpenseCubit::bookDueOccurrences(const QDate& today)
                 current.updatedAt = QDateTime::currentDateTimeUtc();
                 m_recurring->updateRecurringExpense(current);
                 if (!following)
-                    m_recurring->updateRecurringExpenseStatus(current.id, 3);
+                    m_recurring->updateRecurringExpenseStatus(current.id, RecurringExpenseStatus::stopped);
                 staged.push_back(stageRecurring(current, false));
             });
         } catch (const std::exception& e) {
@@ -234,7 +232,7 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId,
             const auto stored = m_recurring->getRecurringExpenseById(templateId);
             if (!stored)
                 throw std::runtime_error("Recurring expense not found");
-            m_recurring->updateRecurringExpenseStatus(templateId, status);
+            m_recurring->updateRecurringExpenseStatus(templateId, codeOf<RecurringExpenseStatus>(status));
             auto current = m_recurring->getRecurringExpenseById(templateId).value_or(*stored);
             // A resumed template goes on from today: the dates that passed while it was paused are
             // not booked.

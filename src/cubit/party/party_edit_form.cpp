@@ -5,6 +5,7 @@
 #include "db/repositories/party_address_repository.h"
 #include "db/repositories/state_repository.h"
 #include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_type_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
@@ -148,11 +149,10 @@ PartyEditForm::Stored PartyEditForm::loadStored()
         m_shippingState = stored.shipping->state;
     try {
         if (const auto opening = getIt().get<TransactionRepository>()->getOpeningBalanceByParty(id)) {
-            bool toReceive = m_party->typeOfBalance == 1;
+            bool toReceive = m_party->typeOfBalance.value_or(0) == BalanceDirection::toReceive;
             if (!opening->transactionTypeId.isEmpty()) {
-                const auto rows = getIt().get<AppDatabase>()->customSelect(
-                    QStringLiteral("SELECT module_type AS m FROM transaction_types WHERE id = ?"), {db::toSql(opening->transactionTypeId)});
-                toReceive = rows.empty() || rows.front().readInt(QStringLiteral("m")) == 7;
+                const auto module = getIt().get<TransactionTypeRepository>()->moduleTypeOf(opening->transactionTypeId);
+                toReceive = !module || *module == ModuleType::openingToReceive;
             }
             stored.openingBalance = Utils::toFixed(opening->amount, 2);
             m_toReceive = toReceive;

@@ -127,10 +127,10 @@ AccountTransactionModel PaymentCubit::accountEntry(const TransactionModel& payme
     e.createdAt = now;
     e.type = code(form.paymentType == PaymentDirection::paymentIn ? AccountEntryType::moneyIn : AccountEntryType::moneyOut);
     e.amount = form.amount;
-    e.isOpeningBalance = 1;
+    e.isOpeningBalance = code(AccountEntryOrigin::ordinary);
     e.narration = AccountTransactionHelper::generateNarration(form.referenceNo, int(e.type), form.amount);
     e.transactionId = payment.id;
-    e.isSynced = 1;
+    e.isSynced = code(AccountEntrySync::pending);
     e.createdBy = SessionManager::getUserId().value_or(payment.companyId);
     return e;
 }
@@ -226,7 +226,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
         payment.transactionType = code(form.paymentType == PaymentDirection::paymentIn ? TransactionDirection::credit : TransactionDirection::debit);
         payment.amount = form.amount;
         payment.balanceAmount = form.fromDocument ? 0.0 : remainder;
-        payment.paymentStatus = form.fromDocument ? 3 : money::paymentStatusFor(form.amount, remainder);
+        payment.paymentStatus = form.fromDocument ? code(PaymentStatus::paid) : money::paymentStatusFor(form.amount, remainder);
         payment.transactionDate = date;
         payment.createdAt = now;
         payment.isSynced = false;

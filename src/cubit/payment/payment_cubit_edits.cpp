@@ -155,7 +155,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                     e.date = date;
                     e.narration = AccountTransactionHelper::generateNarration(form.referenceNo, int(e.type), form.amount);
                     e.updatedAt = now;
-                    e.isSynced = 1;
+                    e.isSynced = code(AccountEntrySync::pending);
                     m_entries->upsert(e);
                 } else {
                     m_entries->insert(accountEntry(updated, form, date, now));

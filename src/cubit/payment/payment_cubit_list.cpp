@@ -47,15 +47,16 @@ std::vector<QString> idsOf(const std::vector<TransactionModel>& rows)
 std::vector<QString> PaymentCubit::paymentTypeIds(int filter)
 {
     std::vector<QString> ids;
-    auto add = [&](qint64 kind) {
-        if (const auto type = m_types->getTransactionType(kind, QStringLiteral("payment")); type && type->id)
+    auto add = [&](PaymentDirection direction) {
+        if (const auto type = m_types->getTransactionType(code(direction), QStringLiteral("payment")); type && type->id)
             ids.push_back(*type->id);
     };
-    if (filter == 1 || filter == 2) {
-        add(filter);
+    const qint64 chosen = filter;
+    if (chosen == PaymentDirection::paymentIn || chosen == PaymentDirection::paymentOut) {
+        add(codeOf<PaymentDirection>(chosen));
     } else {
-        add(1);
-        add(2);
+        add(PaymentDirection::paymentIn);
+        add(PaymentDirection::paymentOut);
     }
     return ids;
 }

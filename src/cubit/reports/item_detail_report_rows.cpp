@@ -5,6 +5,7 @@
 
 #include "cubit/reports/stock_report_cubits.h"
 #include "db/app_database.h"
+#include "db/repositories/report_record_checks.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
@@ -21,10 +22,9 @@ std::vector<ItemDailyTransactionReport> itemDetailRows(StockTransactionRepositor
         throw ReportRefusal(loc("stockReportNeedsPeriod"));
     checkPeriod(request.period);
     requireOfCompany(QStringLiteral("items"), request.itemId, companyId);
-    const auto item = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT name, serial_no FROM items WHERE id = ?"),
-                                                                {db::toSql(request.itemId)});
-    const QString name = item.front().readText(QStringLiteral("name"));
-    const QString code = item.front().readText(QStringLiteral("serial_no"));
+    const auto item = report_record_checks::itemName(*getIt().get<AppDatabase>(), request.itemId);
+    const QString name = item ? item->name : QString();
+    const QString code = item ? item->serialNo : QString();
 
     const QDate firstDay = request.period.from->toLocalTime().date();
     const QDate lastDay = request.period.to->toLocalTime().date();
@@ -74,11 +74,9 @@ QCoro::Task<void> ItemDetailReportRowsCubit::load(reports::ItemDetailRequest req
         ItemDetailReportRowsLoaded loaded;
         loaded.rows = reports::itemDetailRows(*m_movements, companyId, request);
         loaded.request = request;
-        const auto item = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT name, serial_no FROM items WHERE id = ?"),
-                                                                    {db::toSql(request.itemId)});
-        if (!item.empty()) {
-            loaded.itemName = item.front().readText(QStringLiteral("name"));
-            loaded.itemCode = item.front().readText(QStringLiteral("serial_no"));
+        if (const auto item = report_record_checks::itemName(*getIt().get<AppDatabase>(), request.itemId)) {
+            loaded.itemName = item->name;
+            loaded.itemCode = item->serialNo;
         }
         emitState(std::move(loaded));
     };

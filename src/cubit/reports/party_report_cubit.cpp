@@ -108,7 +108,7 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
         purchases += p.totalPurchases;
         table.rows.push_back({p.displayName(), p.mobileNo, p.type == PartyType::customer ? QStringLiteral("Customer") : QStringLiteral("Supplier"), p.groupName,
                               p.gstin, p.creditLimit, p.totalBalance,
-                              p.typeOfBalance == 1 ? QStringLiteral("Receivable") : QStringLiteral("Payable"), p.totalTransactions,
+                              p.typeOfBalance == BalanceDirection::toReceive ? QStringLiteral("Receivable") : QStringLiteral("Payable"), p.totalTransactions,
                               p.totalSales, p.totalPurchases});
     }
     table.totals = {QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),

@@ -1,6 +1,7 @@
 #include "cubit/reports/stock_report_cubits.h"
 
 #include "db/repositories/report_amounts.h"
+#include "db/repositories/report_record_checks.h"
 
 #include "cubit/reports/report_support.h"
 #include "db/app_database.h"
@@ -24,11 +25,7 @@ void requireOfCompany(const QString& table, const QString& id, const QString& co
 
 void requireOfCompany(AppDatabase& database, const QString& table, const QString& id, const QString& companyId)
 {
-    // Only the two tables below are ever named; the text never comes from the user.
-    const QString sql = table == QLatin1String("items")
-        ? QStringLiteral("SELECT 1 FROM items WHERE id = ? AND company_id = ? AND deleted_at IS NULL")
-        : QStringLiteral("SELECT 1 FROM categories WHERE id = ? AND company_id = ? AND deleted_at IS NULL");
-    if (database.customSelect(sql, {db::toSql(id), db::toSql(companyId)}).empty())
+    if (!report_record_checks::isLiveOfCompany(database, table, id, companyId))
         throw ReportRefusal(notOfCompanyText());
 }
 

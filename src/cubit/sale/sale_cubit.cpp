@@ -29,7 +29,7 @@ namespace {
 void checkNumberFree(SaleRepository& sales, const SaleModel& sale, const std::optional<QString>& excludeId)
 {
     refuseTakenNumber(sale.orderNo, [&] {
-        return sales.isOrderNumberExists(sale.companyId, excludeId, sale.financialYearId, *sale.orderNo, sale.prefixId, code(sale.type));
+        return sales.isOrderNumberExists(sale.companyId, excludeId, sale.financialYearId, *sale.orderNo, sale.prefixId, sale.type);
     });
 }
 

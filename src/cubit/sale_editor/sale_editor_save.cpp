@@ -142,7 +142,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     // number).
     try {
         const bool taken = repo<SaleRepository>()->isOrderNumberExists(in.company, isEditMode ? s.opening.saleId : std::nullopt,
-                                                                        header.financialYearId, s.orderNo.trimmed(), header.prefixId, code(type));
+                                                                        header.financialYearId, s.orderNo.trimmed(), header.prefixId, type);
         if (taken && !s.orderNo.trimmed().isEmpty()) {
             const char* key = type == DocumentType::bill ? "saleEdBillNumberExists" : type == DocumentType::returnNote ? "saleEdReturnNumberExists"
                             : type == DocumentType::quotation ? "saleEdQuotationNumberExists" : "saleEdOrderNumberExists";

@@ -4,6 +4,7 @@
 #include "db/app_database.h"
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
+#include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "sync/session_manager.h"
@@ -17,27 +18,6 @@ namespace {
 
 using holder_support::errorText;
 
-// Whether anything still stands in the warehouse: stock, batches with quantity, stock movements,
-// transfers or bills. Such a warehouse is kept, so no stock or document loses its place.
-bool warehouseInUse(const QString& id)
-{
-    static const char* const kChecks[] = {
-        "SELECT COUNT(*) AS n FROM warehouses_items WHERE warehouse_id = ? AND deleted_at IS NULL AND ABS(available_quantity) > 1e-9",
-        "SELECT COUNT(*) AS n FROM batches WHERE warehouse_id = ? AND deleted_at IS NULL AND ABS(quantity) > 1e-9",
-        "SELECT COUNT(*) AS n FROM stock_transaction WHERE warehouse_id = ? AND deleted_at IS NULL",
-        "SELECT COUNT(*) AS n FROM stock_internal_transfer WHERE (from_warehouse_id = ?1 OR to_warehouse_id = ?1) AND deleted_at IS NULL",
-        "SELECT COUNT(*) AS n FROM sales WHERE warehouse_id = ? AND deleted_at IS NULL",
-        "SELECT COUNT(*) AS n FROM purchases WHERE warehouse_id = ? AND deleted_at IS NULL",
-    };
-    auto database = getIt().get<AppDatabase>();
-    for (const char* sql : kChecks) {
-        const auto rows = database->customSelect(QString::fromLatin1(sql), {db::toSql(id)});
-        if (!rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 WarehouseCubit::WarehouseCubit(std::shared_ptr<WarehouseRepository> repository)
@@ -48,13 +28,13 @@ WarehouseCubit::WarehouseCubit(std::shared_ptr<WarehouseRepository> repository)
 
 QString WarehouseCubit::typeName(qint64 type)
 {
-    switch (type) {
-    case 1: return loc("warehouseTypeMainGodown");
-    case 2: return loc("warehouseTypeRetailStore");
-    case 3: return loc("warehouseTypeWholesaleStore");
-    case 4: return loc("warehouseTypeDistributor");
-    case 5: return loc("warehouseTypeAssemblyPlant");
-    case 6: return loc("warehouseTypeOthers");
+    switch (codeOf<WarehouseType>(type)) {
+    case WarehouseType::mainGodown: return loc("warehouseTypeMainGodown");
+    case WarehouseType::retailStore: return loc("warehouseTypeRetailStore");
+    case WarehouseType::wholesaleStore: return loc("warehouseTypeWholesaleStore");
+    case WarehouseType::distributor: return loc("warehouseTypeDistributor");
+    case WarehouseType::assemblyPlant: return loc("warehouseTypeAssemblyPlant");
+    case WarehouseType::others: return loc("warehouseTypeOthers");
     default: return loc("docListUnknown");
     }
 }
@@ -218,7 +198,7 @@ QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
         if (!stored || stored->deletedAt)
             throw std::runtime_error("Warehouse not found");
         getIt().get<AppDatabase>()->transaction([&] {
-            if (warehouseInUse(warehouseId))
+            if (m_repository->isInUse(warehouseId))
                 throw std::runtime_error(loc("itemsWarehouseInUse").toStdString());
             m_repository->softDeleteWarehouse(warehouseId);
             WarehouseModel gone = *stored;

@@ -45,6 +45,11 @@ std::optional<ExpenseModel> ExpenseRepository::getExpenseById(const QString& id)
     return record_reads::one(m_db->select(e).where(e.id().equals(id) && e.deletedAt().isNull()), map);
 }
 
+bool ExpenseRepository::hasRow(const QString& id)
+{
+    return !m_db->customSelect(QStringLiteral("SELECT id FROM expenses WHERE id = ?"), {db::toSql(id)}).empty();
+}
+
 void ExpenseRepository::insertExpense(const ExpenseModel& model)
 {
     loggerDavuveZaz().info(QStringLiteral("[Expense] insertExpense"));

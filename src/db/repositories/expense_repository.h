@@ -25,6 +25,8 @@ public:
     static ExpenseModel map(const Expense& row);
 
     std::optional<ExpenseModel> getExpenseById(const QString& id);
+    // Whether any row, deleted or not, has this id.
+    bool hasRow(const QString& id);
     void insertExpense(const ExpenseModel& model);
     // Pulled rows and conflict resolutions: update by id (number, date, company, year, prefix,
     // recurring link, creator, created_at, version and conflict flag stay); insert when missing.

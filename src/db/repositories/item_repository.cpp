@@ -235,6 +235,17 @@ std::vector<QString> ItemRepository::getItemNamesByIds(const QString& companyId,
     return out;
 }
 
+std::vector<ItemRepository::CodeAndName> ItemRepository::getItemCodesAndNames(const QString& companyId)
+{
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT serial_no, name FROM items WHERE company_id = ? AND deleted_at IS NULL"),
+                                        {db::toSql(companyId)});
+    std::vector<CodeAndName> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows)
+        out.push_back({r.readText(QStringLiteral("serial_no")), r.readText(QStringLiteral("name"))});
+    return out;
+}
+
 std::vector<ItemModel> ItemRepository::getItemsByCompany(const QString& companyId)
 {
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository getItemsByCompany"));

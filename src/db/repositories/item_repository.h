@@ -70,6 +70,11 @@ public:
         const QString& warehouseId, const std::vector<QString>& itemIds = {});
     std::vector<QString> getItemNamesByIds(const QString& companyId, const std::vector<QString>& itemIds);
     std::vector<ItemModel> getItemsByCompany(const QString& companyId);
+    // The serial number and name of every live item of the company, as stored (null as "").
+    struct CodeAndName {
+        QString serialNo, name;
+    };
+    std::vector<CodeAndName> getItemCodesAndNames(const QString& companyId);
     std::vector<ItemWithRelational> fetchItemsWithCategoryPaginated(const ItemListFilter& filter, int limit, int offset);
     // Live first 10 rows of the list.
     db::WatchSubscription watchRecentItems(const ItemListFilter& filter,

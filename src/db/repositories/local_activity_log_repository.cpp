@@ -47,6 +47,13 @@ int LocalActivityLogRepository::unsyncedCount()
     return static_cast<int>(record_reads::countOf(m_db.customSelect(kUnsyncedCountSql)));
 }
 
+bool LocalActivityLogRepository::hasRowsOfOtherUsers(const QString& userId)
+{
+    const auto rows = m_db.customSelect(
+        QStringLiteral("SELECT COUNT(*) AS n FROM \"local_activity_logs\" WHERE \"user_id\" IS NULL OR \"user_id\" != ?"), {userId});
+    return !rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0;
+}
+
 db::WatchSubscription LocalActivityLogRepository::watchUnsyncedCount(std::function<void(int)> onCount)
 {
     return record_reads::watchCount(m_db, kUnsyncedCountSql, {}, {QStringLiteral("local_activity_logs")},

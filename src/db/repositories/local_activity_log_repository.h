@@ -27,6 +27,8 @@ public:
     // Sets is_synced on the rows with these ids; nothing for an empty list.
     void markSynced(const QStringList& ids);
     int unsyncedCount();
+    // Whether any row was made by someone other than this user (a row without a user counts).
+    bool hasRowsOfOtherUsers(const QString& userId);
     // The unsynced count now and after every change to the table.
     db::WatchSubscription watchUnsyncedCount(std::function<void(int)> onCount);
 

@@ -101,12 +101,12 @@ int RecurringExpenseRepository::updateRecurringExpense(const ExpenseModel& m)
     return m_db->update(t, c, t.id().equals(m.id));
 }
 
-void RecurringExpenseRepository::updateRecurringExpenseStatus(const QString& id, qint64 status)
+void RecurringExpenseRepository::updateRecurringExpenseStatus(const QString& id, RecurringExpenseStatus status)
 {
     loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] updateRecurringExpenseStatus"));
     auto& t = m_db->recurringExpenses();
     RecurringExpensesCompanion c;
-    c.status = status;
+    c.status = code(status);
     c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
     m_db->update(t, c, t.id().equals(id));
 }

@@ -29,7 +29,7 @@ public:
     void insertRecurringExpense(const ExpenseModel& model);
     void upsertRecurringExpense(const ExpenseModel& model);
     int updateRecurringExpense(const ExpenseModel& model);
-    void updateRecurringExpenseStatus(const QString& id, qint64 status);
+    void updateRecurringExpenseStatus(const QString& id, RecurringExpenseStatus status);
     void softDeleteRecurringExpense(const QString& id);
 
     void applySyncSuccess(const QString& id, std::optional<qint64> version);

@@ -82,16 +82,16 @@ void SaleRepository::setBalanceAmount(const QString& id, double balance)
 }
 
 db::Expr SaleRepository::seriesCondition(const std::vector<QString>& companyIds, const QString& financialYearId,
-                                         const std::optional<QString>& prefixId, qint64 type) const
+                                         const std::optional<QString>& prefixId, DocumentType type) const
 {
     auto& s = m_db->sales();
     db::Expr e = s.deletedAt().isNull() && s.companyId().isIn(companyIds) && s.financialYearId().equals(financialYearId)
-                 && s.type().equals(type);
+                 && s.type().equals(code(type));
     return e && (prefixId ? s.prefixId().equals(*prefixId) : s.prefixId().isNull());
 }
 
 std::optional<SaleModel> SaleRepository::getLastRecord(const QString& financialYearId, const std::vector<QString>& companyIds,
-                                                       const std::optional<QString>& prefixId, qint64 type)
+                                                       const std::optional<QString>& prefixId, DocumentType type)
 {
     auto& s = m_db->sales();
     auto rows = m_db->select(s).where(seriesCondition(companyIds, financialYearId, prefixId, type))
@@ -100,7 +100,7 @@ std::optional<SaleModel> SaleRepository::getLastRecord(const QString& financialY
 }
 
 std::vector<SaleModel> SaleRepository::getAllSalesByType(const std::vector<QString>& companyIds, const QString& financialYearId,
-                                                         const std::optional<QString>& prefixId, qint64 type)
+                                                         const std::optional<QString>& prefixId, DocumentType type)
 {
     auto& s = m_db->sales();
     std::vector<SaleModel> out;
@@ -111,7 +111,7 @@ std::vector<SaleModel> SaleRepository::getAllSalesByType(const std::vector<QStri
 }
 
 std::vector<QString> SaleRepository::getSeriesOrderNumbers(const std::vector<QString>& companyIds, const QString& financialYearId,
-                                                           const std::optional<QString>& prefixId, qint64 type)
+                                                           const std::optional<QString>& prefixId, DocumentType type)
 {
     return txn_support::seriesNumberCandidates(*m_db, QStringLiteral("sales"), m_db->sales().orderNo().qualified(),
                                                seriesCondition(companyIds, financialYearId, prefixId, type));
@@ -119,7 +119,7 @@ std::vector<QString> SaleRepository::getSeriesOrderNumbers(const std::vector<QSt
 
 bool SaleRepository::isOrderNumberExists(const QString& companyId, const std::optional<QString>& excludeId,
                                          const QString& financialYearId, const QString& orderNo,
-                                         const std::optional<QString>& prefixId, qint64 type)
+                                         const std::optional<QString>& prefixId, DocumentType type)
 {
     return document_list_query::numberTaken(*m_db, m_db->sales(), seriesCondition({companyId}, financialYearId, prefixId, type),
                                             orderNo, excludeId);

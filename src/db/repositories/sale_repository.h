@@ -76,18 +76,18 @@ public:
 
     // --- number series ---
     std::optional<SaleModel> getLastRecord(const QString& financialYearId, const std::vector<QString>& companyIds,
-                                           const std::optional<QString>& prefixId, qint64 type);
+                                           const std::optional<QString>& prefixId, DocumentType type);
     // The order numbers of the live documents of a series (companies, year, type, prefix or
     // none) that can hold its largest numeric part (txn_support::seriesNumberCandidates), empty
     // ones left out: read from the series index alone, whatever else the file holds.
     std::vector<QString> getSeriesOrderNumbers(const std::vector<QString>& companyIds, const QString& financialYearId,
-                                               const std::optional<QString>& prefixId, qint64 type);
+                                               const std::optional<QString>& prefixId, DocumentType type);
     std::vector<SaleModel> getAllSalesByType(const std::vector<QString>& companyIds, const QString& financialYearId,
-                                             const std::optional<QString>& prefixId, qint64 type);
+                                             const std::optional<QString>& prefixId, DocumentType type);
     // Throws when more than one live sale matches.
     bool isOrderNumberExists(const QString& companyId, const std::optional<QString>& excludeId,
                              const QString& financialYearId, const QString& orderNo,
-                             const std::optional<QString>& prefixId, qint64 type);
+                             const std::optional<QString>& prefixId, DocumentType type);
     // The latest creation time of the live sales (all companies), leaving out excludeId.
     std::optional<QDateTime> getMaxCreatedAt(const std::optional<QString>& excludeId = std::nullopt);
     // Moves the sale to the top of the lists: its edit time (updated_at) becomes now, or one
@@ -143,7 +143,7 @@ private:
     db::JoinedSelect listSelect(const SaleListFilter& filter) const;
     std::vector<SaleOrderListItem> mapList(const std::vector<db::JoinedRow>& rows) const;
     db::Expr seriesCondition(const std::vector<QString>& companyIds, const QString& financialYearId,
-                             const std::optional<QString>& prefixId, qint64 type) const;
+                             const std::optional<QString>& prefixId, DocumentType type) const;
 
     std::shared_ptr<AppDatabase> m_db;
     txn_support::CompanyIdsFn m_companyAndChildIds;

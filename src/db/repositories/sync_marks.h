@@ -31,6 +31,14 @@ void applySyncSuccess(db::DatabaseEngine& db, const Table& t, const QString& id,
     db.update(t, c, t.id().equals(id));
 }
 
+// Whether the stored row of `table` with this id is marked not synced; false when no row has it.
+// `table` is one of the program's fixed table names, never outside input.
+inline bool rowIsUnsynced(db::DatabaseEngine& db, const QString& table, const QString& id)
+{
+    const auto rows = db.customSelect(QStringLiteral("SELECT is_synced FROM \"%1\" WHERE id = ?").arg(table), {db::toSql(id)});
+    return !rows.empty() && !rows.front().readBool(QStringLiteral("is_synced"));
+}
+
 // The server has the record: only the synced mark changes.
 template <class Table>
 void markSynced(db::DatabaseEngine& db, const Table& t, const QString& id)

@@ -30,6 +30,14 @@ std::optional<TransactionTypeModel> TransactionTypeRepository::getByModuleType(M
     return rows.empty() ? std::nullopt : std::optional(map(rows.front()));
 }
 
+std::optional<ModuleType> TransactionTypeRepository::moduleTypeOf(const QString& id)
+{
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT module_type AS m FROM transaction_types WHERE id = ?"), {db::toSql(id)});
+    if (rows.empty())
+        return std::nullopt;
+    return codeOf<ModuleType>(rows.front().readInt(QStringLiteral("m")));
+}
+
 std::vector<QString> TransactionTypeRepository::listIdsByModuleTypes(const std::vector<ModuleType>& moduleTypes)
 {
     if (moduleTypes.empty())

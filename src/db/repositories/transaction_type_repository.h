@@ -22,6 +22,8 @@ public:
     std::optional<TransactionTypeModel> getTransactionType(qint64 documentKind, const QString& module = QStringLiteral("purchase"));
     // The first live transaction type of the module code; none without one.
     std::optional<TransactionTypeModel> getByModuleType(ModuleType moduleType);
+    // The module code of the transaction type with this id, deleted or not; none when no row has it.
+    std::optional<ModuleType> moduleTypeOf(const QString& id);
     std::vector<QString> listIdsByModuleTypes(const std::vector<ModuleType>& moduleTypes);
     void insert(const TransactionTypeModel& model);
     // Update by id marking the row synced; insert (not synced) when missing. Throws

@@ -118,3 +118,21 @@ StagedRecord WarehouseRepository::stageWarehouseSync(WarehouseModel record)
                                 QStringLiteral("/warehouses/sync"), QStringLiteral("warehouse"), record.id,
                                 QStringLiteral("[Warehouse] WarehouseRepository stageWarehouseSync"));
 }
+
+bool WarehouseRepository::isInUse(const QString& id)
+{
+    static const char* const kChecks[] = {
+        "SELECT COUNT(*) AS n FROM warehouses_items WHERE warehouse_id = ? AND deleted_at IS NULL AND ABS(available_quantity) > 1e-9",
+        "SELECT COUNT(*) AS n FROM batches WHERE warehouse_id = ? AND deleted_at IS NULL AND ABS(quantity) > 1e-9",
+        "SELECT COUNT(*) AS n FROM stock_transaction WHERE warehouse_id = ? AND deleted_at IS NULL",
+        "SELECT COUNT(*) AS n FROM stock_internal_transfer WHERE (from_warehouse_id = ?1 OR to_warehouse_id = ?1) AND deleted_at IS NULL",
+        "SELECT COUNT(*) AS n FROM sales WHERE warehouse_id = ? AND deleted_at IS NULL",
+        "SELECT COUNT(*) AS n FROM purchases WHERE warehouse_id = ? AND deleted_at IS NULL",
+    };
+    for (const char* sql : kChecks) {
+        const auto rows = m_db.customSelect(QString::fromLatin1(sql), {db::toSql(id)});
+        if (!rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0)
+            return true;
+    }
+    return false;
+}

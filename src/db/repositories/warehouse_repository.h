@@ -30,6 +30,9 @@ public:
     // Clears the default flag of the company's live warehouses (nothing else changes).
     void unsetDefaultWarehouse(const QString& companyId);
     void softDeleteWarehouse(const QString& id);
+    // Whether anything still stands in the warehouse: stock, batches with quantity, stock
+    // movements, transfers or bills.
+    bool isInUse(const QString& id);
 
     void markWarehouseSynced(const QString& id);
     void applySyncSuccess(const QString& id, std::optional<qint64> serverVersion);

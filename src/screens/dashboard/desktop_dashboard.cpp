@@ -135,7 +135,7 @@ DesktopDashboard::DesktopDashboard(QWidget* parent)
     ccol->addWidget(m_face.tablesStack);
 
     m_face.calendar = new DueDateCalendar(false, [this](const DueBill& bill) {
-        if (bill.billType == 1)
+        if (bill.side == DocumentSide::sale)
             navigateToSaleScreen(bill.id);
         else
             navigateToPurchaseScreen(bill.id);

@@ -46,10 +46,10 @@ struct EntryOf {
         e.date = date;
         e.type = direction;
         e.amount = amount;
-        e.isOpeningBalance = 1;
+        e.isOpeningBalance = code(AccountEntryOrigin::ordinary);
         e.narration = narration;
         e.transactionId = transactionId;
-        e.isSynced = 1;
+        e.isSynced = code(AccountEntrySync::pending);
         e.createdBy = userId;
         e.createdAt = now;
         e.updatedAt = now;
@@ -230,7 +230,7 @@ std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QS
             e.date = s.date;
             e.type = direction;
             e.amount = s.amount;
-            e.isSynced = 1;
+            e.isSynced = code(AccountEntrySync::pending);
             e.updatedAt = now;
             if (narration)
                 e.narration = narration;

@@ -167,13 +167,11 @@ Lookups loadLookups(const QString& companyId)
     Lookups lookups(getIt().get<CategoryRepository>()->getCategoriesByCompany(companyId),
                     getIt().get<UnitRepository>()->getUnitsByCompany(companyId), getIt().get<TaxGroupRepository>()->getAll());
     QSet<QString> codes, names;
-    const auto rows = getIt().get<AppDatabase>()->customSelect(
-        QStringLiteral("SELECT serial_no, name FROM items WHERE company_id = ? AND deleted_at IS NULL"), {db::toSql(companyId)});
-    for (const auto& r : rows) {
-        const QString code = r.readText(QStringLiteral("serial_no")).trimmed().toLower();
+    for (const auto& r : getIt().get<ItemRepository>()->getItemCodesAndNames(companyId)) {
+        const QString code = r.serialNo.trimmed().toLower();
         if (!code.isEmpty())
             codes.insert(code);
-        names.insert(r.readText(QStringLiteral("name")).trimmed().toLower());
+        names.insert(r.name.trimmed().toLower());
     }
     lookups.setStoredItems(std::move(codes), std::move(names));
     return lookups;

@@ -1,5 +1,8 @@
 #include "services/line_items/tax_group_kinds.h"
 
+#include "utils/amounts/amount_text.h"
+#include "models/stored_codes.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -41,10 +44,10 @@ TaxGroupKinds::TaxGroupKinds(std::vector<TaxGroupModel> groups, const std::vecto
             if (it == byId.end())
                 continue;
             known = true;
-            switch (it->second->type) {
-            case 1: igst = true; break;
-            case 2:
-            case 3: halves = true; break;
+            switch (codeOf<TaxRateType>(it->second->type)) {
+            case TaxRateType::igst: igst = true; break;
+            case TaxRateType::sgst:
+            case TaxRateType::cgst: halves = true; break;
             default: info.cessRates.push_back(it->second->rate); break;
             }
         }
@@ -110,7 +113,10 @@ std::optional<TaxGroupModel> TaxGroupKinds::forTypedRate(const QString& text, bo
     const auto match = rateText.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const double rate = match.captured(1).toDouble();
+    const auto read = amounts::read(match.captured(1), {.minus = false});
+    if (!read)
+        return std::nullopt;
+    const double rate = *read.value;
     const Kind wanted = kindFor(interState);
     // Best first: the supply's kind, then a group of unknown kind, then the other kind; among those
     // a group known by its components before one known by its name, and one without cess.

@@ -71,7 +71,7 @@ StagedRecord stagePayment(const MoneyStores& stores, const QString& queueType, c
             stores.lines->markPaymentSynced(lineId);
         AccountTransactionRepository& entryRepo = *stores.entries;
         for (auto e : entries) {
-            e.isSynced = 2;
+            e.isSynced = code(AccountEntrySync::accepted);
             entryRepo.upsert(e);
         }
     };

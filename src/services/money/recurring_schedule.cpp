@@ -1,9 +1,14 @@
 #include "services/money/recurring_schedule.h"
 
+#include "models/stored_codes.h"
+
 namespace recurring_schedule {
 
 namespace {
-bool repeats(qint64 frequency) { return frequency >= 0 && frequency <= 4; }
+bool repeats(qint64 frequency)
+{
+    return frequency >= code(RecurringFrequency::daily) && frequency <= code(RecurringFrequency::yearly);
+}
 
 // A rough lower bound of the occurrence index that lies near `day`, so long schedules are not
 // walked from the start.
@@ -14,12 +19,12 @@ int indexNear(const QDate& start, qint64 frequency, const QDate& day)
     const qint64 days = start.daysTo(day);
     const qint64 months = (day.year() - start.year()) * 12 + (day.month() - start.month());
     qint64 n = 0;
-    switch (frequency) {
-    case 0: n = days; break;
-    case 1: n = days / 7; break;
-    case 2: n = months; break;
-    case 3: n = months / 3; break;
-    case 4: n = day.year() - start.year(); break;
+    switch (codeOf<RecurringFrequency>(frequency)) {
+    case RecurringFrequency::daily: n = days; break;
+    case RecurringFrequency::weekly: n = days / 7; break;
+    case RecurringFrequency::monthly: n = months; break;
+    case RecurringFrequency::quarterly: n = months / 3; break;
+    case RecurringFrequency::yearly: n = day.year() - start.year(); break;
     default: n = 0;
     }
     return int(std::max<qint64>(0, n - 1));
@@ -28,12 +33,12 @@ int indexNear(const QDate& start, qint64 frequency, const QDate& day)
 
 QDate occurrence(const QDate& start, qint64 frequency, int n)
 {
-    switch (frequency) {
-    case 0: return start.addDays(n);
-    case 1: return start.addDays(qint64(n) * 7);
-    case 2: return start.addMonths(n);     // QDate clamps the day to the month's end
-    case 3: return start.addMonths(n * 3);
-    case 4: return start.addYears(n);
+    switch (codeOf<RecurringFrequency>(frequency)) {
+    case RecurringFrequency::daily: return start.addDays(n);
+    case RecurringFrequency::weekly: return start.addDays(qint64(n) * 7);
+    case RecurringFrequency::monthly: return start.addMonths(n); // QDate clamps the day to the month's end
+    case RecurringFrequency::quarterly: return start.addMonths(n * 3);
+    case RecurringFrequency::yearly: return start.addYears(n);
     default: return start;
     }
 }

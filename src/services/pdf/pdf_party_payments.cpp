@@ -90,11 +90,11 @@ namespace {
 QString printedPaymentMode(const TransactionPaymentModel& p)
 {
     QString mode;
-    switch (p.paymentType) {
-    case 1: mode = QStringLiteral("Cash"); break;
-    case 2: mode = QStringLiteral("Cheque"); break;
-    case 3: mode = QStringLiteral("Bank"); break;
-    case 4: mode = QStringLiteral("Internal"); break;
+    switch (codeOf<PaymentLineType>(p.paymentType)) {
+    case PaymentLineType::cash: mode = QStringLiteral("Cash"); break;
+    case PaymentLineType::cheque: mode = QStringLiteral("Cheque"); break;
+    case PaymentLineType::bank: mode = QStringLiteral("Bank"); break;
+    case PaymentLineType::link: mode = QStringLiteral("Internal"); break;
     default: mode = QStringLiteral("Unknown"); break;
     }
     if (p.accountId && !p.accountId->isEmpty()) {

@@ -3,6 +3,7 @@
 #include "platform/printing/printer_backend.h"
 #include "services/printing/zint_symbols.h"
 #include "sync/session_manager.h"
+#include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 
 #include <QRegularExpression>
@@ -284,7 +285,12 @@ std::optional<double> ThermalLabelUtility::labelHeightMm(const QString& labelSiz
     const QRegularExpressionMatch m = re.match(labelSize);
     if (!m.hasMatch())
         return std::nullopt;
-    return m.captured(2).toDouble();
+    // The size's figures are plain digits with an optional fraction; one too large to hold gives
+    // no height.
+    const auto height = amounts::read(m.captured(2), {.minus = false});
+    if (!height)
+        return std::nullopt;
+    return height.value;
 }
 
 double BarcodeDesign::textWidth(const QString& text, double size, bool bold, double letterSpacing)

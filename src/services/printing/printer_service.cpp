@@ -44,11 +44,9 @@ void PrinterService::resetForTests()
 
 PrinterStatus PrinterService::parseStatus(const std::optional<QString>& status)
 {
+    // The status is a word of the printer system's; one given as a number (a raw state code)
+    // matches none of the words below and is unknown.
     if (!status)
-        return PrinterStatus::unknown;
-    bool numeric = false;
-    status->toDouble(&numeric);
-    if (numeric)
         return PrinterStatus::unknown;
     const QString s = status->toLower();
     auto in = [&s](std::initializer_list<const char*> texts) {

@@ -1,6 +1,6 @@
 #include "services/tally/export_repository.h"
 
-#include "db/repositories/bounced_cheque_sql.h"
+#include "db/repositories/tally_export_reads.h"
 
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
@@ -82,12 +82,10 @@ QString ExportRepository::resolvePartyName(bool found, const QString& name, cons
 
 QHash<QString, bool> ExportRepository::loadTaxClassifications() const
 {
-    QHash<QString, qint64> rateTypes;
-    for (const auto& r : m_db->customSelect(QStringLiteral("SELECT id, type FROM tax_rates WHERE deleted_at IS NULL")))
-        rateTypes.insert(r.readText(QStringLiteral("id")), r.readInt(QStringLiteral("type")));
+    const QHash<QString, TaxRateType> rateTypes = tally_export_reads::taxRateTypes(*m_db);
     QHash<QString, bool> map;
-    for (const auto& g : m_db->customSelect(QStringLiteral("SELECT id, tax_rates FROM tax_groups WHERE deleted_at IS NULL"))) {
-        const auto parsed = bounded_json::parseOrDiscarded(g.readText(QStringLiteral("tax_rates")));
+    tally_export_reads::eachTaxGroup(*m_db, [&](const QString& groupId, const QString& rates) {
+        const auto parsed = bounded_json::parseOrDiscarded(rates);
         bool igst = false, split = false;
         if (!parsed.is_discarded() && parsed.is_array())
             for (const auto& element : parsed) {
@@ -95,11 +93,11 @@ QHash<QString, bool> ExportRepository::loadTaxClassifications() const
                 const auto found = rateTypes.find(id);
                 if (found == rateTypes.end())
                     continue;
-                igst = igst || found.value() == 1;
-                split = split || found.value() == 2 || found.value() == 3;
+                igst = igst || found.value() == TaxRateType::igst;
+                split = split || found.value() == TaxRateType::sgst || found.value() == TaxRateType::cgst;
             }
-        map.insert(g.readText(QStringLiteral("id")), !(igst && !split));
-    }
+        map.insert(groupId, !(igst && !split));
+    });
     return map;
 }
 
@@ -208,50 +206,13 @@ struct PageCursor {
 
 } // namespace
 
-QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sales, int type, QString voucherType, Output& out)
+QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, DocumentSide side, DocumentType type, QString voucherType,
+                                                   Output& out)
 {
     const QHash<QString, bool> classes = loadTaxClassifications();
-    const QString table = sales ? QStringLiteral("sales") : QStringLiteral("purchases");
-    const QString partyColumn = sales ? QStringLiteral("customer_id") : QStringLiteral("vendor_id");
-    const QString head = QStringLiteral(
-        "SELECT d.id, d.order_no, d.order_date, d.reference_no, d.description, d.total_amount_with_tax, d.total_amount, d.total_tax, "
-        // What was paid with the bill, less its own cheques that bounced: they brought nothing.
-        "d.advance_amount - (SELECT TOTAL(tp.amount) FROM transactions bt JOIN transaction_payments tp ON tp.transaction_id = bt.id "
-        "WHERE bt.%5 = d.id AND bt.deleted_at IS NULL AND tp.deleted_at IS NULL AND tp.payment_type = 2 "
-        "AND +tp.payment_transaction_id IS NULL AND %6), "
-        "p.id AS party_id, p.name AS party_name, p.business_name, pf.prefix, %3 FROM %1 d "
-        "LEFT JOIN parties p ON p.id = d.%2 LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
-        "LEFT JOIN %4 ls ON ls.document_id = d.id "
-        "WHERE d.deleted_at IS NULL AND d.company_id = ? AND d.type = ? ")
-                             .arg(table, partyColumn, QStringLiteral("ls.") + document_line_sums::columnNames().join(QStringLiteral(", ls.")),
-                                  document_line_sums::kTable, sales ? QStringLiteral("sale_id") : QStringLiteral("purchase_id"),
-                                  bounced_cheque_sql::line(QStringLiteral("tp.id")));
-    constexpr int kFirstSum = 13; // the first of the kept sums in a head row
+    tally_export_reads::DocumentPages pages(*m_db, side);
+    constexpr int kFirstSum = tally_export_reads::DocumentPages::kFirstSum;
     const int sumColumns = int(document_line_sums::columnNames().size());
-    // Undated documents first (they sort first), then by date; within a date by id.
-    const QString undated = head + QStringLiteral("AND d.order_date IS NULL AND d.id > ? ORDER BY d.id LIMIT ?");
-    const QString dated = head + QStringLiteral("AND d.order_date >= ? AND (d.order_date > ? OR d.id > ?) ORDER BY d.order_date, d.id LIMIT ?");
-
-    // The lines of the page's documents, each document's in the order they were saved. A line
-    // names its unit only when the unit is one of its item's (the item's own unit, or either
-    // side of its live conversion).
-    const QString lineTable = sales ? QStringLiteral("sale_items") : QStringLiteral("purchase_items");
-    const QString documentColumn = sales ? QStringLiteral("sale_id") : QStringLiteral("purchase_id");
-    const QString lines = QStringLiteral(
-        "SELECT l.%2, it.id IS NOT NULL, it.name, it.hsn_code, l.quantity, "
-        "CASE WHEN l.unit_id <> '' AND u.id IS NOT NULL AND it.id IS NOT NULL AND (CASE WHEN it.unit_conversation_id IS NULL "
-        "THEN it.unit_id = l.unit_id ELSE uc.id IS NOT NULL AND (uc.primary_unit_id = l.unit_id OR uc.secondary_unit_id = l.unit_id) END) "
-        "THEN u.short_name END, "
-        "l.price_per_unit, l.discount_percentage, l.tax_percentage, l.taxable_amount, l.total_tax, l.total_amount, l.tax_group_id FROM %1 l "
-        "LEFT JOIN items it ON it.id = l.product_id AND it.deleted_at IS NULL LEFT JOIN units u ON u.id = l.unit_id "
-        "LEFT JOIN unit_conversations uc ON uc.id = it.unit_conversation_id AND uc.deleted_at IS NULL "
-        "WHERE l.deleted_at IS NULL AND l.%2 IN (SELECT value FROM json_each(?)) ORDER BY l.%2, l.rowid").arg(lineTable, documentColumn);
-    const QString charges = QStringLiteral(
-        "SELECT c.%1, c.name, c.amount FROM additional_charges c WHERE c.deleted_at IS NULL AND c.%1 IN (SELECT value FROM json_each(?)) "
-        "ORDER BY c.%1, c.rowid").arg(documentColumn);
-    const QString payments = QStringLiteral(
-        "SELECT t.%1, t.transaction_date FROM transactions t WHERE t.deleted_at IS NULL AND t.%1 IN (SELECT value FROM json_each(?)) "
-        "ORDER BY t.%1, t.rowid").arg(documentColumn);
 
     PageCursor cursor;
     std::vector<PageDocument> page;
@@ -278,18 +239,15 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
                 document_line_sums::figure(d.sums, i) = r.isNull(kFirstSum + i) ? 0 : r.integer(kFirstSum + i);
         };
         if (cursor.undated)
-            m_db->customSelectEach(undated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(cursor.lastId), db::toSql(qint64(m_options.pageSize))},
-                                   onHead);
+            pages.undatedHeads(companyId, type, cursor.lastId, qint64(m_options.pageSize), onHead);
         else
-            m_db->customSelectEach(dated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(cursor.lastDate), db::toSql(cursor.lastDate),
-                                           db::toSql(cursor.lastId), db::toSql(qint64(m_options.pageSize))},
-                                   onHead);
+            pages.datedHeads(companyId, type, cursor.lastDate, cursor.lastId, qint64(m_options.pageSize), onHead);
 
         if (!page.empty()) {
-            const std::vector<db::SqlValue> ids{db::SqlValue(QString::fromStdString(idList(page)))};
+            const QString ids = QString::fromStdString(idList(page));
             {
                 DocumentFinder finder(page);
-                m_db->customSelectEach(lines, ids, [&](const db::RowView& r) {
+                pages.lines(ids, [&](const db::RowView& r) {
                     PageDocument* d = finder.find(r.utf8(0));
                     if (!d)
                         return;
@@ -314,7 +272,7 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             }
             {
                 DocumentFinder finder(page);
-                m_db->customSelectEach(charges, ids, [&](const db::RowView& r) {
+                pages.charges(ids, [&](const db::RowView& r) {
                     PageDocument* d = finder.find(r.utf8(0));
                     if (!d)
                         return;
@@ -325,7 +283,7 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             }
             {
                 DocumentFinder finder(page);
-                m_db->customSelectEach(payments, ids, [&](const db::RowView& r) {
+                pages.payments(ids, [&](const db::RowView& r) {
                     PageDocument* d = finder.find(r.utf8(0));
                     if (!d)
                         return;
@@ -370,18 +328,11 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
 
 QCoro::Task<void> ExportRepository::streamExpenses(QString companyId, Output& out)
 {
-    const QString head = QStringLiteral(
-        "SELECT e.id, e.expense_no, e.expense_date, e.title, e.total_amount, c.name AS category_name FROM expenses e "
-        "LEFT JOIN expense_categories c ON c.id = e.expense_category_id "
-        "WHERE e.deleted_at IS NULL AND e.company_id = ? AND e.status = 3 ");
-    const QString undated = head + QStringLiteral("AND e.expense_date IS NULL AND e.id > ? ORDER BY e.id LIMIT ?");
-    const QString dated = head + QStringLiteral("AND e.expense_date >= ? AND (e.expense_date > ? OR e.id > ?) ORDER BY e.expense_date, e.id LIMIT ?");
     PageCursor cursor;
     while (true) {
         const auto page = cursor.undated
-            ? m_db->customSelect(undated, {db::toSql(companyId), db::toSql(cursor.lastId), db::toSql(qint64(m_options.pageSize))})
-            : m_db->customSelect(dated, {db::toSql(companyId), db::toSql(cursor.lastDate), db::toSql(cursor.lastDate), db::toSql(cursor.lastId),
-                                         db::toSql(qint64(m_options.pageSize))});
+            ? tally_export_reads::undatedPaidExpenses(*m_db, companyId, cursor.lastId, qint64(m_options.pageSize))
+            : tally_export_reads::datedPaidExpenses(*m_db, companyId, cursor.lastDate, cursor.lastId, qint64(m_options.pageSize));
         for (const auto& r : page) {
             TallyExpense e;
             e.voucherNumber = r.readText(QStringLiteral("expense_no"));
@@ -441,19 +392,19 @@ QCoro::Task<QString> ExportRepository::exportAllBills(ExportFormat format)
             makeExportOutput(format, files.tempPath(1), files.scratchPath(spillTag), company, m_options.excelRowLimit);
 
         {
-            auto t = streamDocuments(companyId, true, 2, QStringLiteral("Sales"), *out);
+            auto t = streamDocuments(companyId, DocumentSide::sale, DocumentType::bill, QStringLiteral("Sales"), *out);
             co_await t;
         }
         {
-            auto t = streamDocuments(companyId, false, 2, QStringLiteral("Purchase"), *out);
+            auto t = streamDocuments(companyId, DocumentSide::purchase, DocumentType::bill, QStringLiteral("Purchase"), *out);
             co_await t;
         }
         {
-            auto t = streamDocuments(companyId, true, 3, QStringLiteral("Credit Note"), *out);
+            auto t = streamDocuments(companyId, DocumentSide::sale, DocumentType::returnNote, QStringLiteral("Credit Note"), *out);
             co_await t;
         }
         {
-            auto t = streamDocuments(companyId, false, 3, QStringLiteral("Debit Note"), *out);
+            auto t = streamDocuments(companyId, DocumentSide::purchase, DocumentType::returnNote, QStringLiteral("Debit Note"), *out);
             co_await t;
         }
         out->spill.replay([&out](const TallyBillPayment& b) { out->billPayment(b); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/document_kind.h"
+#include "models/stored_codes.h"
 #include "services/tally/tally_records.h"
 
 #include <QCoro/QCoroTask>
@@ -54,7 +56,7 @@ public:
     class Output;
 
 private:
-    QCoro::Task<void> streamDocuments(QString companyId, bool sales, int type, QString voucherType, Output& out);
+    QCoro::Task<void> streamDocuments(QString companyId, DocumentSide side, DocumentType type, QString voucherType, Output& out);
     QCoro::Task<void> streamExpenses(QString companyId, Output& out);
 
     std::shared_ptr<AppDatabase> m_db;

@@ -84,7 +84,7 @@ MobileDashboard::MobileDashboard(QWidget* parent)
     m_face.buildTablesStack(m_face.content, std::move(h));
     ccol->addWidget(m_face.tablesStack);
 
-    m_face.calendar = new DueDateCalendar(true, [this](const DueBill& bill) { openBill(bill.billType == 1, bill.id, false); }, m_face.content);
+    m_face.calendar = new DueDateCalendar(true, [this](const DueBill& bill) { openBill(bill.side == DocumentSide::sale, bill.id, false); }, m_face.content);
     ccol->addWidget(m_face.calendar);
 
     auto* counters = new QGridLayout;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/dashboard/widgets/dashboard_card.h"
-#include "services/dashboard/dashboard_models.h"
+#include "models/dashboard_models.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/dashboard/dashboard_models.h"
+#include "models/dashboard_models.h"
 
 #include <QWidget>
 

@@ -398,7 +398,7 @@ void DueDateCalendar::rebuildPanel()
         row->setProperty("billId", b.id);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(4, 6, 4, 6);
-        const bool sale = b.billType == 1;
+        const bool sale = b.side == DocumentSide::sale;
         auto* chip = text(row, 11, QFont::DemiBold, sale ? AppColors::primaryBlue : AppColors::accentOrange);
         const QColor c = sale ? AppColors::primaryBlue : AppColors::accentOrange;
         chip->setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,0.12);border:none;border-radius:6px;padding:2px 6px;")

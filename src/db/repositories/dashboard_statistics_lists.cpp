@@ -1,13 +1,13 @@
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 
 #include "db/app_database.h"
-#include "services/dashboard/dashboard_sql.h"
+#include "db/repositories/dashboard_sql.h"
 #include "utils/logger/logger.h"
 
 // The dashboard's lists: the recent bills of each side, the items low on stock and the bills
 // coming due.
 
-std::vector<DashboardStatisticsRepository::RecentRow> DashboardStatisticsRepository::recentBills(qint64 moduleType, bool sale)
+std::vector<DashboardStatisticsRepository::RecentRow> DashboardStatisticsRepository::recentBills(ModuleType moduleType, bool sale)
 {
     const auto company = companyId();
     if (!company)
@@ -97,9 +97,9 @@ std::vector<DueBill> DashboardStatisticsRepository::dueBills(bool sale, const st
         QStringLiteral("SELECT d.id AS id, d.order_no AS order_no, d.due_date AS due_date, d.balance_amount AS balance, "
                        "p.id AS party_row, p.name AS party_name, ps.id AS prefix_row, ps.prefix AS prefix "
                        "FROM %1 d LEFT JOIN parties p ON p.id = d.%2 LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id "
-                       "WHERE d.deleted_at IS NULL AND d.company_id IN (%3) AND d.type = 2 AND d.due_date IS NOT NULL "
+                       "WHERE d.deleted_at IS NULL AND d.company_id IN (%3) AND d.type = %4 AND d.due_date IS NOT NULL "
                        "AND d.balance_amount > 0.0")
-            .arg(docTable, partyColumn, dashboard_sql::placeholders(ids.size())),
+            .arg(docTable, partyColumn, dashboard_sql::placeholders(ids.size()), QString::number(code(DocumentType::bill))),
         args);
     std::vector<DueBill> out;
     out.reserve(rows.size());
@@ -114,7 +114,7 @@ std::vector<DueBill> DashboardStatisticsRepository::dueBills(bool sale, const st
         b.partyName = db::isNull(r.value(QStringLiteral("party_row"))) ? QStringLiteral("Unknown") : r.readText(QStringLiteral("party_name"));
         b.dueDate = r.readDateTime(QStringLiteral("due_date"));
         b.balanceAmount = r.readReal(QStringLiteral("balance"));
-        b.billType = sale ? 1 : 2;
+        b.side = sale ? DocumentSide::sale : DocumentSide::purchase;
         out.push_back(std::move(b));
     }
     return out;

@@ -1,4 +1,4 @@
-#include "services/activity_log_user_names.h"
+#include "db/repositories/activity_log_user_names.h"
 
 #include "db/app_database.h"
 

@@ -1,4 +1,4 @@
-#include "services/dashboard/dashboard_opening.h"
+#include "db/repositories/dashboard_opening.h"
 
 #include "db/app_database.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/document_kind.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -65,14 +67,14 @@ struct LowStockItem {
     bool operator==(const LowStockItem&) const = default;
 };
 
-// A sale bill (billType 1) or purchase bill (2) with an open balance and a due date.
+// A sale or purchase bill with an open balance and a due date.
 struct DueBill {
     QString id;
     QString billNumber;
     QString partyName;
     QDateTime dueDate;
     double balanceAmount = 0;
-    int billType = 1;
+    DocumentSide side = DocumentSide::sale;
     bool operator==(const DueBill&) const = default;
 };
 

@@ -5,8 +5,8 @@
 
 #include "db/app_database.h"
 #include "models/stored_codes.h"
-#include "services/dashboard/dashboard_opening.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_opening.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,8 @@
 
 namespace dashboard_sql {
 
-constexpr qint64 kSaleBillModule = code(ModuleType::saleBill);
-constexpr qint64 kPurchaseBillModule = code(ModuleType::purchaseBill);
+constexpr ModuleType kSaleBillModule = ModuleType::saleBill;
+constexpr ModuleType kPurchaseBillModule = ModuleType::purchaseBill;
 
 inline QString placeholders(std::size_t n)
 {

@@ -1,9 +1,9 @@
-#include "services/dashboard/dashboard_statistics_repository.h"
+#include "db/repositories/dashboard_statistics_repository.h"
 
 #include "db/app_database.h"
 #include "models/stored_codes.h"
-#include "services/dashboard/dashboard_opening.h"
-#include "services/dashboard/dashboard_sql.h"
+#include "db/repositories/dashboard_opening.h"
+#include "db/repositories/dashboard_sql.h"
 #include "sync/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -168,10 +168,10 @@ qint64 DashboardStatisticsRepository::periodsBetween(RevenueFilterPeriod period,
     return 1;
 }
 
-std::vector<QString> DashboardStatisticsRepository::billTypeIds(qint64 moduleType)
+std::vector<QString> DashboardStatisticsRepository::billTypeIds(ModuleType moduleType)
 {
     std::vector<QString> ids;
-    for (const auto& r : m_db->customSelect(QStringLiteral("SELECT id FROM transaction_types WHERE module_type = ?"), {db::toSql(moduleType)}))
+    for (const auto& r : m_db->customSelect(QStringLiteral("SELECT id FROM transaction_types WHERE module_type = ?"), {db::toSql(code(moduleType))}))
         ids.push_back(r.readText(QStringLiteral("id")));
     return ids;
 }
@@ -331,7 +331,7 @@ RevenueAnalytics DashboardStatisticsRepository::getRevenueAnalytics(RevenueFilte
     return a;
 }
 
-std::vector<MonthlyChartRow> DashboardStatisticsRepository::monthlySeries(qint64 moduleType)
+std::vector<MonthlyChartRow> DashboardStatisticsRepository::monthlySeries(ModuleType moduleType)
 {
     const auto company = companyId();
     if (!company)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/database_engine.h"
-#include "services/dashboard/dashboard_models.h"
+#include "models/dashboard_models.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -85,7 +85,7 @@ private:
     QDateTime now() const;
     std::optional<QString> companyId() const;
     std::vector<QString> scope(const QString& companyId) const;
-    std::vector<QString> billTypeIds(qint64 moduleType);
+    std::vector<QString> billTypeIds(ModuleType moduleType);
     // Every figure of the sale bills that getRevenueAnalytics shows, from one read of the bills
     // of the windows' span.
     struct SaleFigures {
@@ -95,13 +95,13 @@ private:
     };
     SaleFigures saleFigures(RevenueFilterPeriod period, const std::vector<QString>& ids, const std::vector<QString>& typeIds,
                             const QDateTime& localNow);
-    std::vector<MonthlyChartRow> monthlySeries(qint64 moduleType);
+    std::vector<MonthlyChartRow> monthlySeries(ModuleType moduleType);
     struct RecentRow {
         QString id, number;
         QDateTime date;
         double amount = 0;
     };
-    std::vector<RecentRow> recentBills(qint64 moduleType, bool sale);
+    std::vector<RecentRow> recentBills(ModuleType moduleType, bool sale);
     std::vector<DueBill> dueBills(bool sale, const std::vector<QString>& ids);
     DashboardStatistics countsFor(const QString& companyId);
 
