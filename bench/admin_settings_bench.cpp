@@ -4,8 +4,8 @@
 #include "report_bench.h"
 
 #include "cubit/company_switch/company_switch_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/party_repository.h"
 
 #include <cstdio>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "shop_data.h"
 
 #include "db/app_database.h"
-#include "db/repositories/firm_repository.h"
+#include "repositories/firm_repository.h"
 
 #include <cstdio>
 

@@ -6,10 +6,10 @@
 
 #include "composition/dashboard_registrations.h"
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
-#include "db/repositories/transaction_repository_support.h"
+#include "repositories/transaction_repository_support.h"
 #include "screens/dashboard/desktop_dashboard.h"
 #include "service_locator.h"
-#include "db/repositories/dashboard_statistics_repository.h"
+#include "repositories/dashboard_statistics_repository.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -2,9 +2,9 @@
 
 #include "bench_paths.h"
 
-#include "db/repositories/stock_internal_transfer_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/stock_internal_transfer_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouse_repository.h"
 
 void addPhoneItemPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
 {

@@ -7,7 +7,7 @@
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/party_repository.h"
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "service_locator.h"
 #include "composition/holder_registrations.h"

@@ -2,11 +2,11 @@
 
 #include "bench_paths.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "cubit/purchase/purchase_cubit.h"
-#include "db/repositories/purchase_item_batch_repository.h"
-#include "db/repositories/purchase_repository.h"
+#include "repositories/purchase_item_batch_repository.h"
+#include "repositories/purchase_repository.h"
 #include "db/tables/batches_table.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/purchase_items_table.h"

@@ -5,8 +5,8 @@
 #include "report_bench.h"
 
 #include "cubit/reports/gstr1_report_cubit.h"
-#include "db/repositories/gst_rate_report_repository.h"
-#include "db/repositories/gstr1_report_repository.h"
+#include "repositories/gst_rate_report_repository.h"
+#include "repositories/gstr1_report_repository.h"
 #include "models/reports_model/report_page.h"
 #include "services/reports/gstr1_report_stream.h"
 #include "services/reports/report_sheet_frame.h"

@@ -4,9 +4,9 @@
 #include "report_bench.h"
 #include "report_shop_data.h"
 
-#include "db/repositories/day_book_report_repository.h"
-#include "db/repositories/party_report_repository.h"
-#include "db/repositories/party_statement_report_repository.h"
+#include "repositories/day_book_report_repository.h"
+#include "repositories/party_report_repository.h"
+#include "repositories/party_statement_report_repository.h"
 
 #include <QTime>
 

@@ -4,15 +4,15 @@
 #include "report_bench.h"
 #include "report_shop_data.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/transaction_repository_support.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/transaction_repository_support.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "bench_paths.h"
 #include "report_bench.h"
 
-#include "db/repositories/reports/invoice_report_repository.h"
-#include "db/repositories/reports/purchase_bill_report_repository.h"
-#include "db/repositories/reports/purchase_report_repository.h"
-#include "db/repositories/reports/sale_report_repository.h"
+#include "repositories/reports/invoice_report_repository.h"
+#include "repositories/reports/purchase_bill_report_repository.h"
+#include "repositories/reports/purchase_report_repository.h"
+#include "repositories/reports/sale_report_repository.h"
 
 #include <cstdio>
 

@@ -3,11 +3,11 @@
 #include "shop_data.h"
 
 #include "cubit/reports/item_detail_report_rows.h"
-#include "db/repositories/reports/low_stock_report_repository.h"
-#include "db/repositories/reports/product_pl_report_repository.h"
-#include "db/repositories/reports/todays_stock_report_repository.h"
-#include "db/repositories/stock_summary_report_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/reports/low_stock_report_repository.h"
+#include "repositories/reports/product_pl_report_repository.h"
+#include "repositories/reports/todays_stock_report_repository.h"
+#include "repositories/stock_summary_report_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "service_locator.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "report_shop_data.h"
 
-#include "db/repositories/day_book_report_repository.h"
-#include "db/repositories/reports/invoice_report_repository.h"
+#include "repositories/day_book_report_repository.h"
+#include "repositories/reports/invoice_report_repository.h"
 #include "pdf_designs/kit/pdf_document.h"
 #include "pdf_designs/report/day_book_report_pdf_design.h"
 #include "pdf_designs/report/register_report_pdf_designs.h"

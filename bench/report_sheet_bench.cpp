@@ -6,8 +6,8 @@
 #include "shop_data.h"
 
 #include "api/api_registrations.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/reports/invoice_report_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/reports/invoice_report_repository.h"
 #include "service_locator.h"
 #include "composition/master_data_registrations.h"
 #include "services/reports/item_stock_workbook.h"

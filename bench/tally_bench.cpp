@@ -5,9 +5,9 @@
 #include "bench_paths.h"
 #include "report_bench.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "platform/file_dialogs.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/tally/export_repository.h"
 #include "services/tally/tally_excel.h"
 

@@ -257,10 +257,10 @@ def self_test():
     rows = load_table(DEFAULT_TABLE)
     cases = [
         # (files {path: text}, expected number of faults), under the project's table.
-        ({"db/repositories/a_repository.h": '#include "cubit/reports/x.h"\n',
+        ({"repositories/a_repository.h": '#include "cubit/reports/x.h"\n',
           "cubit/reports/x.h": ""}, 1),
-        ({"cubit/a/a_cubit.h": '#include "db/repositories/r.h"\n#include "utils/u.h"\n',
-          "db/repositories/r.h": "", "utils/u.h": ""}, 0),
+        ({"cubit/a/a_cubit.h": '#include "repositories/r.h"\n#include "utils/u.h"\n',
+          "repositories/r.h": "", "utils/u.h": ""}, 0),
         ({"services/a_registrations.cpp": '  #  include "cubit/a/a_cubit.h"\n',
           "cubit/a/a_cubit.h": ""}, 1),
         ({"models/m.h": '#include "services/staff_permission_service.h"\n',
@@ -280,15 +280,15 @@ def self_test():
         # Files directly in src/ are the core's service registry.
         ({"service_locator.h": '#include "utils/u.h"\n', "utils/u.h": ""}, 0),
         ({"service_locator.cpp": '#include "cubit/a/a_cubit.h"\n', "cubit/a/a_cubit.h": ""}, 1),
-        ({"sync/sync_queue_repository.cpp": '#include "db/repositories/party_repository.h"\n',
-          "db/repositories/party_repository.h": ""}, 1),
+        ({"sync/sync_queue_repository.cpp": '#include "repositories/party_repository.h"\n',
+          "repositories/party_repository.h": ""}, 1),
         # The logger sits with the platform, which it writes its files through.
-        ({"utils/logger/logger.cpp": '#include "utils/u.h"\n', "utils/u.h": ""}, 1),
-        ({"utils/logger/logger.cpp": '#include "platform/app_paths.h"\n', "platform/app_paths.h": ""}, 0),
-        ({"platform/p.cpp": '#include "utils/logger/logger.h"\n', "utils/logger/logger.h": ""}, 0),
+        ({"platform/logger/logger.cpp": '#include "utils/u.h"\n', "utils/u.h": ""}, 1),
+        ({"platform/logger/logger.cpp": '#include "platform/app_paths.h"\n', "platform/app_paths.h": ""}, 0),
+        ({"platform/p.cpp": '#include "platform/logger/logger.h"\n', "platform/logger/logger.h": ""}, 0),
         ({"platform/p.cpp": '#include "utils/format.h"\n', "utils/format.h": ""}, 1),
-        ({"platform/barcode/b.cpp": '#include "platform/p.h"\n#include "utils/logger/logger.h"\n',
-          "platform/p.h": "", "utils/logger/logger.h": ""}, 0),
+        ({"platform/barcode/b.cpp": '#include "platform/p.h"\n#include "platform/logger/logger.h"\n',
+          "platform/p.h": "", "platform/logger/logger.h": ""}, 0),
         ({"utils/a/b.cpp": '#include "../c.h"\n', "utils/c.h": ""}, 0),
         ({"models/a/b.cpp": '#include "../../cubit/c.h"\n', "cubit/c.h": ""}, 1),
         ({"models/m.cpp": '// #include "cubit/c.h" is not an include\n', "cubit/c.h": ""}, 0),

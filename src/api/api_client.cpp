@@ -4,8 +4,8 @@
 #include "api/api_response.h"
 #include "api/log_redaction.h"
 #include "models/json_text.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QCoro/QCoroNetworkReply>
 

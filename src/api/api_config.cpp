@@ -1,7 +1,7 @@
 #include "api/api_config.h"
 
 #include "platform/env_file.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QHostAddress>
 #include <QStringList>

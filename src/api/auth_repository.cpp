@@ -2,7 +2,7 @@
 
 #include "api/api_endpoints.h"
 #include "platform/device_info_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 using nlohmann::ordered_json;
 

@@ -1,7 +1,7 @@
 #include "app/app_start_hooks.h"
 
 #include "app/master_data_pull_adapter.h"
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "app/my_app.h"
 #include "cubit/update/app_update_cubit.h"
 #include "platform/connectivity.h"

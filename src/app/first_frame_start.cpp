@@ -1,9 +1,9 @@
 #include "app/first_frame_start.h"
 
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "app_startup/app_startup.h"
-#include "app_startup/startup_wait.h"
-#include "utils/logger/logger.h"
+#include "utils/startup_wait.h"
+#include "platform/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
 

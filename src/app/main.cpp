@@ -4,7 +4,7 @@
 #include "app/start_failure_box.h"
 #include "app/start_timing.h"
 #include "app_startup/app_startup.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "db/database_lending.h"
 #include "platform/build_flavour.h"
 #include "platform/file_dialogs.h"
@@ -12,7 +12,7 @@
 #include "screens/pdf_preview/pdf_preview_dialog.h"
 #include "service_locator.h"
 #include "services/documents/document_sync.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/loop_pause_probe.h"
 #include "widgets/common/qt_file_dialogs.h"
 
@@ -58,8 +58,8 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         MyApp myApp;
-        if (myApp.window()->windowTitle().isEmpty())
-            myApp.window()->setWindowTitle(BuildFlavour::windowTitle());
+        if (myApp.mainWindow()->windowTitle().isEmpty())
+            myApp.mainWindow()->setWindowTitle(BuildFlavour::windowTitle());
         myApp.start();
         AppStartup::afterAppCreated();
         rc = app.exec();

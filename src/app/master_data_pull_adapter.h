@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 
 #include <memory>
 

@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "widgets/common/window_language.h"
 
 #include "app/button_enter_key.h"
 #include "app/widget_ui_host.h"
@@ -10,7 +11,7 @@
 #include "theme/app_theme.h"
 #include "utils/app_shortcuts.h"
 #include "utils/locale_storage.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/layout_mode.h"
 #include "widgets/layouts/mobile/phone_touch_popups.h"
@@ -65,7 +66,7 @@ MyApp::MyApp(QObject* parent)
     m_window->resize(1280, 720);
     m_window->installEventFilter(this);
     m_window->setWindowTitle(windowTitle(packageIsDev()));
-    m_window->setProperty("myApp", QVariant::fromValue(static_cast<QObject*>(this)));
+    m_window->setProperty(window_language::kOwnerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
 
     auto* central = new QWidget(m_window.get());
     central->setObjectName(QStringLiteral("appFrame"));
@@ -114,7 +115,7 @@ MyApp::~MyApp()
     m_window.reset();
 }
 
-QMainWindow* MyApp::window() const
+QMainWindow* MyApp::mainWindow() const
 {
     return m_window.get();
 }
@@ -139,13 +140,12 @@ MyApp* MyApp::of(const QWidget* context)
     if (!context)
         return nullptr;
     const QWidget* w = context->window();
-    return w ? qobject_cast<MyApp*>(w->property("myApp").value<QObject*>()) : nullptr;
+    return w ? qobject_cast<MyApp*>(w->property(window_language::kOwnerProperty).value<QObject*>()) : nullptr;
 }
 
 void MyApp::setLocale(const QWidget* context, const QString& languageCode)
 {
-    if (MyApp* app = of(context))
-        app->setLocaleInternal(languageCode);
+    window_language::switchTo(context, languageCode);
 }
 
 void MyApp::setLocaleInternal(const QString& languageCode)

@@ -31,7 +31,7 @@ public:
     ~MyApp() override;
 
     // The main window (created by the constructor, not yet shown).
-    QMainWindow* window() const;
+    QMainWindow* mainWindow() const;
     // Loads the saved language and theme, installs the toast host, shows the window and opens "/splash".
     void start();
 
@@ -76,7 +76,8 @@ private:
     void installShortcuts();
     // An enabled shortcut of the page around the focused widget with these keys, or null.
     QShortcut* pageShortcutAtFocus(const QKeySequence& keys) const;
-    void setLocaleInternal(const QString& languageCode);
+    // Stores the language and shows every text in it (reached through window_language as well).
+    Q_INVOKABLE void setLocaleInternal(const QString& languageCode);
 
     std::unique_ptr<QMainWindow> m_window;
     QWidget* m_headerHost = nullptr;

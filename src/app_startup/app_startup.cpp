@@ -1,8 +1,8 @@
 #include "app_startup/app_startup.h"
 
-#include "app_startup/folder_lock.h"
+#include "platform/folder_lock.h"
 #include "app_startup/qt_error_hook.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "db/app_database.h"
 #include "db/database_lending.h"
 #include "platform/app_paths.h"
@@ -15,8 +15,8 @@
 #include "service_locator.h"
 #include "generated/app_localizations.h"
 #include "utils/locale_storage.h"
-#include "utils/logger/logger.h"
-#include "utils/logger/stack_frames.h"
+#include "platform/logger/logger.h"
+#include "platform/logger/stack_frames.h"
 #include "utils/utils_texts.h"
 #include "utils/utills.h"
 

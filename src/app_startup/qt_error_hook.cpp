@@ -1,6 +1,6 @@
 #include "app_startup/qt_error_hook.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QStringList>
 #include <QtGlobal>

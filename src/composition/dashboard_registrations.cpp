@@ -3,11 +3,11 @@
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/app_database.h"
 #include "db/conflicts_repository.h"
-#include "db/repositories/firm_repository.h"
-#include "db/repositories/local_activity_log_repository.h"
-#include "db/repositories/transaction_repository_support.h"
+#include "repositories/firm_repository.h"
+#include "repositories/local_activity_log_repository.h"
+#include "repositories/transaction_repository_support.h"
 #include "service_locator.h"
-#include "db/repositories/dashboard_statistics_repository.h"
+#include "repositories/dashboard_statistics_repository.h"
 
 void registerDashboardServices(ServiceLocator& locator)
 {

@@ -4,8 +4,8 @@
 #include "cubit/company_switch/company_switch_cubit.h"
 #include "cubit/update/app_update_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/party_repository.h"
 #include "service_locator.h"
 #include "services/update/app_update_repository.h"
 

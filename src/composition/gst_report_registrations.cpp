@@ -3,8 +3,8 @@
 #include "cubit/reports/gst_rate_report_cubit.h"
 #include "cubit/reports/gstr1_report_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/gst_rate_report_repository.h"
-#include "db/repositories/gstr1_report_repository.h"
+#include "repositories/gst_rate_report_repository.h"
+#include "repositories/gstr1_report_repository.h"
 #include "service_locator.h"
 
 void registerGstReportServices(ServiceLocator& locator)

@@ -4,9 +4,9 @@
 #include "cubit/reports/party_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/day_book_report_repository.h"
-#include "db/repositories/party_report_repository.h"
-#include "db/repositories/party_statement_report_repository.h"
+#include "repositories/day_book_report_repository.h"
+#include "repositories/party_report_repository.h"
+#include "repositories/party_statement_report_repository.h"
 #include "service_locator.h"
 
 void registerPartyReportServices(ServiceLocator& locator)

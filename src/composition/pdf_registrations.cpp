@@ -2,11 +2,11 @@
 
 #include "cubit/pdf/pdf_cubit.h"
 #include "cubit/pdf_template/pdf_template_cubit.h"
-#include "db/repositories/template_settings_repository.h"
+#include "repositories/template_settings_repository.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/pdf/pdf_template_source.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 void registerPdfServices(ServiceLocator& locator)
 {

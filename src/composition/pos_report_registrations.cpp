@@ -4,8 +4,8 @@
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/sale_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/sale_repository.h"
 #include "service_locator.h"
 
 void registerPosReportServices(ServiceLocator& locator)

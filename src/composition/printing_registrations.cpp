@@ -2,7 +2,7 @@
 
 #include "cubit/printer_settings/barcode_generator_cubit.h"
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
-#include "db/repositories/thermal_printer_settings_repository.h"
+#include "repositories/thermal_printer_settings_repository.h"
 #include "service_locator.h"
 
 void registerPrintingServices(ServiceLocator& locator)

@@ -1,18 +1,18 @@
 #include "composition/reference_pull_registrations.h"
 
-#include "db/repositories/business_category_repository.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/module_group_repository.h"
-#include "db/repositories/module_repository.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/business_category_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/module_group_repository.h"
+#include "repositories/module_repository.h"
+#include "repositories/state_repository.h"
 #include "models/auth/business_category_model.h"
 #include "models/auth/module_group_model.h"
 #include "models/auth/module_model.h"
 #include "models/company_model.h"
 #include "service_locator.h"
 #include "sync/sync_registry.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "cubit/reports/purchase_report_cubit.h"
 #include "cubit/reports/sale_report_cubit.h"
 #include "cubit/reports/sale_return_report_cubit.h"
-#include "db/repositories/reports/invoice_report_repository.h"
-#include "db/repositories/reports/purchase_bill_report_repository.h"
+#include "repositories/reports/invoice_report_repository.h"
+#include "repositories/reports/purchase_bill_report_repository.h"
 #include "service_locator.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "cubit/reports/item_detail_report_rows.h"
 #include "cubit/reports/stock_report_cubits.h"
 #include "db/app_database.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "service_locator.h"
 
 void registerStockReportServices(ServiceLocator& locator)

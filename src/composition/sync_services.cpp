@@ -7,17 +7,17 @@
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "db/app_database.h"
 #include "db/conflicts_repository.h"
-#include "db/repositories/local_activity_log_repository.h"
+#include "repositories/local_activity_log_repository.h"
 #include "db/sync_queue_repository.h"
 #include "service_locator.h"
 #include "services/activity_log_sync_service.h"
-#include "db/repositories/activity_log_user_names.h"
+#include "repositories/activity_log_user_names.h"
 #include "services/conflict_service.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_manager.h"
 #include "sync/sync_store.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <exception>
 

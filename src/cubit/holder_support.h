@@ -3,7 +3,7 @@
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include "db/table_base.h"
 

@@ -20,7 +20,7 @@
 #include "db/migrations/v42tov43.h"
 #include "db/database_error_state_service.h"
 #include "db/windows_sqlite3_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDebug>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 #include "db/database_opener.h"
 
 #include "db/database_error_state_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "db/insert_follow_ups.h"
 #include "db/whole_transaction.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QTimer>
 

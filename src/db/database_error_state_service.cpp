@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "utils/key_store_texts.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace {
 

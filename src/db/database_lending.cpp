@@ -2,7 +2,7 @@
 
 #include "db/database_engine.h"
 #include "db/sql_value.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
 

@@ -7,7 +7,7 @@
 #include "db/database_error_state_service.h"
 #include "db/disk_full.h"
 #include "db/windows_sqlite3_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDebug>
 

@@ -3,7 +3,7 @@
 #include "db/database_engine.h"
 #include "db/database_lending.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "db/derived_store.h"
 
 #include "db/app_database.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QAnyStringView>
 #include <QCryptographicHash>

@@ -3,6 +3,7 @@
 #include "db/expression.h"
 #include "db/sql_value.h"
 #include "db/value.h"
+#include "utils/record_ids.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -50,7 +51,6 @@ struct TableSchema {
 };
 
 // The client defaults shared by every table.
-QString newUuidV4();
 QDateTime localNow();
 QDateTime utcNow();
 SqlValue clientDefaultValue(ClientDefault d);

@@ -2,7 +2,7 @@
 
 #include "db/sqlite/sqlite_connection.h"
 #include "platform/app_paths.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDir>
 #include <QFileInfo>

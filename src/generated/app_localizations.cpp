@@ -1,6 +1,6 @@
 #include "generated/app_localizations.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QHash>
 #include <QRegularExpression>

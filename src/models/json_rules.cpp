@@ -2,7 +2,7 @@
 
 #include "models/json_text.h"
 
-#include "db/table_base.h"
+#include "utils/record_ids.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "pdf_designs/party_reminder_image.h"
 
 #include "pdf_designs/kit/pdf_document.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QFont>

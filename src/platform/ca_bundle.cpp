@@ -1,7 +1,7 @@
 #include "platform/ca_bundle.h"
 
 #include "platform/app_paths.h"
-#include "utils/logger/current_logger.h"
+#include "platform/logger/current_logger.h"
 
 #include <QFile>
 #include <QFutureWatcher>

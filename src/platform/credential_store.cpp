@@ -4,7 +4,7 @@
 #include "platform/books_folder.h"
 #include "platform/credential_file.h"
 #include "platform/secret_service_keyring.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/device_info_service.h"
 
 #include "platform/credential_store.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

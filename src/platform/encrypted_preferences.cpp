@@ -7,7 +7,7 @@
 #include "platform/env_file.h"
 #include "platform/file_writing.h"
 #include "platform/key_store_failure.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDir>
 #include <QFile>

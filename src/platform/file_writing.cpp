@@ -1,7 +1,7 @@
 #include "platform/file_writing.h"
 
 #include "platform/crash_point.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDir>
 #include <QFile>

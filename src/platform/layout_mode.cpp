@@ -1,7 +1,7 @@
 #include "platform/layout_mode.h"
 
 #include "platform/encrypted_preferences.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <exception>
 

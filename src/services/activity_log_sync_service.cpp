@@ -3,7 +3,7 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
-#include "db/repositories/local_activity_log_repository.h"
+#include "repositories/local_activity_log_repository.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

@@ -2,12 +2,12 @@
 
 #include "db/app_database.h"
 #include "db/record_name_lookups.h"
-#include "db/repositories/local_activity_log_repository.h"
+#include "repositories/local_activity_log_repository.h"
 #include "db/table_base.h"
 #include "models/json_text.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <QDateTime>
 

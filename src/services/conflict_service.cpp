@@ -10,7 +10,7 @@
 #include "sync/pending_bodies.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_conflict_support.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDateTime>
 

@@ -1,12 +1,12 @@
 #include "services/order_number_generator.h"
 
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/firm_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/transaction_repository.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/firm_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/transaction_repository.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QDateTime>
 

@@ -1,13 +1,13 @@
 #include "services/staff_permission_service.h"
 
-#include "db/repositories/module_repository.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_company_repository.h"
-#include "db/repositories/staff_repository.h"
-#include "db/repositories/user_repository.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "repositories/module_repository.h"
+#include "repositories/role_permission_repository.h"
+#include "repositories/role_repository.h"
+#include "repositories/staff_company_repository.h"
+#include "repositories/staff_repository.h"
+#include "repositories/user_repository.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDebug>

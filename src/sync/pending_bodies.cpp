@@ -7,7 +7,7 @@
 #include "db/sync_queue_repository.h"
 #include "sync/sync_store.h"
 #include "sync/sync_conflict_support.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <atomic>
 #include <QHash>

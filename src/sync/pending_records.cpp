@@ -2,7 +2,7 @@
 // answer must name to take it, and the one send per record at a time.
 #include "sync/pending_bodies.h"
 
-#include "app_startup/next_end.h"
+#include "utils/next_end.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_helper.h"
 

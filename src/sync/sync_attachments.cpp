@@ -1,7 +1,7 @@
 #include "sync/sync_attachments.h"
 
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QCryptographicHash>

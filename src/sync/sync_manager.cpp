@@ -3,8 +3,8 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "utils/bounded_json.h"
-#include "app_startup/folder_lock.h"
-#include "app_startup/next_end.h"
+#include "platform/folder_lock.h"
+#include "utils/next_end.h"
 #include "db/app_database.h"
 #include "db/conflicts_repository.h"
 #include "db/sync_queue_repository.h"
@@ -16,7 +16,7 @@
 #include "sync/sync_helper.h"
 #include "sync/pending_bodies.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>

@@ -10,12 +10,12 @@
 #include "db/sync_queue_repository.h"
 #include "platform/connectivity.h"
 #include "sync/sync_store.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_attachments.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/pending_bodies.h"
 #include "sync/sync_helper.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QSet>
 

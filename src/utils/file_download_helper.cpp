@@ -3,7 +3,7 @@
 #include "platform/app_paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDir>
 #include <QFile>

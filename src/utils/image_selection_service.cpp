@@ -4,7 +4,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/ui_host.h"
 #include "utils/file_download_helper.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "utils/utils_texts.h"
 

@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "platform/platform_launcher.h"
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,9 @@
 #include "utils/utills.h"
 
-#include "models/stored_codes.h"
 #include "platform/connectivity.h"
 #include "platform/platform_launcher.h"
 #include "platform/ui_host.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/utils_texts.h"
 

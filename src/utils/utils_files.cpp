@@ -5,7 +5,7 @@
 #include "platform/private_folder.h"
 #include "platform/ui_host.h"
 #include "utils/file_download_helper.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utils_texts.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/activity_log_sync_service.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_manager.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "api/api_response.h"
 #include "api/log_redaction.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/api_client.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "support/temp_app_folders.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"

@@ -1,5 +1,5 @@
 #include "api/requests/item_sync_payload.h"
-#include "api/requests/record_sync_payloads.h"
+#include "sync/record_sync_payloads.h"
 #include "utils/bounded_json.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>

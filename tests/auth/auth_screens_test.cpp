@@ -1,9 +1,9 @@
 #include "auth_test_fixture.h"
 
 #include "cubit/passcode/passcode_cubit.h"
-#include "db/repositories/business_category_repository.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/business_category_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/user_repository.h"
 #include "cubit/registration/registration_cubit.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/passcode/passcode_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/user_repository.h"
 #include "db/app_database.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_registry.h"
 #include "support/qstring_print.h"
 #include "support/shop_seed.h"

@@ -1,11 +1,11 @@
 #include "auth_test_fixture.h"
 
-#include "app/app_exit.h"
+#include "app_startup/app_exit.h"
 #include "app/my_app.h"
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "cubit/passcode/passcode_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
@@ -64,11 +64,11 @@ protected:
 TEST_F(PasscodeStartTest, TheRightPasscodeAtTheStartOpensTheDashboard)
 {
     app = std::make_unique<MyApp>();
-    app->window()->resize(1280, 800);
+    app->mainWindow()->resize(1280, 800);
     app->start();
     QLineEdit* pin = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (pin = app->window()->findChild<QLineEdit*>(QStringLiteral("pinField"))) != nullptr; }));
-    auto* submit = app->window()->findChild<CustomButton*>(QStringLiteral("pinSubmitButton"));
+    ASSERT_TRUE(waitUntil([&] { return (pin = app->mainWindow()->findChild<QLineEdit*>(QStringLiteral("pinField"))) != nullptr; }));
+    auto* submit = app->mainWindow()->findChild<CustomButton*>(QStringLiteral("pinSubmitButton"));
     QTest::keyClicks(pin, QStringLiteral("1234"));
     QTest::mouseClick(submit, Qt::LeftButton);
     QTest::qWait(50);

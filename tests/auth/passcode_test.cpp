@@ -1,8 +1,8 @@
 #include "auth_test_fixture.h"
 
 #include "cubit/passcode/passcode_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/user_repository.h"
 
 namespace {
 

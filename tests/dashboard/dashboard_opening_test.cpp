@@ -1,7 +1,7 @@
 #include "dashboard/dashboard_fixture.h"
 
-#include "db/repositories/transaction_repository_support.h"
-#include "db/repositories/dashboard_opening.h"
+#include "repositories/transaction_repository_support.h"
+#include "repositories/dashboard_opening.h"
 
 #include <functional>
 

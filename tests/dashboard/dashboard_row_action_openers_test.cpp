@@ -1,7 +1,7 @@
 #include "document_lists/document_list_fixture.h"
 
-#include "db/repositories/item_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "platform/file_dialogs.h"
 #include "routes/navigator.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"

@@ -1,7 +1,7 @@
 #include "dashboard/dashboard_fixture.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 
 #include <map>
 

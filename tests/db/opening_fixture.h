@@ -5,7 +5,7 @@
 #include "db/database_error_state_service.h"
 #include "db/windows_sqlite3_service.h"
 #include "support/temp_app_folders.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QDir>

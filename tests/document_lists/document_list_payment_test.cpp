@@ -1,7 +1,7 @@
 #include "document_list_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_repository.h"
 #include "screens/document_lists/document_list_model.h"
 #include "screens/document_lists/document_list_payment_panels.h"
 #include "screens/document_lists/document_list_screen.h"

@@ -1,6 +1,6 @@
 #include "document_list_fixture.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_list_flows.h"
 #include "support/shop_toasts.h"

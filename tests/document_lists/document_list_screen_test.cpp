@@ -20,7 +20,7 @@
 #include "services/printing/printer_service.h"
 #include "composition/pdf_registrations.h"
 #include "platform/file_dialogs.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
@@ -440,8 +440,8 @@ TEST_F(DocumentListScreenTest, EnterPressesTheFocusedButtonOfAPageAndOfADialog)
     DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(s);
     ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->createButton()->isVisible(); }));
-    app->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
     s->createButton()->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), s->createButton());
     const size_t tabsBefore = getIt().get<WorkspaceTabsCubit>()->state().saleTabs.size();
@@ -458,13 +458,13 @@ TEST_F(DocumentListScreenTest, EnterPressesTheFocusedButtonOfAPageAndOfADialog)
         o.cancelText = QStringLiteral("Cancel");
         std::optional<std::optional<bool>> answer;
         auto asking = [&]() -> QCoro::Task<void> {
-            auto t = DeleteAlertDialog::show(app->window(), o);
+            auto t = DeleteAlertDialog::show(app->mainWindow(), o);
             answer = co_await t;
         };
         auto running = asking();
         QPushButton* target = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            for (QPushButton* b : app->window()->findChildren<QPushButton*>())
+            for (QPushButton* b : app->mainWindow()->findChildren<QPushButton*>())
                 if (b->isVisible() && b->text() == (confirm ? o.confirmText : o.cancelText) && !s->isAncestorOf(b))
                     target = b;
             return target != nullptr;
@@ -474,7 +474,7 @@ TEST_F(DocumentListScreenTest, EnterPressesTheFocusedButtonOfAPageAndOfADialog)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(waitFor([&] { return answer.has_value(); })) << "Enter on the dialog's button did nothing";
         if (!answer)
-            if (auto* dialog = app->window()->findChild<DeleteAlertDialog*>())
+            if (auto* dialog = app->mainWindow()->findChild<DeleteAlertDialog*>())
                 dialog->cancel();
         ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
         EXPECT_EQ(answer->value_or(false), confirm);

@@ -1,7 +1,7 @@
 #include "document_list_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_repository.h"
 #include "screens/document_lists/document_list_filter_bar.h"
 #include "screens/document_lists/document_list_model.h"
 #include "screens/document_lists/document_list_screen.h"
@@ -50,7 +50,7 @@ TEST_F(DocumentListWalkTest, FiveThousandBillsEveryListAndThePaymentPanels)
     for (qint64 type : {1, 2, 3})
         seed(true, type, 40);
     startSignedIn();
-    app->window()->resize(1366, 768);
+    app->mainWindow()->resize(1366, 768);
 
     DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(s);

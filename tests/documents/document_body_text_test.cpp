@@ -1,7 +1,7 @@
 #include "pos/pos_fixture.h"
 
-#include "api/requests/record_sync_payloads.h"
-#include "db/repositories/sale_additional_charge_repository.h"
+#include "sync/record_sync_payloads.h"
+#include "repositories/sale_additional_charge_repository.h"
 #include "db/warehouse_stock_sums.h"
 #include "models/json_text.h"
 #include "utils/bounded_json.h"

@@ -1,6 +1,6 @@
 #include "document_fixture.h"
 
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/sale_item_repository.h"
 #include "support/write_faults.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "document_fixture.h"
 
-#include "db/repositories/sale_additional_charge_repository.h"
-#include "db/repositories/purchase_additional_charge_repository.h"
-#include "db/repositories/cheque_repository.h"
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/sale_additional_charge_repository.h"
+#include "repositories/purchase_additional_charge_repository.h"
+#include "repositories/cheque_repository.h"
+#include "repositories/sale_item_repository.h"
 
 namespace {
 

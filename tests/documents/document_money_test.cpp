@@ -5,9 +5,9 @@
 #include "document_fixture.h"
 
 #include "cubit/cheque/cheque_cubit.h"
-#include "db/repositories/cheque_repository.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/cheque_repository.h"
+#include "repositories/purchase_item_repository.h"
+#include "repositories/sale_item_repository.h"
 
 namespace {
 

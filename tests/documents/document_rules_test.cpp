@@ -1,7 +1,7 @@
 #include "document_fixture.h"
 
-#include "db/repositories/sale_additional_charge_repository.h"
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/sale_additional_charge_repository.h"
+#include "repositories/sale_item_repository.h"
 #include "db/tables/account_transactions_table.h"
 #include "composition/transaction_sync_types.h"
 #include "support/statement_plans.h"

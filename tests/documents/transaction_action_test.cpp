@@ -1,6 +1,6 @@
 #include "services/documents/transaction_action_service.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 
 #include <gtest/gtest.h>
 

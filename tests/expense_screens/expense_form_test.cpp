@@ -1,6 +1,6 @@
 #include "expense_screen_fixture.h"
 
-#include "db/repositories/account_transaction_repository.h"
+#include "repositories/account_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/private_files.h"
 #include "screens/expenses/add_expanse_screen.h"

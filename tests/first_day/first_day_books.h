@@ -7,7 +7,7 @@
 
 #include "first_day_steps.h"
 
-#include "db/repositories/expense_repository.h"
+#include "repositories/expense_repository.h"
 #include "db/tables/party_addresses_table.h"
 #include "models/purchase_model.h"
 #include "models/sale_model.h"

@@ -76,10 +76,10 @@ protected:
         }
         app = std::make_unique<MyApp>();
         app->start();
-        app->window()->showNormal();
-        app->window()->resize(size);
-        app->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        app->mainWindow()->showNormal();
+        app->mainWindow()->resize(size);
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
     }
 
     // A new install's first steps, by clicks and typing: the language `language` (English unless
@@ -162,7 +162,7 @@ protected:
             return;
         QDir().mkpath(dir);
         QTest::qWait(300);
-        (of ? of : app->window())->grab().save(QDir(dir).filePath(QStringLiteral("first-day-") + name + QStringLiteral(".png")));
+        (of ? of : app->mainWindow())->grab().save(QDir(dir).filePath(QStringLiteral("first-day-") + name + QStringLiteral(".png")));
     }
 
     QWidget* page() const { return app ? app->navigator()->currentPage() : nullptr; }

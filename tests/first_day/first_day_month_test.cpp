@@ -37,8 +37,8 @@ TEST_F(FirstDayBooks, TheBillsPdfsAndEveryReportOfTheMonthByKeys)
     size_t periodBoxes = 0;
     for (int step = 0; step < 60; ++step) {
         // Back to the menu from the report's fields.
-        app->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
         menu->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitFor([&] { return focused() == menu; })) << describe(focused());
         key(Qt::Key_Down);

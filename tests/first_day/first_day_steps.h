@@ -239,8 +239,8 @@ protected:
         }
         for (const QString& t : texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in the PDF of " << party.toStdString() << ":\n" << text.toStdString();
-        app->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
     }
     // The party cards of the open tab: name, balance and its sense.
     QStringList partyCards()
@@ -290,8 +290,8 @@ protected:
     void choosePresetByKeys(ReportFrame* frame, reports::DatePreset preset)
     {
         QComboBox* box = frame->presetBox()->comboBox();
-        app->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
         box->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitFor([&] { return focused() == box; })) << describe(focused());
         key(Qt::Key_F4);
@@ -319,8 +319,8 @@ protected:
         auto* button = frame->findChild<QToolButton*>(QStringLiteral("reportDownload"));
         if (!button)
             return {};
-        app->window()->activateWindow();
-        if (!QTest::qWaitForWindowActive(app->window()))
+        app->mainWindow()->activateWindow();
+        if (!QTest::qWaitForWindowActive(app->mainWindow()))
             return {};
         button->setFocus(Qt::TabFocusReason);
         // The menu runs its own loop while it is open: the keys are sent from within, once it shows.
@@ -355,8 +355,8 @@ protected:
         QTest::keyClick(name, Qt::Key_Return);
         if (!waitFor([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }, 20000))
             return {};
-        app->window()->activateWindow();
-        QTest::qWaitForWindowActive(app->window());
+        app->mainWindow()->activateWindow();
+        QTest::qWaitForWindowActive(app->mainWindow());
         return path;
     }
 

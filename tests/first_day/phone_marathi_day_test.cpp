@@ -70,7 +70,7 @@ TEST_F(PhoneWalk, AShopsDayInMarathiOnA360PxPhone)
 {
     const QSet<QString> stored = storedValues();
     const auto pageFaults = [&](const QString& name) {
-        QWidget* window = app->window();
+        QWidget* window = app->mainWindow();
         QStringList faults = test_support::tapTreeFaults(window) + test_support::pastTheRightEdge(window);
         // A field scrolled under the page's fixed bar of buttons is not a text drawn over it.
         for (const QString& cut : cut_texts::find(window, stored))
@@ -137,7 +137,7 @@ TEST_F(PhoneWalk, AShopsDayInMarathiOnA360PxPhone)
     ASSERT_TRUE(waitFor([&] { return parent->isOpen() && parent->listWidget() && parent->listWidget()->isVisible(); })) << "the list did not open";
     QTest::qWait(100);
     QListWidget* rows = parent->listWidget();
-    const QStringList rowFaults = test_support::popupRowFaults(rows, app->window());
+    const QStringList rowFaults = test_support::popupRowFaults(rows, app->mainWindow());
     EXPECT_TRUE(rowFaults.isEmpty()) << rowFaults.join(QLatin1Char('\n')).toStdString();
     checkPage(QStringLiteral("mr-11-parent-category"));
     QListWidgetItem* indirect = nullptr;

@@ -53,7 +53,7 @@ protected:
         auto moving = [&] {
             QStringList out;
             // What moves or fades a widget; a badge's endless pulse moves nothing.
-            for (const QPropertyAnimation* a : app->window()->findChildren<QPropertyAnimation*>())
+            for (const QPropertyAnimation* a : app->mainWindow()->findChildren<QPropertyAnimation*>())
                 if (a->state() == QAbstractAnimation::Running)
                     out << QString::fromLatin1(a->parent()->metaObject()->className()) + QLatin1Char(' ') + a->parent()->objectName();
             return out;
@@ -64,11 +64,11 @@ protected:
         // waited for; what stays wrong is reported.
         QStringList faults;
         waitFor([&] {
-            faults = test_support::touchTargetFaults(app->window(), [](const QWidget* w) { return letOff(w); });
+            faults = test_support::touchTargetFaults(app->mainWindow(), [](const QWidget* w) { return letOff(w); });
             return faults.isEmpty();
         }, 3000);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(app->window()->size(), kPhoneWindow) << name.toStdString();
+        EXPECT_EQ(app->mainWindow()->size(), kPhoneWindow) << name.toStdString();
         if (alsoOnPage)
             alsoOnPage(name);
     }
@@ -216,7 +216,7 @@ protected:
         checkPage(at + QStringLiteral("sale-new"));
         ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("phonePartyPicker"), QStringLiteral("Meh"), QStringLiteral("Mehta Kirana")));
         clickShown("phoneScanButton");
-        ASSERT_TRUE(waitFor([&] { return focused() && focused()->window() == app->window() && focused()->objectName() == QLatin1String("barcodeScanInput"); }))
+        ASSERT_TRUE(waitFor([&] { return focused() && focused()->window() == app->mainWindow() && focused()->objectName() == QLatin1String("barcodeScanInput"); }))
             << "the scan sheet took no focus: " << describe(focused());
         checkPage(at + QStringLiteral("scan-sheet"));
         type(kRiceCode);
@@ -224,7 +224,7 @@ protected:
         // The scanned item's card comes first; an empty one for the next item follows it.
         QWidget* card = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            const auto cards = app->window()->findChildren<QWidget*>(QStringLiteral("lineItemCard"));
+            const auto cards = app->mainWindow()->findChildren<QWidget*>(QStringLiteral("lineItemCard"));
             card = cards.isEmpty() ? nullptr : cards.first();
             return card && card->isVisible() && !card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"))->text().isEmpty();
         })) << "the scanned code filled no card";
@@ -308,7 +308,7 @@ protected:
         ASSERT_TRUE(cell.isValid()) << "no " << day.day() << " in the calendar";
         const QRect at = days->visualRect(cell);
         const QRect onScreen(days->viewport()->mapToGlobal(at.topLeft()), at.size());
-        const QRect window(app->window()->mapToGlobal(QPoint(0, 0)), app->window()->size());
+        const QRect window(app->mainWindow()->mapToGlobal(QPoint(0, 0)), app->mainWindow()->size());
         EXPECT_TRUE(days->viewport()->rect().contains(at) && window.contains(onScreen))
             << "the " << day.day() << " lies at " << onScreen.x() << "," << onScreen.y() << " out of sight";
         EXPECT_GE(at.width(), 48);
@@ -320,8 +320,8 @@ protected:
         if (dialog && dialog->isVisible())
             click(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         ASSERT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }));
-        app->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
     }
     // A day after the 20th and not after today: the 25th of this month, else of the last.
     static QDate lateDay()

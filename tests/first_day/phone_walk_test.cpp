@@ -43,7 +43,7 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
     checkPage(QStringLiteral("17-purchase-details"));
     QWidget* line = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        const auto cards = app->window()->findChildren<QWidget*>(QStringLiteral("purchaseItemCard"));
+        const auto cards = app->mainWindow()->findChildren<QWidget*>(QStringLiteral("purchaseItemCard"));
         line = cards.isEmpty() ? nullptr : cards.first();
         return line && line->isVisible();
     })) << "no item card";

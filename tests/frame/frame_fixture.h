@@ -3,13 +3,13 @@
 #include "wire/wire_fixture.h"
 
 #include "app/my_app.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/module_group_repository.h"
-#include "db/repositories/module_repository.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/module_group_repository.h"
+#include "repositories/module_repository.h"
+#include "repositories/role_permission_repository.h"
+#include "repositories/role_repository.h"
+#include "repositories/staff_repository.h"
+#include "repositories/user_repository.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "support/shop_seed.h"
@@ -64,8 +64,8 @@ protected:
     {
         app = std::make_unique<MyApp>();
         app->start();
-        app->window()->showNormal();
-        app->window()->resize(1366, 728);
+        app->mainWindow()->showNormal();
+        app->mainWindow()->resize(1366, 728);
         EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard"); }, 15000));
         QTest::qWait(50);
         return *app;
@@ -79,7 +79,7 @@ protected:
             return;
         QDir().mkpath(dir);
         QTest::qWait(50);
-        app->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        app->mainWindow()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 
     std::unique_ptr<MyApp> app;

@@ -1,7 +1,7 @@
 #include "frame_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "routes/route_guard.h"
@@ -125,7 +125,7 @@ TEST_F(FrameTest, ThePartyTabShownIsTheEntryTheSidebarMarks)
     app->navigator()->pushReplacementNamed(QStringLiteral("/parties"), 9);
     TabSwitcher* tabs = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        tabs = app->window()->findChild<TabSwitcher*>(QStringLiteral("partyTabs"));
+        tabs = app->mainWindow()->findChild<TabSwitcher*>(QStringLiteral("partyTabs"));
         return tabs && tabs->isVisible() && menuOf(*app) && menuOf(*app)->permissionsReady();
     }));
     auto marked = [&] {
@@ -178,7 +178,7 @@ TEST_F(FrameTest, ChoosingAnotherCompanyLeadsToItsDashboard)
     DesktopSidebar* sidebar = desktopPage(*app)->sidebar();
     sidebar->showCompanyMenu();
     sidebar->showCompanyMenu(); // a second tap opens no second switcher
-    EXPECT_EQ(app->window()->findChildren<CompanySwitcherPopup*>().size(), 1);
+    EXPECT_EQ(app->mainWindow()->findChildren<CompanySwitcherPopup*>().size(), 1);
     CompanySwitcherPopup* switcher = sidebar->switcher();
     ASSERT_TRUE(switcher);
     QList<QRadioButton*> radios;
@@ -192,7 +192,7 @@ TEST_F(FrameTest, ChoosingAnotherCompanyLeadsToItsDashboard)
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && desktopPage(*app); }));
     EXPECT_EQ(SessionManager::getCompanyId(), QStringLiteral("company-2"));
     EXPECT_EQ(desktopPage(*app)->sidebar()->companyNameText(), QStringLiteral("Ganesh Kirana Stores"));
-    EXPECT_TRUE(app->window()->findChildren<CompanySwitcherPopup*>().isEmpty());
+    EXPECT_TRUE(app->mainWindow()->findChildren<CompanySwitcherPopup*>().isEmpty());
 }
 
 TEST_F(FrameTest, ThreeTabsAndADirtyOneClosesOnlyAfterConfirmation)
@@ -224,7 +224,7 @@ TEST_F(FrameTest, ThreeTabsAndADirtyOneClosesOnlyAfterConfirmation)
     shot(QStringLiteral("frame-workspace-tabs"));
     screen->tabBar()->confirmAndClose(dirtyId);
     QTest::qWait(30);
-    auto overlays = ModalOverlay::openOverlays(app->window());
+    auto overlays = ModalOverlay::openOverlays(app->mainWindow());
     ASSERT_EQ(overlays.size(), 1);
     shot(QStringLiteral("frame-close-dirty-tab"));
     auto* dialog = overlays[0]->findChild<DeleteAlertDialog*>();
@@ -234,7 +234,7 @@ TEST_F(FrameTest, ThreeTabsAndADirtyOneClosesOnlyAfterConfirmation)
     EXPECT_EQ(cubit->state().saleTabs.size(), 3u);
     screen->tabBar()->confirmAndClose(dirtyId);
     QTest::qWait(30);
-    ModalOverlay::openOverlays(app->window())[0]->findChild<DeleteAlertDialog*>()->confirm();
+    ModalOverlay::openOverlays(app->mainWindow())[0]->findChild<DeleteAlertDialog*>()->confirm();
     ASSERT_TRUE(waitFor([&] { return cubit->state().saleTabs.size() == 2u; }));
     // A clean tab closes at once; the last one takes the workspace away.
     screen->tabBar()->confirmAndClose(cubit->state().saleTabs[0].id);
@@ -251,7 +251,7 @@ TEST_F(FrameTest, InsideAnEditorItsOwnShortcutWinsOverTheWindowsSameKeys)
 {
     signInAsOwner();
     startSignedIn();
-    app->window()->activateWindow();
+    app->mainWindow()->activateWindow();
     WorkspaceLauncher::openSaleBill(app->navigator()->currentPage());
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == WorkspaceLauncher::saleRoute; }));
     DocumentEditorFrame* frame = nullptr;
@@ -268,11 +268,11 @@ TEST_F(FrameTest, InsideAnEditorItsOwnShortcutWinsOverTheWindowsSameKeys)
     // Without an editor around the focus the same keys are the window's again.
     app->navigator()->pushReplacementNamed(QStringLiteral("/dashboard"));
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && desktopPage(*app); }));
-    auto* windowKeys = app->window()->findChild<QShortcut*>(QStringLiteral("shortcut/sale-bills6"));
+    auto* windowKeys = app->mainWindow()->findChild<QShortcut*>(QStringLiteral("shortcut/sale-bills6"));
     ASSERT_TRUE(windowKeys);
     QSignalSpy navigations(windowKeys, &QShortcut::activated);
     QSignalSpy ambiguous(windowKeys, &QShortcut::activatedAmbiguously);
-    QTest::keyClick(app->window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(app->mainWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(navigations.size(), 1);
     EXPECT_EQ(ambiguous.size(), 0);
 }
@@ -324,8 +324,8 @@ TEST_F(FrameTest, EveryTabStopOfTheSaleBillsPageShowsTheFocus)
     app->navigator()->pushReplacementNamed(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/sale-bills") && menuOf(*app) && menuOf(*app)->permissionsReady(); }));
     QTest::qWait(100);
-    app->window()->activateWindow();
-    QWidget* start = app->window()->findChild<QWidget*>(QStringLiteral("appHeaderSyncButton"));
+    app->mainWindow()->activateWindow();
+    QWidget* start = app->mainWindow()->findChild<QWidget*>(QStringLiteral("appHeaderSyncButton"));
     ASSERT_TRUE(start);
     start->setFocus(Qt::TabFocusReason);
     const QColor primary = AppColors::primaryBlue;
@@ -367,7 +367,7 @@ TEST_F(FrameTest, PaymentInOpenedFromTheSidebarIsTheOnlyEntryMarked)
 {
     signInAsOwner();
     startSignedIn();
-    app->window()->resize(1366, 768);
+    app->mainWindow()->resize(1366, 768);
     auto row = [&](int menuIndex) -> QWidget* {
         DesktopMenu* menu = menuOf(*app);
         if (!menu || !menu->permissionsReady())

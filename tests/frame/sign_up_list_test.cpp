@@ -1,6 +1,6 @@
 #include "frame_fixture.h"
 
-#include "db/repositories/business_category_repository.h"
+#include "repositories/business_category_repository.h"
 #include "routes/navigator.h"
 #include "support/drop_lists.h"
 
@@ -23,11 +23,11 @@ TEST_F(FrameTest, TheSignUpIndustryListShowsServicesWhole)
             {QUuid::createUuidV5(standInIds, QString::fromLatin1(name)).toString(QUuid::WithoutBraces), QString::fromLatin1(name), {}, ++n <= 3});
     for (const QSize size : {QSize(1366, 768), QSize(360, 640)}) {
         SCOPED_TRACE(size.width());
-        app->window()->resize(size);
+        app->mainWindow()->resize(size);
         app->navigator()->pushNamed(QStringLiteral("/registration"));
         QComboBox* industry = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            for (QComboBox* b : app->window()->findChildren<QComboBox*>(QStringLiteral("industryType")))
+            for (QComboBox* b : app->mainWindow()->findChildren<QComboBox*>(QStringLiteral("industryType")))
                 if (b->isVisible() && b->findText(QStringLiteral("Services")) >= 0)
                     industry = b;
             return industry != nullptr;

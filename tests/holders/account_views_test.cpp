@@ -3,7 +3,7 @@
 #include "cubit/account/account_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
-#include "db/repositories/account_repository.h"
+#include "repositories/account_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/transaction_types_table.h"
 

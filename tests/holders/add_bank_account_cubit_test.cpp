@@ -1,8 +1,8 @@
 #include "holder_fixture.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "holder_fixture.h"
 
 #include "cubit/category/category_cubit.h"
-#include "db/repositories/category_repository.h"
+#include "repositories/category_repository.h"
 
 namespace {
 

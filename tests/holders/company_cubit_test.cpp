@@ -1,14 +1,14 @@
 #include "holder_fixture.h"
 
-#include "api/requests/record_sync_payloads.h"
+#include "sync/record_sync_payloads.h"
 #include "cubit/company/company_cubit.h"
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/firm_repository.h"
-#include "db/repositories/transaction_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/firm_repository.h"
+#include "repositories/transaction_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "models/unit_model.h"
 
 namespace {

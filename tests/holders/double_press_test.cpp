@@ -6,9 +6,9 @@
 #include "cubit/party/party_cubit.h"
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/category_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/category_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouse_repository.h"
 
 namespace {
 

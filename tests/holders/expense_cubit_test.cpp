@@ -2,12 +2,12 @@
 
 #include "cubit/expense/expense_cubit.h"
 #include "cubit/expense_category/expense_category_cubit.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/expense_category_repository.h"
-#include "db/repositories/expense_repository.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/recurring_expense_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/expense_category_repository.h"
+#include "repositories/expense_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/recurring_expense_repository.h"
 #include "services/money/recurring_schedule.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/api_client.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/account_repository.h"
+#include "repositories/account_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/transaction_types_table.h"
 #include "platform/connectivity.h"
@@ -14,7 +14,7 @@
 #include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "composition/master_data_registrations.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "composition/transaction_registrations.h"

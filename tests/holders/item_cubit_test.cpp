@@ -3,11 +3,11 @@
 #include "cubit/item/item_cubit.h"
 
 #include <QTest>
-#include "db/repositories/item_repository.h"
-#include "db/repositories/item_wholesale_price_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/item_wholesale_price_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/warehouses_items_repository.h"
 
 namespace {
 

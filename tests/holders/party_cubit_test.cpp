@@ -1,10 +1,10 @@
 #include "holder_fixture.h"
 
 #include "cubit/party/party_cubit.h"
-#include "db/repositories/party_address_repository.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/state_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/party_address_repository.h"
+#include "repositories/party_repository.h"
+#include "repositories/state_repository.h"
+#include "repositories/transaction_repository.h"
 #include "db/tables/transaction_types_table.h"
 
 namespace {
@@ -291,7 +291,7 @@ TEST_F(PartyCubitTest, PagesOfTwenty)
 } // namespace
 
 #include "cubit/party_group/party_group_cubit.h"
-#include "db/repositories/party_group_repository.h"
+#include "repositories/party_group_repository.h"
 
 namespace {
 

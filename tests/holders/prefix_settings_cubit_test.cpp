@@ -1,8 +1,8 @@
 #include "holder_fixture.h"
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/prefix_settings_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/prefix_settings_repository.h"
 
 namespace {
 

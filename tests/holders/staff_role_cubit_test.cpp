@@ -2,13 +2,13 @@
 
 #include "cubit/create_role/create_role_cubit.h"
 #include "cubit/staff/staff_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/module_group_repository.h"
-#include "db/repositories/module_repository.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_company_repository.h"
-#include "db/repositories/staff_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/module_group_repository.h"
+#include "repositories/module_repository.h"
+#include "repositories/role_permission_repository.h"
+#include "repositories/role_repository.h"
+#include "repositories/staff_company_repository.h"
+#include "repositories/staff_repository.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "holder_fixture.h"
 
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/batch_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouses_items_repository.h"
 
 namespace {
 

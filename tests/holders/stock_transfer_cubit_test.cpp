@@ -2,12 +2,12 @@
 
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
 #include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/stock_internal_transfer_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouse_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/batch_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/stock_internal_transfer_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouse_repository.h"
+#include "repositories/warehouses_items_repository.h"
 
 namespace {
 

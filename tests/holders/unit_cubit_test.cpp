@@ -5,9 +5,9 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/unit_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/unit_repository.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "holder_fixture.h"
 
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/warehouse_repository.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "item_screens/item_screens_fixture.h"
 
-#include "db/repositories/item_repository.h"
-#include "db/repositories/tax_group_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/tax_group_repository.h"
 #include "screens/items/bulk_item_editor.h"
 #include "screens/items/grid_cell_delegate.h"
 #include "screens/items/item_screen_desktop.h"
@@ -124,7 +124,7 @@ protected:
         // desktop keeps the main window active), and the cell editor then closes as on any
         // deactivation: the window is activated again and F2 reopens the cell, by keyboard.
         if (!QApplication::activeWindow()) {
-            app->window()->activateWindow();
+            app->mainWindow()->activateWindow();
             QTest::qWait(20);
             if (qobject_cast<QTableView*>(QApplication::focusWidget())) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
@@ -561,7 +561,7 @@ TEST_F(BulkItemEditorTest, TheColumnPanelAppliesOnlyOnSave)
         QTest::mouseClick(e->findChild<QToolButton*>(QStringLiteral("bulkColumns")), Qt::LeftButton);
         QWidget* panel = nullptr;
         EXPECT_TRUE(waitFor([&] {
-            for (auto* w : app->window()->findChildren<QWidget*>(QStringLiteral("bulkColumnPanel")))
+            for (auto* w : app->mainWindow()->findChildren<QWidget*>(QStringLiteral("bulkColumnPanel")))
                 if (w->isVisible())
                     panel = w;
             return panel != nullptr;
@@ -680,7 +680,7 @@ TEST_F(BulkItemEditorTest, TypingIntoAClickedTypeAheadCellAndEnterKeepsTheChoice
         EXPECT_TRUE(waitFor([&] { return e->rows()[size_t(row)][int(c.field)] == QString::fromLatin1(c.stored); }, 2000))
             << "stored \"" << e->rows()[size_t(row)][int(c.field)].toStdString() << "\"";
         if (!QApplication::activeWindow())
-            app->window()->activateWindow();
+            app->mainWindow()->activateWindow();
         QTest::qWait(40);
         ++row;
     }

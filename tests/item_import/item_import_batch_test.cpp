@@ -5,7 +5,7 @@
 #include "frame/frame_fixture.h"
 
 #include "db/app_database.h"
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_service.h"
 #include "sync/sync_helper.h"

@@ -1,6 +1,6 @@
 #include "item_screens/item_screens_fixture.h"
 
-#include "db/repositories/tax_group_repository.h"
+#include "repositories/tax_group_repository.h"
 #include "platform/file_dialogs.h"
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/item_screen_desktop.h"
@@ -47,7 +47,7 @@ protected:
         if (!more)
             return nullptr;
         // The button fits the 1366-wide window beside the header's other controls.
-        EXPECT_LE(more->mapTo(app->window(), QPoint(more->width(), 0)).x(), app->window()->width());
+        EXPECT_LE(more->mapTo(app->mainWindow(), QPoint(more->width(), 0)).x(), app->mainWindow()->width());
         QAction* action = more->menu()->findChild<QAction*>(QStringLiteral("importCsvAction"));
         EXPECT_NE(action, nullptr);
         action->trigger();

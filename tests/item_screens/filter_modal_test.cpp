@@ -29,7 +29,7 @@ protected:
         bool done = false;
         auto task = [&]() -> QCoro::Task<void> {
             const std::shared_ptr<CategoryCubit> categories = getIt().get<CategoryCubit>();
-            auto showing = ItemFilterModal::show(app->window(), given, categories);
+            auto showing = ItemFilterModal::show(app->mainWindow(), given, categories);
             out = co_await std::move(showing);
             done = true;
         };
@@ -41,7 +41,7 @@ protected:
         if (button)
             QTest::mouseClick(modal->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
         else
-            ModalOverlay::openOverlays(app->window()).back()->closeWith();
+            ModalOverlay::openOverlays(app->mainWindow()).back()->closeWith();
         EXPECT_TRUE(waitFor([&] { return done; }));
         return out;
     }

@@ -20,7 +20,7 @@ protected:
     // The dialog shown over the window, as the screens show it.
     QWidget* show(QWidget* dialog)
     {
-        QCoro::Task<QVariant> shown = showInvDialog(app->window(), dialog, 600);
+        QCoro::Task<QVariant> shown = showInvDialog(app->mainWindow(), dialog, 600);
         tasks.push_back(std::move(shown));
         QTest::qWait(50);
         return dialog;

@@ -1,8 +1,8 @@
 #include "item_screens_fixture.h"
 
 #include "cubit/item/item_cubit.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/stock_internal_transfer_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/stock_internal_transfer_repository.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/inventory/history/stock_transaction_history_screen.h"
 #include "screens/inventory/transfer/stock_transfer_screen.h"
@@ -66,7 +66,7 @@ protected:
 TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
 {
     start();
-    app->window()->resize(1366, 768);
+    app->mainWindow()->resize(1366, 768);
 
     open("/warehouse");
     auto* warehouses = waitPage<WarehouseScreenDesktop>();

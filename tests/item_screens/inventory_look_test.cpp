@@ -31,7 +31,7 @@ protected:
     {
         T* found = nullptr;
         EXPECT_TRUE(waitFor([&] {
-            for (T* w : app->window()->findChildren<T*>(QString::fromLatin1(name)))
+            for (T* w : app->mainWindow()->findChildren<T*>(QString::fromLatin1(name)))
                 if (w->isVisible())
                     return (found = w) != nullptr;
             return false;
@@ -51,7 +51,7 @@ TEST_F(InventoryLookTest, TheInventoryButtonsFillWithTheThemesColour)
     // The blue of the default look, which the buttons once baked in.
     const QString defaultBlue = QColor::fromRgba(0xFF2257BF).name().toLower();
     start();
-    app->window()->resize(1366, 768);
+    app->mainWindow()->resize(1366, 768);
     test_support::seedItem({.id = QStringLiteral("it-kaju"), .companyId = kCompanyId, .itemType = 1, .name = QStringLiteral("Kaju Katli 500g"),
                             .purchasePrice = 380, .sellingPrice = 450, .unitId = QStringLiteral("u-box"), .createdAt = kT0});
     const ThemeModel red = ThemeModel::byId(QStringLiteral("crimson_red"));
@@ -103,7 +103,7 @@ TEST_F(InventoryLookTest, TheDefaultBadgeStandsBesideAnElidedName)
                        "WHERE id = 'wh-main'"),
         {}, {QStringLiteral("warehouses")});
     LocalizationX::instance().setLocale(QStringLiteral("gu"));
-    app->window()->resize(1366, 768);
+    app->mainWindow()->resize(1366, 768);
     open("/warehouse");
     QLabel* badge = waitNamed<QLabel>("defaultBadge");
     ElidedLabel* name = waitNamed<ElidedLabel>("warehouseName");

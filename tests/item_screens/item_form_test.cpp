@@ -1,9 +1,9 @@
 #include "item_screens_fixture.h"
 
 #include "cubit/item/item_cubit.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/tax_rate_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/tax_rate_repository.h"
 #include "screens/items/item_batch_row.h"
 #include "screens/items/item_form_desktop.h"
 #include "screens/items/items_support.h"

@@ -1,6 +1,6 @@
 #include "item_screens_fixture.h"
 
-#include "db/repositories/unit_repository.h"
+#include "repositories/unit_repository.h"
 #include "screens/inventory/units/unit_screen.h"
 #include "screens/items/item_screen_desktop.h"
 #include "screens/items/item_tab_screen.h"
@@ -23,8 +23,8 @@ protected:
     void openItems()
     {
         start();
-        app->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
         app->navigator()->pushReplacementNamed(QStringLiteral("/items"));
         ASSERT_TRUE(waitFor([&] { return page<ItemScreenDesktop>() != nullptr; }));
     }
@@ -121,7 +121,7 @@ TEST_F(ItemKeyboardTest, TheUnitPickerOffersDeleteOnlyForAUnitTheItemHas)
         // The header is the first thing in the dialog's card: at most its own margin above it.
         const QPoint inCard = back->mapTo(picker->window(), QPoint(0, 0)) - picker->mapTo(picker->window(), QPoint(0, 0));
         EXPECT_LE(inCard.y(), 24) << "an empty band of " << inCard.y() << " px over the title";
-        test_support::frameShot(*app->window(), QStringLiteral("unit-picker-") + QString::fromLatin1(*c.primary ? "unit" : "new"));
+        test_support::frameShot(*app->mainWindow(), QStringLiteral("unit-picker-") + QString::fromLatin1(*c.primary ? "unit" : "new"));
         QTest::mouseClick(back, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return top<UnitSelectionScreenDesktop>() == nullptr; }));
         (void)waitForTask(std::move(opening));

@@ -5,18 +5,18 @@
 
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/category_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/batch_repository.h"
+#include "repositories/category_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouse_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "routes/navigator.h"
 #include "widgets/common/modal_overlay.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/unit_conversation_repository.h"
+#include "repositories/unit_conversation_repository.h"
 #include "db/tables/categories_table.h"
 
 #include <QToolButton>
@@ -43,7 +43,7 @@ protected:
     template <typename T>
     T* top()
     {
-        const auto layers = ModalOverlay::openOverlays(app->window());
+        const auto layers = ModalOverlay::openOverlays(app->mainWindow());
         for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
             if ((*it)->isClosing())
                 continue;

@@ -1,6 +1,6 @@
 #include "item_screens_fixture.h"
 
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 #include "screens/items/item_form_desktop.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/screen_openers.h"
@@ -33,7 +33,7 @@ TEST_F(SharedWidgetOpenersTest, TheProgramInstallsEveryOpeningOfTheSharedWidgets
 TEST_F(SharedWidgetOpenersTest, TheLineGridsNewItemOpensTheDesktopItemFormAndReturnsTheItem)
 {
     start();
-    app->window()->resize(1366, 768);
+    app->mainWindow()->resize(1366, 768);
     QTest::qWait(50);
     auto opening = ScreenOpeners::openNewItemForm(app->navigator()->currentPage());
     ItemFormDesktop* f = nullptr;

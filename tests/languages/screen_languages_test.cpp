@@ -5,9 +5,9 @@
 #include "document_lists/document_list_fixture.h"
 
 #include "cubit/item/item_cubit.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/business_category_repository.h"
-#include "db/repositories/item_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/business_category_repository.h"
+#include "repositories/item_repository.h"
 #include "generated/app_localizations.h"
 #include "app/app_routes.h"
 #include "routes/navigator.h"
@@ -100,7 +100,7 @@ protected:
         stored << QStringLiteral("Orvane Pro") << QStringLiteral("DavuveZaz") << QStringLiteral("delete");
     }
 
-    QWidget* window() { return app->window(); }
+    QWidget* window() { return app->mainWindow(); }
 
     // Waits until nothing on the window is loading any more.
     void settle()
@@ -456,7 +456,7 @@ void PrintTo(const ScreenLanguagePart& p, std::ostream* os)
 TEST_P(ScreenLanguageTest, EveryScreenShowsItsTextsInTheChosenLanguage)
 {
     startSignedIn();
-    app->window()->resize(1366, 768);
+    app->mainWindow()->resize(1366, 768);
     auto* page = qobject_cast<DesktopPage*>(app->navigator()->currentPage());
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return page->sidebar()->menu()->permissionsReady(); }));

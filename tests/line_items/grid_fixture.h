@@ -5,9 +5,9 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/tax_group/tax_group_cubit.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/unit_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/unit_repository.h"
 
 #include <QTest>
 

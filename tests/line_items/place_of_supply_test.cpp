@@ -1,6 +1,6 @@
 #include "grid_fixture.h"
 
-#include "db/repositories/tax_rate_repository.h"
+#include "repositories/tax_rate_repository.h"
 #include "models/purchase_model.h"
 #include "services/line_items/place_of_supply.h"
 #include "services/line_items/tax_group_kinds.h"

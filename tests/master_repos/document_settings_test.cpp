@@ -1,10 +1,10 @@
 #include "master_repos_fixture.h"
 
-#include "db/repositories/category_repository.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/prefix_settings_repository.h"
-#include "db/repositories/template_settings_repository.h"
-#include "db/repositories/thermal_printer_settings_repository.h"
+#include "repositories/category_repository.h"
+#include "repositories/party_repository.h"
+#include "repositories/prefix_settings_repository.h"
+#include "repositories/template_settings_repository.h"
+#include "repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 
 TEST_F(MasterReposTest, TemplateSettingsSaveUpdatesOneRowAndSoftDeletesDuplicates)

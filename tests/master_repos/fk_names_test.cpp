@@ -1,6 +1,6 @@
 #include "master_repos_fixture.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "services/activity_logger.h"
 
 // The names the activity log adds beside a record's foreign keys, read from the real file: the

@@ -1,12 +1,12 @@
 #include "master_repos_fixture.h"
 
-#include "db/repositories/category_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/item_wholesale_price_repository.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/category_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/item_wholesale_price_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "support/texts_of.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "pos/pos_fixture.h"
 
 #include "cubit/document_list/document_list_controller.h"
-#include "db/repositories/sale_repository.h"
+#include "repositories/sale_repository.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/reports/party_report_cubit.h"

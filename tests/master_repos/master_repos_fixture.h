@@ -8,7 +8,7 @@
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
 #include "composition/master_data_registrations.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "support/fresh_state.h"

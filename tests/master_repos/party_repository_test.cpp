@@ -1,8 +1,8 @@
 #include "master_repos_fixture.h"
 
-#include "db/repositories/party_address_repository.h"
-#include "db/repositories/party_group_repository.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/party_address_repository.h"
+#include "repositories/party_group_repository.h"
+#include "repositories/party_repository.h"
 #include "db/tables/parties_table.h"
 #include "support/stored_columns.h"
 #include "support/texts_of.h"

@@ -1,10 +1,10 @@
 #include "master_repos_fixture.h"
 
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/item_repository_pos_extension.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouse_stock_refresh.h"
+#include "repositories/batch_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/item_repository_pos_extension.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouse_stock_refresh.h"
 #include "db/warehouse_stock_sums.h"
 
 #include <functional>

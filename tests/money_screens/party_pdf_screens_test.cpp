@@ -1,8 +1,8 @@
 #include "money_screen_fixture.h"
 #include "support/report_tool.h"
 
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
 #include "screens/bank/bank_screen_desktop.h"
 #include "screens/parties/party_details_desktop.h"
 #include "screens/parties/party_screen.h"

@@ -1,7 +1,7 @@
 #include "money_screen_fixture.h"
 
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/transaction_payment_repository.h"
 #include "screens/payments/shared/payment_form_logic.h"
 #include "screens/payments/shared/payment_link.h"
 #include "utils/utills.h"

@@ -4,7 +4,7 @@
 #include "sync/sync_helper.h"
 #include "sync/sync_manager.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDir>
 #include <QFile>

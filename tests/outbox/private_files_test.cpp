@@ -7,7 +7,7 @@
 #include "platform/private_files.h"
 #include "db/windows_sqlite3_service.h"
 #include "support/temp_app_folders.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDir>
 #include <QFile>

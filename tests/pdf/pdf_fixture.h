@@ -3,9 +3,9 @@
 #include "documents/document_fixture.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/party_address_repository.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/party_address_repository.h"
+#include "repositories/state_repository.h"
 #include "models/company_model.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "composition/pdf_registrations.h"

@@ -1,9 +1,9 @@
 #include "pdf_fixture.h"
 
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/tax_rate_repository.h"
+#include "repositories/purchase_item_repository.h"
+#include "repositories/sale_item_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/tax_rate_repository.h"
 #include "services/printing/thermal_receipt_document.h"
 #include "support/fixture_tax_rows.h"
 #include "utils/amounts/amount_text.h"

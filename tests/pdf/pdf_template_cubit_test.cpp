@@ -1,7 +1,7 @@
 #include "holders/holder_fixture.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
-#include "db/repositories/template_settings_repository.h"
+#include "repositories/template_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "pdf_fixture.h"
 
-#include "db/repositories/sale_additional_charge_repository.h"
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/sale_additional_charge_repository.h"
+#include "repositories/sale_item_repository.h"
 #include "printing/receipt_lines.h"
 #include "services/printing/thermal_receipt_document.h"
 

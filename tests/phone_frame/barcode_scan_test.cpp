@@ -1,4 +1,4 @@
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "platform/barcode/barcode_decoder.h"
 #include "platform/barcode/barcode_scanner.h"

@@ -1,7 +1,7 @@
 #include "phone_frame/phone_frame_fixture.h"
 
 #include "db/app_database.h"
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/company/mobile/edit_company_screen_mobile.h"
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
@@ -99,9 +99,9 @@ TEST_F(PhoneCompanyEditTest, TappingACompanyPushesItsPhoneEditPage)
     EXPECT_EQ(screen->emailField()->text(), QStringLiteral("accounts@shree.in"));
     EXPECT_EQ(screen->phoneField()->text(), QStringLiteral("9123456780"));
     EXPECT_FALSE(screen->phoneField()->findChild<QLineEdit*>()->isEnabled());
-    const QRect window = app->window()->rect();
+    const QRect window = app->mainWindow()->rect();
     for (CommonTextField* f : {screen->businessNameField(), screen->emailField(), screen->phoneField(), screen->addressField(), screen->gstinField()}) {
-        const QRect box(f->findChild<QLineEdit*>()->mapTo(app->window(), QPoint(0, 0)), f->findChild<QLineEdit*>()->size());
+        const QRect box(f->findChild<QLineEdit*>()->mapTo(app->mainWindow(), QPoint(0, 0)), f->findChild<QLineEdit*>()->size());
         EXPECT_GE(box.height(), 40) << f->objectName().toStdString();
         EXPECT_GE(f->height(), 48) << f->objectName().toStdString();
         EXPECT_LE(box.right(), window.right()) << f->objectName().toStdString();
@@ -201,7 +201,7 @@ TEST_F(PhoneCompanyEditTest, TheFilterSheetsPeriodListOpensWholeWithTheFirstEntr
     QTest::mouseClick(list->filterButton(), Qt::LeftButton);
     SaleFilterSheet* sheet = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        sheet = app->window()->findChild<SaleFilterSheet*>();
+        sheet = app->mainWindow()->findChild<SaleFilterSheet*>();
         return sheet && sheet->isVisible();
     }));
     QTest::qWait(350); // the slide
@@ -218,7 +218,7 @@ TEST_F(PhoneCompanyEditTest, TheFilterSheetsPeriodListOpensWholeWithTheFirstEntr
         EXPECT_TRUE(shown.contains(row)) << periods->itemText(r).toStdString();
     }
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
-    const QRect windowOnScreen(app->window()->mapToGlobal(QPoint(0, 0)), app->window()->size());
+    const QRect windowOnScreen(app->mainWindow()->mapToGlobal(QPoint(0, 0)), app->mainWindow()->size());
     const QRect popup(view->window()->mapToGlobal(QPoint(0, 0)), view->window()->size());
     EXPECT_TRUE(windowOnScreen.contains(popup)) << popup.y() << " " << popup.height();
     shot(QStringLiteral("phone-filter-periods"));
@@ -235,7 +235,7 @@ TEST_F(PhoneCompanyEditTest, ToastsNeverTakeATapMeantForAControl)
     const int depth = nav()->depth();
     EditCompanyScreenMobile* screen = openEditPage();
     ASSERT_TRUE(screen);
-    QWidget* window = app->window();
+    QWidget* window = app->mainWindow();
     auto toasts = [] { return CommonSnackbar::overlay() ? CommonSnackbar::overlay()->toasts().size() : 0; };
     auto showTwo = [&] {
         CommonSnackbar::showError(QStringLiteral("Amount cannot exceed transaction balance"));

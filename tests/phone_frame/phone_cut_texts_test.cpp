@@ -50,7 +50,7 @@ TEST_F(PhoneFrameTest, TheQuotationSearchHintReadsWholeOnAPhone)
     visitOnEveryPhone(QStringLiteral("/quotations"), [&](int width, const char* language) {
         SearchField* search = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            search = qobject_cast<SearchField*>(shownChild(app->window(), QStringLiteral("quotationSearch")));
+            search = qobject_cast<SearchField*>(shownChild(app->mainWindow(), QStringLiteral("quotationSearch")));
             return search && search->lineEdit()->width() > 0;
         })) << "no quotation search";
         QTest::qWait(30);
@@ -127,9 +127,9 @@ TEST_F(PhoneFrameTest, TheLinesTaxGroupReadsWholeAt360)
     QTest::qWait(300);
     QLineEdit* field = tax->lineEdit();
     EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), cutTextRoom(field)) << "a field of " << field->width();
-    const QRect at(field->mapTo(app->window(), QPoint(0, 0)), field->size());
+    const QRect at(field->mapTo(app->mainWindow(), QPoint(0, 0)), field->size());
     EXPECT_GE(at.left(), 0);
-    EXPECT_LE(at.right(), app->window()->width());
+    EXPECT_LE(at.right(), app->mainWindow()->width());
     // The line's tax row in sight for the picture.
     for (QWidget* p = field->parentWidget(); p; p = p->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(p)) {

@@ -68,21 +68,21 @@ TEST_F(PhoneDayFitTest, TheSettingsPageFitsAPhone)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     visitOnEveryPhone(QStringLiteral("/settings"), [&](int width, const char* language) {
         QWidget* logout = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (logout = shownChild(app->window(), QStringLiteral("settingsLogoutButton"))) != nullptr; }, 8000));
+        ASSERT_TRUE(waitFor([&] { return (logout = shownChild(app->mainWindow(), QStringLiteral("settingsLogoutButton"))) != nullptr; }, 8000));
         QTest::qWait(50);
         for (const char* name : {"settingsLanguageButton", "settingsThemeButton", "settingsLayoutButton", "settingsLogoutButton",
                                  "settingsCardSecurity", "settingsCardShortcuts"}) {
-            QWidget* w = shownChild(app->window(), QString::fromLatin1(name));
+            QWidget* w = shownChild(app->mainWindow(), QString::fromLatin1(name));
             ASSERT_TRUE(w) << name;
-            const QRect at(w->mapTo(app->window(), QPoint(0, 0)), w->size());
+            const QRect at(w->mapTo(app->mainWindow(), QPoint(0, 0)), w->size());
             EXPECT_GE(at.left(), 0) << name;
             EXPECT_LE(at.right(), width) << name << " ends at " << at.right();
         }
         // The cards stand one under the other.
-        QWidget* security = shownChild(app->window(), QStringLiteral("settingsCardSecurity"));
-        QWidget* shortcuts = shownChild(app->window(), QStringLiteral("settingsCardShortcuts"));
-        EXPECT_GE(shortcuts->mapTo(app->window(), QPoint(0, 0)).y(), security->mapTo(app->window(), QPoint(0, security->height())).y());
-        const QStringList faults = phoneFaults(app->window());
+        QWidget* security = shownChild(app->mainWindow(), QStringLiteral("settingsCardSecurity"));
+        QWidget* shortcuts = shownChild(app->mainWindow(), QStringLiteral("settingsCardShortcuts"));
+        EXPECT_GE(shortcuts->mapTo(app->mainWindow(), QPoint(0, 0)).y(), security->mapTo(app->mainWindow(), QPoint(0, security->height())).y());
+        const QStringList faults = phoneFaults(app->mainWindow());
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         shot(QStringLiteral("phone_settings_%1_%2").arg(QString::fromLatin1(language)).arg(width));
     });
@@ -100,11 +100,11 @@ TEST_F(PhoneDayFitTest, TheParentCategoryListFitsItsRows)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     visitOnEveryPhone(QStringLiteral("/expanse"), [&](int width, const char* language) {
         QWidget* add = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->window(), QStringLiteral("expenseAddButton"))) != nullptr; }, 8000));
+        ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->mainWindow(), QStringLiteral("expenseAddButton"))) != nullptr; }, 8000));
         QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
         SearchableDropdownCore* pick = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            pick = qobject_cast<SearchableDropdownCore*>(shownChild(app->window(), QStringLiteral("expenseMainCategory")));
+            pick = qobject_cast<SearchableDropdownCore*>(shownChild(app->mainWindow(), QStringLiteral("expenseMainCategory")));
             return pick && pick->lineEdit()->width() > 0;
         })) << "no Parent Category on the expense form";
         QTest::qWait(50);
@@ -115,7 +115,7 @@ TEST_F(PhoneDayFitTest, TheParentCategoryListFitsItsRows)
             QTest::qWait(150);
             QListWidget* list = pick->listWidget();
             ASSERT_GE(list->count(), 2) << "the two main categories";
-            const QStringList faults = test_support::popupRowFaults(list, app->window());
+            const QStringList faults = test_support::popupRowFaults(list, app->mainWindow());
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
             shot(QStringLiteral("phone_parent_category_%1_%2_%3").arg(QString::fromLatin1(language)).arg(width).arg(row));
             // A tap on the middle of what shows of the row chooses it.
@@ -129,7 +129,7 @@ TEST_F(PhoneDayFitTest, TheParentCategoryListFitsItsRows)
             QTest::qWait(100);
         }
         // The payment mode's list, low on the form, opens whole inside the window too.
-        auto* mode = qobject_cast<AppDropdown*>(shownChild(app->window(), QStringLiteral("expensePaymentMode")));
+        auto* mode = qobject_cast<AppDropdown*>(shownChild(app->mainWindow(), QStringLiteral("expensePaymentMode")));
         ASSERT_TRUE(mode) << "no payment mode on the expense form";
         for (QWidget* p = mode->parentWidget(); p; p = p->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(p)) {
@@ -142,7 +142,7 @@ TEST_F(PhoneDayFitTest, TheParentCategoryListFitsItsRows)
             ASSERT_TRUE(test_support::openList(box));
             QWidget* list = box->view()->window();
             const QRect at(list->mapToGlobal(QPoint(0, 0)), list->size());
-            const QRect window(app->window()->mapToGlobal(QPoint(0, 0)), app->window()->size());
+            const QRect window(app->mainWindow()->mapToGlobal(QPoint(0, 0)), app->mainWindow()->size());
             EXPECT_TRUE(window.contains(at)) << "the payment modes stand at " << at.y() << ".." << at.bottom() << " in a window to " << window.bottom();
             const QStringList cut = test_support::cutListEntries(box);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
@@ -176,7 +176,7 @@ TEST_F(PhoneDayFitTest, TheDayBookAndGstr1FitAPhone)
         SCOPED_TRACE(int(type));
         visitOnEveryPhone(QStringLiteral("/reports"), [&](int width, const char* language) {
             ReportsHubMobile* hub = nullptr;
-            ASSERT_TRUE(waitFor([&] { return (hub = qobject_cast<ReportsHubMobile*>(shownChild(app->window(), QStringLiteral("reportsHubMobile")))); }))
+            ASSERT_TRUE(waitFor([&] { return (hub = qobject_cast<ReportsHubMobile*>(shownChild(app->mainWindow(), QStringLiteral("reportsHubMobile")))); }))
                 << "the phone has no report list";
             QPushButton* entry = hub->entry(type);
             ASSERT_TRUE(entry);
@@ -192,12 +192,12 @@ TEST_F(PhoneDayFitTest, TheDayBookAndGstr1FitAPhone)
             QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
             ReportFrame* frame = nullptr;
             ASSERT_TRUE(waitFor([&] {
-                frame = qobject_cast<ReportFrame*>(shownChild(app->window(), QStringLiteral("reportFrame")));
+                frame = qobject_cast<ReportFrame*>(shownChild(app->mainWindow(), QStringLiteral("reportFrame")));
                 return frame && frame->source() && frame->source()->shown().status == report_screens::ShownReport::Status::loaded;
             }, 8000)) << "the report did not open";
             QTest::qWait(100);
             EXPECT_LE(frame->minimumSizeHint().width(), width) << "the report is wider than the window";
-            const QRect at(frame->mapTo(app->window(), QPoint(0, 0)), frame->size());
+            const QRect at(frame->mapTo(app->mainWindow(), QPoint(0, 0)), frame->size());
             EXPECT_LE(at.right(), width) << "the report ends at " << at.right();
             // The date field shows the whole day.
             if (auto* day = frame->findChild<CommonDatePickerField*>(QStringLiteral("reportDay"))) {
@@ -232,7 +232,7 @@ TEST_F(PhoneDayFitTest, TheDayBookAndGstr1FitAPhone)
                 EXPECT_TRUE(values.contains(QStringLiteral("RCPT-0042"))) << values.join(QLatin1Char('|')).toStdString();
                 EXPECT_TRUE(captions.contains(loc("dayBookBillAmount"))) << captions.join(QLatin1Char('|')).toStdString();
             }
-            const QStringList faults = phoneFaults(app->window());
+            const QStringList faults = phoneFaults(app->mainWindow());
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
             const QString name = QStringLiteral("phone_report_%1_%2_%3")
                                      .arg(type == ReportType::dayBook ? QStringLiteral("daybook") : QStringLiteral("gstr1"), QString::fromLatin1(language))

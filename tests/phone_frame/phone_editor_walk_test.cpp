@@ -53,7 +53,7 @@ protected:
     void screenShot(const QString& name)
     {
         QTest::qWait(250);
-        const QRect w = app->window()->frameGeometry();
+        const QRect w = app->mainWindow()->frameGeometry();
         QScreen* screen = QGuiApplication::primaryScreen();
         const QPixmap all = screen->grabWindow(0, 0, 0, w.right() + 260, std::max(w.bottom() + 40, 700));
         all.save(QDir(m_dir).filePath(m_prefix + name + QStringLiteral(".png")));
@@ -71,13 +71,13 @@ protected:
         bool shot = false;
         QTimer held;
         held.setSingleShot(true);
-        QObject::connect(&held, &QTimer::timeout, app->window(), [this, name, &shot] {
+        QObject::connect(&held, &QTimer::timeout, app->mainWindow(), [this, name, &shot] {
             screenShot(name);
             shot = true;
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
             // A phone window's menus are sheets inside the window.
-            for (ModalOverlay* sheet : ModalOverlay::openOverlays(app->window()))
+            for (ModalOverlay* sheet : ModalOverlay::openOverlays(app->mainWindow()))
                 sheet->closeWith();
         });
         held.start(400);
@@ -120,7 +120,7 @@ TEST_F(PhoneEditorWalkTest, Shots)
     seedWalkShop();
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
-        app->window()->resize(size);
+        app->mainWindow()->resize(size);
         QTest::qWait(200);
         for (const QString lang : {QStringLiteral("en"), QStringLiteral("gu")}) {
             LocalizationX::instance().setLocale(lang);
@@ -129,12 +129,12 @@ TEST_F(PhoneEditorWalkTest, Shots)
 
             // A new sale bill: the focus and the customer list first (the window active again
             // after the dialog windows of the last round: Xvfb has no window manager to do it).
-            app->window()->activateWindow();
+            app->mainWindow()->activateWindow();
             QTest::qWait(100);
             WorkspaceLauncher::openSaleBill(page());
             CreateSaleOrderScreenMobile* sale = nullptr;
             ASSERT_TRUE(waitFor([&] {
-                sale = app->window()->findChild<CreateSaleOrderScreenMobile*>();
+                sale = app->mainWindow()->findChild<CreateSaleOrderScreenMobile*>();
                 return sale && sale->isReady() && sale->isVisible() && !sale->cubit()->state().parties.empty()
                        && !sale->itemsHost()->state()->itemChoices().empty();
             }, 15000));
@@ -195,14 +195,14 @@ TEST_F(PhoneEditorWalkTest, Shots)
             WorkspaceLauncher::openPurchaseBill(page());
             CreatePurchaseOrderScreenMobile* purchase = nullptr;
             ASSERT_TRUE(waitFor([&] {
-                purchase = app->window()->findChild<CreatePurchaseOrderScreenMobile*>();
+                purchase = app->mainWindow()->findChild<CreatePurchaseOrderScreenMobile*>();
                 return purchase && purchase->isVisible() && !purchase->cubit()->state().parties.empty()
                        && !purchase->itemsSection()->state()->itemChoices().empty();
             }, 15000));
             screenShot(QStringLiteral("purchase-new"));
             // A new bill opens with its supplier to type (the window's field: the card menu's
             // shot may leave no window active under Xvfb without a window manager).
-            QWidget* typed = app->window()->focusWidget();
+            QWidget* typed = app->mainWindow()->focusWidget();
             EXPECT_TRUE(typed && typed->parentWidget() && typed->parentWidget()->objectName() == QStringLiteral("supplierPicker"));
             auto* scroll = purchase->findChild<QScrollArea*>(QStringLiteral("purchaseEditorScroll"));
             bodyShot(scroll, QStringLiteral("purchase-new"));
@@ -234,10 +234,10 @@ TEST_F(PhoneEditorWalkTest, Shots)
                 auto combining = std::make_unique<QCoro::Task<std::optional<std::vector<QString>>>>(CombineSaleOrdersDialog::show(page()));
                 QTest::qWait(400);
                 screenShot(QStringLiteral("combine-orders"));
-                if (auto* d = app->window()->findChild<CombineSaleOrdersDialog*>())
+                if (auto* d = app->mainWindow()->findChild<CombineSaleOrdersDialog*>())
                     QTest::keyClick(d, Qt::Key_Escape);
                 QTest::qWait(300);
-                EXPECT_EQ(app->window()->findChild<CombineSaleOrdersDialog*>(), nullptr) << "Escape closes the combine dialog";
+                EXPECT_EQ(app->mainWindow()->findChild<CombineSaleOrdersDialog*>(), nullptr) << "Escape closes the combine dialog";
             }
         }
     }

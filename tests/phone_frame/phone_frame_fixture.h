@@ -2,11 +2,11 @@
 
 #include "frame/frame_fixture.h"
 
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/party_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
@@ -54,7 +54,7 @@ protected:
         qputenv("ORVANE_WINDOW_SIZE", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toUtf8());
         app = std::make_unique<MyApp>();
         app->start();
-        app->window()->resize(size);
+        app->mainWindow()->resize(size);
         const bool phone = layout == QStringLiteral("phone") || size.width() < LayoutMode::kPhoneBelow;
         EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && (page() != nullptr) == phone; }, 15000));
         QTest::qWait(50);
@@ -68,8 +68,8 @@ protected:
         for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
             const int width = size.width();
             SCOPED_TRACE(width);
-            app->window()->resize(size);
-            ASSERT_TRUE(waitFor([&] { return app->window()->size() == size; }));
+            app->mainWindow()->resize(size);
+            ASSERT_TRUE(waitFor([&] { return app->mainWindow()->size() == size; }));
             for (const char* language : {"en", "hi", "gu", "mr"}) {
                 SCOPED_TRACE(language);
                 LocalizationX::instance().setLocale(QString::fromLatin1(language));
@@ -153,7 +153,7 @@ protected:
         QTest::mouseClick(dash->bottomNav()->menu()->button(2), Qt::LeftButton);
         QPushButton* sale = nullptr;
         if (!waitFor([&] {
-                for (auto* popup : app->window()->findChildren<BlurryFullScreenPopup*>())
+                for (auto* popup : app->mainWindow()->findChildren<BlurryFullScreenPopup*>())
                     if ((sale = popup->findChild<QPushButton*>(QStringLiteral("quickCreate_sale"))))
                         return true;
                 return false;
@@ -162,7 +162,7 @@ protected:
         QTest::mouseClick(sale, Qt::LeftButton);
         CreateSaleOrderScreenMobile* editor = nullptr;
         const bool ready = waitFor([&] {
-            editor = app->window()->findChild<CreateSaleOrderScreenMobile*>();
+            editor = app->mainWindow()->findChild<CreateSaleOrderScreenMobile*>();
             return editor && editor->isReady() && editor->isVisible() && editor->cubit()->state().selectedWarehouse
                    && !editor->itemsHost()->state()->itemChoices().empty();
         }, 15000);

@@ -78,8 +78,8 @@ TEST_F(PhoneFrameTest, EveryRouteOpensInThePhoneFrameWithinTheWindowWidth)
         EXPECT_EQ(p->isMainPage(), AppMenu::indexOfRoute(name) >= 0);
         if (!p->isMainPage())
             EXPECT_FALSE(p->innerBar()->titleLabel()->text().isEmpty());
-        EXPECT_EQ(app->window()->width(), 390);
-        EXPECT_LE(p->geometry().right(), app->window()->width() - 1);
+        EXPECT_EQ(app->mainWindow()->width(), 390);
+        EXPECT_LE(p->geometry().right(), app->mainWindow()->width() - 1);
         EXPECT_LE(p->minimumSizeHint().width(), 390) << "the page asks for no more than the window";
         EXPECT_LE(p->scrollArea()->viewport()->width(), 390);
         for (QAbstractButton* b : frameButtons(p)) {
@@ -108,11 +108,11 @@ TEST_F(PhoneFrameTest, TheBottomMenuReplacesThePageAndThePlusOpensQuickCreate)
     shot(QStringLiteral("phone-dashboard"));
 
     QTest::mouseClick(menu->button(2), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !app->window()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !app->mainWindow()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));
     EXPECT_EQ(page(), dash);
     EXPECT_EQ(menu->currentIndex(), 0);
     // On a phone it offers the two bills, one above the other, each a touch target.
-    auto* popup = app->window()->findChildren<BlurryFullScreenPopup*>().first();
+    auto* popup = app->mainWindow()->findChildren<BlurryFullScreenPopup*>().first();
     QStringList offered;
     for (QPushButton* b : popup->findChildren<QPushButton*>())
         if (b->objectName().startsWith(QLatin1String("quickCreate_"))) {
@@ -122,8 +122,8 @@ TEST_F(PhoneFrameTest, TheBottomMenuReplacesThePageAndThePlusOpensQuickCreate)
         }
     EXPECT_EQ(offered, (QStringList{QStringLiteral("quickCreate_sale"), QStringLiteral("quickCreate_purchase")}));
     shot(QStringLiteral("phone-quick-create"));
-    app->window()->findChildren<BlurryFullScreenPopup*>().first()->closePopup();
-    ASSERT_TRUE(waitFor([&] { return app->window()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));
+    app->mainWindow()->findChildren<BlurryFullScreenPopup*>().first()->closePopup();
+    ASSERT_TRUE(waitFor([&] { return app->mainWindow()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));
 
     QTest::mouseClick(menu->button(1), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return page() && page() != dash; }));
@@ -185,8 +185,8 @@ TEST_F(PhoneFrameTest, PickingACompanyInTheSheetOpensItsDashboard)
         return marks.size() == 2;
     }));
     QTest::qWait(300); // the slide
-    EXPECT_EQ(sheet->panel()->geometry().bottom(), app->window()->height() - 1);
-    EXPECT_EQ(sheet->panel()->width(), app->window()->width());
+    EXPECT_EQ(sheet->panel()->geometry().bottom(), app->mainWindow()->height() - 1);
+    EXPECT_EQ(sheet->panel()->width(), app->mainWindow()->width());
     EXPECT_EQ(sheet->findChild<CompanyScreenMobile*>()->height(), 300);
     EXPECT_TRUE(marks[0]->isChecked());
     for (QToolButton* m : marks) {
@@ -207,7 +207,7 @@ TEST_F(PhoneFrameTest, PickingACompanyInTheSheetOpensItsDashboard)
     }));
     QTest::mouseClick(marks[1], Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return SessionManager::getCompanyId() == QStringLiteral("company-2") && page() && nav()->depth() == 1; }));
-    EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty());
+    EXPECT_TRUE(ModalOverlay::openOverlays(app->mainWindow()).isEmpty());
     EXPECT_EQ(page()->property("routeName").toString(), QStringLiteral("/dashboard"));
     EXPECT_EQ(page()->appBar()->companyNameText(), QStringLiteral("Ganesh Kirana Stores"));
 }
@@ -262,12 +262,12 @@ TEST_F(PhoneFrameTest, CrossingSixHundredPixelsRebuildsThePageAsItsTwin)
     nav()->pushReplacementNamed(QStringLiteral("/items"));
     ASSERT_TRUE(waitFor([&] { return qobject_cast<DesktopPage*>(nav()->currentPage()) && app->currentRoute() == QStringLiteral("/items"); }));
     EXPECT_TRUE(app->isHeaderShown());
-    app->window()->resize(599, 700);
+    app->mainWindow()->resize(599, 700);
     ASSERT_TRUE(waitFor([&] { return page() && page()->isMainPage(); }));
     EXPECT_EQ(page()->property("routeName").toString(), QStringLiteral("/items"));
     EXPECT_EQ(page()->bottomNav()->menu()->currentIndex(), 1);
     EXPECT_FALSE(app->isHeaderShown());
-    app->window()->resize(600, 700);
+    app->mainWindow()->resize(600, 700);
     ASSERT_TRUE(waitFor([&] { return qobject_cast<DesktopPage*>(nav()->currentPage()); }));
     EXPECT_EQ(nav()->currentPage()->property("routeName").toString(), QStringLiteral("/items"));
     EXPECT_TRUE(app->isHeaderShown());
@@ -287,7 +287,7 @@ TEST_F(PhoneFrameTest, AGuardedPageKeepsItsLayoutWhenItMayNotBeLeft)
     ASSERT_TRUE(waitFor([&] { return cubit->state().saleTabs.size() == 1u; }));
     emit screen->hostOf(cubit->state().saleTabs[0].id)->content()->dirtyChanged(true);
     QTest::qWait(20);
-    app->window()->resize(500, 700);
+    app->mainWindow()->resize(500, 700);
     QWidget* box = nullptr;
     ASSERT_TRUE(waitFor([&] { return (box = shownUnsavedQuestion(screen)) != nullptr; }));
     ASSERT_TRUE(answerUnsavedQuestion(box, false));

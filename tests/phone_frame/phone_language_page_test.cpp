@@ -22,7 +22,7 @@ TEST_F(PhoneFrameTest, LanguagePageHasThePhonesDarkBar)
         LocalizationX::instance().setLocale(QString::fromLatin1(language));
         for (const int width : {360, 390}) {
             SCOPED_TRACE(width);
-            app->window()->resize(width, 640);
+            app->mainWindow()->resize(width, 640);
             ASSERT_TRUE(waitFor([&] { return bar->width() <= width && bar->width() > 0; }));
             const QImage picture = bar->grab().toImage();
             // A spot of the bar away from its title and arrow.
@@ -50,17 +50,17 @@ TEST_F(PhoneFrameTest, EveryLanguageTileIsWholeOnAPhone)
     ASSERT_TRUE(waitFor([&] { return screen->isVisible(); }));
     for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
         SCOPED_TRACE(size.width());
-        app->window()->resize(size);
-        ASSERT_TRUE(waitFor([&] { return app->window()->size() == size; }));
+        app->mainWindow()->resize(size);
+        ASSERT_TRUE(waitFor([&] { return app->mainWindow()->size() == size; }));
         for (const char* language : {"en", "hi", "gu", "mr"}) {
             SCOPED_TRACE(language);
             LocalizationX::instance().setLocale(QString::fromLatin1(language));
             QTest::qWait(30);
-            const QRect window = app->window()->rect();
+            const QRect window = app->mainWindow()->rect();
             for (const char* code : {"en", "hi", "gu", "mr"}) {
                 auto* tile = screen->findChild<LanguageTile*>(QStringLiteral("languageTile_") + QString::fromLatin1(code));
                 ASSERT_TRUE(tile && tile->isVisible()) << code;
-                const QRect at(tile->mapTo(app->window(), QPoint(0, 0)), tile->size());
+                const QRect at(tile->mapTo(app->mainWindow(), QPoint(0, 0)), tile->size());
                 EXPECT_TRUE(window.contains(at)) << code << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
                 // The circle (56 px) and the name under it fit the tile.
                 EXPECT_GE(tile->width(), 56 + 16) << code;

@@ -67,7 +67,7 @@ TEST_P(PhoneLayoutTableTest, EveryRouteFitsAndItsButtonsAreTouchSized)
 {
     const QSize size = GetParam();
     startPhone(QStringLiteral("phone"), size);
-    ASSERT_EQ(app->window()->width(), size.width());
+    ASSERT_EQ(app->mainWindow()->width(), size.width());
     std::vector<RouteRow> bad;
     int checked = 0;
     for (const QString& name : AppRoutes::routeNames()) {
@@ -96,7 +96,7 @@ TEST_P(PhoneLayoutTableTest, EveryRouteFitsAndItsButtonsAreTouchSized)
         const bool rightKind = p->isMainPage() == (AppMenu::indexOfRoute(name) >= 0);
         const bool titled = p->isMainPage() || !p->innerBar()->titleLabel()->text().isEmpty();
         if (!rightKind || !titled || row.pageWidth > size.width() || row.contentMinimum > size.width() || !row.smallButtons.isEmpty()
-            || p->mapTo(app->window(), QPoint(p->width(), 0)).x() > size.width())
+            || p->mapTo(app->mainWindow(), QPoint(p->width(), 0)).x() > size.width())
             bad.push_back(row);
     }
     int expected = 0;
@@ -135,7 +135,7 @@ TEST_P(PhoneLayoutTableTest, SheetsAndTheQuickCreateMenuAreTouchSized)
     QTest::mouseClick(page()->bottomNav()->menu()->button(2), Qt::LeftButton);
     BlurryFullScreenPopup* popup = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        const auto all = app->window()->findChildren<BlurryFullScreenPopup*>();
+        const auto all = app->mainWindow()->findChildren<BlurryFullScreenPopup*>();
         popup = all.isEmpty() ? nullptr : all.first();
         return popup != nullptr;
     }));
@@ -147,12 +147,12 @@ TEST_P(PhoneLayoutTableTest, SheetsAndTheQuickCreateMenuAreTouchSized)
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_GE(b->height(), 48);
         EXPECT_GE(b->width(), 48);
-        const QRect inWindow(b->mapTo(app->window(), QPoint(0, 0)), b->size());
+        const QRect inWindow(b->mapTo(app->mainWindow(), QPoint(0, 0)), b->size());
         EXPECT_GE(inWindow.left(), 0);
         EXPECT_LE(inWindow.right(), size.width() - 1);
     }
     popup->closePopup();
-    ASSERT_TRUE(waitFor([&] { return app->window()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return app->mainWindow()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, PhoneLayoutTableTest, ::testing::Values(QSize(390, 844), QSize(360, 640)),

@@ -125,7 +125,7 @@ TEST_F(PhoneOpenersTest, AnEditorPageCrossingSixHundredPixelsBecomesItsTwin)
 
     // May not be left: it stays, though the layout is now the desktop one.
     phone->mayLeave = false;
-    app->window()->resize(1000, 700);
+    app->mainWindow()->resize(1000, 700);
     ASSERT_TRUE(waitFor([&] { return phone->asked > 0; }));
     QTest::qWait(300);
     EXPECT_EQ(phoneEditorOn(nav()), phone);
@@ -133,11 +133,11 @@ TEST_F(PhoneOpenersTest, AnEditorPageCrossingSixHundredPixelsBecomesItsTwin)
 
     // Back to phone width, then across again with nothing unsaved: the desktop editor of the same
     // bill takes its place in the same route.
-    app->window()->resize(390, 844);
+    app->mainWindow()->resize(390, 844);
     QTest::qWait(300);
     phone->mayLeave = true;
     const int depth = nav()->depth();
-    app->window()->resize(1000, 700);
+    app->mainWindow()->resize(1000, 700);
     ASSERT_TRUE(waitFor([&] { return !phoneEditorOn(nav()) && DocumentEditorPages::isEditorPage(nav()->currentPage()); }, 10000));
     QWidget* desktop = nav()->currentPage();
     EXPECT_FALSE(desktop->property("editorBuiltForPhone").toBool());
@@ -146,7 +146,7 @@ TEST_F(PhoneOpenersTest, AnEditorPageCrossingSixHundredPixelsBecomesItsTwin)
     EXPECT_FALSE(saved.has_value()) << "the opener still waits";
 
     // And back to the phone editor, which closes its route as saved: the opener hears it.
-    app->window()->resize(390, 844);
+    app->mainWindow()->resize(390, 844);
     ASSERT_TRUE(waitFor([&] { return phoneEditorOn(nav()); }, 10000));
     EXPECT_EQ(phoneEditorOn(nav())->request.documentId, QStringLiteral("sale-42"));
     nav()->pop(true);
@@ -210,7 +210,7 @@ TEST_F(PhoneOpenersTest, SidePanelFormsArePushedAsPages)
         result.reset();
         QCoro::Task<void> waiting = opening();
         ASSERT_TRUE(waitFor([&] { return page() && !page()->isMainPage() && form && page()->content() == form; }));
-        EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty()) << "no side panel";
+        EXPECT_TRUE(ModalOverlay::openOverlays(app->mainWindow()).isEmpty()) << "no side panel";
         EXPECT_EQ(page()->innerBar()->titleLabel()->text(), QStringLiteral("Add Cheque"));
         EXPECT_EQ(nav()->depth(), depth + 1);
         if (save)
@@ -246,7 +246,7 @@ TEST_F(PhoneOpenersTest, AddingAPartyOnAPhonePushesItsFormPage)
         return form && form->isVisible();
     }));
     EXPECT_EQ(nav()->depth(), depth + 1);
-    EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty());
+    EXPECT_TRUE(ModalOverlay::openOverlays(app->mainWindow()).isEmpty());
     EXPECT_LE(nav()->currentPage()->width(), 390);
     shot(QStringLiteral("phone-add-party-page"));
 }
@@ -263,7 +263,7 @@ TEST_F(PhoneOpenersTest, QuickCreateOpensThePhoneEditors)
         QTest::mouseClick(page()->bottomNav()->menu()->button(2), Qt::LeftButton);
         QPushButton* choice = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            choice = app->window()->findChild<QPushButton*>(purchase ? QStringLiteral("quickCreate_purchase") : QStringLiteral("quickCreate_sale"));
+            choice = app->mainWindow()->findChild<QPushButton*>(purchase ? QStringLiteral("quickCreate_purchase") : QStringLiteral("quickCreate_sale"));
             return choice && choice->isVisible();
         }));
         if (!purchase)
@@ -273,7 +273,7 @@ TEST_F(PhoneOpenersTest, QuickCreateOpensThePhoneEditors)
         EXPECT_EQ(phoneEditorOn(nav())->request.purchase, purchase);
         EXPECT_FALSE(phoneEditorOn(nav())->request.documentId.has_value());
         EXPECT_EQ(nav()->depth(), 2);
-        EXPECT_TRUE(app->window()->findChildren<BlurryFullScreenPopup*>().isEmpty());
+        EXPECT_TRUE(app->mainWindow()->findChildren<BlurryFullScreenPopup*>().isEmpty());
         nav()->pop();
         ASSERT_TRUE(waitFor([&] { return nav()->currentPage() == dash; }));
     }

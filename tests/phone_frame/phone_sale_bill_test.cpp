@@ -1,9 +1,9 @@
 #include "phone_frame_fixture.h"
 
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/sale_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/sale_item_repository.h"
+#include "repositories/sale_repository.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
@@ -63,7 +63,7 @@ TEST_F(PhoneSaleBillTest, QuickCreateOpensThePhoneEditorAndABarcodeBillIsSaved)
     shot(QStringLiteral("phone-sale-bill-barcode"));
 
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<CreateSaleOrderScreenMobile*>(); }, 10000)) << "the page closes after the save";
+    ASSERT_TRUE(waitFor([&] { return !app->mainWindow()->findChild<CreateSaleOrderScreenMobile*>(); }, 10000)) << "the page closes after the save";
     const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
     ASSERT_TRUE(year && year->id);
     const auto stored = getIt().get<SaleRepository>()->getAllSalesByType({kCompanyId}, *year->id, std::nullopt, DocumentType::bill);

@@ -54,15 +54,15 @@ TEST_F(PhoneFrameTest, TheTreeSaysWhatATapOnAFormReaches)
         SCOPED_TRACE(f.route);
         nav()->pushNamed(QString::fromLatin1(f.route));
         QWidget* add = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->window(), QString::fromLatin1(f.addButton))) != nullptr; }, 8000));
+        ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->mainWindow(), QString::fromLatin1(f.addButton))) != nullptr; }, 8000));
         QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-        ASSERT_TRUE(waitFor([&] { return shownChild(app->window(), QString::fromLatin1(f.form)) != nullptr; }, 8000)) << "no " << f.form;
+        ASSERT_TRUE(waitFor([&] { return shownChild(app->mainWindow(), QString::fromLatin1(f.form)) != nullptr; }, 8000)) << "no " << f.form;
         QTest::qWait(100);
-        const QStringList faults = faultsOfEveryPart(app->window(), QString::fromLatin1(f.form));
+        const QStringList faults = faultsOfEveryPart(app->mainWindow(), QString::fromLatin1(f.form));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         // A tap at the far corner of a box, away from its mark and text, ticks it.
         QCheckBox* box = nullptr;
-        for (QCheckBox* b : app->window()->findChildren<QCheckBox*>())
+        for (QCheckBox* b : app->mainWindow()->findChildren<QCheckBox*>())
             if (b->isVisible() && b->isEnabled() && !box)
                 box = b;
         ASSERT_TRUE(box);

@@ -3,7 +3,7 @@
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_picker_helper.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/workspace/workspace_launcher.h"
 
@@ -30,7 +30,7 @@ TEST_F(PhoneFrameTest, ToastsLeaveThePhoneBarAndItsActionsFree)
         ToastOverlay* toasts = CommonSnackbar::overlay();
         ASSERT_TRUE(toasts);
         ASSERT_TRUE(waitFor([&] { return toasts->isVisible() && toasts->toasts().size() == 2; }));
-        QWidget* window = app->window();
+        QWidget* window = app->mainWindow();
         shot(QStringLiteral("phone-toasts-below-the-bar-360"));
         const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
         const QRect toastRect(toasts->mapTo(window, QPoint(0, 0)), toasts->size());
@@ -58,7 +58,7 @@ TEST_F(PhoneFrameTest, DatePickerDaysAreTouchSizedOnAPhone)
         DatePickerHelper::instance().showCustomDatePicker(page(), QDate(2026, 12, 18), QDate(2000, 1, 1), QDate(2100, 1, 1));
     QTableView* days = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        auto* calendar = app->window()->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"));
+        auto* calendar = app->mainWindow()->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"));
         days = calendar ? calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")) : nullptr;
         return days && days->isVisible() && days->height() > 0;
     }));
@@ -68,8 +68,8 @@ TEST_F(PhoneFrameTest, DatePickerDaysAreTouchSizedOnAPhone)
         EXPECT_GE(days->rowHeight(r), 48) << "row " << r;
     for (int c = 0; c < days->model()->columnCount(); ++c)
         EXPECT_GE(days->columnWidth(c), 48) << "column " << c;
-    const QRect inWindow(dialog->mapToGlobal(QPoint(0, 0)) - app->window()->mapToGlobal(QPoint(0, 0)), dialog->size());
-    EXPECT_TRUE(QRect(QPoint(0, 0), app->window()->size()).contains(inWindow))
+    const QRect inWindow(dialog->mapToGlobal(QPoint(0, 0)) - app->mainWindow()->mapToGlobal(QPoint(0, 0)), dialog->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), app->mainWindow()->size()).contains(inWindow))
         << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x" << inWindow.height();
     dialog->reject();
     EXPECT_FALSE(waitForTask(std::move(picking)).has_value());

@@ -54,15 +54,15 @@ TEST_F(PhoneFrameTest, AScrollGestureOverATabBarOrAPickListScrollsThePhonePage)
 {
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     ASSERT_TRUE(page());
-    auto* tabs = qobject_cast<QTabBar*>(waitFor([&] { return shownChild(app->window(), QStringLiteral("dashboardTabs")) != nullptr; })
-                                            ? shownChild(app->window(), QStringLiteral("dashboardTabs"))
+    auto* tabs = qobject_cast<QTabBar*>(waitFor([&] { return shownChild(app->mainWindow(), QStringLiteral("dashboardTabs")) != nullptr; })
+                                            ? shownChild(app->mainWindow(), QStringLiteral("dashboardTabs"))
                                             : nullptr);
     ASSERT_TRUE(tabs) << "no tab bar on the phone dashboard";
     QScrollBar* dashboardScroll = pageScrollOf(tabs);
     ASSERT_TRUE(dashboardScroll) << "the phone dashboard does not scroll";
     // The page scrolled on until the tab bar stands near the top of the view; the second tab shown.
     dashboardScroll->setValue(dashboardScroll->maximum());
-    for (auto* area : app->window()->findChildren<QScrollArea*>())
+    for (auto* area : app->mainWindow()->findChildren<QScrollArea*>())
         if (area->verticalScrollBar() == dashboardScroll)
             area->ensureWidgetVisible(tabs);
     QTest::qWait(20);
@@ -78,13 +78,13 @@ TEST_F(PhoneFrameTest, AScrollGestureOverATabBarOrAPickListScrollsThePhonePage)
     nav()->pushNamed(QStringLiteral("/registration"));
     QComboBox* industry = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        industry = qobject_cast<QComboBox*>(shownChild(app->window(), QStringLiteral("industryType")));
+        industry = qobject_cast<QComboBox*>(shownChild(app->mainWindow(), QStringLiteral("industryType")));
         return industry && industry->count() > 2;
     }, 15000)) << "no industry types on the phone sign-up";
     QScrollBar* formScroll = pageScrollOf(industry);
     ASSERT_TRUE(formScroll) << "the phone sign-up form does not scroll";
     // The form scrolled on until the box stands near the top of the view.
-    for (auto* area : app->window()->findChildren<QScrollArea*>())
+    for (auto* area : app->mainWindow()->findChildren<QScrollArea*>())
         if (area->verticalScrollBar() == formScroll)
             formScroll->setValue(std::min(formScroll->maximum(), std::max(0, industry->mapTo(area->widget(), QPoint(0, 0)).y() - 40)));
     QTest::qWait(20);
@@ -112,10 +112,10 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     auto tap = [&](const char* name) {
         QWidget* w = nullptr;
-        EXPECT_TRUE(waitFor([&] { return (w = shownChild(app->window(), QString::fromLatin1(name))) != nullptr; })) << "no " << name;
+        EXPECT_TRUE(waitFor([&] { return (w = shownChild(app->mainWindow(), QString::fromLatin1(name))) != nullptr; })) << "no " << name;
         if (!w)
             return false;
-        for (auto* s : app->window()->findChildren<QScrollArea*>())
+        for (auto* s : app->mainWindow()->findChildren<QScrollArea*>())
             if (s->widget() && s->widget()->isAncestorOf(w))
                 s->ensureWidgetVisible(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
@@ -128,7 +128,7 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
         ToastOverlay* toasts = CommonSnackbar::overlay();
         if (!toasts || !toasts->isVisible())
             return out;
-        QWidget* window = app->window();
+        QWidget* window = app->mainWindow();
         for (ToastCard* card : toasts->toasts()) {
             const QRect at(card->mapTo(window, QPoint(0, 0)), card->size());
             for (QWidget* w : window->findChildren<QWidget*>())
@@ -144,7 +144,7 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     ASSERT_TRUE(tap("bankAddButton"));
     QLineEdit* name = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        QWidget* field = shownChild(app->window(), QStringLiteral("bankName"));
+        QWidget* field = shownChild(app->mainWindow(), QStringLiteral("bankName"));
         name = field ? field->findChild<QLineEdit*>() : nullptr;
         return name && name->isVisible();
     })) << "no bank form";
@@ -155,8 +155,8 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     ToastOverlay* toasts = nullptr;
     ASSERT_TRUE(waitFor([&] {
         toasts = CommonSnackbar::overlay();
-        return toasts && toasts->isVisible() && !toasts->toasts().isEmpty() && !shownChild(app->window(), QStringLiteral("addBankScreenMobile"))
-               && shownChild(app->window(), QStringLiteral("bankCard"));
+        return toasts && toasts->isVisible() && !toasts->toasts().isEmpty() && !shownChild(app->mainWindow(), QStringLiteral("addBankScreenMobile"))
+               && shownChild(app->mainWindow(), QStringLiteral("bankCard"));
     }, 10000)) << "no saved toast over the accounts list";
     const QPointer<ToastCard> saved = toasts->toasts().first();
     EXPECT_EQ(saved->kind(), ToastCard::Kind::success) << saved->message().toStdString();
@@ -170,7 +170,7 @@ TEST_F(PhoneFrameTest, AToastStaysOffThePageTheUserGoesToNext)
     ASSERT_TRUE(tap("appMenuItem4"));
     ASSERT_TRUE(tap("moreSaleBill"));
     QWidget* search = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (search = shownChild(app->window(), QStringLiteral("saleSearch"))) != nullptr; }))
+    ASSERT_TRUE(waitFor([&] { return (search = shownChild(app->mainWindow(), QStringLiteral("saleSearch"))) != nullptr; }))
         << "no search on the phone sale bills";
     EXPECT_TRUE(covered().isEmpty()) << "on the sale bills a toast lies over:\n" << covered().join(QLatin1Char('\n')).toStdString();
     CommonSnackbar::closeAll();
@@ -202,13 +202,13 @@ TEST_F(PhoneFrameTest, ThePartySearchHintReadsWholeOnAPhone)
         for (const int tab : {0, 1}) {
             SCOPED_TRACE(tab);
             if (tab == 1) {
-                QWidget* suppliers = shownChild(app->window(), QStringLiteral("tab_1"));
+                QWidget* suppliers = shownChild(app->mainWindow(), QStringLiteral("tab_1"));
                 ASSERT_TRUE(suppliers) << "no supplier tab";
                 QTest::mouseClick(suppliers, Qt::LeftButton, {}, suppliers->rect().center());
             }
             QLineEdit* search = nullptr;
             ASSERT_TRUE(waitFor([&] {
-                search = qobject_cast<QLineEdit*>(shownChild(app->window(), QStringLiteral("partySearch")));
+                search = qobject_cast<QLineEdit*>(shownChild(app->mainWindow(), QStringLiteral("partySearch")));
                 return search && search->width() > 0;
             })) << "no party search";
             QTest::qWait(30);
@@ -216,7 +216,7 @@ TEST_F(PhoneFrameTest, ThePartySearchHintReadsWholeOnAPhone)
             EXPECT_EQ(hint, loc(tab == 0 ? "msSearchCustomers" : "msSearchSuppliers"));
             EXPECT_LE(search->fontMetrics().horizontalAdvance(hint), hintRoom(search))
                 << "\"" << hint.toStdString() << "\" is cut in a field of " << search->width();
-            const QStringList faults = test_support::touchTargetFaults(app->window());
+            const QStringList faults = test_support::touchTargetFaults(app->mainWindow());
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
             shot(QStringLiteral("phone_parties_%1_%2_%3").arg(QString::fromLatin1(language)).arg(tab).arg(width));
         }
@@ -232,18 +232,18 @@ TEST_F(PhoneFrameTest, TheItemListsButtonsFitAPhone)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     visitOnEveryPhone(QStringLiteral("/items"), [&](int width, const char* language) {
         QWidget* add = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->window(), QStringLiteral("addItemButton"))) != nullptr; }))
+        ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->mainWindow(), QStringLiteral("addItemButton"))) != nullptr; }))
             << "no add button on the item list";
         QTest::qWait(50);
         for (const char* name : {"generateBarcodeButton", "addItemButton", "itemsMoreButton"}) {
-            QWidget* b = shownChild(app->window(), QString::fromLatin1(name));
+            QWidget* b = shownChild(app->mainWindow(), QString::fromLatin1(name));
             ASSERT_TRUE(b) << name;
-            const QRect at(b->mapTo(app->window(), QPoint(0, 0)), b->size());
-            EXPECT_TRUE(app->window()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
+            const QRect at(b->mapTo(app->mainWindow(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(app->mainWindow()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
             if (auto* push = qobject_cast<QPushButton*>(b))
                 EXPECT_LE(push->fontMetrics().horizontalAdvance(push->text()), push->width()) << name << " cuts its text";
         }
-        const QStringList faults = test_support::touchTargetFaults(app->window());
+        const QStringList faults = test_support::touchTargetFaults(app->mainWindow());
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         shot(QStringLiteral("phone_items_%1_%2").arg(QString::fromLatin1(language)).arg(width));
     });
@@ -258,22 +258,22 @@ TEST_F(PhoneFrameTest, TheExpensePageAndItsFormFitAPhone)
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     nav()->pushNamed(QStringLiteral("/expanse"));
     QWidget* add = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->window(), QStringLiteral("expenseAddButton"))) != nullptr; }, 8000))
+    ASSERT_TRUE(waitFor([&] { return (add = shownChild(app->mainWindow(), QStringLiteral("expenseAddButton"))) != nullptr; }, 8000))
         << "no \"Add Expense\" on the expense page";
     QTest::qWait(50);
     for (const char* name : {"expenseCategoryPane", "expensePane", "expenseAddButton"}) {
-        QWidget* w = shownChild(app->window(), QString::fromLatin1(name));
+        QWidget* w = shownChild(app->mainWindow(), QString::fromLatin1(name));
         ASSERT_TRUE(w) << name;
-        const QRect at(w->mapTo(app->window(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(app->window()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
+        const QRect at(w->mapTo(app->mainWindow(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(app->mainWindow()->rect().contains(at)) << name << " at " << at.x() << ".." << at.right();
     }
     shot(QStringLiteral("phone_expenses_360"));
     QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
     QWidget* form = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (form = shownChild(app->window(), QStringLiteral("addExpanseScreen"))) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (form = shownChild(app->mainWindow(), QStringLiteral("addExpanseScreen"))) != nullptr; }));
     QTest::qWait(50);
     int backs = 0;
-    for (QAbstractButton* b : app->window()->findChildren<QAbstractButton*>())
+    for (QAbstractButton* b : app->mainWindow()->findChildren<QAbstractButton*>())
         if (b->isVisible()
             && (b->objectName().contains(QLatin1String("back"), Qt::CaseInsensitive) || b->accessibleName() == QLatin1String("Back")))
             ++backs;
@@ -281,7 +281,7 @@ TEST_F(PhoneFrameTest, TheExpensePageAndItsFormFitAPhone)
     QWidget* heading = form->findChild<QWidget*>(QStringLiteral("pageTitle"));
     ASSERT_TRUE(heading);
     EXPECT_FALSE(heading->isVisible()) << "the form says its title beside the page's own";
-    const QRect at(form->mapTo(app->window(), QPoint(0, 0)), form->size());
-    EXPECT_TRUE(app->window()->rect().contains(at));
+    const QRect at(form->mapTo(app->mainWindow(), QPoint(0, 0)), form->size());
+    EXPECT_TRUE(app->mainWindow()->rect().contains(at));
     shot(QStringLiteral("phone_expense_form_360"));
 }

@@ -1,4 +1,4 @@
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "support/shop_toasts.h"
 #include "generated/app_localizations.h"
 #include "shell/shell_test_support.h"

@@ -110,7 +110,7 @@ TEST_F(ItemFormFiguresTest, TheFormsControlsTakeTheThemesColour)
         EXPECT_EQ(t.blue, 0);
         EXPECT_GT(t.themed, 0);
     }
-    test_support::frameShot(*app->window(), QStringLiteral("item-form-red-theme"));
+    test_support::frameShot(*app->mainWindow(), QStringLiteral("item-form-red-theme"));
     nav()->pop();
     AppTheme::applyColors(before);
     AppTheme::apply();

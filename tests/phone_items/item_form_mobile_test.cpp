@@ -1,11 +1,11 @@
 #include "phone_items_fixture.h"
 
 #include "cubit/category/category_cubit.h"
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/category_repository.h"
-#include "db/repositories/item_wholesale_price_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/batch_repository.h"
+#include "repositories/category_repository.h"
+#include "repositories/item_wholesale_price_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "screens/items/item_batch_row.h"
 #include "screens/items/item_form_desktop.h"
 #include "cubit/item/item_form_state.h"
@@ -466,10 +466,10 @@ TEST_F(ItemFormMobileTest, TheUnitPageReturnsTheChoiceToTheForm)
 TEST_F(ItemFormMobileTest, ButtonsAndPickersAreTouchSizedAndLevelWithTheirBoxes)
 {
     startItems();
-    app->window()->resize(360, 780);
+    app->mainWindow()->resize(360, 780);
     for (const char* language : {"en", "mr"}) {
         SCOPED_TRACE(language);
-        MyApp::setLocale(app->window(), QString::fromLatin1(language));
+        MyApp::setLocale(app->mainWindow(), QString::fromLatin1(language));
         QTest::qWait(30);
         openForm();
         form->addWholesaleRow();
@@ -531,7 +531,7 @@ TEST_F(ItemFormMobileTest, ButtonsAndPickersAreTouchSizedAndLevelWithTheirBoxes)
         nav()->pop();
         QTest::qWait(30);
     }
-    MyApp::setLocale(app->window(), QStringLiteral("en"));
+    MyApp::setLocale(app->mainWindow(), QStringLiteral("en"));
 }
 
 // In Hindi, Gujarati and Marathi the batch card (its title, every text of a row, the edit form's
@@ -566,7 +566,7 @@ TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLangua
     };
     for (const char* language : {"hi", "gu", "mr"}) {
         SCOPED_TRACE(language);
-        MyApp::setLocale(app->window(), QString::fromLatin1(language));
+        MyApp::setLocale(app->mainWindow(), QString::fromLatin1(language));
         QTest::qWait(30);
         ItemWithRelational item = record(id);
         item.unit = getIt().get<UnitRepository>()->getUnitById(QStringLiteral("u-box"));
@@ -624,7 +624,7 @@ TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLangua
         nav()->pop();
         QTest::qWait(30);
     }
-    MyApp::setLocale(app->window(), QStringLiteral("en"));
+    MyApp::setLocale(app->mainWindow(), QStringLiteral("en"));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "widgets/common/modal_overlay.h"
 #include "cubit/printer_settings/barcode_generator_cubit.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
-#include "db/repositories/stock_internal_transfer_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/stock_internal_transfer_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
@@ -15,7 +15,7 @@
 #include "screens/items/mobile/item_detail_screen_mobile.h"
 #include "screens/items/mobile/new_item_opener.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "generated/app_localizations.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "support/font_warnings.h"
@@ -347,7 +347,7 @@ TEST_F(PhoneItemPagesTest, TheItemListOpensThePhonePagesInThePhoneLayout)
 TEST_F(PhoneItemPagesTest, DesktopOnlyScreensKeepTheirAddButtonInsideAPhone)
 {
     startItems();
-    QWidget* window = app->window();
+    QWidget* window = app->mainWindow();
     const struct {
         const char* route;
         const char* button;
@@ -410,7 +410,7 @@ TEST_F(PhoneItemPagesTest, DesktopOnlyScreensKeepTheirAddButtonInsideAPhone)
 TEST_F(PhoneItemPagesTest, TheEmptyLabelListMessageFitsA360PxPhone)
 {
     startItems();
-    app->window()->resize(360, 640);
+    app->mainWindow()->resize(360, 640);
     for (const char* language : {"en", "hi", "gu", "mr"}) {
         SCOPED_TRACE(language);
         LocalizationX::instance().setLocale(QString::fromLatin1(language));
@@ -473,7 +473,7 @@ void tapCardMenu(QWidget* dashboard, const QString& entry)
 TEST_F(PhoneItemPagesTest, TheDashboardItemCardOpensPhonePagesThatFitA360PxPhone)
 {
     startItems();
-    app->window()->resize(360, 640);
+    app->mainWindow()->resize(360, 640);
     storedItem(QStringLiteral("Poha 500g"), 2, 0, 5);
     QWidget* dashboard = nav()->currentPage();
     MobileTabbedDashboardTables* tables = nullptr;
@@ -502,10 +502,10 @@ TEST_F(PhoneItemPagesTest, TheDashboardItemCardOpensPhonePagesThatFitA360PxPhone
         return form != nullptr;
     }));
     QTest::qWait(50);
-    const QRect window = app->window()->rect();
+    const QRect window = app->mainWindow()->rect();
     QWidget* box = form->window()->findChild<QWidget*>(QStringLiteral("adjustStockDesktop"));
     ASSERT_NE(box, nullptr);
-    const QRect boxRect(box->mapTo(app->window(), QPoint(0, 0)), box->size());
+    const QRect boxRect(box->mapTo(app->mainWindow(), QPoint(0, 0)), box->size());
     EXPECT_TRUE(window.contains(boxRect)) << "dialog at " << boxRect.x() << "," << boxRect.y() << " " << boxRect.width() << "x"
                                           << boxRect.height();
     QPushButton* save = nullptr;
@@ -516,7 +516,7 @@ TEST_F(PhoneItemPagesTest, TheDashboardItemCardOpensPhonePagesThatFitA360PxPhone
     if (auto* scroll = box->findChild<QScrollArea*>())
         scroll->ensureWidgetVisible(save);
     QTest::qWait(20);
-    const QRect saveRect(save->mapTo(app->window(), QPoint(0, 0)), save->size());
+    const QRect saveRect(save->mapTo(app->mainWindow(), QPoint(0, 0)), save->size());
     EXPECT_TRUE(window.contains(saveRect)) << "Save at " << saveRect.x() << "," << saveRect.y() << " " << saveRect.width() << "x"
                                            << saveRect.height();
     EXPECT_TRUE(boxRect.contains(saveRect));
@@ -532,7 +532,7 @@ TEST_F(PhoneItemPagesTest, TheDashboardItemCardOpensPhonePagesThatFitA360PxPhone
 TEST_F(PhoneItemPagesTest, ACardMenuOutlivesARefreshThatReplacesTheCards)
 {
     startItems();
-    app->window()->resize(360, 640);
+    app->mainWindow()->resize(360, 640);
     storedItem(QStringLiteral("Poha 500g"), 2, 0, 5);
     QWidget* dashboard = nav()->currentPage();
     auto* mobile = qobject_cast<MobileDashboard*>(dashboard);

@@ -2,13 +2,13 @@
 
 #include "phone_frame/phone_frame_fixture.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/unit/unit_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "screens/items/items_support.h"
 #include "support/shop_seed.h"
 #include "screens/items/mobile/item_form_mobile.h"

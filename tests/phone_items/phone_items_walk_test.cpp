@@ -76,7 +76,7 @@ TEST_F(PhoneItemsWalkTest, EveryPhoneItemScreenFitsThePhoneInEnglishAndMarathi)
     auto labels = getIt().get<BarcodeGeneratorCubit>();
     for (const char* code : {"en", "mr"}) {
         const QString language = QString::fromLatin1(code);
-        MyApp::setLocale(app->window(), language);
+        MyApp::setLocale(app->mainWindow(), language);
         QTest::qWait(50);
         ItemWithRelational record{*getIt().get<ItemRepository>()->getSingleItem(id), std::nullopt, std::nullopt};
         record.unit = getIt().get<UnitRepository>()->getUnitById(QStringLiteral("u-box"));
@@ -128,7 +128,7 @@ TEST_F(PhoneItemsWalkTest, EveryPhoneItemScreenFitsThePhoneInEnglishAndMarathi)
         nav()->pop();
         QTest::qWait(30);
     }
-    MyApp::setLocale(app->window(), QStringLiteral("en"));
+    MyApp::setLocale(app->mainWindow(), QStringLiteral("en"));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "frame/frame_fixture.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "models/json_rules.h"
 #include "platform/app_store_update.h"
 #include "app/app_routes.h"
 #include "routes/route_guard.h"
 #include "screens/dashboard/mobile/more_actions_screen.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "widgets/app_header.h"
 #include "support/shop_toasts.h"
 

@@ -1,7 +1,7 @@
 #include "dashboard/dashboard_fixture.h"
 
-#include "app/app_exit.h"
-#include "app_startup/startup_wait.h"
+#include "app_startup/app_exit.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
 #include "screens/dashboard/mobile/mobile_dashboard.h"

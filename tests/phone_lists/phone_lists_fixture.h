@@ -9,7 +9,7 @@
 #include "utils/utills.h"
 #include "widgets/common/modal_overlay.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "support/shop_toasts.h"
 
 #include <QTest>

@@ -60,6 +60,6 @@ TEST_F(PhoneRoutesTest, BackOnTheDashboardAsksBeforeLeaving)
     }));
     dialog->cancel();
     QTest::qWait(50);
-    EXPECT_TRUE(app->window()->isVisible());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
     EXPECT_EQ(app->currentRoute(), QStringLiteral("/dashboard"));
 }

@@ -1,9 +1,9 @@
 #include "phone_frame/phone_frame_fixture.h"
 
 #include "cubit/account/account_cubit.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/party_repository.h"
+#include "repositories/transaction_repository.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "app/app_routes.h"

@@ -2,8 +2,8 @@
 
 #include "support/no_batch_question.h"
 
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/batch_repository.h"
+#include "repositories/transaction_repository.h"
 #include "platform/file_dialogs.h"
 #include "widgets/common/share_bottom_sheet.h"
 #include "composition/pdf_registrations.h"

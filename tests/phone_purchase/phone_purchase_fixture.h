@@ -4,9 +4,9 @@
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/sale_editor/document_totals.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/tax_group_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/purchase_item_repository.h"
+#include "repositories/tax_group_repository.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "screens/purchase_editor/mobile/purchase_order_item_card.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"

@@ -1,6 +1,6 @@
 #include "phone_purchase_fixture.h"
 
-#include "db/repositories/account_repository.h"
+#include "repositories/account_repository.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"

@@ -4,8 +4,8 @@
 
 #include "sale_editor/sale_editor_fixture.h"
 
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/tax_group_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/tax_group_repository.h"
 #include "platform/layout_mode.h"
 #include "routes/document_editor_pages.h"
 #include "screens/items/mobile/item_form_mobile.h"

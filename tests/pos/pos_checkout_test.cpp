@@ -1,6 +1,6 @@
 #include "pos_fixture.h"
 
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/sale_item_repository.h"
 #include "services/money/holder_permissions.h"
 #include "support/write_faults.h"
 

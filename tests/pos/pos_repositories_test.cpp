@@ -2,9 +2,9 @@
 
 #include "db/expression.h"
 #include "db/item_search.h"
-#include "db/repositories/account_repository_pos_extension.h"
-#include "db/repositories/item_repository_pos_extension.h"
-#include "db/repositories/party_repository_pos_extension.h"
+#include "repositories/account_repository_pos_extension.h"
+#include "repositories/item_repository_pos_extension.h"
+#include "repositories/party_repository_pos_extension.h"
 
 #include <algorithm>
 #include <array>

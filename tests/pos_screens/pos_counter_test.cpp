@@ -183,7 +183,7 @@ TEST_F(PosScreensTest, CtrlWAsksBeforeABillWithLinesIsDropped)
     key(Qt::Key_W, Qt::ControlModifier);
     QMessageBox* box = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        box = app->window()->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"));
+        box = app->mainWindow()->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"));
         return box && box->isVisible();
     }));
     box->reject();
@@ -274,7 +274,7 @@ TEST_F(PosScreensTest, ASessionTheServerHasNotAcceptedWaitsWithRetryAndDiscard)
         kCompanyId, getIt().get<DeviceInfoService>()->getDeviceId(), kTerminal, 500);
     ASSERT_FALSE(s.isSynced);
     // The counter does not open on it: the way in leads to the terminal list instead.
-    EXPECT_FALSE(WorkspaceLauncher::openPos(app->window()->centralWidget(), kTerminal));
+    EXPECT_FALSE(WorkspaceLauncher::openPos(app->mainWindow()->centralWidget(), kTerminal));
     EXPECT_TRUE(waitFor([&] { return find<PosTerminalSelectionScreen>() != nullptr; }));
     EXPECT_EQ(find<PosScreenDesktop>(), nullptr);
     EXPECT_TRUE(getIt().get<WorkspaceTabsCubit>()->state().posTabs.empty());
@@ -292,7 +292,7 @@ TEST_F(PosScreensTest, ASessionTheServerHasNotAcceptedWaitsWithRetryAndDiscard)
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("posDiscardSession")), Qt::LeftButton);
     QPushButton* confirm = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        for (QPushButton* b : app->window()->findChildren<QPushButton*>())
+        for (QPushButton* b : app->mainWindow()->findChildren<QPushButton*>())
             if (b->isVisible() && b->text() == QStringLiteral("Discard") && !b->objectName().startsWith(QStringLiteral("pos")))
                 confirm = b;
         return confirm != nullptr;
@@ -323,9 +323,9 @@ TEST_F(PosScreensTest, TheTerminalListMarksOccupiedAndInactiveTerminals)
     getIt().get<PosTerminalSessionRepository>()->markPosSessionSynced(other.id);
 
     openSelection();
-    ASSERT_TRUE(waitFor([&] { return app->window()->findChildren<QFrame*>(QStringLiteral("posTerminalCard")).size() >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return app->mainWindow()->findChildren<QFrame*>(QStringLiteral("posTerminalCard")).size() >= 3; }));
     auto cardOf = [&](const QString& id) -> QWidget* {
-        for (QFrame* c : app->window()->findChildren<QFrame*>(QStringLiteral("posTerminalCard")))
+        for (QFrame* c : app->mainWindow()->findChildren<QFrame*>(QStringLiteral("posTerminalCard")))
             if (c->isVisible() && c->property("terminalId").toString() == id)
                 return c;
         return nullptr;

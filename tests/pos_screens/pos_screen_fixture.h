@@ -10,13 +10,13 @@
 #include "db/app_database.h"
 #include "support/shop_seed.h"
 #include "support/shop_toasts.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/pos_terminal_repository.h"
-#include "db/repositories/pos_terminal_session_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/party_repository.h"
+#include "repositories/pos_terminal_repository.h"
+#include "repositories/pos_terminal_session_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
 #include "routes/navigator.h"
 #include "screens/pos/desktop/pos_screen_desktop.h"
@@ -77,14 +77,14 @@ protected:
     template <typename T>
     T* find(const QString& name = QString()) const
     {
-        return app->window()->findChild<T*>(name);
+        return app->mainWindow()->findChild<T*>(name);
     }
     // A visible child of the window with the name (the list of cards is rebuilt, older copies wait
     // for deletion).
     template <typename T>
     T* visible(const QString& name) const
     {
-        for (T* w : app->window()->findChildren<T*>(name))
+        for (T* w : app->mainWindow()->findChildren<T*>(name))
             if (w->isVisible())
                 return w;
         return nullptr;

@@ -2,9 +2,9 @@
 #include "support/shop_toasts.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
-#include "db/repositories/business_category_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/template_settings_repository.h"
+#include "repositories/business_category_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/template_settings_repository.h"
 #include "screens/printer_settings/item_table_customization_dialog.h"
 #include "screens/printer_settings/milk_collection_items_dialog.h"
 #include "screens/printer_settings/printer_settings_screen.h"

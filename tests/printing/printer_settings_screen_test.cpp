@@ -1,7 +1,7 @@
 #include "holders/holder_fixture.h"
 
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
-#include "db/repositories/template_settings_repository.h"
+#include "repositories/template_settings_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/printer_settings/printer_settings_screen.h"
 #include "screens/printer_settings/thermal_printer_tab.h"
@@ -122,7 +122,7 @@ TEST_F(PrinterSettingsScreenTest, PaperSizeIsStoredAtOnceAndTheHeaderNamesTheSto
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_selection_dialog.h"
 
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 #include "screens/printer_settings/item_table_customization_dialog.h"
 #include "screens/printer_settings/theme_sample.h"
 #include "screens/printer_settings/milk_collection_items_dialog.h"

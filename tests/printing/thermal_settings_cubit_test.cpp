@@ -2,8 +2,8 @@
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
-#include "db/repositories/template_settings_repository.h"
-#include "db/repositories/thermal_printer_settings_repository.h"
+#include "repositories/template_settings_repository.h"
+#include "repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 #include "services/printing/print_jobs.h"
 

@@ -5,7 +5,7 @@
 #include "purchase_editor_fixture.h"
 
 #include "cubit/cheque/cheque_cubit.h"
-#include "db/repositories/cheque_repository.h"
+#include "repositories/cheque_repository.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/utills.h"
 

@@ -1,6 +1,6 @@
 #include "purchase_editor_fixture.h"
 
-#include "db/repositories/sale_repository.h"
+#include "repositories/sale_repository.h"
 #include "support/in_language.h"
 #include "support/write_faults.h"
 

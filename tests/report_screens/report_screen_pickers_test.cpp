@@ -4,9 +4,9 @@
 
 #include "report_screens_fixture.h"
 
-#include "db/repositories/party_repository.h"
+#include "repositories/party_repository.h"
 #include "generated/app_localizations.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -4,7 +4,7 @@
 #include "cubit/reports/invoice_report_cubit.h"
 #include "platform/file_dialogs.h"
 #include "services/pdf/pdf_repository.h"
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/report_pdf_frame.h"

@@ -4,7 +4,7 @@
 // sheet is made. Each test keeps the texts its assertions read.
 
 #include "services/reports/report_sheet_frame.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "report_sheets/sheet_read_back.h"
 
-#include "services/reports/sheets/csv_text.h"
-#include "services/reports/sheets/sheet_blocks.h"
-#include "services/reports/sheets/sheet_model.h"
+#include "sheet_designs/kit/csv_text.h"
+#include "sheet_designs/kit/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_model.h"
 #include "support/temp_app_folders.h"
 #include "utils/utills.h"
 

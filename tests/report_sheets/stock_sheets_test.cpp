@@ -1,7 +1,7 @@
 #include "report_sheets/sheet_contexts.h"
 #include "report_sheets/sheet_read_back.h"
 
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "models/report_models/stock_summary_report.h"
 #include "models/reports_model/low_stock_report_row.h"
 #include "models/reports_model/todays_stock_report_row.h"

@@ -4,7 +4,7 @@
 #include "app/button_enter_key.h"
 #include "generated/app_localizations.h"
 
-#include "db/repositories/tax_group_repository.h"
+#include "repositories/tax_group_repository.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"

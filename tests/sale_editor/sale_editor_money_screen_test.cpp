@@ -2,7 +2,7 @@
 #include "support/wait_and_shots.h"
 
 #include "cubit/cheque/cheque_cubit.h"
-#include "db/repositories/cheque_repository.h"
+#include "repositories/cheque_repository.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "widgets/document_editor/document_summary_card.h"
 

@@ -3,7 +3,7 @@
 
 #include "db/tables/sale_item_batches_table.h"
 #include "db/database_error_state_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QFile>
 

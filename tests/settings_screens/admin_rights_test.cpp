@@ -3,7 +3,7 @@
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/company/company_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/settings_repository.h"
+#include "repositories/settings_repository.h"
 #include "platform/ui_host.h"
 #include "services/money/holder_permissions.h"
 

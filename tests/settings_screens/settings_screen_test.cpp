@@ -5,7 +5,7 @@
 #include "cubit/passcode/passcode_cubit.h"
 #include "cubit/settings/settings_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/settings_repository.h"
+#include "repositories/settings_repository.h"
 #include "models/theme_model.h"
 #include "platform/connectivity.h"
 #include "screens/company/add_company_form.h"
@@ -63,7 +63,7 @@ protected:
         app->navigator()->pushReplacementNamed(QStringLiteral("/settings"));
         SettingsScreen* screen = nullptr;
         EXPECT_TRUE(waitFor([&] {
-            screen = app->window()->findChild<SettingsScreen*>();
+            screen = app->mainWindow()->findChild<SettingsScreen*>();
             return screen && std::holds_alternative<SettingsLoaded>(screen->settingsCubit()->state());
         }));
         QTest::qWait(30);
@@ -82,7 +82,7 @@ protected:
     {
         screen->passcodeSwitch()->click();
         PinSetupForm* form = nullptr;
-        EXPECT_TRUE(waitFor([&] { return (form = app->window()->findChild<PinSetupForm*>()) != nullptr; }));
+        EXPECT_TRUE(waitFor([&] { return (form = app->mainWindow()->findChild<PinSetupForm*>()) != nullptr; }));
         QTest::qWait(30);
         return form;
     }
@@ -152,7 +152,7 @@ TEST_F(SettingsScreenTest, TheLanguageChangesToHindiAndBack)
     SettingsScreen* screen = openSettingsAsOwner();
     ASSERT_TRUE(screen);
     auto titleOf = [&]() -> QString {
-        SettingsScreen* s = app->window()->findChild<SettingsScreen*>();
+        SettingsScreen* s = app->mainWindow()->findChild<SettingsScreen*>();
         QLabel* t = s ? s->findChild<QLabel*>(QStringLiteral("settingsTitle")) : nullptr;
         return t && s->languageButton()->isEnabled() ? t->text() + QLatin1Char('|') + s->languageButton()->text() : QString();
     };
@@ -162,7 +162,7 @@ TEST_F(SettingsScreenTest, TheLanguageChangesToHindiAndBack)
     EXPECT_EQ(desktopPage(*app)->sidebar()->menu()->selectedIndex(), 19);
     QTest::qWait(50);
     shot(QStringLiteral("settings-hindi"));
-    app->window()->findChild<SettingsScreen*>()->chooseLanguage(QStringLiteral("en"));
+    app->mainWindow()->findChild<SettingsScreen*>()->chooseLanguage(QStringLiteral("en"));
     ASSERT_TRUE(waitFor([&] { return titleOf() == QStringLiteral("Settings|EN ▾"); })) << titleOf().toStdString();
     EXPECT_EQ(getIt().get<SettingsRepository>()->getSettings().language, QStringLiteral("en"));
 }
@@ -174,12 +174,12 @@ TEST_F(SettingsScreenTest, LogoutAsksThenClearsTheSessionOnly)
     ASSERT_TRUE(screen);
     screen->findChild<QToolButton*>(QStringLiteral("settingsLogoutButton"))->click();
     DeleteAlertDialog* dialog = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dialog = app->window()->findChild<DeleteAlertDialog*>()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (dialog = app->mainWindow()->findChild<DeleteAlertDialog*>()) != nullptr; }));
     dialog->cancel();
-    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<DeleteAlertDialog*>(); }));
+    ASSERT_TRUE(waitFor([&] { return !app->mainWindow()->findChild<DeleteAlertDialog*>(); }));
     EXPECT_TRUE(SessionManager::isLogin());
     screen->logout();
-    ASSERT_TRUE(waitFor([&] { return (dialog = app->window()->findChild<DeleteAlertDialog*>()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (dialog = app->mainWindow()->findChild<DeleteAlertDialog*>()) != nullptr; }));
     dialog->confirm();
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/login"); }));
     EXPECT_FALSE(SessionManager::isLogin());
@@ -235,9 +235,9 @@ TEST_F(SettingsScreenTest, ClosingThePasscodeDialogChangesNothing)
     ASSERT_TRUE(screen);
     screen->passcodeSwitch()->click();
     QPushButton* close = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (close = app->window()->findChild<QPushButton*>(QStringLiteral("pinSetupCloseButton"))) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (close = app->mainWindow()->findChild<QPushButton*>(QStringLiteral("pinSetupCloseButton"))) != nullptr; }));
     close->click();
-    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<PinSetupForm*>(); }));
+    ASSERT_TRUE(waitFor([&] { return !app->mainWindow()->findChild<PinSetupForm*>(); }));
     QTest::qWait(30);
     EXPECT_FALSE(screen->passcodeSwitch()->isChecked());
     EXPECT_FALSE(getIt().get<SettingsRepository>()->getSettings().isPasscodeEnabled);
@@ -256,14 +256,14 @@ TEST_F(SettingsScreenTest, ARefusedDeletionShowsTheServersMessage)
     server->clearRequests();
     screen->deleteAccount();
     CommonTextField* field = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (field = app->window()->findChild<CommonTextField*>(QStringLiteral("settingsDeleteField"))) != nullptr; }));
-    DeleteAlertDialog* dialog = app->window()->findChild<DeleteAlertDialog*>();
+    ASSERT_TRUE(waitFor([&] { return (field = app->mainWindow()->findChild<CommonTextField*>(QStringLiteral("settingsDeleteField"))) != nullptr; }));
+    DeleteAlertDialog* dialog = app->mainWindow()->findChild<DeleteAlertDialog*>();
     ASSERT_TRUE(dialog);
     for (const QString& wrong : {QStringLiteral("delete"), QStringLiteral(" DELETE"), QString()}) {
         field->setText(wrong);
         dialog->confirm();
         QTest::qWait(20);
-        EXPECT_TRUE(app->window()->findChild<DeleteAlertDialog*>()) << wrong.toStdString();
+        EXPECT_TRUE(app->mainWindow()->findChild<DeleteAlertDialog*>()) << wrong.toStdString();
         EXPECT_EQ(field->errorText(), QStringLiteral("Type 'DELETE' to delete account"));
     }
     EXPECT_EQ(requestsTo(QStringLiteral("/user/delete")), 0);
@@ -311,11 +311,11 @@ TEST_F(SettingsScreenTest, TheSwitcherAddsACompanyAndOpensItsDashboard)
     signInAsOwner();
     DesktopSidebar* sidebar = openCompanySwitcher();
     QPushButton* add = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (add = app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd"))) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (add = app->mainWindow()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd"))) != nullptr; }));
     shot(QStringLiteral("switcher-with-add"));
     add->click();
     AddCompanyForm* form = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (form = app->window()->findChild<AddCompanyForm*>()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (form = app->mainWindow()->findChild<AddCompanyForm*>()) != nullptr; }));
     EXPECT_FALSE(sidebar->isSwitcherOpen());
     QTest::qWait(30);
     ASSERT_TRUE(form->nameField()->isAncestorOf(QApplication::focusWidget()) || form->nameField()->editor() == QApplication::focusWidget());
@@ -330,7 +330,7 @@ TEST_F(SettingsScreenTest, TheSwitcherAddsACompanyAndOpensItsDashboard)
     ASSERT_TRUE(waitFor([&] { return SessionManager::getCompanyName() == QStringLiteral("Laxmi Stores") && desktopPage(*app)
                                      && app->currentRoute() == QStringLiteral("/dashboard"); }));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM companies")), 3);
-    EXPECT_TRUE(app->window()->findChildren<AddCompanyForm*>().isEmpty());
+    EXPECT_TRUE(app->mainWindow()->findChildren<AddCompanyForm*>().isEmpty());
 }
 
 // A row tap opens the company's edit panel: a GSTIN outside the pattern is refused under its
@@ -341,7 +341,7 @@ TEST_F(SettingsScreenTest, TheSwitcherEditsACompanyWithTheGstinChecked)
     DesktopSidebar* sidebar = openCompanySwitcher();
     QWidget* row = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        if (!sidebar->switcher() || !app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd")))
+        if (!sidebar->switcher() || !app->mainWindow()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd")))
             return false;
         for (QWidget* w : sidebar->switcher()->findChildren<QWidget*>(QStringLiteral("companySwitcherEntry")))
             if (w->property("companyId").toString() == kCompanyId)
@@ -350,7 +350,7 @@ TEST_F(SettingsScreenTest, TheSwitcherEditsACompanyWithTheGstinChecked)
     }));
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 10));
     EditCompanyScreenDesktop* edit = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (edit = app->window()->findChild<EditCompanyScreenDesktop*>()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (edit = app->mainWindow()->findChild<EditCompanyScreenDesktop*>()) != nullptr; }));
     QTest::qWait(400);
     EXPECT_EQ(edit->businessNameField()->text(), QStringLiteral("Shree Traders"));
     edit->gstinField()->setText(QStringLiteral("24abcde1234f1z5"));
@@ -361,7 +361,7 @@ TEST_F(SettingsScreenTest, TheSwitcherEditsACompanyWithTheGstinChecked)
     edit->gstinField()->setText(QStringLiteral("24ABCDE1234F1Z5"));
     edit->businessNameField()->setText(QStringLiteral("  Shree Traders & Sons "));
     edit->save();
-    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<EditCompanyScreenDesktop*>(); }));
+    ASSERT_TRUE(waitFor([&] { return !app->mainWindow()->findChild<EditCompanyScreenDesktop*>(); }));
     const CompanyModel stored = getIt().get<CompanyRepository>()->getCompanyById(kCompanyId).value();
     EXPECT_EQ(stored.gstin.value_or(QString()), QStringLiteral("24ABCDE1234F1Z5"));
     EXPECT_EQ(stored.businessName, QStringLiteral("Shree Traders & Sons"));
@@ -377,7 +377,7 @@ TEST_F(SettingsScreenTest, StaffWithoutTheRightOnlySwitches)
     DesktopSidebar* sidebar = openCompanySwitcher();
     ASSERT_TRUE(waitFor([&] { return sidebar->switcher() && sidebar->switcher()->findChildren<QWidget*>(QStringLiteral("companySwitcherEntry")).size() == 2; }));
     QTest::qWait(100);
-    EXPECT_FALSE(app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd")));
+    EXPECT_FALSE(app->mainWindow()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd")));
 }
 
 // The connectivity stream reports the current answer at once, then each change.
@@ -433,7 +433,7 @@ TEST_F(SettingsScreenTest, ThePasscodeDialogsGoOnByKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return screen->passcodeSwitch()->isChecked(); }));
     EXPECT_TRUE(PasscodeHash::matches(QStringLiteral("2468"), getIt().get<UserRepository>()->getUserPin(kUserId).value_or(QString())));
-    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<PinSetupForm*>(); }));
+    ASSERT_TRUE(waitFor([&] { return !app->mainWindow()->findChild<PinSetupForm*>(); }));
 
     // The gate before a deletion: typed straight away, Enter lets it through.
     AuthScreens::installAuthStartHooks();
@@ -442,7 +442,7 @@ TEST_F(SettingsScreenTest, ThePasscodeDialogsGoOnByKeyboard)
     auto running = gate(screen, passed);
     QLineEdit* pin = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        pin = app->window()->findChild<QLineEdit*>(QStringLiteral("pinField"));
+        pin = app->mainWindow()->findChild<QLineEdit*>(QStringLiteral("pinField"));
         return pin && pin->hasFocus();
     }));
     typeKeys(QStringLiteral("2468"));
@@ -499,7 +499,7 @@ TEST_F(SettingsScreenTest, AChosenThemeRebuildsThePageInItsColours)
     choice->trigger();
     SettingsScreen* after = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        after = app->window()->findChild<SettingsScreen*>();
+        after = app->mainWindow()->findChild<SettingsScreen*>();
         return !before && after && after->firmPanel() && !after->firmPanel()->cards().empty();
     }));
     EXPECT_EQ(AppColors::primaryBlue, blue.primary);

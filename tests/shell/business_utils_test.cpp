@@ -1,4 +1,4 @@
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "platform/connectivity.h"
 #include "support/temp_app_folders.h"
 #include "utils/utills.h"

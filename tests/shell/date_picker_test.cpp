@@ -1,4 +1,4 @@
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "widgets/common/date_picker_helper.h"
 #include "widgets/common/qt_file_dialogs.h"

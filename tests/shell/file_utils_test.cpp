@@ -1,4 +1,4 @@
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "platform/file_dialogs.h"
 #include "support/temp_app_folders.h"
 #include "utils/file_download_helper.h"

@@ -1,6 +1,6 @@
 #include "support/temp_app_folders.h"
-#include "utils/logger/logger.h"
-#include "utils/logger/stack_frames.h"
+#include "platform/logger/logger.h"
+#include "platform/logger/stack_frames.h"
 
 #include "shell_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "app_startup/app_startup.h"
 #include "app_startup/qt_error_hook.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "platform/app_paths.h"
 #include "platform/build_flavour.h"
 #include "platform/ca_bundle.h"
@@ -11,7 +11,7 @@
 #include "service_locator.h"
 #include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include "shell_test_support.h"

@@ -1,4 +1,4 @@
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "utils/worker_thread.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "widgets/common/app_icons.h"
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/staff/staff_cubit.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
 #include "screens/firm/firm_screens.h"

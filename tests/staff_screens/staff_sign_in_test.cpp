@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "cubit/staff/staff_cubit.h"
-#include "api/requests/record_sync_payloads.h"
+#include "sync/record_sync_payloads.h"
 #include "platform/connectivity.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "ui/ui_fixture.h"
 
 #include "app/first_frame_start.h"
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "app_startup/app_startup.h"
 #include "app_startup/qt_error_hook.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "db/app_database.h"
 #include "db/database_error_state_service.h"
 #include "db/database_key.h"
@@ -21,7 +21,7 @@
 #include "support/foreign_books.h"
 #include "support/fresh_state.h"
 #include "support/shop_seed.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QApplication>
@@ -230,7 +230,7 @@ protected:
     }
     QString dialogTitle() const
     {
-        const auto open = ModalOverlay::openOverlays(app->window());
+        const auto open = ModalOverlay::openOverlays(app->mainWindow());
         auto* title = open.isEmpty() ? nullptr : open.first()->findChild<QLabel*>(QStringLiteral("dialogTitle"));
         return title ? title->text() : QString();
     }
@@ -287,7 +287,7 @@ TEST_P(FirstFrameStartTest, TheSplashDrawsBeforeTheOpeningWhichRunsBesideTheTurn
     ASSERT_TRUE(waitFor([&] { return probe.ticks() >= ticksWhileHeld + 20; })) << "the loop stood still during the opening";
     EXPECT_TRUE(onSplash());
     EXPECT_FALSE(warmedUp) << "the splash went on before the opening had ended";
-    EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty());
+    EXPECT_TRUE(ModalOverlay::openOverlays(app->mainWindow()).isEmpty());
     logger->release();
 
     if (c.dialogTitle) {

@@ -1,6 +1,6 @@
 #include "ui/ui_fixture.h"
 
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "app_startup/app_startup.h"
 #include "db/app_database.h"
 #include "db/database_lending.h"
@@ -9,10 +9,10 @@
 #include "routes/navigator.h"
 #include "screens/splash/splash_screen.h"
 #include "service_locator.h"
-#include "db/repositories/dashboard_statistics_repository.h"
+#include "repositories/dashboard_statistics_repository.h"
 #include "db/database_error_state_service.h"
-#include "db/repositories/transaction_repository_support.h"
-#include "app_startup/startup_wait.h"
+#include "repositories/transaction_repository_support.h"
+#include "utils/startup_wait.h"
 #include "support/foreign_books.h"
 #include "support/fresh_state.h"
 #include "support/shop_seed.h"
@@ -260,8 +260,8 @@ TEST_F(StartWarmUpTest, AFileTheKeyDoesNotOpenStillEndsTheStartAtTheErrorDialog)
         warmUp();
     };
     startApp();
-    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-    ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+    ModalOverlay* dialog = ModalOverlay::openOverlays(app->mainWindow()).first();
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Database Key Does Not Open the File"));
     EXPECT_EQ(database()->connectionKind(), DatabaseConnectionKind::InMemory);
     turnTheLoop(50);

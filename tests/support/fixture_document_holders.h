@@ -6,8 +6,8 @@
 
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
 #include "service_locator.h"
 
 #include <memory>

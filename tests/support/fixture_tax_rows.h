@@ -4,9 +4,9 @@
 // over rates, and the 18 % GST set (CGST 9 % and SGST 9 % within the state, IGST 18 % between
 // states).
 
-#include "db/repositories/state_repository.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/tax_rate_repository.h"
+#include "repositories/state_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/tax_rate_repository.h"
 #include "service_locator.h"
 
 #include <QDateTime>

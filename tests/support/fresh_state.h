@@ -8,7 +8,7 @@
 #include "platform/env_file.h"
 #include "service_locator.h"
 #include "services/documents/document_sync.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_registry.h"
 
 #include <chrono>

@@ -12,7 +12,7 @@
 #include "service_locator.h"
 #include "composition/master_data_registrations.h"
 #include "services/order_number_generator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "support/fresh_state.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // A committed record handed to the outbox as the program hands it: the repository's staging step
 // (`stage`) runs in a transaction of its own, then what it staged is sent (SyncOutbox::stageAndSend).
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "sync/sync_outbox.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // the session signed in with a token it issued, and an API client to it.
 
 #include "api/api_client.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 

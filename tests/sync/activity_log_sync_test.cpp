@@ -1,7 +1,7 @@
 #include "sync_test_fixture.h"
 
 #include "cubit/activity_log/activity_log_cubit.h"
-#include "db/repositories/local_activity_log_repository.h"
+#include "repositories/local_activity_log_repository.h"
 #include "services/activity_log_sync_service.h"
 #include "services/activity_logger.h"
 #include "platform/device_info_service.h"

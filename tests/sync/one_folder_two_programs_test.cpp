@@ -1,7 +1,7 @@
 #include "devices/device_fixture.h"
 
 #include "app_startup/app_startup.h"
-#include "app_startup/folder_lock.h"
+#include "platform/folder_lock.h"
 #include "platform/encrypted_preferences.h"
 #include "support/file_access.h"
 #include "support/wait_and_shots.h"

@@ -1,6 +1,6 @@
 #include "sync_test_fixture.h"
 
-#include "db/repositories/local_activity_log_repository.h"
+#include "repositories/local_activity_log_repository.h"
 #include "screens/activity_log/activity_log_card.h"
 #include "screens/activity_log/activity_log_format.h"
 #include "screens/activity_log/activity_log_screen.h"

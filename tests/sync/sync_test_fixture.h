@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/api_client.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "db/app_database.h"
 #include "db/conflicts_repository.h"
 #include "db/sync_queue_repository.h"
@@ -9,7 +9,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_registry.h"

@@ -1,8 +1,8 @@
 #include "txn_fixture.h"
 
 #include "db/account_balances.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
 #include "db/tables/accounts_table.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "txn_fixture.h"
 
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/transaction_repository.h"
 
 namespace {
 

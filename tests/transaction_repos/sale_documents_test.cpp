@@ -1,9 +1,9 @@
 #include "txn_fixture.h"
 
-#include "db/repositories/sale_item_batch_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/sale_item_batch_repository.h"
+#include "repositories/sale_item_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/transaction_repository.h"
 #include "db/tables/companies_table.h"
 #include "db/tables/sale_item_batches_table.h"
 #include "db/tables/sales_table.h"

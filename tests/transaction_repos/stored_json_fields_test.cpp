@@ -1,8 +1,8 @@
 #include "txn_fixture.h"
 
-#include "db/repositories/account_repository.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/template_settings_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/template_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 #include "models/json_rules.h"
 

@@ -12,7 +12,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_registry.h"
 #include "composition/transaction_registrations.h"
 #include "support/document_lines.h"

@@ -19,8 +19,8 @@ TEST_F(UiTest, WrongDatabaseKeyIsReportedInTheUsersLanguageWithoutADeleteChoice)
     LocaleStorage::saveLocale(QStringLiteral("hi"));
     DatabaseErrorStateService::storeWrongDatabaseKey(path);
     startApp();
-    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-    ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+    ModalOverlay* dialog = ModalOverlay::openOverlays(app->mainWindow()).first();
     const QString title = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text();
     const QString message = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text();
     EXPECT_EQ(title, QStringLiteral("डेटाबेस कुंजी से फ़ाइल नहीं खुलती"));
@@ -44,8 +44,8 @@ TEST_F(UiTest, AFolderThatMayNotBeWrittenIsReportedInTheUsersLanguage)
     LocaleStorage::saveLocale(QStringLiteral("gu"));
     DatabaseErrorStateService::storeFolderNotWritable(folder);
     startApp();
-    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-    ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+    ModalOverlay* dialog = ModalOverlay::openOverlays(app->mainWindow()).first();
     const QString title = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text();
     const QString message = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text();
     EXPECT_EQ(title, QStringLiteral("ડેટાબેઝ ફોલ્ડરમાં લખી શકાતું નથી"));
@@ -53,7 +53,7 @@ TEST_F(UiTest, AFolderThatMayNotBeWrittenIsReportedInTheUsersLanguage)
     EXPECT_TRUE(message.startsWith(QStringLiteral("ડેટાબેઝ ફાઇલ જે ફોલ્ડરમાં છે તેમાં પ્રોગ્રામ લખી શકતો નથી:\n\n") + folder))
         << message.toStdString();
     if (const QString shots = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR"); !shots.isEmpty())
-        app->window()->grab().save(shots + QStringLiteral("/database_folder_not_writable.png"));
+        app->mainWindow()->grab().save(shots + QStringLiteral("/database_folder_not_writable.png"));
     const auto buttons = dialog->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     QTest::mouseClick(buttons.front(), Qt::LeftButton);
@@ -69,15 +69,15 @@ TEST_F(UiTest, AMissingDatabaseKeyIsReportedInTheUsersLanguage)
     LocaleStorage::saveLocale(QStringLiteral("mr"));
     DatabaseErrorStateService::storeMissingDatabaseKey(path);
     startApp();
-    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-    ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+    ModalOverlay* dialog = ModalOverlay::openOverlays(app->mainWindow()).first();
     const QString title = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text();
     const QString message = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text();
     EXPECT_EQ(title, QStringLiteral("डेटाबेस की या संगणकावर नाही"));
     EXPECT_EQ(message, locFormat("dbKeyMissingMessage", {path}));
     EXPECT_TRUE(message.startsWith(QStringLiteral("या हिशोबवह्यांची की या संगणकावर ठेवलेली नाही:\n\n") + path)) << message.toStdString();
     if (const QString shots = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR"); !shots.isEmpty())
-        app->window()->grab().save(shots + QStringLiteral("/database_key_missing.png"));
+        app->mainWindow()->grab().save(shots + QStringLiteral("/database_key_missing.png"));
     const auto buttons = dialog->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     QTest::mouseClick(buttons.front(), Qt::LeftButton);

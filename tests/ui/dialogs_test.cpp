@@ -2,7 +2,7 @@
 
 #include "app/my_app.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "widgets/common/common_text_field.h"

@@ -95,21 +95,21 @@ TEST_F(UiTest, KeysKeptInTheFileAreSaidOnceOnTheSplash)
         qputenv("ORVANE_WINDOW_SIZE", QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()));
         app = std::make_unique<MyApp>();
         app->start();
-        EXPECT_EQ(app->window()->size(), size);
-        ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-        ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+        EXPECT_EQ(app->mainWindow()->size(), size);
+        ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+        ModalOverlay* dialog = ModalOverlay::openOverlays(app->mainWindow()).first();
         EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), loc("keyFileNoticeTitle"));
         EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
                   locFormat("keyFileNoticeMessage", {CredentialStore::storePath()}));
         EXPECT_TRUE(qobject_cast<SplashScreen*>(app->navigator()->currentPage())) << "the start waits for the note";
-        test_support::frameShot(*app->window(), QStringLiteral("key-file-notice-%1").arg(size.width()));
+        test_support::frameShot(*app->mainWindow(), QStringLiteral("key-file-notice-%1").arg(size.width()));
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"));
         ASSERT_TRUE(ok);
         EXPECT_EQ(ok->text(), loc("ok"));
-        EXPECT_TRUE(app->window()->rect().contains(ok->mapTo(app->window(), ok->rect().bottomRight()))) << "the button is on screen";
+        EXPECT_TRUE(app->mainWindow()->rect().contains(ok->mapTo(app->mainWindow(), ok->rect().bottomRight()))) << "the button is on screen";
         QTest::mouseClick(ok, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return !qobject_cast<SplashScreen*>(app->navigator()->currentPage()); }));
-        EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty()) << "said once";
+        EXPECT_TRUE(ModalOverlay::openOverlays(app->mainWindow()).isEmpty()) << "said once";
         EXPECT_FALSE(exitCode.has_value());
         EXPECT_FALSE(CredentialStore::takeFileNotice());
         app.reset();
@@ -134,8 +134,8 @@ TEST_F(UiTest, TheBooksKeyThatCannotBeHadIsSaidInTheSplashDialog)
         EXPECT_EQ(DatabaseErrorStateService::error()->message, lookupAppLocalizations(QStringLiteral("en"))->format(keys.message, {where}))
             << "the stored text is the English one";
         startApp();
-        ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-        ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+        ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+        ModalOverlay* dialog = ModalOverlay::openOverlays(app->mainWindow()).first();
         EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), loc(keys.title));
         EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), locFormat(keys.message, {where}));
         EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("dialogCancelButton")));

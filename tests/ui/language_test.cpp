@@ -3,7 +3,7 @@
 #include "support/wait_and_shots.h"
 
 #include "app/my_app.h"
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
@@ -121,7 +121,7 @@ TEST_F(UiTest, TheLanguagePageDrawsEachOwnNameWithoutAFontThatLacksItsScript)
     g_previousHandler = qInstallMessageHandler(keepFontWarnings);
     const int id = QFontDatabase::addApplicationFont(font);
     LanguageSelectionScreen* screen = openLanguageScreen(*app);
-    app->window()->show();
+    app->mainWindow()->show();
     for (const char* code : {"hi", "gu", "mr", "en"}) {
         LanguageTile* t = tile(screen, code);
         ASSERT_TRUE(t);

@@ -163,17 +163,17 @@ TEST_F(UiTest, GlobalShortcutsOnlyAfterSignIn)
     nav->pushReplacementNamed(QStringLiteral("/login"));
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/login"); }));
     EXPECT_FALSE(app->areShortcutsActive());
-    QTest::keyClick(app->window(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(app->mainWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(screenRoute(nav->currentPage()), QStringLiteral("/login"));
 
     nav->pushReplacementNamed(QStringLiteral("/dashboard"));
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard"); }));
     EXPECT_TRUE(app->areShortcutsActive());
-    QTest::keyClick(app->window(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(app->mainWindow(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(screenRoute(nav->currentPage()), QStringLiteral("/parties"));
     EXPECT_EQ(nav->depth(), 1); // replaced: Back does not return to the dashboard
     // Ctrl + S alone is not a global shortcut.
-    QTest::keyClick(app->window(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(app->mainWindow(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(screenRoute(nav->currentPage()), QStringLiteral("/parties"));
 }
 

@@ -23,7 +23,7 @@ TEST_F(UiTest, StartScreensScreenshots)
     SplashScreen::setDecisionDelayForTests(60000);
     startApp();
     processEvents(300);
-    app->window()->grab().save(dir + QStringLiteral("/splash.png"));
+    app->mainWindow()->grab().save(dir + QStringLiteral("/splash.png"));
     auto* lang = new LanguageSelectionScreen(AppLocalizations::supportedLanguages());
     PageRoute r;
     r.page = lang;
@@ -31,10 +31,10 @@ TEST_F(UiTest, StartScreensScreenshots)
     processEvents(100);
     lang->selectLanguage(QStringLiteral("gu"));
     processEvents(50);
-    app->window()->grab().save(dir + QStringLiteral("/language.png"));
+    app->mainWindow()->grab().save(dir + QStringLiteral("/language.png"));
     MyApp::setLocale(lang, QStringLiteral("hi"));
     processEvents(50);
-    app->window()->grab().save(dir + QStringLiteral("/language_hi.png"));
+    app->mainWindow()->grab().save(dir + QStringLiteral("/language_hi.png"));
 }
 
 TEST_F(UiTest, ThemeDialogAndToastScreenshots)
@@ -46,13 +46,13 @@ TEST_F(UiTest, ThemeDialogAndToastScreenshots)
     startApp();
     app->navigator()->pushReplacementNamed(QStringLiteral("/theme_settings"));
     processEvents(100);
-    app->window()->grab().save(dir + QStringLiteral("/theme_settings.png"));
+    app->mainWindow()->grab().save(dir + QStringLiteral("/theme_settings.png"));
     CommonSnackbar::showError(QStringLiteral("Failed to save the party. The server did not answer in time; please try again."));
     CommonSnackbar::showSuccess(QStringLiteral("Violet theme applied successfully"));
     DatabaseErrorStateService::storeEncryptionFailure(QStringLiteral("file is not a database"));
     auto task = checkAndShowStoredErrors(app->navigator()->currentPage());
     processEvents(400);
-    app->window()->grab().save(dir + QStringLiteral("/dialog_toasts.png"));
+    app->mainWindow()->grab().save(dir + QStringLiteral("/dialog_toasts.png"));
     app->navigator()->pushReplacementNamed(QStringLiteral("/reports"));
     processEvents(100);
 }

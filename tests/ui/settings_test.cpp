@@ -3,7 +3,7 @@
 #include "app/my_app.h"
 
 #include "cubit/settings/settings_cubit.h"
-#include "db/repositories/settings_repository.h"
+#include "repositories/settings_repository.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/fingerprint.h"
 #include "service_locator.h"

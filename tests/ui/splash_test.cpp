@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
 #include "app/my_app.h"
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "platform/encrypted_preferences.h"
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
@@ -105,8 +105,8 @@ TEST_F(UiTest, PasscodeOnAtStartShowsTheEntryWithoutCloseButton)
         return ok;
     };
     startApp();
-    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-    ModalOverlay* gate = ModalOverlay::openOverlays(app->window()).first();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+    ModalOverlay* gate = ModalOverlay::openOverlays(app->mainWindow()).first();
     EXPECT_FALSE(gate->findChild<QPushButton*>(QStringLiteral("passcodeCloseButton")));
     QTest::mouseClick(gate->findChild<QPushButton*>(QStringLiteral("testUnlock")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return currentRoute(*app) == QStringLiteral("/dashboard"); }));
@@ -158,8 +158,8 @@ TEST_F(UiTest, StoredDatabaseErrorStopsTheStartAndCloseAppExits)
     storeString(QStringLiteral("session_token"), QStringLiteral("tok"));
     DatabaseErrorStateService::storeEncryptionFailure(QStringLiteral("nokey"));
     startApp();
-    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
-    ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->mainWindow()).isEmpty(); }));
+    ModalOverlay* dialog = ModalOverlay::openOverlays(app->mainWindow()).first();
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Database Encryption Failure"));
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text().startsWith(
         QStringLiteral("Database encryption could not be initialized:\n\nnokey")));
@@ -168,7 +168,7 @@ TEST_F(UiTest, StoredDatabaseErrorStopsTheStartAndCloseAppExits)
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(dialog, Qt::Key_Escape);
     processEvents(100);
-    EXPECT_EQ(ModalOverlay::openOverlays(app->window()).size(), 1);
+    EXPECT_EQ(ModalOverlay::openOverlays(app->mainWindow()).size(), 1);
     EXPECT_TRUE(qobject_cast<SplashScreen*>(app->navigator()->currentPage()));
     EXPECT_TRUE(DatabaseErrorStateService::wasShown());
     auto* close = dialog->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"));
@@ -184,13 +184,13 @@ TEST_F(UiTest, StoredErrorDialogShowsOnce)
     startApp();
     QWidget* page = app->navigator()->currentPage();
     QCoro::waitFor(checkAndShowStoredErrors(page)); // nothing stored: returns at once
-    EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty());
+    EXPECT_TRUE(ModalOverlay::openOverlays(app->mainWindow()).isEmpty());
     DatabaseErrorStateService::storeDatabaseCorruption(QStringLiteral("disk"));
     auto first = checkAndShowStoredErrors(page);
-    EXPECT_EQ(ModalOverlay::openOverlays(app->window()).size(), 1);
+    EXPECT_EQ(ModalOverlay::openOverlays(app->mainWindow()).size(), 1);
     QCoro::waitFor(checkAndShowStoredErrors(page)); // already shown: nothing more
-    EXPECT_EQ(ModalOverlay::openOverlays(app->window()).size(), 1);
-    EXPECT_EQ(ModalOverlay::openOverlays(app->window()).first()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+    EXPECT_EQ(ModalOverlay::openOverlays(app->mainWindow()).size(), 1);
+    EXPECT_EQ(ModalOverlay::openOverlays(app->mainWindow()).first()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
               QStringLiteral("Database Corruption Detected"));
 }
 
@@ -203,8 +203,8 @@ TEST_F(UiTest, PasscodeGateOutsideTheStartCanBeClosed)
     EncryptedPreferences::instance().setBool(QStringLiteral("passcode_enabled"), true);
     StartHooks::instance().createPinEntry = [](std::function<void(bool)>) { return new QLabel(QStringLiteral("pin")); };
     auto gate = PasscodeGate::isPasscodeEnabled(page);
-    ASSERT_EQ(ModalOverlay::openOverlays(app->window()).size(), 1);
-    auto* close = ModalOverlay::openOverlays(app->window()).first()->findChild<QPushButton*>(QStringLiteral("passcodeCloseButton"));
+    ASSERT_EQ(ModalOverlay::openOverlays(app->mainWindow()).size(), 1);
+    auto* close = ModalOverlay::openOverlays(app->mainWindow()).first()->findChild<QPushButton*>(QStringLiteral("passcodeCloseButton"));
     ASSERT_TRUE(close);
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_FALSE(QCoro::waitFor(gate));

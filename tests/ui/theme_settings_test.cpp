@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 #include "support/toast_watch.h"
 
-#include "db/repositories/theme_repository.h"
+#include "repositories/theme_repository.h"
 #include "routes/navigator.h"
 #include "widgets/common/not_available_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"

@@ -2,7 +2,7 @@
 
 #include "app/my_app.h"
 #include "cubit/theme/theme_cubit.h"
-#include "db/repositories/theme_repository.h"
+#include "repositories/theme_repository.h"
 #include "models/theme_model.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"

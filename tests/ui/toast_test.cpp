@@ -177,7 +177,7 @@ TEST_F(UiTest, CoreCodeReachesTheToastsThroughTheUiHost)
     UiHost::instance().showSuccess(QStringLiteral("Synced"));
     ToastOverlay* overlay = CommonSnackbar::overlay();
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->parentWidget(), static_cast<QWidget*>(app->window()));
+    EXPECT_EQ(overlay->parentWidget(), static_cast<QWidget*>(app->mainWindow()));
     ASSERT_EQ(overlay->toasts().size(), 2);
     EXPECT_EQ(overlay->toasts().at(1)->kind(), ToastCard::Kind::error);
     EXPECT_FALSE(overlay->toasts().at(1)->autoHides());

@@ -1,8 +1,8 @@
 #include "ui_fixture.h"
 
-#include "app/app_exit.h"
+#include "app_startup/app_exit.h"
 #include "app/my_app.h"
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "generated/app_localizations.h"
 #include "platform/encrypted_preferences.h"
 #include "routes/navigator.h"
@@ -47,7 +47,7 @@ void UiTest::TearDown()
 MyApp& UiTest::startApp()
 {
     app = std::make_unique<MyApp>();
-    app->window()->resize(1280, 800);
+    app->mainWindow()->resize(1280, 800);
     app->start();
     EXPECT_TRUE(waitFor([this] { return app->navigator()->currentPage() != nullptr; }));
     return *app;

@@ -1,7 +1,7 @@
 #include "wire_fixture.h"
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
-#include "db/repositories/account_repository.h"
+#include "repositories/account_repository.h"
 
 #include <QCoro/QCoroTask>
 

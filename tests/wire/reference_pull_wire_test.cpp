@@ -2,12 +2,12 @@
 
 #include "app/master_data_pull_adapter.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
-#include "db/repositories/business_category_repository.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/module_group_repository.h"
-#include "db/repositories/module_repository.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/business_category_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/module_group_repository.h"
+#include "repositories/module_repository.h"
+#include "repositories/state_repository.h"
 #include "sync/sync_helper.h"
 
 #include <QDate>

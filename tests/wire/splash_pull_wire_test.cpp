@@ -1,8 +1,8 @@
 #include "wire_fixture.h"
 
 #include "app/my_app.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/state_repository.h"
 #include "routes/navigator.h"
 #include "widgets/common/not_available_screen.h"
 #include "widgets/common/common_snackbar.h"
@@ -29,7 +29,7 @@ TEST_F(WireTest, TheSplashRunsBothPullsWhenOnlineAndSignedIn)
     serverCompany(kCompanyId, QStringLiteral("Shree Traders"), QString());
 
     auto app = std::make_unique<MyApp>();
-    app->window()->resize(1280, 800);
+    app->mainWindow()->resize(1280, 800);
     app->start();
     EXPECT_TRUE(waitFor([&] { return currentRoute(*app) == QStringLiteral("/dashboard"); }));
     ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("/sync/master-data")) == 1 && requestsTo(QStringLiteral("/sync")) == 1; }));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/app_exit.h"
+#include "app_startup/app_exit.h"
 #include "app/app_start_hooks.h"
-#include "app/start_hooks.h"
-#include "app_startup/startup_wait.h"
+#include "app_startup/start_hooks.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
@@ -11,7 +11,7 @@
 #include "screens/splash/splash_screen.h"
 #include "service_locator.h"
 #include "db/database_error_state_service.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 #include "sync/sync_registry.h"
 #include "support/fresh_state.h"

@@ -4,9 +4,9 @@
 #include "cubit/create_role/create_role_cubit.h"
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/staff/staff_cubit.h"
-#include "db/repositories/module_repository.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_repository.h"
+#include "repositories/module_repository.h"
+#include "repositories/role_repository.h"
+#include "repositories/staff_repository.h"
 #include "service_locator.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "cheque_commands.h"
 
 #include "cubit/cheque/cheque_cubit.h"
-#include "db/repositories/cheque_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
+#include "repositories/cheque_repository.h"
+#include "repositories/transaction_payment_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"

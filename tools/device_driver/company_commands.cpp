@@ -2,9 +2,9 @@
 #include "command_output.h"
 
 #include "cubit/company/company_cubit.h"
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/party_repository.h"
 #include "service_locator.h"
 
 #include <QCoro/QCoroTimer>

@@ -5,10 +5,10 @@
 #include "utils/bounded_json.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/staff_permission_service.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/user_repository.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "device_commands.h"
 #include "import_commands.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/user_repository.h"
 #include "services/documents/document_sync.h"
 #include "services/staff_permission_service.h"
 #include "pdf_commands.h"
@@ -19,13 +19,13 @@
 
 #include "api/api_config.h"
 #include "app_startup/app_startup.h"
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "platform/app_paths.h"
 #include "platform/build_flavour.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
-#include "utils/logger/stack_frames.h"
+#include "session/session_manager.h"
+#include "platform/logger/stack_frames.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QCommandLineParser>

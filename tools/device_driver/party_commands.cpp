@@ -1,10 +1,10 @@
 #include "party_commands.h"
 
 #include "db/app_database.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/party_repository.h"
 #include "pdf_designs/party_reminder_image.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/party_links.h"
 #include "utils/utills.h"
 

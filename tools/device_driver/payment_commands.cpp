@@ -1,8 +1,8 @@
 #include "payment_commands.h"
 
 #include "cubit/payment/payment_cubit.h"
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_payment_repository.h"
+#include "repositories/transaction_repository.h"
 #include "service_locator.h"
 
 #include <memory>

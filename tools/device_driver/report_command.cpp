@@ -1,13 +1,13 @@
 #include "report_command.h"
 
 #include "cubit/reports/report_presets.h"
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "service_locator.h"
 #include "platform/printing/printer_backend.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "session_company.h"
 
 #include <QDir>

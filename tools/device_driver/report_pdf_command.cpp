@@ -2,7 +2,7 @@
 #include "report_pdf_inputs.h"
 
 #include "cubit/reports/report_support.h"
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "models/report_models/gst_rate_report.h"
 #include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
 #include "service_locator.h"
@@ -10,7 +10,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "session_company.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "report_pdf_inputs.h"
 
 #include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "models/account_model.h"
 #include "models/report_models/day_book_report.h"
 #include "models/report_models/gstr1_report.h"

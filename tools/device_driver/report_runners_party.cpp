@@ -6,7 +6,7 @@
 #include "cubit/reports/party_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
 #include "cubit/reports/report_presets.h"
-#include "db/repositories/party_statement_report_repository.h"
+#include "repositories/party_statement_report_repository.h"
 #include "service_locator.h"
 
 #include <QTime>

@@ -3,7 +3,7 @@
 // report, the counter (--terminal), and answers what the holder published.
 #include "report_runner.h"
 
-#include "api/requests/record_sync_payloads.h"
+#include "sync/record_sync_payloads.h"
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"

@@ -14,7 +14,7 @@
 #include "cubit/reports/sale_return_report_cubit.h"
 #include "cubit/reports/sales_report_documents.h"
 #include "composition/sales_report_registrations.h"
-#include "db/repositories/reports/report_sql.h"
+#include "repositories/reports/report_sql.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 

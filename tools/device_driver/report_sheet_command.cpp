@@ -1,12 +1,12 @@
 #include "report_sheet_command.h"
 
 #include "cubit/reports/report_support.h"
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_sheet_frame.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "session_company.h"
 
 #include <QFile>

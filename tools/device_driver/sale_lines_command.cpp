@@ -7,7 +7,7 @@
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
-#include "db/repositories/batch_repository.h"
+#include "repositories/batch_repository.h"
 #include "service_locator.h"
 #include "utils/amounts/amount_text.h"
 

@@ -3,9 +3,9 @@
 // The company of the signed-in session, as the report commands render it: its stored row, else
 // only the session's company name (a driver run before the company is synced).
 
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 inline CompanyModel sessionCompany()
 {

@@ -1,10 +1,10 @@
 #include "cubit/account/account_cubit.h"
 
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 AccountCubit::AccountCubit()
     : Cubit<AccountState>(AccountInitial{})

@@ -3,11 +3,11 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "db/app_database.h"
-#include "db/repositories/local_activity_log_repository.h"
+#include "repositories/local_activity_log_repository.h"
 #include "service_locator.h"
-#include "db/repositories/activity_log_user_names.h"
+#include "repositories/activity_log_user_names.h"
 #include "services/activity_log_sync_service.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <QHash>
 

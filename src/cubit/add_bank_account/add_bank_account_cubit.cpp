@@ -2,14 +2,14 @@
 
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <algorithm>
 #include <cmath>

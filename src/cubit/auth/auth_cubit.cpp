@@ -1,6 +1,6 @@
 #include "cubit/auth/auth_cubit.h"
 
-#include "db/repositories/settings_repository.h"
+#include "repositories/settings_repository.h"
 
 #include "api/api_client.h"
 #include "api/api_response.h"
@@ -8,10 +8,10 @@
 #include "api/log_redaction.h"
 #include "db/app_database.h"
 #include "db/database_maintenance.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/local_activity_log_repository.h"
-#include "db/repositories/settings_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/local_activity_log_repository.h"
+#include "repositories/settings_repository.h"
+#include "repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "models/auth/auth_json.h"
 #include "models/auth/user_model.h"
@@ -19,9 +19,9 @@
 #include "models/warehouse_model.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/staff_permission_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 
 #include <chrono>

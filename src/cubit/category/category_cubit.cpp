@@ -2,9 +2,9 @@
 
 #include "cubit/holder_support.h"
 #include "cubit/master_record_write.h"
-#include "db/repositories/category_repository.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "repositories/category_repository.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <stdexcept>
 

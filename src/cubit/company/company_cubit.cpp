@@ -1,20 +1,20 @@
 #include "cubit/company/company_cubit.h"
 
 #include "utils/bounded_json.h"
-#include "api/requests/record_sync_payloads.h"
+#include "sync/record_sync_payloads.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "models/company_defaults.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "sync/sync_outbox.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QRegularExpression>
 

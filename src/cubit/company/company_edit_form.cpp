@@ -1,12 +1,12 @@
 #include "cubit/company/company_edit_form.h"
 
 #include "cubit/company/company_cubit.h"
-#include "db/repositories/business_category_repository.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/business_category_repository.h"
+#include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <exception>

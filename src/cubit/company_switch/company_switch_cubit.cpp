@@ -1,10 +1,10 @@
 #include "cubit/company_switch/company_switch_cubit.h"
 
-#include "db/repositories/company_repository.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/party_repository.h"
 #include "services/activity_logger.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,11 +1,11 @@
 #include "cubit/customer_search/customer_search_cubit.h"
 
-#include "db/repositories/party_repository.h"
-#include "db/repositories/party_repository_pos_extension.h"
+#include "repositories/party_repository.h"
+#include "repositories/party_repository_pos_extension.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "cubit/dashboard/dashboard_core.h"
 
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/unit_conversation_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "db/repositories/dashboard_statistics_repository.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "repositories/dashboard_statistics_repository.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QPointer>
 

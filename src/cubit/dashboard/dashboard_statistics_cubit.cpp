@@ -1,9 +1,9 @@
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 
 #include "db/conflicts_repository.h"
-#include "db/repositories/local_activity_log_repository.h"
-#include "db/repositories/dashboard_statistics_repository.h"
-#include "utils/logger/logger.h"
+#include "repositories/local_activity_log_repository.h"
+#include "repositories/dashboard_statistics_repository.h"
+#include "platform/logger/logger.h"
 
 #include <exception>
 

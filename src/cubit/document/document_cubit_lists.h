@@ -5,13 +5,13 @@
 
 #include "cubit/document/document_cubit.h"
 #include "cubit/document/document_stores_lookup.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/transaction_payment_repository.h"
+#include "repositories/transaction_repository.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QHash>
 #include <QSet>

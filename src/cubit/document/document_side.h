@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cubit/document/document_state.h"
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_payment_repository.h"
+#include "repositories/transaction_repository.h"
 
 #include <QDateTime>
 #include <QString>

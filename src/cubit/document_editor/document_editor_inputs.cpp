@@ -11,13 +11,13 @@
 #include "cubit/purchase_editor/purchase_editor_state.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
 #include "cubit/sale_editor/sale_editor_state.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/party_address_repository.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/party_address_repository.h"
+#include "repositories/state_repository.h"
 #include "service_locator.h"
 #include "services/line_items/place_of_supply.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "cubit/purchase_editor/purchase_editor_state.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
 #include "cubit/sale_editor/sale_editor_state.h"
-#include "db/repositories/financial_year_repository.h"
+#include "repositories/financial_year_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 #include "utils/amounts/amount_text.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "db/tables/sales_table.h"
 #include "db/tables/transaction_payments_table.h"
 #include "db/tables/transactions_table.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>

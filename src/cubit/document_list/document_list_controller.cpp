@@ -9,8 +9,8 @@
 #include "db/app_database.h"
 #include "mixins/permission_mixin.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include "generated/app_localizations.h"
 

@@ -4,8 +4,8 @@
 #include "cubit/document_list/document_list_kind.h"
 #include "cubit/document_list/bills_totals_store.h"
 #include "cubit/document_list/document_list_totals.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
 #include "models/company_model.h"
 #include "models/warehouse_model.h"
 

@@ -1,7 +1,7 @@
 #include "cubit/document_list/document_list_totals.h"
 
 #include "db/app_database.h"
-#include "db/repositories/transaction_repository_support.h"
+#include "repositories/transaction_repository_support.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
 #include "db/tables/purchases_table.h"

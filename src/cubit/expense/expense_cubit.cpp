@@ -5,11 +5,11 @@
 #include "models/stored_codes.h"
 
 #include "db/app_database.h"
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/expense_category_repository.h"
-#include "db/repositories/expense_repository.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/recurring_expense_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/expense_category_repository.h"
+#include "repositories/expense_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/recurring_expense_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
@@ -17,10 +17,10 @@
 #include "services/money/holder_permissions.h"
 #include "services/money/linked_entry.h"
 #include "services/money/payment_status.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 #include "sync/versioned_staging.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 #include "cubit/expense/expense_cubit.h"
 #include "cubit/holder_support.h"
 
-#include "db/repositories/financial_year_repository.h"
+#include "repositories/financial_year_repository.h"
 #include "db/table_base.h"
 #include "service_locator.h"
 

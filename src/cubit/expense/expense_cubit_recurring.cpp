@@ -5,9 +5,9 @@
 #include "cubit/expense/expense_cubit_parts.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/expense_repository.h"
-#include "db/repositories/recurring_expense_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/expense_repository.h"
+#include "repositories/recurring_expense_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "platform/ui_host.h"
@@ -16,8 +16,8 @@
 #include "services/money/linked_entry.h"
 #include "sync/sync_outbox.h"
 #include "services/money/recurring_schedule.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <functional>
 #include <stdexcept>

@@ -3,13 +3,13 @@
 #include "cubit/holder_support.h"
 
 #include "db/app_database.h"
-#include "db/repositories/expense_category_repository.h"
+#include "repositories/expense_category_repository.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <functional>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 #include "generated/app_localizations.h"
 #include "services/money/holder_permissions.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/tally/export_repository.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QPointer>
 

@@ -1,18 +1,18 @@
 #include "cubit/firm/firm_cubit.h"
 
-#include "api/requests/record_sync_payloads.h"
+#include "sync/record_sync_payloads.h"
 #include "cubit/company/company_cubit.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/firm_repository.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/firm_repository.h"
+#include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <stdexcept>
 

@@ -2,10 +2,10 @@
 #include "cubit/holder_support.h"
 #include "utils/search_text.h"
 
-#include "db/repositories/batch_repository.h"
+#include "repositories/batch_repository.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <algorithm>
 #include <stdexcept>

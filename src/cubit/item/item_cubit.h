@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 #include "models/batch_model.h"
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"

@@ -1,9 +1,9 @@
 #include "cubit/item/item_cubit.h"
 
 #include "cubit/holder_support.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/purchase_item_repository.h"
+#include "repositories/sale_item_repository.h"
+#include "repositories/warehouses_items_repository.h"
 
 std::optional<ItemModel> ItemCubit::storedItem(const QString& itemId)
 {

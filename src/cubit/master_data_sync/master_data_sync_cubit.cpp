@@ -7,10 +7,10 @@
 #include "models/json_rules.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_helper.h"
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QCoro/QCoroNetworkReply>

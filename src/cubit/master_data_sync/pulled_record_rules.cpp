@@ -2,7 +2,7 @@
 
 #include "db/disk_full.h"
 #include "generated/app_localizations.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <QStringList>
 

@@ -2,10 +2,10 @@
 // editor asks before such a line is saved.
 #include "cubit/order_item_table/order_item_table_state.h"
 
-#include "db/repositories/batch_repository.h"
+#include "repositories/batch_repository.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <algorithm>
 

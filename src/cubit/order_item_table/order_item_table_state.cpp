@@ -2,8 +2,8 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
-#include "db/repositories/tax_rate_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
+#include "repositories/tax_rate_repository.h"
+#include "repositories/unit_conversation_repository.h"
 #include "service_locator.h"
 #include "utils/amounts/amount_text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 #include "models/stored_codes.h"
 #include "models/batch_model.h"
 #include "models/document_line.h"

@@ -3,7 +3,7 @@
 #include "cubit/cubit.h"
 #include "cubit/holder_watch.h"
 #include "cubit/party/party_state.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/party_repository.h"
 #include "models/stored_codes.h"
 
 #include <QCoro/QCoroTask>

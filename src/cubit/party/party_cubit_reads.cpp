@@ -1,8 +1,8 @@
 #include "cubit/party/party_cubit.h"
 
-#include "db/repositories/party_address_repository.h"
-#include "db/repositories/party_group_repository.h"
-#include "db/repositories/party_repository.h"
+#include "repositories/party_address_repository.h"
+#include "repositories/party_group_repository.h"
+#include "repositories/party_repository.h"
 #include "service_locator.h"
 
 HolderWatch PartyCubit::watchBalance(const QString& partyId, std::function<void(double, int)> onValue)

@@ -2,10 +2,10 @@
 
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/party_group_repository.h"
+#include "repositories/party_group_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_outbox.h"
 #include "sync/versioned_staging.h"

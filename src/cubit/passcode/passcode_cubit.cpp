@@ -1,11 +1,11 @@
 #include "cubit/passcode/passcode_cubit.h"
 
-#include "db/repositories/user_repository.h"
+#include "repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QRegularExpression>
 

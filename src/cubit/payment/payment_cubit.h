@@ -3,7 +3,7 @@
 #include "cubit/cubit.h"
 #include "cubit/payment/payment_state.h"
 #include "db/database_engine.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_repository.h"
 #include "models/account_model.h"
 #include "models/party_model.h"
 #include "models/stored_codes.h"

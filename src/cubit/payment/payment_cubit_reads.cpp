@@ -1,9 +1,9 @@
 #include "cubit/payment/payment_cubit.h"
 
-#include "db/repositories/cheque_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
+#include "repositories/cheque_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/transaction_payment_repository.h"
 #include "models/purchase_model.h"
 #include "models/sale_model.h"
 #include "service_locator.h"

@@ -1,7 +1,7 @@
 #include "cubit/pdf/pdf_cubit.h"
 
 #include "services/pdf/pdf_repository.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QFileInfo>
 

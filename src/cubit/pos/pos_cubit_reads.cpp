@@ -1,8 +1,8 @@
 #include "cubit/pos/pos_cubit.h"
 
 #include "cubit/holder_support.h"
-#include "db/repositories/account_repository.h"
-#include "db/repositories/pos_terminal_session_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/pos_terminal_session_repository.h"
 
 std::optional<PosTerminalSessionModel> PosCubit::activeSession(const QString& terminalId)
 {

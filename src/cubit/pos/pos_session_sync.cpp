@@ -4,14 +4,14 @@
 #include "api/api_endpoints.h"
 #include "api/api_response.h"
 #include "db/app_database.h"
-#include "db/repositories/pos_terminal_session_repository.h"
+#include "repositories/pos_terminal_session_repository.h"
 #include "db/sync_queue_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDeadlineTimer>
 

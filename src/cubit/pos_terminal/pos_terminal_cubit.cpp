@@ -2,16 +2,16 @@
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/pos_terminal_repository.h"
+#include "repositories/pos_terminal_repository.h"
 #include "db/table_base.h"
-#include "db/repositories/pos_terminal_session_repository.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/pos_terminal_session_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "services/money/holder_permissions.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/prefix_settings_repository.h"
+#include "repositories/financial_year_repository.h"
+#include "repositories/prefix_settings_repository.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 
 #include <stdexcept>

@@ -3,10 +3,10 @@
 #include "cubit/pdf_template/pdf_template_cubit.h"
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
 #include "db/app_database.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/template_settings_repository.h"
-#include "db/repositories/thermal_printer_settings_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/template_settings_repository.h"
+#include "repositories/thermal_printer_settings_repository.h"
 #include "service_locator.h"
 
 bool PrinterSettingsData::isDairyIndustry(const QString& companyId)

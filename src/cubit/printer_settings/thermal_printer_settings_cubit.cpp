@@ -2,13 +2,13 @@
 
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/template_settings_repository.h"
-#include "db/repositories/thermal_printer_settings_repository.h"
+#include "repositories/template_settings_repository.h"
+#include "repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <exception>
 

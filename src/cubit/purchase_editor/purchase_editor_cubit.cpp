@@ -1,7 +1,7 @@
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 
 #include "cubit/purchase/purchase_cubit.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"

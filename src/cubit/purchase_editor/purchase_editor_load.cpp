@@ -8,14 +8,14 @@
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/purchase_additional_charge_repository.h"
-#include "db/repositories/purchase_item_batch_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/purchase_additional_charge_repository.h"
+#include "repositories/purchase_item_batch_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/documents/document_stock.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace {
 

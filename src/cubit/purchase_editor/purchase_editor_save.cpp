@@ -8,13 +8,13 @@
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
-#include "db/repositories/purchase_repository.h"
+#include "repositories/purchase_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/staff_permission_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 using namespace document_rows;
 

@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
-#include "api/requests/record_sync_payloads.h"
-#include "db/repositories/business_category_repository.h"
+#include "sync/record_sync_payloads.h"
+#include "repositories/business_category_repository.h"
 #include "generated/app_localizations.h"
 #include "models/auth/auth_json.h"
 #include "models/auth/user_model.h"
@@ -12,7 +12,7 @@
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDebug>
 #include <QUuid>

@@ -1,9 +1,9 @@
 #include "cubit/reports/day_book_report_cubit.h"
 
 #include "cubit/reports/report_support.h"
-#include "db/repositories/day_book_report_repository.h"
+#include "repositories/day_book_report_repository.h"
 #include "generated/app_localizations.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QTime>
 

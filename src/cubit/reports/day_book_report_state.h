@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/repositories/day_book_report_repository.h"
+#include "repositories/day_book_report_repository.h"
 #include "models/report_models/day_book_report.h"
 
 #include <QString>

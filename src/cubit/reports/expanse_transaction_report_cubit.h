@@ -2,7 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "cubit/reports/report_support.h"
-#include "db/repositories/reports/expanse_transaction_report_repository.h"
+#include "repositories/reports/expanse_transaction_report_repository.h"
 #include "services/reports/report_export.h"
 
 #include <QCoro/QCoroTask>

@@ -3,7 +3,7 @@
 #include "cubit/reports/report_support.h"
 #include "generated/app_localizations.h"
 #include "models/report_models/report_type.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <QDate>
 #include <QTime>

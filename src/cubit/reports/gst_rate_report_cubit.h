@@ -2,7 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "cubit/reports/report_support.h"
-#include "db/repositories/gst_rate_report_repository.h"
+#include "repositories/gst_rate_report_repository.h"
 #include "models/report_models/gst_rate_report.h"
 #include "services/reports/report_export.h"
 

@@ -6,8 +6,8 @@
 #include "models/reports_model/report_page.h"
 #include "service_locator.h"
 #include "services/reports/gstr1_report_stream.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QDate>
 

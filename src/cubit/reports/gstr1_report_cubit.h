@@ -2,7 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "cubit/reports/report_support.h"
-#include "db/repositories/gstr1_report_repository.h"
+#include "repositories/gstr1_report_repository.h"
 #include "models/report_models/gstr1_report.h"
 #include "services/reports/report_export.h"
 

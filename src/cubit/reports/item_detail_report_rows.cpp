@@ -5,11 +5,11 @@
 
 #include "cubit/reports/stock_report_cubits.h"
 #include "db/app_database.h"
-#include "db/repositories/report_record_checks.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/report_record_checks.h"
+#include "repositories/stock_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace reports {
 

@@ -1,6 +1,6 @@
 #include "cubit/reports/paged_report_cubit.h"
 
-#include "db/repositories/reports/report_sql.h"
+#include "repositories/reports/report_sql.h"
 
 namespace reports {
 

@@ -4,9 +4,9 @@
 // it.
 
 #include "cubit/reports/paged_report_cubit.h"
-#include "db/repositories/reports/report_sql.h"
+#include "repositories/reports/report_sql.h"
 #include "generated/app_localizations.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 #include "cubit/reports/report_support.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 
-#include "db/repositories/report_amounts.h"
+#include "repositories/report_amounts.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "cubit/cubit.h"
 #include "cubit/reports/party_report_state.h"
 #include "cubit/reports/report_support.h"
-#include "db/repositories/party_report_repository.h"
+#include "repositories/party_report_repository.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
 

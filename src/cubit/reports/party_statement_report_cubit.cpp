@@ -1,8 +1,8 @@
 #include "cubit/reports/party_statement_report_cubit.h"
 
 #include "cubit/reports/report_support.h"
-#include "db/repositories/party_statement_report_repository.h"
-#include "db/repositories/report_amounts.h"
+#include "repositories/party_statement_report_repository.h"
+#include "repositories/report_amounts.h"
 #include "generated/app_localizations.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "services/pdf/pdf_repository.h"

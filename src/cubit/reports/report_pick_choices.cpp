@@ -1,7 +1,7 @@
 #include "cubit/reports/report_pick_choices.h"
 
 #include "db/app_database.h"
-#include "db/repositories/reports/report_pick_list_repository.h"
+#include "repositories/reports/report_pick_list_repository.h"
 #include "service_locator.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cubit/reports/report_support.h"
 
 #include "cubit/read_beside.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QPointer>
 

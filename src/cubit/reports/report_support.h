@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/repositories/reports/report_support.h"
+#include "repositories/reports/report_support.h"
 #include "services/reports/report_export.h"
 #include "services/reports/report_rights.h"
 #include "services/staff_permission_service.h"

@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/staff_permission_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace {
 

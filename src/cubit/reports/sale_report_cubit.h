@@ -2,7 +2,7 @@
 
 #include "cubit/reports/paged_report_cubit.h"
 #include "cubit/reports/sales_report_documents.h"
-#include "db/repositories/reports/sale_report_repository.h"
+#include "repositories/reports/sale_report_repository.h"
 #include "services/reports/report_export.h"
 
 #include <QCoro/QCoroTask>

@@ -3,7 +3,7 @@
 #include "cubit/reports/paged_report_cubit.h"
 #include "cubit/reports/sales_report_documents.h"
 #include "generated/app_localizations.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 
 #include <memory>
 

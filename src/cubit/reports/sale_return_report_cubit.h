@@ -2,7 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "cubit/reports/report_support.h"
-#include "db/repositories/reports/sale_return_report_repository.h"
+#include "repositories/reports/sale_return_report_repository.h"
 #include "services/reports/report_export.h"
 
 #include <QCoro/QCoroTask>

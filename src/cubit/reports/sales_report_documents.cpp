@@ -1,7 +1,7 @@
 #include "cubit/reports/sales_report_documents.h"
 
 #include "cubit/reports/report_support.h"
-#include "db/repositories/reports/report_sql.h"
+#include "repositories/reports/report_sql.h"
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 

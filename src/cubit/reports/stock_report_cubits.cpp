@@ -1,15 +1,15 @@
 #include "cubit/reports/stock_report_cubits.h"
 
-#include "db/repositories/report_amounts.h"
-#include "db/repositories/report_record_checks.h"
+#include "repositories/report_amounts.h"
+#include "repositories/report_record_checks.h"
 
 #include "cubit/reports/report_support.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/amounts/sum_of.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QPointer>
 

@@ -2,11 +2,11 @@
 
 #include "cubit/cubit.h"
 #include "cubit/reports/report_support.h"
-#include "db/repositories/reports/low_stock_report_repository.h"
-#include "db/repositories/reports/product_pl_report_repository.h"
-#include "db/repositories/reports/todays_stock_report_repository.h"
-#include "db/repositories/stock_summary_report_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/reports/low_stock_report_repository.h"
+#include "repositories/reports/product_pl_report_repository.h"
+#include "repositories/reports/todays_stock_report_repository.h"
+#include "repositories/stock_summary_report_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "models/report_models/stock_summary_report.h"
 #include "services/reports/report_export.h"
 

@@ -1,9 +1,9 @@
 #include "cubit/sale/sale_cubit.h"
 
 #include "cubit/holder_support.h"
-#include "db/repositories/sale_repository.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "repositories/sale_repository.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 void SaleSide::logPage(int page, std::size_t rows, qint64 count)
 {

@@ -8,15 +8,15 @@
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/sale_additional_charge_repository.h"
-#include "db/repositories/sale_item_batch_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/sale_additional_charge_repository.h"
+#include "repositories/sale_item_batch_repository.h"
 #include "db/app_database.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/documents/document_stock.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace {
 

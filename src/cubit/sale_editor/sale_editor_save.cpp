@@ -7,12 +7,12 @@
 #include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
-#include "db/repositories/sale_repository.h"
+#include "repositories/sale_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/staff_permission_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 using namespace document_rows;
 

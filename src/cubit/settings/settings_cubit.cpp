@@ -1,7 +1,7 @@
 #include "cubit/settings/settings_cubit.h"
 
-#include "db/repositories/settings_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/settings_repository.h"
+#include "repositories/user_repository.h"
 #include "service_locator.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "cubit/settings/sync_backlog_watch.h"
 
-#include "db/repositories/local_activity_log_repository.h"
+#include "repositories/local_activity_log_repository.h"
 #include "service_locator.h"
 #include "db/conflicts_repository.h"
 

@@ -1,16 +1,16 @@
 #include "cubit/staff/staff_cubit.h"
 
-#include "api/requests/record_sync_payloads.h"
+#include "sync/record_sync_payloads.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_company_repository.h"
-#include "db/repositories/staff_repository.h"
+#include "repositories/role_repository.h"
+#include "repositories/staff_company_repository.h"
+#include "repositories/staff_repository.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <stdexcept>

@@ -1,13 +1,13 @@
 #include "cubit/stock_transaction/item_stock_figures.h"
 
-#include "db/repositories/stock_internal_transfer_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouse_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/stock_internal_transfer_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouse_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"
 #include "service_locator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <exception>

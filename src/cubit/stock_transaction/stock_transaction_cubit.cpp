@@ -3,16 +3,16 @@
 #include "api/requests/item_sync_payload.h"
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/batch_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <cmath>
 #include <functional>

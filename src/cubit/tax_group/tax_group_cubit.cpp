@@ -1,6 +1,6 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 
-#include "db/repositories/tax_group_repository.h"
+#include "repositories/tax_group_repository.h"
 
 TaxGroupCubit::TaxGroupCubit(std::shared_ptr<TaxGroupRepository> repository)
     : Cubit<TaxGroupState>(TaxGroupInitial{})

@@ -1,6 +1,6 @@
 #include "cubit/theme/theme_cubit.h"
 
-#include "db/repositories/theme_repository.h"
+#include "repositories/theme_repository.h"
 #include "service_locator.h"
 
 #include <exception>

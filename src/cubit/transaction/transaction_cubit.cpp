@@ -1,9 +1,9 @@
 #include "cubit/transaction/transaction_cubit.h"
 
-#include "db/repositories/transaction_repository.h"
-#include "db/repositories/transaction_type_repository.h"
+#include "repositories/transaction_repository.h"
+#include "repositories/transaction_type_repository.h"
 #include "service_locator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 TransactionCubit::TransactionCubit()
     : Cubit<TransactionState>(TransactionInitial{})

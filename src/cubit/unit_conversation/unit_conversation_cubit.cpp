@@ -2,10 +2,10 @@
 
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/unit_conversation_repository.h"
+#include "repositories/unit_conversation_repository.h"
 #include "service_locator.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <cmath>
 #include <stdexcept>

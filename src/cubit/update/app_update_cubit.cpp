@@ -3,7 +3,7 @@
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
 #include "services/update/app_update_repository.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QPointer>

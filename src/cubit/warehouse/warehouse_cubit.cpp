@@ -2,15 +2,15 @@
 
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
-#include "db/repositories/warehouse_repository.h"
+#include "repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_conflict_support.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,5 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/pos_terminal_session_repository.h"
+#include "repositories/pos_terminal_session_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 

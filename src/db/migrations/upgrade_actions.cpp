@@ -1,7 +1,7 @@
 #include "db/migrations/upgrade_actions.h"
 
 #include "db/migrations/migrator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QStringList>
 

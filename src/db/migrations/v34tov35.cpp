@@ -8,7 +8,7 @@
 #include "db/tables/sales_table.h"
 #include "db/tables/pos_terminals_table.h"
 #include "db/tables/pos_terminal_sessions_table.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 ORVANE_MIGRATION_STEP(35, migrateV34toV35)
 {

@@ -2,7 +2,7 @@
 
 #include "pdf_designs/kit/text_layer.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "pdf_designs/kit/text_layer.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QFile>
 #include <QFontDatabase>

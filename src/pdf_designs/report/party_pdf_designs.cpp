@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "models/stored_codes.h"
-#include "utils/shown_names.h"
+#include "models/shown_names.h"
 #include "utils/utills.h"
 
 #include <algorithm>

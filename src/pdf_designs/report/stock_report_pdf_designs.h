@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/repositories/stock_transaction_repository.h"
+#include "models/report_models/item_stock_summary.h"
 #include "models/report_models/stock_summary_report.h"
 #include "models/reports_model/item_daily_transaction_report.h"
 #include "models/reports_model/low_stock_report_row.h"

@@ -1,7 +1,7 @@
 #include "screens/auth/auth_screen_support.h"
 
-#include "app/start_hooks.h"
-#include "app_startup/startup_wait.h"
+#include "app_startup/start_hooks.h"
+#include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "screens/passcode/pin_entry_screen.h"
 #include "service_locator.h"

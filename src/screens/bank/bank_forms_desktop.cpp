@@ -3,7 +3,7 @@
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/money_ui.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"

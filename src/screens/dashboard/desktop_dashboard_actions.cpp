@@ -4,7 +4,7 @@
 #include "models/item_with_available_quantity.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/workspace/workspace_launcher.h"
 

@@ -7,7 +7,7 @@
 #include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

@@ -6,7 +6,7 @@
 #include "routes/document_editor_pages.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "screens/document_lists/document_list_model.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/share_bottom_sheet.h"

@@ -9,7 +9,7 @@
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/printing/print_jobs.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

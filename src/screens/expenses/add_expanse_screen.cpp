@@ -11,7 +11,7 @@
 #include "screens/expenses/expense_tree.h"
 #include "screens/payments/shared/payment_link.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"

@@ -6,7 +6,7 @@
 #include "sync/sync_attachments.h"
 #include "utils/app_colors.h"
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

@@ -6,7 +6,7 @@
 #include "screens/splash/passcode_gate.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

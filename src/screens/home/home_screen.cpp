@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/tap_frame.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"

@@ -3,7 +3,7 @@
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "screens/items/item_detail_actions.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"

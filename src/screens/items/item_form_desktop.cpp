@@ -5,7 +5,7 @@
 #include "screens/items/item_batch_row.h"
 #include "utils/app_colors.h"
 #include "utils/amounts/editable_amount.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"

@@ -7,10 +7,10 @@
 #include "screens/items/item_grid_screen_parts.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "utils/file_download_helper.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/right_side_modal.h"
 

@@ -15,7 +15,7 @@
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/items/item_table_rows.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"

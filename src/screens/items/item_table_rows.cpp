@@ -13,7 +13,7 @@
 #include "screens/items/item_detail_screen_desktop.h"
 #include "screens/items/item_form_desktop.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"

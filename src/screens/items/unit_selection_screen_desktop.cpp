@@ -6,7 +6,7 @@
 #include "screens/items/items_support.h"
 #include "screens/items/unit_selection_parts.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/styled_frame.h"

@@ -1,14 +1,14 @@
 #include "screens/language/language_selection_screen.h"
 
-#include "app/my_app.h"
-#include "app/start_hooks.h"
+#include "widgets/common/window_language.h"
+#include "app_startup/start_hooks.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "theme/script_fonts.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/custom_button.h"
@@ -214,7 +214,7 @@ void LanguageSelectionScreen::selectLanguage(const QString& code)
 void LanguageSelectionScreen::done()
 {
     QPointer<LanguageSelectionScreen> self(this);
-    MyApp::setLocale(this, m_selected);
+    window_language::switchTo(this, m_selected);
     try {
         if (const auto& save = StartHooks::instance().saveLocale)
             save(m_selected);

@@ -19,7 +19,7 @@
 #include "service_locator.h"
 #include "utils/amounts/money.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -31,7 +31,7 @@
 #include "widgets/common/styled_frame.h"
 #include "widgets/common/table_pagination_footer.h"
 
-#include "utils/shown_names.h"
+#include "models/shown_names.h"
 #include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QHBoxLayout>

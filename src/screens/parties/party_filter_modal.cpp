@@ -5,7 +5,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/centred_dialog.h"
 
 #include <QButtonGroup>

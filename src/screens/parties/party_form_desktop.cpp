@@ -10,7 +10,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/bare_layout.h"

@@ -8,7 +8,7 @@
 #include "screens/payments/shared/money_rights.h"
 #include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "screens/payments/shared/payment_form_view.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"

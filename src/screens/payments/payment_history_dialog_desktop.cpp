@@ -7,7 +7,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/right_side_modal.h"

@@ -14,7 +14,7 @@
 #include "widgets/common/line_edit_release.h"
 #include "widgets/common/modal_overlay.h"
 
-#include "utils/shown_names.h"
+#include "models/shown_names.h"
 #include "utils/amounts/amount_text.h"
 #include <QCheckBox>
 #include <QHBoxLayout>

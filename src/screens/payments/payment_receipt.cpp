@@ -4,7 +4,7 @@
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QPainter>
 #include <QPaintEvent>

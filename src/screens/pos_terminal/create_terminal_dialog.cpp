@@ -6,7 +6,7 @@
 #include "screens/items/items_support.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"

@@ -10,7 +10,7 @@
 #include "screens/pos/desktop/widgets/pos_ui.h"
 #include "screens/pos_terminal/create_terminal_dialog.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

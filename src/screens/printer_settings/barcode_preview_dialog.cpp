@@ -5,7 +5,7 @@
 #include "services/printing/zint_symbols.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"

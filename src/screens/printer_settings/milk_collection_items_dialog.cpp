@@ -1,8 +1,8 @@
 #include "screens/printer_settings/milk_collection_items_dialog.h"
 
 #include "cubit/printer_settings/printer_settings_data.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

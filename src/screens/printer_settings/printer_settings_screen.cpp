@@ -7,10 +7,10 @@
 #include "screens/printer_settings/thermal_printer_tab.h"
 #include "service_locator.h"
 #include "services/printing/printer_dialog_helper.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/tab_switcher.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "screens/printer_settings/settings_widgets.h"
 
 #include "generated/app_localizations.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"

@@ -3,7 +3,7 @@
 #include "pdf_designs/bill_ui/invoice_context.h"
 #include "pdf_designs/kit/pdf_document.h"
 #include "services/pdf/pdf_repository.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -9,7 +9,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 
 DocumentDetailsCard::Labels PurchaseEditorSide::detailsLabels(DocumentType type)

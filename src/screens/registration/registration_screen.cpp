@@ -11,7 +11,7 @@
 #include "screens/auth/mobile/phone_auth_parts.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/common_snackbar.h"

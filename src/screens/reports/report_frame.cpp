@@ -4,7 +4,7 @@
 #include "cubit/reports/report_support.h"
 #include "platform/layout_mode.h"
 #include "service_locator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "generated/app_localizations.h"
 #include "screens/reports/report_cell_delegate.h"
 #include "screens/reports/report_phone_cards.h"

@@ -5,7 +5,7 @@
 #include "cubit/reports/report_support.h"
 #include "generated/app_localizations.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"

@@ -5,7 +5,7 @@
 #include "screens/settings/export_data_panel.h"
 #include "screens/settings/keyboard_shortcuts_panel.h"
 
-#include "app/my_app.h"
+#include "widgets/common/window_language.h"
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/firm/firm_cubit.h"
 #include "screens/firm/firm_screens.h"
@@ -22,11 +22,11 @@
 #include "screens/settings/pin_setup_dialog.h"
 #include "screens/splash/passcode_gate.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -86,7 +86,7 @@ void SettingsScreen::openRoute(const QString& route, bool replace)
 QCoro::Task<void> SettingsScreen::chooseLanguage(QString code)
 {
     QPointer<SettingsScreen> self(this);
-    MyApp::setLocale(this, code);
+    window_language::switchTo(this, code);
     try {
         SessionManager::saveLocale(code);
     } catch (const std::exception& e) {

@@ -1,8 +1,8 @@
 #include "screens/splash/passcode_gate.h"
 
-#include "app/start_hooks.h"
+#include "app_startup/start_hooks.h"
 #include "cubit/settings/settings_cubit.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/passcode_panel.h"
 
 #include <QPointer>

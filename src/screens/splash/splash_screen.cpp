@@ -1,7 +1,7 @@
 #include "screens/splash/splash_screen.h"
 
-#include "app/app_exit.h"
-#include "app/start_hooks.h"
+#include "app_startup/app_exit.h"
+#include "app_startup/start_hooks.h"
 #include "generated/app_localizations.h"
 #include "platform/code_patch_updater.h"
 #include "routes/navigator.h"
@@ -12,7 +12,7 @@
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/locale_storage.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/widget_app_logo.h"

@@ -1,9 +1,9 @@
 #include "screens/splash/stored_database_error_dialog.h"
 
-#include "app/app_exit.h"
+#include "app_startup/app_exit.h"
 #include "cubit/splash/stored_database_error.h"
 #include "generated/app_localizations.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/delete_alert_dialog.h"
 
 bool hasUnshownStoredError()

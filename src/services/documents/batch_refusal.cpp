@@ -1,6 +1,6 @@
 #include "services/documents/batch_refusal.h"
 
-#include "db/repositories/batch_repository.h"
+#include "repositories/batch_repository.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 
 #include "db/app_database.h"
 #include "services/activity_logger.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace document_activity {
 

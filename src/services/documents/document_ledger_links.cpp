@@ -1,7 +1,7 @@
 #include "services/documents/document_ledger.h"
 
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_payment_repository.h"
+#include "repositories/transaction_repository.h"
 #include "db/table_base.h"
 #include "models/stored_codes.h"
 #include "models/write_refusal.h"

@@ -4,20 +4,20 @@
 #include "utils/amounts/money.h"
 
 #include "db/app_database.h"
-#include "db/repositories/warehouse_stock_refresh.h"
+#include "repositories/warehouse_stock_refresh.h"
 #include "models/json_rules.h"
 #include "services/documents/batch_refusal.h"
 #include "models/stored_codes.h"
 
-#include "db/repositories/batch_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/purchase_item_batch_repository.h"
-#include "db/repositories/sale_item_batch_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/batch_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/purchase_item_batch_repository.h"
+#include "repositories/sale_item_batch_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "db/table_base.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QSet>
 

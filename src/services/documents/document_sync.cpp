@@ -2,7 +2,7 @@
 
 #include "sync/sync_outbox.h"
 #include "sync/sync_outbox_stage.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

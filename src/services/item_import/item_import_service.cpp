@@ -1,14 +1,14 @@
 #include "services/item_import/item_import_service.h"
 
 #include "db/app_database.h"
-#include "db/repositories/category_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/category_repository.h"
+#include "repositories/item_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "db/sync_queue_repository.h"
-#include "db/repositories/tax_group_repository.h"
-#include "db/repositories/unit_conversation_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "db/table_base.h"
 #include "db/whole_transaction.h"
 #include "generated/app_localizations.h"
@@ -17,9 +17,9 @@
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "sync/sync_outbox.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>

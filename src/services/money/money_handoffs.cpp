@@ -1,13 +1,13 @@
 #include "services/money/money_handoffs.h"
 
-#include "api/requests/record_sync_payloads.h"
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/cheque_repository.h"
+#include "sync/record_sync_payloads.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/cheque_repository.h"
 #include "db/sync_queue_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
-#include "db/repositories/transaction_repository.h"
+#include "repositories/transaction_payment_repository.h"
+#include "repositories/transaction_repository.h"
 #include "sync/sync_helper.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 namespace money_handoff {
 

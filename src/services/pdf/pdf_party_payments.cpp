@@ -1,14 +1,14 @@
 #include "services/pdf/pdf_party_payments.h"
 
-#include "db/repositories/account_repository.h"
-#include "db/repositories/cheque_repository.h"
-#include "db/repositories/party_address_repository.h"
-#include "db/repositories/state_repository.h"
-#include "db/repositories/transaction_payment_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/cheque_repository.h"
+#include "repositories/party_address_repository.h"
+#include "repositories/state_repository.h"
+#include "repositories/transaction_payment_repository.h"
 #include "models/stored_codes.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "platform/printing/printer_backend.h"
 #include "services/printing/zint_symbols.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/amounts/amount_text.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QRegularExpression>
 

@@ -1,15 +1,15 @@
 #include "services/printing/print_jobs.h"
 
-#include "db/repositories/account_repository.h"
-#include "db/repositories/thermal_printer_settings_repository.h"
+#include "repositories/account_repository.h"
+#include "repositories/thermal_printer_settings_repository.h"
 #include "generated/app_localizations.h"
 #include "models/account_model.h"
 #include "platform/printing/printer_backend.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/printing/printer_dialog_helper.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QPointer>
 

@@ -3,8 +3,8 @@
 #include "generated/app_localizations.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/ui_host.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <exception>
 

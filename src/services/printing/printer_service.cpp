@@ -1,7 +1,7 @@
 #include "services/printing/printer_service.h"
 
 #include "platform/printing/printer_backend.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <algorithm>
 #include <exception>

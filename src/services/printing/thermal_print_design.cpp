@@ -2,7 +2,7 @@
 
 #include "services/printing/esc_pos_builder.h"
 #include "services/printing/zint_symbols.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QFileInfo>

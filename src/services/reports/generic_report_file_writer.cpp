@@ -1,13 +1,13 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "utils/file_names.h"
 
-#include "db/repositories/state_repository.h"
+#include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_file_parts.h"
 #include "utils/amounts/amount_text.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QDate>

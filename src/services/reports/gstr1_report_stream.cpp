@@ -1,6 +1,6 @@
 #include "services/reports/gstr1_report_stream.h"
 
-#include "db/repositories/state_repository.h"
+#include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "pdf_designs/kit/pdf_document.h"
 #include "pdf_designs/report/gstr1_report_pdf_design.h"

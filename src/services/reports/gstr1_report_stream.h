@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/repositories/gstr1_report_repository.h"
+#include "repositories/gstr1_report_repository.h"
 #include "services/reports/report_stream.h"
 
 #include <QString>

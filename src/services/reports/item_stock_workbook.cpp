@@ -1,12 +1,12 @@
 #include "services/reports/item_stock_workbook.h"
 
-#include "db/repositories/party_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
+#include "repositories/party_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "service_locator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QHash>

@@ -4,14 +4,14 @@
 
 #include "services/reports/report_pdf_frame.h"
 
-#include "db/repositories/reports/report_support.h"
+#include "repositories/reports/report_support.h"
 #include "services/reports/report_rights.h"
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 
 #include <QPointer>
 

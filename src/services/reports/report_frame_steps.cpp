@@ -7,7 +7,7 @@
 #include "services/reports/report_rights.h"
 #include "services/reports/report_stream.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/worker_thread.h"
 
 #include <exception>

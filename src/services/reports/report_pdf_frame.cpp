@@ -4,9 +4,9 @@
 #include "utils/file_names.h"
 #include "utils/worker_thread.h"
 
-#include "db/repositories/reports/report_support.h"
+#include "repositories/reports/report_support.h"
 #include "services/reports/report_rights.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "pdf_designs/report/day_book_report_pdf_design.h"
 #include "pdf_designs/report/expense_report_pdf_designs.h"
@@ -21,7 +21,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "services/reports/report_stream.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QDateTime>

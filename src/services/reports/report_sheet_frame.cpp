@@ -2,9 +2,9 @@
 #include "utils/file_names.h"
 #include "utils/worker_thread.h"
 
-#include "db/repositories/reports/report_support.h"
+#include "repositories/reports/report_support.h"
 #include "services/reports/report_rights.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/state_repository.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
@@ -24,7 +24,7 @@
 #include "sheet_designs/report/stock_sheet_designs.h"
 #include "generated/app_localizations.h"
 #include "services/reports/report_stream.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDateTime>
 

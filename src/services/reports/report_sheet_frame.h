@@ -2,7 +2,7 @@
 
 #include "services/reports/report_file_writer.h"
 #include "services/reports/report_frame_steps.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 #include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTask>

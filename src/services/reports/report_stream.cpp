@@ -1,16 +1,16 @@
 #include "services/reports/report_stream.h"
 
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_export_steps.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_rights.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/file_names.h"
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <QCoro/QCoroTimer>

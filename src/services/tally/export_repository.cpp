@@ -1,13 +1,13 @@
 #include "services/tally/export_repository.h"
 
-#include "db/repositories/tally_export_reads.h"
+#include "repositories/tally_export_reads.h"
 
 #include "utils/bounded_json.h"
 #include "db/app_database.h"
 #include "db/document_line_sums.h"
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/tally/export_output.h"
 #include "services/tally/tally_excel.h"
 #include "services/tally/tally_json.h"
@@ -16,7 +16,7 @@
 #include "services/tally/tally_xml.h"
 #include "utils/file_download_helper.h"
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>

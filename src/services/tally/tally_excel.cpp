@@ -1,7 +1,7 @@
 #include "services/tally/tally_excel.h"
 
 #include "generated/app_localizations.h"
-#include "services/reports/sheets/sheet_xlsx.h"
+#include "sheet_designs/kit/sheet_xlsx.h"
 
 #include <QLocale>
 

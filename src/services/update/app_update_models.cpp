@@ -1,6 +1,6 @@
 #include "services/update/app_update_models.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QStringList>
 

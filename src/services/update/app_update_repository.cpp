@@ -4,10 +4,10 @@
 #include "utils/bounded_json.h"
 #include "platform/build_flavour.h"
 #include "platform/ui_host.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/update/update_install_scripts.h"
 #include "platform/file_writing.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/report_models/day_book_report.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 // The day book of one date as CSV text (every cell quoted) and as a worksheet: the company, the
 // date, the summary of money in and out, one row per entry and the Total row.

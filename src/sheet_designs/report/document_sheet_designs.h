@@ -4,7 +4,7 @@
 #include "models/account_model.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/stock_report_pdf_designs.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <QDateTime>
 #include <QString>

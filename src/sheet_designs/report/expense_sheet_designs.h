@@ -2,7 +2,7 @@
 
 #include "models/reports_model/expanse_category_report_row.h"
 #include "models/reports_model/expanse_transaction_report_row.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <vector>
 

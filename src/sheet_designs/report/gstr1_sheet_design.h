@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/report_models/gstr1_report.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <vector>
 

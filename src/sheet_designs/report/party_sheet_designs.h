@@ -2,7 +2,7 @@
 
 #include "models/reports_model/party_report_row.h"
 #include "models/reports_model/party_statement_report_row.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <optional>
 #include <vector>

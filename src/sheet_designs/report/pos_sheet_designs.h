@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 // The four point-of-sale reports of one day as CSV text and as a worksheet: counter-wise sales,
 // the daily sales summary, the tax summary and the payment modes. Each has its own header, a

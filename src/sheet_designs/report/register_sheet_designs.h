@@ -5,7 +5,7 @@
 #include "models/reports_model/purchase_report_row.h"
 #include "models/reports_model/sale_report_row.h"
 #include "models/reports_model/sale_return_report_row.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <vector>
 

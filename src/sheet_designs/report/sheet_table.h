@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "db/repositories/stock_transaction_repository.h"
+#include "models/report_models/item_stock_summary.h"
 #include "models/report_models/stock_summary_report.h"
 #include "models/reports_model/low_stock_report_row.h"
 #include "models/reports_model/product_pl_report_row.h"
 #include "models/reports_model/todays_stock_report_row.h"
-#include "services/reports/sheets/sheet_blocks.h"
+#include "sheet_designs/kit/sheet_blocks.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "theme/app_theme.h"
 #include "platform/file_writing.h"
 #include "utils/image_selection_service.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"

@@ -1,6 +1,6 @@
 #include "widgets/common/modal_overlay.h"
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/drop_shadow.h"
 #include "widgets/common/on_screen_keyboard.h"

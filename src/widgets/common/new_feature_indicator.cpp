@@ -2,10 +2,10 @@
 
 #include "generated/app_localizations.h"
 
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "platform/encrypted_preferences.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QApplication>
 #include <QLinearGradient>

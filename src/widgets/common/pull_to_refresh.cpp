@@ -57,7 +57,7 @@ void PullToRefresh::begin(int y)
     m_pulled = 0;
 }
 
-void PullToRefresh::move(int y)
+void PullToRefresh::followPull(int y)
 {
     if (!m_tracking)
         return;
@@ -114,7 +114,7 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event)
                 begin(y);
         } else if (event->type() == QEvent::MouseMove) {
             if (e->buttons() & Qt::LeftButton)
-                move(y);
+                followPull(y);
         } else if (e->button() == Qt::LeftButton && m_tracking) {
             return end(); // a refreshing release taps nothing
         }
@@ -132,7 +132,7 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::TouchBegin)
             begin(y);
         else if (event->type() == QEvent::TouchUpdate)
-            move(y);
+            followPull(y);
         else if (m_tracking)
             end();
         return false;

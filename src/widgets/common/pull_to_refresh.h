@@ -34,7 +34,7 @@ private:
     bool belongs(QObject* watched) const;
     bool atTop() const;
     void begin(int y);
-    void move(int y);
+    void followPull(int y);
     bool end(); // true when the pull refreshed
     void placeSpinner();
 

@@ -1,6 +1,6 @@
 #include "widgets/line_items/batch_pick_flow.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <exception>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/cubit.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "support/qstring_print.h"
 #include "support/temp_app_folders.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "frame_fixture.h"
 
-#include "db/repositories/company_repository.h"
+#include "repositories/company_repository.h"
 #include "report_command.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "support/driver_run.h"

@@ -1,8 +1,8 @@
 #include "frame_fixture.h"
 
-#include "db/repositories/company_repository.h"
-#include "db/repositories/state_repository.h"
-#include "db/repositories/user_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/state_repository.h"
+#include "repositories/user_repository.h"
 #include "platform/ui_host.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"

@@ -1,6 +1,6 @@
 #include "reports/gst/gst_fixture.h"
 
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <cmath>
 #include <map>

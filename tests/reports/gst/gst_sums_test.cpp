@@ -5,10 +5,10 @@
 #include "db/gst_report_sums.h"
 #include "db/stock_movement_totals.h"
 #include "db/tax_split_sql.h"
-#include "db/repositories/gst_rate_report_repository.h"
-#include "db/repositories/gstr1_report_repository.h"
-#include "db/repositories/purchase_additional_charge_repository.h"
-#include "db/repositories/purchase_item_repository.h"
+#include "repositories/gst_rate_report_repository.h"
+#include "repositories/gstr1_report_repository.h"
+#include "repositories/purchase_additional_charge_repository.h"
+#include "repositories/purchase_item_repository.h"
 
 #include <cmath>
 #include <map>

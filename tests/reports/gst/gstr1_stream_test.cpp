@@ -8,8 +8,8 @@
 #include "report_sheets/sheet_read_back.h"
 
 #include "cubit/reports/gstr1_report_cubit.h"
-#include "db/repositories/company_repository.h"
-#include "db/repositories/gstr1_report_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/gstr1_report_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"

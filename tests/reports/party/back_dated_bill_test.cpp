@@ -7,9 +7,9 @@
 
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
-#include "db/repositories/account_transaction_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/sale_item_repository.h"
+#include "repositories/stock_transaction_repository.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "support/report_tool.h"
 #include "support/wait_and_shots.h"
-#include "utils/shown_names.h"
+#include "models/shown_names.h"
 #include "utils/utills.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "composition/pdf_registrations.h"
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
-#include "db/repositories/state_repository.h"
+#include "repositories/state_repository.h"
 #include "db/sync_queue_repository.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"

@@ -3,9 +3,9 @@
 
 #include "party_report_fixture.h"
 
-#include "db/repositories/day_book_report_repository.h"
-#include "db/repositories/party_report_repository.h"
-#include "db/repositories/party_statement_report_repository.h"
+#include "repositories/day_book_report_repository.h"
+#include "repositories/party_report_repository.h"
+#include "repositories/party_statement_report_repository.h"
 #include "support/statement_plans.h"
 
 #include <QRegularExpression>

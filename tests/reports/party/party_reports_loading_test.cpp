@@ -6,9 +6,9 @@
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
-#include "db/repositories/day_book_report_repository.h"
-#include "db/repositories/party_report_repository.h"
-#include "db/repositories/party_statement_report_repository.h"
+#include "repositories/day_book_report_repository.h"
+#include "repositories/party_report_repository.h"
+#include "repositories/party_statement_report_repository.h"
 #include "services/money/holder_permissions.h"
 
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 
 #include "cubit/reports/party_statement_report_cubit.h"
 #include "cubit/sale/sale_cubit.h"
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/sale_item_repository.h"
 
 #include <cmath>
 

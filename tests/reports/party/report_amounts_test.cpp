@@ -1,7 +1,7 @@
 // Report sums in whole paise: each amount rounded half away from zero from its exact binary value,
 // as the program's one amount rule does, on the quick path and off it.
 
-#include "db/repositories/report_amounts.h"
+#include "repositories/report_amounts.h"
 
 #include <gtest/gtest.h>
 

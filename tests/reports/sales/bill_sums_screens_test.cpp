@@ -5,10 +5,10 @@
 #include "report_screens/report_screens_fixture.h"
 
 #include "cubit/reports/sales_report_documents.h"
-#include "db/repositories/reports/invoice_report_repository.h"
-#include "db/repositories/reports/purchase_bill_report_repository.h"
-#include "db/repositories/reports/purchase_report_repository.h"
-#include "db/repositories/reports/sale_report_repository.h"
+#include "repositories/reports/invoice_report_repository.h"
+#include "repositories/reports/purchase_bill_report_repository.h"
+#include "repositories/reports/purchase_report_repository.h"
+#include "repositories/reports/sale_report_repository.h"
 #include "screens/reports/report_table_model.h"
 
 namespace {

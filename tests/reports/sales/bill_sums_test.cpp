@@ -4,12 +4,12 @@
 #include "db/document_line_sums.h"
 #include "db/gst_report_sums.h"
 #include "db/stock_movement_totals.h"
-#include "db/repositories/purchase_additional_charge_repository.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/reports/invoice_report_repository.h"
-#include "db/repositories/reports/purchase_bill_report_repository.h"
-#include "db/repositories/reports/purchase_report_repository.h"
-#include "db/repositories/reports/sale_report_repository.h"
+#include "repositories/purchase_additional_charge_repository.h"
+#include "repositories/purchase_item_repository.h"
+#include "repositories/reports/invoice_report_repository.h"
+#include "repositories/reports/purchase_bill_report_repository.h"
+#include "repositories/reports/purchase_report_repository.h"
+#include "repositories/reports/sale_report_repository.h"
 #include "support/report_payments.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 #include "sales_report_fixture.h"
 
 #include "cubit/reports/expanse_category_report_cubit.h"
-#include "db/repositories/reports/expanse_category_report_repository.h"
-#include "db/repositories/reports/expanse_transaction_report_repository.h"
-#include "db/repositories/reports/purchase_bill_report_repository.h"
-#include "db/repositories/reports/purchase_report_repository.h"
-#include "db/repositories/reports/sale_return_report_repository.h"
+#include "repositories/reports/expanse_category_report_repository.h"
+#include "repositories/reports/expanse_transaction_report_repository.h"
+#include "repositories/reports/purchase_bill_report_repository.h"
+#include "repositories/reports/purchase_report_repository.h"
+#include "repositories/reports/sale_return_report_repository.h"
 #include "utils/date_range_utils.h"
 
 namespace {

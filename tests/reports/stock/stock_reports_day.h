@@ -2,7 +2,7 @@
 
 #include "stock_report_fixture.h"
 
-#include "db/repositories/item_repository.h"
+#include "repositories/item_repository.h"
 #include "generated/app_localizations.h"
 #include "services/money/holder_permissions.h"
 

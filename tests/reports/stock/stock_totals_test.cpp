@@ -2,7 +2,7 @@
 
 #include "db/derived_store.h"
 #include "db/document_line_sums.h"
-#include "db/repositories/sale_item_repository.h"
+#include "repositories/sale_item_repository.h"
 
 // After every write of the program (bills, returns, orders, edits, deletions, adjustments,
 // transfers, the pull's writes) the movement totals are the sums of the movements and the line

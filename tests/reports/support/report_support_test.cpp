@@ -1,7 +1,7 @@
 // The load and export steps every report state holder shares: the latest load wins, refusals and
 // failures reach the error state with their own texts, search text stays literal, and an export
 // keeps saved, cancelled, failed and printed files apart.
-#include "app_startup/startup_wait.h"
+#include "utils/startup_wait.h"
 #include "cubit/reports/report_support.h"
 #include "db/app_database.h"
 #include "db/tables/companies_table.h"
@@ -12,7 +12,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_export.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "support/fixture_toast_recorder.h"
 #include "reports/frame/frame_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "cubit/reports/filters/party_report_filter_cubit.h"
 
 #include "models/stored_codes.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 PartyReportFilterCubit::PartyReportFilterCubit()
     : Cubit<PartyReportFilterState>(PartyReportFilterInitial{})

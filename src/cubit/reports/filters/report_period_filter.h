@@ -2,7 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "cubit/reports/report_presets.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "cubit/reports/pos_report_support.h"
 #include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
-#include "db/repositories/account_transaction_repository.h"
+#include "repositories/account_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "utils/amounts/amount_text.h"
 

@@ -2,7 +2,7 @@
 
 #include "cubit/reports/pos_report_support.h"
 #include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
-#include "db/repositories/sale_repository.h"
+#include "repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 
 TaxSummaryReportCubit::TaxSummaryReportCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)

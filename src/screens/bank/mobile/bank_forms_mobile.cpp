@@ -5,7 +5,7 @@
 #include "screens/payments/mobile/money_phone_page.h"
 #include "service_locator.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"

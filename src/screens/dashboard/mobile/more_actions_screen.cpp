@@ -6,7 +6,7 @@
 #include "platform/build_flavour.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "services/update/app_update_repository.h"
 #include "utils/app_colors.h"

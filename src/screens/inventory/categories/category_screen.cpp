@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "screens/items/item_table_rows.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

@@ -2,8 +2,8 @@
 
 #include "generated/app_localizations.h"
 #include "services/reports/stock_party_pdf_entries.h"
-#include "sync/session_manager.h"
-#include "utils/logger/logger.h"
+#include "session/session_manager.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 

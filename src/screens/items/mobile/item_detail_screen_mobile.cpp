@@ -7,7 +7,7 @@
 #include "screens/items/item_detail_actions.h"
 #include "screens/items/item_detail_screen_desktop.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/share_helper.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

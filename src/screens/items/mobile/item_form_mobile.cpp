@@ -11,7 +11,7 @@
 #include "screens/items/mobile/unit_selection_screen.h"
 #include "utils/app_colors.h"
 #include "utils/amounts/editable_amount.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/bare_layout.h"

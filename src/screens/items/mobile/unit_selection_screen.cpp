@@ -8,7 +8,7 @@
 #include "screens/items/mobile/mobile_id_pick_list.h"
 #include "screens/items/unit_selection_parts.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/styled_frame.h"

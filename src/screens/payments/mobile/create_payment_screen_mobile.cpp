@@ -10,7 +10,7 @@
 #include "service_locator.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/captioned_field.h"

@@ -7,7 +7,7 @@
 #include "service_locator.h"
 #include "services/money/payment_status.h"
 #include "utils/app_colors.h"
-#include "utils/shown_names.h"
+#include "models/shown_names.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"

@@ -12,7 +12,7 @@
 #include "service_locator.h"
 #include "services/money/payment_status.h"
 #include "services/order_number_generator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "utils/amounts/amount_text.h"

@@ -11,7 +11,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/common/frame_icons.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/modal_overlay.h"

@@ -5,7 +5,7 @@
 #include "screens/purchase_editor/mobile/purchase_order_item_card.h"
 #include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/line_items/batch_pick_flow.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"

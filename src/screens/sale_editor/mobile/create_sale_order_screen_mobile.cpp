@@ -13,7 +13,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 #include "widgets/common/date_fields.h"

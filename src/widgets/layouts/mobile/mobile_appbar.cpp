@@ -1,10 +1,10 @@
 #include "widgets/layouts/mobile/mobile_appbar.h"
 
 #include "routes/navigator.h"
-#include "sync/session_manager.h"
+#include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"

@@ -5,7 +5,7 @@
 #include "models/stored_codes.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"

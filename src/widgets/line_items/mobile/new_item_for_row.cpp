@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "service_locator.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/screen_openers.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/line_items/mobile/sale_order_items_host.h"
 
 #include "generated/app_localizations.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/line_items/batch_pick_flow.h"
 #include "widgets/line_items/order_item_table.h"

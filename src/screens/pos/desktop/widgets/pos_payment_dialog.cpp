@@ -9,7 +9,7 @@
 #include "screens/items/items_support.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
 #include "utils/app_colors.h"
-#include "utils/logger/logger.h"
+#include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
