@@ -5,7 +5,6 @@
 #include "app/start_timing.h"
 #include "app_startup/app_startup.h"
 #include "utils/startup_wait.h"
-#include "db/database_lending.h"
 #include "platform/build_flavour.h"
 #include "platform/file_dialogs.h"
 #include "screens/auth/auth_screen_support.h"
@@ -63,8 +62,7 @@ int main(int argc, char** argv)
         myApp.start();
         AppStartup::afterAppCreated();
         rc = app.exec();
-        // A window closed in the start's first seconds: the reads on loan stop before anything goes.
-        db::lending::endLoans();
+        AppStartup::endStartReads();
     }
     FileDialogs::install(nullptr);
     // The sends of the last saves end before the database closes, for a few seconds at most; one

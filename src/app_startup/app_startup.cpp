@@ -232,3 +232,8 @@ void AppStartup::afterAppCreated()
         loggerDavuveZaz().warning(QStringLiteral("[Startup] No window titled ") + BuildFlavour::windowTitle());
     installQtErrorHook();
 }
+
+void AppStartup::endStartReads()
+{
+    db::lending::endLoans();
+}

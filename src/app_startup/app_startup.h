@@ -81,4 +81,7 @@ public:
     static QCoro::Task<int> startSyncWork(std::chrono::milliseconds uploadTimeout = kActivityLogUploadTimeout);
     // After the application object exists: show and activate its window, install the error hook.
     static void afterAppCreated();
+    // As the program leaves (the window closed, perhaps in the start's first seconds on a big
+    // shop): the start's reads on loan stop and their thread is joined before anything goes.
+    static void endStartReads();
 };

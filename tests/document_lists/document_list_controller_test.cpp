@@ -60,7 +60,7 @@ TEST_F(DocumentListTest, PagesSearchDaysAndFirmsGiveTheRowsAndCountsWorkedOutBes
         for (const auto& d : want)
             wantIds.insert(d.id);
         for (const auto& r : v.rows)
-            EXPECT_TRUE(wantIds.contains(r.id())) << r.id().toStdString();
+            EXPECT_TRUE(wantIds.contains(r.documentId())) << r.documentId().toStdString();
     }
 }
 
@@ -175,14 +175,14 @@ TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTh
     c.setStatus(1);
     const auto before = c.view();
     ASSERT_FALSE(before.rows.empty());
-    const QString victim = before.rows.front().id();
+    const QString victim = before.rows.front().documentId();
     const auto deleted = waitForTask(c.deleteDocument(victim));
     ASSERT_TRUE(deleted);
     EXPECT_EQ(c.view().totalCount, before.totalCount - 1);
     for (const auto& r : c.view().rows) {
         EXPECT_EQ(r.status(), DocumentStatus::active);
         EXPECT_EQ(r.purchase()->purchase.companyId, kCompanyId);
-        EXPECT_NE(r.id(), victim);
+        EXPECT_NE(r.documentId(), victim);
     }
 }
 

@@ -208,7 +208,7 @@ protected:
     {
         QSet<QString> out;
         for (const auto& r : v.rows)
-            out.insert(r.id());
+            out.insert(r.documentId());
         return out;
     }
 };

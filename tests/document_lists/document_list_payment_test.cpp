@@ -50,7 +50,7 @@ protected:
     static int rowOf(DocumentListScreen& s, const QString& id)
     {
         for (int i = 0; i < s.model()->rowCount(); ++i)
-            if (s.model()->rowAt(i)->id() == id)
+            if (s.model()->rowAt(i)->documentId() == id)
                 return i;
         return -1;
     }

@@ -52,9 +52,9 @@ private:
         DocumentPdfResult r;
         r.ok = ok;
         if (ok)
-            r.filePath = pathFor(row.id());
+            r.filePath = pathFor(row.documentId());
         else
-            r.error = errorFor(flow, row.id());
+            r.error = errorFor(flow, row.documentId());
         co_return r;
     }
 
@@ -120,9 +120,9 @@ TEST_F(DocumentListPdfFlowsTest, EveryPdfActionRunsRepeatedlyWithAndWithoutAServ
     for (int round = 0; round < 3; ++round) {
         for (const DocumentListRow& row : controller.view().rows) {
             for (const PdfCase& c : kCases) {
-                SCOPED_TRACE(std::string(c.key) + " round " + std::to_string(round) + " row " + row.id().toStdString());
+                SCOPED_TRACE(std::string(c.key) + " round " + std::to_string(round) + " row " + row.documentId().toStdString());
                 const QString flow = QString::fromLatin1(c.flow);
-                const QString error = SlowPdfService::errorFor(flow, row.id());
+                const QString error = SlowPdfService::errorFor(flow, row.documentId());
 
                 DocumentPdfService::install(service);
                 service->calls.clear();
@@ -132,7 +132,7 @@ TEST_F(DocumentListPdfFlowsTest, EveryPdfActionRunsRepeatedlyWithAndWithoutAServ
                 if (flow == QLatin1String("preview"))
                     want = DocumentListFlows::previewFailure(kind, error);
                 else if (flow == QLatin1String("download"))
-                    want = DocumentListFlows::downloadSuccess(kind, row, service->pathFor(row.id()));
+                    want = DocumentListFlows::downloadSuccess(kind, row, service->pathFor(row.documentId()));
                 else
                     want = DocumentListFlows::printFailure(kind, error);
                 EXPECT_EQ(shown, want);

@@ -231,7 +231,7 @@ TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenList)
                     .ledgerBalance = 250};
     store(false, 2, fresh, 2);
     getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged(); // what a tab's save raises
-    ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->id() == QStringLiteral("from-tab"); }));
+    ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->documentId() == QStringLiteral("from-tab"); }));
     ASSERT_TRUE(waitFor([&] { return s->controller()->summary() && s->controller()->summary()->totalCount == 6; }));
 }
 
@@ -260,7 +260,7 @@ TEST_F(DocumentListScreenTest, ActionsAskTheirRightAgainWhenTheyRun)
     ASSERT_TRUE(waitFor([&] { return app->navigator()->depth() == pushed + 1; }));
     auto* editor = qobject_cast<CreateSaleOrderScreenDesktop*>(app->navigator()->currentPage());
     ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->cubit()->state().opening.saleId, row.id());
+    EXPECT_EQ(editor->cubit()->state().opening.saleId, row.documentId());
     EXPECT_EQ(editor->cubit()->state().opening.type, DocumentType::returnNote);
     app->navigator()->pop();
     delete s;

@@ -87,7 +87,7 @@ TEST_F(DocumentListWalkTest, FiveThousandBillsEveryListAndThePaymentPanels)
     fresh.ledgerBalance = fresh.total;
     store(false, 2, fresh, 0);
     getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged();
-    ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->id() == fresh.id; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->documentId() == fresh.id; }, 1000));
 
     // The row's payment entry and, after a saved payment, its history.
     auto paying = s->flows().run(QStringLiteral("make_payment"), *s->model()->rowAt(0));

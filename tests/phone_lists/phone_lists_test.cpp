@@ -220,10 +220,10 @@ TEST_F(PhoneListTest, ARightTakenAwayAfterTheStartStopsTheAction)
     ASSERT_TRUE(found);
     keys->remove(QStringLiteral("edit_quotations"));
     waitForTask(screen.runAction(QStringLiteral("mark_sent"), draft));
-    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, DocumentStatus::draft);
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.documentId())->status, DocumentStatus::draft);
     keys->insert(QStringLiteral("edit_quotations"));
     waitForTask(screen.runAction(QStringLiteral("mark_sent"), draft));
-    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, DocumentStatus::sent);
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.documentId())->status, DocumentStatus::sent);
     EXPECT_TRUE(shownToasts().first.contains(QStringLiteral("Quotation status updated to Sent")));
     // Back at the first page after the change.
     EXPECT_EQ(screen.controller()->filters().page, 0);

@@ -181,7 +181,7 @@ protected:
     static std::optional<DocumentListRow> rowOf(DocumentListScreen* list, const QString& id)
     {
         for (int r = 0; r < list->model()->rowCount(); ++r)
-            if (const DocumentListRow* row = list->model()->rowAt(r); row && row->id() == id)
+            if (const DocumentListRow* row = list->model()->rowAt(r); row && row->documentId() == id)
                 return *row;
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "txn_fixture.h"
 
+#include "api/api_client.h"
 #include "repositories/account_repository.h"
 #include "repositories/cheque_repository.h"
 #include "repositories/transaction_type_repository.h"
@@ -21,6 +22,9 @@ protected:
     void SetUp() override
     {
         TxnTest::SetUp();
+        // The client the sending repositories are built with (nothing is sent here).
+        if (!getIt().isRegistered<ApiClient>())
+            getIt().registerLazySingleton<ApiClient>([] { return std::make_shared<ApiClient>(); });
         registerSyncServices(getIt());
         // A pulled document is stored through the document stores, the master data's among them.
         registerMasterDataServices(getIt());

@@ -107,7 +107,7 @@ QCoro::Task<nlohmann::ordered_json> list_documents_command::run(DeviceCommand co
         co_return Json{{"ok", false}, {"error", v.error.toStdString()}};
     Json rows = Json::array();
     for (const DocumentListRow& r : v.rows) {
-        rows.push_back({{"id", r.id().toStdString()},
+        rows.push_back({{"id", r.documentId().toStdString()},
                         {"number", r.formattedNumber().toStdString()},
                         {"party", r.partyName().toStdString()},
                         {"date", r.orderDate().toString(Qt::ISODate).toStdString()},

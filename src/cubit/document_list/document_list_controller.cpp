@@ -16,7 +16,7 @@
 
 // --- DocumentListRow ---------------------------------------------------------------------------
 
-QString DocumentListRow::id() const
+QString DocumentListRow::documentId() const
 {
     return sale() ? sale()->sale.id.value_or(QString()) : purchase()->purchase.id.value_or(QString());
 }

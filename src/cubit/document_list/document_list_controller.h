@@ -31,7 +31,7 @@ struct DocumentListRow {
 
     const SaleOrderListItem* sale() const { return std::get_if<SaleOrderListItem>(&item); }
     const PurchaseOrderListItem* purchase() const { return std::get_if<PurchaseOrderListItem>(&item); }
-    QString id() const;
+    QString documentId() const;
     std::optional<QString> orderNo() const;
     QString partyId() const; // customer or supplier id, empty when none
     QString partyName() const;

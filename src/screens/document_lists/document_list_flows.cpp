@@ -215,18 +215,18 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
             return remove(row);
     } else if (key == QStringLiteral("convert")) {
         if (orders && p.canConvertToBill && status == DocumentStatus::active)
-            return openEditor(DocumentType::bill, row.id(), false,
+            return openEditor(DocumentType::bill, row.documentId(), false,
                               conversion(m_kind == K::purchaseOrder ? QStringLiteral("convertFromPurchaseOrder")
                                                                      : QStringLiteral("convertFromSaleOrder")));
     } else if (key == QStringLiteral("to_invoice") || key == QStringLiteral("convert_to_invoice")) {
         if (m_kind == K::quotation && DocumentListMenus::quotationConvertible(status) && p.canConvertToBill)
-            return openEditor(DocumentType::bill, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+            return openEditor(DocumentType::bill, row.documentId(), false, conversion(QStringLiteral("convertFromQuotation"), row.documentId()));
     } else if (key == QStringLiteral("to_sale_order") || key == QStringLiteral("convert_to_sale_order")) {
         if (m_kind == K::quotation && DocumentListMenus::quotationConvertible(status) && p.canConvertToOrder)
-            return openEditor(DocumentType::order, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+            return openEditor(DocumentType::order, row.documentId(), false, conversion(QStringLiteral("convertFromQuotation"), row.documentId()));
     } else if (key == QStringLiteral("convert_to_return")) {
         if (bills && p.canReturn)
-            return openEditor(DocumentType::returnNote, row.id(), false,
+            return openEditor(DocumentType::returnNote, row.documentId(), false,
                               conversion(m_kind == K::purchaseBill ? QStringLiteral("convertFromPurchaseBill")
                                                                     : QStringLiteral("convertFromSaleBill")));
     } else if (key == QStringLiteral("make_payment")) {
@@ -284,14 +284,14 @@ QCoro::Task<void> DocumentListFlows::combineOrders()
 QCoro::Task<void> DocumentListFlows::edit(DocumentListRow row, bool duplicate)
 {
     if (m_kind == K::saleBill && !m_fullPages) {
-        WorkspaceLauncher::openSaleBill(m_screen, row.id(), duplicate);
+        WorkspaceLauncher::openSaleBill(m_screen, row.documentId(), duplicate);
         co_return;
     }
     if (m_kind == K::purchaseBill && !m_fullPages) {
-        WorkspaceLauncher::openPurchaseBill(m_screen, row.id(), duplicate);
+        WorkspaceLauncher::openPurchaseBill(m_screen, row.documentId(), duplicate);
         co_return;
     }
-    std::optional<QString> id = row.id();
+    std::optional<QString> id = row.documentId();
     QVariantMap routeArgs;
     auto opening = openEditor(m_kind.type(), std::move(id), duplicate, std::move(routeArgs));
     co_await std::move(opening);
@@ -328,7 +328,7 @@ QCoro::Task<void> DocumentListFlows::remove(DocumentListRow row)
     if (!confirmed || !m_controller)
         co_return;
     QPointer<QWidget> screen = m_screen;
-    const QString id = row.id();
+    const QString id = row.documentId();
     auto deleting = m_controller->deleteDocument(id);
     const auto deleted = co_await std::move(deleting);
     if (deleted && screen)
@@ -388,7 +388,7 @@ QCoro::Task<void> DocumentListFlows::setQuotationStatus(DocumentListRow row, Doc
     QPointer<QWidget> screen = m_screen;
     QString error;
     try {
-        const QString id = row.id();
+        const QString id = row.documentId();
         auto updating = m_controller->updateQuotationStatus(id, status);
         co_await std::move(updating);
     } catch (const std::exception& e) {

@@ -41,7 +41,7 @@ void DocumentListModel::setRows(std::vector<DocumentListRow> rows)
 {
     bool sameDocuments = rows.size() == m_rows.size();
     for (size_t i = 0; sameDocuments && i < rows.size(); ++i)
-        sameDocuments = rows[i].id() == m_rows[i].id();
+        sameDocuments = rows[i].documentId() == m_rows[i].documentId();
     if (!sameDocuments) {
         beginResetModel();
         m_rows = std::move(rows);
@@ -264,7 +264,7 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: return cellColor(*r, c);
     case Qt::TextAlignmentRole:
         return int((c == Column::total || c == Column::balance ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    case IdRole: return r->id();
+    case IdRole: return r->documentId();
     case PartyNameRole: return cellText(*r, Column::party);
     case PartySubtitleRole: {
         return hasBusinessName(r->businessName()) ? r->partyName() : QString();

@@ -12,9 +12,9 @@ template <typename Args>
 void linkDocument(Args& args, const DocumentListRow& row)
 {
     if (row.purchase())
-        args.purchaseId = row.id();
+        args.purchaseId = row.documentId();
     else
-        args.saleId = row.id();
+        args.saleId = row.documentId();
 }
 
 } // namespace

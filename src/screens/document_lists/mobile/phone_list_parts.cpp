@@ -419,8 +419,8 @@ void PhoneDocumentList::render()
     // place in the list when it still starts with the same document.
     bool appended = v.page > 0 && v.rows.size() > m_cardIds.size();
     for (std::size_t i = 0; appended && i < m_cardIds.size(); ++i)
-        appended = m_cardIds[i] == v.rows[i].id();
-    const bool sameStart = !m_cardIds.empty() && !v.rows.empty() && m_cardIds.front() == v.rows.front().id() && v.page > 0;
+        appended = m_cardIds[i] == v.rows[i].documentId();
+    const bool sameStart = !m_cardIds.empty() && !v.rows.empty() && m_cardIds.front() == v.rows.front().documentId() && v.page > 0;
     const int keep = m_scroll->verticalScrollBar()->value();
     std::size_t start = m_cards.size();
     if (!appended) {
@@ -440,7 +440,7 @@ void PhoneDocumentList::render()
         // layout, and the list would seem to end where it ended before.
         card->show();
         m_cards.push_back(card);
-        m_cardIds.push_back(v.rows[i].id());
+        m_cardIds.push_back(v.rows[i].documentId());
     }
     m_moreSpinner->setVisible(m_controller->isLoadingMore());
     const bool wasShown = m_stack->currentWidget() == m_scroll;

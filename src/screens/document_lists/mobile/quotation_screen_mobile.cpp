@@ -124,7 +124,7 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
 {
     auto* card = new PhoneCard;
     card->setObjectName(QStringLiteral("phoneDocumentCard"));
-    card->setProperty("documentId", row.id());
+    card->setProperty("documentId", row.documentId());
     auto* col = phoneCardColumn(card);
     const auto business = row.businessName();
     const bool hasBusiness = hasBusinessName(business);

@@ -105,7 +105,7 @@ QColor SaleCardMobile::statusColor(qint64 status)
 QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& flags, std::function<void(QString)> onAction, QWidget* parent)
 {
     auto* card = new PhoneCard(parent);
-    card->setProperty("documentId", row.id());
+    card->setProperty("documentId", row.documentId());
     card->setConflict(row.hasConflict());
     auto* col = phoneCardColumn(card);
     const auto business = row.businessName();
