@@ -7,6 +7,7 @@
 #include "utils/startup_wait.h"
 #include "cubit/sale/sale_cubit.h"
 #include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
 #include "repositories/financial_year_repository.h"
 #include "repositories/sale_repository.h"
 #include "repositories/transaction_repository.h"
@@ -67,7 +68,7 @@ void ensureDocumentRows(AppDatabase& db, const QDateTime& today)
         a.createdAt = today;
         accounts.insert(a);
     }
-    TransactionRepository transactions(shared);
+    TransactionRepository transactions(shared, std::make_shared<AccountTransactionRepository>(shared, std::make_shared<AccountRepository>(shared)));
     for (const QString& id : kEarlier) {
         if (transactions.getById(id))
             continue;
