@@ -12,7 +12,7 @@
 #include "db/table_base.h"
 #include "db/whole_transaction.h"
 #include "generated/app_localizations.h"
-#include "mixins/permission_mixin.h"
+#include "services/staff_permission_service.h"
 #include "models/stored_codes.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
@@ -40,13 +40,11 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// The right the screens check by the same key: none while the registry has no permissions.
 bool mayAddItems()
 {
-    struct Check : PermissionMixin {};
-    AppModule m;
-    m.key = QStringLiteral("add_item");
-    m.name = m.key;
-    return Check().hasPermissionFor(m);
+    return getIt().isRegistered<StaffPermissionService>()
+           && getIt().get<StaffPermissionService>()->hasModulePermissionByKey(QStringLiteral("add_item"));
 }
 
 // Clears the running flag on every way out of an import and lets the next one start.
