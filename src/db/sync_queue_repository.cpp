@@ -41,10 +41,9 @@ void SyncQueueRepository::insertSyncQueueRows(const std::vector<SyncQueueCompani
     db::insertRows(m_db, m_db.syncQueue(), rows);
 }
 
-std::vector<SyncQueueData> SyncQueueRepository::getAll()
+std::vector<SyncQueueData> SyncQueueRepository::queuedRows(const QString& sql, const std::vector<db::SqlValue>& args)
 {
-    // rowid order is insertion order (rows are never updated).
-    const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue ORDER BY rowid"));
+    const auto rows = m_db.customSelect(sql, args);
     std::vector<SyncQueueData> out;
     out.reserve(rows.size());
     for (const auto& row : rows)
@@ -52,15 +51,15 @@ std::vector<SyncQueueData> SyncQueueRepository::getAll()
     return out;
 }
 
+std::vector<SyncQueueData> SyncQueueRepository::getAll()
+{
+    // rowid order is insertion order (rows are never updated).
+    return queuedRows(QStringLiteral("SELECT * FROM sync_queue ORDER BY rowid"));
+}
+
 std::vector<SyncQueueData> SyncQueueRepository::getAllWithoutBodies()
 {
-    const auto rows = m_db.customSelect(
-        QStringLiteral("SELECT id, type, '' AS payload, synced, created_at, record_id FROM sync_queue ORDER BY rowid"));
-    std::vector<SyncQueueData> out;
-    out.reserve(rows.size());
-    for (const auto& row : rows)
-        out.push_back(m_db.syncQueue().map(row));
-    return out;
+    return queuedRows(QStringLiteral("SELECT id, type, '' AS payload, synced, created_at, record_id FROM sync_queue ORDER BY rowid"));
 }
 
 std::optional<SyncQueueData> SyncQueueRepository::getById(const QString& id)
@@ -73,12 +72,7 @@ std::optional<SyncQueueData> SyncQueueRepository::getById(const QString& id)
 
 std::vector<SyncQueueData> SyncQueueRepository::getByType(const QString& type)
 {
-    const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE type = ? ORDER BY rowid"), {type});
-    std::vector<SyncQueueData> out;
-    out.reserve(rows.size());
-    for (const auto& row : rows)
-        out.push_back(m_db.syncQueue().map(row));
-    return out;
+    return queuedRows(QStringLiteral("SELECT * FROM sync_queue WHERE type = ? ORDER BY rowid"), {type});
 }
 
 void SyncQueueRepository::deleteSyncQueue(const QString& id)
@@ -116,24 +110,16 @@ std::vector<SyncQueueData> SyncQueueRepository::rowsOfRecord(const QStringList& 
         args.emplace_back(beforeRowId);
     }
     sql += QStringLiteral(" ORDER BY rowid");
-    std::vector<SyncQueueData> out;
-    for (const auto& row : m_db.customSelect(sql, args))
-        out.push_back(m_db.syncQueue().map(row));
-    return out;
+    return queuedRows(sql, args);
 }
 
 std::vector<SyncQueueData> SyncQueueRepository::rowsOfRecords(const QString& type, const QString& recordIds)
 {
     // The list drives the join (each id once, so each row comes once): an IN over the list
     // would first copy a bulk's thousands of ids into a scratch b-tree.
-    const auto rows = m_db.customSelect(
+    return queuedRows(
         QStringLiteral("SELECT q.* FROM json_each(?2) j CROSS JOIN sync_queue q ON q.record_id = j.value WHERE q.type = ?1 ORDER BY q.rowid"),
         {type, recordIds});
-    std::vector<SyncQueueData> out;
-    out.reserve(rows.size());
-    for (const auto& row : rows)
-        out.push_back(m_db.syncQueue().map(row));
-    return out;
 }
 
 void SyncQueueRepository::setPayload(const QString& id, const QString& payload)

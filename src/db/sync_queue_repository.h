@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/sql_value.h"
 #include "db/tables/sync_queue_table.h"
 
 #include <QString>
@@ -74,6 +75,9 @@ public:
     bool hasUnsentChanges(const QStringList& types, const QString& id);
 
 private:
+    // The rows a statement over the queue selects, as records.
+    std::vector<SyncQueueData> queuedRows(const QString& sql, const std::vector<db::SqlValue>& args = {});
+
     AppDatabase& m_db;
     CarriedId m_carriedId;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
-#include "cubit/holder_watch.h"
+#include "cubit/watch_handle.h"
 #include "cubit/party/party_state.h"
 #include "repositories/party_repository.h"
 #include "models/stored_codes.h"
@@ -73,11 +73,11 @@ public:
     // The party screens' reads, on the calling thread; a database failure propagates.
     // The stored balance of a party and its direction (1 to receive, 2 to pay), now and after
     // every change, while the watch lives.
-    static HolderWatch watchBalance(const QString& partyId, std::function<void(double, int)> onValue);
+    static WatchHandle watchBalance(const QString& partyId, std::function<void(double, int)> onValue);
     // The {"toReceive", "toPay"} sums of the company's parties of `partyType`, kept live.
-    static HolderWatch watchBalanceSummary(qint64 partyType, std::function<void(const std::map<QString, double>&)> onValue);
+    static WatchHandle watchBalanceSummary(qint64 partyType, std::function<void(const std::map<QString, double>&)> onValue);
     // The number of the company's live parties of `partyType`, kept live.
-    static HolderWatch watchCount(qint64 partyType, std::function<void(qint64)> onValue);
+    static WatchHandle watchCount(qint64 partyType, std::function<void(qint64)> onValue);
     // The stored party; none when it is gone or no party store is set up.
     static std::optional<PartyModel> partyById(const QString& id);
     // The groups of parties of `partyType`.

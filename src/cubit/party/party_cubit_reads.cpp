@@ -5,19 +5,19 @@
 #include "repositories/party_repository.h"
 #include "service_locator.h"
 
-HolderWatch PartyCubit::watchBalance(const QString& partyId, std::function<void(double, int)> onValue)
+WatchHandle PartyCubit::watchBalance(const QString& partyId, std::function<void(double, int)> onValue)
 {
-    return getIt().get<PartyRepository>()->watchBalanceByPartyId(partyId, std::move(onValue));
+    return WatchHandle(getIt().get<PartyRepository>()->watchBalanceByPartyId(partyId, std::move(onValue)));
 }
 
-HolderWatch PartyCubit::watchBalanceSummary(qint64 partyType, std::function<void(const std::map<QString, double>&)> onValue)
+WatchHandle PartyCubit::watchBalanceSummary(qint64 partyType, std::function<void(const std::map<QString, double>&)> onValue)
 {
-    return getIt().get<PartyRepository>()->getBalanceSummaryByPartyType(std::move(onValue), partyType);
+    return WatchHandle(getIt().get<PartyRepository>()->getBalanceSummaryByPartyType(std::move(onValue), partyType));
 }
 
-HolderWatch PartyCubit::watchCount(qint64 partyType, std::function<void(qint64)> onValue)
+WatchHandle PartyCubit::watchCount(qint64 partyType, std::function<void(qint64)> onValue)
 {
-    return getIt().get<PartyRepository>()->watchCountByType(partyType, std::move(onValue));
+    return WatchHandle(getIt().get<PartyRepository>()->watchCountByType(partyType, std::move(onValue)));
 }
 
 std::optional<PartyModel> PartyCubit::partyById(const QString& id)

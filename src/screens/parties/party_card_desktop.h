@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/holder_watch.h"
+#include "cubit/watch_handle.h"
 #include "models/party_model.h"
 
 #include <QFrame>
@@ -29,7 +29,7 @@ public:
         QVBoxLayout* layout;
         QLabel* amount;
         QLabel* label;
-        HolderWatch watch;
+        WatchHandle watch;
     };
     static BalanceColumn balanceColumn(const PartyModel& party, const QString& amountText, const QFont& bold, QWidget* parent);
 
@@ -50,5 +50,5 @@ private:
     PartyModel m_party;
     QLabel* m_amount;
     QLabel* m_label = nullptr;
-    HolderWatch m_watch;
+    WatchHandle m_watch;
 };

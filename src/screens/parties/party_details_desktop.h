@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/holder_watch.h"
+#include "cubit/watch_handle.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
 #include "screens/parties/party_transaction_host.h"
@@ -59,7 +59,7 @@ private:
     std::vector<TransactionModel> m_rows;
     int m_page = 0;
     bool m_deleting = false;
-    HolderWatch m_balanceWatch;
+    WatchHandle m_balanceWatch;
     QLabel* m_balance = nullptr;
     QLabel* m_balanceCaption = nullptr;
     QLabel* m_total = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/party/party_state.h"
-#include "cubit/holder_watch.h"
+#include "cubit/watch_handle.h"
 #include "models/party_model.h"
 #include "screens/parties/party_filter_modal.h"
 
@@ -90,5 +90,5 @@ private:
     qint64 m_type;
     std::shared_ptr<PartyCubit> m_cubit;
     PartyFilterResult m_filter;
-    HolderWatch m_figuresWatch;
+    WatchHandle m_figuresWatch;
 };

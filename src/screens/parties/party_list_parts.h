@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/holder_watch.h"
+#include "cubit/watch_handle.h"
 #include "screens/parties/party_list_core.h"
 
 #include <QColor>
@@ -107,7 +107,7 @@ protected:
 private:
     std::vector<qint64> m_types;
     std::vector<QWidget*> m_screens;
-    std::vector<HolderWatch> m_counts;
+    std::vector<WatchHandle> m_counts;
     TabSwitcher* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;
     int m_selected = 0;

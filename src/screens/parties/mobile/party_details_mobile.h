@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/holder_watch.h"
+#include "cubit/watch_handle.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
 #include "screens/parties/party_transaction_host.h"
@@ -101,7 +101,7 @@ private:
     std::vector<TransactionModel> m_rows;
     int m_built = 0;
     double m_liveBalance = 0.0;
-    HolderWatch m_balanceWatch;
+    WatchHandle m_balanceWatch;
     QLabel* m_balance = nullptr;
     QPushButton* m_reminder = nullptr;
     QPushButton* m_statement = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/holder_watch.h"
+#include "cubit/watch_handle.h"
 #include "models/party_model.h"
 #include "screens/parties/party_filter_modal.h"
 #include "screens/parties/party_list_core.h"
@@ -43,7 +43,7 @@ private:
     PartyModel m_party;
     QLabel* m_amount;
     QLabel* m_label;
-    HolderWatch m_watch;
+    WatchHandle m_watch;
 };
 
 // The customer (1) or supplier (2) list of the phone layout: search with the filter button, the
