@@ -104,7 +104,7 @@ TEST_F(LongFileNames, PaymentReceiptsOfLongNamedPartiesAreWritten)
         payment.id = QStringLiteral("pay-long");
         payment.partyName = c.name;
         payment.amount = 500;
-        PdfRepository pdf;
+        PdfRepository pdf(pdfRepositoryParts(getIt()));
         PdfOutput temp;
         ASSERT_NO_THROW(temp = waitForTask(pdf.generatePaymentPdf(payment, 1, true)));
         ASSERT_TRUE(temp.saved());
@@ -131,7 +131,7 @@ TEST_F(LongFileNames, InvoicesAndWorkbooksOfLongNamesAreWritten)
         data.type = DocumentType::bill;
         data.orderNo = QStringLiteral("17");
         const QString invoiceName = PdfRepository::invoiceFileName(c.name, data, 1735012345678);
-        PdfRepository pdf;
+        PdfRepository pdf(pdfRepositoryParts(getIt()));
         PdfOutput invoice;
         ASSERT_NO_THROW(invoice = waitForTask(pdf.savePdfFile(QByteArray("%PDF-1.4\n%%EOF\n"), invoiceName, true)));
         expectFitted(invoice.path, QString(), c.name, QStringLiteral("pdf"));

@@ -119,11 +119,11 @@ TEST_F(PdfConverterTest, MissingPartyOrWarehouseFails)
     auto sale = *repo<SaleRepository>()->getById(id);
     auto noParty = sale;
     noParty.customerId = QStringLiteral("nobody");
-    EXPECT_THROW(PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(noParty), std::runtime_error);
+    EXPECT_THROW(PdfDataConverter(pdfConverterStores(getIt())).convertSaleOrderToPdfWithFetch(noParty), std::runtime_error);
     auto noWarehouse = sale;
     noWarehouse.warehouseId = QStringLiteral("nowhere");
     try {
-        PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(noWarehouse);
+        PdfDataConverter(pdfConverterStores(getIt())).convertSaleOrderToPdfWithFetch(noWarehouse);
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Warehouse not found for sale order");
@@ -137,7 +137,7 @@ TEST_F(PdfConverterTest, PurchaseBlockEndsWithGstinAndHasNoPreviousBalance)
     waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-b"), 5, 100)}, OrderedJson::array(), {}, p));
     const auto id = purchases.lastSavedId();
     ASSERT_TRUE(id.has_value()) << failureOfPurchase(purchases).toStdString();
-    const auto d = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*repo<PurchaseRepository>()->getById(*id));
+    const auto d = PdfDataConverter(pdfConverterStores(getIt())).convertPurchaseOrderToPdfWithFetch(*repo<PurchaseRepository>()->getById(*id));
     EXPECT_TRUE(d.orderTo.endsWith(QStringLiteral("\nGSTIN: 27AAACS2222B1Z2")));
     EXPECT_EQ(d.previousBalance, 0);
     EXPECT_TRUE(d.advancePaymentNote.isEmpty());
@@ -146,10 +146,10 @@ TEST_F(PdfConverterTest, PurchaseBlockEndsWithGstinAndHasNoPreviousBalance)
 
 TEST(PdfConverterDayTest, GroupDateDay)
 {
-    EXPECT_EQ(PdfSaleDataConverter::dayFromGroupDate(QStringLiteral("2024-03-05"), 3, 2024), 5);
-    EXPECT_EQ(PdfSaleDataConverter::dayFromGroupDate(QStringLiteral("2024-04-05T10:00:00"), 3, 2024), std::nullopt);
-    EXPECT_EQ(PdfSaleDataConverter::dayFromGroupDate(QStringLiteral("garbage"), 3, 2024), std::nullopt);
-    EXPECT_EQ(PdfSaleDataConverter::dayFromGroupDate(std::nullopt, 3, 2024), std::nullopt);
+    EXPECT_EQ(PdfDataConverter::dayFromGroupDate(QStringLiteral("2024-03-05"), 3, 2024), 5);
+    EXPECT_EQ(PdfDataConverter::dayFromGroupDate(QStringLiteral("2024-04-05T10:00:00"), 3, 2024), std::nullopt);
+    EXPECT_EQ(PdfDataConverter::dayFromGroupDate(QStringLiteral("garbage"), 3, 2024), std::nullopt);
+    EXPECT_EQ(PdfDataConverter::dayFromGroupDate(std::nullopt, 3, 2024), std::nullopt);
 }
 
 } // namespace

@@ -156,6 +156,6 @@ protected:
     {
         const auto sale = repo<SaleRepository>()->getById(saleId);
         EXPECT_TRUE(sale.has_value());
-        return PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale);
+        return PdfDataConverter(pdfConverterStores(getIt())).convertSaleOrderToPdfWithFetch(*sale);
     }
 };

@@ -95,7 +95,7 @@ TEST_F(PdfRenderTest, EveryLayoutPrintsOneA4PageWithTextsFontsAndAUpiCode)
         {"theme2", InvoiceLayout::modern, true, {"Maharashtra", "IGST %", "Godown 3, Chakan"}, true},
         {"theme3", InvoiceLayout::dairyCard, false, {"MONTH / YEAR", "ITEM-A", "TOTAL AMOUNT", "CUSTOMER SIGNATURE", "EXTRA CHARGES"}, false},
     };
-    PdfRepository pdf;
+    PdfRepository pdf(pdfRepositoryParts(getIt()));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.theme) + (c.interState ? " inter" : " intra"));
         const PdfDocumentData d = printable(createFixtureBill(c.interState));
@@ -130,7 +130,7 @@ TEST_F(PdfRenderTest, SixtyLineBillFlowsOverPagesWithTheHeaderRepeated)
 {
     const PdfDocumentData d = printable(createFixtureBill(false, 57));
     ASSERT_EQ(d.items.size(), 60u);
-    PdfRepository pdf;
+    PdfRepository pdf(pdfRepositoryParts(getIt()));
     for (const char* theme : {"theme1", "theme2"}) {
         SCOPED_TRACE(theme);
         const InvoiceContext ctx = pdf.invoiceContext(d, DocumentKind::saleBill);
@@ -166,7 +166,7 @@ TEST_F(PdfRenderTest, PaymentReceiptNamesTheParty)
     payment.id = QStringLiteral("pay-x");
     payment.partyName = QStringLiteral("Blue Hill/Traders");
     payment.amount = 1250.50;
-    PdfRepository pdf;
+    PdfRepository pdf(pdfRepositoryParts(getIt()));
     const QString file = write(pdf.renderPaymentReceipt(payment, 2), QStringLiteral("receipt.pdf"));
     EXPECT_EQ(pages(file), 1);
     const QString text = textOf(file);
@@ -194,7 +194,7 @@ TEST_F(PdfRenderTest, FileNamesStayInsideTheirFolder)
 TEST_F(PdfRenderTest, LayoutChoiceFollowsThePreferenceAndTheDairyItems)
 {
     const PdfDocumentData d = printable(createFixtureBill(false));
-    PdfRepository pdf;
+    PdfRepository pdf(pdfRepositoryParts(getIt()));
     InvoiceContext ctx = pdf.invoiceContext(d, DocumentKind::saleBill);
     EXPECT_EQ(PdfRepository::chooseLayout(QStringLiteral("theme2"), ctx), InvoiceLayout::modern);
     EXPECT_EQ(PdfRepository::chooseLayout(std::nullopt, ctx), InvoiceLayout::classic);

@@ -107,7 +107,7 @@ TEST_F(PdfTaxSplitTest, StoredSplitInvoiceAndReceiptAgreeToThePaisa)
         }
         ASSERT_EQ(stored.size(), std::size(kLines));
         const PdfDocumentData d = c.sale ? printable(id)
-                                         : PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*repo<PurchaseRepository>()->getById(id));
+                                         : PdfDataConverter(pdfConverterStores(getIt())).convertPurchaseOrderToPdfWithFetch(*repo<PurchaseRepository>()->getById(id));
         const ThermalReceiptInput receipt = receiptInputOf(d);
         ASSERT_EQ(d.items.size(), std::size(kLines));
         ASSERT_EQ(receipt.lines.size(), std::size(kLines));

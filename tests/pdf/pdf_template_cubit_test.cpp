@@ -8,7 +8,7 @@ namespace {
 
 class PdfTemplateCubitTest : public HolderTest {
 protected:
-    std::shared_ptr<PdfTemplateCubit> make() { return std::make_shared<PdfTemplateCubit>(repo<TemplateSettingsRepository>()); }
+    std::shared_ptr<PdfTemplateCubit> make() { return std::make_shared<PdfTemplateCubit>(repo<TemplateSettingsRepository>(), repo<AppDatabase>()); }
     static const PdfTemplateSettingsLoaded& loadedOf(const PdfTemplateCubit& c) { return std::get<PdfTemplateSettingsLoaded>(c.state()); }
 };
 

@@ -128,7 +128,7 @@ TEST_F(PdfTextLayerTest, TheInvoiceGivesBackTheCustomersNameInEveryScript)
         QString name;
     };
     const std::vector<Case> cases = {{"theme1", kGujarati}, {"theme1", kHindi}, {"theme1", kMarathi}, {"theme2", kMarathi}};
-    PdfRepository pdf;
+    PdfRepository pdf(pdfRepositoryParts(getIt()));
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.theme) + " " + c.name.toStdString());
@@ -194,7 +194,7 @@ TEST_F(PdfTextLayerTest, TheReportsGiveBackThePartyNamesWordForWord)
 // faces it always used, each face once, nothing added.
 TEST_F(PdfTextLayerTest, AnEnglishFileKeepsItsTextAndFaces)
 {
-    PdfRepository pdf;
+    PdfRepository pdf(pdfRepositoryParts(getIt()));
     const QString invoice = write(pdf.renderInvoice(printable(createFixtureBill(true)), DocumentKind::saleBill, QStringLiteral("theme1")),
                                   QStringLiteral("english_invoice.pdf"));
     reports::ReportPdfWriter writer(nullptr);

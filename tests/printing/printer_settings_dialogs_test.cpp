@@ -1,4 +1,7 @@
 #include "holders/holder_fixture.h"
+
+#include "composition/pdf_registrations.h"
+#include "composition/printing_registrations.h"
 #include "support/shop_toasts.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
@@ -30,6 +33,12 @@ namespace {
 
 class PrinterDialogsTest : public HolderTest {
 protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        registerPdfServices(getIt());
+        registerPrintingServices(getIt());
+    }
     void TearDown() override
     {
         screen.reset();

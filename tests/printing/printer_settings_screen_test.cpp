@@ -1,5 +1,8 @@
 #include "holders/holder_fixture.h"
 
+#include "composition/pdf_registrations.h"
+#include "composition/printing_registrations.h"
+
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
 #include "repositories/template_settings_repository.h"
 #include "generated/app_localizations.h"
@@ -22,6 +25,8 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
+        registerPdfServices(getIt());
+        registerPrintingServices(getIt());
         screen = std::make_unique<PrinterSettingsScreen>();
         screen->resize(1366, 768);
         screen->show();

@@ -2,6 +2,7 @@
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
+#include "repositories/account_repository.h"
 #include "repositories/template_settings_repository.h"
 #include "repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
@@ -13,7 +14,7 @@ class ThermalSettingsTest : public HolderTest {
 protected:
     std::unique_ptr<ThermalPrinterSettingsCubit> make()
     {
-        return std::make_unique<ThermalPrinterSettingsCubit>(repo<ThermalPrinterSettingsRepository>());
+        return std::make_unique<ThermalPrinterSettingsCubit>(repo<ThermalPrinterSettingsRepository>(), repo<AppDatabase>());
     }
     const ThermalPrinterSettingsLoaded& loaded(ThermalPrinterSettingsCubit& c)
     {
@@ -65,10 +66,11 @@ TEST_F(ThermalSettingsTest, LoadsDefaultsForEveryKindAndSavingOneCreatesOnlyItsR
     EXPECT_TRUE(found);
 
     // A receipt reads what is stored, with defaults for kinds without a row.
-    const auto quotation = waitForTask(PrintJobs::thermalSettingsFor("quotation"));
+    PrintJobs jobs(repo<ThermalPrinterSettingsRepository>(), repo<AccountRepository>());
+    const auto quotation = waitForTask(jobs.thermalSettingsFor("quotation"));
     ASSERT_TRUE(quotation);
     EXPECT_EQ(quotation->thThankYouMessage, "Thank you, visit again");
-    const auto bill = waitForTask(PrintJobs::thermalSettingsFor("sale_bill"));
+    const auto bill = waitForTask(jobs.thermalSettingsFor("sale_bill"));
     ASSERT_TRUE(bill);
     EXPECT_TRUE(bill->thShowBankQRCode);
 }
@@ -136,7 +138,7 @@ TEST_F(ThermalSettingsTest, WithoutACompanyTheLoadStaysLoading)
 TEST_F(ThermalSettingsTest, ThermalAndInvoiceSavesInterleavedKeepEachOthersFields)
 {
     auto thermal = make();
-    auto invoice = std::make_shared<PdfTemplateCubit>(repo<TemplateSettingsRepository>());
+    auto invoice = std::make_shared<PdfTemplateCubit>(repo<TemplateSettingsRepository>(), repo<AppDatabase>());
     waitForTask(thermal->loadThermalPrinterSettings());
     invoice->loadTemplateSettingsNow(true);
     ASSERT_TRUE(std::holds_alternative<PdfTemplateSettingsLoaded>(invoice->state()));

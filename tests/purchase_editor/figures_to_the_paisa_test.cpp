@@ -26,6 +26,7 @@
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
+#include "composition/pdf_registrations.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/tally/export_repository.h"
@@ -418,15 +419,15 @@ protected:
         if (GetParam().sale) {
             const auto doc = getIt().get<SaleRepository>()->getById(one.id);
             ASSERT_TRUE(doc.has_value());
-            data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*doc);
+            data = PdfDataConverter(pdfConverterStores(getIt())).convertSaleOrderToPdfWithFetch(*doc);
             kind = DocumentKind::ofSale(doc->type).value_or(kind);
         } else {
             const auto doc = getIt().get<PurchaseRepository>()->getById(one.id);
             ASSERT_TRUE(doc.has_value());
-            data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*doc);
+            data = PdfDataConverter(pdfConverterStores(getIt())).convertPurchaseOrderToPdfWithFetch(*doc);
             kind = DocumentKind::ofPurchase(doc->type).value_or(DocumentKind::purchaseBill);
         }
-        PdfRepository pdf;
+        PdfRepository pdf(pdfRepositoryParts(getIt()));
         const QByteArray bytes = pdf.renderInvoice(data, kind, QStringLiteral("theme1"));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("invoice.pdf"));
@@ -701,8 +702,8 @@ TEST_P(FiguresToThePaisa, EveryStoredFigureIsTheHandWorkedOne)
             before += Money::roundedFrom(l.total);
         if (c.charge)
             before += Money::roundedFrom(std::get<1>(*c.charge)) + gst_split::chargeTax(std::get<1>(*c.charge), true, std::get<2>(*c.charge), c.otherState);
-        const PdfDocumentData pdf = sale ? PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*getIt().get<SaleRepository>()->getById(*id))
-                                         : PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(
+        const PdfDocumentData pdf = sale ? PdfDataConverter(pdfConverterStores(getIt())).convertSaleOrderToPdfWithFetch(*getIt().get<SaleRepository>()->getById(*id))
+                                         : PdfDataConverter(pdfConverterStores(getIt())).convertPurchaseOrderToPdfWithFetch(
                                                *getIt().get<PurchaseRepository>()->getById(*id));
         EXPECT_EQ(pdf.items.size(), c.expected.size());
         for (size_t i = 0; i < pdf.items.size() && i < c.expected.size(); ++i) {

@@ -60,20 +60,20 @@ Json writeInvoice(const DeviceCommand& c)
         const auto sale = getIt().get<SaleRepository>()->getById(id);
         if (!sale)
             throw DeviceCommandError("Unknown sale: " + text(id));
-        data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale);
+        data = getIt().get<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(*sale);
         type = DocumentKind::ofSale(sale->type);
     } else if (kind == QLatin1String("purchase")) {
         const auto purchase = getIt().get<PurchaseRepository>()->getById(id);
         if (!purchase)
             throw DeviceCommandError("Unknown purchase: " + text(id));
-        data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase);
+        data = getIt().get<PdfDataConverter>()->convertPurchaseOrderToPdfWithFetch(*purchase);
         type = DocumentKind::ofPurchase(purchase->type);
     } else {
         throw DeviceCommandError("the document kind must be sale or purchase");
     }
     if (!type)
         throw DeviceCommandError("the document has an unknown type");
-    PdfRepository pdf;
+    PdfRepository& pdf = *getIt().get<PdfRepository>();
     InvoiceLayout used{};
     const QByteArray bytes = pdf.renderInvoice(data, *type, theme, &used);
     const QString path = writeOut(c.arguments[3], bytes);
@@ -96,7 +96,7 @@ Json writeReceipt(const DeviceCommand& c)
             payment->partyName = party->name;
             payment->partyMobileNo = party->mobileNo;
         }
-    PdfRepository pdf;
+    PdfRepository& pdf = *getIt().get<PdfRepository>();
     const QByteArray bytes = pdf.renderPaymentReceipt(*payment, c.arguments[1] == QLatin1String("out") ? 2 : 1);
     const QString path = writeOut(c.arguments[2], bytes);
     return Json{{"ok", true}, {"file", text(path)}, {"pages", pageCount(bytes)}, {"party", text(payment->partyName.value_or(QString()))}};

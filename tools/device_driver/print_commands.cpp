@@ -62,18 +62,19 @@ QCoro::Task<nlohmann::ordered_json> receiptBytes(QStringList a)
         if (!sale)
             throw DeviceCommandError("No such sale: " + text(a.at(1)));
         kind = DocumentKind::ofSale(sale->type);
-        data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale);
+        data = getIt().get<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(*sale);
     } else {
         const auto purchase = getIt().get<PurchaseRepository>()->getById(a.at(1));
         if (!purchase)
             throw DeviceCommandError("No such purchase: " + text(a.at(1)));
         kind = DocumentKind::ofPurchase(purchase->type);
-        data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase);
+        data = getIt().get<PdfDataConverter>()->convertPurchaseOrderToPdfWithFetch(*purchase);
     }
     if (!kind)
         throw DeviceCommandError("Unknown document kind");
     const QString paper = a.at(2) == QLatin1String("80") ? QStringLiteral("3inch") : QStringLiteral("2inch");
-    const std::optional<QByteArray> bytes = co_await PrintJobs::receiptBytes(data, *kind, paper);
+    QCoro::Task<std::optional<QByteArray>> building = getIt().get<PrintJobs>()->receiptBytes(data, *kind, paper);
+    const std::optional<QByteArray> bytes = co_await std::move(building);
     if (!bytes)
         co_return nlohmann::ordered_json{{"ok", false}, {"error", "The receipt could not be built"}};
     writeFile(a.at(3), *bytes);

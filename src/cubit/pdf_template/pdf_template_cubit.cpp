@@ -4,7 +4,6 @@
 #include "db/app_database.h"
 #include "repositories/template_settings_repository.h"
 #include "db/tables/template_settings_table.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 #include "platform/logger/logger.h"
@@ -80,9 +79,10 @@ OrderedJson mergeInvoiceFields(const std::optional<OrderedJson>& stored, const P
 
 } // namespace
 
-PdfTemplateCubit::PdfTemplateCubit(std::shared_ptr<TemplateSettingsRepository> repository)
+PdfTemplateCubit::PdfTemplateCubit(std::shared_ptr<TemplateSettingsRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit<PdfTemplateState>(PdfTemplateInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
     // The start-up read: text sizes and item-table configuration of the stored records.
     try {
@@ -420,7 +420,7 @@ QCoro::Task<void> PdfTemplateCubit::saveTemplateSettingsToStorage(QString kindId
         if (!kind)
             throw std::invalid_argument("Unknown template type: " + kindId.toStdString());
         emitState(PdfTemplateSettingsUpdating{before.templateSettings, before.selectedTemplateId, before.hasChanges});
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             // The receipt settings of this row belong to the thermal holder, which may have stored
             // them since this holder loaded: take them (and anything else not ours) from the row
             // as stored now and write only the invoice fields over it.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class AppDatabase;
 class TemplateSettingsRepository;
 
 // The invoice template settings of the seven document kinds of the signed-in company: loads
@@ -19,8 +20,9 @@ class TemplateSettingsRepository;
 // states or log lines.
 class PdfTemplateCubit : public Cubit<PdfTemplateState>, public std::enable_shared_from_this<PdfTemplateCubit> {
 public:
-    // Reads the cached configuration and sizes of the session's company right away.
-    explicit PdfTemplateCubit(std::shared_ptr<TemplateSettingsRepository> repository);
+    // Reads the cached configuration and sizes of the session's company right away. A save writes
+    // its row and sync-queue row in one transaction of `database`.
+    PdfTemplateCubit(std::shared_ptr<TemplateSettingsRepository> repository, std::shared_ptr<AppDatabase> database);
 
     // Loads all seven kinds (missing ones get their defaults); does nothing when already loaded
     // unless forced.
@@ -67,6 +69,7 @@ private:
     void editRecords(const std::optional<QString>& kindId, const std::function<void(PdfTemplateSettingsData&)>& edit);
 
     std::shared_ptr<TemplateSettingsRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     TemplateSettingsMap m_baseline;
     std::optional<ItemTableConfig> m_cachedConfig;
     std::optional<QString> m_cachedInvoiceTextSize;

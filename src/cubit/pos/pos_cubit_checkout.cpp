@@ -332,7 +332,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             const auto stored = repo<SaleRepository>()->getById(saleId);
             if (!stored)
                 throw std::runtime_error("the saved bill could not be read");
-            PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*stored, saleId);
+            PdfDocumentData data = repo<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(*stored, saleId);
             if (isDownload) {
                 std::shared_ptr<PdfCubit> pdf = d_pdf();
                 auto render = pdf->generateSaleOrderPdf(data, DocumentKind::saleBill, true);
@@ -346,7 +346,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                     toastError(QStringLiteral("Error generating PDF: ") + err->message);
                 }
             } else {
-                auto print = PrintJobs::printThermalReceipt(this, data, DocumentKind::saleBill);
+                auto print = repo<PrintJobs>()->printThermalReceipt(this, data, DocumentKind::saleBill);
                 co_await print;
             }
         } catch (const std::exception& e) {

@@ -5,7 +5,6 @@
 #include "repositories/template_settings_repository.h"
 #include "repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 #include "platform/logger/logger.h"
@@ -53,9 +52,10 @@ OrderedJson settingsPayload(const OrderedJson& record, const TemplateSetting& ro
 } // namespace
 
 ThermalPrinterSettingsCubit::ThermalPrinterSettingsCubit(std::shared_ptr<ThermalPrinterSettingsRepository> repository,
-                                                         QObject* parent)
+                                                         std::shared_ptr<AppDatabase> database, QObject* parent)
     : Cubit(ThermalPrinterSettingsInitial{}, parent)
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -213,7 +213,7 @@ QCoro::Task<bool> ThermalPrinterSettingsCubit::saveThermalPrinterSettings(const 
             co_return false;
         }
         const auto kind = DocumentKind::fromTextId(templateId);
-        auto db = getIt().get<AppDatabase>();
+        const std::shared_ptr<AppDatabase> db = m_database;
         db->transaction([&] {
             // The row as stored now: the invoice settings may have been saved since this holder
             // loaded, so only the thermal fields are taken from the edited record.

@@ -47,8 +47,9 @@ using ThermalPrinterSettingsState = std::variant<ThermalPrinterSettingsInitial, 
 class ThermalPrinterSettingsCubit : public Cubit<ThermalPrinterSettingsState> {
     Q_OBJECT
 public:
-    explicit ThermalPrinterSettingsCubit(std::shared_ptr<ThermalPrinterSettingsRepository> repository,
-                                         QObject* parent = nullptr);
+    // `database` is where a save's row and its sync-queue row are written in one transaction.
+    ThermalPrinterSettingsCubit(std::shared_ptr<ThermalPrinterSettingsRepository> repository, std::shared_ptr<AppDatabase> database,
+                                QObject* parent = nullptr);
 
     // The JSON keys of the thermal fields this holder edits.
     static const std::vector<const char*>& thermalKeys();
@@ -73,5 +74,6 @@ private:
     static bool areSettingsEqual(const OrderedJson& a, const OrderedJson& b);
 
     std::shared_ptr<ThermalPrinterSettingsRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     std::map<QString, OrderedJson> m_lastSavedSettings;
 };

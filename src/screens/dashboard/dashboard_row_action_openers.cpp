@@ -35,12 +35,12 @@ Bill loadBill(bool sale, const QString& id)
         const auto s = DashboardCore::findSale(id);
         if (!s)
             throw std::runtime_error("Invoice not found");
-        return {PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*s), s->orderNo};
+        return {getIt().get<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(*s), s->orderNo};
     }
     const auto p = DashboardCore::findPurchase(id);
     if (!p)
         throw std::runtime_error("Purchase not found");
-    return {PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*p), p->orderNo};
+    return {getIt().get<PdfDataConverter>()->convertPurchaseOrderToPdfWithFetch(*p), p->orderNo};
 }
 
 bool hasNumber(const Bill& bill)

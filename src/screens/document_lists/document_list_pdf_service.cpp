@@ -29,8 +29,8 @@ namespace {
 PdfDocumentData printable(const DocumentListRow& row)
 {
     if (const auto* s = row.sale())
-        return PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(s->sale);
-    return PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(row.purchase()->purchase);
+        return getIt().get<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(s->sale);
+    return getIt().get<PdfDataConverter>()->convertPurchaseOrderToPdfWithFetch(row.purchase()->purchase);
 }
 
 QString previewTitle(K kind, const DocumentListRow& row)
@@ -193,7 +193,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::thermalReceipt(QWidget* c
         co_return failed(e);
     }
     // The print jobs show their own failure; the flow only learns that it did not print.
-    QCoro::Task<PrintOutcome> printing = PrintJobs::printThermalReceipt(context, data, kind);
+    QCoro::Task<PrintOutcome> printing = getIt().get<PrintJobs>()->printThermalReceipt(context, data, kind);
     const PrintOutcome out = co_await std::move(printing);
     co_return DocumentPdfResult{out.printed || out.cancelled, {}, {}};
 }

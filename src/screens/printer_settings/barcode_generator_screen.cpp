@@ -300,7 +300,7 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
 
     try {
         if (const std::optional<QString> company = SessionManager::getCompanyId()) {
-            const auto c = PrinterSettingsData::company(*company);
+            const auto c = getIt().get<PrinterSettingsData>()->company(*company);
             m_companyName = c ? c->name.value_or(QString()) : QString();
             m_header->setText(m_companyName);
         }

@@ -1,6 +1,7 @@
 #include "screens/printer_settings/milk_collection_items_dialog.h"
 
 #include "cubit/printer_settings/printer_settings_data.h"
+#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/bare_layout.h"
@@ -36,7 +37,7 @@ void MilkCollectionItemsDialog::loadItems()
     try {
         const std::optional<QString> company = SessionManager::getCompanyId();
         if (company && !company->isEmpty())
-            for (const ItemModel& item : PrinterSettingsData::items(*company))
+            for (const ItemModel& item : getIt().get<PrinterSettingsData>()->items(*company))
                 m_items.push_back({item.id, item.name});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Settings] Items of the dairy card cannot be read: ") + QString::fromUtf8(e.what()));

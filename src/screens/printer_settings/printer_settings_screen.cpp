@@ -1,7 +1,6 @@
 #include "screens/printer_settings/printer_settings_screen.h"
 
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
-#include "cubit/printer_settings/printer_settings_data.h"
 #include "generated/app_localizations.h"
 #include "screens/printer_settings/regular_printer_tab.h"
 #include "screens/printer_settings/thermal_printer_tab.h"
@@ -24,7 +23,7 @@
 
 PrinterSettingsScreen::PrinterSettingsScreen(QWidget* parent)
     : QWidget(parent)
-    , m_thermalCubit(PrinterSettingsData::newThermalPrinterSettings())
+    , m_thermalCubit(getIt().create<ThermalPrinterSettingsCubit>())
 {
     setObjectName(QStringLiteral("printerSettingsScreen"));
     setStyleSheet(QStringLiteral("#printerSettingsScreen{background:#F6F8FA;}"));

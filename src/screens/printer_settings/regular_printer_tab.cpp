@@ -50,7 +50,7 @@ bool readDairyIndustry()
         const std::optional<QString> company = SessionManager::getCompanyId();
         if (!company || company->isEmpty())
             return false;
-        return PrinterSettingsData::isDairyIndustry(*company);
+        return getIt().get<PrinterSettingsData>()->isDairyIndustry(*company);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Settings] Business category cannot be read: ") + QString::fromUtf8(e.what()));
         return false;
@@ -66,7 +66,7 @@ QStringList itemNames(const QStringList& ids)
         if (!company || company->isEmpty())
             return {};
         QStringList names;
-        for (const QString& n : PrinterSettingsData::itemNames(*company, std::vector<QString>(ids.begin(), ids.end())))
+        for (const QString& n : getIt().get<PrinterSettingsData>()->itemNames(*company, std::vector<QString>(ids.begin(), ids.end())))
             names.push_back(n);
         return names;
     } catch (const std::exception& e) {
@@ -116,7 +116,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     m_isDairyIndustry = readDairyIndustry();
     auto* row = bareLayout<QHBoxLayout>(this, 16);
 
-    m_cubit = PrinterSettingsData::pdfTemplates();
+    m_cubit = getIt().get<PdfTemplateCubit>();
     auto* leftScroll = new QScrollArea;
     leftScroll->setWidgetResizable(true);
     leftScroll->setFrameShape(QFrame::NoFrame);

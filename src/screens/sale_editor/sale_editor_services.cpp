@@ -191,7 +191,7 @@ void install()
 
 QCoro::Task<PdfOutput> savedSaleInvoicePdf(SaleModel sale, QString saleId, DocumentType type)
 {
-    const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(sale, saleId);
+    const PdfDocumentData data = getIt().get<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(sale, saleId);
     const DocumentKind kind = DocumentKind::ofSale(type).value_or(DocumentKind::saleBill);
     auto repository = getIt().get<PdfRepository>();
     QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);

@@ -17,9 +17,9 @@
 #include "repositories/warehouse_repository.h"
 #include "models/gst_split.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "services/pdf/pdf_party_payments.h"
+#include "services/pdf/pdf_store_read.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"
 
@@ -28,11 +28,7 @@
 
 namespace {
 
-template <typename R>
-std::shared_ptr<R> repo()
-{
-    return getIt().get<R>();
-}
+using Stores = PdfDataConverter::Stores;
 
 QString err(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -45,11 +41,11 @@ QString stripHash(const QString& number)
 
 QDate localDate(const QDateTime& t) { return t.isValid() ? t.toLocalTime().date() : QDate(); }
 
-PrefixSettingsLookup prefixLookup()
+PrefixSettingsLookup prefixLookup(const Stores& s)
 {
-    return [](const QString& id) -> std::optional<PrefixSettingsModel> {
+    return [prefixes = s.prefixSettings](const QString& id) -> std::optional<PrefixSettingsModel> {
         try {
-            return repo<PrefixSettingsRepository>()->getPrefixSettingsById(id);
+            return requiredStore(prefixes, "prefix settings").getPrefixSettingsById(id);
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -156,12 +152,12 @@ struct Line {
     std::optional<double> mrp;
 };
 
-std::optional<double> batchMrp(std::optional<double> stored, const QString& batchId)
+std::optional<double> batchMrp(const Stores& s, std::optional<double> stored, const QString& batchId)
 {
     if (stored && *stored > 0)
         return stored;
     try {
-        if (const auto b = repo<BatchRepository>()->getById(batchId); b && b->mrp && *b->mrp > 0)
+        if (const auto b = requiredStore(s.batches, "batch").getById(batchId); b && b->mrp && *b->mrp > 0)
             return b->mrp;
     } catch (const std::exception&) {
     }
@@ -169,13 +165,13 @@ std::optional<double> batchMrp(std::optional<double> stored, const QString& batc
 }
 
 
-PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const std::vector<AdditionalChargeModel>& charges,
+PdfDocumentData convert(const Stores& s, const Header& h, const std::vector<Line>& lines, const std::vector<AdditionalChargeModel>& charges,
                         const std::optional<PartyModel>& party, double previousBalance, const std::optional<QString>& poNo)
 {
     auto& log = loggerDavuveZaz();
     std::optional<WarehouseModel> warehouse;
     if (!h.warehouseId.isEmpty())
-        warehouse = repo<WarehouseRepository>()->getWarehouseById(h.warehouseId);
+        warehouse = requiredStore(s.warehouses, "warehouse").getWarehouseById(h.warehouseId);
     if (h.isSale && warehouse)
         log.info(QStringLiteral("Fetched warehouse for sale order ") + h.orderNo);
     log.info(QStringLiteral("Fetched %1 additional charges for %2 order ").arg(charges.size()).arg(h.isSale ? "sale" : "purchase") + h.orderNo);
@@ -183,9 +179,9 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
     std::optional<CompanyModel> company;
     QString companyState;
     try {
-        company = repo<CompanyRepository>()->getCompanyById(h.companyId);
+        company = requiredStore(s.companies, "company").getCompanyById(h.companyId);
         if (company && company->stateId && !company->stateId->isEmpty())
-            companyState = repo<StateRepository>()->fetchStateName(*company->stateId);
+            companyState = requiredStore(s.states, "state").fetchStateName(*company->stateId);
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error fetching company: ") + err(e));
     }
@@ -194,7 +190,7 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
     if (!warehouse)
         throw std::runtime_error(h.isSale ? "Warehouse not found for sale order" : "Warehouse not found for purchase order");
 
-    const pdf_party_payments::PartyBlock block = pdf_party_payments::partyBlock(*party, h.isSale);
+    const pdf_party_payments::PartyBlock block = pdf_party_payments::partyBlock(s.partyPayments, *party, h.isSale);
     if (h.isSale)
         log.info(QStringLiteral("Formatted orderTo (%1 lines)").arg(block.orderTo.count(QLatin1Char('\n')) + 1));
 
@@ -293,7 +289,7 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
     d.termsAndConditions = h.termsAndConditions.value_or(QString());
     d.referenceNotes = h.referenceNotes.value_or(QString());
     d.advancePaymentNote = h.isSale ? h.advancePaymentNote.value_or(QString()) : QString();
-    d.advanceAmount = std::max(0.0, DocumentLedger::paise(h.advanceAmount - pdf_party_payments::bouncedOnDocument(h.isSale, h.lookupId)));
+    d.advanceAmount = std::max(0.0, DocumentLedger::paise(h.advanceAmount - pdf_party_payments::bouncedOnDocument(s.partyPayments, h.isSale, h.lookupId)));
     d.balanceAmount = h.balanceAmount;
     d.totalDiscount = h.totalDiscount;
     d.totalAmount = h.totalAmountWithTax;
@@ -301,12 +297,12 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
     d.totalTax = (chargeTax + lineTax).rupees();
     d.roundOff = (Money::roundedFrom(h.totalAmountWithTax) - (taxable + lineTax + chargeTotal)).rupees();
     d.previousBalance = previousBalance;
-    d.paymentTransactions = pdf_party_payments::payments(h.isSale, h.lookupId, h.totalAmountWithTax);
+    d.paymentTransactions = pdf_party_payments::payments(s.partyPayments, h.isSale, h.lookupId, h.totalAmountWithTax);
 
     for (const auto& l : lines) {
         int day = d.documentDate.isValid() ? d.documentDate.day() : 1;
         if (h.isSale && d.documentDate.isValid())
-            if (const auto g = PdfSaleDataConverter::dayFromGroupDate(l.groupDate, d.documentDate.month(), d.documentDate.year()))
+            if (const auto g = PdfDataConverter::dayFromGroupDate(l.groupDate, d.documentDate.month(), d.documentDate.year()))
                 day = *g;
         d.itemQuantitiesByDay[day][l.itemName.trimmed().toLower()] += l.quantity;
     }
@@ -314,14 +310,14 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
 }
 
 template <typename Batches, typename IdOf>
-void attachMrp(std::vector<Line>& lines, const Batches& picks, IdOf lineIdOf)
+void attachMrp(const Stores& s, std::vector<Line>& lines, const Batches& picks, IdOf lineIdOf)
 {
     for (auto& l : lines) {
         for (const auto& p : picks) {
             const QString pickLine = lineIdOf(p);
             const bool match = !pickLine.isEmpty() ? pickLine == l.id : p.itemId == l.productId;
             if (match)
-                if (const auto m = batchMrp(p.batchMrp, p.batchId)) {
+                if (const auto m = batchMrp(s, p.batchMrp, p.batchId)) {
                     l.mrp = m;
                     break;
                 }
@@ -332,7 +328,7 @@ void attachMrp(std::vector<Line>& lines, const Batches& picks, IdOf lineIdOf)
 // The header fields a sale and a purchase document have alike; `lookupId` (when given) names the
 // row whose items are read.
 template <typename Document>
-Header commonHeader(const Document& d, const std::optional<QString>& lookupId)
+Header commonHeader(const Stores& s, const Document& d, const std::optional<QString>& lookupId)
 {
     Header h;
     h.type = d.type;
@@ -343,7 +339,7 @@ Header commonHeader(const Document& d, const std::optional<QString>& lookupId)
     h.orderDate = d.orderDate;
     h.dueDate = d.dueDate;
     h.createdAt = d.createdAt;
-    h.orderNo = stripHash(d.formattedPoNumber(prefixLookup()));
+    h.orderNo = stripHash(d.formattedPoNumber(prefixLookup(s)));
     h.referenceNotes = d.referenceNotes;
     h.termsAndConditions = d.termsAndConditions;
     h.advanceAmount = d.advanceAmount;
@@ -382,14 +378,15 @@ Line commonLine(const Named& w, const Item& s)
 // The order number a bill shows: that of the order it was made from, else its reference number.
 // Other documents show none.
 template <typename Repository, typename Document>
-std::optional<QString> linkedOrderNo(const Document& d, const std::optional<QString>& orderId, const QString& failure)
+std::optional<QString> linkedOrderNo(const Stores& s, const std::shared_ptr<Repository>& orders, const Document& d,
+                                     const std::optional<QString>& orderId, const QString& failure)
 {
     if (d.type != DocumentType::bill)
         return std::nullopt;
     if (orderId && !orderId->isEmpty()) {
         try {
-            if (const auto order = repo<Repository>()->getById(*orderId))
-                return stripHash(order->formattedPoNumber(prefixLookup()));
+            if (const auto order = requiredStore(orders, "order").getById(*orderId))
+                return stripHash(order->formattedPoNumber(prefixLookup(s)));
         } catch (const std::exception& e) {
             loggerDavuveZaz().error(failure + err(e));
         }
@@ -402,7 +399,12 @@ std::optional<QString> linkedOrderNo(const Document& d, const std::optional<QStr
 
 } // namespace
 
-std::optional<int> PdfSaleDataConverter::dayFromGroupDate(const std::optional<QString>& groupDate, int month, int year)
+PdfDataConverter::PdfDataConverter(Stores stores)
+    : m_stores(std::move(stores))
+{
+}
+
+std::optional<int> PdfDataConverter::dayFromGroupDate(const std::optional<QString>& groupDate, int month, int year)
 {
     if (!groupDate || groupDate->trimmed().isEmpty())
         return std::nullopt;
@@ -415,10 +417,11 @@ std::optional<int> PdfSaleDataConverter::dayFromGroupDate(const std::optional<QS
     return d.day();
 }
 
-PdfDocumentData PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(const SaleModel& sale, const std::optional<QString>& saleId)
+PdfDocumentData PdfDataConverter::convertSaleOrderToPdfWithFetch(const SaleModel& sale, const std::optional<QString>& saleId) const
 {
+    const Stores& s = m_stores;
     auto& log = loggerDavuveZaz();
-    Header h = commonHeader(sale, saleId);
+    Header h = commonHeader(s, sale, saleId);
     h.isSale = true;
     h.partyId = sale.customerId;
     h.advancePaymentNote = sale.advancePaymentNote;
@@ -426,57 +429,58 @@ PdfDocumentData PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(const SaleM
     log.info(QStringLiteral("Fetching items for sale id ") + h.ownId + QStringLiteral(" (saleId:-") + saleId.value_or(QString()) + QStringLiteral(")"));
 
     std::vector<Line> lines;
-    for (const auto& w : repo<SaleItemRepository>()->getBySaleIdWithNames(h.lookupId)) {
+    for (const auto& w : requiredStore(s.saleItems, "sale item").getBySaleIdWithNames(h.lookupId)) {
         Line l = commonLine(w, w.saleItem);
         l.groupDate = w.saleItem.groupDate;
         lines.push_back(l);
     }
     try {
-        attachMrp(lines, repo<SaleItemBatchRepository>()->getBatchesForSale(h.lookupId), [](const SaleItemBatchModel& p) { return p.saleItemId; });
+        attachMrp(s, lines, requiredStore(s.saleItemBatches, "sale batch").getBatchesForSale(h.lookupId), [](const SaleItemBatchModel& p) { return p.saleItemId; });
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error fetching batch MRP: ") + err(e));
     }
     log.info(QStringLiteral("Fetched items for sale order ") + h.orderNo);
 
-    const auto party = repo<PartyRepository>()->getById(sale.customerId);
+    const auto party = requiredStore(s.parties, "party").getById(sale.customerId);
     if (party)
         log.info(QStringLiteral("Fetched party for sale order ") + h.orderNo);
     double previous = 0;
     if (sale.isBill()) {
         try {
-            previous = repo<PartyRepository>()->getPreviousBalanceForSale(sale.createdAt, sale.id, sale.customerId);
+            previous = requiredStore(s.parties, "party").getPreviousBalanceForSale(sale.createdAt, sale.id, sale.customerId);
         } catch (const std::exception& e) {
             log.error(QStringLiteral("Error computing previous balance: ") + err(e));
         }
     }
-    const auto charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(h.lookupId);
+    const auto charges = requiredStore(s.saleCharges, "sale charge").getBySaleId(h.lookupId);
 
-    const auto poNo = linkedOrderNo<SaleRepository>(sale, sale.saleOrderId, QStringLiteral("Error fetching linked sale order: "));
-    return convert(h, lines, charges, party, previous, poNo);
+    const auto poNo = linkedOrderNo(s, s.sales, sale, sale.saleOrderId, QStringLiteral("Error fetching linked sale order: "));
+    return convert(s, h, lines, charges, party, previous, poNo);
 }
 
-PdfDocumentData PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(const PurchaseModel& purchase,
-                                                                             const std::optional<QString>& purchaseId)
+PdfDocumentData PdfDataConverter::convertPurchaseOrderToPdfWithFetch(const PurchaseModel& purchase,
+                                                                     const std::optional<QString>& purchaseId) const
 {
+    const Stores& s = m_stores;
     auto& log = loggerDavuveZaz();
-    Header h = commonHeader(purchase, purchaseId);
+    Header h = commonHeader(s, purchase, purchaseId);
     h.isSale = false;
     h.partyId = purchase.vendorId;
     log.info(QStringLiteral("PDF Purchase Order purchaseId: ") + h.lookupId);
 
     std::vector<Line> lines;
-    for (const auto& w : repo<PurchaseItemRepository>()->getByPurchaseIdWithNames(h.lookupId))
+    for (const auto& w : requiredStore(s.purchaseItems, "purchase item").getByPurchaseIdWithNames(h.lookupId))
         lines.push_back(commonLine(w, w.purchaseItem));
     try {
-        attachMrp(lines, repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(h.lookupId),
+        attachMrp(s, lines, requiredStore(s.purchaseItemBatches, "purchase batch").getBatchesForPurchase(h.lookupId),
                   [](const PurchaseItemBatchModel& p) { return p.purchaseItemId; });
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error fetching batch MRP: ") + err(e));
     }
-    const auto party = repo<PartyRepository>()->getById(purchase.vendorId);
-    const auto charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(h.lookupId);
+    const auto party = requiredStore(s.parties, "party").getById(purchase.vendorId);
+    const auto charges = requiredStore(s.purchaseCharges, "purchase charge").getByPurchaseId(h.lookupId);
 
-    const auto poNo = linkedOrderNo<PurchaseRepository>(purchase, purchase.purchaseOrderId,
+    const auto poNo = linkedOrderNo(s, s.purchases, purchase, purchase.purchaseOrderId,
                                                         QStringLiteral("Error fetching linked purchase order: "));
-    return convert(h, lines, charges, party, 0.0, poNo);
+    return convert(s, h, lines, charges, party, 0.0, poNo);
 }

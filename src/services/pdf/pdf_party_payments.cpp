@@ -6,8 +6,8 @@
 #include "repositories/state_repository.h"
 #include "repositories/transaction_payment_repository.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/documents/document_ledger.h"
+#include "services/pdf/pdf_store_read.h"
 #include "platform/logger/logger.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 namespace {
 
+using pdf_party_payments::Stores;
 
 QString joinFilledParts(const QStringList& parts, const QString& sep)
 {
@@ -26,11 +27,11 @@ QString joinFilledParts(const QStringList& parts, const QString& sep)
     return kept.join(sep);
 }
 
-QString addressStateName(const std::optional<QString>& stateId)
+QString addressStateName(const Stores& stores, const std::optional<QString>& stateId)
 {
     if (!stateId || stateId->isEmpty())
         return {};
-    const auto s = getIt().get<StateRepository>()->getById(*stateId);
+    const auto s = requiredStore(stores.states, "state").getById(*stateId);
     return s ? s->name : QString();
 }
 
@@ -51,27 +52,27 @@ QString oneLineAddress(const PartyAddressModel& a, const QString& state)
 
 namespace pdf_party_payments {
 
-PartyBlock partyBlock(const PartyModel& party, bool isSale)
+PartyBlock partyBlock(const Stores& stores, const PartyModel& party, bool isSale)
 {
     PartyBlock b;
     const auto gstinLine = [&] {
         return !isSale && party.gstin && !party.gstin->isEmpty() ? QStringLiteral("GSTIN: ") + *party.gstin : QString();
     };
     try {
-        const auto addresses = getIt().get<PartyAddressRepository>()->getByParty(party.id.value_or(QString()));
+        const auto addresses = requiredStore(stores.addresses, "party address").getByParty(party.id.value_or(QString()));
         if (addresses.empty())
             throw std::runtime_error("No address found");
         auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == AddressType::billing; });
         if (billing == addresses.end())
             billing = addresses.begin();
-        b.billingState = addressStateName(billing->stateId);
+        b.billingState = addressStateName(stores, billing->stateId);
         b.orderTo = joinFilledParts({party.name, party.mobileNo.value_or(QString()), billing->address,
                                   pincodeWithState(*billing, b.billingState), gstinLine()},
                                  QStringLiteral("\n"));
         b.billing = oneLineAddress(*billing, b.billingState);
         const auto shipping = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == AddressType::shipping; });
         if (shipping != addresses.end()) {
-            b.shipping = oneLineAddress(*shipping, addressStateName(shipping->stateId));
+            b.shipping = oneLineAddress(*shipping, addressStateName(stores, shipping->stateId));
         }
     } catch (const std::exception& e) {
         loggerDavuveZaz().error((isSale ? QStringLiteral("Error fetching party address: ")
@@ -87,7 +88,7 @@ PartyBlock partyBlock(const PartyModel& party, bool isSale)
 
 namespace {
 
-QString printedPaymentMode(const TransactionPaymentModel& p)
+QString printedPaymentMode(const Stores& stores, const TransactionPaymentModel& p)
 {
     QString mode;
     switch (codeOf<PaymentLineType>(p.paymentType)) {
@@ -98,10 +99,10 @@ QString printedPaymentMode(const TransactionPaymentModel& p)
     default: mode = QStringLiteral("Unknown"); break;
     }
     if (p.accountId && !p.accountId->isEmpty()) {
-        if (const auto a = getIt().get<AccountRepository>()->getById(*p.accountId))
+        if (const auto a = requiredStore(stores.accounts, "account").getById(*p.accountId))
             mode = a->name;
     } else if (p.chequeId && !p.chequeId->isEmpty()) {
-        if (const auto c = getIt().get<ChequeRepository>()->getById(*p.chequeId); c && !c->chequeNo.isEmpty())
+        if (const auto c = requiredStore(stores.cheques, "cheque").getById(*p.chequeId); c && !c->chequeNo.isEmpty())
             mode = QStringLiteral("Cheque - ") + c->chequeNo;
     }
     return mode;
@@ -118,12 +119,12 @@ struct PrintedPayment {
 
 namespace pdf_party_payments {
 
-double bouncedOnDocument(bool isSale, const QString& documentId)
+double bouncedOnDocument(const Stores& stores, bool isSale, const QString& documentId)
 {
     double bounced = 0.0;
     try {
-        auto payRepo = getIt().get<TransactionPaymentRepository>();
-        auto cheques = getIt().get<ChequeRepository>();
+        TransactionPaymentRepository* payRepo = &requiredStore(stores.payments, "payment");
+        ChequeRepository* cheques = &requiredStore(stores.cheques, "cheque");
         for (const auto& p : isSale ? payRepo->getBySaleId(documentId, true) : payRepo->getByPurchaseId(documentId, true))
             if (DocumentLedger::isBouncedCheque(*cheques, p))
                 bounced += p.amount;
@@ -133,16 +134,16 @@ double bouncedOnDocument(bool isSale, const QString& documentId)
     return bounced;
 }
 
-std::vector<PdfPaymentTransaction> payments(bool isSale, const QString& documentId, double totalWithTax)
+std::vector<PdfPaymentTransaction> payments(const Stores& stores, bool isSale, const QString& documentId, double totalWithTax)
 {
     std::vector<PrintedPayment> records;
-    const auto record = [](const TransactionPaymentModel& p, double amount) {
-        return PrintedPayment{p.paymentDate, printedPaymentMode(p),
+    const auto record = [&stores](const TransactionPaymentModel& p, double amount) {
+        return PrintedPayment{p.paymentDate, printedPaymentMode(stores, p),
                              p.refNo && !p.refNo->trimmed().isEmpty() ? *p.refNo : QStringLiteral("-"), amount};
     };
     try {
-        auto payRepo = getIt().get<TransactionPaymentRepository>();
-        auto cheques = getIt().get<ChequeRepository>();
+        TransactionPaymentRepository* payRepo = &requiredStore(stores.payments, "payment");
+        ChequeRepository* cheques = &requiredStore(stores.cheques, "cheque");
         const auto own = isSale ? payRepo->getBySaleId(documentId, true) : payRepo->getByPurchaseId(documentId, true);
         for (const auto& p : own)
             if (!DocumentLedger::isBouncedCheque(*cheques, p))

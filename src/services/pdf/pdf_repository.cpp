@@ -10,7 +10,6 @@
 #include "pdf_designs/bill_ui/purchase_sale_theme_ui_modern.h"
 #include "pdf_designs/payout_pdf_design.h"
 #include "platform/file_dialogs.h"
-#include "service_locator.h"
 #include "services/pdf/pdf_template_source.h"
 #include "session/session_manager.h"
 #include "utils/file_download_helper.h"
@@ -58,33 +57,43 @@ double numberOr(const std::optional<QString>& text, double fallback)
     return v > 0 ? v : fallback;
 }
 
-std::optional<PdfTemplateSettingsData> templateSettings(DocumentKind kind)
+} // namespace
+
+PdfRepository::PdfRepository(Parts parts)
+    : m_parts(std::move(parts))
+{
+}
+
+std::optional<PdfTemplateSettingsData> PdfRepository::templateSettings(DocumentKind kind) const
 {
     try {
-        auto source = getIt().get<PdfTemplateSource>();
-        return source->settingsFor(kind.textId());
+        if (!m_parts.templates || !m_parts.templates->settingsFor)
+            throw std::runtime_error("no template settings source");
+        return m_parts.templates->settingsFor(kind.textId());
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + exceptionText(e));
         return std::nullopt;
     }
 }
 
-ItemTableConfig itemTableConfig()
+ItemTableConfig PdfRepository::itemTableConfig() const
 {
     try {
-        return getIt().get<PdfTemplateSource>()->itemTableConfig();
+        if (!m_parts.templates || !m_parts.templates->itemTableConfig)
+            return ItemTableConfig::defaultConfig();
+        return m_parts.templates->itemTableConfig();
     } catch (const std::exception&) {
         return ItemTableConfig::defaultConfig();
     }
 }
 
-} // namespace
-
-std::optional<PdfBankDetails> firstBankDetails()
+std::optional<PdfBankDetails> PdfRepository::firstBankDetails() const
 {
     try {
+        if (!m_parts.accounts)
+            throw std::runtime_error("no account repository");
         const QString company = SessionManager::getCompanyId().value_or(QString());
-        const auto accounts = getIt().get<AccountRepository>()->getAll(company, false);
+        const auto accounts = m_parts.accounts->getAll(company, false);
         if (accounts.empty())
             return std::nullopt;
         const AccountModel& a = accounts.front();
@@ -159,8 +168,10 @@ InvoiceContext PdfRepository::invoiceContext(const PdfDocumentData& data, Docume
     try {
         const QString company = SessionManager::getCompanyId().value_or(QString());
         if (!company.isEmpty() && ctx.settingsValue && !ctx.settingsValue->milkCollectionItems.isEmpty()) {
+            if (!m_parts.items)
+                throw std::runtime_error("no item repository");
             std::vector<QString> ids(ctx.settingsValue->milkCollectionItems.begin(), ctx.settingsValue->milkCollectionItems.end());
-            for (const auto& n : getIt().get<ItemRepository>()->getItemNamesByIds(company, ids))
+            for (const auto& n : m_parts.items->getItemNamesByIds(company, ids))
                 ctx.milkItemNames << n;
         }
     } catch (const std::exception& e) {
@@ -229,8 +240,8 @@ QByteArray PdfRepository::renderPaymentReceipt(const TransactionModel& payment, 
         PayoutPdfData d;
         std::optional<CompanyModel> company;
         const QString companyId = SessionManager::getCompanyId().value_or(QString());
-        if (getIt().isRegistered<CompanyRepository>())
-            company = getIt().get<CompanyRepository>()->getCompanyById(companyId);
+        if (m_parts.companies)
+            company = m_parts.companies->getCompanyById(companyId);
         if (company) {
             d.companyName = company->name.value_or(company->businessName);
             if (d.companyName.isEmpty())

@@ -10,7 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class AccountRepository;
+class CompanyRepository;
+class ItemRepository;
+struct PdfTemplateSource;
 
 // Where a generated PDF went: a file (temporary or where the user saved it) or nowhere because
 // the user cancelled the save dialog. Failures are thrown, never reported as saved.
@@ -31,7 +37,17 @@ enum class InvoiceLayout { classic, modern, dairyCard };
 // PDF: ", "Failed to print PDF: " or "Failed to download PDF: ".
 class PdfRepository {
 public:
+    // What an invoice or a receipt reads besides its document data. A missing part is read as
+    // absent: no template settings (the default columns), no bank details, no dairy items, no
+    // company block. Saving, printing and copying files need none of them.
+    struct Parts {
+        std::shared_ptr<PdfTemplateSource> templates;
+        std::shared_ptr<AccountRepository> accounts;
+        std::shared_ptr<ItemRepository> items;
+        std::shared_ptr<CompanyRepository> companies;
+    };
     PdfRepository() = default;
+    explicit PdfRepository(Parts parts);
 
     // The invoice of one document in the layout the preference (or `theme`) chooses; temporary
     // files come back with their full path, others go through the save dialog.
@@ -84,10 +100,15 @@ public:
     // empty dialog restores that.
     using SaveDialog = std::function<QCoro::Task<std::optional<QString>>(QString suggestedName)>;
     static void setSaveDialog(SaveDialog dialog);
-};
 
-// The first bank account of the session's company as the layouts print it; none on any failure.
-std::optional<PdfBankDetails> firstBankDetails();
+private:
+    // The first bank account of the session's company as the layouts print it; none on any failure.
+    std::optional<PdfBankDetails> firstBankDetails() const;
+    std::optional<PdfTemplateSettingsData> templateSettings(DocumentKind kind) const;
+    ItemTableConfig itemTableConfig() const;
+
+    const Parts m_parts;
+};
 // The company logo for printing: a file inside the program's image folder, or an https logo the
 // logo cache holds. Anything else gives a null image.
 QImage loadCompanyLogo(const QString& reference);

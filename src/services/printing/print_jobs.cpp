@@ -6,7 +6,6 @@
 #include "models/account_model.h"
 #include "platform/printing/printer_backend.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "services/printing/printer_dialog_helper.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
@@ -14,17 +13,27 @@
 #include <QPointer>
 
 #include <exception>
+#include <stdexcept>
+
+PrintJobs::PrintJobs(std::shared_ptr<ThermalPrinterSettingsRepository> thermalSettings, std::shared_ptr<AccountRepository> accounts)
+    : m_thermalSettings(std::move(thermalSettings))
+    , m_accounts(std::move(accounts))
+{
+}
 
 QCoro::Task<std::optional<ThermalReceiptSettings>> PrintJobs::thermalSettingsFor(QString typeKey)
 {
+    const std::shared_ptr<ThermalPrinterSettingsRepository> stored = m_thermalSettings;
     try {
+        if (!stored)
+            throw std::runtime_error("no thermal printer settings repository");
         const std::optional<QString> companyId = SessionManager::getCompanyId();
         if (!companyId) {
             loggerDavuveZaz().error(QStringLiteral("Company ID is null | loadThermalPrinterSettings"));
             co_return std::nullopt;
         }
         const std::map<QString, OrderedJson> settings =
-            getIt().get<ThermalPrinterSettingsRepository>()->getThermalPrinterSettingsWithDefaults(*companyId);
+            stored->getThermalPrinterSettingsWithDefaults(*companyId);
         auto it = settings.find(typeKey);
         if (it != settings.end())
             co_return ThermalReceiptSettings::fromJson(it->second);
@@ -34,11 +43,15 @@ QCoro::Task<std::optional<ThermalReceiptSettings>> PrintJobs::thermalSettingsFor
     co_return std::nullopt;
 }
 
-std::optional<ReceiptBankAccount> PrintJobs::firstBankAccount()
+std::optional<ReceiptBankAccount> PrintJobs::firstBankAccount() const { return firstBankAccountOf(m_accounts); }
+
+std::optional<ReceiptBankAccount> PrintJobs::firstBankAccountOf(const std::shared_ptr<AccountRepository>& repository)
 {
     try {
+        if (!repository)
+            return std::nullopt;
         const QString company = SessionManager::getCompanyId().value_or(QString());
-        const std::vector<AccountModel> accounts = getIt().get<AccountRepository>()->getAll(company, false);
+        const std::vector<AccountModel> accounts = repository->getAll(company, false);
         if (accounts.empty())
             return std::nullopt;
         ReceiptBankAccount a;
@@ -53,6 +66,7 @@ std::optional<ReceiptBankAccount> PrintJobs::firstBankAccount()
 
 QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, ThermalReceiptInput document, QString typeKey)
 {
+    const std::shared_ptr<AccountRepository> accounts = m_accounts;
     QPointer<QObject> guard(context);
     PrintOutcome outcome;
     try {
@@ -66,7 +80,7 @@ QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, Therm
         }
         const std::optional<QByteArray> bytes = ThermalPrintDesign::printThermalReceipt(
             document, settings, ThermalPrintDesign::titleOfTypeKey(typeKey), SessionManager::getThermalPaperSize(),
-            firstBankAccount());
+            firstBankAccountOf(accounts));
         if (!bytes) {
             outcome.error = QStringLiteral("The receipt could not be built");
         } else {
@@ -122,8 +136,9 @@ QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, PdfDo
 QCoro::Task<std::optional<QByteArray>> PrintJobs::receiptBytes(PdfDocumentData document, DocumentKind kind, QString paperSize)
 {
     const QString key = kind.textId();
+    const std::shared_ptr<AccountRepository> accounts = m_accounts;
     QCoro::Task<std::optional<ThermalReceiptSettings>> reading = thermalSettingsFor(key);
     const std::optional<ThermalReceiptSettings> settings = co_await std::move(reading);
     co_return ThermalPrintDesign::printThermalReceipt(receiptInputOf(document), settings, ThermalPrintDesign::titleOfTypeKey(key),
-                                                      paperSize, firstBankAccount());
+                                                      paperSize, firstBankAccountOf(accounts));
 }

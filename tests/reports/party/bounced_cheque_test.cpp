@@ -57,15 +57,15 @@ protected:
         std::optional<DocumentKind> type;
         if (c.sale) {
             const auto s = repo<SaleRepository>()->getById(bill);
-            data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*s);
+            data = PdfDataConverter(pdfConverterStores(getIt())).convertSaleOrderToPdfWithFetch(*s);
             type = DocumentKind::ofSale(s->type);
         } else {
             const auto p = repo<PurchaseRepository>()->getById(bill);
-            data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*p);
+            data = PdfDataConverter(pdfConverterStores(getIt())).convertPurchaseOrderToPdfWithFetch(*p);
             type = DocumentKind::ofPurchase(p->type);
         }
         EXPECT_TRUE(type.has_value());
-        PdfRepository pdf;
+        PdfRepository pdf(pdfRepositoryParts(getIt()));
         const QByteArray bytes = pdf.renderInvoice(data, type.value_or(DocumentKind::saleBill), QStringLiteral("theme1"));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("invoice.pdf"));

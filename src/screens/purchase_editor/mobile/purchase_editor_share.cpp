@@ -16,7 +16,7 @@ QCoro::Task<std::optional<PurchaseEditorShare::SavedPdf>> PurchaseEditorShare::m
     const auto purchase = PurchaseCubit::storedPurchase(purchaseId);
     if (!purchase)
         throw std::runtime_error("the saved document was not found");
-    const PdfDocumentData data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);
+    const PdfDocumentData data = getIt().get<PdfDataConverter>()->convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);
     const DocumentKind kind = DocumentKind::ofPurchase(purchase->type).value_or(DocumentKind::purchaseBill);
     auto repository = getIt().get<PdfRepository>();
     QCoro::Task<PdfOutput> making = repository->generatePurchaseOrderPdf(data, std::nullopt, kind, true);
