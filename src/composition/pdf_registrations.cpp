@@ -29,10 +29,11 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> registeredOrNull(ServiceLocator& locator)
+// Each store from what `locator` holds, or empty when it holds none of that kind.
+template <typename... T>
+void fillFrom(ServiceLocator& locator, std::shared_ptr<T>&... stores)
 {
-    return locator.isRegistered<T>() ? locator.get<T>() : nullptr;
+    ((stores = locator.isRegistered<T>() ? locator.get<T>() : nullptr), ...);
 }
 
 } // namespace
@@ -40,35 +41,17 @@ std::shared_ptr<T> registeredOrNull(ServiceLocator& locator)
 PdfDataConverter::Stores pdfConverterStores(ServiceLocator& locator)
 {
     PdfDataConverter::Stores s;
-    s.sales = registeredOrNull<SaleRepository>(locator);
-    s.saleItems = registeredOrNull<SaleItemRepository>(locator);
-    s.saleItemBatches = registeredOrNull<SaleItemBatchRepository>(locator);
-    s.saleCharges = registeredOrNull<SaleAdditionalChargeRepository>(locator);
-    s.purchases = registeredOrNull<PurchaseRepository>(locator);
-    s.purchaseItems = registeredOrNull<PurchaseItemRepository>(locator);
-    s.purchaseItemBatches = registeredOrNull<PurchaseItemBatchRepository>(locator);
-    s.purchaseCharges = registeredOrNull<PurchaseAdditionalChargeRepository>(locator);
-    s.parties = registeredOrNull<PartyRepository>(locator);
-    s.batches = registeredOrNull<BatchRepository>(locator);
-    s.warehouses = registeredOrNull<WarehouseRepository>(locator);
-    s.companies = registeredOrNull<CompanyRepository>(locator);
-    s.states = registeredOrNull<StateRepository>(locator);
-    s.prefixSettings = registeredOrNull<PrefixSettingsRepository>(locator);
-    s.partyPayments.states = s.states;
-    s.partyPayments.addresses = registeredOrNull<PartyAddressRepository>(locator);
-    s.partyPayments.accounts = registeredOrNull<AccountRepository>(locator);
-    s.partyPayments.cheques = registeredOrNull<ChequeRepository>(locator);
-    s.partyPayments.payments = registeredOrNull<TransactionPaymentRepository>(locator);
+    fillFrom(locator, s.sales, s.saleItems, s.saleItemBatches, s.saleCharges, s.purchases, s.purchaseItems, s.purchaseItemBatches,
+             s.purchaseCharges, s.parties, s.batches, s.warehouses, s.companies, s.states, s.prefixSettings);
+    pdf_party_payments::Stores& p = s.partyPayments;
+    fillFrom(locator, p.states, p.addresses, p.accounts, p.cheques, p.payments);
     return s;
 }
 
 PdfRepository::Parts pdfRepositoryParts(ServiceLocator& locator)
 {
     PdfRepository::Parts parts;
-    parts.templates = registeredOrNull<PdfTemplateSource>(locator);
-    parts.accounts = registeredOrNull<AccountRepository>(locator);
-    parts.items = registeredOrNull<ItemRepository>(locator);
-    parts.companies = registeredOrNull<CompanyRepository>(locator);
+    fillFrom(locator, parts.templates, parts.accounts, parts.items, parts.companies);
     return parts;
 }
 
