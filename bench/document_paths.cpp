@@ -94,7 +94,6 @@ public:
     BillMaker(const std::shared_ptr<AppDatabase>& db, const QDateTime& today, int items)
         : m_today(today)
         , m_items(items)
-        , m_sales(getIt().get<SaleRepository>())
     {
         (void)db;
     }
@@ -243,8 +242,7 @@ private:
 
     QDateTime m_today;
     int m_items;
-    std::shared_ptr<SaleRepository> m_sales;
-    SaleCubit m_cubit{m_sales};
+    SaleCubit m_cubit{documentHolderStoresOf(getIt())};
     int m_next = 0;
     double m_total = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "bench_paths.h"
 
+#include "composition/document_registrations.h"
 #include "utils/startup_wait.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "cubit/purchase/purchase_cubit.h"
@@ -320,7 +321,7 @@ private:
 
     QDateTime m_today;
     int m_items;
-    PurchaseCubit m_cubit{getIt().get<PurchaseRepository>()};
+    PurchaseCubit m_cubit{documentHolderStoresOf(getIt())};
     int m_nextBill = 0;
     int m_batchSerial = 0;
     int m_nextReturn = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/document_registrations.h"
 #include "documents/document_fixture.h"
 
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
@@ -78,7 +79,7 @@ protected:
     // Saves a sale bill of `total` through SaleCubit (paid `paid` in cash) and returns its id.
     QString saveSaleBill(double total, const QString& number, double paid = 0, std::optional<QDateTime> due = std::nullopt)
     {
-        SaleCubit sales(repo<SaleRepository>());
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         SaleModel header = saleHeader(2, total, number);
         const auto payments = paidInCash(header, total, paid, due);
         waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("svc"), 1, total)}, Json::array(), payments, header));
@@ -87,7 +88,7 @@ protected:
     }
     QString savePurchaseBill(double total, const QString& number, double paid = 0, std::optional<QDateTime> due = std::nullopt)
     {
-        PurchaseCubit purchases(repo<PurchaseRepository>());
+        PurchaseCubit purchases(documentHolderStoresOf(getIt()));
         PurchaseModel header = purchaseHeader(2, total, number);
         const auto payments = paidInCash(header, total, paid, due);
         waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("svc"), 1, total)}, Json::array(), payments, header));

@@ -353,7 +353,7 @@ TEST_F(DashboardTest, RevenueByAccountCountsMoneyReceivedOnly)
                                              "VALUES ('old-opening', 'acc-cash', 0, 1, 2000, 1, 'Opening Balance', 'user-1', 0)"),
                               {}, {QStringLiteral("account_transactions")});
 
-    SaleCubit sales(repo<SaleRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
     SaleModel header = saleHeader(2, 1000, QStringLiteral("R1"));
     waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("svc"), 1, 1000)}, Json::array(),
                                       {pay(1, 300, QStringLiteral("acc-cash")), pay(3, 700, bankId)}, header));
@@ -504,7 +504,7 @@ TEST_F(DashboardTest, FiguresFollowSavesEditsDeletesAndReturns)
     expectFigures("after the saves");
 
     {
-        SaleCubit sales(repo<SaleRepository>());
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         SaleModel header = *repo<SaleRepository>()->getById(saleIds[1]);
         header.totalAmount = header.totalAmountWithTax = 610;
         header.balanceAmount = 610;
@@ -515,15 +515,15 @@ TEST_F(DashboardTest, FiguresFollowSavesEditsDeletesAndReturns)
     expectFigures("after an edit");
 
     {
-        SaleCubit sales(repo<SaleRepository>());
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         ASSERT_TRUE(waitForTask(sales.deleteSaleOrder(saleIds[0])).has_value()) << failureOf(sales).toStdString();
-        PurchaseCubit purchases(repo<PurchaseRepository>());
+        PurchaseCubit purchases(documentHolderStoresOf(getIt()));
         ASSERT_TRUE(waitForTask(purchases.deletePurchaseOrder(purchase)).has_value()) << failureOfPurchase(purchases).toStdString();
     }
     expectFigures("after deletes");
 
     {
-        SaleCubit returns(repo<SaleRepository>());
+        SaleCubit returns(documentHolderStoresOf(getIt()));
         SaleModel header = saleHeader(3, 150, QStringLiteral("FR1"));
         header.balanceAmount = 0;
         waitForTask(returns.createSaleOrder({saleLine(QStringLiteral("svc"), 1, 150)}, Json::array(), {pay(1, 150, QStringLiteral("acc-cash"))}, header));

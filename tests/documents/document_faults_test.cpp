@@ -1,5 +1,6 @@
 #include "document_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "repositories/sale_item_repository.h"
 #include "support/write_faults.h"
 
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(DocumentFaults, EachWriteOfASaleBillSaveEditAndDeleteFailingLeavesTheFileUnchanged)
 {
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     const QString line = QStringLiteral("line-1");
     const int saveWrites = failEachWrite("save", [&] {
         waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line),
@@ -84,7 +85,7 @@ TEST_F(DocumentFaults, EachWriteOfASaleBillSaveEditAndDeleteFailingLeavesTheFile
 
 TEST_F(DocumentFaults, EachWriteOfAPurchaseBillSaveEditAndDeleteFailingLeavesTheFileUnchanged)
 {
-    PurchaseCubit cubit(repo<PurchaseRepository>());
+    PurchaseCubit cubit(documentHolderStoresOf(getIt()));
     const QString line = QStringLiteral("line-1");
     const int saveWrites = failEachWrite("save", [&] {
         waitForTask(cubit.createPurchaseOrder({}, {{line, {pick(QStringLiteral("batch-new"), 5, QStringLiteral("NEW-1"))}}},
@@ -117,8 +118,8 @@ TEST_F(DocumentFaults, EachWriteOfAPurchaseBillSaveEditAndDeleteFailingLeavesThe
 // the stored document exactly as it was.
 TEST_F(DocumentFaults, ADocumentWithoutLinesIsRefusedAndNothingIsWritten)
 {
-    SaleCubit sales(repo<SaleRepository>());
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100)}, Json::array(), {}, saleHeader(2, 200, QStringLiteral("INV-1"))));
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
     const QString saleId = *sales.lastSavedId();

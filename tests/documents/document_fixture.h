@@ -183,13 +183,13 @@ protected:
     SaleCubit& sales()
     {
         if (!m_sales)
-            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
+            m_sales = std::make_unique<SaleCubit>(documentHolderStoresOf(getIt()));
         return *m_sales;
     }
     PurchaseCubit& purchases()
     {
         if (!m_purchases)
-            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
+            m_purchases = std::make_unique<PurchaseCubit>(documentHolderStoresOf(getIt()));
         return *m_purchases;
     }
 

@@ -1,5 +1,6 @@
 #include "document_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "repositories/sale_additional_charge_repository.h"
 #include "repositories/purchase_additional_charge_repository.h"
 #include "repositories/cheque_repository.h"
@@ -30,7 +31,7 @@ TEST_P(DocumentLifecycle, CreateEditDeleteKeepTheBooksConsistent)
     const bool moves = kind.type == 2 || kind.type == 3;
     // Stock to take out of: a purchase bill of 10 boxes into batch-1 first, for every kind.
     {
-        PurchaseCubit setup(repo<PurchaseRepository>());
+        PurchaseCubit setup(documentHolderStoresOf(getIt()));
         waitForTask(setup.createPurchaseOrder({}, {{QStringLiteral("seed-line"), {pick(QStringLiteral("batch-1"), 10)}}},
                                               {purchaseLine(QStringLiteral("item-a"), 10, 50, QStringLiteral("u-box"), QStringLiteral("seed-line"))},
                                               Json::array(), {}, purchaseHeader(2, 500, QStringLiteral("SUP-1"))));
@@ -49,8 +50,8 @@ TEST_P(DocumentLifecycle, CreateEditDeleteKeepTheBooksConsistent)
     const Json link300 = kind.sale ? links({{"pay-in-1", 300}}) : links({{"pay-out-1", 300}});
     BatchSelections picks{{line1, {pick(QStringLiteral("batch-1"), 2)}}};
     QString id;
-    SaleCubit sales(repo<SaleRepository>());
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     if (kind.sale) {
         waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line1),
                                            saleLine(QStringLiteral("item-b"), 24, 10, QStringLiteral("u-pcs")),
@@ -171,8 +172,8 @@ TEST_P(LinkedTwice, DeletingOneBillKeepsTheOtherBillsLink)
     const Kind kind = GetParam();
     const QString linkedPayment = kind.sale ? QStringLiteral("pay-in-1") : QStringLiteral("pay-out-1");
     const double paid = repo<TransactionRepository>()->getById(linkedPayment)->balanceAmount;
-    SaleCubit sales(repo<SaleRepository>());
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     auto save = [&](double linked, const QString& number) {
         const Json link = links({{linkedPayment.toStdString().c_str(), linked}});
         if (kind.sale) {

@@ -1,5 +1,6 @@
 #include "document_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "repositories/sale_additional_charge_repository.h"
 #include "repositories/sale_item_repository.h"
 #include "db/tables/account_transactions_table.h"
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(DocumentRules, AStoredBillNumberIsRefusedAtSaveAndNothingIsWritten)
 {
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     createSale(cubit, 2, QStringLiteral("007"));
     const int queued = queueRows();
     waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 10)}, Json::array(), {}, saleHeader(2, 10, QStringLiteral("007"))));
@@ -103,7 +104,7 @@ TEST_F(DocumentRules, TwoOpenFormsNeverShareANumberAndAReleasedNumberComesBack)
     EXPECT_EQ(next(), QStringLiteral("001"));
 
     // With stored numbers (001, INV-014, 7) the series goes on from the largest, still reserving.
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     createSale(cubit, 2, QStringLiteral("INV-014"));
     createSale(cubit, 2, QStringLiteral("7"));
     EXPECT_EQ(next(), QStringLiteral("015"));
@@ -207,7 +208,7 @@ TEST_F(DocumentRules, NoCurrentFinancialYearIsReported)
 
 TEST_F(DocumentRules, ConvertingAnOrderMarksItAndDeletingTheBillGivesItBack)
 {
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     const QString order = createSale(cubit, 1, QStringLiteral("SO-1"), 500, std::nullopt, {pay(1, 100, QStringLiteral("acc-cash"))});
     EXPECT_DOUBLE_EQ(accountBalance(QStringLiteral("acc-cash")), 100);
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), 0);  // orders move no stock
@@ -225,7 +226,7 @@ TEST_F(DocumentRules, ConvertingAnOrderMarksItAndDeletingTheBillGivesItBack)
 
 TEST_F(DocumentRules, AQuotationKeepsItsChargesOnEditAndWritesNoLedger)
 {
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     AdditionalChargeModel c;
     c.id = QStringLiteral("ch-1");
     c.name = QStringLiteral("Packing");
@@ -252,7 +253,7 @@ TEST_F(DocumentRules, AQuotationKeepsItsChargesOnEditAndWritesNoLedger)
 
 TEST_F(DocumentRules, RefusedLinksAndShortBatchesFailTheSaveWithTheirMessage)
 {
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     struct Case {
         const char* name;
         Json links;
@@ -281,7 +282,7 @@ TEST_F(DocumentRules, RefusedLinksAndShortBatchesFailTheSaveWithTheirMessage)
 
 TEST_F(DocumentRules, AChangedCustomerMovesBothBalancesOnce)
 {
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     const QString id = createSale(cubit, 2, QStringLiteral("INV-1"), 700);
     EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("cust-1")), 700);
     SaleModel header = *repo<SaleRepository>()->getById(id);
@@ -296,9 +297,9 @@ TEST_F(DocumentRules, AChangedCustomerMovesBothBalancesOnce)
 
 TEST_F(DocumentRules, TheShownListTakesANewBillOnceAndDropsADeletedOne)
 {
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     const QString first = createSale(writer, 2, QStringLiteral("INV-1"));
-    SaleCubit list(repo<SaleRepository>());
+    SaleCubit list(documentHolderStoresOf(getIt()));
     waitForTask(list.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, DocumentType::bill, false));
     ASSERT_TRUE(std::holds_alternative<SaleListLoaded>(list.state()));
     EXPECT_EQ(std::get<SaleListLoaded>(list.state()).rows.size(), 1u);
@@ -339,9 +340,9 @@ TEST_F(DocumentRules, AShownPageDropsABillDeletedElsewhereReadingItOnce)
         std::function<void()> load;
         std::function<std::optional<std::vector<QString>>()> shown; // the ids on the page, none while no page is shown
     };
-    SaleCubit saleWriter(repo<SaleRepository>());
-    SaleCubit saleList(repo<SaleRepository>());
-    PurchaseCubit purchaseList(repo<PurchaseRepository>());
+    SaleCubit saleWriter(documentHolderStoresOf(getIt()));
+    SaleCubit saleList(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchaseList(documentHolderStoresOf(getIt()));
     saleList.setReplaceShownPageOnChange(true);
     purchaseList.setReplaceShownPageOnChange(true);
     const std::vector<Side> sides{
@@ -404,9 +405,9 @@ TEST_F(DocumentRules, AMergedListDropsABillDeletedElsewhereAndKeepsOneThatSlidDo
         std::function<void()> load; // the newest page of two
         std::function<std::optional<std::pair<std::vector<QString>, qint64>>()> shown; // the ids and the count
     };
-    SaleCubit saleWriter(repo<SaleRepository>());
-    SaleCubit saleList(repo<SaleRepository>());
-    PurchaseCubit purchaseList(repo<PurchaseRepository>());
+    SaleCubit saleWriter(documentHolderStoresOf(getIt()));
+    SaleCubit saleList(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchaseList(documentHolderStoresOf(getIt()));
     const auto idsOf = [](const auto& rows, auto id) {
         std::vector<QString> ids;
         for (const auto& r : rows)
@@ -483,7 +484,7 @@ TEST_F(DocumentRules, AQueuedBodyWhoseEntryNamesAnUnknownAccountIsStillPrepared)
 // both back.
 TEST_F(DocumentRules, APurchaseBillWritesTheBatchesItBringsInAndMovesTheStoredOnes)
 {
-    PurchaseCubit cubit(repo<PurchaseRepository>());
+    PurchaseCubit cubit(documentHolderStoresOf(getIt()));
     const QString first = QStringLiteral("line-1");
     const QString second = QStringLiteral("line-2");
     const BatchSelections picks{{first, {pick(QStringLiteral("batch-new"), 3, QStringLiteral("NEW-1"))}},

@@ -1,6 +1,7 @@
 #include "document_fixture.h"
 
 #include "support/statement_plans.h"
+#include "composition/document_registrations.h"
 
 #include <QRegularExpression>
 
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(DocumentSaveReads, ABillSaveReadsEachRowOnceAndQueuesWhatItStored)
 {
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     const QString line = QStringLiteral("line-1");
     const auto seen = test_support::statementsRunBy(*database, [](const QString&) { return true; }, [&] {
         waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line),
@@ -106,8 +107,8 @@ TEST_F(DocumentSaveReads, KeptStatementsAreNotPreparedAgainFromSaveToSave)
         return counts;
     };
 
-    SaleCubit sales(repo<SaleRepository>());
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     auto saveSale = [&](qint64 type, const QString& number, const QString& customer) {
         waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {pay(1, 100, QStringLiteral("acc-cash"))},
                                           saleHeader(type, 100, number, customer), std::vector<AdditionalChargeModel>{}));
@@ -149,8 +150,8 @@ TEST_F(DocumentSaveReads, KeptStatementsAreNotPreparedAgainFromSaveToSave)
 // failing step rolls the whole back (DocumentFaults).
 TEST_F(DocumentSaveReads, ADocumentSaveEditAndDeleteOpenNoSavepoint)
 {
-    SaleCubit sales(repo<SaleRepository>());
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     const QString line = QStringLiteral("line-1");
     QString saleId;
     QString purchaseId;
@@ -214,8 +215,8 @@ TEST_F(DocumentSaveReads, ADocumentSaveEditAndDeleteOpenNoSavepoint)
 // their ids are kept and no row is added.
 TEST_F(DocumentSaveReads, ANewDocumentLooksUpNoRowsOfItsOwnAndItsEditRewritesThemInPlace)
 {
-    SaleCubit sales(repo<SaleRepository>());
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     const QString line = QStringLiteral("line-1");
     const auto seen = test_support::statementsRunBy(*database, [](const QString&) { return true; }, [&] {
         waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line)}, Json::array(), {},

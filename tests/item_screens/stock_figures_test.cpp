@@ -3,6 +3,7 @@
 #include "support/fresh_state.h"
 
 #include "api/requests/item_sync_payload.h"
+#include "composition/document_registrations.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "cubit/purchase/purchase_cubit.h"
@@ -113,7 +114,7 @@ protected:
         SaleModel s = headerOf<SaleModel>(type, number, lines);
         s.status = DocumentStatus::active;
         s.customerId = QStringLiteral("cust-1");
-        SaleCubit cubit(getIt().get<SaleRepository>());
+        SaleCubit cubit(documentHolderStoresOf(getIt()));
         waitForTask(cubit.createSaleOrder(std::move(lines), Json::array(), {}, s, std::nullopt, std::move(picks)));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << number.toStdString();
         EXPECT_TRUE(test_support::documentSendsEnded()); // the bill reaches the stand-in as it is made
@@ -123,7 +124,7 @@ protected:
     {
         PurchaseModel p = headerOf<PurchaseModel>(type, number, lines);
         p.vendorId = QStringLiteral("supp-1");
-        PurchaseCubit cubit(getIt().get<PurchaseRepository>());
+        PurchaseCubit cubit(documentHolderStoresOf(getIt()));
         waitForTask(cubit.createPurchaseOrder({}, std::move(batches), std::move(lines), Json::array(), {}, p));
         EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(cubit.state())) << number.toStdString();
         EXPECT_TRUE(test_support::documentSendsEnded());
@@ -138,7 +139,7 @@ protected:
         lines[0].unitId = QStringLiteral("u-box");
         lines[0].subTotal = lines[0].totalAmount = lines[0].taxableAmount = boxes * 30;
         stored.totalAmount = stored.totalAmountWithTax = boxes * 30;
-        SaleCubit cubit(getIt().get<SaleRepository>());
+        SaleCubit cubit(documentHolderStoresOf(getIt()));
         waitForTask(cubit.updateSale(stored, lines, {}, Json::array(), {},
                                      BatchSelections{{*lines[0].id, {pick(QStringLiteral("batch-open"), boxes)}}}));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << id.toStdString();
@@ -395,7 +396,7 @@ TEST_F(StockFiguresTest, EveryPlaceShowsTheStockTheMovementsAddUpToAfterEachKind
          246, 246},
         {"the first bill deleted",
          [&] {
-             SaleCubit cubit(getIt().get<SaleRepository>());
+             SaleCubit cubit(documentHolderStoresOf(getIt()));
              waitForTask(cubit.deleteSaleOrder(firstBill));
          },
          256, 256},

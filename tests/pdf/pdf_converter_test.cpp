@@ -1,4 +1,5 @@
 #include "pdf_fixture.h"
+#include "composition/document_registrations.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(PdfConverterTest, APaymentLinkedToTwoBillsShowsTheLinkedAmountOnEach)
     line.transactionId = QStringLiteral("pay-in-1");
     line.createdAt = QDateTime::currentDateTimeUtc();
     repo<TransactionPaymentRepository>()->insert(line);
-    SaleCubit sales(repo<SaleRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
     std::vector<QString> ids;
     for (const auto& [number, amount] : std::vector<std::pair<QString, double>>{{QStringLiteral("B-1"), 300}, {QStringLiteral("B-2"), 150}}) {
         waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("svc"), 1, 400)}, links({{"pay-in-1", amount}}), {},
@@ -132,7 +133,7 @@ TEST_F(PdfConverterTest, MissingPartyOrWarehouseFails)
 
 TEST_F(PdfConverterTest, PurchaseBlockEndsWithGstinAndHasNoPreviousBalance)
 {
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     PurchaseModel p = purchaseHeader(2, 500, QStringLiteral("PB-9"), QStringLiteral("cust-mh"));
     waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-b"), 5, 100)}, OrderedJson::array(), {}, p));
     const auto id = purchases.lastSavedId();

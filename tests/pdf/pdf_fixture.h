@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/document_registrations.h"
 #include "documents/document_fixture.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
@@ -143,7 +144,7 @@ protected:
         s.termsAndConditions = QStringLiteral("Goods once sold will not be taken back.");
         s.referenceNotes = QStringLiteral("Deliver before 10 am");
         BatchSelections picks{{firstLine, {pick(QStringLiteral("batch-m"), 2, QStringLiteral("MRP-B7"))}}};
-        SaleCubit sales(repo<SaleRepository>());
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         waitForTask(sales.createSaleOrder(lines, OrderedJson::array(), {pay(1, 200, QStringLiteral("acc-cash"), QStringLiteral("R-1"))}, s,
                                           std::vector<AdditionalChargeModel>{freight(100)}, picks));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();

@@ -1,5 +1,6 @@
 #include "pdf_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "repositories/purchase_item_repository.h"
 #include "repositories/sale_item_repository.h"
 #include "repositories/tax_group_repository.h"
@@ -84,7 +85,7 @@ TEST_F(PdfTaxSplitTest, StoredSplitInvoiceAndReceiptAgreeToThePaisa)
             SaleModel h = saleHeader(2, total, QStringLiteral("INV-%1").arg(int(c.inter)), c.party);
             h.totalTax = tax;
             h.balanceAmount = total;
-            SaleCubit sales(repo<SaleRepository>());
+            SaleCubit sales(documentHolderStoresOf(getIt()));
             waitForTask(sales.createSaleOrder(saleLines, OrderedJson::array(), {}, h));
             ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
             id = *sales.lastSavedId();
@@ -96,7 +97,7 @@ TEST_F(PdfTaxSplitTest, StoredSplitInvoiceAndReceiptAgreeToThePaisa)
             PurchaseModel h = purchaseHeader(2, total, QStringLiteral("PB-%1").arg(int(c.inter)), c.party);
             h.totalTax = tax;
             h.balanceAmount = total;
-            PurchaseCubit purchases(repo<PurchaseRepository>());
+            PurchaseCubit purchases(documentHolderStoresOf(getIt()));
             waitForTask(purchases.createPurchaseOrder({}, {}, purchaseLines, OrderedJson::array(), {}, h));
             ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << failureOfPurchase(purchases).toStdString();
             id = *purchases.lastSavedId();
@@ -155,7 +156,7 @@ TEST_F(PdfTaxSplitTest, AnOlderStoredSplitPrintsAsTheLineTaxDivides)
     l.taxRate = QStringLiteral(R"({"cgst":{"rate":9.0,"amount":25.38},"sgst":{"rate":9.0,"amount":25.38}})");
     SaleModel h = saleHeader(2, 333, QStringLiteral("INV-OLD"), QStringLiteral("cust-gu"));
     h.totalTax = 50.75;
-    SaleCubit sales(repo<SaleRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
     waitForTask(sales.createSaleOrder({l}, OrderedJson::array(), {}, h));
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
     const PdfDocumentData d = printable(*sales.lastSavedId());

@@ -1,5 +1,6 @@
 #include "pdf_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "repositories/sale_additional_charge_repository.h"
 #include "repositories/sale_item_repository.h"
 #include "printing/receipt_lines.h"
@@ -48,7 +49,7 @@ TEST_F(ReceiptFiguresTest, ReceiptOfAStoredBillPrintsTheStoredFiguresAndTheyAddU
     SaleModel header = saleHeader(2, total, QStringLiteral("INV/24-25/031"), QStringLiteral("cust-gu"));
     header.totalDiscount = a.totalDiscount;
     header.balanceAmount = total;
-    SaleCubit sales(repo<SaleRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
     waitForTask(sales.createSaleOrder({a, b}, OrderedJson::array(), {}, header,
                                       std::vector<AdditionalChargeModel>{freight(100), cashDiscount}));
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();

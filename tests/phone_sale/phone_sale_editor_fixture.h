@@ -2,6 +2,7 @@
 
 // The phone sale editor tests' fixture and the helpers its tests type, pick and read with.
 
+#include "composition/document_registrations.h"
 #include "sale_editor/sale_editor_fixture.h"
 
 #include "repositories/sale_repository.h"
@@ -178,7 +179,7 @@ protected:
     }
     QString storeBill(qint64 type = 2, const QString& number = QStringLiteral("B-1"))
     {
-        SaleCubit writer(repo<SaleRepository>());
+        SaleCubit writer(documentHolderStoresOf(getIt()));
         waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100), saleLine(QStringLiteral("item-b"), 1, 50)}, Json::array(), {},
                                            saleHeader(type, 250, number)));
         return writer.lastSavedId().value_or(QString());

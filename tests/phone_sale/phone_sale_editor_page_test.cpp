@@ -58,7 +58,7 @@ TEST_F(PhoneSaleEditorTest, SixtyLineBillOpensWithACardPerLine)
     std::vector<SaleItemModel> lines;
     for (int i = 0; i < 60; ++i)
         lines.push_back(saleLine(i % 2 ? QStringLiteral("item-a") : QStringLiteral("item-b"), i + 1, 10));
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     waitForTask(writer.createSaleOrder(lines, Json::array(), {}, saleHeader(2, 18300, QStringLiteral("B-60"))));
     const QString id = writer.lastSavedId().value_or(QString());
     ASSERT_FALSE(id.isEmpty());

@@ -1,5 +1,6 @@
 #include "purchase_editor_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "repositories/party_address_repository.h"
 #include "repositories/purchase_item_repository.h"
@@ -121,7 +122,7 @@ TEST_F(PlaceOfSupplyTest, ThePartysStateDecidesIgstInBothEditors)
 TEST_F(PlaceOfSupplyTest, AStoredBillOpensWithItsPlaceAndKeepsItsLines)
 {
     SaleItemModel line = saleLine(QStringLiteral("tea"), 1, 100);
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     waitForTask(writer.createSaleOrder({line}, Json::array(), {}, saleHeader(2, 100, QStringLiteral("INV-9"), QStringLiteral("cust-mh"))));
     ASSERT_TRUE(writer.lastSavedId());
     SaleEditorOpening o;
@@ -134,7 +135,7 @@ TEST_F(PlaceOfSupplyTest, AStoredBillOpensWithItsPlaceAndKeepsItsLines)
     choose(*editor, "cust-gj");
     EXPECT_EQ(grid.placesOfSupply.back(), std::make_pair(false, true));
 
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("tea"), 1, 80)}, Json::array(), {},
                                               purchaseHeader(2, 80, QStringLiteral("P-9"), QStringLiteral("supp-mh"))));
     ASSERT_TRUE(purchases.lastSavedId());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/document_registrations.h"
 #include "sale_editor/sale_editor_fixture.h"
 
 #include "cubit/purchase/purchase_cubit.h"
@@ -98,7 +99,7 @@ protected:
     QString storePurchase(qint64 type, std::vector<PurchaseItemModel> lines, BatchSelections batches = {}, const QString& number = QStringLiteral("P-1"),
                           std::vector<TransactionPaymentModel> payments = {})
     {
-        PurchaseCubit writer(repo<PurchaseRepository>());
+        PurchaseCubit writer(documentHolderStoresOf(getIt()));
         double total = 0;
         for (const auto& l : lines)
             total += l.totalAmount;

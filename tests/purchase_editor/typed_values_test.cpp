@@ -1,5 +1,6 @@
 #include "purchase_editor_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "repositories/sale_repository.h"
 #include "support/in_language.h"
 #include "support/write_faults.h"
@@ -143,7 +144,7 @@ TEST_F(PurchaseEditorTest, ARefusedWriteIsToldApartFromAFailedOneInTheUsersLangu
 // together, or, when the mark cannot be written, neither is.
 TEST_F(PurchaseEditorTest, AQuotationMadeIntoAnOrderIsConvertedWithItOrNeitherIsStored)
 {
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 2, 100)}, Json::array(), {}, saleHeader(4, 200, QStringLiteral("Q-1"))));
     const QString quotation = writer.lastSavedId().value_or(QString());
     ASSERT_FALSE(quotation.isEmpty());

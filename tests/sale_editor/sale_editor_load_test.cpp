@@ -1,5 +1,6 @@
 #include "sale_editor_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 
@@ -15,7 +16,7 @@ protected:
     // charge and a special cash discount charge.
     QString storeBill(const QString& number = QStringLiteral("B-1"))
     {
-        SaleCubit writer(repo<SaleRepository>());
+        SaleCubit writer(documentHolderStoresOf(getIt()));
         const QString lineA = db::newUuidV4();
         SaleModel bill = saleHeader(2, 250, number);
         bill.description = QStringLiteral("first bill");
@@ -165,7 +166,7 @@ TEST_F(SaleEditorLoadTest, SaveAndNewAfterAnEditStartsANewDocument)
 // Converting an order into a bill links the bill to the order, which is then completed.
 TEST_F(SaleEditorLoadTest, OrderConvertedToBillCompletesTheOrder)
 {
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     SaleModel order = saleHeader(1, 200, QStringLiteral("SO-1"));
     order.termsAndConditions = QStringLiteral("order terms");
     waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 2, 100)}, Json::array(), {}, order));
@@ -201,7 +202,7 @@ TEST_F(SaleEditorLoadTest, OrderConvertedToBillCompletesTheOrder)
 // saving the combined bill completes both orders.
 TEST_F(SaleEditorLoadTest, CombinedOrdersMergeEqualLinesAndCompleteTheOrders)
 {
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     std::vector<QString> ids;
     for (const auto& [number, price] : std::vector<std::pair<QString, double>>{{QStringLiteral("SO-7"), 50}, {QStringLiteral("SO-8"), 50}}) {
         SaleModel order = saleHeader(1, 100, number);
@@ -265,7 +266,7 @@ TEST_F(SaleEditorLoadTest, OpenAndSaveKeepsPicksOfALineInAnyUnit)
     for (const LineUnitCase& c : kLineUnitCases) {
         SCOPED_TRACE(c.unit);
         grid = FakeGrid{};
-        SaleCubit writer(repo<SaleRepository>());
+        SaleCubit writer(documentHolderStoresOf(getIt()));
         const QString lineId = db::newUuidV4();
         waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-a"), c.qty, 10, QLatin1String(c.unit), lineId)}, Json::array(), {},
                                            saleHeader(2, c.qty * 10, QStringLiteral("U-") + QLatin1String(c.unit)), {},

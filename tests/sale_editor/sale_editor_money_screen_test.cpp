@@ -1,6 +1,7 @@
 #include "sale_editor_fixture.h"
 #include "support/wait_and_shots.h"
 
+#include "composition/document_registrations.h"
 #include "cubit/cheque/cheque_cubit.h"
 #include "repositories/cheque_repository.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
@@ -14,7 +15,7 @@
 // received nothing). A picture of the page is left for a look.
 TEST_F(SaleEditorTest, TheEditorPageOfABillWithABouncedChequeShowsItsStoredFigures)
 {
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 1272.392975)}, Json::array(),
                                        {pay(2, 400, std::nullopt, QStringLiteral("CHQ-11"))}, saleHeader(2, 1272.392975, QStringLiteral("B-9"))));
     ASSERT_EQ(failureOf(writer), QString());

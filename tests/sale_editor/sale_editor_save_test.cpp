@@ -1,4 +1,5 @@
 #include "sale_editor_fixture.h"
+#include "composition/document_registrations.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(SaleEditorTest, QuotationStatusFollowsTheStoredOne)
         bool edit;
         S expected;
     };
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     int n = 0;
     for (const Case& c : std::vector<Case>{{S::draft, false, S::draft}, {S::draft, true, S::draft}, {S::rejected, true, S::draft},
                                            {S::expired, true, S::draft}, {S::sent, true, S::sent}, {S::accepted, true, S::accepted}}) {

@@ -1,5 +1,6 @@
 #include "desktop_sale_editor.h"
 
+#include "composition/document_registrations.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "composition/pdf_registrations.h"
 #include "services/pdf/pdf_repository.h"
@@ -100,7 +101,7 @@ TEST_F(SaleEditorScreenTest, RefusedSaveShowsTheFormTextAndReturnButtonsCheckFir
 // Closing the link dialog without "Done" keeps the links chosen before.
 TEST_F(SaleEditorScreenTest, LinkDialogClosedWithoutDoneKeepsTheEarlierLinks)
 {
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 100)}, Json::array(), {}, saleHeader(3, 100, QStringLiteral("R-1"))));
     SaleEditorOpening o;
     o.type = DocumentType::returnNote;
@@ -211,7 +212,7 @@ W* openWidget(const char* name = nullptr)
 TEST_F(SaleEditorScreenTest, LinkButtonOpensTheRealLinkDialog)
 {
     sale_editor_services::install();
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 3, 100)}, Json::array(), {}, saleHeader(2, 300, QStringLiteral("B-7"))));
     const QString billId = *writer.lastSavedId();
     const auto billTxn = repo<TransactionRepository>()->getBySaleId(billId);
@@ -347,7 +348,7 @@ TEST_F(SaleEditorScreenTest, GridFollowsTheInvoiceItemColumns)
 // Orders combined into one bill show their lines in the real grid, and the totals follow them.
 TEST_F(SaleEditorScreenTest, CombinedOrdersShowTheirLinesInTheGrid)
 {
-    SaleCubit writer(repo<SaleRepository>());
+    SaleCubit writer(documentHolderStoresOf(getIt()));
     std::vector<QString> ids;
     for (auto [number, qty] : {std::pair{"SO-1", 2.0}, std::pair{"SO-2", 3.0}}) {
         waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), qty, 100)}, Json::array(), {},

@@ -1,5 +1,6 @@
 #include "document_lists/document_list_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"
@@ -160,7 +161,7 @@ protected:
     // A sale order of sugar and milk-free lines, stored as an earlier session would have.
     QString storeOrder(const QString& number, double sugarQty)
     {
-        SaleCubit writer(getIt().get<SaleRepository>());
+        SaleCubit writer(documentHolderStoresOf(getIt()));
         SaleItemModel line;
         line.productId = sugarId;
         line.quantity = sugarQty;

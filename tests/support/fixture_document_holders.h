@@ -4,6 +4,7 @@
 // save them: each made when first asked for, over the registry's repositories, and dropped by
 // resetDocumentHolders() while the registry is still there.
 
+#include "composition/document_registrations.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "repositories/purchase_repository.h"
@@ -19,13 +20,13 @@ public:
     SaleCubit& sales()
     {
         if (!m_sales)
-            m_sales = std::make_unique<SaleCubit>(getIt().get<SaleRepository>());
+            m_sales = std::make_unique<SaleCubit>(documentHolderStoresOf(getIt()));
         return *m_sales;
     }
     PurchaseCubit& purchases()
     {
         if (!m_purchases)
-            m_purchases = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
+            m_purchases = std::make_unique<PurchaseCubit>(documentHolderStoresOf(getIt()));
         return *m_purchases;
     }
     void resetDocumentHolders()

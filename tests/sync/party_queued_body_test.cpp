@@ -30,7 +30,7 @@ TEST_F(PartyQueuedBodyTest, WhatMovesTheBalanceBringsTheQueuedBodyUpToDate)
     } cases[] = {
         {"sale bill of 100",
          [this] {
-             SaleCubit sales(repo<SaleRepository>());
+             SaleCubit sales(documentHolderStoresOf(getIt()));
              waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {},
                                                saleHeader(2, 100, QStringLiteral("INV-Q-1"))));
              return std::holds_alternative<SaleSuccess>(sales.state());
@@ -92,7 +92,7 @@ TEST_F(PartyQueuedBodyTest, TheMovedBodyIsTheQueuedTextBroughtUpToDate)
     };
     int bills = 0;
     const auto sell = [&](double amount) {
-        SaleCubit sales(repo<SaleRepository>());
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         const QString number = QStringLiteral("INV-T-%1").arg(++bills);
         waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, amount)}, Json::array(), {}, saleHeader(2, amount, number)));
         ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state()));

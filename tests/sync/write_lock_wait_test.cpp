@@ -16,14 +16,14 @@ TEST_F(WriteLockWaitTest, ASaveWaitsForAnotherWriterAndSucceeds)
     } cases[] = {
         {"sale bill",
          [this] {
-             SaleCubit sales(repo<SaleRepository>());
+             SaleCubit sales(documentHolderStoresOf(getIt()));
              waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100)}, Json::array(), {},
                                                saleHeader(2, 200, QStringLiteral("INV-LOCK-1"))));
              return std::holds_alternative<SaleSuccess>(sales.state()) ? QString() : failureOf(sales) + QStringLiteral(" (not saved)");
          }},
         {"purchase bill",
          [this] {
-             PurchaseCubit purchases(repo<PurchaseRepository>());
+             PurchaseCubit purchases(documentHolderStoresOf(getIt()));
              waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 1, 80)}, Json::array(), {},
                                                        purchaseHeader(2, 80, QStringLiteral("PB-LOCK-1"))));
              return std::holds_alternative<PurchaseSuccess>(purchases.state()) ? QString()

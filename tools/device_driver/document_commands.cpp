@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "composition/document_registrations.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
@@ -284,7 +285,7 @@ QCoro::Task<Json> saveDocument(DeviceCommand command, bool edit)
             header.saleOrderId = src;
         if (!edit && header.status == DocumentStatus::active && header.type == DocumentType::quotation)
             header.status = DocumentStatus::draft;
-        SaleCubit cubit(getIt().get<SaleRepository>());
+        SaleCubit cubit(documentHolderStoresOf(getIt()));
         std::optional<BatchSelections> picks;
         if (!d.batches.empty())
             picks = d.batches;
@@ -312,7 +313,7 @@ QCoro::Task<Json> saveDocument(DeviceCommand command, bool edit)
     header.vendorId = str(d.raw, "party", header.vendorId);
     if (const auto src = optStr(d.raw, "source"))
         header.purchaseOrderId = src;
-    PurchaseCubit cubit(getIt().get<PurchaseRepository>());
+    PurchaseCubit cubit(documentHolderStoresOf(getIt()));
     if (edit)
         co_await cubit.updatePurchaseOrder(header, lines, d.payments, d.links, d.charges, d.batches);
     else
@@ -339,13 +340,13 @@ QCoro::Task<Json> deleteDocument(DeviceCommand command)
     const bool sale = saleKind(command);
     const QString id = command.arguments.value(1);
     if (sale) {
-        SaleCubit cubit(getIt().get<SaleRepository>());
+        SaleCubit cubit(documentHolderStoresOf(getIt()));
         const auto deleted = co_await cubit.deleteSaleOrder(id);
         if (!deleted)
             co_return Json{{"ok", false}, {"error", failureText(cubit.state()).isEmpty() ? "No such sale" : failureText(cubit.state()).toStdString()}};
         co_return Json{{"ok", true}, {"deleted", deleted->toJson()}};
     }
-    PurchaseCubit cubit(getIt().get<PurchaseRepository>());
+    PurchaseCubit cubit(documentHolderStoresOf(getIt()));
     const auto deleted = co_await cubit.deletePurchaseOrder(id);
     if (!deleted)
         co_return Json{{"ok", false}, {"error", failureText(cubit.state()).toStdString()}};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "cubit/document/document_holder_stores.h"
 #include "cubit/document/document_write_outcome.h"
 #include "cubit/document/document_write_steps.h"
 #include "db/database_engine.h"
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // Batch picks per line id: the batches a sale line draws from (or a purchase bill's line arrives
@@ -50,7 +52,8 @@ struct DocumentBodyParts {
 // amounts paid and open, and the paged list of the side's documents with its refresh. `Side`
 // names the side's types and the few steps that differ only in which table or field they touch:
 //   States (the side's DocumentStates), Model, Line, Repository, LineRepository (the table of the
-//   lines), ListItem, ListFilter; watchRecent (the store's deferred watch of the newest rows), rowId(row),
+//   lines), ListItem, ListFilter; store and lineStore (the members of DocumentStores that hold the
+//   side's headers and lines); watchRecent (the store's deferred watch of the newest rows), rowId(row),
 //   paymentsOf (the payment lines' query by document), logPage(page, rows, count), Log (the log
 //   texts of failed reads), clearsItemsOnClose; storedLines (the query of a document's lines),
 //   movementsOf (the stock step that drafts the lines' movements), softDeletePayments,
@@ -94,14 +97,14 @@ public:
 
     // The lines as they are stored: the tax rates of their group, an id for a new line, the
     // document's id and the times.
-    static std::vector<Line> prepareLines(std::vector<Line> lines, const QDateTime& now, const QString& documentId);
+    std::vector<Line> prepareLines(std::vector<Line> lines, const QDateTime& now, const QString& documentId) const;
     // "totalPaidAmount" and "balanceAmt" (total with tax less payments and links, in paise; not
     // clamped).
-    static std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData,
-                                                      const std::vector<TransactionPaymentModel>& payments, const Model& document);
+    std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData, const std::vector<TransactionPaymentModel>& payments,
+                                               const Model& document) const;
 
 protected:
-    DocumentCubit(typename Side::States::State initial, std::shared_ptr<Repository> repository, QObject* parent);
+    DocumentCubit(typename Side::States::State initial, DocumentHolderStores stores, QObject* parent);
 
     using Cubit<typename Side::States::State>::emitState;
 
@@ -142,7 +145,7 @@ protected:
     void reopenSource(Model& source, DocumentStatus status, std::optional<DocumentType> ledgerKind, DocumentLedger& ledger,
                       const std::optional<QString>& narration, const QDateTime& now);
     // Soft-deletes the document's payment lines, ledger transaction and lines.
-    static void softDeleteRows(const QString& id, const QDateTime& now);
+    void softDeleteRows(const QString& id, const QDateTime& now) const;
     // A new document's id (the given one, else a new one), the time of the save and the session's
     // user; throws without a user.
     struct Opening {
@@ -201,24 +204,23 @@ protected:
         std::vector<QString> itemIds;
         std::vector<StockTransactionModel> movements;
     };
-    static Removal startRemoval(const Model& stored, DocumentStock& stock, const QDateTime& now);
+    Removal startRemoval(const Model& stored, DocumentStock& stock, const QDateTime& now) const;
     // Removes the stored document's own rows, in its transaction: its header (under `header`),
     // lines and stock movements into `parts`, `undoPicks` run to give its batch picks back, its
     // ledger taken away from `partyId` (the bodies of its cheques staged), its payment lines,
     // ledger transaction and lines soft-deleted. The returned removal keeps the header and the
     // item ids; its lines and movements are moved into `parts`, not copied.
     template <typename Parts, typename UndoPicks>
-    static Removal removeInto(Parts& parts, Model Parts::*header, const Model& stored, const QString& partyId, const QDateTime& now,
-                              DocumentStock& stock, DocumentLedger& ledger, Written& written, UndoPicks undoPicks);
+    Removal removeInto(Parts& parts, Model Parts::*header, const Model& stored, const QString& partyId, const QDateTime& now,
+                       DocumentStock& stock, DocumentLedger& ledger, Written& written, UndoPicks undoPicks) const;
     // Ends the removal: the header soft-deleted and, for a bill or a return, the stock per
     // warehouse of its items into `parts`.
     template <typename Parts>
     void finishRemoval(Parts& parts, const Removal& removal, const Model& stored, const QDateTime& now, DocumentStock& stock);
     // Takes the ledger of the removed document away (when it has one) and stages the bodies of
     // its cheques.
-    static std::optional<document_write::LedgerRemoval> removeLedgerOf(DocumentLedger& ledger, const Model& stored,
-                                                                       const QString& partyId, const QDateTime& now,
-                                                                       std::vector<StagedRecord>& sends);
+    std::optional<document_write::LedgerRemoval> removeLedgerOf(DocumentLedger& ledger, const Model& stored, const QString& partyId,
+                                                                const QDateTime& now, std::vector<StagedRecord>& sends) const;
 
     // A new document's header: its id and times, totals in paise.
     static Model stampNew(Model header, const QString& id, const QDateTime& createdAt, const QDateTime& now);
@@ -226,7 +228,7 @@ protected:
     static Model stampEdited(Model header, const Model& stored, const QDateTime& now);
     // Stores the edited lines over the stored ones; the stored lines missing from them are
     // soft-deleted. Returns what the body carries: the written lines, then the removed ones.
-    static std::vector<Line> writeLinesOver(const std::vector<Line>& prepared, const QString& documentId, const QDateTime& now);
+    std::vector<Line> writeLinesOver(const std::vector<Line>& prepared, const QString& documentId, const QDateTime& now) const;
 
     // Loads `page` of the list (appended to the rows shown when asked); the first page watches the
     // newest rows of the filter from then on.
@@ -236,7 +238,18 @@ protected:
     // Loads the first page of the list shown again with its search, status and type.
     QCoro::Task<void> reloadList();
 
-    std::shared_ptr<Repository> m_store;
+    // The side's table of lines.
+    typename Side::LineRepository& lineStore() const { return *(m_stores.documents.*Side::lineStore); }
+    // Runs `body` as one write of the file (document_write::inOneTransaction).
+    template <typename F>
+    void inOneTransaction(F&& body) const
+    {
+        document_write::inOneTransaction(*m_stores.documents.database, std::forward<F>(body));
+    }
+
+    const DocumentHolderStores m_stores;
+    // The side's table of headers (one of m_stores).
+    const std::shared_ptr<Repository> m_store;
     ItemCache m_items;
     std::optional<QString> m_lastSavedId;
     // False once the holder is gone: a write whose hand-off to the server outlives its editor

@@ -4,7 +4,6 @@
 
 #include "cubit/document/document_cubit.h"
 #include "cubit/document/document_write_steps.h"
-#include "cubit/document/document_stores_lookup.h"
 #include "db/app_database.h"
 #include "repositories/tax_group_repository.h"
 #include "repositories/tax_rate_repository.h"
@@ -16,7 +15,6 @@
 #include "models/purchase_model.h"
 #include "models/document_kind.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "session/session_manager.h"
 #include "utils/amounts/money.h"
@@ -26,17 +24,18 @@
 #include <set>
 
 template <typename Side>
-std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(std::vector<Line> lines, const QDateTime& now, const QString& documentId)
+std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(std::vector<Line> lines, const QDateTime& now,
+                                                                   const QString& documentId) const
 {
     // The tax rates are read at the first line that has a tax group, and each group once.
     std::optional<std::vector<TaxRateModel>> rates;
     std::map<QString, std::optional<TaxGroupModel>> groups;
     auto groupOf = [&](const QString& id) -> const std::optional<TaxGroupModel>& {
         if (!rates)
-            rates = getIt().get<TaxRateRepository>()->getAll();
+            rates = m_stores.taxRates->getAll();
         auto it = groups.find(id);
         if (it == groups.end())
-            it = groups.emplace(id, getIt().get<TaxGroupRepository>()->getById(id)).first;
+            it = groups.emplace(id, m_stores.taxGroups->getById(id)).first;
         return it->second;
     };
     // Prepared where they stand: the caller's lines, taken over.
@@ -62,12 +61,13 @@ std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(std::vector<L
 
 template <typename Side>
 std::map<QString, double> DocumentCubit<Side>::calculateAmounts(const OrderedJson& linkedPaymentData,
-                                                                const std::vector<TransactionPaymentModel>& payments, const Model& document)
+                                                                const std::vector<TransactionPaymentModel>& payments,
+                                                                const Model& document) const
 {
     // In paise; a cheque that bounced paid nothing, on the document or through a payment.
-    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(*getIt().get<ChequeRepository>(), payments)
-                                              + DocumentLedger::linkedPaid(*getIt().get<TransactionPaymentRepository>(),
-                                                                           *getIt().get<ChequeRepository>(),
+    const DocumentStores& s = m_stores.documents;
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(*s.cheques, payments)
+                                              + DocumentLedger::linkedPaid(*s.payments, *s.cheques,
                                                                            DocumentLedger::parseLinks(linkedPaymentData)));
     return {{QStringLiteral("totalPaidAmount"), paid},
             {QStringLiteral("balanceAmt"), DocumentLedger::paise(DocumentLedger::paise(document.totalAmountWithTax) - paid)}};
@@ -129,20 +129,20 @@ typename Side::Model DocumentCubit<Side>::stampEdited(Model header, const Model&
 
 template <typename Side>
 std::vector<typename Side::Line> DocumentCubit<Side>::writeLinesOver(const std::vector<Line>& prepared, const QString& documentId,
-                                                                     const QDateTime& now)
+                                                                     const QDateTime& now) const
 {
     std::vector<Line> written;
     std::set<QString> keptIds;
-    auto lines = getIt().get<typename Side::LineRepository>();
+    auto& lines = lineStore();
     for (const auto& line : prepared) {
-        lines->upsert(line);
+        lines.upsert(line);
         written.push_back(line);
         keptIds.insert(*line.id);
     }
-    for (auto old : ((*lines).*Side::storedLines)(documentId)) {
+    for (auto old : (lines.*Side::storedLines)(documentId)) {
         if (!old.id || keptIds.count(*old.id))
             continue;
-        lines->softDelete(*old.id);
+        lines.softDelete(*old.id);
         old.deletedAt = now;
         written.push_back(old);
     }
@@ -153,7 +153,7 @@ template <typename Side>
 TransactionTypeModel DocumentCubit<Side>::transactionTypeOf(DocumentType documentType)
 {
     const auto kind = DocumentKind::of(Side::side, documentType);
-    auto type = kind ? getIt().get<TransactionTypeRepository>()->getByModuleType(kind->moduleType()) : std::nullopt;
+    auto type = kind ? m_stores.transactionTypes->getByModuleType(kind->moduleType()) : std::nullopt;
     if (!type)
         throw document_write::failure(QString::fromLatin1(Side::typeNotFound));
     return std::move(*type);
@@ -183,7 +183,7 @@ void DocumentCubit<Side>::insertNew(const Model& header, const std::vector<Line>
         m_store->insertFresh(header);
     else
         m_store->insert(header);
-    getIt().get<typename Side::LineRepository>()->insertAll(prepared);
+    lineStore().insertAll(prepared);
 }
 
 template <typename Side>
@@ -195,12 +195,12 @@ typename DocumentCubit<Side>::Money DocumentCubit<Side>::moneyOf(const Model& he
     if (ledgered)
         money.type = transactionTypeOf(header.type);
     money.links = DocumentLedger::parseLinks(linkedPaymentData);
+    const DocumentStores& s = m_stores.documents;
     if (ledgered)
-        DocumentLedger::checkLinksFit(*getIt().get<ChequeRepository>(), header.totalAmountWithTax, payments, money.links);
+        DocumentLedger::checkLinksFit(*s.cheques, header.totalAmountWithTax, payments, money.links);
     // The balance calculateAmounts gives, from the links parsed above instead of parsing them again.
-    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(*getIt().get<ChequeRepository>(), payments)
-                                              + DocumentLedger::linkedPaid(*getIt().get<TransactionPaymentRepository>(),
-                                                                           *getIt().get<ChequeRepository>(), money.links));
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(*s.cheques, payments)
+                                              + DocumentLedger::linkedPaid(*s.payments, *s.cheques, money.links));
     money.balance = DocumentLedger::paise(DocumentLedger::paise(header.totalAmountWithTax) - paid);
     return money;
 }
@@ -225,7 +225,8 @@ document_write::LedgerSave DocumentCubit<Side>::ledgerSave(const Model& header, 
 }
 
 template <typename Side>
-typename DocumentCubit<Side>::Removal DocumentCubit<Side>::startRemoval(const Model& stored, DocumentStock& stock, const QDateTime& now)
+typename DocumentCubit<Side>::Removal DocumentCubit<Side>::startRemoval(const Model& stored, DocumentStock& stock,
+                                                                       const QDateTime& now) const
 {
     Removal r;
     r.deleted = stored;
@@ -233,7 +234,7 @@ typename DocumentCubit<Side>::Removal DocumentCubit<Side>::startRemoval(const Mo
     r.deleted.updatedAt = now;
     r.deleted.version = stored.version + 1;
     const QString id = stored.id.value_or(QString());
-    r.lines = ((*getIt().get<typename Side::LineRepository>()).*Side::storedLines)(id);
+    r.lines = (lineStore().*Side::storedLines)(id);
     for (auto& l : r.lines)
         l.deletedAt = now;
     r.itemIds = document_write::itemIdsOf(r.lines);
@@ -245,7 +246,7 @@ template <typename Side>
 template <typename Parts, typename UndoPicks>
 typename DocumentCubit<Side>::Removal DocumentCubit<Side>::removeInto(Parts& parts, Model Parts::*header, const Model& stored,
                                                                      const QString& partyId, const QDateTime& now, DocumentStock& stock,
-                                                                     DocumentLedger& ledger, Written& written, UndoPicks undoPicks)
+                                                                     DocumentLedger& ledger, Written& written, UndoPicks undoPicks) const
 {
     auto removal = startRemoval(stored, stock, now);
     parts.*header = removal.deleted;
@@ -272,13 +273,13 @@ void DocumentCubit<Side>::finishRemoval(Parts& parts, const Removal& removal, co
 template <typename Side>
 std::optional<document_write::LedgerRemoval> DocumentCubit<Side>::removeLedgerOf(DocumentLedger& ledger, const Model& stored,
                                                                                   const QString& partyId, const QDateTime& now,
-                                                                                  std::vector<StagedRecord>& sends)
+                                                                                  std::vector<StagedRecord>& sends) const
 {
-    const auto txn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(stored.id.value_or(QString()));
+    const auto txn = ((*m_stores.documents.transactions).*Side::ledgerOf)(stored.id.value_or(QString()));
     if (!txn)
         return std::nullopt;
-    auto removed = document_write::removeLedger(ledger, *txn, stored.type, partyId, now);
-    document_write::stageCheques(removed.cheques, sends);
+    auto removed = document_write::removeLedger(m_stores.documents, ledger, *txn, stored.type, partyId, now);
+    document_write::stageCheques(m_stores, removed.cheques, sends);
     return removed;
 }
 
@@ -289,7 +290,7 @@ QCoro::Task<QString> DocumentCubit<Side>::store(FirstWrites first, std::function
     std::vector<StagedRecord> before;
     QString id;
     if (first)
-        document_write::inOneTransaction([&] {
+        inOneTransaction([&] {
             before = first();
             id = write(*written);
         });
@@ -368,10 +369,9 @@ QCoro::Task<std::optional<typename Side::Model>> DocumentCubit<Side>::runDelete(
         stored = m_store->getById(id);
         if (stored) {
             const QDateTime now = QDateTime::currentDateTimeUtc();
-            document_write::inOneTransaction([&] {
-                const DocumentStores stores = documentStoresOf(getIt());
-                DocumentStock stock(m_items, stores);
-                DocumentLedger ledger(stores);
+            inOneTransaction([&] {
+                DocumentStock stock(m_items, m_stores.documents);
+                DocumentLedger ledger(m_stores.documents);
                 body(*stored, now, stock, ledger, *written);
             });
             loggerDavuveZaz().info(doneLog);
@@ -402,18 +402,18 @@ void DocumentCubit<Side>::reopenSource(Model& source, DocumentStatus status, std
     m_store->upsert(source);
     if (!ledgerKind)
         return;
-    if (const auto sourceTxn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(*source.id)) {
+    if (const auto sourceTxn = ((*m_stores.documents.transactions).*Side::ledgerOf)(*source.id)) {
         const auto kind = DocumentKind::of(Side::side, *ledgerKind);
-        const auto type = kind ? getIt().get<TransactionTypeRepository>()->getByModuleType(kind->moduleType()) : std::nullopt;
+        const auto type = kind ? m_stores.transactionTypes->getByModuleType(kind->moduleType()) : std::nullopt;
         ledger.syncAccountEntries(*sourceTxn->id, type ? type->type : sourceTxn->transactionType,
                                   SessionManager::getUserId().value_or(QString()), now, narration);
     }
 }
 
 template <typename Side>
-void DocumentCubit<Side>::softDeleteRows(const QString& id, const QDateTime& now)
+void DocumentCubit<Side>::softDeleteRows(const QString& id, const QDateTime& now) const
 {
-    ((*getIt().get<TransactionPaymentRepository>()).*Side::softDeletePayments)(id, now);
-    ((*getIt().get<TransactionRepository>()).*Side::softDeleteLedger)(id, now);
-    ((*getIt().get<typename Side::LineRepository>()).*Side::softDeleteLines)(id, now);
+    ((*m_stores.documents.payments).*Side::softDeletePayments)(id, now);
+    ((*m_stores.documents.transactions).*Side::softDeleteLedger)(id, now);
+    (lineStore().*Side::softDeleteLines)(id, now);
 }

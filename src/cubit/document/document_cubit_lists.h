@@ -4,11 +4,9 @@
 // that instantiates it.
 
 #include "cubit/document/document_cubit.h"
-#include "cubit/document/document_stores_lookup.h"
 #include "repositories/item_repository.h"
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
-#include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
@@ -19,10 +17,11 @@
 #include <algorithm>
 
 template <typename Side>
-DocumentCubit<Side>::DocumentCubit(typename Side::States::State initial, std::shared_ptr<Repository> repository, QObject* parent)
+DocumentCubit<Side>::DocumentCubit(typename Side::States::State initial, DocumentHolderStores stores, QObject* parent)
     : Cubit<typename Side::States::State>(std::move(initial), parent)
-    , m_store(std::move(repository))
-    , m_items(getIt().get<ItemRepository>(), QString::fromLatin1(Side::logTag))
+    , m_stores(std::move(stores))
+    , m_store(m_stores.documents.*Side::store)
+    , m_items(m_stores.documents.items, QString::fromLatin1(Side::logTag))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(300);
@@ -215,7 +214,7 @@ template <typename Side>
 std::optional<std::vector<typename Side::Line>> DocumentCubit<Side>::documentLines(const QString& id)
 {
     try {
-        return ((*getIt().get<typename Side::LineRepository>()).*Side::storedLines)(id);
+        return (lineStore().*Side::storedLines)(id);
     } catch (const std::exception& e) {
         fail(QString::fromLatin1(Side::Log::linesFailed), e);
         return std::nullopt;
@@ -226,7 +225,7 @@ template <typename Side>
 std::optional<std::vector<TransactionPaymentModel>> DocumentCubit<Side>::documentPayments(const QString& id)
 {
     try {
-        return ((*getIt().get<TransactionPaymentRepository>()).*Side::paymentsOf)(id, true, false);
+        return ((*m_stores.documents.payments).*Side::paymentsOf)(id, true, false);
     } catch (const std::exception& e) {
         fail(QString::fromLatin1(Side::Log::paymentsFailed), e);
         return std::nullopt;
@@ -239,10 +238,10 @@ std::optional<OrderedJson> DocumentCubit<Side>::documentLinks(const QString& id)
     try {
         if (!m_store->getById(id))
             return std::nullopt;
-        const auto txn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(id);
+        const auto txn = ((*m_stores.documents.transactions).*Side::ledgerOf)(id);
         if (!txn || !txn->id)
             return std::nullopt;
-        return DocumentLedger::linkMaps(documentStoresOf(getIt()), *txn->id);
+        return DocumentLedger::linkMaps(m_stores.documents, *txn->id);
     } catch (const std::exception& e) {
         fail(QString::fromLatin1(Side::Log::linksFailed), e);
         return std::nullopt;

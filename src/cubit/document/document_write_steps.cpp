@@ -1,10 +1,8 @@
 #include "cubit/document/document_write_steps.h"
-#include "cubit/document/document_stores_lookup.h"
 
 #include "services/documents/document_dates.h"
 
 #include "sync/record_sync_payloads.h"
-#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "repositories/batch_repository.h"
 #include "repositories/cheque_repository.h"
@@ -14,14 +12,11 @@
 #include "repositories/transaction_repository.h"
 #include "models/stored_codes.h"
 #include "models/write_refusal.h"
-#include "service_locator.h"
 #include "services/documents/document_stock.h"
 
 #include <set>
 
 namespace document_write {
-
-using holder_support::repo;
 
 std::runtime_error failure(const QString& text)
 {
@@ -50,25 +45,25 @@ void refuseTakenNumber(const std::optional<QString>& orderNo, const std::functio
         throw DocumentWriteRefused("documentNumberTaken", {*orderNo});
 }
 
-void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<StagedRecord>& sends)
+void stageCheques(const DocumentHolderStores& stores, const std::vector<ChequeModel>& cheques, std::vector<StagedRecord>& sends)
 {
     for (const auto& c : cheques) {
         if (!c.id)
             continue;
-        repo<SyncQueueRepository>()->deleteChequeQueueEntries(*c.id);
+        stores.syncQueue->deleteChequeQueueEntries(*c.id);
         const QString row = document_sync::stage(ChequeSyncRequest::buildPayload(c), QStringLiteral("cheque"));
         const QString id = *c.id;
         sends.push_back({.queueRowId = row,
                          .endpoint = QStringLiteral("/cheques/sync"),
                          .queueType = QStringLiteral("cheque"),
                          .recordId = id,
-                         .onAccepted = [id](std::optional<qint64>) { repo<ChequeRepository>()->markSynced(id); }});
+                         .onAccepted = [id, cheques = stores.documents.cheques](std::optional<qint64>) { cheques->markSynced(id); }});
     }
 }
 
-std::vector<BatchModel> batchesOf(const std::vector<QString>& batchIds)
+std::vector<BatchModel> batchesOf(const DocumentStores& stores, const std::vector<QString>& batchIds)
 {
-    return repo<BatchRepository>()->getByIds(batchIds);
+    return stores.batches->getByIds(batchIds);
 }
 
 qint64 partyDirection(bool sale, DocumentType type)
@@ -85,7 +80,7 @@ std::vector<TransactionPaymentModel> LedgerWrite::bodyPayments() const
     return out;
 }
 
-LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDateTime& now)
+LedgerWrite writeLedger(const DocumentStores& stores, DocumentStock& stock, const LedgerSave& save, const QDateTime& now)
 {
     const LedgerDocument& d = save.document;
     const auto& existing = save.existingTxn;
@@ -94,7 +89,7 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
     double oldAmount = 0.0;
     TransactionModel& txn = out.txn;
     if (existing) {
-        oldAmount = DocumentLedger::partyAmount(*repo<ChequeRepository>(), existing->amount, repo<TransactionPaymentRepository>()->listByTransaction(*existing->id));
+        oldAmount = DocumentLedger::partyAmount(*stores.cheques, existing->amount, stores.payments->listByTransaction(*existing->id));
         txn = *existing;
     } else {
         txn.id = db::newUuidV4();
@@ -119,16 +114,16 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
     txn.updatedAt = now;
     txn.isSynced = false;
     if (save.created)
-        repo<TransactionRepository>()->insert(txn);
+        stores.transactions->insert(txn);
     else
-        repo<TransactionRepository>()->upsert(txn);
+        stores.transactions->upsert(txn);
 
-    DocumentLedger ledger(documentStoresOf(getIt()));
+    DocumentLedger ledger(stores);
     out.paid = ledger.writePaymentLines(existing, now, save.payments, txn, save.accountDirection, save.userId, d.companyId,
                                         save.narration);
     out.linked = ledger.writeLinks(*txn.id, save.links, now);
     if (d.type == DocumentType::bill || d.type == DocumentType::returnNote) {
-        const double newAmount = DocumentLedger::partyAmount(*repo<ChequeRepository>(), txn.amount, out.paid.lines);
+        const double newAmount = DocumentLedger::partyAmount(*stores.cheques, txn.amount, out.paid.lines);
         const qint64 oldDirection = existing ? existing->transactionType : txn.transactionType;
         // The party as its last move stored it; read only when no move touched it.
         std::optional<PartyModel> moved;
@@ -138,25 +133,25 @@ LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDat
         } else {
             moved = ledger.moveParty(d.partyId, txn.transactionType, newAmount - oldAmount);
         }
-        out.party = moved ? moved : repo<PartyRepository>()->getById(d.partyId);
+        out.party = moved ? moved : stores.parties->getById(d.partyId);
         out.warehouseUpdates = stock.warehouseItemUpdates(save.itemIds, save.warehouseId);
     }
     return out;
 }
 
-LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, DocumentType documentType, const QString& partyId,
-                           const QDateTime& now)
+LedgerRemoval removeLedger(const DocumentStores& stores, DocumentLedger& ledger, const TransactionModel& txn, DocumentType documentType,
+                           const QString& partyId, const QDateTime& now)
 {
     LedgerRemoval out;
     // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).
     // Its live lines are read once: taking the links away writes only link rows of them.
-    const auto lines = repo<TransactionPaymentRepository>()->listByTransaction(*txn.id);
-    const double partyAmount = DocumentLedger::partyAmount(*repo<ChequeRepository>(), txn.amount, lines);
+    const auto lines = stores.payments->listByTransaction(*txn.id);
+    const double partyAmount = DocumentLedger::partyAmount(*stores.cheques, txn.amount, lines);
     const auto links = ledger.removeLinks(*txn.id, lines, now);
     const auto removed = ledger.removePaymentLines(*txn.id, lines, now);
     if (documentType == DocumentType::bill || documentType == DocumentType::returnNote) {
         const auto moved = ledger.moveParty(partyId, txn.transactionType, -partyAmount);
-        out.party = moved ? moved : repo<PartyRepository>()->getById(partyId);
+        out.party = moved ? moved : stores.parties->getById(partyId);
     }
     out.payments = removed.lines;
     out.payments.insert(out.payments.end(), links.lines.begin(), links.lines.end());

@@ -8,8 +8,8 @@
 #include "models/party_model.h"
 #include "models/stored_codes.h"
 #include "models/transaction_model.h"
+#include "cubit/document/document_holder_stores.h"
 #include "services/documents/document_ledger.h"
-#include "service_locator.h"
 #include "services/documents/document_sync.h"
 
 #include <QDateTime>
@@ -36,9 +36,9 @@ std::runtime_error failure(const QString& text);
 // derived sums) joined to it instead of each keeping a savepoint: no step of a change catches a
 // failed write and goes on, so any failure fails the change, and the whole rolls back.
 template <typename F>
-void inOneTransaction(F&& body)
+void inOneTransaction(AppDatabase& database, F&& body)
 {
-    db::wholeTransaction(*getIt().get<AppDatabase>(), std::forward<F>(body));
+    db::wholeTransaction(database, std::forward<F>(body));
 }
 
 // A document needs at least one line that names an item; the editor checks this before saving,
@@ -59,18 +59,18 @@ void refuseTakenNumber(const std::optional<QString>& orderNo, const std::functio
 
 // Queues the cheque bodies of a change (inside its transaction); the older queued bodies of the
 // same cheques are dropped first.
-void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<StagedRecord>& sends);
+void stageCheques(const DocumentHolderStores& stores, const std::vector<ChequeModel>& cheques, std::vector<StagedRecord>& sends);
 
 // The batches the picks (or received batch rows) name, as they are stored now, in first-seen
 // order.
-std::vector<BatchModel> batchesOf(const std::vector<QString>& batchIds);
+std::vector<BatchModel> batchesOf(const DocumentStores& stores, const std::vector<QString>& batchIds);
 template <typename Pick>
-std::vector<BatchModel> batchesOfPicks(const std::vector<Pick>& picks)
+std::vector<BatchModel> batchesOfPicks(const DocumentStores& stores, const std::vector<Pick>& picks)
 {
     std::vector<QString> ids;
     for (const auto& p : picks)
         ids.push_back(p.batchId);
-    return batchesOf(ids);
+    return batchesOf(stores, ids);
 }
 
 // What an edit's body carries of the batch rows (a sale's picks, a purchase's batch rows) it undid
@@ -81,8 +81,8 @@ std::vector<BatchModel> batchesOfPicks(const std::vector<Pick>& picks)
 // `after` the batches the written rows moved (none when not known: read from the rows then),
 // `undoneBatches` those the undo moved. `sameRow` tells a written row that takes an undone one's place.
 template <typename Row, typename SameRow>
-std::optional<std::vector<BatchModel>> keepUndoneRows(std::vector<Row>& written, const std::vector<Row>& undone,
-                                                      std::optional<std::vector<BatchModel>> after,
+std::optional<std::vector<BatchModel>> keepUndoneRows(const DocumentStores& stores, std::vector<Row>& written,
+                                                      const std::vector<Row>& undone, std::optional<std::vector<BatchModel>> after,
                                                       const std::optional<std::vector<BatchModel>>& undoneBatches, SameRow sameRow)
 {
     const std::size_t writtenCount = written.size();
@@ -92,7 +92,7 @@ std::optional<std::vector<BatchModel>> keepUndoneRows(std::vector<Row>& written,
     if (!undoneBatches || undoneBatches->empty())
         return after;
     if (!after)
-        after = batchesOfPicks(std::vector<Row>(written.begin(), written.begin() + std::ptrdiff_t(writtenCount)));
+        after = batchesOfPicks(stores, std::vector<Row>(written.begin(), written.begin() + std::ptrdiff_t(writtenCount)));
     for (const BatchModel& b : *undoneBatches)
         if (std::none_of(after->begin(), after->end(), [&](const BatchModel& a) { return a.id == b.id; }))
             after->push_back(b);
@@ -163,7 +163,7 @@ struct LedgerSave {
 // payment lines and links, and moves the party by what the document leaves open (a bill or a
 // return only): a party or direction that changed gives the stored amount back first. What the
 // stored version moved its party by is asked before its cheques change.
-LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDateTime& now);
+LedgerWrite writeLedger(const DocumentStores& stores, DocumentStock& stock, const LedgerSave& save, const QDateTime& now);
 
 // Takes what the ledger step wrote into the parts of the document's body: its party, stock maps,
 // transaction and account entries move there (its lines, links and cheques stay).
@@ -189,8 +189,8 @@ struct LedgerRemoval {
 
 // Takes the links and payment lines of the document's transaction away and gives its party back
 // what the bill or return moved it by (a bounced cheque paid nothing).
-LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, DocumentType documentType, const QString& partyId,
-                           const QDateTime& now);
+LedgerRemoval removeLedger(const DocumentStores& stores, DocumentLedger& ledger, const TransactionModel& txn, DocumentType documentType,
+                           const QString& partyId, const QDateTime& now);
 
 // Takes what removing the ledger took away into the parts of the document's body.
 template <typename Parts>

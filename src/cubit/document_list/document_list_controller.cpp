@@ -169,10 +169,10 @@ DocumentListController::DocumentListController(DocumentKind kind, PermissionChec
         });
     };
     if (m_profile.kind.isPurchase()) {
-        m_purchase = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
+        m_purchase = getIt().create<PurchaseCubit>();
         follow(*m_purchase);
     } else {
-        m_sale = std::make_unique<SaleCubit>(getIt().get<SaleRepository>());
+        m_sale = getIt().create<SaleCubit>();
         follow(*m_sale);
     }
     m_firmCubit = fromRegistry<FirmCubit>();

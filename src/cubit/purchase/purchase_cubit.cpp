@@ -3,7 +3,6 @@
 #include "sync/record_sync_payloads.h"
 #include "cubit/document/document_cubit_impl.h"
 #include "cubit/document/document_cubit_lists.h"
-#include "cubit/holder_support.h"
 #include "repositories/account_transaction_repository.h"
 #include "repositories/batch_repository.h"
 #include "repositories/prefix_settings_repository.h"
@@ -25,7 +24,6 @@
 template class DocumentCubit<PurchaseSide>;
 
 using namespace document_write;
-using holder_support::repo;
 
 namespace {
 
@@ -40,9 +38,9 @@ void checkNumberFree(PurchaseRepository& purchases, const PurchaseModel& p, cons
     });
 }
 
-QString narrationOf(const PurchaseModel& p)
+QString narrationOf(PrefixSettingsRepository& prefixes, const PurchaseModel& p)
 {
-    const QString number = p.formattedPoNumber([](const QString& id) { return repo<PrefixSettingsRepository>()->getPrefixSettingsById(id); });
+    const QString number = p.formattedPoNumber([&](const QString& id) { return prefixes.getPrefixSettingsById(id); });
     return (p.type == DocumentType::returnNote ? QStringLiteral("Purchase Return Payment - ") : QStringLiteral("Purchase Payment - ")) + number;
 }
 
@@ -52,11 +50,12 @@ QString narrationOf(const PurchaseModel& p)
 // read in one go; a batch named again after it was rewritten is read again, as it now stands.
 // Gives the ids of the live batches it found (a bill's rows need them next), none for another
 // document.
-std::optional<std::set<QString>> storeBatchDetails(const BatchSelections& selections, const PurchaseModel& header, const QDateTime& now)
+std::optional<std::set<QString>> storeBatchDetails(const DocumentStores& s, const BatchSelections& selections, const PurchaseModel& header,
+                                                   const QDateTime& now)
 {
     if (header.type != DocumentType::bill)
         return std::nullopt;
-    auto batches = repo<BatchRepository>();
+    const auto& batches = s.batches;
     std::vector<QString> ids;
     for (const auto& [lineId, list] : selections)
         for (const auto& b : list)
@@ -113,11 +112,11 @@ struct PurchaseParts : DocumentBodyParts {
 };
 
 // The parts of a purchase's body where `p` holds them; `batches` takes the batches of its rows.
-PurchaseOrderRequest::Parts bodyParts(const PurchaseParts& p, std::vector<BatchModel>& batches)
+PurchaseOrderRequest::Parts bodyParts(const DocumentStores& s, const PurchaseParts& p, std::vector<BatchModel>& batches)
 {
     const bool rows = !p.rows.empty();
     if (rows && !p.batchesAfter)
-        batches = batchesOfPicks(p.rows);
+        batches = batchesOfPicks(s, p.rows);
     return PurchaseOrderRequest::Parts{.purchase = p.purchase,
                                        .items = p.lines,
                                        .stockTransactions = p.movements,
@@ -133,10 +132,10 @@ PurchaseOrderRequest::Parts bodyParts(const PurchaseParts& p, std::vector<BatchM
                                        .purchaseItemBatches = rows ? &p.rows : nullptr};
 }
 
-StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QString& endpoint)
+StagedRecord stagePurchase(const DocumentStores& s, const PurchaseParts& p, const QString& type, const QString& endpoint)
 {
     std::vector<BatchModel> batches;
-    const QString row = document_sync::stage(PurchaseOrderRequest::written(bodyParts(p, batches)), type);
+    const QString row = document_sync::stage(PurchaseOrderRequest::written(bodyParts(s, p, batches)), type);
     const QString id = p.purchase.id.value_or(QString());
     std::vector<QString> movementIds, paymentIds;
     for (const auto& m : p.movements)
@@ -152,32 +151,33 @@ StagedRecord stagePurchase(const PurchaseParts& p, const QString& type, const QS
             .conflictType = deletion ? QString() : QStringLiteral("purchase"),
             .recordId = id,
             .onAccepted =
-                [=](std::optional<qint64> version) {
+                [=, purchases = s.purchases, movements = s.movements, transactions = s.transactions,
+                 payments = s.payments](std::optional<qint64> version) {
                     if (deletion) {
                         // The deletion is a version of its own: held here as the server holds it.
-                        repo<PurchaseRepository>()->applySyncSuccess(id, version);
+                        purchases->applySyncSuccess(id, version);
                         return;
                     }
                     loggerDavuveZaz().info(QStringLiteral("[Purchase] markSynced purchase order id: ") + id);
-                    repo<PurchaseRepository>()->applySyncSuccess(id, version);
+                    purchases->applySyncSuccess(id, version);
                     for (const auto& m : movementIds)
-                        repo<StockTransactionRepository>()->markStockTransactionAsSynced(m);
+                        movements->markStockTransactionAsSynced(m);
                     if (txnId)
-                        repo<TransactionRepository>()->markSynced(*txnId);
+                        transactions->markSynced(*txnId);
                     for (const auto& l : paymentIds)
-                        repo<TransactionPaymentRepository>()->markPaymentSynced(l);
+                        payments->markPaymentSynced(l);
                 },
             .setConflictState =
-                [id, deletion](bool on) {
+                [id, deletion, purchases = s.purchases](bool on) {
                     if (!deletion)
-                        repo<PurchaseRepository>()->setConflictState(id, on);
+                        purchases->setConflictState(id, on);
                 }};
 }
 
 } // namespace
 
-PurchaseCubit::PurchaseCubit(std::shared_ptr<PurchaseRepository> repository, QObject* parent)
-    : DocumentCubit<PurchaseSide>(PurchaseSide::States::Initial{}, std::move(repository), parent)
+PurchaseCubit::PurchaseCubit(DocumentHolderStores stores, QObject* parent)
+    : DocumentCubit<PurchaseSide>(PurchaseSide::States::Initial{}, std::move(stores), parent)
 {
 }
 
@@ -229,7 +229,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
     const auto& payments = w.payments;
     const auto [purchaseId, now, userId] = openNew(w.purchase.id);
     const PurchaseModel header = stampNew(std::move(w.purchase), purchaseId, now, now);
-    DocumentStock stock(m_items, documentStoresOf(getIt()));
+    DocumentStock stock(m_items, m_stores.documents);
     // The given lines are not read again: the draft takes them over.
     const auto draft = draftOf(header, std::move(w.lines), now, true, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
@@ -240,7 +240,7 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
         PurchaseParts parts;
         parts.purchase = header;
         parts.lines = prepared;
-        const auto liveBatches = storeBatchDetails(batchSelections, header, now);
+        const auto liveBatches = storeBatchDetails(m_stores.documents, batchSelections, header, now);
         // The purchase's header went in above under its new id: none of its rows or movements is
         // stored yet.
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr, true);
@@ -251,23 +251,24 @@ QString PurchaseCubit::writeNew(PurchaseWrite& w, Written& written)
                 source->status = DocumentStatus::completed;
                 source->updatedAt = now;
                 m_store->upsert(*source);
-                repo<TransactionRepository>()->handleConversation(*header.purchaseOrderId, std::nullopt);
+                m_stores.documents.transactions->handleConversation(*header.purchaseOrderId, std::nullopt);
             }
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId, true}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, userId, payments, prepared);
-        save.narration = narrationOf(header);
-        auto ledger = writeLedger(stock, save, now);
+        save.narration = narrationOf(*m_stores.prefixes, header);
+        auto ledger = writeLedger(m_stores.documents, stock, save, now);
         // A new purchase has no charges but those given: without any there is nothing to read back.
         if (!additionalCharges.empty()) {
-            repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
-            parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
+            m_stores.documents.purchaseCharges->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
+            parts.charges = m_stores.documents.purchaseCharges->getByPurchaseId(purchaseId);
         }
         takeLedger(parts, ledger, linkedPaymentData);
         if (!ledger.linked.linkedTransactions.empty())
             parts.paymentTransaction = ledger.linked.linkedTransactions.back();
-        written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
-        stageCheques(ledger.paid.cheques, written.sends);
-        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("create"), purchaseId, QStringLiteral("purchase"), header.toJson());
+        written.sends.push_back(
+            stagePurchase(m_stores.documents, parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
+        stageCheques(m_stores, ledger.paid.cheques, written.sends);
+        document_activity::record(*m_stores.documents.database, QStringLiteral("create"), purchaseId, QStringLiteral("purchase"), header.toJson());
     });
     m_lastSavedId = purchaseId;
     loggerDavuveZaz().info(QStringLiteral("[Purchase] created ") + purchaseId);
@@ -289,10 +290,10 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
     w.payments = withoutChequeAccounts(std::move(w.payments));
     const auto& payments = w.payments;
     const PurchaseModel header = stampEdited(purchase, *stored, now);
-    DocumentStock stock(m_items, documentStoresOf(getIt()));
+    DocumentStock stock(m_items, m_stores.documents);
     const auto draft = draftOf(header, lines, now, true, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
-    const auto existingTxn = repo<TransactionRepository>()->getByPurchaseId(purchaseId);
+    const auto existingTxn = m_stores.documents.transactions->getByPurchaseId(purchaseId);
 
     inOneTransaction([&] {
         checkNumberFree(*m_store, header, purchaseId);
@@ -302,24 +303,25 @@ QString PurchaseCubit::writeEdited(PurchaseWrite& w, Written& written)
         parts.lines = writeLinesOver(prepared, purchaseId, now);
         const auto undone = stock.undoPurchaseRows(purchaseId, stored->type);
         const auto undoneBatches = stock.takeUndoneBatches();
-        const auto liveBatches = storeBatchDetails(batchSelections, header, now);
+        const auto liveBatches = storeBatchDetails(m_stores.documents, batchSelections, header, now);
         parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header, liveBatches ? &*liveBatches : nullptr);
         // The body carries the batches as the rows left them, the replaced rows as removed.
-        parts.batchesAfter = keepUndoneRows(parts.rows, undone, stock.takePickedBatches(), undoneBatches,
+        parts.batchesAfter = keepUndoneRows(m_stores.documents, parts.rows, undone, stock.takePickedBatches(), undoneBatches,
                                             [](const PurchaseItemBatchModel& a, const PurchaseItemBatchModel& b) { return a.id == b.id; });
         parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
         auto save = ledgerSave(header, header.vendorId, money, edit.userId, payments, prepared);
-        save.narration = narrationOf(header);
+        save.narration = narrationOf(*m_stores.prefixes, header);
         save.created = false;
         save.existingTxn = existingTxn;
         save.storedPartyId = stored->vendorId;
-        auto ledger = writeLedger(stock, save, now);
-        repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
-        parts.charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
+        auto ledger = writeLedger(m_stores.documents, stock, save, now);
+        m_stores.documents.purchaseCharges->saveAllForPurchase(purchaseId, chargesFor(additionalCharges, purchaseId));
+        parts.charges = m_stores.documents.purchaseCharges->getByPurchaseId(purchaseId);
         takeLedger(parts, ledger, linkedPaymentData);
-        written.sends.push_back(stagePurchase(parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
-        stageCheques(ledger.paid.cheques, written.sends);
-        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("update"), purchaseId, QStringLiteral("purchase"), header.toJson(), stored->toJson());
+        written.sends.push_back(
+            stagePurchase(m_stores.documents, parts, QStringLiteral("purchase_order"), QStringLiteral("/purchases/sync")));
+        stageCheques(m_stores, ledger.paid.cheques, written.sends);
+        document_activity::record(*m_stores.documents.database, QStringLiteral("update"), purchaseId, QStringLiteral("purchase"), header.toJson(), stored->toJson());
     });
     m_lastSavedId = purchaseId;
     return purchaseId;
@@ -341,17 +343,17 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
             parts.batchesAfter = stock.takeUndoneBatches();
         };
         const auto removal = removeInto(parts, &PurchaseParts::purchase, stored, stored.vendorId, now, stock, ledger, written, undoRows);
-        repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(id, {});
+        m_stores.documents.purchaseCharges->saveAllForPurchase(id, {});
         finishRemoval(parts, removal, stored, now, stock);
         if (stored.purchaseOrderId && !stored.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*stored.purchaseOrderId))
-                reopenSource(*source, DocumentStatus::active, DocumentType::order, ledger, narrationOf(*source), now);
+                reopenSource(*source, DocumentStatus::active, DocumentType::order, ledger, narrationOf(*m_stores.prefixes, *source), now);
         const QString type = QStringLiteral("purchase_order_delete");
         QString row;
         if (parts.txn.id) {
             // A bill's body, written straight as text: its header's deleted_at is `now` already.
             std::vector<BatchModel> batches;
-            row = document_sync::stage(PurchaseOrderRequest::written(bodyParts(parts, batches)), type);
+            row = document_sync::stage(PurchaseOrderRequest::written(bodyParts(m_stores.documents, parts, batches)), type);
         } else {
             OrderedJson body =
                 bareDeleteBody(id, stored.orderNo, "vendor_id", stored.vendorId, stored.warehouseId, stored.type, bareItems(parts.lines));
@@ -362,7 +364,7 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
                                                                  .endpoint = QStringLiteral("/purchases/sync-delete"),
                                                                  .queueType = QStringLiteral("purchase_order_delete"),
                                                                  .recordId = id});
-        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("delete"), id, QStringLiteral("purchase"), removal.deleted.toJson(), stored.toJson());
+        document_activity::record(*m_stores.documents.database, QStringLiteral("delete"), id, QStringLiteral("purchase"), removal.deleted.toJson(), stored.toJson());
     };
     const QString failLog = QStringLiteral("[Purchase] Failed to delete purchase order: ");
     const QString doneLog = QStringLiteral("[Purchase][deletePurchaseOrder] Purchase order deleted successfully");
@@ -375,7 +377,7 @@ void PurchaseSide::logPage(int page, std::size_t rows, qint64 count)
     loggerDavuveZaz().info(QStringLiteral("[Purchase] Loaded paginated purchases: page=%1, total=%2, totalCount=%3").arg(page).arg(rows).arg(count));
 }
 
-std::optional<PurchaseModel> PurchaseCubit::storedPurchase(const QString& id)
+std::optional<PurchaseModel> PurchaseCubit::storedPurchase(const QString& id) const
 {
-    return holder_support::repo<PurchaseRepository>()->getById(id);
+    return m_store->getById(id);
 }

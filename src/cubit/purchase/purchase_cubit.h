@@ -40,6 +40,8 @@ struct PurchaseSide : DocumentSideBase<false, PurchaseOrderListItem> {
         static constexpr const char* paymentsFailed = "[Purchase] Failed to get purchase order payments by purchase ID: ";
         static constexpr const char* linksFailed = "[Purchase] Failed to get linked purchase payment transaction outer: ";
     };
+    static constexpr auto store = &DocumentStores::purchases;
+    static constexpr auto lineStore = &DocumentStores::purchaseLines;
     static constexpr bool clearsItemsOnClose = true;
     static constexpr auto movementsOf = &DocumentStock::preparePurchaseMovements;
     static constexpr auto softDeleteLines = &PurchaseItemRepository::softDeleteByPurchaseId;
@@ -69,7 +71,7 @@ struct PurchaseWrite {
 // return takes its quantities out of the named batches.
 class PurchaseCubit : public DocumentCubit<PurchaseSide> {
 public:
-    explicit PurchaseCubit(std::shared_ptr<PurchaseRepository> repository, QObject* parent = nullptr);
+    explicit PurchaseCubit(DocumentHolderStores stores, QObject* parent = nullptr);
 
     QCoro::Task<void> createPurchaseOrder(std::vector<AdditionalChargeModel> additionalCharges, BatchSelections batchSelections,
                                           std::vector<PurchaseItemModel> lines, OrderedJson linkedPaymentData,
@@ -86,7 +88,7 @@ public:
     QCoro::Task<std::optional<PurchaseModel>> deletePurchaseOrder(QString id);
     // The stored document, soft-deleted or not, read on the window's thread and published
     // nowhere; throws what the database throws.
-    static std::optional<PurchaseModel> storedPurchase(const QString& id);
+    std::optional<PurchaseModel> storedPurchase(const QString& id) const;
 
     QCoro::Task<void> loadPaginatedPurchases(int page, int pageSize, std::optional<QString> searchText, DocumentType type,
                                              bool appendToExisting = true, std::optional<QString> companyFilter = std::nullopt,

@@ -3,7 +3,6 @@
 #include "sync/record_sync_payloads.h"
 #include "cubit/document/document_cubit_impl.h"
 #include "cubit/document/document_cubit_lists.h"
-#include "cubit/holder_support.h"
 #include "repositories/account_transaction_repository.h"
 #include "repositories/party_repository.h"
 #include "repositories/sale_additional_charge_repository.h"
@@ -22,7 +21,6 @@
 template class DocumentCubit<SaleSide>;
 
 using namespace document_write;
-using holder_support::repo;
 
 namespace {
 
@@ -34,27 +32,29 @@ void checkNumberFree(SaleRepository& sales, const SaleModel& sale, const std::op
 }
 
 // The mark-synced step of an accepted sale body.
-std::function<void(std::optional<qint64>)> saleAccepted(QString saleId, std::vector<QString> lineIds, std::vector<QString> movementIds,
-                                                         std::optional<QString> txnId, std::vector<QString> paymentIds)
+std::function<void(std::optional<qint64>)> saleAccepted(const DocumentStores& s, QString saleId, std::vector<QString> lineIds,
+                                                         std::vector<QString> movementIds, std::optional<QString> txnId,
+                                                         std::vector<QString> paymentIds)
 {
-    return [=](std::optional<qint64> version) {
+    return [=, sales = s.sales, lines = s.saleLines, movements = s.movements, transactions = s.transactions,
+            payments = s.payments](std::optional<qint64> version) {
         loggerDavuveZaz().info(QStringLiteral("[Sale] markSynced sale order id: ") + saleId);
-        repo<SaleRepository>()->applySyncSuccess(saleId, version);
+        sales->applySyncSuccess(saleId, version);
         for (const auto& id : lineIds)
-            repo<SaleItemRepository>()->markSynced(id);
+            lines->markSynced(id);
         for (const auto& id : movementIds)
-            repo<StockTransactionRepository>()->markStockTransactionAsSynced(id);
+            movements->markStockTransactionAsSynced(id);
         if (txnId)
-            repo<TransactionRepository>()->markSynced(*txnId);
+            transactions->markSynced(*txnId);
         for (const auto& id : paymentIds)
-            repo<TransactionPaymentRepository>()->markPaymentSynced(id);
+            payments->markPaymentSynced(id);
     };
 }
 
 } // namespace
 
-SaleCubit::SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)
-    : DocumentCubit<SaleSide>(SaleSide::States::Initial{}, std::move(repository), parent)
+SaleCubit::SaleCubit(DocumentHolderStores stores, QObject* parent)
+    : DocumentCubit<SaleSide>(SaleSide::States::Initial{}, std::move(stores), parent)
 {
 }
 
@@ -73,11 +73,11 @@ struct SaleParts : DocumentBodyParts {
 
 // The parts of a sale's body where `p` holds them; `batches` takes the picked batches unless the
 // parts know them already.
-SaleOrderRequest::Parts bodyParts(const SaleParts& p, std::vector<BatchModel>& batches)
+SaleOrderRequest::Parts bodyParts(const DocumentStores& s, const SaleParts& p, std::vector<BatchModel>& batches)
 {
     const bool picked = p.picks && !p.picks->empty();
     if (picked && !p.batchesAfter)
-        batches = batchesOfPicks(*p.picks);
+        batches = batchesOfPicks(s, *p.picks);
     return SaleOrderRequest::Parts{.sale = p.sale,
                                    .items = p.lines,
                                    .stockTransactions = p.movements,
@@ -92,20 +92,20 @@ SaleOrderRequest::Parts bodyParts(const SaleParts& p, std::vector<BatchModel>& b
                                    .batches = !picked ? nullptr : p.batchesAfter ? &*p.batchesAfter : &batches};
 }
 
-OrderedJson saleBody(const SaleParts& p)
+OrderedJson saleBody(const DocumentStores& s, const SaleParts& p)
 {
     if (!p.txn)
         return SaleRepository::buildQuotationPayload(p.lines, p.sale);
     std::vector<BatchModel> batches;
-    return SaleOrderRequest::buildPayload(bodyParts(p, batches));
+    return SaleOrderRequest::buildPayload(bodyParts(s, p, batches));
 }
 
-StagedRecord stageSale(const SaleParts& p)
+StagedRecord stageSale(const DocumentStores& s, const SaleParts& p)
 {
     const QString type = QStringLiteral("sale_order");
     std::vector<BatchModel> batches;
-    const QString row = p.txn ? document_sync::stage(SaleOrderRequest::written(bodyParts(p, batches)), type)
-                              : document_sync::stage(saleBody(p), type);
+    const QString row = p.txn ? document_sync::stage(SaleOrderRequest::written(bodyParts(s, p, batches)), type)
+                              : document_sync::stage(saleBody(s, p), type);
     std::vector<QString> lineIds, movementIds, paymentIds;
     for (const auto& l : p.lines)
         if (l.id)
@@ -121,25 +121,25 @@ StagedRecord stageSale(const SaleParts& p)
             .queueType = QStringLiteral("sale_order"),
             .conflictType = QStringLiteral("sale"),
             .recordId = id,
-            .onAccepted = saleAccepted(id, lineIds, movementIds, p.txn ? p.txn->id : std::nullopt, paymentIds),
-            .setConflictState = [id](bool on) { repo<SaleRepository>()->setConflictState(id, on); }};
+            .onAccepted = saleAccepted(s, id, lineIds, movementIds, p.txn ? p.txn->id : std::nullopt, paymentIds),
+            .setConflictState = [id, sales = s.sales](bool on) { sales->setConflictState(id, on); }};
 }
 
 // A stored sale as it stands, for re-sending after its status changed.
-SaleParts storedParts(const SaleModel& sale)
+SaleParts storedParts(const DocumentStores& s, const SaleModel& sale)
 {
     SaleParts p;
     p.sale = sale;
-    p.lines = repo<SaleItemRepository>()->getBySaleId(*sale.id);
+    p.lines = s.saleLines->getBySaleId(*sale.id);
     if (sale.type == DocumentType::quotation)
         return p;
-    p.txn = repo<TransactionRepository>()->getBySaleId(*sale.id);
+    p.txn = s.transactions->getBySaleId(*sale.id);
     if (!p.txn)
         return p;
-    p.movements = repo<StockTransactionRepository>()->getBySaleId(*sale.id);
-    p.payments = repo<TransactionPaymentRepository>()->getBySaleId(*sale.id);
-    p.entries = repo<AccountTransactionRepository>()->getByTransactionId(*p.txn->id);
-    p.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(*sale.id);
+    p.movements = s.movements->getBySaleId(*sale.id);
+    p.payments = s.payments->getBySaleId(*sale.id);
+    p.entries = s.accountEntries->getByTransactionId(*p.txn->id);
+    p.charges = s.saleCharges->getBySaleId(*sale.id);
     return p;
 }
 
@@ -200,7 +200,7 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
         createdAt = newest->addMSecs(1);
     const SaleModel header = stampNew(std::move(w.sale), saleId, createdAt, now);
     const bool quotation = header.type == DocumentType::quotation;
-    DocumentStock stock(m_items, documentStoresOf(getIt()));
+    DocumentStock stock(m_items, m_stores.documents);
     // The given lines are not read again: the draft takes them over.
     auto draft = draftOf(header, std::move(w.lines), now, !quotation, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
@@ -213,8 +213,8 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
         parts.sale = header;
         // A new bill has no charges but those given: without any there is nothing to read back.
         if (additionalCharges && !additionalCharges->empty()) {
-            repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(*additionalCharges, saleId));
-            parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
+            m_stores.documents.saleCharges->saveAllForSale(saleId, chargesFor(*additionalCharges, saleId));
+            parts.charges = m_stores.documents.saleCharges->getBySaleId(saleId);
         }
         if (!quotation) {
             if (batchSelections && !batchSelections->empty()) {
@@ -239,16 +239,17 @@ QString SaleCubit::writeNew(SaleWrite& w, Written& written)
                     convertSource(*quotation, now, written);
             // The sale's header went in above under its new id: it has no movements stored yet.
             parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId, true}, movements, now);
-            auto ledger = writeLedger(stock, ledgerSave(header, header.customerId, money, userId, payments, prepared), now);
+            auto ledger = writeLedger(m_stores.documents, stock, ledgerSave(header, header.customerId, money, userId, payments, prepared),
+                                      now);
             takeLedger(parts, ledger, linkedPaymentData);
-            stageCheques(ledger.paid.cheques, written.sends);
+            stageCheques(m_stores, ledger.paid.cheques, written.sends);
         }
         // The prepared lines are not read again: the body takes them over.
         parts.lines = std::move(draft.lines);
-        written.sends.insert(written.sends.begin(), stageSale(parts));
-        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("create"), saleId, QStringLiteral("sale"), header.toJson());
+        written.sends.insert(written.sends.begin(), stageSale(m_stores.documents, parts));
+        document_activity::record(*m_stores.documents.database, QStringLiteral("create"), saleId, QStringLiteral("sale"), header.toJson());
         if (parts.txn && header.advanceAmount > 0)
-            document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("create"), *parts.txn->id, QStringLiteral("advance_payment"),
+            document_activity::record(*m_stores.documents.database, QStringLiteral("create"), *parts.txn->id, QStringLiteral("advance_payment"),
                                       OrderedJson{{"sale_id", saleId.toStdString()},
                                                   {"amount", header.advanceAmount},
                                                   {"balance", header.balanceAmount}});
@@ -270,13 +271,13 @@ void SaleCubit::convertSource(SaleModel source, const QDateTime& now, Written& w
         // A quotation's status is its own change: the next version, with its activity.
         source.version = before.version + 1;
         m_store->upsert(source);
-        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("converted"), *source.id, QStringLiteral("quotation"), source.toJson(), before.toJson());
+        document_activity::record(*m_stores.documents.database, QStringLiteral("converted"), *source.id, QStringLiteral("quotation"), source.toJson(), before.toJson());
         loggerDavuveZaz().info(QStringLiteral("[Sale] Quotation ") + *source.id + QStringLiteral(" marked as converted"));
     } else {
         m_store->upsert(source);
-        repo<TransactionRepository>()->handleConversation(std::nullopt, *source.id);
+        m_stores.documents.transactions->handleConversation(std::nullopt, *source.id);
     }
-    written.sends.push_back(stageSale(storedParts(source)));
+    written.sends.push_back(stageSale(m_stores.documents, storedParts(m_stores.documents, source)));
 }
 
 QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
@@ -295,10 +296,10 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
     w.payments = withoutChequeAccounts(std::move(w.payments));
     const auto& payments = w.payments;
     const SaleModel header = stampEdited(sale, *stored, now);
-    DocumentStock stock(m_items, documentStoresOf(getIt()));
+    DocumentStock stock(m_items, m_stores.documents);
     const auto draft = draftOf(header, lines, now, !quotation, payments, linkedPaymentData, stock);
     const auto& [prepared, movements, money] = draft;
-    const auto existingTxn = quotation ? std::nullopt : repo<TransactionRepository>()->getBySaleId(saleId);
+    const auto existingTxn = quotation ? std::nullopt : m_stores.documents.transactions->getBySaleId(saleId);
 
     inOneTransaction([&] {
         checkNumberFree(*m_store, header, saleId);
@@ -306,8 +307,8 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
         SaleParts parts;
         parts.sale = header;
         parts.lines = writeLinesOver(prepared, saleId, now);
-        repo<SaleAdditionalChargeRepository>()->saveAllForSale(saleId, chargesFor(additionalCharges, saleId));
-        parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
+        m_stores.documents.saleCharges->saveAllForSale(saleId, chargesFor(additionalCharges, saleId));
+        parts.charges = m_stores.documents.saleCharges->getBySaleId(saleId);
         if (!quotation) {
             if (batchSelections) {
                 const auto undone = stock.undoSalePicks(saleId, stored->type);
@@ -315,7 +316,7 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
                 parts.picks = batchSelections->empty() ? std::vector<SaleItemBatchModel>{}
                                                        : stock.persistSalePicks(*batchSelections, prepared, now, header);
                 // The body carries the picked batches as the new picks left them, the replaced picks as removed.
-                parts.batchesAfter = keepUndoneRows(*parts.picks, undone, stock.takePickedBatches(), undoneBatches,
+                parts.batchesAfter = keepUndoneRows(m_stores.documents, *parts.picks, undone, stock.takePickedBatches(), undoneBatches,
                                                     [](const SaleItemBatchModel& a, const SaleItemBatchModel& b) {
                                                         return a.saleItemId == b.saleItemId && a.batchId == b.batchId;
                                                     });
@@ -325,16 +326,16 @@ QString SaleCubit::writeEdited(SaleWrite& w, Written& written)
             save.created = false;
             save.existingTxn = existingTxn;
             save.storedPartyId = stored->customerId;
-            auto ledger = writeLedger(stock, save, now);
+            auto ledger = writeLedger(m_stores.documents, stock, save, now);
             takeLedger(parts, ledger, linkedPaymentData);
-            stageCheques(ledger.paid.cheques, written.sends);
+            stageCheques(m_stores, ledger.paid.cheques, written.sends);
         }
         m_store->bumpCreatedAt(saleId);
         if (auto bumped = m_store->getById(saleId))
             parts.sale = *bumped;
-        written.sends.insert(written.sends.begin(), stageSale(parts));
+        written.sends.insert(written.sends.begin(), stageSale(m_stores.documents, parts));
         if (!quotation)
-            document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("update"), saleId, QStringLiteral("sale"), header.toJson(), stored->toJson());
+            document_activity::record(*m_stores.documents.database, QStringLiteral("update"), saleId, QStringLiteral("sale"), header.toJson(), stored->toJson());
     });
     m_lastSavedId = saleId;
     loggerDavuveZaz().info(QStringLiteral("[Sale] Updated sale order: ") + saleId);
@@ -359,13 +360,13 @@ QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, DocumentStatus st
                              : status == DocumentStatus::rejected ? QStringLiteral("rejected")
                              : status == DocumentStatus::converted ? QStringLiteral("converted")
                                            : QStringLiteral("update");
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_stores.documents.database->transaction([&] {
             m_store->upsert(changed);
             SaleParts parts;
             parts.sale = changed;
-            parts.lines = repo<SaleItemRepository>()->getBySaleId(id);
-            written->sends.push_back(stageSale(parts));
-            document_activity::record(*getIt().get<AppDatabase>(), action, id, QStringLiteral("quotation"), changed.toJson(), stored->toJson());
+            parts.lines = m_stores.documents.saleLines->getBySaleId(id);
+            written->sends.push_back(stageSale(m_stores.documents, parts));
+            document_activity::record(*m_stores.documents.database, action, id, QStringLiteral("quotation"), changed.toJson(), stored->toJson());
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Sale] updateQuotationStatus error: ") + QString::fromUtf8(e.what()));
@@ -396,7 +397,7 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
             parts.batchesAfter = stock.takeUndoneBatches();
         };
         const auto removal = removeInto(parts, &SaleParts::sale, stored, stored.customerId, now, stock, ledger, written, undoPicks);
-        auto charges = repo<SaleAdditionalChargeRepository>();
+        const auto& charges = m_stores.documents.saleCharges;
         parts.charges = charges->getBySaleId(id);
         charges->softDeleteAll(parts.charges);
         finishRemoval(parts, removal, stored, now, stock);
@@ -407,7 +408,7 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                 const bool quotation = source->type == DocumentType::quotation;
                 reopenSource(*source, quotation ? DocumentStatus::accepted : DocumentStatus::active, quotation ? std::nullopt : std::optional(source->type), ledger,
                              std::nullopt, now);
-                written.sends.push_back(stageSale(storedParts(*source)));
+                written.sends.push_back(stageSale(m_stores.documents, storedParts(m_stores.documents, *source)));
             }
 
         const QString type = QStringLiteral("sale_order_delete");
@@ -415,7 +416,7 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
         if (parts.txn) {
             // A bill's body, written straight as text: its header's deleted_at is `now` already.
             std::vector<BatchModel> batches;
-            row = document_sync::stage(SaleOrderRequest::written(bodyParts(parts, batches)), type);
+            row = document_sync::stage(SaleOrderRequest::written(bodyParts(m_stores.documents, parts, batches)), type);
         } else {
             OrderedJson body = bareDeleteBody(id, stored.orderNo, "customer_id", stored.customerId, stored.warehouseId, stored.type,
                                               bareItems(parts.lines));
@@ -435,12 +436,12 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
                                           .endpoint = QStringLiteral("/sales/sync-delete"),
                                           .queueType = QStringLiteral("sale_order_delete"),
                                           .recordId = id,
-                                          .onAccepted = [id](std::optional<qint64> version) {
+                                          .onAccepted = [id, sales = m_stores.documents.sales](std::optional<qint64> version) {
                                               loggerDavuveZaz().info(QStringLiteral("[Sale] markSynced sale order delete id: ") + id);
                                               // The deletion is a version of its own: held here as the server holds it.
-                                              repo<SaleRepository>()->applySyncSuccess(id, version);
+                                              sales->applySyncSuccess(id, version);
                                           }});
-        document_activity::record(*getIt().get<AppDatabase>(), QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());
+        document_activity::record(*m_stores.documents.database, QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());
     };
     const QString failLog = QStringLiteral("[Sale] Failed to delete sale order: ");
     const QString doneLog = QStringLiteral("[Sale][deleteSaleOrder] Sale order deleted successfully");

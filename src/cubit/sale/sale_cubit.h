@@ -41,6 +41,8 @@ struct SaleSide : DocumentSideBase<true, SaleOrderListItem> {
         static constexpr const char* paymentsFailed = "[Sale] Error getting sale payments by sale ID: ";
         static constexpr const char* linksFailed = "[Sale] Error getting linked sale payments outer: ";
     };
+    static constexpr auto store = &DocumentStores::sales;
+    static constexpr auto lineStore = &DocumentStores::saleLines;
     static constexpr bool clearsItemsOnClose = false;
     static constexpr auto movementsOf = &DocumentStock::prepareSaleMovements;
     static constexpr auto softDeleteLines = &SaleItemRepository::softDeleteBySaleId;
@@ -79,7 +81,7 @@ struct SaleWrite {
 // nothing of a failed change stays stored.
 class SaleCubit : public DocumentCubit<SaleSide> {
 public:
-    explicit SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent = nullptr);
+    explicit SaleCubit(DocumentHolderStores stores, QObject* parent = nullptr);
 
     // Saves a new document. `linkedPaymentData` is a JSON array of {"transactionId", "amount"}.
     QCoro::Task<void> createSaleOrder(std::vector<SaleItemModel> lines, OrderedJson linkedPaymentData,
@@ -104,10 +106,10 @@ public:
     QCoro::Task<std::optional<SaleModel>> deleteSaleOrder(QString id);
     // Reads made on the window's thread, published nowhere; each throws what the database throws.
     // The stored document, soft-deleted or not.
-    static std::optional<SaleModel> storedSale(const QString& id);
+    std::optional<SaleModel> storedSale(const QString& id) const;
     // The open (not converted) sale orders of a customer dated within [from, to], oldest first.
-    static std::vector<SaleModel> salesOfPartyBetween(const QString& companyId, const QString& partyId, const QDateTime& from,
-                                                      const QDateTime& to);
+    std::vector<SaleModel> salesOfPartyBetween(const QString& companyId, const QString& partyId, const QDateTime& from,
+                                               const QDateTime& to) const;
 
     // --- lists ---------------------------------------------------------------------------------
     QCoro::Task<void> loadPaginatedSales(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status,

@@ -1,6 +1,5 @@
 #include "cubit/sale/sale_cubit.h"
 
-#include "cubit/holder_support.h"
 #include "repositories/sale_repository.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
@@ -38,13 +37,13 @@ QCoro::Task<void> SaleCubit::refreshSales(std::optional<QDateTime> fromDate, std
     }
 }
 
-std::optional<SaleModel> SaleCubit::storedSale(const QString& id)
+std::optional<SaleModel> SaleCubit::storedSale(const QString& id) const
 {
-    return holder_support::repo<SaleRepository>()->getById(id);
+    return m_store->getById(id);
 }
 
 std::vector<SaleModel> SaleCubit::salesOfPartyBetween(const QString& companyId, const QString& partyId, const QDateTime& from,
-                                                      const QDateTime& to)
+                                                      const QDateTime& to) const
 {
-    return holder_support::repo<SaleRepository>()->getSalesByPartyAndDateRange(companyId, partyId, from, to);
+    return m_store->getSalesByPartyAndDateRange(companyId, partyId, from, to);
 }

@@ -240,7 +240,7 @@ void CombineSaleOrdersDialog::fetchOrders()
     const QDateTime start = m_from->toLocalTime().date().startOfDay();
     const QDateTime end = m_to->toLocalTime().date().addDays(1).startOfDay().addSecs(-1);
     try {
-        m_orders = SaleCubit::salesOfPartyBetween(*companyId, *m_selectedCustomer->id, start, end);
+        m_orders = getIt().create<SaleCubit>()->salesOfPartyBetween(*companyId, *m_selectedCustomer->id, start, end);
         for (const auto& o : m_orders)
             if (o.id)
                 m_selectedIds.insert(*o.id);

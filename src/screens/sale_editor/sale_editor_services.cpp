@@ -40,7 +40,7 @@ std::optional<double> numberAt(const OrderedJson& m, const char* key)
 QCoro::Task<void> printSavedSale(QWidget*, QString saleId, DocumentType type)
 {
     try {
-        const auto sale = SaleCubit::storedSale(saleId);
+        const auto sale = getIt().create<SaleCubit>()->storedSale(saleId);
         if (!sale)
             throw std::runtime_error("the saved document was not found");
         QCoro::Task<PdfOutput> making = savedSaleInvoicePdf(*sale, saleId, type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/document_registrations.h"
 #include "documents/document_fixture.h"
 
 #include "cubit/payment/payment_cubit.h"
@@ -154,7 +155,7 @@ protected:
         const QString pos5 = save(2, QStringLiteral("POS-5"), at(QTime(13, 0)), QStringLiteral("T2"), kUser,
                                   {line(QStringLiteral("svc"), 1, 999)}, {cash(999)});
         {
-            SaleCubit sales(repo<SaleRepository>());
+            SaleCubit sales(documentHolderStoresOf(getIt()));
             const auto deleted = waitForTask(sales.deleteSaleOrder(pos5));
             EXPECT_TRUE(deleted.has_value());
         }
@@ -227,7 +228,7 @@ protected:
         h.totalDiscount = discount;
         h.advanceAmount = paid;
         h.balanceAmount = amounts::roundTo(total - paid, 2);
-        SaleCubit sales(repo<SaleRepository>());
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         waitForTask(sales.createSaleOrder(std::move(lines), Json::array(), std::move(payments), h));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << number.toStdString() << ": " << failureOf(sales).toStdString();
         return sales.lastSavedId().value_or(QString());
@@ -236,7 +237,7 @@ protected:
     // Edits the bill through the sale holder, leaving out its last line (the totals follow).
     void removeLastLine(const QString& saleId)
     {
-        SaleCubit sales(repo<SaleRepository>());
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         SaleModel h = *sales.getSaleById(saleId);
         std::vector<SaleItemModel> kept = *sales.getSaleItems(saleId);
         kept.pop_back();

@@ -2,6 +2,7 @@
 
 #include "stock_report_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "repositories/item_repository.h"
 #include "generated/app_localizations.h"
 #include "services/money/holder_permissions.h"
@@ -40,8 +41,8 @@ protected:
     // of 7 counts nowhere); item-b 48 pcs (4) - 12 pcs (1) + 2 = 5.
     void writeTheDay()
     {
-        PurchaseCubit purchases(repo<PurchaseRepository>());
-        SaleCubit sales(repo<SaleRepository>());
+        PurchaseCubit purchases(documentHolderStoresOf(getIt()));
+        SaleCubit sales(documentHolderStoresOf(getIt()));
         auto purchase = [&](qint64 type, std::vector<PurchaseItemModel> lines, double total, const char* no) {
             waitForTask(purchases.createPurchaseOrder({}, {}, std::move(lines), Json::array(), {}, purchaseHeader(type, total, QString::fromLatin1(no))));
             EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << no << failureOfPurchase(purchases).toStdString();

@@ -1,6 +1,7 @@
 #include "stock_reports_day.h"
 
 #include "support/report_items.h"
+#include "composition/document_registrations.h"
 
 #include <functional>
 #include <thread>
@@ -154,8 +155,8 @@ TEST_F(StockReportsTest, ProfitAndLossOfPeriodsThatCutMonthsCountsEachLineOnce)
 {
     const int year = QDate::currentDate().year() - 1;
     auto at = [&](int month, int day, int h = 12, int m = 0, int s = 0) { return QDateTime(QDate(year, month, day), QTime(h, m, s)); };
-    SaleCubit sales(repo<SaleRepository>());
-    PurchaseCubit purchases(repo<PurchaseRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
+    PurchaseCubit purchases(documentHolderStoresOf(getIt()));
     // What the lines of a sale or a purchase add up to.
     auto totalOf = [](const auto& lines) {
         double total = 0;

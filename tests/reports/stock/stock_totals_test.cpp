@@ -1,5 +1,6 @@
 #include "stock_report_fixture.h"
 
+#include "composition/document_registrations.h"
 #include "db/derived_store.h"
 #include "db/document_line_sums.h"
 #include "repositories/sale_item_repository.h"
@@ -42,7 +43,7 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
     const std::vector<Step> steps = {
         {"purchase bill of 10 boxes and 24 pieces",
          [&] {
-             PurchaseCubit c(repo<PurchaseRepository>());
+             PurchaseCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 10, 50), purchaseLine(QStringLiteral("item-b"), 24, 5, QStringLiteral("u-pcs"))},
                                                Json::array(), {}, purchaseHeader(2, 620, QStringLiteral("PB-1"))));
              ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(c.state())) << failureOfPurchase(c).toStdString();
@@ -50,20 +51,20 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
          }},
         {"sale bill of 3 boxes",
          [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 3, 100)}, Json::array(), {}, saleHeader(2, 300, QStringLiteral("INV-1"))));
              ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
              bill = *c.lastSavedId();
          }},
         {"sale order (no stock)",
          [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 4, 100)}, Json::array(), {}, saleHeader(1, 400, QStringLiteral("SO-1"))));
              ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
          }},
         {"sale return of 1 box",
          [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {}, saleHeader(3, 100, QStringLiteral("SR-1"))));
              ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
          }},
@@ -73,7 +74,7 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
              auto lines = repo<SaleItemRepository>()->getBySaleId(bill);
              lines[0].quantity = 2;
              header.totalAmount = header.totalAmountWithTax = 200;
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.updateSale(header, lines, {}, Json::array(), {}));
              ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
          }},
@@ -82,7 +83,7 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
          [&] { transfer(QStringLiteral("item-a"), 2); }},
         {"the purchase deleted",
          [&] {
-             PurchaseCubit c(repo<PurchaseRepository>());
+             PurchaseCubit c(documentHolderStoresOf(getIt()));
              ASSERT_TRUE(waitForTask(c.deletePurchaseOrder(purchase)).has_value());
          }},
         {"a movement pulled from the server, then its deletion",
@@ -106,7 +107,7 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
          }},
         {"a purchase return of 2 boxes",
          [&] {
-             PurchaseCubit c(repo<PurchaseRepository>());
+             PurchaseCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
                                                purchaseHeader(3, 100, QStringLiteral("PR-1"))));
              ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(c.state())) << failureOfPurchase(c).toStdString();
@@ -141,7 +142,7 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
              repo<SaleRepository>()->upsert(header);
          }},
         {"the sale bill deleted", [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              ASSERT_TRUE(waitForTask(c.deleteSaleOrder(bill)).has_value());
          }},
         {"every movement of item-a removed for good",
@@ -159,7 +160,7 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
 TEST_F(StockTotalsTest, EachFailingWriteOfASaveLeavesTheTotalsEqualToTheMovements)
 {
     StockFaultInjector faults(*database);
-    SaleCubit cubit(repo<SaleRepository>());
+    SaleCubit cubit(documentHolderStoresOf(getIt()));
     int failed = 0;
     for (int n = 1; n < 400; ++n) {
         faults.arm(n);
@@ -190,7 +191,7 @@ TEST_F(StockTotalsTest, EachFailingWriteOfASaveLeavesTheTotalsEqualToTheMovement
 // Whatever part of the totals a file lost, opening it builds them again from the movements.
 TEST_F(StockTotalsTest, OpeningAFileThatLostItsTotalsBuildsThemAgain)
 {
-    SaleCubit sales(repo<SaleRepository>());
+    SaleCubit sales(documentHolderStoresOf(getIt()));
     waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100)}, Json::array(), {}, saleHeader(2, 200, QStringLiteral("INV-1"))));
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state()));
     adjust(QStringLiteral("item-b"), QStringLiteral("in"), 30, QStringLiteral("u-pcs"));
@@ -358,7 +359,7 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
     const std::vector<Step> steps = {
         {"a purchase bill of five lines, two items in both units",
          [&] {
-             PurchaseCubit c(repo<PurchaseRepository>());
+             PurchaseCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createPurchaseOrder({}, {},
                                                {purchaseLine(QStringLiteral("item-a"), 10, 50), purchaseLine(QStringLiteral("item-b"), 24, 5, QStringLiteral("u-pcs")),
                                                 purchaseLine(QStringLiteral("item-a"), 6, 4, QStringLiteral("u-pcs")), purchaseLine(QStringLiteral("item-b"), 3, 60),
@@ -369,7 +370,7 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
          }},
         {"a sale bill of four lines, two of them of one item and unit",
          [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              SaleItemModel discounted = saleLine(QStringLiteral("item-b"), 5, 10, QStringLiteral("u-pcs"));
              discounted.totalDiscount = 5;
              discounted.totalTax = 4.5;
@@ -382,7 +383,7 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
          }},
         {"a sale return of two lines",
          [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100), saleLine(QStringLiteral("item-b"), 2, 10, QStringLiteral("u-pcs"))},
                                            Json::array(), {}, saleHeader(3, 120, QStringLiteral("SR-M"))));
              ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
@@ -390,7 +391,7 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
          }},
         {"a sale order of two lines (summed per document, counted in no totals)",
          [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 4, 100), saleLine(QStringLiteral("item-b"), 4, 60)}, Json::array(), {},
                                            saleHeader(1, 640, QStringLiteral("SO-M"))));
              ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
@@ -406,7 +407,7 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
              lines.push_back(saleLine(QStringLiteral("item-a"), 7, 4, QStringLiteral("u-pcs")));
              lines.push_back(saleLine(QStringLiteral("item-b"), 2, 60));
              header.totalAmount = header.totalAmountWithTax = 200 + 49.5 + 60 + 28 + 120;
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.updateSale(header, lines, {}, Json::array(), {}));
              ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
          }},
@@ -497,17 +498,17 @@ TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
          }},
         {"the return deleted",
          [&] {
-             SaleCubit c(repo<SaleRepository>());
+             SaleCubit c(documentHolderStoresOf(getIt()));
              ASSERT_TRUE(waitForTask(c.deleteSaleOrder(ret)).has_value());
          }},
         {"the purchase deleted",
          [&] {
-             PurchaseCubit c(repo<PurchaseRepository>());
+             PurchaseCubit c(documentHolderStoresOf(getIt()));
              ASSERT_TRUE(waitForTask(c.deletePurchaseOrder(purchase)).has_value());
          }},
         {"a purchase return of three lines after the deletion",
          [&] {
-             PurchaseCubit c(repo<PurchaseRepository>());
+             PurchaseCubit c(documentHolderStoresOf(getIt()));
              waitForTask(c.createPurchaseOrder({}, {},
                                                {purchaseLine(QStringLiteral("item-a"), 1, 50), purchaseLine(QStringLiteral("item-b"), 12, 5, QStringLiteral("u-pcs")),
                                                 purchaseLine(QStringLiteral("item-a"), 1, 50)},
@@ -538,7 +539,7 @@ TEST_F(StockTotalsTest, AFileWhoseLineInsertsHadATriggerCountsEachLineOnce)
         AppDatabase reopened;
         EXPECT_EQ(reopened.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sale_items_line_sums_insert'")).size(), 0u);
     }
-    SaleCubit c(repo<SaleRepository>());
+    SaleCubit c(documentHolderStoresOf(getIt()));
     waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100), saleLine(QStringLiteral("item-b"), 3, 10, QStringLiteral("u-pcs"))},
                                   Json::array(), {}, saleHeader(2, 230, QStringLiteral("INV-E"))));
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
@@ -656,7 +657,7 @@ TEST_F(StockTotalsTest, AFewLinesAndTheSameAmongManyGiveTheSameTotalsAndSums)
 {
     const qint64 day = 86400;
     auto bill = [&](const char* number, qint64 daysBack) {
-        SaleCubit c(repo<SaleRepository>());
+        SaleCubit c(documentHolderStoresOf(getIt()));
         SaleModel header = saleHeader(2, 100, QString::fromLatin1(number));
         header.orderDate = QDateTime::currentDateTimeUtc().addSecs(-daysBack * day);
         waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {}, header));
@@ -714,7 +715,7 @@ TEST_F(StockTotalsTest, AFewLinesAndTheSameAmongManyGiveTheSameTotalsAndSums)
 // totals and sums of their rows, each case written as one insert of a few rows.
 TEST_F(StockTotalsTest, AFewRowsGiveTheTotalsOfTheirRowsWhateverTheTextOfTheirKeys)
 {
-    SaleCubit c(repo<SaleRepository>());
+    SaleCubit c(documentHolderStoresOf(getIt()));
     waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {}, saleHeader(2, 100, QStringLiteral("INV-KEYS"))));
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
     const QString bill = c.lastSavedId().value_or(QString());

@@ -13,7 +13,7 @@
 
 QCoro::Task<std::optional<PurchaseEditorShare::SavedPdf>> PurchaseEditorShare::makeSavedPdf(QString purchaseId)
 {
-    const auto purchase = PurchaseCubit::storedPurchase(purchaseId);
+    const auto purchase = getIt().create<PurchaseCubit>()->storedPurchase(purchaseId);
     if (!purchase)
         throw std::runtime_error("the saved document was not found");
     const PdfDocumentData data = getIt().get<PdfDataConverter>()->convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);

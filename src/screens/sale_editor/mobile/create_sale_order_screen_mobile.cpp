@@ -127,7 +127,7 @@ QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, DocumentT
     QString file;
     QString message;
     try {
-        const auto sale = SaleCubit::storedSale(saleId);
+        const auto sale = getIt().create<SaleCubit>()->storedSale(saleId);
         if (!sale)
             throw std::runtime_error("the saved document was not found");
         QCoro::Task<PdfOutput> making = sale_editor_services::savedSaleInvoicePdf(*sale, saleId, type);
