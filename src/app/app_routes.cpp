@@ -2,14 +2,15 @@
 
 #include "app/screen_openers_setup.h"
 #include "routes/route_table.h"
+#include "widgets/common/modal_overlay.h"
 
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 #include "screens/activity_log/activity_log_screen.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/dashboard/desktop_dashboard.h"
 #include "screens/home/home_screen.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/workspace/workspace_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
@@ -486,7 +487,7 @@ PageRoute AppRoutes::fade(QWidget* page)
 
 QCoro::Task<QVariant> AppRoutes::rightSideModal(QWidget* context, QWidget* page, double widthFraction)
 {
-    return RouteTable::rightSideModal(context, page, widthFraction);
+    return ModalOverlay::rightSideSheet(context, page, widthFraction);
 }
 
 // The route table is the source of the pages that screens and shared widgets ask for by name.

@@ -2,7 +2,7 @@
 
 #include "cubit/account/account_cubit.h"
 #include "app/app_routes.h"
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 #include "screens/bank/mobile/bank_screen_mobile.h"
 #include "screens/parties/mobile/party_screen_mobile.h"
 #include "screens/payments/mobile/money_phone_page.h"

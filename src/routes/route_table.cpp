@@ -1,6 +1,5 @@
 #include "routes/route_table.h"
 
-#include "widgets/common/modal_overlay.h"
 
 #include <map>
 
@@ -25,19 +24,6 @@ PageRoute RouteTable::fade(QWidget* page)
     route.page = page;
     route.transition = PageRoute::Transition::fade;
     return route;
-}
-
-QCoro::Task<QVariant> RouteTable::rightSideModal(QWidget* context, QWidget* page, double widthFraction)
-{
-    ModalOverlay::Options o;
-    o.placement = ModalOverlay::Placement::right;
-    o.barrierColor = QColor::fromRgba(0x8A000000);
-    o.barrierDismissible = true;
-    o.widthFactor = widthFraction;
-    o.sheetShadow = true;
-    auto* overlay = new ModalOverlay(context, page, o);
-    overlay->open();
-    co_return co_await overlay->result();
 }
 
 void RouteTable::installPhonePage(const QString& name, Builder builder)

@@ -27,11 +27,6 @@ public:
     static PageRoute routeFor(const RouteSettings& settings);
 
     static PageRoute fade(QWidget* page);
-    // A side sheet over the window of `context`: `page` in a white, shadowed panel at the right
-    // edge, `widthFraction` of the window wide, over black at 54 %, sliding in; a click on the
-    // barrier closes it. Completes with the value it closes with (invalid when dismissed).
-    static QCoro::Task<QVariant> rightSideModal(QWidget* context, QWidget* page, double widthFraction = 0.82);
-
     // The phone screen of a route: taken in the phone layout in place of the desktop screen.
     static void installPhonePage(const QString& name, Builder builder);
     // The installed phone screen of the route, if any.

@@ -9,7 +9,7 @@
 #include "platform/layout_mode.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
 #include "routes/navigator.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/document_lists/document_list_filter_bar.h"
 #include "screens/document_lists/document_list_model.h"
 #include "screens/document_lists/document_list_screen.h"

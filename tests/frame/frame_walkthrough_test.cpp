@@ -4,7 +4,7 @@
 #include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 #include "utils/app_colors.h"
 #include "theme/focus_ring.h"
 #include "screens/workspace/workspace_screen.h"

@@ -3,7 +3,7 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
 #include "app/app_routes.h"
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 #include "screens/company/mobile/company_screen_mobile.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"

@@ -5,7 +5,7 @@
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/company/mobile/company_screen_mobile.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/parties/party_form_desktop.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/modal_overlay.h"

@@ -5,7 +5,7 @@
 #include "models/json_rules.h"
 #include "platform/app_store_update.h"
 #include "app/app_routes.h"
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 #include "screens/dashboard/mobile/more_actions_screen.h"
 #include "session/session_manager.h"
 #include "widgets/app_header.h"

@@ -1,6 +1,6 @@
 #include "phone_frame/phone_frame_fixture.h"
 
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/more_actions_screen.h"
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"

@@ -1,7 +1,7 @@
 #include "phone_frame/phone_frame_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "service_locator.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"

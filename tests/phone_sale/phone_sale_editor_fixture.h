@@ -8,7 +8,7 @@
 #include "repositories/sale_repository.h"
 #include "repositories/tax_group_repository.h"
 #include "platform/layout_mode.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/items/mobile/item_form_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"

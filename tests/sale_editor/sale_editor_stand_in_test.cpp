@@ -19,7 +19,7 @@
 #include "repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
 #include "routes/navigator.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/document_lists/document_list_model.h"
 #include "screens/document_lists/document_list_screen.h"
 #include "widgets/document_editor/document_editor_frame.h"

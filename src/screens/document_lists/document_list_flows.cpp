@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "screens/document_lists/document_list_model.h"
 #include "platform/logger/logger.h"

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_phone_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/purchase_grid_bridge.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/sale/sale_cubit.h"
 #include "generated/app_localizations.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"

@@ -233,3 +233,16 @@ void ModalOverlay::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), m_o.barrierColor);
 }
+
+QCoro::Task<QVariant> ModalOverlay::rightSideSheet(QWidget* context, QWidget* page, double widthFraction)
+{
+    ModalOverlay::Options o;
+    o.placement = ModalOverlay::Placement::right;
+    o.barrierColor = QColor::fromRgba(0x8A000000);
+    o.barrierDismissible = true;
+    o.widthFactor = widthFraction;
+    o.sheetShadow = true;
+    auto* overlay = new ModalOverlay(context, page, o);
+    overlay->open();
+    co_return co_await overlay->result();
+}

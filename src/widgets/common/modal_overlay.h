@@ -54,6 +54,10 @@ public:
     QCoro::Task<QVariant> result();
 
     // The layer that holds `widget`, or nullptr.
+    // A side sheet over the window of `context`: `page` in a white, shadowed panel at the right
+    // edge, `widthFraction` of the window wide, over black at 54 %, sliding in; a click on the
+    // barrier closes it. Completes with the value it closes with (invalid when dismissed).
+    static QCoro::Task<QVariant> rightSideSheet(QWidget* context, QWidget* page, double widthFraction = 0.82);
     static ModalOverlay* of(const QWidget* widget);
     // The layers open over the window of `host` (all windows when null), bottom first.
     static QList<ModalOverlay*> openOverlays(const QWidget* host = nullptr);

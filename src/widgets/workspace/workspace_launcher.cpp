@@ -4,7 +4,7 @@
 #include "models/stored_codes.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "service_locator.h"
 
 bool WorkspaceLauncher::pushPhoneEditor(QWidget* context, bool purchase, const std::optional<QString>& documentId, bool isDuplicateMode)

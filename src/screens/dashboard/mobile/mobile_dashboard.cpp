@@ -12,7 +12,7 @@
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "screens/dashboard/widgets/due_date_calendar.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -2,6 +2,7 @@
 
 #include "cubit/item/item_cubit.h"
 #include "routes/route_table.h"
+#include "widgets/common/modal_overlay.h"
 #include "screens/items/item_form_desktop.h"
 #include "screens/items/items_support.h"
 #include "screens/items/mobile/item_form_mobile.h"
@@ -33,7 +34,7 @@ QCoro::Task<std::optional<QString>> openForm(QWidget* context, std::shared_ptr<I
         auto opening = ItemFormMobile::open(context, holders);
         saved = co_await opening;
     } else {
-        auto opening = RouteTable::rightSideModal(context, new ItemFormDesktop(holders), 0.82);
+        auto opening = ModalOverlay::rightSideSheet(context, new ItemFormDesktop(holders), 0.82);
         const QVariant v = co_await opening;
         saved = v.typeId() == QMetaType::Bool && v.toBool();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/purchase_editor/purchase_editor_state.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 
 // Where the phone purchase editor stands in for the desktop one: the page the purchase-bill
 // workspace route opens in the phone layout (one editor per bill, no tabs), and the editor pages

@@ -4,7 +4,7 @@
 #include "models/stored_codes.h"
 #include "platform/layout_mode.h"
 #include "routes/route_table.h"
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "service_locator.h"

@@ -2,7 +2,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/layouts/mobile/phone_touch_popups.h"
 
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_appbar.h"

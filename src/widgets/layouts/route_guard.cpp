@@ -1,4 +1,4 @@
-#include "routes/route_guard.h"
+#include "widgets/layouts/route_guard.h"
 
 #include "widgets/common/access_denied_page.h"
 #include "service_locator.h"

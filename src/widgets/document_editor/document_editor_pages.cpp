@@ -1,4 +1,4 @@
-#include "routes/document_editor_pages.h"
+#include "widgets/document_editor/document_editor_pages.h"
 
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
