@@ -211,7 +211,7 @@ void registerPosServices(ServiceLocator& locator)
                 .warehouses = l.get<WarehouseRepository>(),
                 .device = l.get<DeviceInfoService>(),
                 .sessionSync = l.get<PosSessionSync>(),
-                // Asked at each load, as the pull may be registered after the terminal screen's holder.
+                // Looked up at each load, as before: a pull registered after this holder was made is found.
                 .companyPull = []() -> std::unique_ptr<MasterDataSyncCubit> {
                     if (!getIt().isRegistered<MasterDataSyncCubit>())
                         return nullptr;
