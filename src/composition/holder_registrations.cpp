@@ -1,4 +1,5 @@
 #include "composition/holder_registrations.h"
+#include "composition/stock_holder_registrations.h"
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
@@ -15,9 +16,6 @@
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/staff/staff_cubit.h"
-#include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
-#include "cubit/stock_transaction/stock_transaction_cubit.h"
-#include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
 #include "cubit/unit/unit_cubit.h"
@@ -27,7 +25,6 @@
 #include "repositories/firm_repository.h"
 #include "repositories/party_group_repository.h"
 #include "repositories/prefix_settings_repository.h"
-#include "repositories/stock_internal_transfer_repository.h"
 #include "repositories/tax_group_repository.h"
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/unit_repository.h"
@@ -73,11 +70,7 @@ void registerHolderServices(ServiceLocator& locator)
     locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>()); });
     locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>()); });
     locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>()); });
-    locator.registerFactory<StockTransactionCubit>([] { return std::make_unique<StockTransactionCubit>(); });
-    locator.registerFactory<StockInternalTransferCubit>([] { return std::make_unique<StockInternalTransferCubit>(); });
-    locator.registerFactory<StockTransactionHistoryCubit>([] {
-        return std::make_unique<StockTransactionHistoryCubit>(holderRepo<StockInternalTransferRepository>(), holderRepo<WarehouseRepository>());
-    });
+    registerStockHolders(locator);
     locator.registerFactory<CompanyCubit>([] { return std::make_unique<CompanyCubit>(); });
     locator.registerFactory<FirmCubit>([] { return std::make_unique<FirmCubit>(holderRepo<FirmRepository>()); });
     locator.registerFactory<StaffCubit>([] { return std::make_unique<StaffCubit>(); });

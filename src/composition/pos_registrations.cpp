@@ -1,16 +1,32 @@
 #include "composition/pos_registrations.h"
 
 #include "cubit/customer_search/customer_search_cubit.h"
+#include "cubit/master_data_sync/master_data_sync_cubit.h"
+#include "cubit/pdf/pdf_cubit.h"
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "cubit/sale/sale_cubit.h"
 #include "api/api_client.h"
 #include "db/app_database.h"
+#include "repositories/account_repository.h"
 #include "repositories/account_repository_pos_extension.h"
+#include "repositories/category_repository.h"
+#include "repositories/financial_year_repository.h"
 #include "repositories/item_repository_pos_extension.h"
+#include "repositories/party_address_repository.h"
 #include "repositories/party_repository.h"
 #include "repositories/party_repository_pos_extension.h"
 #include "repositories/pos_terminal_repository.h"
 #include "repositories/pos_terminal_session_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/prefix_settings_repository.h"
+#include "repositories/tax_group_repository.h"
+#include "repositories/transaction_repository.h"
+#include "repositories/unit_conversation_repository.h"
+#include "repositories/unit_repository.h"
+#include "repositories/warehouse_repository.h"
+#include "services/order_number_generator.h"
 #include "db/sync_queue_repository.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"
@@ -147,11 +163,61 @@ void registerPosServices(ServiceLocator& locator)
                                                                 [db](PartyRepositoryPosExtension* p) { delete p; });
         });
 
+    if (!locator.isRegistered<PosSessionSync>())
+        locator.registerLazySingleton<PosSessionSync>([] {
+            auto& l = getIt();
+            return std::make_shared<PosSessionSync>(PosSessionSync::Parts{.database = l.get<AppDatabase>(),
+                                                                          .sessions = l.get<PosTerminalSessionRepository>(),
+                                                                          .queue = l.get<SyncQueueRepository>(),
+                                                                          .api = [] { return getIt().get<ApiClient>(); }});
+        });
     if (!locator.isRegistered<PosCubit>())
-        locator.registerFactory<PosCubit>([] { return std::make_unique<PosCubit>(); });
+        locator.registerFactory<PosCubit>([] {
+            auto& l = getIt();
+            return std::make_unique<PosCubit>(PosCubit::Stores{
+                .database = l.get<AppDatabase>(),
+                .items = l.get<ItemRepositoryPosExtension>(),
+                .categories = l.get<CategoryRepository>(),
+                .taxGroups = l.get<TaxGroupRepository>(),
+                .units = l.get<UnitRepository>(),
+                .conversions = l.get<UnitConversationRepository>(),
+                .posParties = l.get<PartyRepositoryPosExtension>(),
+                .parties = l.get<PartyRepository>(),
+                .partyAddresses = l.get<PartyAddressRepository>(),
+                .transactions = l.get<TransactionRepository>(),
+                .posAccounts = l.get<AccountRepositoryPosExtension>(),
+                .accounts = l.get<AccountRepository>(),
+                .financialYears = l.get<FinancialYearRepository>(),
+                .prefixes = l.get<PrefixSettingsRepository>(),
+                .numbers = l.get<OrderNumberGenerator>(),
+                .sales = l.get<SaleRepository>(),
+                .sessionRows = l.get<PosTerminalSessionRepository>(),
+                .sessions = l.get<TerminalSessionService>(),
+                .device = l.get<DeviceInfoService>(),
+                .sessionSync = l.get<PosSessionSync>(),
+                .saleSaver = [] { return getIt().create<SaleCubit>(); },
+                .prefixMaker = [] { return getIt().create<PrefixSettingsCubit>(); },
+                .pdfMaker = [] { return getIt().create<PdfCubit>(); },
+            });
+        });
     if (!locator.isRegistered<PosTerminalCubit>())
         locator.registerFactory<PosTerminalCubit>([] {
-            return std::make_unique<PosTerminalCubit>(getIt().get<PosTerminalRepository>(), getIt().get<TerminalSessionService>());
+            auto& l = getIt();
+            return std::make_unique<PosTerminalCubit>(PosTerminalCubit::Stores{
+                .database = l.get<AppDatabase>(),
+                .terminals = l.get<PosTerminalRepository>(),
+                .sessions = l.get<TerminalSessionService>(),
+                .sessionRows = l.get<PosTerminalSessionRepository>(),
+                .warehouses = l.get<WarehouseRepository>(),
+                .device = l.get<DeviceInfoService>(),
+                .sessionSync = l.get<PosSessionSync>(),
+                // Looked up at each load, as before: a pull registered after this holder was made is found.
+                .companyPull = []() -> std::unique_ptr<MasterDataSyncCubit> {
+                    if (!getIt().isRegistered<MasterDataSyncCubit>())
+                        return nullptr;
+                    return getIt().create<MasterDataSyncCubit>();
+                },
+            });
         });
     if (!locator.isRegistered<CustomerSearchCubit>())
         locator.registerFactory<CustomerSearchCubit>([] { return std::make_unique<CustomerSearchCubit>(getIt().get<PartyRepository>()); });

@@ -1,5 +1,6 @@
 #include "holder_fixture.h"
 
+#include "composition/stock_holder_registrations.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "repositories/batch_repository.h"
 #include "repositories/item_repository.h"
@@ -30,7 +31,7 @@ protected:
         b.quantity = 100;
         b.createdAt = b.updatedAt = QDateTime::currentDateTime();
         repo<BatchRepository>()->insert(b);
-        cubit = std::make_shared<StockTransactionCubit>();
+        cubit = std::make_shared<StockTransactionCubit>(stockMovementStoresOf(getIt()));
     }
     void TearDown() override
     {

@@ -1,5 +1,7 @@
 #include "holder_fixture.h"
 
+#include "composition/stock_holder_registrations.h"
+#include "repositories/company_repository.h"
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
 #include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
 #include "repositories/batch_repository.h"
@@ -16,6 +18,8 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
+        // The history heads an export with the company.
+        getIt().registerLazySingleton<CompanyRepository>([db = database] { return std::make_shared<CompanyRepository>(db); });
         for (const char* id : {"wh-a", "wh-b"}) {
             WarehouseModel w;
             w.id = QString::fromLatin1(id);
@@ -44,8 +48,8 @@ protected:
         b.sellingPrice = 15;
         b.createdAt = b.updatedAt = QDateTime::currentDateTime();
         repo<BatchRepository>()->insert(b);
-        transfer = std::make_shared<StockInternalTransferCubit>();
-        history = std::make_shared<StockTransactionHistoryCubit>(repo<StockInternalTransferRepository>(), repo<WarehouseRepository>());
+        transfer = std::make_shared<StockInternalTransferCubit>(stockTransferStoresOf(getIt()));
+        history = std::make_shared<StockTransactionHistoryCubit>(stockHistoryStoresOf(getIt()));
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
+#include "composition/stock_holder_registrations.h"
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
@@ -147,7 +148,7 @@ protected:
     }
     void adjust(StockAdjustmentForm form, std::optional<QString> movement = std::nullopt)
     {
-        auto cubit = std::make_shared<StockTransactionCubit>();
+        auto cubit = std::make_shared<StockTransactionCubit>(stockMovementStoresOf(getIt()));
         if (movement)
             waitForTask(cubit->editStockAdjustment(*movement, std::move(form)));
         else
@@ -378,7 +379,7 @@ TEST_F(StockFiguresTest, EveryPlaceShowsTheStockTheMovementsAddUpToAfterEachKind
          [&] {
              TransferItem line{.name = QStringLiteral("Amoxicillin 250"), .transfer = 20, .itemId = item, .unit = QStringLiteral("u-box"),
                                .batches = {pick(purchasedBatch(), 20)}};
-             auto cubit = std::make_shared<StockInternalTransferCubit>();
+             auto cubit = std::make_shared<StockInternalTransferCubit>(stockTransferStoresOf(getIt()));
              waitForTask(cubit->completeTransfer(getIt().get<WarehouseRepository>()->getWarehouseById(kMain),
                                                  getIt().get<WarehouseRepository>()->getWarehouseById(kShop), {line}));
              EXPECT_EQ(cubit->state().success, std::optional<bool>(true)) << cubit->state().message.toStdString();
@@ -389,7 +390,7 @@ TEST_F(StockFiguresTest, EveryPlaceShowsTheStockTheMovementsAddUpToAfterEachKind
              auto transfers = getIt().get<StockInternalTransferRepository>();
              const auto list = transfers->getTransfers(std::nullopt, std::nullopt, std::nullopt);
              ASSERT_EQ(list.size(), 1u);
-             auto cubit = std::make_shared<StockTransactionHistoryCubit>(transfers, getIt().get<WarehouseRepository>());
+             auto cubit = std::make_shared<StockTransactionHistoryCubit>(stockHistoryStoresOf(getIt()));
              waitForTask(cubit->deleteTransfer(list.front().id));
              cubit->close();
          },

@@ -280,10 +280,11 @@ TEST_F(PhoneItemPagesTest, ADesktopTransferRowNamesItsOwnWarehouse)
 {
     startItems();
     const auto [out, in, lost] = storeTransfer(QStringLiteral("tr-2"));
-    EXPECT_EQ(movementWarehouseName(out, TransferEnd::own), QStringLiteral("Main Godown Surat"));
-    EXPECT_EQ(movementWarehouseName(in, TransferEnd::own), QStringLiteral("Ring Road Shop"));
-    EXPECT_EQ(movementWarehouseName(lost, TransferEnd::own), QStringLiteral("-"));
-    EXPECT_EQ(movementWarehouseName(out, TransferEnd::other), ItemDetailScreenMobile::warehouseName(out));
+    const auto reader = getIt().get<ItemStockReader>();
+    EXPECT_EQ(reader->movementWarehouseName(out, TransferEnd::own), QStringLiteral("Main Godown Surat"));
+    EXPECT_EQ(reader->movementWarehouseName(in, TransferEnd::own), QStringLiteral("Ring Road Shop"));
+    EXPECT_EQ(reader->movementWarehouseName(lost, TransferEnd::own), QStringLiteral("-"));
+    EXPECT_EQ(reader->movementWarehouseName(out, TransferEnd::other), ItemDetailScreenMobile::warehouseName(out));
 }
 
 // A document's line items open the phone item form in a narrow window, the desktop panel in a

@@ -1,6 +1,7 @@
 #include "export_pdf_command.h"
 #include "command_output.h"
 
+#include "composition/stock_holder_registrations.h"
 #include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
 #include "db/app_database.h"
 #include "repositories/account_repository.h"
@@ -112,7 +113,7 @@ Built stockTransfer(const QString& id)
     const auto transfer = transfers->getTransferById(id);
     if (!transfer)
         throw DeviceCommandError("Unknown stock transfer: " + text(id));
-    StockTransactionHistoryCubit history(transfers, getIt().get<WarehouseRepository>());
+    StockTransactionHistoryCubit history(stockHistoryStoresOf(getIt()));
     StockTransferPreviewData preview = history.fetchTransferPreviewData(*transfer);
     Built b;
     b.rows = int(preview.rows.size());

@@ -26,7 +26,6 @@
 #include "repositories/unit_repository.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "services/money/holder_permissions.h"
 #include "services/order_number_generator.h"
@@ -41,7 +40,6 @@
 #include <cmath>
 
 using holder_support::errorText;
-using holder_support::repo;
 
 namespace {
 
@@ -84,8 +82,9 @@ struct PosCubit::Impl {
     int catalogueGeneration = 0;
 };
 
-PosCubit::PosCubit(QObject* parent)
+PosCubit::PosCubit(Stores stores, QObject* parent)
     : Cubit<PosState>(PosInitial{}, parent)
+    , m_stores(std::move(stores))
     , d(std::make_unique<Impl>())
 {
 }
@@ -186,21 +185,21 @@ QCoro::Task<void> PosCubit::initialize(QString warehouseId)
             emitState(PosError{QStringLiteral("No company selected")});
             co_return;
         }
-        const PartyModel walkIn = repo<PartyRepositoryPosExtension>()->getOrCreateWalkingCustomer(*companyId);
+        const PartyModel walkIn = m_stores.posParties->getOrCreateWalkingCustomer(*companyId);
         if (!walkIn.isSynced && walkIn.id) {
             // Sent in the background: the bill does not wait for it, a failed send stays queued.
-            auto addresses = repo<PartyAddressRepository>()->getByParty(*walkIn.id, true);
-            auto opening = repo<TransactionRepository>()->getOpeningBalanceByParty(*walkIn.id, true);
-            auto send = repo<PartyRepository>()->trySyncParty(std::move(addresses), std::move(opening), walkIn);
+            auto addresses = m_stores.partyAddresses->getByParty(*walkIn.id, true);
+            auto opening = m_stores.transactions->getOpeningBalanceByParty(*walkIn.id, true);
+            auto send = m_stores.parties->trySyncParty(std::move(addresses), std::move(opening), walkIn);
             (void)send;
         }
         PosLoaded loaded;
         loaded.selectedCustomer = walkIn;
-        loaded.categories = repo<CategoryRepository>()->getCategoriesByCompany(*companyId);
-        auto accounts = repo<AccountRepositoryPosExtension>();
+        loaded.categories = m_stores.categories->getCategoriesByCompany(*companyId);
+        const auto& accounts = m_stores.posAccounts;
         loaded.accounts = accounts->getAccountsForPOS(*companyId);
         loaded.selectedAccount = accounts->getDefaultCashAccount(*companyId);
-        auto items = repo<ItemRepositoryPosExtension>();
+        const auto& items = m_stores.items;
         loaded.products = items->fetchItemsForPOS(*companyId, 0, warehouseId);
         loaded.totalProductCount = items->getTotalItemsCountForPOS(*companyId);
         loaded.currentPage = 0;
@@ -231,7 +230,7 @@ QCoro::Task<void> PosCubit::searchProducts(QString warehouseId, QString text)
         const QString bounded = SearchText::fromInput(text);
         const std::optional<QString> search = bounded.isEmpty() ? std::nullopt : std::optional<QString>(bounded);
         PosLoaded::Patch p;
-        firstCataloguePage(p, *repo<ItemRepositoryPosExtension>(), *companyId, warehouseId, loaded.selectedCategoryId, search);
+        firstCataloguePage(p, *m_stores.items, *companyId, warehouseId, loaded.selectedCategoryId, search);
         if (search)
             p.searchQuery = *search;
         else
@@ -263,7 +262,7 @@ QCoro::Task<void> PosCubit::filterByCategory(QString warehouseId, std::optional<
         if (categoryId && categoryId->isEmpty())
             categoryId.reset();
         PosLoaded::Patch p;
-        firstCataloguePage(p, *repo<ItemRepositoryPosExtension>(), *companyId, warehouseId, categoryId, loaded.searchQuery);
+        firstCataloguePage(p, *m_stores.items, *companyId, warehouseId, categoryId, loaded.searchQuery);
         if (categoryId)
             p.selectedCategoryId = *categoryId;
         else
@@ -291,7 +290,7 @@ QCoro::Task<void> PosCubit::loadMoreProducts(QString warehouseId)
         m_loadingMore = true;
         const int generation = d->catalogueGeneration;
         const int nextPage = current->currentPage + 1;
-        const auto rows = repo<ItemRepositoryPosExtension>()->fetchItemsForPOS(*companyId, nextPage * kPage, warehouseId,
+        const auto rows = m_stores.items->fetchItemsForPOS(*companyId, nextPage * kPage, warehouseId,
                                                                                 current->selectedCategoryId, current->searchQuery);
         m_loadingMore = false;
         // Published on the state current now, so a cart change made meanwhile is kept.
@@ -322,7 +321,7 @@ QCoro::Task<bool> PosCubit::scanBarcode(QString code)
             m_lastScanFailure = PosScanFailure::error;
             co_return false;
         }
-        const auto item = repo<ItemRepositoryPosExtension>()->getItemByBarcode(code, *companyId);
+        const auto item = m_stores.items->getItemByBarcode(code, *companyId);
         if (!item) {
             log().warning(QStringLiteral("[POS] Item not found for barcode: ") + code);
             m_lastScanFailure = PosScanFailure::notFound;
@@ -361,9 +360,9 @@ QCoro::Task<void> PosCubit::addToCart(ItemWithRelational record)
             line.category = record.category;
             line.unit = record.unit;
             if (record.item.taxGroupId && !record.item.taxGroupId->isEmpty())
-                line.taxGroup = repo<TaxGroupRepository>()->getById(*record.item.taxGroupId);
-            line.unitOptions = repo<UnitRepository>()->getUnitsForStockAdjustment(record.item.unitConversationId,
-                                                                                   *repo<UnitConversationRepository>(), record.item.unitId);
+                line.taxGroup = m_stores.taxGroups->getById(*record.item.taxGroupId);
+            line.unitOptions = m_stores.units->getUnitsForStockAdjustment(record.item.unitConversationId,
+                                                                                   *m_stores.conversions, record.item.unitId);
             line.primaryUnitId = record.item.unitId;
             line.basePrice = record.item.sellingPrice;
             line.unitPrice = record.item.sellingPrice;
@@ -404,7 +403,7 @@ QCoro::Task<void> PosCubit::updateCartItemUnit(QString itemId, UnitModel unit)
     try {
         double price = line->basePrice;
         if (line->primaryUnitId && unit.id && *line->primaryUnitId != *unit.id) {
-            const auto conversions = repo<UnitConversationRepository>()->getConversationsForUnits(*line->primaryUnitId, *unit.id);
+            const auto conversions = m_stores.conversions->getConversationsForUnits(*line->primaryUnitId, *unit.id);
             if (!conversions.empty() && conversions.front().conversationRate != 0)
                 price = line->basePrice / conversions.front().conversationRate;
         }

@@ -12,8 +12,28 @@
 #include <memory>
 #include <optional>
 
+class AccountRepository;
+class AccountRepositoryPosExtension;
 class AppDatabase;
+class CategoryRepository;
+class DeviceInfoService;
+class FinancialYearRepository;
+class ItemRepositoryPosExtension;
+class OrderNumberGenerator;
+class PartyAddressRepository;
+class PartyRepository;
+class PartyRepositoryPosExtension;
 class PdfCubit;
+class PosTerminalSessionRepository;
+class PrefixSettingsCubit;
+class PrefixSettingsRepository;
+class SaleCubit;
+class SaleRepository;
+class TaxGroupRepository;
+class TerminalSessionService;
+class TransactionRepository;
+class UnitConversationRepository;
+class UnitRepository;
 struct SaleModel;
 
 // Why the last scanBarcode answered false.
@@ -27,7 +47,34 @@ enum class PosScanFailure { none, notFound, severalItems, error };
 // never throws.
 class PosCubit : public Cubit<PosState> {
 public:
-    explicit PosCubit(QObject* parent = nullptr);
+    // What the bill reads and writes through, and the holders it makes for one step.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<ItemRepositoryPosExtension> items;
+        std::shared_ptr<CategoryRepository> categories;
+        std::shared_ptr<TaxGroupRepository> taxGroups;
+        std::shared_ptr<UnitRepository> units;
+        std::shared_ptr<UnitConversationRepository> conversions;
+        std::shared_ptr<PartyRepositoryPosExtension> posParties;
+        std::shared_ptr<PartyRepository> parties;
+        std::shared_ptr<PartyAddressRepository> partyAddresses;
+        std::shared_ptr<TransactionRepository> transactions;
+        std::shared_ptr<AccountRepositoryPosExtension> posAccounts;
+        std::shared_ptr<AccountRepository> accounts;
+        std::shared_ptr<FinancialYearRepository> financialYears;
+        std::shared_ptr<PrefixSettingsRepository> prefixes;
+        std::shared_ptr<OrderNumberGenerator> numbers;
+        std::shared_ptr<SaleRepository> sales;
+        std::shared_ptr<PosTerminalSessionRepository> sessionRows;
+        std::shared_ptr<TerminalSessionService> sessions;
+        std::shared_ptr<DeviceInfoService> device;
+        std::shared_ptr<PosSessionSync> sessionSync;
+        // A new holder for one save of a bill, for the POS series, and for the A4 bill's PDF.
+        std::function<std::unique_ptr<SaleCubit>()> saleSaver;
+        std::function<std::unique_ptr<PrefixSettingsCubit>()> prefixMaker;
+        std::function<std::unique_ptr<PdfCubit>()> pdfMaker;
+    };
+    explicit PosCubit(Stores stores, QObject* parent = nullptr);
     ~PosCubit() override;
 
     QCoro::Task<void> initialize(QString warehouseId);
@@ -78,12 +125,12 @@ public:
 
     // Reads the counter screen makes on the window's thread; each throws what the database throws.
     // The terminal's active session, if it has one.
-    static std::optional<PosTerminalSessionModel> activeSession(const QString& terminalId);
+    std::optional<PosTerminalSessionModel> activeSession(const QString& terminalId) const;
     // This device's newest active session, accepted by the server or not.
-    static std::optional<PosTerminalSessionModel> deviceSession();
+    std::optional<PosTerminalSessionModel> deviceSession() const;
     // The company's default bank account and its cash account.
-    static std::optional<AccountModel> defaultBank(const QString& companyId);
-    static std::optional<AccountModel> cashAccount(const QString& companyId);
+    std::optional<AccountModel> defaultBank(const QString& companyId) const;
+    std::optional<AccountModel> cashAccount(const QString& companyId) const;
 
     // The id of the last sale this holder saved.
     std::optional<QString> lastSaleId() const { return m_lastSaleId; }
@@ -100,6 +147,7 @@ private:
     int bumpCatalogue();
 
     struct Impl;
+    const Stores m_stores;
     std::unique_ptr<Impl> d;
     std::shared_ptr<PdfCubit> m_pdf;
     std::function<void(const SaleModel&)> m_beforeSave;

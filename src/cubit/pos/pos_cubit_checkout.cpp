@@ -17,7 +17,6 @@
 #include "models/stored_codes.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "services/money/holder_permissions.h"
 #include "services/order_number_generator.h"
@@ -33,7 +32,6 @@
 #include <stdexcept>
 
 using holder_support::errorText;
-using holder_support::repo;
 
 namespace {
 
@@ -58,13 +56,14 @@ void toastError(const QString& text)
 }
 
 // The POS series of the company and financial year, made on its first use.
-QCoro::Task<PrefixSettingsModel> posPrefix(QString companyId, QString financialYearId, QString label)
+QCoro::Task<PrefixSettingsModel> posPrefix(std::shared_ptr<PrefixSettingsRepository> prefixes,
+                                           std::function<std::unique_ptr<PrefixSettingsCubit>()> makeMaker, QString companyId,
+                                           QString financialYearId, QString label)
 {
     const QString prefix = QStringLiteral("POS/") + label + QLatin1Char('/');
-    auto prefixes = repo<PrefixSettingsRepository>();
     if (auto found = prefixes->getPrefixSettingsByTypeAndYear(companyId, financialYearId, prefix, DocumentKind::saleBill.seriesType()))
         co_return *found;
-    std::shared_ptr<PrefixSettingsCubit> maker(getIt().create<PrefixSettingsCubit>());
+    std::shared_ptr<PrefixSettingsCubit> maker(makeMaker());
     auto add = maker->addPrefixSettings(prefix, DocumentKind::saleBill.seriesType());
     const auto id = co_await add;
     maker->close();
@@ -174,7 +173,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
     const auto cartSum = [&](double PosCartItemModel::Figures::*part) { return PosLoaded::cartSum(figures, part); };
     const double grandTotal = cartSum(&PosCartItemModel::Figures::total);
     try {
-        const auto year = repo<FinancialYearRepository>()->getCurrentFinancialYear();
+        const auto year = m_stores.financialYears->getCurrentFinancialYear();
         if (!year || !year->id) {
             refuse(QStringLiteral("No active financial year"));
             co_return;
@@ -182,8 +181,8 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
         // The bill counts in this device's open session of the terminal: without one nothing is written.
         QString deviceId;
         if (terminalId) {
-            deviceId = repo<DeviceInfoService>()->getDeviceId();
-            const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(*terminalId);
+            deviceId = m_stores.device->getDeviceId();
+            const auto session = m_stores.sessionRows->getActiveSession(*terminalId);
             if (!session || session->deviceId != deviceId) {
                 refuse(QStringLiteral("There is no open session of this device on this terminal"));
                 co_return;
@@ -194,7 +193,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                 co_return;
             }
         }
-        auto prefixTask = posPrefix(*companyId, *year->id, financialYearLabel(QDate::currentDate()));
+        auto prefixTask = posPrefix(m_stores.prefixes, m_stores.prefixMaker, *companyId, *year->id, financialYearLabel(QDate::currentDate()));
         const PrefixSettingsModel prefix = co_await prefixTask;
         if (!*alive)
             co_return;
@@ -243,7 +242,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             return lines;
         };
 
-        auto generator = repo<OrderNumberGenerator>();
+        const auto& generator = m_stores.numbers;
         std::optional<WriteRefusal> refusal;
         bool saved = false;
         for (int attempt = 0; attempt < kNumberAttempts && !saved; ++attempt) {
@@ -279,12 +278,12 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             sale.isPosEntry = true;
             sale.terminalId = terminalId;
 
-            std::shared_ptr<SaleCubit> saver(getIt().create<SaleCubit>());
+            std::shared_ptr<SaleCubit> saver(m_stores.saleSaver());
             if (terminalId) {
                 const QString terminal = *terminalId;
                 // Inside the bill's transaction: the session totals and the bill commit together.
-                saver->setWithinSaveStep([terminal, deviceId, cash, grandTotal, upi](const SaleModel&) {
-                    repo<PosTerminalSessionRepository>()->updateSessionSalesForDevice(terminal, deviceId, cash, grandTotal, upi);
+                saver->setWithinSaveStep([sessions = m_stores.sessionRows, terminal, deviceId, cash, grandTotal, upi](const SaleModel&) {
+                    sessions->updateSessionSalesForDevice(terminal, deviceId, cash, grandTotal, upi);
                 });
             }
             std::vector<TransactionPaymentModel> payments;
@@ -329,7 +328,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
     // The bill is saved: what follows never fails the checkout.
     if (isDownload || isPrint) {
         try {
-            const auto stored = repo<SaleRepository>()->getById(saleId);
+            const auto stored = m_stores.sales->getById(saleId);
             if (!stored)
                 throw std::runtime_error("the saved bill could not be read");
             PdfDocumentData data = repo<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(*stored, saleId);
@@ -366,7 +365,7 @@ std::shared_ptr<PdfCubit> PosCubit::d_pdf()
 {
     if (m_pdf)
         return m_pdf;
-    return std::shared_ptr<PdfCubit>(getIt().create<PdfCubit>());
+    return std::shared_ptr<PdfCubit>(m_stores.pdfMaker());
 }
 
 QCoro::Task<void> PosCubit::resetAfterPayment(PosLoaded loaded, QString companyId, QString warehouseId)
@@ -375,9 +374,9 @@ QCoro::Task<void> PosCubit::resetAfterPayment(PosLoaded loaded, QString companyI
     try {
         PosLoaded fresh = std::move(loaded);
         fresh.cartItems.clear();
-        fresh.selectedCustomer = repo<PartyRepositoryPosExtension>()->getOrCreateWalkingCustomer(companyId);
-        fresh.selectedAccount = repo<AccountRepositoryPosExtension>()->getDefaultCashAccount(companyId);
-        auto items = repo<ItemRepositoryPosExtension>();
+        fresh.selectedCustomer = m_stores.posParties->getOrCreateWalkingCustomer(companyId);
+        fresh.selectedAccount = m_stores.posAccounts->getDefaultCashAccount(companyId);
+        const auto& items = m_stores.items;
         constexpr int kPage = ItemRepositoryPosExtension::kPageSize;
         if (!fresh.searchQuery && !fresh.selectedCategoryId) {
             // The whole catalogue was shown: a bill changes no item, only the stock of what it
@@ -422,7 +421,7 @@ QCoro::Task<void> PosCubit::resetAfterPayment(PosLoaded loaded, QString companyI
 QCoro::Task<SessionSyncResult> PosCubit::trySessionSync(PosTerminalSessionModel session, std::function<void()> onAccepted)
 {
     auto alive = m_alive;
-    auto send = pos_session_sync::send(std::move(session));
+    auto send = m_stores.sessionSync->send(std::move(session));
     const SessionSyncResult result = co_await send;
     if (result.outcome == SessionSyncOutcome::accepted && onAccepted && *alive)
         onAccepted();
@@ -433,6 +432,11 @@ QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, do
                                                           std::function<void()> onAccepted)
 {
     auto alive = m_alive;
+    // Kept for the length of the close: the holder may go while the checks are awaited.
+    const auto sessions = m_stores.sessionRows;
+    const auto device = m_stores.device;
+    const auto database = m_stores.database;
+    const auto sessionSync = m_stores.sessionSync;
     CloseResult result;
     QString rowId;
     auto checked = pos_session_sync::tillRefusal(closingCash, QStringLiteral("Closing cash"));
@@ -441,9 +445,8 @@ QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, do
         co_return result;
     }
     try {
-        auto sessions = repo<PosTerminalSessionRepository>();
         const auto active = sessions->getActiveSession(terminalId);
-        const QString deviceId = repo<DeviceInfoService>()->getDeviceId();
+        const QString deviceId = device->getDeviceId();
         if (!active || active->deviceId != deviceId) {
             result.message = QStringLiteral("There is no open session of this device on this terminal");
             co_return result;
@@ -452,9 +455,9 @@ QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, do
             notes.reset();
         // The close and its queue row commit together: no kill can leave the session closed
         // here and open on the server.
-        result.session = repo<AppDatabase>()->transaction([&] {
+        result.session = database->transaction([&] {
             PosTerminalSessionModel closed = sessions->closeSession(terminalId, closingCash, SessionManager::getUserId(), notes);
-            rowId = pos_session_sync::stage(closed);
+            rowId = sessionSync->stage(closed);
             return closed;
         });
         result.closed = true;
@@ -463,7 +466,7 @@ QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, do
         result.message = QStringLiteral("Failed to close session: ") + errorText(e);
         co_return result;
     }
-    auto send = pos_session_sync::sendStaged(*result.session, rowId);
+    auto send = sessionSync->sendStaged(*result.session, rowId);
     result.sync = co_await send;
     if (result.sync.outcome == SessionSyncOutcome::accepted && onAccepted && *alive)
         onAccepted();

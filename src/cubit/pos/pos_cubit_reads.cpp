@@ -1,25 +1,24 @@
 #include "cubit/pos/pos_cubit.h"
 
-#include "cubit/holder_support.h"
 #include "repositories/account_repository.h"
 #include "repositories/pos_terminal_session_repository.h"
 
-std::optional<PosTerminalSessionModel> PosCubit::activeSession(const QString& terminalId)
+std::optional<PosTerminalSessionModel> PosCubit::activeSession(const QString& terminalId) const
 {
-    return holder_support::repo<PosTerminalSessionRepository>()->getActiveSession(terminalId);
+    return m_stores.sessionRows->getActiveSession(terminalId);
 }
 
-std::optional<PosTerminalSessionModel> PosCubit::deviceSession()
+std::optional<PosTerminalSessionModel> PosCubit::deviceSession() const
 {
-    return holder_support::repo<TerminalSessionService>()->getCurrentSession();
+    return m_stores.sessions->getCurrentSession();
 }
 
-std::optional<AccountModel> PosCubit::defaultBank(const QString& companyId)
+std::optional<AccountModel> PosCubit::defaultBank(const QString& companyId) const
 {
-    return holder_support::repo<AccountRepository>()->getDefaultBank(companyId);
+    return m_stores.accounts->getDefaultBank(companyId);
 }
 
-std::optional<AccountModel> PosCubit::cashAccount(const QString& companyId)
+std::optional<AccountModel> PosCubit::cashAccount(const QString& companyId) const
 {
-    return holder_support::repo<AccountRepository>()->getCashAccount(companyId);
+    return m_stores.accounts->getCashAccount(companyId);
 }

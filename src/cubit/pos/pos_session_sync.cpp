@@ -7,7 +7,6 @@
 #include "repositories/pos_terminal_session_repository.h"
 #include "db/sync_queue_repository.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"
@@ -46,18 +45,24 @@ QCoro::Task<std::optional<QString>> tillRefusal(double cash, QString cashName)
     co_return std::nullopt;
 }
 
-QString stage(const PosTerminalSessionModel& session)
+} // namespace pos_session_sync
+
+PosSessionSync::PosSessionSync(Parts parts)
+    : m_parts(std::move(parts))
 {
-    auto database = getIt().get<AppDatabase>();
-    auto sessions = getIt().get<PosTerminalSessionRepository>();
-    return database->transaction([&] {
+}
+
+QString PosSessionSync::stage(const PosTerminalSessionModel& session) const
+{
+    const auto& sessions = m_parts.sessions;
+    return m_parts.database->transaction([&] {
         // The newest body of a session carries all of it: older queued ones go.
         sessions->dropQueuedSends(session.id);
-        return SyncHelper::enqueue(bodyOf(session), QStringLiteral("terminal_session"));
+        return SyncHelper::enqueue(pos_session_sync::bodyOf(session), QStringLiteral("terminal_session"));
     });
 }
 
-QCoro::Task<SessionSyncResult> send(PosTerminalSessionModel session)
+QCoro::Task<SessionSyncResult> PosSessionSync::send(PosTerminalSessionModel session) const
 {
     // Staged first: a lost answer or a crash leaves the row for the replay.
     const QString rowId = stage(session);
@@ -66,14 +71,16 @@ QCoro::Task<SessionSyncResult> send(PosTerminalSessionModel session)
     co_return result;
 }
 
-QCoro::Task<SessionSyncResult> sendStaged(PosTerminalSessionModel session, QString rowId)
+QCoro::Task<SessionSyncResult> PosSessionSync::sendStaged(PosTerminalSessionModel session, QString rowId) const
 {
     auto& log = loggerDavuveZaz();
     log.info(QStringLiteral("[POS] POSCubit _trySync"));
-    const SyncJson payload = bodyOf(session);
-    auto database = getIt().get<AppDatabase>();
-    auto sessions = getIt().get<PosTerminalSessionRepository>();
-    auto queue = getIt().get<SyncQueueRepository>();
+    const SyncJson payload = pos_session_sync::bodyOf(session);
+    // Kept for the length of the send: the holder that asked may close meanwhile.
+    const auto database = m_parts.database;
+    const auto sessions = m_parts.sessions;
+    const auto queue = m_parts.queue;
+    const auto apiOf = m_parts.api;
     SessionSyncResult result;
     if (!NetworkHelper::isOnline()) {
         log.info(QStringLiteral("[POS] Session queued (offline): ") + session.id);
@@ -83,8 +90,8 @@ QCoro::Task<SessionSyncResult> sendStaged(PosTerminalSessionModel session, QStri
     if (!claim.held)
         co_return result;
     try {
-        auto api = getIt().get<ApiClient>();
-        auto task = api->post(ApiEndpoints::posTerminalSessionsSync, payload, QDeadlineTimer(kSendTimeoutMs));
+        const auto api = apiOf();
+        auto task = api->post(ApiEndpoints::posTerminalSessionsSync, payload, QDeadlineTimer(pos_session_sync::kSendTimeoutMs));
         const HttpResponse response = co_await task;
         const auto decoded = decodeJsonBody(response.body);
         if (!decoded || !decoded->is_object()) {
@@ -121,5 +128,3 @@ QCoro::Task<SessionSyncResult> sendStaged(PosTerminalSessionModel session, QStri
     log.info(QStringLiteral("[POS] POSCubit _trySync success"));
     co_return result;
 }
-
-} // namespace pos_session_sync

@@ -7,7 +7,6 @@
 #include "repositories/pos_terminal_session_repository.h"
 #include "repositories/warehouse_repository.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "services/money/holder_permissions.h"
 #include "session/session_manager.h"
@@ -51,11 +50,11 @@ bool PosTerminalLoaded::isOccupied(const QString& terminalId) const
     return std::find(occupiedTerminalIds.begin(), occupiedTerminalIds.end(), terminalId) != occupiedTerminalIds.end();
 }
 
-PosTerminalCubit::PosTerminalCubit(std::shared_ptr<PosTerminalRepository> terminals, std::shared_ptr<TerminalSessionService> sessions,
-                                   QObject* parent)
+PosTerminalCubit::PosTerminalCubit(Stores stores, QObject* parent)
     : Cubit<PosTerminalState>(PosTerminalInitial{}, parent)
-    , m_terminals(std::move(terminals))
-    , m_sessions(std::move(sessions))
+    , m_stores(std::move(stores))
+    , m_terminals(m_stores.terminals)
+    , m_sessions(m_stores.sessions)
 {
 }
 
@@ -77,12 +76,14 @@ QCoro::Task<void> PosTerminalCubit::loadTerminals()
         }
         // The server binds terminals to devices: online, its sessions come first, so a terminal
         // open on another device shows as occupied. A failed pull leaves the local list.
-        if (NetworkHelper::isOnline() && getIt().isRegistered<MasterDataSyncCubit>()) {
+        if (NetworkHelper::isOnline() && m_stores.companyPull) {
             try {
-                std::shared_ptr<MasterDataSyncCubit> pull(getIt().create<MasterDataSyncCubit>());
-                auto task = pull->syncMasterData();
-                co_await task;
-                pull->close();
+                std::shared_ptr<MasterDataSyncCubit> pull(m_stores.companyPull());
+                if (pull) {
+                    auto task = pull->syncMasterData();
+                    co_await task;
+                    pull->close();
+                }
             } catch (const std::exception& e) {
                 loggerDavuveZaz().warning(kTag + QStringLiteral("Company-data pull failed: ") + terminalErrorText(e));
             }
@@ -153,7 +154,7 @@ QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QS
     try {
         // The terminal and its queue rows (and those of the terminals that lost the default flag
         // to it) commit together.
-        auto outcome = getIt().get<AppDatabase>()->transaction([&] {
+        auto outcome = m_stores.database->transaction([&] {
             auto result = write(name);
             if (const auto* terminal = std::get_if<PosTerminalModel>(&result)) {
                 staged.push_back(creating ? m_terminals->stageCreate(*terminal) : m_terminals->stageUpdate(*terminal));
@@ -261,7 +262,7 @@ QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)
             emitState(PosTerminalError{QStringLiteral("This terminal has an open session. Close the session before deleting the terminal.")});
             co_return;
         }
-        staged = getIt().get<AppDatabase>()->transaction([&] {
+        staged = m_stores.database->transaction([&] {
             m_terminals->remove(id);
             return m_terminals->stageDelete(id);
         });
@@ -324,20 +325,20 @@ QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QStrin
             result.message = QStringLiteral("Terminal not found");
             co_return result;
         }
-        auto sessions = getIt().get<PosTerminalSessionRepository>();
+        const auto& sessions = m_stores.sessionRows;
         if (sessions->getActiveSession(terminalId)) {
             result.message = QStringLiteral("This terminal is already in use");
             co_return result;
         }
-        const QString deviceId = getIt().get<DeviceInfoService>()->getDeviceId();
+        const QString deviceId = m_stores.device->getDeviceId();
         if (const auto own = sessions->getSessionByDeviceId(deviceId)) {
             result.message = QStringLiteral("This device already has an open session on another terminal");
             co_return result;
         }
         // The opening and its queue row commit together, as every record with its body does.
-        session = getIt().get<AppDatabase>()->transaction([&] {
+        session = m_stores.database->transaction([&] {
             PosTerminalSessionModel opened = sessions->createSession(*companyId, deviceId, terminalId, openingCash);
-            rowId = pos_session_sync::stage(opened);
+            rowId = m_stores.sessionSync->stage(opened);
             return opened;
         });
         result.started = true;
@@ -346,7 +347,7 @@ QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QStrin
         result.message = QStringLiteral("Failed to start session: ") + terminalErrorText(e);
         co_return result;
     }
-    auto send = pos_session_sync::sendStaged(session, rowId);
+    auto send = m_stores.sessionSync->sendStaged(session, rowId);
     result.sync = co_await send;
     if (result.sync.outcome == SessionSyncOutcome::refused) {
         result.started = false;
@@ -372,8 +373,7 @@ QCoro::Task<SessionSyncResult> PosTerminalCubit::retrySession(QString sessionId,
         result.message = kNoInternet;
         co_return result;
     }
-    auto sessions = getIt().get<PosTerminalSessionRepository>();
-    const auto session = sessions->getById(sessionId);
+    const auto session = m_stores.sessionRows->getById(sessionId);
     if (!session) {
         result.outcome = SessionSyncOutcome::refused;
         result.message = QStringLiteral("Session not found");
@@ -384,7 +384,7 @@ QCoro::Task<SessionSyncResult> PosTerminalCubit::retrySession(QString sessionId,
     } else {
         // The earlier queued send of this session goes: this one replaces it.
         try {
-            auto send = pos_session_sync::send(*session);
+            auto send = m_stores.sessionSync->send(*session);
             result = co_await send;
         } catch (const std::exception& e) {
             result.message = terminalErrorText(e);
@@ -403,7 +403,7 @@ QCoro::Task<void> PosTerminalCubit::discardSession(QString sessionId)
 {
     auto alive = m_alive;
     try {
-        getIt().get<PosTerminalSessionRepository>()->discardUnacceptedSession(sessionId);
+        m_stores.sessionRows->discardUnacceptedSession(sessionId);
     } catch (const std::exception& e) {
         emitState(PosTerminalError{QStringLiteral("Failed to discard session: ") + terminalErrorText(e)});
         co_return;
@@ -414,7 +414,7 @@ QCoro::Task<void> PosTerminalCubit::discardSession(QString sessionId)
     }
 }
 
-std::optional<WarehouseModel> PosTerminalCubit::defaultWarehouse(const QString& companyId)
+std::optional<WarehouseModel> PosTerminalCubit::defaultWarehouse(const QString& companyId) const
 {
-    return getIt().get<WarehouseRepository>()->getDefaultWarehouse(companyId);
+    return m_stores.warehouses->getDefaultWarehouse(companyId);
 }

@@ -15,8 +15,13 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
+class DeviceInfoService;
+class MasterDataSyncCubit;
 class PosTerminalRepository;
+class PosTerminalSessionRepository;
 class TerminalSessionService;
+class WarehouseRepository;
 
 struct PosTerminalInitial {
     bool operator==(const PosTerminalInitial&) const { return false; }
@@ -63,8 +68,18 @@ using PosTerminalState = std::variant<PosTerminalInitial, PosTerminalLoading, Po
 // texts only; never throws.
 class PosTerminalCubit : public Cubit<PosTerminalState> {
 public:
-    PosTerminalCubit(std::shared_ptr<PosTerminalRepository> terminals, std::shared_ptr<TerminalSessionService> sessions,
-                     QObject* parent = nullptr);
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<PosTerminalRepository> terminals;
+        std::shared_ptr<TerminalSessionService> sessions;
+        std::shared_ptr<PosTerminalSessionRepository> sessionRows;
+        std::shared_ptr<WarehouseRepository> warehouses;
+        std::shared_ptr<DeviceInfoService> device;
+        std::shared_ptr<PosSessionSync> sessionSync;
+        // A new company-data pull, asked for at each load; none when the program has no pull.
+        std::function<std::unique_ptr<MasterDataSyncCubit>()> companyPull;
+    };
+    explicit PosTerminalCubit(Stores stores, QObject* parent = nullptr);
     ~PosTerminalCubit() override;
 
     QCoro::Task<void> loadTerminals();
@@ -79,7 +94,7 @@ public:
     std::optional<PosTerminalModel> getCurrentOccupiedTerminal();
     // The company's default warehouse, the one a new terminal sells from. Throws when the
     // database fails.
-    static std::optional<WarehouseModel> defaultWarehouse(const QString& companyId);
+    std::optional<WarehouseModel> defaultWarehouse(const QString& companyId) const;
 
     // Opens a session on the terminal for this device and sends it. Refused (message, nothing
     // stored) without the "pos" right, offline, for a negative or unusable amount, or when the
@@ -111,7 +126,8 @@ private:
     // of the terminals that lost the default flag to it, then the reload.
     QCoro::Task<void> saveTerminal(ModuleKey key, QString name, QString warehouseId, TerminalWrite write);
 
-    std::shared_ptr<PosTerminalRepository> m_terminals;
-    std::shared_ptr<TerminalSessionService> m_sessions;
+    const Stores m_stores;
+    const std::shared_ptr<PosTerminalRepository> m_terminals;
+    const std::shared_ptr<TerminalSessionService> m_sessions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -10,7 +10,6 @@
 #include "repositories/warehouses_items_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -21,13 +20,13 @@
 
 namespace {
 
-using holder_support::repo;
 using holder_support::stageRecord;
 
 } // namespace
 
-StockInternalTransferCubit::StockInternalTransferCubit()
+StockInternalTransferCubit::StockInternalTransferCubit(Stores stores)
     : Cubit<StockInternalTransferState>(StockInternalTransferState::initial())
+    , m_stores(std::move(stores))
 {
 }
 
@@ -46,7 +45,7 @@ std::vector<StockInternalTransferCubit::BatchMove> StockInternalTransferCubit::m
                                                                                            const QString& toWarehouseId,
                                                                                            std::vector<BatchModel>& changed)
 {
-    auto repository = repo<BatchRepository>();
+    const auto& repository = m_stores.batches;
     std::vector<BatchMove> moves;
     for (const auto& pick : batches) {
         if (pick.quantity <= 0)
@@ -128,10 +127,10 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
         header.createdAt = at;
         header.updatedAt = at;
 
-        getIt().get<AppDatabase>()->transaction([&] {
-            auto movements = repo<StockTransactionRepository>();
-            auto stock = repo<WarehousesItemsRepository>();
-            repo<StockInternalTransferRepository>()->insertTransfer(header);
+        m_stores.database->transaction([&] {
+            const auto& movements = m_stores.movements;
+            const auto& stock = m_stores.stock;
+            m_stores.transfers->insertTransfer(header);
             std::vector<WarehousesItemsModel> rows;
             std::vector<BatchModel> batches;
             OrderedJson lines = OrderedJson::array();
@@ -152,7 +151,7 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
                 l.unit = line.unit;
                 l.createdAt = at;
                 l.updatedAt = at;
-                repo<StockInternalTransferItemRepository>()->insertTransferItem(l);
+                m_stores.transferLines->insertTransferItem(l);
 
                 // One pair of movements per batch moved (each naming its batch, so a deletion can
                 // put the batch quantities back), and one pair for the rest of the line.
@@ -196,23 +195,23 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
                                  {"unit", line.unit.toStdString()}});
             }
             const auto body = StockInternalTransferSyncRequest::buildPayload(
-                header, repo<StockInternalTransferItemRepository>()->getItemsByTransfer(header.id),
+                header, m_stores.transferLines->getItemsByTransfer(header.id),
                 movements->getTransactionsByInternalTransferId(header.id), rows, batches);
             const QString id = header.id;
             std::vector<QString> batchIds;
             for (const auto& b : batches)
                 batchIds.push_back(b.id);
-            const auto synced = [id, batchIds](std::optional<qint64>) {
-                auto transfers = repo<StockInternalTransferRepository>();
+            const auto synced = [id, batchIds, stores = m_stores](std::optional<qint64>) {
+                const auto& transfers = stores.transfers;
                 if (auto t = transfers->getTransferById(id)) {
                     t->isSynced = true;
                     t->updatedAt = QDateTime::currentDateTime();
                     transfers->upsert(*t);
                 }
-                repo<StockInternalTransferItemRepository>()->markItemsSyncedByTransferId(id);
-                repo<StockTransactionRepository>()->markTransactionsSyncedByTransferId(id);
+                stores.transferLines->markItemsSyncedByTransferId(id);
+                stores.movements->markTransactionsSyncedByTransferId(id);
                 for (const auto& b : batchIds)
-                    repo<BatchRepository>()->markBatchSynced(b);
+                    stores.batches->markBatchSynced(b);
             };
             staged.push_back(stageRecord(body, QStringLiteral("/stock-internal-transfers/sync"),
                                          QStringLiteral("stock_internal_transfer"), id, synced));

@@ -11,6 +11,12 @@
 #include <optional>
 #include <vector>
 
+class AppDatabase;
+class BatchRepository;
+class StockInternalTransferItemRepository;
+class StockInternalTransferRepository;
+class StockTransactionRepository;
+class WarehousesItemsRepository;
 struct StagedRecord;
 
 // The stock transfer screen's state; every publication reaches the listeners.
@@ -33,7 +39,16 @@ struct StockInternalTransferState {
 class StockInternalTransferCubit : public Cubit<StockInternalTransferState>,
                                    public std::enable_shared_from_this<StockInternalTransferCubit> {
 public:
-    StockInternalTransferCubit();
+    // What a transfer is written through.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<StockInternalTransferRepository> transfers;
+        std::shared_ptr<StockInternalTransferItemRepository> transferLines;
+        std::shared_ptr<StockTransactionRepository> movements;
+        std::shared_ptr<WarehousesItemsRepository> stock;
+        std::shared_ptr<BatchRepository> batches;
+    };
+    explicit StockInternalTransferCubit(Stores stores);
 
     QCoro::Task<void> completeTransfer(std::optional<WarehouseModel> from, std::optional<WarehouseModel> to,
                                        std::vector<TransferItem> items);
@@ -50,5 +65,6 @@ private:
     std::vector<BatchMove> moveBatches(const QDateTime& at, const std::vector<BatchModel>& batches, const QString& toWarehouseId,
                                        std::vector<BatchModel>& changed);
 
+    const Stores m_stores;
     bool m_busy = false;
 };

@@ -6,21 +6,25 @@
 #include "repositories/warehouses_items_repository.h"
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"
-#include "service_locator.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"
 
 #include <exception>
 #include <vector>
 
-void ItemStockFigures::refresh(const QString& itemId, const QString& logTag)
+ItemStockReader::ItemStockReader(Stores stores)
+    : m_stores(std::move(stores))
+{
+}
+
+void ItemStockReader::refresh(ItemStockFigures& figures, const QString& itemId, const QString& logTag) const
 {
     try {
-        available = getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(itemId);
+        figures.available = m_stores.stock->getTotalAvailableStockForItem(itemId);
         std::vector<StockValueLot> lots;
-        for (const auto& m : getIt().get<StockTransactionRepository>()->getTransactionsByItemId(itemId, 20, 0))
+        for (const auto& m : m_stores.movements->getTransactionsByItemId(itemId, 20, 0))
             lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit, m.stockTransaction.type == QLatin1String("in")});
-        value = Utils::calculateStockValue(lots, available);
+        figures.value = Utils::calculateStockValue(lots, figures.available);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(logTag + QStringLiteral(" figures error:") + QString::fromUtf8(e.what()));
     }
@@ -31,12 +35,12 @@ bool ItemStockFigures::isBelowMinimum(const ItemModel& item) const
     return available < item.minStock.value_or(0.0);
 }
 
-QString movementWarehouseName(const StockTransactionModel& m, TransferEnd end)
+QString ItemStockReader::movementWarehouseName(const StockTransactionModel& m, TransferEnd end) const
 {
     try {
         QString id = m.warehouseId;
         if (m.stockInternalTransferId && !m.stockInternalTransferId->isEmpty()) {
-            const auto t = getIt().get<StockInternalTransferRepository>()->getTransferById(*m.stockInternalTransferId);
+            const auto t = m_stores.transfers->getTransferById(*m.stockInternalTransferId);
             if (!t)
                 return QStringLiteral("-");
             const bool fromHere = t->fromWarehouseId == m.warehouseId;
@@ -45,7 +49,7 @@ QString movementWarehouseName(const StockTransactionModel& m, TransferEnd end)
             else
                 id = fromHere ? t->toWarehouseId : t->fromWarehouseId;
         }
-        const auto w = getIt().get<WarehouseRepository>()->getWarehouseById(id);
+        const auto w = m_stores.warehouses->getWarehouseById(id);
         return w && !w->name.isEmpty() ? w->name : QStringLiteral("-");
     } catch (const std::exception&) {
         return QStringLiteral("-");

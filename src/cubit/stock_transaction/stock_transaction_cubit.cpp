@@ -9,7 +9,6 @@
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/unit_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "sync/sync_outbox.h"
 #include "platform/logger/logger.h"
@@ -27,13 +26,15 @@ bool hasBatch(const std::optional<QString>& id) { return id && !id->isEmpty(); }
 
 } // namespace
 
-StockTransactionCubit::StockTransactionCubit()
+StockTransactionCubit::StockTransactionCubit(Stores stores)
     : Cubit<StockTransactionState>(StockTransactionInitial{})
-    , m_movements(getIt().get<StockTransactionRepository>())
-    , m_items(getIt().get<ItemRepository>())
-    , m_conversions(getIt().get<UnitConversationRepository>())
-    , m_stock(getIt().get<WarehousesItemsRepository>())
-    , m_batches(getIt().get<BatchRepository>())
+    , m_database(std::move(stores.database))
+    , m_movements(std::move(stores.movements))
+    , m_items(std::move(stores.items))
+    , m_units(std::move(stores.units))
+    , m_conversions(std::move(stores.conversions))
+    , m_stock(std::move(stores.stock))
+    , m_batches(std::move(stores.batches))
 {
 }
 
@@ -153,7 +154,7 @@ QCoro::Task<void> StockTransactionCubit::insertStockAdjustment(StockAdjustmentFo
         m.isSynced = false;
         m.createdAt = now;
         m.updatedAt = now;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             std::optional<QString> conversion;
             const double change = signedBase(m, &conversion);
             m.unitConversationId = conversion;
@@ -204,7 +205,7 @@ QCoro::Task<void> StockTransactionCubit::editStockAdjustment(QString movementId,
         changed.stockValue = form.quantity * form.pricePerUnit;
         changed.updatedAt = QDateTime::currentDateTime();
         changed.isSynced = false;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const double oldChange = signedBase(*stored);
             std::optional<QString> conversion;
             const double newChange = signedBase(changed, &conversion);
@@ -238,7 +239,7 @@ QCoro::Task<void> StockTransactionCubit::deleteStockAdjustment(QString movementI
         co_return;
     emitState(StockTransactionLoading{{}, true});
     const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const auto stored = m_movements->getStockTransactionById(movementId);
             if (!stored || stored->transactionType != QStringLiteral("stock_adjustment"))
                 throw std::runtime_error("Transaction not found");
@@ -266,13 +267,12 @@ QCoro::Task<void> StockTransactionCubit::deleteStockAdjustment(QString movementI
 }
 
 std::vector<UnitModel> StockTransactionCubit::adjustmentUnits(const std::optional<QString>& conversionId,
-                                                              const std::optional<QString>& unitId)
+                                                              const std::optional<QString>& unitId) const
 {
-    return holder_support::repo<UnitRepository>()->getUnitsForStockAdjustment(conversionId, *holder_support::repo<UnitConversationRepository>(),
-                                                                             unitId);
+    return m_units->getUnitsForStockAdjustment(conversionId, *m_conversions, unitId);
 }
 
-std::vector<BatchModel> StockTransactionCubit::itemBatches(const QString& itemId)
+std::vector<BatchModel> StockTransactionCubit::itemBatches(const QString& itemId) const
 {
-    return holder_support::repo<BatchRepository>()->getByItemId(itemId);
+    return m_batches->getByItemId(itemId);
 }

@@ -14,10 +14,12 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class BatchRepository;
 class ItemRepository;
 class StockTransactionRepository;
 class UnitConversationRepository;
+class UnitRepository;
 class WarehousesItemsRepository;
 struct StagedRecord;
 
@@ -66,7 +68,17 @@ class StockTransactionCubit : public Cubit<StockTransactionState>, public std::e
 public:
     static constexpr int kPageSize = 20;
 
-    StockTransactionCubit();
+    // What the movements are read and the adjustments written through.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<StockTransactionRepository> movements;
+        std::shared_ptr<ItemRepository> items;
+        std::shared_ptr<UnitRepository> units;
+        std::shared_ptr<UnitConversationRepository> conversions;
+        std::shared_ptr<WarehousesItemsRepository> stock;
+        std::shared_ptr<BatchRepository> batches;
+    };
+    explicit StockTransactionCubit(Stores stores);
 
     QCoro::Task<void> fetchTransactions(QString itemId, bool reset);
     QCoro::Task<void> insertStockAdjustment(StockAdjustmentForm form);
@@ -77,9 +89,9 @@ public:
 
     // What the adjustment form offers, read on the window's thread; each throws what the database
     // throws. The conversion's primary and secondary units, else the item's unit, else nothing.
-    static std::vector<UnitModel> adjustmentUnits(const std::optional<QString>& conversionId, const std::optional<QString>& unitId);
+    std::vector<UnitModel> adjustmentUnits(const std::optional<QString>& conversionId, const std::optional<QString>& unitId) const;
     // Every stored batch of the item.
-    static std::vector<BatchModel> itemBatches(const QString& itemId);
+    std::vector<BatchModel> itemBatches(const QString& itemId) const;
 
 private:
     double signedBase(const StockTransactionModel& movement, std::optional<QString>* conversionId = nullptr);
@@ -88,11 +100,13 @@ private:
     // Logs the failure of `doing` and publishes its text.
     void fail(const QString& doing, const std::exception& e);
 
-    std::shared_ptr<StockTransactionRepository> m_movements;
-    std::shared_ptr<ItemRepository> m_items;
-    std::shared_ptr<UnitConversationRepository> m_conversions;
-    std::shared_ptr<WarehousesItemsRepository> m_stock;
-    std::shared_ptr<BatchRepository> m_batches;
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<StockTransactionRepository> m_movements;
+    const std::shared_ptr<ItemRepository> m_items;
+    const std::shared_ptr<UnitRepository> m_units;
+    const std::shared_ptr<UnitConversationRepository> m_conversions;
+    const std::shared_ptr<WarehousesItemsRepository> m_stock;
+    const std::shared_ptr<BatchRepository> m_batches;
     std::vector<StockTransactionWithRelational> m_loaded;
     int m_nextPage = 0;
     bool m_hasMore = true;

@@ -12,7 +12,6 @@
 #include "repositories/unit_repository.h"
 #include "repositories/warehouse_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -23,18 +22,15 @@
 
 namespace {
 
-using holder_support::repo;
 using holder_support::stageRecord;
 
 QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
 } // namespace
 
-StockTransactionHistoryCubit::StockTransactionHistoryCubit(std::shared_ptr<StockInternalTransferRepository> transfers,
-                                                           std::shared_ptr<WarehouseRepository> warehouses)
+StockTransactionHistoryCubit::StockTransactionHistoryCubit(Stores stores)
     : Cubit<StockTransactionHistoryState>(StockTransactionHistoryInitial{})
-    , m_transfers(std::move(transfers))
-    , m_warehouses(std::move(warehouses))
+    , m_stores(std::move(stores))
 {
 }
 
@@ -42,7 +38,7 @@ QCoro::Task<void> StockTransactionHistoryCubit::loadTransfers()
 {
     emitState(StockTransactionHistoryLoading{}, true);
     try {
-        auto list = m_transfers->getTransfers(m_end, m_start, m_warehouseId);
+        auto list = m_stores.transfers->getTransfers(m_end, m_start, m_warehouseId);
         loggerDavuveZaz().info(QStringLiteral("Loaded transfers: %1").arg(list.size()));
         emitState(StockTransactionHistoryLoaded{std::move(list), QDateTime::currentDateTime()}, true);
     } catch (const std::exception& e) {
@@ -126,7 +122,7 @@ std::vector<WarehouseModel> StockTransactionHistoryCubit::getAllWarehouses()
         const auto company = SessionManager::getCompanyId();
         if (!company || company->isEmpty())
             return {};
-        return m_warehouses->getWarehousesByCompany(*company);
+        return m_stores.warehouses->getWarehousesByCompany(*company);
     } catch (const std::exception&) {
         return {};
     }
@@ -135,7 +131,7 @@ std::vector<WarehouseModel> StockTransactionHistoryCubit::getAllWarehouses()
 QString StockTransactionHistoryCubit::getWarehouseName(const QString& warehouseId)
 {
     try {
-        if (const auto w = m_warehouses->getWarehouseById(warehouseId))
+        if (const auto w = m_stores.warehouses->getWarehouseById(warehouseId))
             return w->name;
     } catch (const std::exception&) {
     }
@@ -146,8 +142,8 @@ StockTransferPreviewData StockTransactionHistoryCubit::fetchTransferPreviewData(
 {
     try {
         StockTransferPreviewData data;
-        for (const auto& line : repo<StockInternalTransferItemRepository>()->getItemsByTransfer(transfer.id)) {
-            const auto item = repo<ItemRepository>()->getSingleItem(line.itemId);
+        for (const auto& line : m_stores.transferLines->getItemsByTransfer(transfer.id)) {
+            const auto item = m_stores.items->getSingleItem(line.itemId);
             if (!item)
                 continue;
             StockTransferPreviewRow row;
@@ -155,9 +151,9 @@ StockTransferPreviewData StockTransactionHistoryCubit::fetchTransferPreviewData(
             row.itemName = item->name;
             row.description = item->description;
             if (item->unitId && !item->unitId->isEmpty())
-                if (const auto unit = repo<UnitRepository>()->getUnitById(*item->unitId))
+                if (const auto unit = m_stores.units->getUnitById(*item->unitId))
                     row.unit = !unit->shortName.isEmpty() ? unit->shortName : unit->name;
-            const auto stock = repo<WarehousesItemsRepository>()->getWarehouseItem(line.itemId, transfer.fromWarehouseId);
+            const auto stock = m_stores.stock->getWarehouseItem(line.itemId, transfer.fromWarehouseId);
             row.balance = stock ? stock->availableQuantity : 0.0;
             row.transferred = line.quantity;
             row.available = row.balance + line.quantity;
@@ -181,15 +177,15 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
     emitState(StockTransactionHistoryLoading{}, true);
     std::vector<StagedRecord> staged;
     try {
-        getIt().get<AppDatabase>()->transaction([&] {
-            const auto transfer = m_transfers->getTransferById(transferId);
+        m_stores.database->transaction([&] {
+            const auto transfer = m_stores.transfers->getTransferById(transferId);
             if (!transfer || transfer->deletedAt)
                 return;
             const QDateTime now = QDateTime::currentDateTime();
-            auto stock = repo<WarehousesItemsRepository>();
-            auto movements = repo<StockTransactionRepository>();
-            auto batches = repo<BatchRepository>();
-            const auto lines = repo<StockInternalTransferItemRepository>()->getItemsByTransfer(transferId);
+            const auto& stock = m_stores.stock;
+            const auto& movements = m_stores.movements;
+            const auto& batches = m_stores.batches;
+            const auto lines = m_stores.transferLines->getItemsByTransfer(transferId);
             auto moved = movements->getTransactionsByInternalTransferId(transferId);
             std::vector<WarehousesItemsModel> rows;
             // Each batch gets back what the transfer moved through it.
@@ -210,8 +206,8 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
                 for (const QString& w : {transfer->toWarehouseId, transfer->fromWarehouseId})
                     if (auto row = stock->refreshFromMovements(line.itemId, w))
                         rows.push_back(*row);
-            repo<StockInternalTransferItemRepository>()->softDeleteStockInternalTransferItem(transferId);
-            m_transfers->softDeleteTransfer(transferId);
+            m_stores.transferLines->softDeleteStockInternalTransferItem(transferId);
+            m_stores.transfers->softDeleteTransfer(transferId);
 
             StockInternalTransferModel gone = *transfer;
             gone.deletedAt = now;
@@ -226,10 +222,10 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
             std::vector<QString> batchIds;
             for (const auto& b : touched)
                 batchIds.push_back(b.id);
-            const auto synced = [transferId, batchIds](std::optional<qint64>) {
-                repo<StockInternalTransferRepository>()->markTransferSynced(transferId);
+            const auto synced = [transferId, batchIds, transfers = m_stores.transfers, batches](std::optional<qint64>) {
+                transfers->markTransferSynced(transferId);
                 for (const auto& b : batchIds)
-                    repo<BatchRepository>()->markBatchSynced(b);
+                    batches->markBatchSynced(b);
             };
             staged.push_back(stageRecord(StockInternalTransferSyncRequest::buildPayload(gone, goneLines, moved, rows, touched),
                                          QStringLiteral("/stock-internal-transfers/sync"), QStringLiteral("stock_internal_transfer"),
@@ -248,5 +244,5 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
 
 std::optional<CompanyModel> StockTransactionHistoryCubit::exportCompany(const QString& companyId) const
 {
-    return holder_support::repo<CompanyRepository>()->getCompanyById(companyId);
+    return m_stores.companies->getCompanyById(companyId);
 }

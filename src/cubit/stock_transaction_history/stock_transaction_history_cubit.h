@@ -15,8 +15,16 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
+class BatchRepository;
+class CompanyRepository;
+class ItemRepository;
+class StockInternalTransferItemRepository;
 class StockInternalTransferRepository;
+class StockTransactionRepository;
+class UnitRepository;
 class WarehouseRepository;
+class WarehousesItemsRepository;
 
 struct StockTransactionHistoryInitial {
     bool operator==(const StockTransactionHistoryInitial&) const = default;
@@ -49,8 +57,20 @@ using StockTransactionHistoryState = std::variant<StockTransactionHistoryInitial
 class StockTransactionHistoryCubit : public Cubit<StockTransactionHistoryState>,
                                      public std::enable_shared_from_this<StockTransactionHistoryCubit> {
 public:
-    StockTransactionHistoryCubit(std::shared_ptr<StockInternalTransferRepository> transfers,
-                                 std::shared_ptr<WarehouseRepository> warehouses);
+    // What the history reads and a deletion writes through.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<StockInternalTransferRepository> transfers;
+        std::shared_ptr<StockInternalTransferItemRepository> transferLines;
+        std::shared_ptr<WarehouseRepository> warehouses;
+        std::shared_ptr<WarehousesItemsRepository> stock;
+        std::shared_ptr<StockTransactionRepository> movements;
+        std::shared_ptr<BatchRepository> batches;
+        std::shared_ptr<ItemRepository> items;
+        std::shared_ptr<UnitRepository> units;
+        std::shared_ptr<CompanyRepository> companies;
+    };
+    explicit StockTransactionHistoryCubit(Stores stores);
 
     QCoro::Task<void> loadTransfers();
     QCoro::Task<void> setDateFilter(DateFilter filter, QDateTime now = QDateTime::currentDateTime());
@@ -72,8 +92,7 @@ public:
     const std::optional<QDateTime>& rangeEnd() const { return m_end; }
 
 private:
-    std::shared_ptr<StockInternalTransferRepository> m_transfers;
-    std::shared_ptr<WarehouseRepository> m_warehouses;
+    const Stores m_stores;
     DateFilter m_filter = DateFilter::none;
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;

@@ -14,6 +14,7 @@
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
+#include "service_locator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -159,7 +160,7 @@ void ItemDetailScreenDesktop::reload()
 
 void ItemDetailScreenDesktop::refreshFigures()
 {
-    m_figures.refresh(m_item.item.id, QStringLiteral("[Item] ItemDetailScreenDesktop"));
+    getIt().get<ItemStockReader>()->refresh(m_figures, m_item.item.id, QStringLiteral("[Item] ItemDetailScreenDesktop"));
     const bool low = m_figures.isBelowMinimum(m_item.item);
     m_inStock->setValue(Utils::toFixed(m_figures.available, 2), low ? std::optional<QColor>(AppColors::errorRed) : std::nullopt);
     m_valueCard->setValue(Utils::formatAmount(m_figures.value));
@@ -198,10 +199,11 @@ void ItemDetailScreenDesktop::renderPage()
     const int start = paged ? m_page * 10 : 0;
     const int end = paged ? std::min(total, start + 10) : total;
     m_table->setRowCount(end - start);
+    const auto stockReader = getIt().get<ItemStockReader>();
     for (int i = start; i < end; ++i) {
         const auto& m = rows[size_t(i)].stockTransaction;
         const QString unit = rows[size_t(i)].unit ? rows[size_t(i)].unit->shortName : QString();
-        const QStringList cells = {m.displayType(), movementWarehouseName(m, TransferEnd::own),
+        const QStringList cells = {m.displayType(), stockReader->movementWarehouseName(m, TransferEnd::own),
                                    ShownDates::format(m.transactionDate.value_or(m.createdAt), QStringLiteral("dd/MM/yyyy")),
                                    Utils::toFixed(m.quantity, 2) + QStringLiteral(" ") + unit,
                                    m.stockValue > 0 ? Utils::formatAmount(m.stockValue) : QStringLiteral("-")};

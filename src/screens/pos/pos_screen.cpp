@@ -55,7 +55,9 @@ void PosScreen::installWorkspaceContent()
     DesktopMenu::setOccupiedTerminalLookup([]() -> QCoro::Task<std::optional<QString>> {
         std::optional<QString> id;
         try {
-            const auto session = PosCubit::deviceSession();
+            auto pos = makeShared<PosCubit>();
+            const auto session = pos->deviceSession();
+            pos->close();
             if (session && session->isSynced) {
                 auto terminals = makeShared<PosTerminalCubit>();
                 if (terminals->getTerminalById(session->terminalId))

@@ -148,7 +148,7 @@ QCoro::Task<void> CreateTerminalDialog::handleSave()
         }
         std::optional<WarehouseModel> warehouse;
         try {
-            warehouse = PosTerminalCubit::defaultWarehouse(*company);
+            warehouse = cubit->defaultWarehouse(*company);
         } catch (const std::exception&) {
             warehouse.reset();
         }

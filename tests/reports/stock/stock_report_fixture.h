@@ -4,6 +4,7 @@
 
 #include "cubit/reports/item_detail_report_rows.h"
 #include "cubit/reports/stock_report_cubits.h"
+#include "composition/stock_holder_registrations.h"
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
 #include "repositories/company_repository.h"
 #include "repositories/module_group_repository.h"
@@ -94,7 +95,7 @@ protected:
     void adjust(const QString& item, const QString& type, double quantity, const QString& unit = QStringLiteral("u-box"),
                 const QString& warehouse = QStringLiteral("wh-1"))
     {
-        auto cubit = std::make_shared<StockTransactionCubit>();
+        auto cubit = std::make_shared<StockTransactionCubit>(stockMovementStoresOf(getIt()));
         StockAdjustmentForm f{.itemId = item, .warehouseId = warehouse, .type = type, .quantity = quantity, .pricePerUnit = 10,
                               .unitId = unit, .date = QDateTime::currentDateTime()};
         waitForTask(cubit->insertStockAdjustment(f));
@@ -126,7 +127,7 @@ protected:
     void transfer(const QString& item, double quantity, const QString& unit = QStringLiteral("u-box"))
     {
         TransferItem line{.name = item, .transfer = quantity, .itemId = item, .unit = unit};
-        auto cubit = std::make_shared<StockInternalTransferCubit>();
+        auto cubit = std::make_shared<StockInternalTransferCubit>(stockTransferStoresOf(getIt()));
         waitForTask(cubit->completeTransfer(repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-1")),
                                             repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-2")), {line}));
         EXPECT_EQ(cubit->state().success, std::optional<bool>(true)) << cubit->state().message.toStdString();

@@ -158,7 +158,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
 
     // Units offered for this item, and its batches.
     try {
-        *m_units = StockTransactionCubit::adjustmentUnits(m_d.item.unitConversationId, m_d.item.unitId);
+        *m_units = m_movements->adjustmentUnits(m_d.item.unitConversationId, m_d.item.unitId);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] StockAdjustmentForm units error:") + QString::fromUtf8(e.what()));
     }
@@ -168,7 +168,7 @@ AdjustStockForm::AdjustStockForm(AdjustStockData data, std::shared_ptr<Warehouse
         m_unit = *m_units->front().id;
     try {
         if (!m_d.item.id.isEmpty())
-            *m_batches = StockTransactionCubit::itemBatches(m_d.item.id);
+            *m_batches = m_movements->itemBatches(m_d.item.id);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] StockAdjustmentForm batches error:") + QString::fromUtf8(e.what()));
     }

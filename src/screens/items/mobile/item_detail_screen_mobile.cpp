@@ -6,6 +6,7 @@
 #include "routes/navigator.h"
 #include "screens/items/item_detail_actions.h"
 #include "screens/items/item_detail_screen_desktop.h"
+#include "service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/share_helper.h"
@@ -176,7 +177,7 @@ void ItemDetailScreenMobile::reload()
 
 void ItemDetailScreenMobile::refreshFigures()
 {
-    m_figures.refresh(m_item.item.id, QStringLiteral("[Item] ItemDetailScreenMobile"));
+    getIt().get<ItemStockReader>()->refresh(m_figures, m_item.item.id, QStringLiteral("[Item] ItemDetailScreenMobile"));
     const bool low = m_figures.isBelowMinimum(m_item.item);
     m_inStock->setValue(realText(m_figures.available), low ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x43, 0xA0, 0x47));
     m_valueCard->setValue(Utils::formatAmount(m_figures.value));
@@ -184,7 +185,7 @@ void ItemDetailScreenMobile::refreshFigures()
 
 QString ItemDetailScreenMobile::warehouseName(const StockTransactionModel& m)
 {
-    return movementWarehouseName(m, TransferEnd::other);
+    return getIt().get<ItemStockReader>()->movementWarehouseName(m, TransferEnd::other);
 }
 
 void ItemDetailScreenMobile::render()

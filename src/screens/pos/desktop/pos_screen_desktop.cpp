@@ -231,8 +231,8 @@ QCoro::Task<void> PosScreenDesktop::initializePos()
     }
     if (const auto company = SessionManager::getCompanyId()) {
         try {
-            m_bank = PosCubit::defaultBank(*company);
-            m_cash = PosCubit::cashAccount(*company);
+            m_bank = m_cubit->defaultBank(*company);
+            m_cash = m_cubit->cashAccount(*company);
         } catch (const std::exception& e) {
             loggerDavuveZaz().error(QStringLiteral("[PosScreen] Error loading accounts: ") + QString::fromUtf8(e.what()));
         }
@@ -245,7 +245,7 @@ void PosScreenDesktop::loadActiveSession()
     if (!m_terminalId)
         return;
     try {
-        m_session = PosCubit::activeSession(*m_terminalId);
+        m_session = m_cubit->activeSession(*m_terminalId);
         if (m_session)
             loggerDavuveZaz().info(QStringLiteral("[PosScreen] Active session loaded: ") + m_session->id);
     } catch (const std::exception& e) {
@@ -486,7 +486,7 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
         co_return;
     }
     try {
-        if (auto fresh = PosCubit::activeSession(*m_terminalId))
+        if (auto fresh = m_cubit->activeSession(*m_terminalId))
             m_session = fresh;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[PosScreen] Error refreshing session: ") + QString::fromUtf8(e.what()));
