@@ -2,6 +2,8 @@
 
 #include "holders/holder_fixture.h"
 
+#include "composition/editor_registrations.h"
+
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/tax_group/tax_group_cubit.h"
@@ -19,6 +21,7 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
+        registerEditorServices(getIt());
         items = std::make_shared<ItemCubit>();
         for (const auto& [id, name] : {std::pair{"box", "Box"}, std::pair{"pcs", "Piece"}})
             test_support::seedUnit({.id = QString::fromLatin1(id), .companyId = kCompany, .name = QString::fromLatin1(name),
@@ -94,7 +97,10 @@ protected:
     {
         if (!p.warehouse)
             p.warehouse = warehouse();
-        auto s = std::make_unique<OrderItemTableState>(p, items, std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
+        OrderItemTableState::Parts parts = std::move(*getIt().create<OrderItemTableState::Parts>());
+        parts.items = items;
+        parts.taxGroups = std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>());
+        auto s = std::make_unique<OrderItemTableState>(p, std::move(parts));
         s->setOnChanged([this](const std::vector<DocumentLine>& rows) {
             ++handed;
             lastRows = rows;

@@ -9,6 +9,7 @@
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "support/wait_and_shots.h"
+#include "support/editor_holder_parts.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
     }
     Outcome documents(const QString& text)
     {
-        DocumentListController c(DocumentKind::saleBill, [](const QStringList&) { return true; });
+        DocumentListController c(DocumentKind::saleBill, listParts(), [](const QStringList&) { return true; });
         c.start();
         EXPECT_TRUE(test_support::waitFor([&] { return c.view().phase == DocumentListView::Phase::loaded; }));
         c.setSearchText(text);

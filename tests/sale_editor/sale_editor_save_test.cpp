@@ -1,4 +1,5 @@
 #include "sale_editor_fixture.h"
+#include "support/editor_holder_parts.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(SaleEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     {
         SaleEditorOpening opening;
         opening.type = DocumentType::bill;
-        auto bare = std::make_unique<SaleEditorCubit>(opening);
+        auto bare = std::make_unique<SaleEditorCubit>(opening, saleEditorParts());
         bare->setGrid(&grid);
         bare->selectParty(party(QStringLiteral("cust-1")));
         bare->rowsChanged({row(QStringLiteral("item-b"), 1, 100)});

@@ -191,7 +191,9 @@ TEST_F(StandardMasterDataTest, SyncNowBringsNewTaxGroupsAndUnitsIntoTheOpenLists
     std::unique_ptr<TaxGroupCubit> taxGroups = getIt().create<TaxGroupCubit>();
     waitForTask(taxGroups->fetchTaxGroups());
     ASSERT_EQ(std::get<TaxGroupLoaded>(taxGroups->state()).taxGroups.size(), 14u);
-    OrderItemTableState grid(OrderItemTableParams{}, nullptr, getIt().create<TaxGroupCubit>());
+    OrderItemTableState::Parts parts = std::move(*getIt().create<OrderItemTableState::Parts>());
+    parts.items = nullptr;
+    OrderItemTableState grid(OrderItemTableParams{}, std::move(parts));
     grid.start();
     ASSERT_TRUE(waitFor([&] { return grid.taxGroups().has_value(); }));
     ASSERT_EQ(grid.taxGroups()->size(), 14u);
