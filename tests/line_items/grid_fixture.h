@@ -10,6 +10,7 @@
 #include "repositories/item_repository.h"
 #include "repositories/tax_group_repository.h"
 #include "repositories/unit_repository.h"
+#include "support/editor_holder_parts.h"
 
 #include <QTest>
 
@@ -97,7 +98,7 @@ protected:
     {
         if (!p.warehouse)
             p.warehouse = warehouse();
-        OrderItemTableState::Parts parts = std::move(*getIt().create<OrderItemTableState::Parts>());
+        OrderItemTableState::Parts parts = gridParts();
         parts.items = items;
         parts.taxGroups = std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>());
         auto s = std::make_unique<OrderItemTableState>(p, std::move(parts));

@@ -5,6 +5,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/reports/party_report_cubit.h"
+#include "composition/editor_registrations.h"
 #include "composition/party_reports_registrations.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
@@ -44,6 +45,7 @@ protected:
     {
         PosTest::SetUp();
         registerPartyReportServices(getIt());
+        registerEditorServices(getIt());
         UiHost::install(&host);
     }
     void TearDown() override
