@@ -53,7 +53,7 @@ const char* kGridPath = "desktop line grid: 200 lines given, 5 keys in the quant
 // A new phone sale bill: the editor holder over a line state, opened with its masters, the
 // party chosen and the first page of item choices loaded (none of it timed).
 struct PhoneBill {
-    SaleEditorCubit editor{SaleEditorOpening{}};
+    SaleEditorCubit editor{SaleEditorOpening{}, std::move(*getIt().create<SaleEditorCubit::Parts>())};
     std::unique_ptr<OrderItemTableState> grid;
     std::unique_ptr<line_state_grid::StateGrid<>> view;
 
@@ -63,7 +63,7 @@ struct PhoneBill {
         params.type = DocumentType::bill;
         params.isSale = true;
         params.enableBatchSelection = true;
-        grid = std::make_unique<OrderItemTableState>(params);
+        grid = std::make_unique<OrderItemTableState>(params, std::move(*getIt().create<OrderItemTableState::Parts>()));
         grid->setOnChanged([this](std::vector<DocumentLine> lines) { editor.rowsChanged(line_state_grid::editorLines(std::move(lines))); });
         view = std::make_unique<line_state_grid::StateGrid<>>(*grid);
         // The shop's items keep batches and the bench picks none: the cashier answers the
@@ -156,7 +156,7 @@ void addPhoneEditorPaths(report_bench::Context& c)
         params.warehouse = WarehouseModel{};
         params.warehouse->id = shop::warehouseId(0);
         params.warehouse->companyId = shop::kCompany;
-        auto state = std::make_shared<OrderItemTableState>(params);
+        auto state = std::make_shared<OrderItemTableState>(params, std::move(*getIt().create<OrderItemTableState::Parts>()));
         benchpaths::addReadPath(*c.db, c.plain, kSearchPath, 50, [state] {
             QCoro::waitFor(state->loadItems(QStringLiteral("Mas")));
             if (state->itemChoices().size() != 20)

@@ -3,6 +3,7 @@
 // with a status and an order-day range from its filter sheet. Each against the plain statements
 // it ran.
 #include "bench_paths.h"
+#include "service_locator.h"
 #include "report_bench.h"
 
 #include "cubit/document_list/document_list_controller.h"
@@ -46,7 +47,7 @@ DocumentListController::PermissionCheck everything()
 // A phone sale bills list with its first `pages` pages shown, as a user scrolling that far.
 std::unique_ptr<DocumentListController> scrolledSaleList(int pages)
 {
-    auto list = std::make_unique<DocumentListController>(DocumentKind::saleBill, everything());
+    auto list = std::make_unique<DocumentListController>(DocumentKind::saleBill, std::move(*getIt().create<DocumentListController::Parts>()), everything());
     list->setAppending(true);
     list->loadData();
     for (int p = 1; p < pages; ++p)
@@ -82,7 +83,7 @@ void addPhoneListPaths(report_bench::Context& c)
     }
     if (benchpaths::selected(quotations)) {
         ensureQuotations(*c.db);
-        auto list = std::make_shared<DocumentListController>(DocumentKind::quotation, everything());
+        auto list = std::make_shared<DocumentListController>(DocumentKind::quotation, std::move(*getIt().create<DocumentListController::Parts>()), everything());
         list->setAppending(true);
         const QDate from = c.start.date().addDays(60);
         const QDate to = c.start.date().addDays(240);

@@ -14,6 +14,7 @@
 #include "composition/transaction_registrations.h"
 #include "composition/frame_registrations.h"
 #include "composition/document_registrations.h"
+#include "composition/editor_registrations.h"
 #include "composition/holder_registrations.h"
 #include "composition/printing_registrations.h"
 #include "composition/pdf_registrations.h"
@@ -49,6 +50,7 @@ void setupLocator()
     registerFrameServices(locator);
     registerDocumentServices(locator);
     registerHolderServices(locator);
+    registerEditorServices(locator);
     registerPrintingServices(locator);
     registerPdfServices(locator);
     registerDashboardServices(locator);

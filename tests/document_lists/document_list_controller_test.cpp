@@ -4,6 +4,7 @@
 #include "cubit/document_list/document_list_totals.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
+#include "support/editor_holder_parts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ double sumTotals(const std::vector<SeededDoc>& docs)
 TEST_F(DocumentListTest, PagesSearchDaysAndFirmsGiveTheRowsAndCountsWorkedOutBesideTheQuery)
 {
     const auto docs = seed(false, 2, 120);
-    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     c.start();
 
     struct Case {
@@ -76,7 +77,7 @@ TEST_F(DocumentListTest, TheToDayIncludesTheWholeDay)
     next.orderDate = day(6, 0, 0);
     store(false, 2, next, 1);
 
-    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     c.start();
     c.setFromDay(day(5).date());
     c.setToDay(day(5).date());
@@ -87,7 +88,7 @@ TEST_F(DocumentListTest, TheToDayIncludesTheWholeDay)
 TEST_F(DocumentListTest, SummaryShowsPlaceholdersFirstThenTheTotalsOfExactlyTheRowsFilters)
 {
     const auto docs = seed(false, 2, 90);
-    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     c.start();
     EXPECT_FALSE(c.summary()); // before the totals arrive
     ASSERT_TRUE(waitFor([&] { return c.summary().has_value(); }));
@@ -150,7 +151,7 @@ TEST_F(DocumentListTest, PurchaseBillTotalsCountThePaymentLinesInOneQuery)
 TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTheBarShows)
 {
     const auto docs = seed(true, 1, 60);
-    DocumentListController c(DocumentKind::purchaseOrder, granting(std::make_shared<QSet<QString>>(QSet<QString>{"delete_purchase_order"})));
+    DocumentListController c(DocumentKind::purchaseOrder, listParts(), granting(std::make_shared<QSet<QString>>(QSet<QString>{"delete_purchase_order"})));
     c.start();
     c.setStatus(2);
     c.setFirm(QString(kCompanyId));
@@ -189,7 +190,7 @@ TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTh
 TEST_F(DocumentListTest, ResetKeepsTheSearchOnlyInSaleOrders)
 {
     seed(false, 1, 10);
-    DocumentListController orders(DocumentKind::saleOrder, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController orders(DocumentKind::saleOrder, listParts(), granting(std::make_shared<QSet<QString>>()));
     orders.start();
     orders.setSearchText(QStringLiteral("100"));
     orders.setStatus(1);
@@ -199,7 +200,7 @@ TEST_F(DocumentListTest, ResetKeepsTheSearchOnlyInSaleOrders)
     EXPECT_FALSE(orders.filters().status);
     EXPECT_FALSE(orders.filters().firm);
 
-    DocumentListController bills(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController bills(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     bills.start();
     bills.setSearchText(QStringLiteral("100"));
     bills.setToDay(day(3).date());
@@ -210,7 +211,7 @@ TEST_F(DocumentListTest, ResetKeepsTheSearchOnlyInSaleOrders)
 TEST_F(DocumentListTest, ASavedDocumentReachesTheShownPageAndAnotherPageStaysOnePage)
 {
     auto docs = seed(false, 2, 40);
-    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     c.start();
     ASSERT_TRUE(waitFor([&] { return c.view().totalCount == 40; })); // the live query's first answer
     int changes = 0;
@@ -242,8 +243,8 @@ TEST_F(DocumentListTest, TheBillListsAskTheRightsAtEveryLoadTheOrderListsOnce)
     seed(false, 2, 3);
     seed(false, 1, 3);
     auto keys = std::make_shared<QSet<QString>>(QSet<QString>{"create_sale_bill", "create_sale_order"});
-    DocumentListController bills(DocumentKind::saleBill, granting(keys));
-    DocumentListController orders(DocumentKind::saleOrder, granting(keys));
+    DocumentListController bills(DocumentKind::saleBill, listParts(), granting(keys));
+    DocumentListController orders(DocumentKind::saleOrder, listParts(), granting(keys));
     bills.start();
     orders.start();
     EXPECT_TRUE(bills.permissions().canCreate);
@@ -259,7 +260,7 @@ TEST_F(DocumentListTest, TheBillListsAskTheRightsAtEveryLoadTheOrderListsOnce)
 TEST_F(DocumentListTest, ThePageTurnReadsItsPageAloneAndTheCardsTotalsAreReadOncePerFilterUntilAWrite)
 {
     const auto docs = seed(false, 2, 40);
-    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     c.start();
     ASSERT_TRUE(waitFor([&] { return c.summary().has_value(); }));
     const auto store = getIt().get<BillsTotalsStore>();
@@ -279,7 +280,7 @@ TEST_F(DocumentListTest, ThePageTurnReadsItsPageAloneAndTheCardsTotalsAreReadOnc
     EXPECT_TRUE(c.summary()) << "the cards of the same filters stay through a page turn";
 
     // Another list of the same filters takes the kept totals at once.
-    DocumentListController other(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController other(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     other.start();
     ASSERT_TRUE(other.summary());
     EXPECT_EQ(other.summary()->totalCount, 40);

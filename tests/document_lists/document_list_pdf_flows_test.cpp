@@ -4,6 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_list_flows.h"
 #include "support/shop_toasts.h"
+#include "support/editor_holder_parts.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -110,7 +111,7 @@ protected:
 // destruction), and each flow shows its own outcome.
 TEST_F(DocumentListPdfFlowsTest, EveryPdfActionRunsRepeatedlyWithAndWithoutAServiceAndShowsItsOutcome)
 {
-    DocumentListController controller(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController controller(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     controller.start();
     ASSERT_EQ(controller.view().rows.size(), 2u);
     DocumentListFlows flows(&host, &controller);

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "support/editor_holder_parts.h"
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -304,7 +305,7 @@ TEST_F(DocumentListScreenTest, EachPdfFlowGetsItsOwnResultAndAPrintErrorIsShown)
         co_return;
     });
     DocumentListPdfService service;
-    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     c.start();
     const DocumentListRow row = c.view().rows.front();
 
@@ -377,7 +378,7 @@ TEST_F(DocumentListScreenTest, TheThermalReceiptOfARowGoesToTheStoredReceiptPrin
     SessionManager::setDefaultPrinter(QString(), QStringLiteral("TVS RP3160"), QString());
 
     DocumentListPdfService service;
-    DocumentListController c(DocumentKind::saleBill, granting(std::make_shared<QSet<QString>>()));
+    DocumentListController c(DocumentKind::saleBill, listParts(), granting(std::make_shared<QSet<QString>>()));
     c.start();
     ASSERT_FALSE(c.view().rows.empty());
     const DocumentListRow row = c.view().rows.front();

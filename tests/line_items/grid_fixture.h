@@ -2,12 +2,15 @@
 
 #include "holders/holder_fixture.h"
 
+#include "composition/editor_registrations.h"
+
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "repositories/item_repository.h"
 #include "repositories/tax_group_repository.h"
 #include "repositories/unit_repository.h"
+#include "support/editor_holder_parts.h"
 
 #include <QTest>
 
@@ -19,6 +22,7 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
+        registerEditorServices(getIt());
         items = std::make_shared<ItemCubit>();
         for (const auto& [id, name] : {std::pair{"box", "Box"}, std::pair{"pcs", "Piece"}})
             test_support::seedUnit({.id = QString::fromLatin1(id), .companyId = kCompany, .name = QString::fromLatin1(name),
@@ -94,7 +98,10 @@ protected:
     {
         if (!p.warehouse)
             p.warehouse = warehouse();
-        auto s = std::make_unique<OrderItemTableState>(p, items, std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
+        OrderItemTableState::Parts parts = gridParts();
+        parts.items = items;
+        parts.taxGroups = std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>());
+        auto s = std::make_unique<OrderItemTableState>(p, std::move(parts));
         s->setOnChanged([this](const std::vector<DocumentLine>& rows) {
             ++handed;
             lastRows = rows;

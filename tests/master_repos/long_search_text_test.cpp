@@ -5,10 +5,12 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/reports/party_report_cubit.h"
+#include "composition/editor_registrations.h"
 #include "composition/party_reports_registrations.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "support/wait_and_shots.h"
+#include "support/editor_holder_parts.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ protected:
     {
         PosTest::SetUp();
         registerPartyReportServices(getIt());
+        registerEditorServices(getIt());
         UiHost::install(&host);
     }
     void TearDown() override
@@ -75,7 +78,7 @@ protected:
     }
     Outcome documents(const QString& text)
     {
-        DocumentListController c(DocumentKind::saleBill, [](const QStringList&) { return true; });
+        DocumentListController c(DocumentKind::saleBill, listParts(), [](const QStringList&) { return true; });
         c.start();
         EXPECT_TRUE(test_support::waitFor([&] { return c.view().phase == DocumentListView::Phase::loaded; }));
         c.setSearchText(text);

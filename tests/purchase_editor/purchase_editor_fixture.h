@@ -13,6 +13,7 @@
 #include "platform/env_file.h"
 #include "support/stand_in_session.h"
 #include "test_server/test_server.h"
+#include "support/editor_holder_parts.h"
 
 // A stand-in for the purchase line grid: it answers what the test set (typed items, picked and
 // drafted batches, batch problems) and records what it was handed.
@@ -62,7 +63,7 @@ class PurchaseEditorTest : public SaleEditorTest {
 protected:
     std::unique_ptr<PurchaseEditorCubit> openPurchase(PurchaseEditorOpening opening)
     {
-        auto editor = std::make_unique<PurchaseEditorCubit>(std::move(opening));
+        auto editor = std::make_unique<PurchaseEditorCubit>(std::move(opening), purchaseEditorParts());
         editor->setGrid(&pgrid);
         waitForTask(editor->initialize());
         settle();

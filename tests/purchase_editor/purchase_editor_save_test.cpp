@@ -1,4 +1,5 @@
 #include "purchase_editor_fixture.h"
+#include "support/editor_holder_parts.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     {
         PurchaseEditorOpening bare;
         bare.type = DocumentType::order;
-        auto noWarehouse = std::make_unique<PurchaseEditorCubit>(bare);
+        auto noWarehouse = std::make_unique<PurchaseEditorCubit>(bare, purchaseEditorParts());
         noWarehouse->setGrid(&pgrid);
         noWarehouse->selectParty(party(QStringLiteral("supp-1")));
         noWarehouse->rowsChanged({row(QStringLiteral("item-b"), 1, 100)});
@@ -263,7 +264,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
     PurchaseEditorOpening noFirm;
     noFirm.type = DocumentType::order;
-    auto sessionless = std::make_unique<PurchaseEditorCubit>(noFirm);
+    auto sessionless = std::make_unique<PurchaseEditorCubit>(noFirm, purchaseEditorParts());
     sessionless->selectParty(party(QStringLiteral("supp-1")));
     EXPECT_EQ(saveOnce(*sessionless).errors, QStringList{QStringLiteral("Session data missing")});
     EXPECT_EQ(purchaseCount(1), 2);

@@ -18,11 +18,13 @@
 #include "db/tables/template_settings_table.h"
 #include "repositories/user_repository.h"
 #include "generated/app_localizations.h"
+#include "composition/editor_registrations.h"
 #include "composition/holder_registrations.h"
 #include "services/staff_permission_service.h"
 #include "support/staff_seed.h"
 #include "support/wait_and_shots.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "support/editor_holder_parts.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -113,6 +115,7 @@ protected:
         DocumentTest::SetUp();
         test_support::registerRights();
         registerHolderServices(getIt());
+        registerEditorServices(getIt());
 
         CompanyModel company;
         company.id = kCompany;
@@ -126,7 +129,7 @@ protected:
     // An editor opened as `opening` says, with its start-up run to the end.
     std::unique_ptr<SaleEditorCubit> open(SaleEditorOpening opening)
     {
-        auto editor = std::make_unique<SaleEditorCubit>(std::move(opening));
+        auto editor = std::make_unique<SaleEditorCubit>(std::move(opening), saleEditorParts());
         editor->setGrid(&grid);
         waitForTask(editor->initialize());
         settle();

@@ -3,6 +3,7 @@
 #include "composition/document_registrations.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/tax_group/tax_group_cubit.h"
+#include "support/editor_holder_parts.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(SaleEditorLoadTest, MissingCustomerOrWarehouseIsNotReplacedByTheFirst)
     SaleEditorOpening o;
     o.type = DocumentType::bill;
     o.saleId = id;
-    auto editor = std::make_unique<SaleEditorCubit>(o);
+    auto editor = std::make_unique<SaleEditorCubit>(o, saleEditorParts());
     QSignalSpy errors(editor.get(), &SaleEditorCubit::errorShown);
     waitForTask(editor->initialize());
     settle();
@@ -180,7 +181,7 @@ TEST_F(SaleEditorLoadTest, OrderConvertedToBillCompletesTheOrder)
     EXPECT_EQ(editor->state().referenceNo, QStringLiteral("SO-1"));
     // The order's line reads as typed in the grid: a quantity as counted, the amounts as money.
     ASSERT_FALSE(editor->state().orderItems.isEmpty());
-    OrderItemTableState lines{OrderItemTableParams{}};
+    OrderItemTableState lines{OrderItemTableParams{}, gridParts()};
     lines.setInitialItems({editor->state().orderItems.front()});
     const LineTexts& line = lines.row(0).line;
     for (const auto& [key, shown, text] : std::vector<std::tuple<const char*, const char*, QString>>{

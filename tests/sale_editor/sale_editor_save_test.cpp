@@ -1,5 +1,6 @@
 #include "sale_editor_fixture.h"
 #include "composition/document_registrations.h"
+#include "support/editor_holder_parts.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(SaleEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     {
         SaleEditorOpening opening;
         opening.type = DocumentType::bill;
-        auto bare = std::make_unique<SaleEditorCubit>(opening);
+        auto bare = std::make_unique<SaleEditorCubit>(opening, saleEditorParts());
         bare->setGrid(&grid);
         bare->selectParty(party(QStringLiteral("cust-1")));
         bare->rowsChanged({row(QStringLiteral("item-b"), 1, 100)});

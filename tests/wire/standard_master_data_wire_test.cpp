@@ -12,6 +12,7 @@
 #include "widgets/app_header.h"
 #include "widgets/app_header_sync.h"
 #include "widgets/common/common_snackbar.h"
+#include "support/editor_holder_parts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPushButton>
@@ -191,7 +192,7 @@ TEST_F(StandardMasterDataTest, SyncNowBringsNewTaxGroupsAndUnitsIntoTheOpenLists
     std::unique_ptr<TaxGroupCubit> taxGroups = getIt().create<TaxGroupCubit>();
     waitForTask(taxGroups->fetchTaxGroups());
     ASSERT_EQ(std::get<TaxGroupLoaded>(taxGroups->state()).taxGroups.size(), 14u);
-    OrderItemTableState grid(OrderItemTableParams{}, nullptr, getIt().create<TaxGroupCubit>());
+    OrderItemTableState grid(OrderItemTableParams{}, gridParts());
     grid.start();
     ASSERT_TRUE(waitFor([&] { return grid.taxGroups().has_value(); }));
     ASSERT_EQ(grid.taxGroups()->size(), 14u);

@@ -150,12 +150,12 @@ QCoro::Task<Json> runPurchase(Json input)
 {
     PurchaseEditorOpening opening;
     opening.type = codeOf<DocumentType>(input.value("type", code(DocumentType::bill)));
-    auto editor = std::make_unique<PurchaseEditorCubit>(opening);
+    auto editor = std::make_unique<PurchaseEditorCubit>(opening, std::move(*getIt().create<PurchaseEditorCubit::Parts>()));
     OrderItemTableParams params;
     params.type = opening.type;
     params.isSale = false;
     params.enableBatchSelection = opening.type == DocumentType::returnNote;
-    OrderItemTableState lines(params);
+    OrderItemTableState lines(params, std::move(*getIt().create<OrderItemTableState::Parts>()));
     StateGrid grid(lines);
     grid.answerSaveWithoutBatches(input.value("withoutBatches", false));
     editor->setGrid(&grid);

@@ -1,4 +1,5 @@
 #include "list_documents_command.h"
+#include "service_locator.h"
 
 #include "utils/bounded_json.h"
 #include "cubit/document_list/document_list_controller.h"
@@ -93,7 +94,7 @@ QCoro::Task<nlohmann::ordered_json> list_documents_command::run(DeviceCommand co
         to = r.toDay;
     }
 
-    DocumentListController list(*kind);
+    DocumentListController list(*kind, std::move(*getIt().create<DocumentListController::Parts>()));
     list.setAppending(true);
     list.start();
     if (const auto search = optionalTextMember(in, "search"))

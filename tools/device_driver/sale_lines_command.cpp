@@ -78,12 +78,12 @@ QCoro::Task<Output> run(QStringList arguments)
     try {
         SaleEditorOpening opening;
         opening.type = codeOf<DocumentType>(input.value("type", code(DocumentType::bill)));
-        SaleEditorCubit editor(opening);
+        SaleEditorCubit editor(opening, std::move(*getIt().create<SaleEditorCubit::Parts>()));
         OrderItemTableParams params;
         params.type = opening.type;
         params.isSale = true;
         params.enableBatchSelection = opening.type == DocumentType::bill || opening.type == DocumentType::returnNote;
-        OrderItemTableState grid(params);
+        OrderItemTableState grid(params, std::move(*getIt().create<OrderItemTableState::Parts>()));
         grid.setOnChanged([&editor](std::vector<DocumentLine> lines) { editor.rowsChanged(line_state_grid::editorLines(std::move(lines))); });
         line_state_grid::StateGrid<> view(grid);
         view.answerSaveWithoutBatches(input.value("withoutBatches", false));

@@ -7,7 +7,6 @@
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/firm/firm_cubit.h"
-#include "cubit/holder_support.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
@@ -21,7 +20,6 @@
 #include "repositories/state_repository.h"
 #include "repositories/template_settings_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "repositories/cheque_repository.h"
 #include "services/documents/document_ledger.h"
 #include "services/line_items/place_of_supply.h"
@@ -33,12 +31,6 @@
 
 #include <QPointer>
 #include <QTimer>
-
-namespace {
-
-using holder_support::repo;
-
-} // namespace
 
 bool DocumentEditorCubitBase::settingFlag(const OrderedJson& s, const char* key)
 {
@@ -66,11 +58,12 @@ QString DocumentEditorCubitBase::settingText(const OrderedJson& s, const char* k
     return fallback;
 }
 
-QCoro::Task<std::shared_ptr<StaffPermissionService>> DocumentEditorCubitBase::staffRights()
+template <typename State, typename Grid>
+QCoro::Task<std::shared_ptr<StaffPermissionService>> DocumentEditorCubit<State, Grid>::staffRights() const
 {
-    if (!getIt().isRegistered<StaffPermissionService>())
-        co_return std::shared_ptr<StaffPermissionService>();
-    auto service = getIt().get<StaffPermissionService>();
+    std::shared_ptr<StaffPermissionService> service = m_staff;
+    if (!service)
+        co_return service;
     if (!service->isInitialized() && !service->isOwner()) {
         QCoro::Task<void> loading = service->initialize();
         co_await std::move(loading);
@@ -79,13 +72,23 @@ QCoro::Task<std::shared_ptr<StaffPermissionService>> DocumentEditorCubitBase::st
 }
 
 template <typename State, typename Grid>
-DocumentEditorCubit<State, Grid>::DocumentEditorCubit(State initial, DocumentEditorKind kind, QObject* parent)
+DocumentEditorCubit<State, Grid>::DocumentEditorCubit(State initial, DocumentEditorKind kind, DocumentEditorParts parts, QObject* parent)
     : Cubit<State, DocumentEditorCubitBase>(std::move(initial), parent)
     , m_kind(std::move(kind))
-    , m_warehouseCubit(getIt().create<WarehouseCubit>())
-    , m_partyCubit(getIt().create<PartyCubit>())
-    , m_accountCubit(getIt().create<AccountCubit>())
-    , m_firmCubit(getIt().create<FirmCubit>())
+    , m_warehouseCubit(std::move(parts.warehouses))
+    , m_partyCubit(std::move(parts.parties))
+    , m_accountCubit(std::move(parts.accounts))
+    , m_firmCubit(std::move(parts.firms))
+    , m_items(std::move(parts.items))
+    , m_prefixSettings(std::move(parts.prefixSettings))
+    , m_numbers(std::move(parts.numbers))
+    , m_templateSettings(std::move(parts.templateSettings))
+    , m_financialYears(std::move(parts.financialYears))
+    , m_states(std::move(parts.states))
+    , m_partyAddresses(std::move(parts.partyAddresses))
+    , m_companies(std::move(parts.companies))
+    , m_staff(std::move(parts.staff))
+    , m_documents(std::move(parts.documents))
 {
     update([](State& s) { s.orderDate = QDateTime::currentDateTime(); });
     QObject::connect(m_warehouseCubit.get(), &CubitBase::changed, this, &DocumentEditorCubit::onWarehouses);
@@ -248,7 +251,7 @@ void DocumentEditorCubit<State, Grid>::loadGlobalDefaults()
         const auto company = SessionManager::getCompanyId();
         if (!company)
             return;
-        const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, documentKind().templateType());
+        const auto settings = m_templateSettings->getTemplateSettings(*company, documentKind().templateType());
         if (!settings)
             return;
         update([&](State& s) {
@@ -278,7 +281,7 @@ std::optional<PartyModel> DocumentEditorCubit<State, Grid>::findParty(const QStr
     for (const auto& p : state().parties)
         if (p.id == id)
             return p;
-    if (auto p = repo<PartyRepository>()->getById(id)) {
+    if (auto p = m_documents.parties->getById(id)) {
         update([&](State& s) {
             if (std::none_of(s.parties.begin(), s.parties.end(), [&](const PartyModel& q) { return q.id == p->id; }))
                 s.parties.push_back(*p);
@@ -334,7 +337,7 @@ void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::
         for (const auto& p : *lines) {
             // A bounced cheque paid nothing: it stays on the document it came with (marked, so that
             // it counts for nothing there) and is not carried into a converted one.
-            const bool bounced = DocumentLedger::isBouncedCheque(*getIt().get<ChequeRepository>(), p);
+            const bool bounced = DocumentLedger::isBouncedCheque(*m_documents.cheques, p);
             if (bounced && convert)
                 continue;
             PaymentRow r;
@@ -384,7 +387,7 @@ QCoro::Task<void> DocumentEditorCubit<State, Grid>::generateOrderNumber()
     try {
         // Arguments are built before the await (temporaries inside a co_await expression are
         // destroyed twice by this compiler).
-        auto generator = repo<OrderNumberGenerator>();
+        auto generator = m_numbers;
         auto pending = generator->generateOrderNumber(state().selectedPrefixId, code(state().opening.type), m_kind.module);
         auto answer = co_await std::move(pending);
         if (!*alive || isClosed())

@@ -7,12 +7,14 @@
 #include "models/batch_model.h"
 #include "models/document_kind.h"
 #include "models/transaction_model.h"
+#include "services/documents/document_stores.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,7 +25,15 @@ class WarehouseCubit;
 class PartyCubit;
 class AccountCubit;
 class FirmCubit;
+class ItemCubit;
+class PrefixSettingsCubit;
 class StaffPermissionService;
+class OrderNumberGenerator;
+class TemplateSettingsRepository;
+class FinancialYearRepository;
+class StateRepository;
+class PartyAddressRepository;
+class CompanyRepository;
 struct ItemWithAvailableQuantity;
 
 // The signals and the save outcome of every document editor (moc cannot handle templates).
@@ -38,10 +48,6 @@ public:
     // from a string or a number.
     static bool settingFlag(const OrderedJson& settings, const char* key);
     static QString settingText(const OrderedJson& settings, const char* key, const QString& fallback = QString());
-    // The staff permission service with the user's rights read (read first when the session has
-    // not read them and the user is not the owner); none in a program without the service.
-    static QCoro::Task<std::shared_ptr<StaffPermissionService>> staffRights();
-
 signals:
     void errorShown(const QString& message);
     void successShown(const QString& message);
@@ -50,6 +56,28 @@ signals:
     void scrollToTopRequested();
     // The barcode field takes the focus again.
     void barcodeFocusRequested();
+};
+
+// What every document editor reads and writes through. The holders behind the pickers are the
+// editor's own and closed with it; a prefix added in the editor is added through a holder of its
+// own. The states, party addresses, companies and staff rights may be null (a program without
+// them: no place of supply from them, no rights asked).
+struct DocumentEditorParts {
+    std::shared_ptr<WarehouseCubit> warehouses;
+    std::shared_ptr<PartyCubit> parties;
+    std::shared_ptr<AccountCubit> accounts;
+    std::shared_ptr<FirmCubit> firms;
+    std::shared_ptr<ItemCubit> items;
+    std::function<std::unique_ptr<PrefixSettingsCubit>()> prefixSettings;
+    std::shared_ptr<OrderNumberGenerator> numbers;
+    std::shared_ptr<TemplateSettingsRepository> templateSettings;
+    std::shared_ptr<FinancialYearRepository> financialYears;
+    std::shared_ptr<StateRepository> states;
+    std::shared_ptr<PartyAddressRepository> partyAddresses;
+    std::shared_ptr<CompanyRepository> companies;
+    std::shared_ptr<StaffPermissionService> staff;
+    // The stored documents with their lines, picks, charges, ledger and parties, read on a load.
+    DocumentStores documents;
 };
 
 // What sets a sale editor and a purchase editor apart where the shared logic needs to know it
@@ -64,8 +92,8 @@ struct DocumentEditorKind {
 // the number proposal with its held reservation, the totals, the unsaved-input question, the
 // titles, the save skeleton (its checks in order, the items typed as new names, the payment rows,
 // "Save & New") and the barcode entry. The sale and purchase editors derive from it and supply
-// what only their side does through the protected hooks. It takes its warehouse, party, account
-// and firm holders from the registry and closes them in close(). Nothing throws.
+// what only their side does through the protected hooks. It is given its warehouse, party, account
+// and firm holders (DocumentEditorParts) and closes them in close(). Nothing throws.
 template <typename State, typename Grid>
 class DocumentEditorCubit : public Cubit<State, DocumentEditorCubitBase> {
 public:
@@ -168,7 +196,7 @@ public:
     std::optional<QString> documentTransactionId() const;
 
 protected:
-    DocumentEditorCubit(State initial, DocumentEditorKind kind, QObject* parent);
+    DocumentEditorCubit(State initial, DocumentEditorKind kind, DocumentEditorParts parts, QObject* parent);
 
     using Cubit<State, DocumentEditorCubitBase>::emitState;
 
@@ -203,6 +231,9 @@ protected:
     }
     void showError(const QString& text);
     void showSuccess(const QString& text);
+    // The staff permission service with the user's rights read (read first when the session has
+    // not read them and the user is not the owner); none in a program without the service.
+    QCoro::Task<std::shared_ptr<StaffPermissionService>> staffRights() const;
 
     // An item typed as a new name on a line: made under `id` in the document's own transaction.
     struct NewItem {
@@ -326,10 +357,20 @@ protected:
     SaveResult writeRefused(const DocumentWriteRefused& refusal);
 
     DocumentEditorKind m_kind;
-    std::unique_ptr<WarehouseCubit> m_warehouseCubit;
-    std::unique_ptr<PartyCubit> m_partyCubit;
-    std::unique_ptr<AccountCubit> m_accountCubit;
-    std::unique_ptr<FirmCubit> m_firmCubit;
+    const std::shared_ptr<WarehouseCubit> m_warehouseCubit;
+    const std::shared_ptr<PartyCubit> m_partyCubit;
+    const std::shared_ptr<AccountCubit> m_accountCubit;
+    const std::shared_ptr<FirmCubit> m_firmCubit;
+    const std::shared_ptr<ItemCubit> m_items;
+    const std::function<std::unique_ptr<PrefixSettingsCubit>()> m_prefixSettings;
+    const std::shared_ptr<OrderNumberGenerator> m_numbers;
+    const std::shared_ptr<TemplateSettingsRepository> m_templateSettings;
+    const std::shared_ptr<FinancialYearRepository> m_financialYears;
+    const std::shared_ptr<StateRepository> m_states;
+    const std::shared_ptr<PartyAddressRepository> m_partyAddresses;
+    const std::shared_ptr<CompanyRepository> m_companies;
+    const std::shared_ptr<StaffPermissionService> m_staff;
+    const DocumentStores m_documents;
     Grid* m_grid = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 

@@ -4,7 +4,6 @@
 #include "cubit/document_editor/document_editor_cubit.h"
 #include "models/stored_codes.h"
 
-#include "cubit/holder_support.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
@@ -14,16 +13,9 @@
 #include "repositories/company_repository.h"
 #include "repositories/party_address_repository.h"
 #include "repositories/state_repository.h"
-#include "service_locator.h"
 #include "services/line_items/place_of_supply.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
-
-namespace {
-
-using holder_support::repo;
-
-} // namespace
 
 // --- inputs ---------------------------------------------------------------------------------
 
@@ -181,7 +173,7 @@ QCoro::Task<bool> DocumentEditorCubit<State, Grid>::addPrefix(QString prefixText
 {
     auto alive = m_alive;
     try {
-        auto prefixes = std::shared_ptr<PrefixSettingsCubit>(getIt().create<PrefixSettingsCubit>());
+        auto prefixes = std::shared_ptr<PrefixSettingsCubit>(m_prefixSettings());
         QCoro::Task<std::optional<QString>> added = prefixes->addPrefixSettings(prefixText, seriesType());
         const auto id = co_await std::move(added);
         if (!*alive || !id)
@@ -232,13 +224,12 @@ bool DocumentEditorCubit<State, Grid>::interStateOf(const State& s) const
     if (!s.selectedParty || !s.selectedParty->id)
         return false;
     try {
-        auto& l = getIt();
         std::vector<StateModel> states;
-        if (l.isRegistered<StateRepository>())
-            states = repo<StateRepository>()->getAll();
+        if (m_states)
+            states = m_states->getAll();
         std::optional<QString> partyState;
-        if (l.isRegistered<PartyAddressRepository>())
-            for (const auto& a : repo<PartyAddressRepository>()->getByParty(*s.selectedParty->id))
+        if (m_partyAddresses)
+            for (const auto& a : m_partyAddresses->getByParty(*s.selectedParty->id))
                 if (a.addressType == AddressType::billing && a.stateId && !a.stateId->trimmed().isEmpty()) {
                     partyState = a.stateId;
                     break;
@@ -247,9 +238,9 @@ bool DocumentEditorCubit<State, Grid>::interStateOf(const State& s) const
 
         // The business: the chosen firm (as stored now), a stored document's company, else the session's company.
         const auto companyPlace = [&](const std::optional<QString>& id) {
-            if (!id || id->isEmpty() || !l.isRegistered<CompanyRepository>())
+            if (!id || id->isEmpty() || !m_companies)
                 return place_of_supply::Place{};
-            const auto company = repo<CompanyRepository>()->getCompanyById(*id);
+            const auto company = m_companies->getCompanyById(*id);
             return company ? place_of_supply::placeOf(company->stateId, company->gstin, states) : place_of_supply::Place{};
         };
         std::optional<QString> companyId = s.selectedFirm ? s.selectedFirm->id : s.keptCompanyId;

@@ -14,7 +14,6 @@
 #include "repositories/financial_year_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 #include "utils/amounts/amount_text.h"
@@ -115,7 +114,7 @@ std::optional<typename DocumentEditorCubit<State, Grid>::SaveSession> DocumentEd
     const auto userId = SessionManager::getUserId();
     std::optional<FinancialYearModel> year;
     try {
-        year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
+        year = m_financialYears->getCurrentFinancialYear();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Financial year read failed: ") + QString::fromUtf8(e.what()));
     }
@@ -465,7 +464,7 @@ QCoro::Task<void> DocumentEditorCubit<State, Grid>::handleBarcodeSubmitted(QStri
     }
     try {
         const QString warehouseId = state().selectedWarehouse->id;
-        auto items = getIt().get<ItemCubit>();
+        auto items = m_items;
         QCoro::Task<std::vector<ItemWithAvailableQuantity>> fetching = items->fetchItemsForOrderItemTable(20, warehouseId, {}, 0, code);
         const auto candidates = co_await std::move(fetching);
         if (!*alive || isClosed())

@@ -6,9 +6,7 @@
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/app_database.h"
 #include "mixins/permission_mixin.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 
@@ -99,9 +97,9 @@ DocumentListController::PermissionCheck userRights()
 }
 
 template <typename T>
-std::unique_ptr<T> fromRegistry()
+std::unique_ptr<T> made(const std::function<std::unique_ptr<T>()>& maker)
 {
-    return getIt().isRegistered<T>() ? getIt().create<T>() : nullptr;
+    return maker ? maker() : nullptr;
 }
 
 // What the list shows of its holder's state `s`; `writeIsLoading`: a write in progress shows as
@@ -156,7 +154,7 @@ WarehouseModel allWarehousesEntry()
 
 } // namespace
 
-DocumentListController::DocumentListController(DocumentKind kind, PermissionCheck permissions, QObject* parent)
+DocumentListController::DocumentListController(DocumentKind kind, Parts parts, PermissionCheck permissions, QObject* parent)
     : QObject(parent)
     , m_profile(DocumentListProfile::of(kind))
     , m_check(permissions ? std::move(permissions) : userRights())
@@ -169,22 +167,21 @@ DocumentListController::DocumentListController(DocumentKind kind, PermissionChec
         });
     };
     if (m_profile.kind.isPurchase()) {
-        m_purchase = getIt().create<PurchaseCubit>();
+        m_purchase = parts.purchases();
         follow(*m_purchase);
     } else {
-        m_sale = getIt().create<SaleCubit>();
+        m_sale = parts.sales();
         follow(*m_sale);
     }
-    m_firmCubit = fromRegistry<FirmCubit>();
+    m_firmCubit = made(parts.firms);
     if (m_profile.hasWarehouse)
-        m_warehouseCubit = fromRegistry<WarehouseCubit>();
+        m_warehouseCubit = made(parts.warehouses);
     if (m_profile.hasSummary) {
-        m_totals = getIt().isRegistered<BillsTotalsStore>() ? getIt().get<BillsTotalsStore>()
-                                                            : std::make_shared<BillsTotalsStore>(getIt().get<AppDatabase>());
+        m_totals = std::move(parts.totals);
         connect(m_totals.get(), &BillsTotalsStore::invalidated, this, &DocumentListController::onTotalsInvalidated);
     }
-    if (m_profile.hasSummary && getIt().isRegistered<WorkspaceTabsCubit>()) {
-        m_tabs = getIt().get<WorkspaceTabsCubit>();
+    if (m_profile.hasSummary && parts.tabs) {
+        m_tabs = std::move(parts.tabs);
         m_lastBillsTick = m_tabs->state().billsChangedTick;
         connect(m_tabs.get(), &CubitBase::changed, this, &DocumentListController::onBillsChanged);
     }

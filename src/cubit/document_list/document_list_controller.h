@@ -79,8 +79,20 @@ class DocumentListController : public QObject {
 public:
     using PermissionCheck = std::function<bool(const QStringList& anyOf)>;
 
-    // Holders are taken from the registry; `permissions` defaults to the signed-in user's rights.
-    explicit DocumentListController(DocumentKind kind, PermissionCheck permissions = {}, QObject* parent = nullptr);
+    // What a list is built with: the makers of its own holders (a sale or a purchase holder by the
+    // kind; the firms and warehouses offered, either maker may be empty), the shared totals store
+    // of the bills lists and the workspace tabs that tell of a bill saved in another tab (may be null).
+    struct Parts {
+        std::function<std::unique_ptr<SaleCubit>()> sales;
+        std::function<std::unique_ptr<PurchaseCubit>()> purchases;
+        std::function<std::unique_ptr<FirmCubit>()> firms;
+        std::function<std::unique_ptr<WarehouseCubit>()> warehouses;
+        std::shared_ptr<BillsTotalsStore> totals;
+        std::shared_ptr<WorkspaceTabsCubit> tabs;
+    };
+
+    // `permissions` defaults to the signed-in user's rights.
+    DocumentListController(DocumentKind kind, Parts parts, PermissionCheck permissions = {}, QObject* parent = nullptr);
     ~DocumentListController() override;
 
     static constexpr int pageSize = 15;

@@ -6,7 +6,6 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "models/batch_rule.h"
-#include "service_locator.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QDebug>

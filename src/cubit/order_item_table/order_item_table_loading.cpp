@@ -4,7 +4,6 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
-#include "service_locator.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/amounts/editable_amount.h"
 #include "utils/decimal_text.h"

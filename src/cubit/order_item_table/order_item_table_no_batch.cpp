@@ -4,14 +4,13 @@
 
 #include "repositories/batch_repository.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 
 #include <algorithm>
 
 bool OrderItemTableState::keepsBatches(const QString& itemId, bool fresh) const
 {
-    if (itemId.isEmpty() || !getIt().isRegistered<BatchRepository>())
+    if (itemId.isEmpty() || !m_batches)
         return false;
     if (!fresh)
         if (const auto known = m_keepsBatches.find(itemId); known != m_keepsBatches.end())
@@ -24,7 +23,7 @@ bool OrderItemTableState::keepsBatches(const QString& itemId, bool fresh) const
     const std::optional<QString> warehouse = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
     bool keeps = false;
     try {
-        for (const auto& b : getIt().get<BatchRepository>()->getByItemId(itemId)) {
+        for (const auto& b : m_batches->getByItemId(itemId)) {
             if (b.companyId != company || (warehouse && !warehouse->isEmpty() && b.warehouseId && *b.warehouseId != *warehouse))
                 continue;
             if (anyBatch || b.quantity > 0) {

@@ -4,7 +4,6 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "repositories/tax_rate_repository.h"
 #include "repositories/unit_conversation_repository.h"
-#include "service_locator.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QDate>
@@ -21,23 +20,26 @@ using amounts::shortestReal;
 
 namespace {
 
-std::vector<double> lookUpStoredConversions(const QString& primary, const QString& secondary)
+// The rates stored from one unit to another, read through `conversions` (none without it).
+OrderItemTableState::ConversionLookup storedConversions(std::shared_ptr<UnitConversationRepository> conversions)
 {
-    std::vector<double> rates;
-    if (!getIt().isRegistered<UnitConversationRepository>())
+    if (!conversions)
+        return {};
+    return [conversions](const QString& primary, const QString& secondary) {
+        std::vector<double> rates;
+        for (const auto& c : conversions->getConversationsForUnits(primary, secondary))
+            rates.push_back(c.conversationRate);
         return rates;
-    for (const auto& c : getIt().get<UnitConversationRepository>()->getConversationsForUnits(primary, secondary))
-        rates.push_back(c.conversationRate);
-    return rates;
+    };
 }
 
 // The component rates that tell an IGST group from a CGST + SGST one.
-std::vector<TaxRateModel> lookUpTaxRates()
+std::vector<TaxRateModel> lookUpTaxRates(const std::shared_ptr<TaxRateRepository>& taxRates)
 {
-    if (!getIt().isRegistered<TaxRateRepository>())
+    if (!taxRates)
         return {};
     try {
-        return getIt().get<TaxRateRepository>()->getAll();
+        return taxRates->getAll();
     } catch (const std::exception& e) {
         qDebug().noquote() << "[OrderItemTable] tax rates could not be read:" << e.what();
         return {};
@@ -46,18 +48,15 @@ std::vector<TaxRateModel> lookUpTaxRates()
 
 } // namespace
 
-OrderItemTableState::OrderItemTableState(OrderItemTableParams params, std::shared_ptr<ItemCubit> itemCubit,
-                                         std::unique_ptr<TaxGroupCubit> taxGroupCubit, QObject* parent)
+OrderItemTableState::OrderItemTableState(OrderItemTableParams params, Parts parts, QObject* parent)
     : QObject(parent)
     , m_params(std::move(params))
-    , m_itemCubit(std::move(itemCubit))
-    , m_taxGroupCubit(std::move(taxGroupCubit))
-    , m_lookup(lookUpStoredConversions)
+    , m_itemCubit(std::move(parts.items))
+    , m_taxGroupCubit(std::move(parts.taxGroups))
+    , m_taxRates(std::move(parts.taxRates))
+    , m_batches(std::move(parts.batches))
+    , m_lookup(storedConversions(std::move(parts.conversions)))
 {
-    if (!m_itemCubit && getIt().isRegistered<ItemCubit>())
-        m_itemCubit = getIt().get<ItemCubit>();
-    if (!m_taxGroupCubit && getIt().isRegistered<TaxGroupCubit>())
-        m_taxGroupCubit = getIt().create<TaxGroupCubit>();
     // Every list the holder publishes reaches the grid: the first fetch and the groups a later
     // pull brings (the tax pick list shows them without reopening the document).
     if (m_taxGroupCubit)
@@ -66,7 +65,7 @@ OrderItemTableState::OrderItemTableState(OrderItemTableParams params, std::share
             if (!loaded || (m_taxGroups && *m_taxGroups == loaded->taxGroups))
                 return;
             m_taxGroups = loaded->taxGroups;
-            m_kinds = TaxGroupKinds(*m_taxGroups, lookUpTaxRates());
+            m_kinds = TaxGroupKinds(*m_taxGroups, lookUpTaxRates(m_taxRates));
             // Loaded lines whose tax groups arrived after them get their groups now.
             matchTaxGroupsOfLoadedRows();
             // Rows given their item's group before the groups were known follow the place of supply now.

@@ -22,8 +22,11 @@
 #include <optional>
 #include <vector>
 
+class BatchRepository;
 class ItemCubit;
 class TaxGroupCubit;
+class TaxRateRepository;
+class UnitConversationRepository;
 
 // One item offered in the grid's item cells: the item, its stock in the warehouse, its units,
 // tax group and wholesale slabs.
@@ -109,10 +112,18 @@ public:
     // Conversions looked up by a unit change: the rates stored from unit `primary` to `secondary`.
     using ConversionLookup = std::function<std::vector<double>(const QString& primary, const QString& secondary)>;
 
-    // The item and tax-group state holders come from the registry when not given; the tax-group
-    // state holder is the grid's own and is closed with it.
-    explicit OrderItemTableState(OrderItemTableParams params, std::shared_ptr<ItemCubit> itemCubit = {},
-                                 std::unique_ptr<TaxGroupCubit> taxGroupCubit = {}, QObject* parent = nullptr);
+    // What the grid reads through. Any may be null (a program without it: no item choices, tax
+    // groups, stored conversions, component rates or batch question); the tax-group holder is the
+    // grid's own and is closed with it.
+    struct Parts {
+        std::shared_ptr<ItemCubit> items;
+        std::shared_ptr<TaxGroupCubit> taxGroups;
+        std::shared_ptr<UnitConversationRepository> conversions;
+        std::shared_ptr<TaxRateRepository> taxRates;
+        std::shared_ptr<BatchRepository> batches;
+    };
+
+    OrderItemTableState(OrderItemTableParams params, Parts parts, QObject* parent = nullptr);
     ~OrderItemTableState() override;
 
     // Starts the loads of the tax groups and the item choices.
@@ -295,8 +306,10 @@ private:
     static double figureOf(ReadFigures& known, int field, const QString& text);
 
     OrderItemTableParams m_params;
-    std::shared_ptr<ItemCubit> m_itemCubit;
-    std::unique_ptr<TaxGroupCubit> m_taxGroupCubit;
+    const std::shared_ptr<ItemCubit> m_itemCubit;
+    const std::shared_ptr<TaxGroupCubit> m_taxGroupCubit;
+    const std::shared_ptr<TaxRateRepository> m_taxRates;
+    const std::shared_ptr<BatchRepository> m_batches;
     RowsChanged m_onChanged;
     ConversionLookup m_lookup;
     std::vector<GridRow> m_rows;

@@ -4,12 +4,12 @@
 #include "repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/staff_permission_service.h"
 
-PurchaseEditorCubit::PurchaseEditorCubit(PurchaseEditorOpening opening, QObject* parent)
-    : DocumentEditorCubit(PurchaseEditorState{}, {QStringLiteral("purchase"), PartyType::supplier, QStringLiteral("[Purchase]")}, parent)
-    , m_purchase(getIt().create<PurchaseCubit>())
+PurchaseEditorCubit::PurchaseEditorCubit(PurchaseEditorOpening opening, Parts parts, QObject* parent)
+    : DocumentEditorCubit(PurchaseEditorState{}, {QStringLiteral("purchase"), PartyType::supplier, QStringLiteral("[Purchase]")},
+                          std::move(parts.editor), parent)
+    , m_purchase(std::move(parts.purchase))
 {
     update([&](PurchaseEditorState& s) {
         s.opening = std::move(opening);
@@ -115,6 +115,6 @@ QString PurchaseEditorCubit::savedText(bool isUpdate) const
 
 std::optional<QString> PurchaseEditorCubit::transactionIdOf(const QString& documentId) const
 {
-    const auto txn = getIt().get<TransactionRepository>()->getByPurchaseId(documentId);
+    const auto txn = m_documents.transactions->getByPurchaseId(documentId);
     return txn ? txn->id : std::nullopt;
 }

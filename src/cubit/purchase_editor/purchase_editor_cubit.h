@@ -18,12 +18,17 @@ class PurchaseCubit;
 // The state of one purchase document editor (order, bill or return): the shared editor with the
 // purchase's own side: the supplier's numbers on bills and returns (only orders are numbered
 // here), the batch rights, the batches drafted on a bill and picked on a return, and the
-// completed-order refusal. It takes its own purchase holder from the registry and closes it in
-// close(); the holder stores the batches inside the save's own transaction.
+// completed-order refusal. It is given its own purchase holder and closes it in close(); the
+// holder stores the batches inside the save's own transaction.
 class PurchaseEditorCubit : public DocumentEditorCubit<PurchaseEditorState, PurchaseEditorGrid> {
     Q_OBJECT
 public:
-    explicit PurchaseEditorCubit(PurchaseEditorOpening opening, QObject* parent = nullptr);
+    struct Parts {
+        DocumentEditorParts editor;
+        std::shared_ptr<PurchaseCubit> purchase;
+    };
+
+    PurchaseEditorCubit(PurchaseEditorOpening opening, Parts parts, QObject* parent = nullptr);
     ~PurchaseEditorCubit() override;
 
     QString screenTitle() const override;
@@ -66,7 +71,7 @@ private:
     BatchSelections buildBatchSelections(const QList<DocumentLine>& rows) const;
     QString kindWord() const;
 
-    std::unique_ptr<PurchaseCubit> m_purchase;
+    const std::shared_ptr<PurchaseCubit> m_purchase;
     // A stored line that arrived in several batches: the grid holds the first as the row's batch,
     // the others wait here under the first one's id and go back into the save with it.
     std::map<QString, std::vector<BatchModel>> m_moreBatches;

@@ -2,9 +2,7 @@
 // bill, a bill turned into a return.
 
 #include "cubit/document_editor/document_editor_rows.h"
-#include "cubit/document/document_stores_lookup.h"
 #include "models/stored_codes.h"
-#include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
@@ -13,13 +11,10 @@
 #include "repositories/purchase_item_batch_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "services/documents/document_stock.h"
 #include "platform/logger/logger.h"
 
 namespace {
-
-using holder_support::repo;
 
 // The batch a stored line arrived in, as the grid holds it (its quantity in the line's unit: the
 // store keeps base units); a copy gets a batch id of its own.
@@ -157,7 +152,7 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         }
         // Every batch row of a line counts: a line that arrived in two batches keeps both.
         std::map<QString, std::vector<PurchaseItemBatchModel>> byLine;
-        for (const auto& r : repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(purchaseId))
+        for (const auto& r : m_documents.purchaseRows->getBatchesForPurchase(purchaseId))
             byLine[r.purchaseItemId].push_back(r);
         const PurchaseEditorState& before = state();
         const bool copy = before.isDuplicateMode || before.isConvertMode || before.isReturnFromBill;
@@ -168,11 +163,11 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         std::vector<std::optional<BatchModel>> firstBatches;
         std::map<int, std::vector<BatchModel>> picks;
         m_moreBatches.clear();
-        const DocumentStores stores = documentStoresOf(getIt());
+        const DocumentStores& stores = m_documents;
         ItemCache items(stores.items, QStringLiteral("[Purchase]"));
         DocumentStock stock(items, stores);
         for (const auto& l : *lines) {
-            const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
+            const auto item = m_documents.items->getSingleItem(l.productId);
             const DocumentLine r = document_rows::lineOfStored(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
                                                                item && item->deletedAt);
             std::vector<BatchModel> batches;
@@ -215,7 +210,7 @@ void PurchaseEditorCubit::loadAdditionalCharges(const QString& purchaseId)
 {
     try {
         loggerDavuveZaz().info(QStringLiteral("[AdditionalCharges] Loading charges for purchase ") + purchaseId);
-        const auto stored = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
+        const auto stored = m_documents.purchaseCharges->getByPurchaseId(purchaseId);
         loggerDavuveZaz().info(QStringLiteral("[AdditionalCharges] Loaded %1 charges from database").arg(stored.size()));
         // A document stored as new (an order turned into a bill) gets charges of its own: charge
         // ids are unique across documents and the source keeps its charges.

@@ -4,14 +4,12 @@
 
 #include "cubit/document_editor/document_editor_rows.h"
 #include "models/stored_codes.h"
-#include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
 #include "repositories/purchase_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "platform/logger/logger.h"
@@ -19,8 +17,6 @@
 using namespace document_rows;
 
 namespace {
-
-using holder_support::repo;
 
 // How a row's batch tells rows of the same item apart.
 QString batchKey(const std::optional<BatchModel>& b)
@@ -212,7 +208,7 @@ QCoro::Task<PurchaseEditorCubit::SaveResult> PurchaseEditorCubit::store(SaveInpu
     // The number of an order must be free in its series.
     if (type == DocumentType::order) {
         try {
-            const bool taken = repo<PurchaseRepository>()->isOrderNumberExists(in.company, isUpdate ? s.opening.purchaseId : std::nullopt,
+            const bool taken = m_documents.purchases->isOrderNumberExists(in.company, isUpdate ? s.opening.purchaseId : std::nullopt,
                                                                                 header.financialYearId, s.orderNo.trimmed(), header.prefixId);
             if (taken) {
                 showError(locFormat("purchaseEditorOrderNumberExists", {numberText()}));

@@ -1,27 +1,20 @@
 #include "cubit/sale_editor/sale_editor_cubit.h"
 
-#include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "repositories/company_repository.h"
 #include "repositories/template_settings_repository.h"
 #include "repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"
 #include "utils/amounts/amount_text.h"
 
-namespace {
-
-using holder_support::repo;
-
-} // namespace
-
-SaleEditorCubit::SaleEditorCubit(SaleEditorOpening opening, QObject* parent)
-    : DocumentEditorCubit(SaleEditorState{}, {QStringLiteral("sale"), PartyType::customer, QStringLiteral("[Sale]")}, parent)
-    , m_sale(getIt().create<SaleCubit>())
+SaleEditorCubit::SaleEditorCubit(SaleEditorOpening opening, Parts parts, QObject* parent)
+    : DocumentEditorCubit(SaleEditorState{}, {QStringLiteral("sale"), PartyType::customer, QStringLiteral("[Sale]")}, std::move(parts.editor),
+                          parent)
+    , m_sale(std::move(parts.sale))
 {
     update([&](SaleEditorState& s) {
         s.opening = std::move(opening);
@@ -92,7 +85,7 @@ QCoro::Task<void> SaleEditorCubit::loadSpecialCashDiscountSettings()
         const auto company = SessionManager::getCompanyId();
         if (!company)
             co_return;
-        const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, DocumentKind::saleBill.templateType());
+        const auto settings = m_templateSettings->getTemplateSettings(*company, DocumentKind::saleBill.templateType());
         if (!settings)
             co_return;
         const double value = amounts::parseAmount(settingText(*settings, "special_cash_discount_value", QStringLiteral("0")));
@@ -123,9 +116,9 @@ void SaleEditorCubit::checkDairyIndustry()
 {
     try {
         const auto company = SessionManager::getCompanyId();
-        if (!company || !getIt().isRegistered<CompanyRepository>())
+        if (!company || !m_companies)
             return;
-        const bool dairy = repo<CompanyRepository>()->isDairyIndustry(*company).first;
+        const bool dairy = m_companies->isDairyIndustry(*company).first;
         update([&](SaleEditorState& s) { s.isDairyIndustry = dairy; });
     } catch (const std::exception& e) {
         loggerDavuveZaz().warning(QStringLiteral("[Sale] Dairy check failed: ") + QString::fromUtf8(e.what()));
@@ -245,6 +238,6 @@ QString SaleEditorCubit::savedText(bool isUpdate) const
 
 std::optional<QString> SaleEditorCubit::transactionIdOf(const QString& documentId) const
 {
-    const auto txn = repo<TransactionRepository>()->getBySaleId(documentId);
+    const auto txn = m_documents.transactions->getBySaleId(documentId);
     return txn ? txn->id : std::nullopt;
 }

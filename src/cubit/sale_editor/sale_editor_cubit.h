@@ -17,11 +17,16 @@ class SaleCubit;
 // The state of one sale document editor (order, bill, return or quotation): the shared editor
 // with the sale's own side: the orders it combines into one bill, quotations and their status,
 // the special cash discount, the advance payment note, the dairy flag, the save right and the
-// batch picks. It takes its own sale holder from the registry and closes it in close().
+// batch picks. It is given its own sale holder and closes it in close().
 class SaleEditorCubit : public DocumentEditorCubit<SaleEditorState, SaleEditorGrid> {
     Q_OBJECT
 public:
-    explicit SaleEditorCubit(SaleEditorOpening opening, QObject* parent = nullptr);
+    struct Parts {
+        DocumentEditorParts editor;
+        std::shared_ptr<SaleCubit> sale;
+    };
+
+    SaleEditorCubit(SaleEditorOpening opening, Parts parts, QObject* parent = nullptr);
     ~SaleEditorCubit() override;
 
     void setAdvancePaymentNote(const QString& text);
@@ -75,5 +80,5 @@ private:
     std::vector<std::vector<BatchModel>> selectedBatches() const;
     QString kindWord() const;
 
-    std::unique_ptr<SaleCubit> m_sale;
+    const std::shared_ptr<SaleCubit> m_sale;
 };

@@ -2,9 +2,7 @@
 // and from the sale orders it combines into one bill.
 
 #include "cubit/document_editor/document_editor_rows.h"
-#include "cubit/document/document_stores_lookup.h"
 #include "models/stored_codes.h"
-#include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
@@ -14,13 +12,10 @@
 #include "db/app_database.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "services/documents/document_stock.h"
 #include "platform/logger/logger.h"
 
 namespace {
-
-using holder_support::repo;
 
 using document_totals::decimalText;
 
@@ -82,10 +77,10 @@ QString mergeKey(const SaleItemModel& l, const std::vector<SaleItemBatchModel>& 
         .join(QLatin1Char('|'));
 }
 
-std::map<QString, std::vector<SaleItemBatchModel>> picksByLine(const QString& saleId)
+std::map<QString, std::vector<SaleItemBatchModel>> picksByLine(SaleItemBatchRepository& picks, const QString& saleId)
 {
     std::map<QString, std::vector<SaleItemBatchModel>> out;
-    for (const auto& p : repo<SaleItemBatchRepository>()->getBatchesForSale(saleId))
+    for (const auto& p : picks.getBatchesForSale(saleId))
         out[p.saleItemId].push_back(p);
     return out;
 }
@@ -223,7 +218,7 @@ void SaleEditorCubit::loadSaleOrderItems(const QString& saleId)
         QList<DocumentLine> rows;
         std::vector<std::optional<QString>> lineIds;
         for (const auto& l : *lines) {
-            const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
+            const auto item = m_documents.items->getSingleItem(l.productId);
             rows << document_rows::lineOfStored(l, copy, item ? std::optional<QString>(item->name) : std::nullopt, item && item->deletedAt);
             lineIds.push_back(l.id);
         }
@@ -246,11 +241,11 @@ void SaleEditorCubit::loadSaleItemBatches(const QString& saleId)
     if (state().opening.type == DocumentType::quotation)
         return;
     try {
-        const auto groups = picksByLine(saleId);
+        const auto groups = picksByLine(*m_documents.salePicks, saleId);
         if (groups.empty())
             return;
         std::map<int, std::vector<BatchModel>> byRow;
-        const DocumentStores stores = documentStoresOf(getIt());
+        const DocumentStores& stores = m_documents;
         ItemCache items(stores.items, QStringLiteral("[Sale]"));
         DocumentStock stock(items, stores);
         const SaleEditorState& s = state();
@@ -279,7 +274,7 @@ void SaleEditorCubit::loadAdditionalCharges(const QString& saleId)
 {
     try {
         loggerDavuveZaz().info(QStringLiteral("[AdditionalCharges] Loading charges for sale ") + saleId);
-        const auto stored = repo<SaleAdditionalChargeRepository>()->getBySaleId(saleId);
+        const auto stored = m_documents.saleCharges->getBySaleId(saleId);
         loggerDavuveZaz().info(QStringLiteral("[AdditionalCharges] Loaded %1 charges from database").arg(stored.size()));
         // A document stored as new (copy, conversion, return) gets charges of its own: charge ids
         // are unique across documents and the source keeps its charges.
@@ -328,7 +323,7 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
                 numbers << *sale->orderNo;
             const QDate day = sale->orderDate.toLocalTime().date();
             auto lines = m_sale->getSaleItems(id).value_or(std::vector<SaleItemModel>{});
-            const auto picks = picksByLine(id);
+            const auto picks = picksByLine(*m_documents.salePicks, id);
             auto& bucket = byDate[day];
             for (const auto& l : lines) {
                 std::vector<SaleItemBatchModel> linePicks;
@@ -353,7 +348,7 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
         std::vector<QString> itemIds;
         std::map<int, std::vector<BatchModel>> byRow;
         std::map<QString, std::optional<ItemModel>> names;
-        const DocumentStores stores = documentStoresOf(getIt());
+        const DocumentStores& stores = m_documents;
         ItemCache items(stores.items, QStringLiteral("[Sale]"));
         DocumentStock stock(items, stores);
         for (const auto& [day, bucket] : byDate) {
@@ -361,7 +356,7 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
             for (const auto& [key, c] : bucket) {
                 const QString& itemId = c.line.productId;
                 if (!names.count(itemId))
-                    names[itemId] = repo<ItemRepository>()->getSingleItem(itemId);
+                    names[itemId] = m_documents.items->getSingleItem(itemId);
                 const auto& item = names[itemId];
                 if (std::find(itemIds.begin(), itemIds.end(), itemId) == itemIds.end())
                     itemIds.push_back(itemId);

@@ -4,23 +4,15 @@
 
 #include "cubit/document_editor/document_editor_rows.h"
 #include "models/stored_codes.h"
-#include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "repositories/sale_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "services/staff_permission_service.h"
 #include "platform/logger/logger.h"
 
 using namespace document_rows;
-
-namespace {
-
-using holder_support::repo;
-
-} // namespace
 
 DocumentStatus SaleEditorCubit::determineQuotationStatus(bool isEditMode) const
 {
@@ -141,7 +133,7 @@ QCoro::Task<SaleEditorCubit::SaveResult> SaleEditorCubit::store(SaveInput in)
     // The number must be free in its series (every kind: a bill number is as unique as an order
     // number).
     try {
-        const bool taken = repo<SaleRepository>()->isOrderNumberExists(in.company, isEditMode ? s.opening.saleId : std::nullopt,
+        const bool taken = m_documents.sales->isOrderNumberExists(in.company, isEditMode ? s.opening.saleId : std::nullopt,
                                                                         header.financialYearId, s.orderNo.trimmed(), header.prefixId, type);
         if (taken && !s.orderNo.trimmed().isEmpty()) {
             const char* key = type == DocumentType::bill ? "saleEdBillNumberExists" : type == DocumentType::returnNote ? "saleEdReturnNumberExists"

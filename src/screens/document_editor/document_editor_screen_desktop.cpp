@@ -88,7 +88,7 @@ std::vector<QString> DocumentEditorScreenDesktop<Side>::gridColumnKeys()
 template <typename Side>
 DocumentEditorScreenDesktop<Side>::DocumentEditorScreenDesktop(Opening opening, const QString& objectName, QWidget* parent)
     : WorkspaceTabContent(parent)
-    , m_cubit(std::make_unique<Cubit>(opening))
+    , m_cubit(std::make_unique<Cubit>(opening, std::move(*getIt().create<typename Cubit::Parts>())))
 {
     setObjectName(objectName);
     const DocumentType type = opening.type;

@@ -1,4 +1,5 @@
 #include "screens/document_lists/document_list_screen.h"
+#include "service_locator.h"
 
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
@@ -149,7 +150,7 @@ QString DocumentListScreen::title(K kind)
 
 DocumentListScreen::DocumentListScreen(K kind, DocumentListController::PermissionCheck permissions, QWidget* parent)
     : QWidget(parent)
-    , m_controller(new DocumentListController(kind, std::move(permissions), this))
+    , m_controller(new DocumentListController(kind, std::move(*getIt().create<DocumentListController::Parts>()), std::move(permissions), this))
     , m_flows(this, m_controller)
     , m_model(new DocumentListModel(kind, this))
 {

@@ -5,6 +5,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/grid_columns.h"
 #include "cubit/tax_group/tax_group_cubit.h"
+#include "service_locator.h"
 #include "generated/app_localizations.h"
 #include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
@@ -83,12 +84,23 @@ QLabel* boldRight(QWidget* parent)
     return l;
 }
 
+// The grid's parts from the registry, with the holders the caller gave in their place.
+OrderItemTableState::Parts gridParts(std::shared_ptr<ItemCubit> itemCubit, std::unique_ptr<TaxGroupCubit> taxGroupCubit)
+{
+    OrderItemTableState::Parts parts = std::move(*getIt().create<OrderItemTableState::Parts>());
+    if (itemCubit)
+        parts.items = std::move(itemCubit);
+    if (taxGroupCubit)
+        parts.taxGroups = std::move(taxGroupCubit);
+    return parts;
+}
+
 } // namespace
 
 OrderItemTable::OrderItemTable(OrderItemTableParams params, std::vector<QString> enabledColumnKeys, QWidget* parent,
                                std::shared_ptr<ItemCubit> itemCubit, std::unique_ptr<TaxGroupCubit> taxGroupCubit)
     : QWidget(parent)
-    , m_state(std::make_unique<OrderItemTableState>(std::move(params), std::move(itemCubit), std::move(taxGroupCubit)))
+    , m_state(std::make_unique<OrderItemTableState>(std::move(params), gridParts(std::move(itemCubit), std::move(taxGroupCubit))))
     , m_enabledKeys(enabledColumnKeys.empty() ? grid_columns::defaultEnabledKeys() : std::move(enabledColumnKeys))
 {
     setObjectName(QStringLiteral("orderItemTable"));

@@ -1,4 +1,5 @@
 #include "screens/document_editor/mobile/document_editor_screen_mobile.h"
+#include "service_locator.h"
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
@@ -46,7 +47,7 @@ QString painted(const char* style)
 template <typename Side>
 DocumentEditorScreenMobile<Side>::DocumentEditorScreenMobile(Opening opening, QWidget* parent)
     : QWidget(parent)
-    , m_cubit(std::make_unique<Cubit>(std::move(opening)))
+    , m_cubit(std::make_unique<Cubit>(std::move(opening), std::move(*getIt().create<typename Cubit::Parts>())))
 {
     Cubit* c = m_cubit.get();
     connect(c, &Cubit::errorShown, this, [](const QString& t) { CommonSnackbar::showError(t); });

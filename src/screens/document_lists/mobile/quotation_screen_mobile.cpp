@@ -1,4 +1,5 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
+#include "service_locator.h"
 
 #include "utils/shown_dates.h"
 
@@ -18,7 +19,7 @@
 
 QuotationScreenMobile::QuotationScreenMobile(DocumentListController::PermissionCheck permissions, QWidget* parent)
     : QWidget(parent)
-    , m_controller(std::make_unique<DocumentListController>(DocumentKind::quotation, std::move(permissions)))
+    , m_controller(std::make_unique<DocumentListController>(DocumentKind::quotation, std::move(*getIt().create<DocumentListController::Parts>()), std::move(permissions)))
 {
     setObjectName(QStringLiteral("quotationScreenMobile"));
     // The rights of the add button and the menus are read once, before the first load.

@@ -1,4 +1,5 @@
 #include "screens/document_lists/mobile/sale_screen_mobile.h"
+#include "service_locator.h"
 
 #include "utils/shown_dates.h"
 #include "generated/app_localizations.h"
@@ -156,7 +157,7 @@ QString SaleScreenMobile::pageTitle(qint64 type)
 SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::PermissionCheck permissions, QWidget* parent)
     : QWidget(parent)
     , m_type(type == DocumentType::bill || type == DocumentType::returnNote ? type : code(DocumentType::order))
-    , m_controller(std::make_unique<DocumentListController>(kindOf(type), std::move(permissions)))
+    , m_controller(std::make_unique<DocumentListController>(kindOf(type), std::move(*getIt().create<DocumentListController::Parts>()), std::move(permissions)))
 {
     setObjectName(QStringLiteral("saleScreenMobile"));
     // The first page is every document of the kind, newest first: no days, no firm.

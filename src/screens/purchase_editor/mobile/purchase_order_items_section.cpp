@@ -1,5 +1,6 @@
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 
+#include "service_locator.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/purchase_editor/mobile/purchase_order_item_card.h"
@@ -116,7 +117,7 @@ void PurchaseOrderItemsSection::makeState()
     // The old state goes after the cards that still point at it have gone.
     if (m_state)
         m_state.release()->deleteLater();
-    m_state = std::make_unique<OrderItemTableState>(m_params);
+    m_state = std::make_unique<OrderItemTableState>(m_params, std::move(*getIt().create<OrderItemTableState::Parts>()));
     OrderItemTableState* s = m_state.get();
     s->setOnChanged([this](const std::vector<DocumentLine>&) { reportRows(); });
     connect(s, &OrderItemTableState::rowUpdated, this, [this](int row) {

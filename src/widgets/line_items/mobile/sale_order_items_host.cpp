@@ -1,5 +1,6 @@
 #include "widgets/line_items/mobile/sale_order_items_host.h"
 
+#include "service_locator.h"
 #include "generated/app_localizations.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
@@ -77,7 +78,7 @@ void SaleOrderItemsHost::makeState(OrderItemTableParams params)
 {
     if (m_state)
         m_state->setOnChanged({});
-    auto next = std::make_unique<OrderItemTableState>(std::move(params));
+    auto next = std::make_unique<OrderItemTableState>(std::move(params), std::move(*getIt().create<OrderItemTableState::Parts>()));
     next->setOnChanged([this](std::vector<DocumentLine> lines) {
         if (m_onRows)
             m_onRows(line_rows::toList(std::move(lines)));
