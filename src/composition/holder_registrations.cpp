@@ -59,6 +59,13 @@ std::shared_ptr<T> holderRepo()
     return getIt().get<T>();
 }
 
+// The registered store, or null when there is none (the holder then refuses the reads it serves).
+template <typename T>
+std::shared_ptr<T> optionalRepo()
+{
+    return getIt().isRegistered<T>() ? getIt().get<T>() : nullptr;
+}
+
 } // namespace
 
 void registerHolderServices(ServiceLocator& locator)
@@ -104,10 +111,10 @@ void registerHolderServices(ServiceLocator& locator)
     locator.registerFactory<CompanyCubit>([] {
         return std::make_unique<CompanyCubit>(CompanyCubit::Stores{holderRepo<AppDatabase>(), holderRepo<CompanyRepository>(),
                                                                    holderRepo<WarehouseRepository>(), holderRepo<AccountRepository>(),
-                                                                   holderRepo<StateRepository>(), holderRepo<BusinessCategoryRepository>()});
+                                                                   optionalRepo<StateRepository>(), optionalRepo<BusinessCategoryRepository>()});
     });
     locator.registerFactory<FirmCubit>(
-        [] { return std::make_unique<FirmCubit>(holderRepo<AppDatabase>(), holderRepo<FirmRepository>(), holderRepo<StateRepository>()); });
+        [] { return std::make_unique<FirmCubit>(holderRepo<AppDatabase>(), holderRepo<FirmRepository>(), optionalRepo<StateRepository>()); });
     locator.registerFactory<StaffCubit>([] {
         return std::make_unique<StaffCubit>(StaffCubit::Stores{holderRepo<AppDatabase>(), holderRepo<StaffRepository>(),
                                                                holderRepo<RoleRepository>(), holderRepo<StaffCompanyRepository>()});

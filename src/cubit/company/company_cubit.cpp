@@ -67,9 +67,19 @@ CompanyCubit::CompanyCubit(Stores stores)
 {
 }
 
-std::vector<StateModel> CompanyCubit::states() const { return m_states->getAll(); }
+std::vector<StateModel> CompanyCubit::states() const
+{
+    if (!m_states)
+        throw std::runtime_error("No state store");
+    return m_states->getAll();
+}
 
-std::vector<BusinessCategoryModel> CompanyCubit::businessCategories() const { return m_categories->getAllBusinessCategories(); }
+std::vector<BusinessCategoryModel> CompanyCubit::businessCategories() const
+{
+    if (!m_categories)
+        throw std::runtime_error("No business category store");
+    return m_categories->getAllBusinessCategories();
+}
 
 StagedRecord CompanyCubit::stageOwnCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
                                            const std::optional<AccountModel>& account, bool isRemoveLogo)

@@ -46,7 +46,8 @@ struct CompanyState {
 // toasts go through the UI host.
 class CompanyCubit : public Cubit<CompanyState>, public std::enable_shared_from_this<CompanyCubit> {
 public:
-    // What the companies are read from and written through, and the lists the company form offers.
+    // What the companies are read from and written through, and the lists the company form offers
+    // (`states` and `categories` may be null when no such store is registered).
     struct Stores {
         std::shared_ptr<AppDatabase> database;
         std::shared_ptr<CompanyRepository> companies;
@@ -69,7 +70,7 @@ public:
     static std::optional<QString> gstinError(const QString& text);
 
     // The live states and the business categories the company form offers. Throw what the read
-    // throws.
+    // throws, and std::runtime_error without the store.
     std::vector<StateModel> states() const;
     std::vector<BusinessCategoryModel> businessCategories() const;
 

@@ -147,5 +147,7 @@ QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)
 
 std::vector<StateModel> FirmCubit::states() const
 {
+    if (!m_states)
+        throw std::runtime_error("No state store");
     return m_states->getAll();
 }

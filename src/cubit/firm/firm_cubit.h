@@ -58,6 +58,7 @@ struct FirmForm {
 // sync-queue row commit together; the send follows. Never throws.
 class FirmCubit : public Cubit<FirmState>, public std::enable_shared_from_this<FirmCubit> {
 public:
+    // `states` may be null (no state store registered).
     FirmCubit(std::shared_ptr<AppDatabase> database, std::shared_ptr<FirmRepository> firms, std::shared_ptr<StateRepository> states);
 
     QCoro::Task<void> searchFirms(std::optional<QString> query = std::nullopt);
@@ -65,7 +66,7 @@ public:
     // A firm with ledger transactions is refused; `done(true)` runs after a deletion.
     QCoro::Task<void> deleteFirm(QString firmId, std::function<void(bool)> done = {});
     // The states a firm's address picks from; read on the calling thread; a database failure
-    // propagates.
+    // propagates, and std::runtime_error is thrown without a state store.
     std::vector<StateModel> states() const;
 
 private:
