@@ -3,6 +3,7 @@
 
 #include "app/button_enter_key.h"
 #include "app/widget_ui_host.h"
+#include "composition/shared_theme_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "generated/app_localizations.h"
 #include "app/app_routes.h"

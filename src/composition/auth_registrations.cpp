@@ -17,6 +17,7 @@
 #include "repositories/module_repository.h"
 #include "repositories/role_permission_repository.h"
 #include "repositories/role_repository.h"
+#include "repositories/settings_repository.h"
 #include "repositories/staff_company_repository.h"
 #include "repositories/staff_repository.h"
 #include "repositories/state_repository.h"
@@ -145,10 +146,13 @@ void registerAuthServices(ServiceLocator& locator)
             deps.companyRepository = locator.get<CompanyRepository>();
             deps.database = db();
             deps.permissions = locator.get<StaffPermissionService>();
+            if (locator.isRegistered<SettingsRepository>())
+                deps.settings = locator.get<SettingsRepository>();
             deps.upsertWarehouse = [&locator](const WarehouseModel& w) { locator.get<WarehouseRepository>()->upsertWarehouse(w); };
             return std::make_unique<AuthCubit>(std::move(deps));
         });
-        locator.registerFactory<RegistrationCubit>([&locator] { return std::make_unique<RegistrationCubit>(locator.get<ApiClient>()); });
+        locator.registerFactory<RegistrationCubit>(
+            [&locator] { return std::make_unique<RegistrationCubit>(locator.get<ApiClient>(), locator.get<BusinessCategoryRepository>()); });
         locator.registerFactory<PasscodeCubit>([&locator] { return std::make_unique<PasscodeCubit>(locator.get<UserRepository>()); });
     }
     SessionManager::setDatabaseWipe([&locator] { DatabaseMaintenance::clearAllData(*locator.get<AppDatabase>()); });

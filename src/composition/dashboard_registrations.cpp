@@ -1,11 +1,17 @@
 #include "composition/dashboard_registrations.h"
 
+#include "cubit/dashboard/dashboard_core.h"
+#include "cubit/dashboard/dashboard_records.h"
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/app_database.h"
 #include "db/conflicts_repository.h"
 #include "repositories/firm_repository.h"
+#include "repositories/item_repository.h"
 #include "repositories/local_activity_log_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
 #include "repositories/transaction_repository_support.h"
+#include "repositories/unit_conversation_repository.h"
 #include "service_locator.h"
 #include "repositories/dashboard_statistics_repository.h"
 
@@ -32,5 +38,14 @@ void registerDashboardServices(ServiceLocator& locator)
         if (getIt().isRegistered<LocalActivityLogRepository>())
             logs = getIt().get<LocalActivityLogRepository>();
         return std::make_unique<DashboardStatisticsCubit>(getIt().get<DashboardStatisticsRepository>(), conflicts, logs);
+    });
+    locator.registerFactory<DashboardCore::Parts>([] {
+        return std::make_unique<DashboardCore::Parts>(
+            DashboardCore::Parts{getIt().create<DashboardStatisticsCubit>(), getIt().get<DashboardStatisticsRepository>()});
+    });
+    locator.registerLazySingleton<DashboardRecords>([] {
+        return std::make_shared<DashboardRecords>(DashboardRecords::Stores{getIt().get<ItemRepository>(), getIt().get<SaleRepository>(),
+                                                                           getIt().get<PurchaseRepository>(),
+                                                                           getIt().get<UnitConversationRepository>()});
     });
 }

@@ -6,12 +6,17 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "repositories/company_repository.h"
 #include "repositories/party_repository.h"
+#include "repositories/pos_terminal_session_repository.h"
 #include "service_locator.h"
 #include "services/update/app_update_repository.h"
 
 void registerFrameServices(ServiceLocator& locator)
 {
-    locator.registerLazySingleton<WorkspaceTabsCubit>([] { return std::make_shared<WorkspaceTabsCubit>(); });
+    locator.registerLazySingleton<WorkspaceTabsCubit>([] {
+        return std::make_shared<WorkspaceTabsCubit>([]() -> std::shared_ptr<TerminalSessionService> {
+            return getIt().isRegistered<TerminalSessionService>() ? getIt().get<TerminalSessionService>() : nullptr;
+        });
+    });
     locator.registerFactory<CompanySwitchCubit>([] {
         auto& it = getIt();
         return std::make_unique<CompanySwitchCubit>(it.get<CompanyRepository>(),

@@ -21,10 +21,26 @@
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
+#include "db/app_database.h"
+#include "repositories/account_repository.h"
+#include "repositories/account_transaction_repository.h"
+#include "repositories/business_category_repository.h"
 #include "repositories/category_repository.h"
+#include "repositories/company_repository.h"
+#include "repositories/expense_category_repository.h"
+#include "repositories/expense_repository.h"
+#include "repositories/financial_year_repository.h"
 #include "repositories/firm_repository.h"
+#include "repositories/module_group_repository.h"
+#include "repositories/module_repository.h"
 #include "repositories/party_group_repository.h"
 #include "repositories/prefix_settings_repository.h"
+#include "repositories/recurring_expense_repository.h"
+#include "repositories/role_permission_repository.h"
+#include "repositories/role_repository.h"
+#include "repositories/staff_company_repository.h"
+#include "repositories/staff_repository.h"
+#include "repositories/state_repository.h"
 #include "repositories/tax_group_repository.h"
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/unit_repository.h"
@@ -38,6 +54,13 @@ template <typename T>
 std::shared_ptr<T> holderRepo()
 {
     return getIt().get<T>();
+}
+
+// The registered store, or null when there is none (the holder then refuses the reads it serves).
+template <typename T>
+std::shared_ptr<T> optionalRepo()
+{
+    return getIt().isRegistered<T>() ? getIt().get<T>() : nullptr;
 }
 
 } // namespace
@@ -63,17 +86,36 @@ void registerHolderServices(ServiceLocator& locator)
     locator.registerFactory<AccountCubit>([] { return std::make_unique<AccountCubit>(); });
     locator.registerFactory<ChequeCubit>([] { return std::make_unique<ChequeCubit>(); });
     locator.registerFactory<AddBankAccountCubit>([] { return std::make_unique<AddBankAccountCubit>(); });
-    locator.registerFactory<ExpenseCubit>([] { return std::make_unique<ExpenseCubit>(); });
-    locator.registerFactory<ExpenseCategoryCubit>([] { return std::make_unique<ExpenseCategoryCubit>(); });
+    locator.registerFactory<ExpenseCubit>([] {
+        return std::make_unique<ExpenseCubit>(ExpenseCubit::Stores{holderRepo<AppDatabase>(), holderRepo<ExpenseRepository>(),
+                                                                   holderRepo<RecurringExpenseRepository>(),
+                                                                   holderRepo<AccountTransactionRepository>(),
+                                                                   holderRepo<ExpenseCategoryRepository>(), holderRepo<FinancialYearRepository>()});
+    });
+    locator.registerFactory<ExpenseCategoryCubit>([] {
+        return std::make_unique<ExpenseCategoryCubit>(holderRepo<AppDatabase>(), holderRepo<ExpenseCategoryRepository>());
+    });
     locator.registerFactory<PartyCubit>([] { return std::make_unique<PartyCubit>(); });
     locator.registerFactory<PartyGroupCubit>([] { return std::make_unique<PartyGroupCubit>(holderRepo<PartyGroupRepository>()); });
     locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>()); });
     locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>()); });
     locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>()); });
     registerStockHolders(locator);
-    locator.registerFactory<CompanyCubit>([] { return std::make_unique<CompanyCubit>(); });
-    locator.registerFactory<FirmCubit>([] { return std::make_unique<FirmCubit>(holderRepo<FirmRepository>()); });
-    locator.registerFactory<StaffCubit>([] { return std::make_unique<StaffCubit>(); });
+    locator.registerFactory<CompanyCubit>([] {
+        return std::make_unique<CompanyCubit>(CompanyCubit::Stores{holderRepo<AppDatabase>(), holderRepo<CompanyRepository>(),
+                                                                   holderRepo<WarehouseRepository>(), holderRepo<AccountRepository>(),
+                                                                   optionalRepo<StateRepository>(), optionalRepo<BusinessCategoryRepository>()});
+    });
+    locator.registerFactory<FirmCubit>(
+        [] { return std::make_unique<FirmCubit>(holderRepo<AppDatabase>(), holderRepo<FirmRepository>(), optionalRepo<StateRepository>()); });
+    locator.registerFactory<StaffCubit>([] {
+        return std::make_unique<StaffCubit>(StaffCubit::Stores{holderRepo<AppDatabase>(), holderRepo<StaffRepository>(),
+                                                               holderRepo<RoleRepository>(), holderRepo<StaffCompanyRepository>()});
+    });
     locator.registerFactory<StaffFormCubit>([] { return std::make_unique<StaffFormCubit>(); });
-    locator.registerFactory<CreateRoleCubit>([] { return std::make_unique<CreateRoleCubit>(); });
+    locator.registerFactory<CreateRoleCubit>([] {
+        return std::make_unique<CreateRoleCubit>(CreateRoleCubit::Stores{holderRepo<AppDatabase>(), holderRepo<RoleRepository>(),
+                                                                         holderRepo<ModuleGroupRepository>(), holderRepo<ModuleRepository>(),
+                                                                         holderRepo<RolePermissionRepository>()});
+    });
 }

@@ -8,6 +8,7 @@
 #include "db/database_lending.h"
 #include "repositories/settings_repository.h"
 #include "repositories/theme_repository.h"
+#include "repositories/user_repository.h"
 #include "platform/encrypted_preferences.h"
 #include "composition/sync_services.h"
 #include "composition/master_data_registrations.h"
@@ -68,7 +69,11 @@ void setupLocator()
     locator.registerLazySingleton<ThemeRepository>([] { return std::make_shared<ThemeRepository>(); });
 
     // Application settings and theme state.
-    locator.registerFactory<SettingsCubit>([] { return std::make_unique<SettingsCubit>(getIt().get<SettingsRepository>()); });
+    locator.registerFactory<SettingsCubit>([] {
+        auto& it = getIt();
+        return std::make_unique<SettingsCubit>(it.get<SettingsRepository>(),
+                                               it.isRegistered<UserRepository>() ? it.get<UserRepository>() : nullptr);
+    });
     locator.registerLazySingleton<ThemeCubit>([] { return std::make_shared<ThemeCubit>(getIt().get<ThemeRepository>()); });
 
     // The encrypted preference store: the start-up sequence waits for it (allReady) before any

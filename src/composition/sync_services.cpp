@@ -5,6 +5,7 @@
 #include "cubit/activity_log/activity_log_cubit.h"
 #include "cubit/conflict/conflict_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
+#include "cubit/settings/sync_backlog_watch.h"
 #include "db/app_database.h"
 #include "db/conflicts_repository.h"
 #include "repositories/local_activity_log_repository.h"
@@ -72,14 +73,21 @@ void registerSyncServices(ServiceLocator& locator)
     parts.api = [] { return getIt().get<ApiClient>(); };
     sync_store::install(std::move(parts));
 
-    locator.registerFactory<MasterDataSyncCubit>([] { return std::make_unique<MasterDataSyncCubit>(); });
+    locator.registerFactory<MasterDataSyncCubit>([] { return std::make_unique<MasterDataSyncCubit>(getIt().get<ApiClient>()); });
     locator.registerFactory<ConflictCubit>([] { return std::make_unique<ConflictCubit>(getIt().get<ConflictService>()); });
     locator.registerFactory<ConflictResolutionCubit>(
         [] { return std::make_unique<ConflictResolutionCubit>(getIt().get<ConflictService>()); });
+    locator.registerFactory<SyncBacklogWatch>([] {
+        auto& it = getIt();
+        return std::make_unique<SyncBacklogWatch>(it.isRegistered<ConflictsRepository>() ? it.get<ConflictsRepository>() : nullptr,
+                                                  it.isRegistered<LocalActivityLogRepository>() ? it.get<LocalActivityLogRepository>()
+                                                                                                : nullptr);
+    });
     locator.registerFactory<ActivityLogCubit>([] {
-        return std::make_unique<ActivityLogCubit>(
-            getIt().get<LocalActivityLogRepository>(), getIt().get<ActivityLogSyncService>(), getIt().get<ApiClient>(),
-            [] { return activityLogUserNames(*getIt().get<AppDatabase>(), SessionManager::getCompanyId().value_or(QString())); });
+        auto database = getIt().get<AppDatabase>();
+        return std::make_unique<ActivityLogCubit>(ActivityLogCubit::Parts{
+            getIt().get<LocalActivityLogRepository>(), getIt().get<ActivityLogSyncService>(), getIt().get<ApiClient>(), database,
+            [database] { return activityLogUserNames(*database, SessionManager::getCompanyId().value_or(QString())); }});
     });
 
     AppStartup::SyncHooks hooks;

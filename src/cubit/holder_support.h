@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cubit/read_beside.h"
+#include "db/app_database.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "sync/sync_outbox.h"
@@ -70,6 +72,13 @@ template <typename T>
 std::shared_ptr<T> repo()
 {
     return getIt().get<T>();
+}
+
+// The registry's database, for the callers of readBesideTheWindow and writeMasterRecord that do
+// not hand theirs in yet (none when it is not registered).
+inline std::shared_ptr<AppDatabase> registeredDatabase()
+{
+    return getIt().isRegistered<AppDatabase>() ? getIt().get<AppDatabase>() : nullptr;
 }
 
 inline QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -182,3 +191,22 @@ Model softDeletedNow(Model record)
 }
 
 } // namespace holder_support
+
+namespace read_beside {
+
+// The reads beside the window on the registry's database.
+inline QCoro::Task<void> readBesideTheWindow(std::function<std::function<void()>()> read, std::shared_ptr<ReadBeside> out)
+{
+    return readBesideTheWindow(holder_support::registeredDatabase(), std::move(read), std::move(out));
+}
+
+} // namespace read_beside
+
+// writeMasterRecord (cubit/master_record_write.h) in a transaction of the registry's database.
+template <typename Repository, typename Model>
+QCoro::Task<void> writeMasterRecord(std::shared_ptr<Repository> repository, QString kind, QString endpoint, Model record,
+                                    std::optional<Model> old, QString action, std::function<void()> store)
+{
+    return writeMasterRecord(getIt().get<AppDatabase>(), std::move(repository), std::move(kind), std::move(endpoint),
+                             std::move(record), std::move(old), std::move(action), std::move(store));
+}

@@ -2,7 +2,6 @@
 
 #include "db/app_database.h"
 #include "db/database_lending.h"
-#include "service_locator.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -11,7 +10,8 @@
 
 namespace read_beside {
 
-QCoro::Task<void> readBesideTheWindow(std::function<std::function<void()>()> read, std::shared_ptr<ReadBeside> out)
+QCoro::Task<void> readBesideTheWindow(std::shared_ptr<AppDatabase> database, std::function<std::function<void()>()> read,
+                                      std::shared_ptr<ReadBeside> out)
 {
     const auto here = [&] {
         try {
@@ -20,16 +20,15 @@ QCoro::Task<void> readBesideTheWindow(std::function<std::function<void()>()> rea
             out->error = std::current_exception();
         }
     };
-    std::weak_ptr<AppDatabase> kept;
-    if (getIt().isRegistered<AppDatabase>())
-        kept = getIt().get<AppDatabase>();
+    const std::weak_ptr<AppDatabase> kept = database;
+    database.reset();
     for (;;) {
-        const std::shared_ptr<AppDatabase> database = kept.lock();
-        if (!database || !database->isOpen()) {
+        const std::shared_ptr<AppDatabase> current = kept.lock();
+        if (!current || !current->isOpen()) {
             here();
             co_return;
         }
-        AppDatabase* raw = database.get();
+        AppDatabase* raw = current.get();
         *out = ReadBeside{};
         auto reading = db::lending::readGivingWay(*raw, [read, out] {
             try {

@@ -5,8 +5,10 @@
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "repositories/account_repository.h"
+#include "repositories/business_category_repository.h"
 #include "repositories/company_repository.h"
 #include "repositories/firm_repository.h"
+#include "repositories/state_repository.h"
 #include "repositories/transaction_repository.h"
 #include "repositories/warehouse_repository.h"
 #include "models/unit_model.h"
@@ -22,6 +24,12 @@ protected:
         getIt().registerLazySingleton<FirmRepository>([db = database] { return std::make_shared<FirmRepository>(db); });
         const QDateTime now = QDateTime::currentDateTime();
         test_support::seedCompany({.id = kCompany, .businessName = QStringLiteral("Test Co"), .createdAt = now, .updatedAt = now});
+    }
+    std::shared_ptr<CompanyCubit> companyHolder()
+    {
+        return std::make_shared<CompanyCubit>(CompanyCubit::Stores{database, repo<CompanyRepository>(), repo<WarehouseRepository>(),
+                                                                   repo<AccountRepository>(), std::make_shared<StateRepository>(database),
+                                                                   std::make_shared<BusinessCategoryRepository>(database)});
     }
 };
 
@@ -63,7 +71,7 @@ TEST_F(CompanyCubitTest, AnAddedCompanyIsPulledAndSyncsItsRecords)
     SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
     NetworkHelper::setOverrideForTests(true);
 
-    auto cubit = std::make_shared<CompanyCubit>();
+    auto cubit = companyHolder();
     waitForTask(cubit->addCompany(QStringLiteral("Shree Traders")));
     ASSERT_EQ(cubit->state().status, CompanyStatus::addSuccess);
     const QString added = SessionManager::getCompanyId().value_or(QString());
@@ -78,7 +86,7 @@ TEST_F(CompanyCubitTest, AnAddedCompanyIsPulledAndSyncsItsRecords)
 
     // The first pull of the new company is answered; the warehouse it hands back is the one
     // the device made.
-    auto first = std::make_shared<MasterDataSyncCubit>();
+    auto first = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(first->syncMasterData());
     EXPECT_EQ(first->state(), MasterDataSyncState(MasterDataSyncSuccess{}));
     EXPECT_EQ(repo<WarehouseRepository>()->getWarehousesByCompany(added).size(), 1u);
@@ -98,7 +106,7 @@ TEST_F(CompanyCubitTest, AnAddedCompanyIsPulledAndSyncsItsRecords)
     ASSERT_EQ(pushed.statusCode, 200) << pushed.body.toStdString();
     SessionManager::saveSession(token, added, kUser, QStringLiteral("Shree Traders"));
 
-    auto pull = std::make_shared<MasterDataSyncCubit>();
+    auto pull = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(pull->syncMasterData());
     EXPECT_EQ(pull->state(), MasterDataSyncState(MasterDataSyncSuccess{}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM units WHERE id = 'unit-of-added'")), 1);
@@ -127,7 +135,7 @@ TEST_F(CompanyCubitTest, AnAddedCompanyIsPulledAndSyncsItsRecords)
 
 TEST_F(CompanyCubitTest, AddingACompanyWritesItsDefaultsTogetherAndSwitchesTheSession)
 {
-    auto cubit = std::make_shared<CompanyCubit>();
+    auto cubit = companyHolder();
     waitForTask(cubit->addCompany(QStringLiteral("  Shree Traders ")));
     ASSERT_EQ(cubit->state().status, CompanyStatus::addSuccess);
     const QString id = *cubit->state().selectedCompanyId;
@@ -175,7 +183,7 @@ TEST_F(CompanyCubitTest, AddingACompanyWritesItsDefaultsTogetherAndSwitchesTheSe
 
 TEST_F(CompanyCubitTest, FirmsAddListAndRefusedDeletion)
 {
-    auto firms = std::make_shared<FirmCubit>(repo<FirmRepository>());
+    auto firms = std::make_shared<FirmCubit>(database, repo<FirmRepository>(), std::make_shared<StateRepository>(database));
     FirmForm f;
     f.name = QStringLiteral("Branch One");
     waitForTask(firms->addOrUpdateFirm(f));

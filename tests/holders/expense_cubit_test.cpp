@@ -24,7 +24,9 @@ protected:
         addCategory(QStringLiteral("top"), std::nullopt);
         addCategory(QStringLiteral("rent"), QStringLiteral("top"));
         addCategory(QStringLiteral("power"), QStringLiteral("top"));
-        cubit = std::make_shared<ExpenseCubit>();
+        cubit = std::make_shared<ExpenseCubit>(ExpenseCubit::Stores{database, repo<ExpenseRepository>(), repo<RecurringExpenseRepository>(),
+                                                                    repo<AccountTransactionRepository>(), repo<ExpenseCategoryRepository>(),
+                                                                    repo<FinancialYearRepository>()});
         seen = record(*cubit);
     }
     void TearDown() override
@@ -250,7 +252,7 @@ class ExpenseCategoryCubitTest : public HolderTest {};
 
 TEST_F(ExpenseCategoryCubitTest, SystemCategoriesTreeAndRefusals)
 {
-    auto cubit = std::make_shared<ExpenseCategoryCubit>();
+    auto cubit = std::make_shared<ExpenseCategoryCubit>(database, repo<ExpenseCategoryRepository>());
     waitForTask(cubit->loadCategories());
     auto list = std::get<ExpenseCategoryLoaded>(cubit->state()).categories;
     ASSERT_EQ(list.size(), 2u);

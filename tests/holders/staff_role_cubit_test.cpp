@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "support/staff_role_stores.h"
 
 #include "cubit/create_role/create_role_cubit.h"
 #include "cubit/staff/staff_cubit.h"
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(StaffRoleTest, ModuleTicksFollowTheViewRule)
 {
-    auto cubit = std::make_shared<CreateRoleCubit>(online);
+    auto cubit = std::make_shared<CreateRoleCubit>(test_support::roleStores(), online);
     waitForTask(cubit->loadRoles());
     ASSERT_TRUE(std::holds_alternative<CreateRoleLoaded>(cubit->state()));
     struct Step {
@@ -80,7 +81,7 @@ TEST_F(StaffRoleTest, ModuleTicksFollowTheViewRule)
 
 TEST_F(StaffRoleTest, RoleSaveChecksSendsRemovedPermissionsAndNeedsTheNetwork)
 {
-    auto cubit = std::make_shared<CreateRoleCubit>(online);
+    auto cubit = std::make_shared<CreateRoleCubit>(test_support::roleStores(), online);
     waitForTask(cubit->loadRoles());
     struct Case {
         QString name;
@@ -126,7 +127,7 @@ TEST_F(StaffRoleTest, RoleSaveChecksSendsRemovedPermissionsAndNeedsTheNetwork)
     }
     EXPECT_TRUE(removedSent);
 
-    auto cut = std::make_shared<CreateRoleCubit>(offline);
+    auto cut = std::make_shared<CreateRoleCubit>(test_support::roleStores(), offline);
     waitForTask(cut->loadRoles());
     cut->updateRoleName(QStringLiteral("Offline role"));
     cut->toggleModule(QStringLiteral("m-misc"));
@@ -140,7 +141,7 @@ TEST_F(StaffRoleTest, RoleSaveChecksSendsRemovedPermissionsAndNeedsTheNetwork)
 
 TEST_F(StaffRoleTest, StaffSaveLinksCompaniesAndRefusesADuplicatePhone)
 {
-    auto cubit = std::make_shared<StaffCubit>(online);
+    auto cubit = std::make_shared<StaffCubit>(test_support::staffStores(), online);
     StaffForm f;
     f.name = QStringLiteral(" Ravi ");
     f.phone = QStringLiteral("9825011111");

@@ -184,7 +184,7 @@ protected:
 
     void pull()
     {
-        auto cubit = std::make_shared<MasterDataSyncCubit>();
+        auto cubit = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
         waitForTask(cubit->syncMasterData());
         const auto* failed = std::get_if<MasterDataSyncFailure>(&cubit->state());
         EXPECT_FALSE(failed) << (failed ? failed->message.toStdString() : std::string());

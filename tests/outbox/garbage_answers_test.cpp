@@ -127,7 +127,7 @@ TEST_F(GarbageAnswersTest, APullFailsAndKeepsItsStamp)
     for (const auto& c : kAnswers) {
         SCOPED_TRACE(c.name);
         useGarbage(c.answer);
-        auto cubit = std::make_shared<MasterDataSyncCubit>();
+        auto cubit = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
         QElapsedTimer clock;
         clock.start();
         waitForTask(cubit->syncMasterData());

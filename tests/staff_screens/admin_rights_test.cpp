@@ -1,8 +1,10 @@
 #include "admin_fixture.h"
+#include "support/staff_role_stores.h"
 
 #include "cubit/create_role/create_role_cubit.h"
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/staff/staff_cubit.h"
+#include "repositories/state_repository.h"
 #include "services/money/holder_permissions.h"
 
 namespace {
@@ -25,7 +27,7 @@ class StaffAdminRightsTest : public AdminTest, public ::testing::WithParamInterf
 public:
     QString addFirm()
     {
-        auto cubit = std::make_shared<FirmCubit>(repo<FirmRepository>());
+        auto cubit = std::make_shared<FirmCubit>(database, repo<FirmRepository>(), std::make_shared<StateRepository>(database));
         FirmForm form;
         form.name = QStringLiteral("  Shree Traders Depot ");
         waitForTask(cubit->addOrUpdateFirm(form));
@@ -34,7 +36,7 @@ public:
     }
     QString editFirm()
     {
-        auto cubit = std::make_shared<FirmCubit>(repo<FirmRepository>());
+        auto cubit = std::make_shared<FirmCubit>(database, repo<FirmRepository>(), std::make_shared<StateRepository>(database));
         FirmForm form;
         form.firmId = kFirm;
         form.name = QStringLiteral("Annexe Two");
@@ -45,14 +47,14 @@ public:
     }
     QString deleteFirm()
     {
-        auto cubit = std::make_shared<FirmCubit>(repo<FirmRepository>());
+        auto cubit = std::make_shared<FirmCubit>(database, repo<FirmRepository>(), std::make_shared<StateRepository>(database));
         waitForTask(cubit->deleteFirm(kFirm));
         const auto* e = std::get_if<FirmError>(&cubit->state());
         return e ? e->errorMessage : QString();
     }
     QString saveStaff(std::optional<QString> id)
     {
-        auto cubit = std::make_shared<StaffCubit>(online);
+        auto cubit = std::make_shared<StaffCubit>(test_support::staffStores(), online);
         StaffForm form{.staffId = id, .name = id ? QStringLiteral("Meena Shah") : QStringLiteral("Kiran"),
                        .phone = id ? QStringLiteral("9876500001") : QStringLiteral("9876500002"), .roleId = QStringLiteral("packer")};
         waitForTask(cubit->saveStaff(form));
@@ -61,7 +63,7 @@ public:
     }
     QString removeDevice()
     {
-        auto cubit = std::make_shared<StaffCubit>(online);
+        auto cubit = std::make_shared<StaffCubit>(test_support::staffStores(), online);
         auto devicesTask = repo<StaffRepository>()->getStaffDevices(kMeena);
         const auto devices = waitForTask(std::move(devicesTask));
         server->clearRequests();
@@ -70,7 +72,7 @@ public:
     }
     QString saveRole(std::optional<QString> roleId)
     {
-        auto cubit = std::make_shared<CreateRoleCubit>(online);
+        auto cubit = std::make_shared<CreateRoleCubit>(test_support::roleStores(), online);
         waitForTask(cubit->loadRoles());
         if (roleId) {
             const auto role = repo<RoleRepository>()->getRoleById(*roleId);

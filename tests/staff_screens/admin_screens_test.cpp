@@ -1,4 +1,5 @@
 #include "admin_fixture.h"
+#include "support/staff_role_stores.h"
 
 #include "cubit/create_role/create_role_cubit.h"
 #include "widgets/common/app_icons.h"
@@ -450,7 +451,7 @@ TEST_F(AdminScreensTest, TheRoleFormsCheckToastClosesAfterItsTime)
 TEST_F(AdminScreensTest, TheStaffAndRoleFormFieldsAreSingleLineBoxes)
 {
     NetworkHelper::setOverrideForTests(true);
-    auto staff = std::make_shared<StaffCubit>();
+    auto staff = std::make_shared<StaffCubit>(test_support::staffStores());
     auto roles = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
     auto* staffForm = new WidgetCreateStaff(staff, roles, std::make_shared<StaffFormCubit>(), std::nullopt, &window);
     auto* roleForm = new WidgetCreateRole(roles, false, {}, &window);

@@ -1,4 +1,5 @@
 #include "admin_fixture.h"
+#include "support/staff_role_stores.h"
 
 #include "api/api_client.h"
 #include "cubit/staff/staff_cubit.h"
@@ -40,7 +41,7 @@ protected:
     QString addStaff(const QString& name, const QString& phone, bool active, std::optional<QString> id = std::nullopt)
     {
         SessionManager::saveSession(ownerToken, kCompany, kUser, QStringLiteral("Shree Traders"));
-        auto cubit = std::make_shared<StaffCubit>(online);
+        auto cubit = std::make_shared<StaffCubit>(test_support::staffStores(), online);
         StaffForm form{.staffId = id, .name = name, .phone = phone, .roleId = QStringLiteral("packer"), .isActive = active};
         waitForTask(cubit->saveStaff(form));
         const auto* saved = std::get_if<StaffSaved>(&cubit->state());

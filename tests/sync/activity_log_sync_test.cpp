@@ -123,7 +123,8 @@ TEST_F(ActivityLogSyncTest, AnUnreachableServerFailsTheLoad)
 {
     waitForTask(ActivityLogger::logSafely(QStringLiteral("create"), QStringLiteral("a"), QStringLiteral("unit"), SyncJson{{"id", "a"}}));
     auto offline = std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:1/api"));
-    auto cubit = std::make_shared<ActivityLogCubit>(logs, service, offline, [] { return QList<QPair<QString, QString>>{}; });
+    auto cubit = std::make_shared<ActivityLogCubit>(
+        ActivityLogCubit::Parts{logs, service, offline, getIt().get<AppDatabase>(), [] { return QList<QPair<QString, QString>>{}; }});
     waitForTask(cubit->loadLogs());
     EXPECT_TRUE(std::holds_alternative<ActivityLogFailure>(cubit->state()));
 }

@@ -41,7 +41,7 @@ protected:
 
     std::vector<MasterDataSyncState> pull()
     {
-        auto cubit = std::make_shared<MasterDataSyncCubit>();
+        auto cubit = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
         std::vector<MasterDataSyncState> states;
         QObject::connect(cubit.get(), &CubitBase::changed, [&] { states.push_back(cubit->state()); });
         waitForTask(cubit->syncMasterData());
@@ -162,7 +162,7 @@ TEST_F(SyncPullTest, TheReferencePullStoresItsListsInOrder)
     categories.store = [&](const SyncJson& r) { stored << QString::fromStdString(r.at("name").get<std::string>()); };
     ReferencePullRegistry::instance().add(categories);
 
-    auto cubit = std::make_shared<MasterDataSyncCubit>();
+    auto cubit = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(cubit->syncMasterDataForSyncQueue());
     EXPECT_EQ(cubit->state(), MasterDataSyncState(MasterDataSyncSuccess{}));
     ASSERT_GE(stored.size(), 2);

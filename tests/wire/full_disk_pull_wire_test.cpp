@@ -26,7 +26,7 @@ const struct {
 // `pattern`, in the session's language) says it could not store, or -1 with the test failed.
 int recordsNotStored(const char* pattern)
 {
-    auto pull = std::make_shared<MasterDataSyncCubit>();
+    auto pull = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(pull->syncMasterData());
     const auto* failure = std::get_if<MasterDataSyncFailure>(&pull->state());
     if (!failure) {
@@ -77,7 +77,7 @@ TEST_F(WireTest, APullOntoAFullDiskSaysTheDiskIsFullInTheUsersLanguage)
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 
     full.reset();
-    auto again = std::make_shared<MasterDataSyncCubit>();
+    auto again = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(again->syncMasterData());
     EXPECT_TRUE(std::holds_alternative<MasterDataSyncSuccess>(again->state()));
     EXPECT_EQ(database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM parties WHERE id LIKE 'party-%'")).front().readInt(QStringLiteral("n")),
@@ -147,7 +147,7 @@ TEST_F(FullDiskLedgerPull, APullOfLedgerRowsOntoAFullDiskSaysTheDiskIsFullAndThe
     serveLedgerRows(kRows, 1);
     auto database = getIt().get<AppDatabase>();
     {
-        auto first = std::make_shared<MasterDataSyncCubit>();
+        auto first = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
         waitForTask(first->syncMasterData());
         ASSERT_TRUE(std::holds_alternative<MasterDataSyncSuccess>(first->state()));
     }
@@ -167,7 +167,7 @@ TEST_F(FullDiskLedgerPull, APullOfLedgerRowsOntoAFullDiskSaysTheDiskIsFullAndThe
     }
     disk->release();
     SessionManager::saveLocale(QStringLiteral("en"));
-    auto again = std::make_shared<MasterDataSyncCubit>();
+    auto again = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(again->syncMasterData());
     EXPECT_TRUE(std::holds_alternative<MasterDataSyncSuccess>(again->state()));
     EXPECT_EQ(rowsOfVersion(*database, 2), kRows);

@@ -41,7 +41,7 @@ TEST_F(WireTest, AnAccountWhoseDetailsAreNestedTooDeepIsLeftOutOfThePull)
     putAccount(*server, kCompanyId, "acc-plain", R"({"bank_name":"State Bank of India","ifsc":"SBIN0000001"})");
     putAccount(*server, kCompanyId, "acc-deep", "{\"bank_name\":" + std::string(12000, '[') + std::string(12000, ']') + "}");
 
-    auto cubit = std::make_shared<MasterDataSyncCubit>();
+    auto cubit = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     QCoro::waitFor(cubit->syncMasterData());
 
     EXPECT_TRUE(std::holds_alternative<MasterDataSyncFailure>(cubit->state()));

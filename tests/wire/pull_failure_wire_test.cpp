@@ -26,7 +26,7 @@ protected:
 
     QString failedPull()
     {
-        auto pull = std::make_shared<MasterDataSyncCubit>();
+        auto pull = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
         waitForTask(pull->syncMasterData());
         const auto* failure = std::get_if<MasterDataSyncFailure>(&pull->state());
         return failure ? failure->message : QString();
@@ -83,7 +83,7 @@ TEST_F(PullFailureWireTest, TheReferencePullNamesTheListOfARefusedRecord)
     r.data = {{"id", nullptr}, {"name", "GST 40%"}, {"type", 1}, {"rate", 40}};
     server->store().putRecord(r);
     SessionManager::saveLocale(QStringLiteral("gu"));
-    auto pull = std::make_shared<MasterDataSyncCubit>();
+    auto pull = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(pull->syncMasterDataForSyncQueue());
     SessionManager::saveLocale(QStringLiteral("en"));
     const auto* failure = std::get_if<MasterDataSyncFailure>(&pull->state());

@@ -24,7 +24,7 @@ QString currentYearLabel()
 
 MasterDataSyncState referencePull()
 {
-    auto cubit = std::make_shared<MasterDataSyncCubit>();
+    auto cubit = std::make_shared<MasterDataSyncCubit>(getIt().get<ApiClient>());
     waitForTask(cubit->syncMasterDataForSyncQueue());
     return cubit->state();
 }

@@ -4,7 +4,6 @@
 #include "api/api_response.h"
 #include "db/app_database.h"
 #include "repositories/local_activity_log_repository.h"
-#include "service_locator.h"
 #include "repositories/activity_log_user_names.h"
 #include "services/activity_log_sync_service.h"
 #include "session/session_manager.h"
@@ -23,21 +22,20 @@ ActivityLogLoaded ActivityLogLoaded::copyWith(std::optional<QString> newMessage,
     return copy;
 }
 
-ActivityLogCubit::ActivityLogCubit(std::shared_ptr<LocalActivityLogRepository> logs,
-                                   std::shared_ptr<ActivityLogSyncService> sync, std::shared_ptr<ApiClient> api,
-                                   UserNames userNames)
+ActivityLogCubit::ActivityLogCubit(Parts parts)
     : Cubit<ActivityLogState>(ActivityLogInitial{})
-    , m_logs(std::move(logs))
-    , m_sync(std::move(sync))
-    , m_api(std::move(api))
-    , m_userNames(std::move(userNames))
+    , m_logs(std::move(parts.logs))
+    , m_sync(std::move(parts.sync))
+    , m_api(std::move(parts.api))
+    , m_database(std::move(parts.database))
+    , m_userNames(std::move(parts.userNames))
 {
 }
 
 bool ActivityLogCubit::partyExists(const QString& partyId) const
 {
     try {
-        return activityLogPartyExists(*getIt().get<AppDatabase>(), partyId);
+        return activityLogPartyExists(*m_database, partyId);
     } catch (const std::exception&) {
         return false;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ApiClient;
+class AppDatabase;
 class ActivityLogSyncService;
 class LocalActivityLogRepository;
 
@@ -44,8 +45,17 @@ class ActivityLogCubit : public Cubit<ActivityLogState>, public std::enable_shar
 public:
     using UserNames = std::function<QList<QPair<QString, QString>>()>;
 
-    ActivityLogCubit(std::shared_ptr<LocalActivityLogRepository> logs, std::shared_ptr<ActivityLogSyncService> sync,
-                     std::shared_ptr<ApiClient> api, UserNames userNames);
+    // The rows, their upload, the server's entries, the database the "View" check reads, and the
+    // names of the company's users.
+    struct Parts {
+        std::shared_ptr<LocalActivityLogRepository> logs;
+        std::shared_ptr<ActivityLogSyncService> sync;
+        std::shared_ptr<ApiClient> api;
+        std::shared_ptr<AppDatabase> database;
+        UserNames userNames;
+    };
+
+    explicit ActivityLogCubit(Parts parts);
 
     QCoro::Task<void> loadLogs();
     // Whether the party an entry names is still stored (the "View" action's check). Never throws.
@@ -62,8 +72,9 @@ public:
 private:
     QCoro::Task<std::vector<ActivityLogEntry>> fetchRemoteLogs();
 
-    std::shared_ptr<LocalActivityLogRepository> m_logs;
-    std::shared_ptr<ActivityLogSyncService> m_sync;
-    std::shared_ptr<ApiClient> m_api;
-    UserNames m_userNames;
+    const std::shared_ptr<LocalActivityLogRepository> m_logs;
+    const std::shared_ptr<ActivityLogSyncService> m_sync;
+    const std::shared_ptr<ApiClient> m_api;
+    const std::shared_ptr<AppDatabase> m_database;
+    const UserNames m_userNames;
 };

@@ -18,7 +18,6 @@
 #include "models/company_model.h"
 #include "models/warehouse_model.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "platform/logger/logger.h"
@@ -268,8 +267,7 @@ QCoro::Task<void> AuthCubit::loginWithMobile(QString mobile, QString otp, bool i
 // the gate would ask the new user for a passcode they never set.
 void AuthCubit::forgetPreviousUsersPasscode()
 {
-    std::shared_ptr<SettingsRepository> settings =
-        getIt().isRegistered<SettingsRepository>() ? getIt().get<SettingsRepository>() : std::make_shared<SettingsRepository>();
+    const std::shared_ptr<SettingsRepository> settings = m_deps.settings ? m_deps.settings : std::make_shared<SettingsRepository>();
     settings->updatePasscodeEnabled(false);
 }
 

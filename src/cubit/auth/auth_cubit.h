@@ -14,6 +14,7 @@ class ApiClient;
 class AppDatabase;
 class AuthRepository;
 class CompanyRepository;
+class SettingsRepository;
 class StaffPermissionService;
 struct HttpResponse;
 class UserRepository;
@@ -40,6 +41,7 @@ public:
         std::shared_ptr<CompanyRepository> companyRepository;
         std::shared_ptr<AppDatabase> database;
         std::shared_ptr<StaffPermissionService> permissions; // may be null
+        std::shared_ptr<SettingsRepository> settings; // may be null: the settings are then written to a fresh store
         // Stores the company's default warehouse of the sign-in answer.
         std::function<void(const WarehouseModel&)> upsertWarehouse;
     };
@@ -80,7 +82,7 @@ private:
     QCoro::Task<void> askForCode(std::function<QCoro::Task<HttpResponse>()> send, QString step, bool firstAsk);
     QCoro::Task<void> runPulls();
     void wipeForDifferentUser(const QString& incomingUserId);
-    static void forgetPreviousUsersPasscode();
+    void forgetPreviousUsersPasscode();
 
     struct Running {
         explicit Running(AuthCubit* c);

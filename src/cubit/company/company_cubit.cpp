@@ -5,12 +5,13 @@
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "repositories/account_repository.h"
+#include "repositories/business_category_repository.h"
 #include "repositories/company_repository.h"
+#include "repositories/state_repository.h"
 #include "repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "models/company_defaults.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "sync/sync_outbox.h"
 #include "session/session_manager.h"
@@ -55,16 +56,44 @@ QString companyStatusText(CompanyStatus status)
     return QStringLiteral("CompanyStatus.") + QLatin1String(names[int(status)]);
 }
 
-CompanyCubit::CompanyCubit()
+CompanyCubit::CompanyCubit(Stores stores)
     : Cubit<CompanyState>(CompanyState{})
-    , m_companies(getIt().get<CompanyRepository>())
-    , m_warehouses(getIt().get<WarehouseRepository>())
-    , m_accounts(getIt().get<AccountRepository>())
+    , m_database(std::move(stores.database))
+    , m_companies(std::move(stores.companies))
+    , m_warehouses(std::move(stores.warehouses))
+    , m_accounts(std::move(stores.accounts))
+    , m_states(std::move(stores.states))
+    , m_categories(std::move(stores.categories))
 {
 }
 
+std::vector<StateModel> CompanyCubit::states() const
+{
+    if (!m_states)
+        throw std::runtime_error("No state store");
+    return m_states->getAll();
+}
+
+std::vector<BusinessCategoryModel> CompanyCubit::businessCategories() const
+{
+    if (!m_categories)
+        throw std::runtime_error("No business category store");
+    return m_categories->getAllBusinessCategories();
+}
+
+StagedRecord CompanyCubit::stageOwnCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
+                                           const std::optional<AccountModel>& account, bool isRemoveLogo)
+{
+    const QString id = company.id.value_or(QString());
+    return stageCompany(company, warehouse, account, isRemoveLogo, false, [companies = m_companies, id](std::optional<qint64>) {
+        loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit _syncCompany markSynced"));
+        companies->markCompanySynced(id);
+    });
+}
+
 StagedRecord CompanyCubit::stageCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
-                                        const std::optional<AccountModel>& account, bool isRemoveLogo, bool keepLogoKey)
+                                        const std::optional<AccountModel>& account, bool isRemoveLogo, bool keepLogoKey,
+                                        std::function<void(std::optional<qint64>)> onAccepted)
 {
     SyncJson body = CompanySyncRequest::buildPayload(company, warehouse, account);
     StagedRecord r;
@@ -77,11 +106,7 @@ StagedRecord CompanyCubit::stageCompany(const CompanyModel& company, const std::
         body.erase("logo");
     if (isRemoveLogo)
         body["logo_removed"] = true;
-    const QString id = r.recordId;
-    r.onAccepted = [id](std::optional<qint64>) {
-        loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit _syncCompany markSynced"));
-        getIt().get<CompanyRepository>()->markCompanySynced(id);
-    };
+    r.onAccepted = std::move(onAccepted);
     return SyncOutbox::stage(body, r);
 }
 
@@ -156,7 +181,7 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
         company.businessName = businessName;
         company.phoneNo = phone;
         company.isDefault = false;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             company.id = m_companies->insertCompany(company, false);
             const WarehouseModel w =
                 company_defaults::warehouse(db::newUuidV4(), *company.id, QStringLiteral("Main Warehouse"), now);
@@ -164,7 +189,7 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
             const AccountModel a = company_defaults::cashAccount(db::newUuidV4(), *company.id, now);
             m_accounts->insert(a);
             const CompanyModel stored = m_companies->getCompanyById(*company.id).value_or(company);
-            staged.push_back(stageCompany(stored, w, a, false, false));
+            staged.push_back(stageOwnCompany(stored, w, a, false));
         });
     } catch (const std::exception& e) {
         // The real cause reaches the user.
@@ -226,10 +251,10 @@ QCoro::Task<void> CompanyCubit::updateCompany(CompanyModel company, bool isRemov
         changed.updatedAt = QDateTime::currentDateTime();
         changed.isSynced = false;
         company = changed;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_companies->updateCompany(company);
             const CompanyModel saved = m_companies->getCompanyById(*company.id).value_or(company);
-            staged.push_back(stageCompany(saved, std::nullopt, std::nullopt, isRemoveLogo, false));
+            staged.push_back(stageOwnCompany(saved, std::nullopt, std::nullopt, isRemoveLogo));
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Company] CompanyCubit updateCompany e:") + errorText(e));

@@ -2,17 +2,22 @@
 
 #include "cubit/cubit.h"
 #include "models/account_model.h"
+#include "models/auth/business_category_model.h"
 #include "models/company_model.h"
 #include "models/warehouse_model.h"
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class AccountRepository;
+class AppDatabase;
+class BusinessCategoryRepository;
 class CompanyRepository;
+class StateRepository;
 class WarehouseRepository;
 struct StagedRecord;
 
@@ -41,7 +46,18 @@ struct CompanyState {
 // toasts go through the UI host.
 class CompanyCubit : public Cubit<CompanyState>, public std::enable_shared_from_this<CompanyCubit> {
 public:
-    CompanyCubit();
+    // What the companies are read from and written through, and the lists the company form offers
+    // (`states` and `categories` may be null when no such store is registered).
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<CompanyRepository> companies;
+        std::shared_ptr<WarehouseRepository> warehouses;
+        std::shared_ptr<AccountRepository> accounts;
+        std::shared_ptr<StateRepository> states;
+        std::shared_ptr<BusinessCategoryRepository> categories;
+    };
+
+    explicit CompanyCubit(Stores stores);
 
     QCoro::Task<void> loadCompanies();
     QCoro::Task<void> selectCompany(CompanyModel company);
@@ -53,10 +69,16 @@ public:
     // the text as given), or none.
     static std::optional<QString> gstinError(const QString& text);
 
+    // The live states and the business categories the company form offers. Throw what the read
+    // throws, and std::runtime_error without the store.
+    std::vector<StateModel> states() const;
+    std::vector<BusinessCategoryModel> businessCategories() const;
+
     // The company body with the default rows when given; "logo" is left out and sent as a file
-    // when it is a local path.
+    // when it is a local path. `onAccepted` runs when the server took it.
     static StagedRecord stageCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
-                                     const std::optional<AccountModel>& account, bool isRemoveLogo, bool keepLogoKey);
+                                     const std::optional<AccountModel>& account, bool isRemoveLogo, bool keepLogoKey,
+                                     std::function<void(std::optional<qint64>)> onAccepted);
 
 private:
     void switchTo(const QString& id, const QString& name);
@@ -64,8 +86,15 @@ private:
     // published with `refusedStatus`.
     QCoro::Task<bool> permitted(CompanyStatus refusedStatus);
 
-    std::shared_ptr<CompanyRepository> m_companies;
-    std::shared_ptr<WarehouseRepository> m_warehouses;
-    std::shared_ptr<AccountRepository> m_accounts;
+    // Stages `company` (with the default rows when given), marked synced once the server took it.
+    StagedRecord stageOwnCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
+                                 const std::optional<AccountModel>& account, bool isRemoveLogo);
+
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<CompanyRepository> m_companies;
+    const std::shared_ptr<WarehouseRepository> m_warehouses;
+    const std::shared_ptr<AccountRepository> m_accounts;
+    const std::shared_ptr<StateRepository> m_states;
+    const std::shared_ptr<BusinessCategoryRepository> m_categories;
     bool m_busy = false;
 };

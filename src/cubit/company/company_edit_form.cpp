@@ -1,10 +1,7 @@
 #include "cubit/company/company_edit_form.h"
 
 #include "cubit/company/company_cubit.h"
-#include "repositories/business_category_repository.h"
-#include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"
@@ -25,8 +22,9 @@ std::optional<QString> typed(const QString& text, const std::optional<QString>& 
 
 } // namespace
 
-CompanyEditForm::CompanyEditForm(CompanyModel company)
-    : m_company(std::move(company))
+CompanyEditForm::CompanyEditForm(CompanyModel company, std::shared_ptr<CompanyCubit> holder)
+    : m_holder(std::move(holder))
+    , m_company(std::move(company))
     , m_logo(m_company.logo)
 {
 }
@@ -40,7 +38,7 @@ CompanyEditForm::Texts CompanyEditForm::startTexts() const
 bool CompanyEditForm::loadStates()
 {
     try {
-        m_states = getIt().get<StateRepository>()->getAll();
+        m_states = m_holder->states();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Company] Loading the states failed: ") + QString::fromUtf8(e.what()));
         m_states.clear();
@@ -61,7 +59,7 @@ bool CompanyEditForm::loadStates()
 bool CompanyEditForm::loadCategories()
 {
     try {
-        m_categories = getIt().get<BusinessCategoryRepository>()->getAllBusinessCategories();
+        m_categories = m_holder->businessCategories();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Company] Loading the business categories failed: ") + QString::fromUtf8(e.what()));
         m_categories.clear();
@@ -141,11 +139,10 @@ CompanyModel CompanyEditForm::edited(const Texts& texts) const
 
 QCoro::Task<bool> CompanyEditForm::save(Texts texts, bool sendLogoRemoval)
 {
-    auto cubit = std::shared_ptr<CompanyCubit>(getIt().create<CompanyCubit>().release());
+    // Kept here: the form may go away while the holder writes.
+    const std::shared_ptr<CompanyCubit> cubit = m_holder;
     const CompanyModel company = edited(texts);
     auto task = cubit->updateCompany(company, sendLogoRemoval && m_logoRemoved);
     co_await std::move(task);
-    const bool ok = cubit->state().status == CompanyStatus::success;
-    cubit->close();
-    co_return ok;
+    co_return cubit->state().status == CompanyStatus::success;
 }

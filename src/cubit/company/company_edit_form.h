@@ -6,12 +6,15 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 // The edit form of one top-level company, the same behind the desktop side panel and the phone
 // page: what its fields start with, the state and industry lists it offers, its checks and the
 // copy of the company its save hands to the company holder. Only the widgets differ.
+class CompanyCubit;
+
 class CompanyEditForm {
 public:
     // The five text fields as typed.
@@ -19,7 +22,8 @@ public:
         QString businessName, email, phoneNo, location, gstin;
     };
 
-    explicit CompanyEditForm(CompanyModel company);
+    // `holder` reads the lists and stores the edits.
+    CompanyEditForm(CompanyModel company, std::shared_ptr<CompanyCubit> holder);
 
     const CompanyModel& company() const { return m_company; }
     // What the text fields start with (absent values as empty text).
@@ -55,11 +59,12 @@ public:
     // chosen (the stored ones while the user chose none), the logo as it is now. A text field
     // left blank over a value the company never had keeps it absent.
     CompanyModel edited(const Texts& texts) const;
-    // Hands the edited company to a new company holder (with the logo removal when asked);
-    // true when it was stored.
+    // Hands the edited company to the company holder (with the logo removal when asked); true
+    // when it was stored.
     QCoro::Task<bool> save(Texts texts, bool sendLogoRemoval);
 
 private:
+    std::shared_ptr<CompanyCubit> m_holder;
     CompanyModel m_company;
     std::optional<QString> m_logo;
     bool m_logoRemoved = false;

@@ -7,7 +7,6 @@
 #include "repositories/module_repository.h"
 #include "repositories/role_permission_repository.h"
 #include "repositories/role_repository.h"
-#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -41,12 +40,13 @@ bool isAction(const QString& key)
 
 } // namespace
 
-CreateRoleCubit::CreateRoleCubit(OnlineCheck online)
+CreateRoleCubit::CreateRoleCubit(Stores stores, OnlineCheck online)
     : Cubit<CreateRoleState>(CreateRoleInitial{})
-    , m_roles(getIt().get<RoleRepository>())
-    , m_groups(getIt().get<ModuleGroupRepository>())
-    , m_modules(getIt().get<ModuleRepository>())
-    , m_permissions(getIt().get<RolePermissionRepository>())
+    , m_database(std::move(stores.database))
+    , m_roles(std::move(stores.roles))
+    , m_groups(std::move(stores.groups))
+    , m_modules(std::move(stores.modules))
+    , m_permissions(std::move(stores.permissions))
     , m_online(online ? std::move(online) : OnlineCheck([]() { return Utils::isInternetRequired(); }))
 {
 }
@@ -222,7 +222,7 @@ QCoro::Task<void> CreateRoleCubit::saveRole()
         role.isSystem = false;
         role.createdAt = m_edited ? m_edited->createdAt : now;
         role.updatedAt = now;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const auto result = m_roles->upsertRoleWithPermissions(role, m_selected);
             if (result.error)
                 throw Refused(result.error->toStdString());
@@ -247,10 +247,10 @@ QCoro::Task<void> CreateRoleCubit::saveRole()
             std::vector<QString> permissionIds;
             for (const auto& p : current)
                 permissionIds.push_back(p.rolePermissionId);
-            const auto synced = [id, permissionIds](std::optional<qint64>) {
-                getIt().get<RoleRepository>()->markRoleSynced(id);
+            const auto synced = [roles = m_roles, permissions = m_permissions, id, permissionIds](std::optional<qint64>) {
+                roles->markRoleSynced(id);
                 for (const auto& p : permissionIds)
-                    getIt().get<RolePermissionRepository>()->markRolePermissionSynced(p);
+                    permissions->markRolePermissionSynced(p);
                 loggerDavuveZaz().info(QStringLiteral("[CreateRole] Role and permissions marked as synced"));
             };
             staged.push_back(stageRecord(RoleSyncRequest::buildPayload(*saved, current, removed), QStringLiteral("/roles/sync"),

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class ModuleGroupRepository;
 class ModuleRepository;
 class RolePermissionRepository;
@@ -63,7 +64,17 @@ using CreateRoleState = std::variant<CreateRoleInitial, CreateRoleLoading, Creat
 class CreateRoleCubit : public Cubit<CreateRoleState>, public std::enable_shared_from_this<CreateRoleCubit> {
 public:
     using OnlineCheck = std::function<QCoro::Task<bool>()>;
-    explicit CreateRoleCubit(OnlineCheck online = {});
+    // What the roles and the modules they grant are read from and written through.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<RoleRepository> roles;
+        std::shared_ptr<ModuleGroupRepository> groups;
+        std::shared_ptr<ModuleRepository> modules;
+        std::shared_ptr<RolePermissionRepository> permissions;
+    };
+
+    // `online` defaults to the program's check, which also tells an offline user why.
+    explicit CreateRoleCubit(Stores stores, OnlineCheck online = {});
 
     QCoro::Task<void> loadRoles();
     QCoro::Task<void> selectRole(RoleModel role);
@@ -85,10 +96,11 @@ private:
     bool shouldPreventDeselection(const ModuleModel& module) const;
     CreateRoleLoaded loaded() const;
 
-    std::shared_ptr<RoleRepository> m_roles;
-    std::shared_ptr<ModuleGroupRepository> m_groups;
-    std::shared_ptr<ModuleRepository> m_modules;
-    std::shared_ptr<RolePermissionRepository> m_permissions;
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<RoleRepository> m_roles;
+    const std::shared_ptr<ModuleGroupRepository> m_groups;
+    const std::shared_ptr<ModuleRepository> m_modules;
+    const std::shared_ptr<RolePermissionRepository> m_permissions;
     OnlineCheck m_online;
     QString m_roleName;
     QStringList m_selected;

@@ -1,12 +1,7 @@
 #include "cubit/dashboard/dashboard_core.h"
 
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
-#include "repositories/item_repository.h"
-#include "repositories/purchase_repository.h"
-#include "repositories/sale_repository.h"
-#include "repositories/unit_conversation_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "repositories/dashboard_statistics_repository.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
@@ -16,12 +11,12 @@
 #include <exception>
 #include <stdexcept>
 
-DashboardCore::DashboardCore(QString logTag, QObject* parent)
+DashboardCore::DashboardCore(QString logTag, Parts parts, QObject* parent)
     : QObject(parent)
     , m_logTag(std::move(logTag))
+    , m_cubit(std::move(parts.statistics))
+    , m_repository(std::move(parts.figures))
 {
-    m_repository = getIt().get<DashboardStatisticsRepository>();
-    m_cubit = getIt().create<DashboardStatisticsCubit>();
     connect(m_cubit.get(), &CubitBase::changed, this, &DashboardCore::onPublished);
 }
 
@@ -123,35 +118,4 @@ DashboardRowRights DashboardCore::currentRights()
     r.editItem = hasRightFor(QStringLiteral("edit_item"));
     r.stockAdjustment = hasRightFor(QStringLiteral("stock_adjustment"));
     return r;
-}
-
-bool DashboardCore::billExists(bool sale, const QString& id)
-{
-    if (sale)
-        return findSale(id).has_value();
-    return findPurchase(id).has_value();
-}
-
-ItemWithAvailableQuantity DashboardCore::findItem(const QString& itemId)
-{
-    const QString company = SessionManager::getCompanyId().value_or(QString());
-    auto found = getIt().get<ItemRepository>()->fetchItemsWithAvailableQtyByWarehouse(company, 1, 0, std::nullopt, QString(), {itemId});
-    if (found.empty() || found.front().item.item.id != itemId)
-        throw std::runtime_error("Item not found");
-    return std::move(found.front());
-}
-
-std::optional<SaleModel> DashboardCore::findSale(const QString& id)
-{
-    return getIt().get<SaleRepository>()->getById(id);
-}
-
-std::optional<PurchaseModel> DashboardCore::findPurchase(const QString& id)
-{
-    return getIt().get<PurchaseRepository>()->getById(id);
-}
-
-std::optional<UnitConversationWithUnit> DashboardCore::findUnitConversion(const QString& id)
-{
-    return getIt().get<UnitConversationRepository>()->getConversationById(id);
 }

@@ -12,10 +12,6 @@
 
 class DashboardStatisticsCubit;
 class DashboardStatisticsRepository;
-struct ItemWithAvailableQuantity;
-struct PurchaseModel;
-struct SaleModel;
-struct UnitConversationWithUnit;
 
 // What a dashboard shows under its revenue cards, loaded in one go: the chart series, the three
 // recent lists with the row rights of the moment, and the upcoming due bills.
@@ -39,8 +35,14 @@ struct DashboardContent {
 class DashboardCore : public QObject, public PermissionMixin {
     Q_OBJECT
 public:
+    // The statistics holder the core owns and the store its content is read from.
+    struct Parts {
+        std::unique_ptr<DashboardStatisticsCubit> statistics;
+        std::shared_ptr<DashboardStatisticsRepository> figures;
+    };
+
     // `logTag` begins the log lines of failed loads ("[DesktopDashboard]").
-    explicit DashboardCore(QString logTag, QObject* parent = nullptr);
+    DashboardCore(QString logTag, Parts parts, QObject* parent = nullptr);
     ~DashboardCore() override;
 
     DashboardStatisticsCubit* cubit() const { return m_cubit.get(); }
@@ -59,16 +61,6 @@ public:
     static QString errorText(const QString& message);
     // The rights the row menus follow, as they stand now.
     static DashboardRowRights currentRights();
-    // Whether the sale or purchase bill still exists (another device may have deleted it).
-    static bool billExists(bool sale, const QString& id);
-    // The item with its stock, looked up by id, so any live item of the company opens however
-    // old. Throws std::runtime_error("Item not found").
-    static ItemWithAvailableQuantity findItem(const QString& itemId);
-    // The sale or purchase bill with that id; none when it is gone. Throws when it cannot be read.
-    static std::optional<SaleModel> findSale(const QString& id);
-    static std::optional<PurchaseModel> findPurchase(const QString& id);
-    // The unit conversion an item is counted in, with its units; none when it is gone.
-    static std::optional<UnitConversationWithUnit> findUnitConversion(const QString& id);
 
 signals:
     // After each publication of the statistics holder; with figures, content() is loaded first.
@@ -81,9 +73,9 @@ private:
     void load();
     QCoro::Task<void> ensurePermissionsInitialized();
 
-    QString m_logTag;
-    std::unique_ptr<DashboardStatisticsCubit> m_cubit;
-    std::shared_ptr<DashboardStatisticsRepository> m_repository;
+    const QString m_logTag;
+    const std::unique_ptr<DashboardStatisticsCubit> m_cubit;
+    const std::shared_ptr<DashboardStatisticsRepository> m_repository;
     DashboardContent m_content;
     int m_contentLoads = 0;
 };

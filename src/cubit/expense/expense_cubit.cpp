@@ -12,7 +12,6 @@
 #include "repositories/recurring_expense_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/holder_permissions.h"
 #include "services/money/linked_entry.h"
@@ -58,12 +57,14 @@ OrderedJson withAttachmentChecked(OrderedJson json)
 
 } // namespace
 
-ExpenseCubit::ExpenseCubit()
+ExpenseCubit::ExpenseCubit(Stores stores)
     : Cubit<ExpenseState>(ExpenseInitial{})
-    , m_expenses(getIt().get<ExpenseRepository>())
-    , m_recurring(getIt().get<RecurringExpenseRepository>())
-    , m_entries(getIt().get<AccountTransactionRepository>())
-    , m_categories(getIt().get<ExpenseCategoryRepository>())
+    , m_database(std::move(stores.database))
+    , m_expenses(std::move(stores.expenses))
+    , m_recurring(std::move(stores.recurring))
+    , m_entries(std::move(stores.entries))
+    , m_categories(std::move(stores.categories))
+    , m_years(std::move(stores.years))
 {
 }
 
@@ -246,16 +247,15 @@ StagedRecord ExpenseCubit::stageExpense(const ExpenseModel& expense, const std::
     r.conflictType = QStringLiteral("expense");
     r.recordId = expense.id;
     const QString id = expense.id;
-    r.onAccepted = [id, entries](std::optional<qint64> version) {
-        getIt().get<ExpenseRepository>()->applySyncSuccess(id, version);
-        auto repo = getIt().get<AccountTransactionRepository>();
+    r.onAccepted = [expenses = m_expenses, repo = m_entries, id, entries](std::optional<qint64> version) {
+        expenses->applySyncSuccess(id, version);
         for (auto e : entries) {
             e.isSynced = code(AccountEntrySync::accepted);
             e.updatedAt = QDateTime::currentDateTime();
             repo->upsert(e);
         }
     };
-    r.setConflictState = [id](bool flag) { getIt().get<ExpenseRepository>()->setConflictState(id, flag); };
+    r.setConflictState = [expenses = m_expenses, id](bool flag) { expenses->setConflictState(id, flag); };
     const auto list = entries.empty() ? std::nullopt : std::optional(entries);
     return SyncOutbox::stage(ExpenseRepository::buildSyncPayload(expense, list), r);
 }
@@ -266,14 +266,14 @@ StagedRecord ExpenseCubit::stageRecurring(const ExpenseModel& model, bool deleti
     if (deletion) {
         OrderedJson body = OrderedJson::object();
         body["recurring_expense"] = buildRecurringExpensePayload(model);
-        const auto synced = [id](std::optional<qint64> version) {
+        const auto synced = [recurring = m_recurring, id](std::optional<qint64> version) {
             loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] markSynced recurring expense deletion id: ") + id);
-            getIt().get<RecurringExpenseRepository>()->applySyncSuccess(id, version);
+            recurring->applySyncSuccess(id, version);
         };
         return stageRecord(body, QStringLiteral("/recurring-expenses/sync-delete"), QStringLiteral("recurring_expense_delete"), id,
                            synced);
     }
-    return stageVersionedRecord(getIt().get<RecurringExpenseRepository>(), RecurringExpenseRepository::buildSyncPayload(model),
+    return stageVersionedRecord(m_recurring, RecurringExpenseRepository::buildSyncPayload(model),
                                 QStringLiteral("/recurring-expenses/sync"), QStringLiteral("recurring_expense"), id);
 }
 
@@ -313,10 +313,10 @@ QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
     ExpenseModel expense;
     const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         validate(form);
-        expense = newFromForm(session->company, session->user, form, 3);
+        expense = newFromForm(*m_years, session->company, session->user, form, 3);
         expense.expenseNo = expenseNumber();
         expense.expenseDate = form.expenseDate;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_expenses->insertExpense(expense);
             std::vector<AccountTransactionModel> entries;
             if (auto e = writeEntry(expense, QStringLiteral("Expense: ") + expense.title, session->user))
@@ -366,7 +366,7 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
         }
         changed.isSynced = false;
         changed.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const auto oldEntry = findEntry(*stored);
             const bool sameAccount = changed.accountId && stored->accountId == changed.accountId;
             std::vector<AccountTransactionModel> entries;
@@ -406,7 +406,7 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
         const bool allowed = co_await permitted(ModuleKey::deleteExpenses);
         if (!allowed)
             co_return;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const auto entry = findEntry(*stored);
             if (!entry && stored->accountId && !stored->accountId->isEmpty())
                 loggerDavuveZaz().warning(QStringLiteral("[ExpenseCubit] Account transaction not found for expense deletion"));
@@ -424,10 +424,10 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
                         e.erase(key);
                 body["account_transactions"] = OrderedJson::array({e});
             }
-            const auto synced = [expenseId](std::optional<qint64> version) {
+            const auto synced = [expenses = m_expenses, expenseId](std::optional<qint64> version) {
                 loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] markSynced expense deletion id: ") + expenseId);
                 // The deletion is a version of its own: held here as the server holds it.
-                getIt().get<ExpenseRepository>()->applySyncSuccess(expenseId, version);
+                expenses->applySyncSuccess(expenseId, version);
             };
             staged.push_back(
                 stageRecord(body, QStringLiteral("/expenses/sync-delete"), QStringLiteral("expense_delete"), expenseId, synced));

@@ -13,8 +13,10 @@
 #include <optional>
 
 class AccountTransactionRepository;
+class AppDatabase;
 class ExpenseCategoryRepository;
 class ExpenseRepository;
+class FinancialYearRepository;
 class RecurringExpenseRepository;
 struct StagedRecord;
 
@@ -45,7 +47,17 @@ struct RecurringExpenseForm {
 // list loads. Never throws unless said; failures are published as ExpenseError.
 class ExpenseCubit : public Cubit<ExpenseState>, public std::enable_shared_from_this<ExpenseCubit> {
 public:
-    ExpenseCubit();
+    // What the expenses are read from and written through.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<ExpenseRepository> expenses;
+        std::shared_ptr<RecurringExpenseRepository> recurring;
+        std::shared_ptr<AccountTransactionRepository> entries;
+        std::shared_ptr<ExpenseCategoryRepository> categories;
+        std::shared_ptr<FinancialYearRepository> years;
+    };
+
+    explicit ExpenseCubit(Stores stores);
 
     QCoro::Task<void> loadExpenses(std::optional<QString> categoryId = std::nullopt);
     QCoro::Task<void> refreshExpenses(std::optional<QString> categoryId);
@@ -101,9 +113,11 @@ private:
     // Logs the failure of `doing` and publishes its text.
     void fail(const QString& doing, const std::exception& e);
 
-    std::shared_ptr<ExpenseRepository> m_expenses;
-    std::shared_ptr<RecurringExpenseRepository> m_recurring;
-    std::shared_ptr<AccountTransactionRepository> m_entries;
-    std::shared_ptr<ExpenseCategoryRepository> m_categories;
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<ExpenseRepository> m_expenses;
+    const std::shared_ptr<RecurringExpenseRepository> m_recurring;
+    const std::shared_ptr<AccountTransactionRepository> m_entries;
+    const std::shared_ptr<ExpenseCategoryRepository> m_categories;
+    const std::shared_ptr<FinancialYearRepository> m_years;
     bool m_busy = false;
 };

@@ -5,7 +5,6 @@
 
 #include "repositories/financial_year_repository.h"
 #include "db/table_base.h"
-#include "service_locator.h"
 
 #include <QDateTime>
 
@@ -17,9 +16,9 @@ namespace expense_parts {
 inline QString expenseNumber() { return QStringLiteral("EXP-") + QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
 // Throws when there is no current financial year.
-inline QString currentFinancialYearId()
+inline QString currentFinancialYearId(FinancialYearRepository& years)
 {
-    const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
+    const auto year = years.getCurrentFinancialYear();
     if (!year || !year->id)
         throw std::runtime_error("No current financial year found");
     return *year->id;
@@ -52,13 +51,14 @@ inline void fillFromForm(ExpenseModel& model, const ExpenseForm& form)
 // A new expense row (or recurring template) of `company` filled from the form: a fresh id, the
 // current financial year, the form's description, `status`, version 1, created now by `user`.
 // The number and the date are the caller's. Throws when there is no current financial year.
-inline ExpenseModel newFromForm(const QString& company, const QString& user, const ExpenseForm& form, qint64 status)
+inline ExpenseModel newFromForm(FinancialYearRepository& years, const QString& company, const QString& user, const ExpenseForm& form,
+                                qint64 status)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     ExpenseModel model;
     model.id = db::newUuidV4();
     model.companyId = company;
-    model.financialYearId = currentFinancialYearId();
+    model.financialYearId = currentFinancialYearId(years);
     fillFromForm(model, form);
     model.description = holder_support::nonEmpty(form.description);
     model.status = status;

@@ -11,7 +11,6 @@
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/linked_entry.h"
 #include "sync/sync_outbox.h"
@@ -75,7 +74,7 @@ int ExpenseCubit::bookDueOccurrences(const QDate& today)
     const QString user = SessionManager::getUserId().value_or(*company);
     int booked = 0;
     std::vector<StagedRecord> staged;
-    auto db = getIt().get<AppDatabase>();
+    const auto& db = m_database;
     for (const auto& tmpl : m_recurring->getAllRecurringExpenses(*company)) {
         const auto start = dayOf(tmpl.startDate);
         const auto next = dayOf(tmpl.nextExecutionDate);
@@ -131,7 +130,7 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
         validate(form);
         const QDate today = QDate::currentDate();
         const QDate start = form.startDate.toLocalTime().date();
-        tmpl = newFromForm(session->company, session->user, form.expense, 1);
+        tmpl = newFromForm(*m_years, session->company, session->user, form.expense, 1);
         tmpl.expenseNo = QString();
         tmpl.expenseDate = QDateTime::currentDateTime();
         fillSchedule(tmpl, form);
@@ -141,7 +140,7 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
             tmpl.lastExecutedDate = atMidnight(days.back());
         const auto next = recurring_schedule::firstAfter(start, form.frequency, today);
         tmpl.nextExecutionDate = start > today ? form.startDate : (next ? std::optional(atMidnight(*next)) : std::nullopt);
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_recurring->insertRecurringExpense(tmpl);
             staged.push_back(stageRecurring(tmpl, false));
             ActivityLogger::log(QStringLiteral("create"), tmpl.id, QStringLiteral("recurring_expense"), tmpl.toJson(), std::nullopt);
@@ -200,7 +199,7 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, Recur
         const auto last = dayOf(changed.lastExecutedDate);
         const auto next = last ? recurring_schedule::firstAfter(start, form.frequency, *last) : std::optional(start);
         changed.nextExecutionDate = next ? std::optional(atMidnight(*next)) : std::nullopt;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_recurring->updateRecurringExpense(changed);
             staged.push_back(stageRecurring(changed, false));
             ActivityLogger::log(QStringLiteral("update"), templateId, QStringLiteral("recurring_expense"), changed.toJson(), stored->toJson());
@@ -228,7 +227,7 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId,
     const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         if (status < code(RecurringExpenseStatus::active) || status > code(RecurringExpenseStatus::stopped))
             throw std::invalid_argument("Unknown recurring expense status");
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const auto stored = m_recurring->getRecurringExpenseById(templateId);
             if (!stored)
                 throw std::runtime_error("Recurring expense not found");
@@ -283,7 +282,7 @@ QCoro::Task<void> ExpenseCubit::deleteRecurringExpense(QString templateId)
     if (!allowed)
         co_return;
     const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const auto stored = m_recurring->getRecurringExpenseById(templateId);
             m_recurring->softDeleteRecurringExpense(templateId);
             if (stored) {

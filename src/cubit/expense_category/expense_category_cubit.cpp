@@ -4,7 +4,6 @@
 
 #include "db/app_database.h"
 #include "repositories/expense_category_repository.h"
-#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "session/session_manager.h"
 #include "sync/sync_helper.h"
@@ -22,9 +21,10 @@ using holder_support::stageRecord;
 
 } // namespace
 
-ExpenseCategoryCubit::ExpenseCategoryCubit()
+ExpenseCategoryCubit::ExpenseCategoryCubit(std::shared_ptr<AppDatabase> database, std::shared_ptr<ExpenseCategoryRepository> categories)
     : Cubit<ExpenseCategoryState>(ExpenseCategoryInitial{})
-    , m_categories(getIt().get<ExpenseCategoryRepository>())
+    , m_database(std::move(database))
+    , m_categories(std::move(categories))
 {
 }
 
@@ -57,12 +57,12 @@ StagedRecord ExpenseCategoryCubit::stage(const ExpenseCategoryModel& category, b
     OrderedJson body = OrderedJson::object();
     body["expense_category"] = buildCategoryPayload(category);
     const QString id = category.id;
-    const auto synced = [id, deletion](std::optional<qint64>) {
+    const auto synced = [categories = m_categories, id, deletion](std::optional<qint64>) {
         loggerDavuveZaz().info((deletion ? QStringLiteral("[ExpenseCategoryCubit] markSynced category deletion id: ")
                                          : QStringLiteral("[ExpenseCategoryCubit] markSynced category id: "))
                                + id);
         if (!deletion)
-            getIt().get<ExpenseCategoryRepository>()->markExpenseCategorySynced(id);
+            categories->markExpenseCategorySynced(id);
     };
     return stageRecord(body, deletion ? QStringLiteral("/expense-categories/sync-delete") : QStringLiteral("/expense-categories/sync"),
                        deletion ? QStringLiteral("expense_category_delete") : QStringLiteral("expense_category"), id, synced);
@@ -106,7 +106,7 @@ QCoro::Task<void> ExpenseCategoryCubit::loadCategories()
     }
     const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const QString user = SessionManager::getUserId().value_or(QStringLiteral("system"));
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             for (const auto& system : m_categories->ensureSystemCategories(*company, user))
                 // A body already waiting in the queue goes out with the replay.
                 if (!system.isSynced && !SyncHelper::hasUnsentChanges(QStringLiteral("expense_category"), system.id))
@@ -161,7 +161,7 @@ QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> descr
         c.isActive = true;
         c.createdBy = *user;
         validate(c, *company);
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_categories->upsertCategory(c);
             staged.push_back(stage(c, false));
         });
@@ -202,7 +202,7 @@ QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel cate
         copy.isSynced = false;
         copy.updatedAt = QDateTime::currentDateTimeUtc();
         validate(copy, stored->companyId);
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_categories->upsertCategory(copy);
             staged.push_back(stage(copy, false));
         });
@@ -235,7 +235,7 @@ QCoro::Task<void> ExpenseCategoryCubit::deleteCategory(QString categoryId)
         const bool allowed = co_await permitted(ModuleKey::deleteExpensesCategory);
         if (!allowed)
             co_return;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_categories->softDeleteCategory(categoryId);
             ExpenseCategoryModel gone = *stored;
             gone.deletedAt = QDateTime::currentDateTimeUtc();

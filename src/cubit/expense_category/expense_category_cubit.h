@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class AppDatabase;
 class ExpenseCategoryRepository;
 struct StagedRecord;
 
@@ -18,7 +19,7 @@ struct StagedRecord;
 // "Direct Expense" and "Indirect Expense" cannot be changed or deleted. Never throws.
 class ExpenseCategoryCubit : public Cubit<ExpenseCategoryState>, public std::enable_shared_from_this<ExpenseCategoryCubit> {
 public:
-    ExpenseCategoryCubit();
+    ExpenseCategoryCubit(std::shared_ptr<AppDatabase> database, std::shared_ptr<ExpenseCategoryRepository> categories);
 
     QCoro::Task<void> loadCategories();
     void selectCategory(std::optional<ExpenseCategoryModel> category);
@@ -40,6 +41,7 @@ private:
     // Logs the failure of `doing` and publishes its text.
     void fail(const QString& doing, const std::exception& e);
 
-    std::shared_ptr<ExpenseCategoryRepository> m_categories;
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<ExpenseCategoryRepository> m_categories;
     bool m_busy = false;
 };

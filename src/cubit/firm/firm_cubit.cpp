@@ -8,7 +8,6 @@
 #include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -31,9 +30,11 @@ bool isFirmOf(FirmRepository& firms, const QString& firmId, const QString& compa
 
 } // namespace
 
-FirmCubit::FirmCubit(std::shared_ptr<FirmRepository> repository)
+FirmCubit::FirmCubit(std::shared_ptr<AppDatabase> database, std::shared_ptr<FirmRepository> firms, std::shared_ptr<StateRepository> states)
     : Cubit<FirmState>(FirmInitial{})
-    , m_firms(std::move(repository))
+    , m_database(std::move(database))
+    , m_firms(std::move(firms))
+    , m_states(std::move(states))
 {
 }
 
@@ -82,19 +83,18 @@ QCoro::Task<void> FirmCubit::addOrUpdateFirm(FirmForm form)
             throw std::invalid_argument("A company cannot be its own firm");
         if (form.firmId && !isFirmOf(*m_firms, *form.firmId, *company))
             throw std::invalid_argument("Firm not found");
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const CompanyModel firm = m_firms->addOrUpdateFirm(holder_support::nonEmpty(form.email), holder_support::nonEmpty(form.gstin), form.firmId,
                                                                holder_support::nonEmpty(form.location), holder_support::nonEmpty(form.logo),
                                                                form.name.trimmed(), *company, holder_support::nonEmpty(form.phoneNo),
                                                                holder_support::nonEmpty(form.stateId));
             loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit addOrUpdateFirm added successfully>>>") + firm.businessName);
-            StagedRecord r = CompanyCubit::stageCompany(firm, std::nullopt, std::nullopt, false, true);
             const QString id = firm.id.value_or(QString());
-            r.onAccepted = [id](std::optional<qint64>) {
-                loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit _syncCompany markSynced"));
-                getIt().get<FirmRepository>()->markCompanySynced(id);
-            };
-            staged.push_back(std::move(r));
+            staged.push_back(
+                CompanyCubit::stageCompany(firm, std::nullopt, std::nullopt, false, true, [firms = m_firms, id](std::optional<qint64>) {
+                    loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit _syncCompany markSynced"));
+                    firms->markCompanySynced(id);
+                }));
         });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Company] FirmCubit addOrUpdateFirm e:") + errorText(e));
@@ -124,7 +124,7 @@ QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)
         // Only a live firm of the current company; never another company by its id.
         if (!company || !isFirmOf(*m_firms, firmId, *company))
             throw std::invalid_argument("Firm not found");
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_firms->softDelete(firmId);
             const SyncJson body = CompanySyncRequest::buildDeletionPayload(firmId);
             loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit syncCompanyDeletion payload:") + QString::fromStdString(body.dump()));
@@ -145,7 +145,9 @@ QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)
         done(true);
 }
 
-std::vector<StateModel> FirmCubit::states()
+std::vector<StateModel> FirmCubit::states() const
 {
-    return getIt().get<StateRepository>()->getAll();
+    if (!m_states)
+        throw std::runtime_error("No state store");
+    return m_states->getAll();
 }

@@ -12,7 +12,9 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class FirmRepository;
+class StateRepository;
 
 struct FirmInitial {
     bool operator==(const FirmInitial&) const = default;
@@ -56,17 +58,20 @@ struct FirmForm {
 // sync-queue row commit together; the send follows. Never throws.
 class FirmCubit : public Cubit<FirmState>, public std::enable_shared_from_this<FirmCubit> {
 public:
-    explicit FirmCubit(std::shared_ptr<FirmRepository> repository);
+    // `states` may be null (no state store registered).
+    FirmCubit(std::shared_ptr<AppDatabase> database, std::shared_ptr<FirmRepository> firms, std::shared_ptr<StateRepository> states);
 
     QCoro::Task<void> searchFirms(std::optional<QString> query = std::nullopt);
     QCoro::Task<void> addOrUpdateFirm(FirmForm form);
     // A firm with ledger transactions is refused; `done(true)` runs after a deletion.
     QCoro::Task<void> deleteFirm(QString firmId, std::function<void(bool)> done = {});
     // The states a firm's address picks from; read on the calling thread; a database failure
-    // propagates.
-    static std::vector<StateModel> states();
+    // propagates, and std::runtime_error is thrown without a state store.
+    std::vector<StateModel> states() const;
 
 private:
-    std::shared_ptr<FirmRepository> m_firms;
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<FirmRepository> m_firms;
+    const std::shared_ptr<StateRepository> m_states;
     bool m_busy = false;
 };

@@ -6,7 +6,6 @@
 #include "api/api_response.h"
 #include "models/json_rules.h"
 #include "platform/encrypted_preferences.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "sync/sync_helper.h"
 #include "platform/file_writing.h"
@@ -79,9 +78,9 @@ QString defaultImageMember(const QString& key)
     return {};
 }
 
-QCoro::Task<SyncJson> postPull(QString path, SyncJson body)
+// `api` outlives the pull: the holder that posts it keeps it.
+QCoro::Task<SyncJson> postPull(std::shared_ptr<ApiClient> api, QString path, SyncJson body)
 {
-    auto api = getIt().get<ApiClient>();
     const HttpResponse response = co_await api->post(path, body);
     // No answer at all is not the server's refusal: the connection is the cause.
     if (!response.hasAnswer()) {
@@ -134,8 +133,9 @@ QCoro::Task<void> storeOne(const PullListHandler& handler, const QString& imageM
 
 } // namespace
 
-MasterDataSyncCubit::MasterDataSyncCubit()
+MasterDataSyncCubit::MasterDataSyncCubit(std::shared_ptr<ApiClient> api)
     : Cubit<MasterDataSyncState>(MasterDataSyncInitial{})
+    , m_api(std::move(api))
 {
 }
 
@@ -199,7 +199,7 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterDataForSyncQueue()
         const QString lastSync = EncryptedPreferences::init().getString(QStringLiteral("master_data_last_sync")).value_or(kEpoch);
         const SyncJson body = {{"last_sync", lastSync.toStdString()}, {"platform", "windows"}};
         const QString path = QStringLiteral("/sync/master-data");
-        const SyncJson data = co_await postPull(path, body);
+        const SyncJson data = co_await postPull(m_api, path, body);
         for (const auto& handler : ReferencePullRegistry::instance().ordered())
             co_await storeList(handler, data);
         emitState(MasterDataSyncSuccess{});
@@ -224,7 +224,7 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterData()
         }
         const SyncJson body = {{"last_sync", stamp.toStdString()}, {"company_id", companyId->toStdString()}};
         const QString path = QStringLiteral("/sync");
-        const SyncJson data = co_await postPull(path, body);
+        const SyncJson data = co_await postPull(m_api, path, body);
         // A record that cannot be stored must not hold back the others; the pull still counts as
         // failed and keeps its last-sync time, so the record comes again with the next pull.
         PullSkips skipped;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <variant>
 
+class ApiClient;
+
 struct MasterDataSyncInitial {
     bool operator==(const MasterDataSyncInitial&) const = default;
 };
@@ -37,7 +39,7 @@ class MasterDataSyncCubit : public Cubit<MasterDataSyncState>, public std::enabl
 public:
     static inline const QString kEpoch = QStringLiteral("1970-01-01T00:00:00Z");
 
-    MasterDataSyncCubit();
+    explicit MasterDataSyncCubit(std::shared_ptr<ApiClient> api);
 
     QCoro::Task<void> syncMasterDataForSyncQueue();
     QCoro::Task<void> syncMasterData();
@@ -57,4 +59,7 @@ public:
     // Without it, a refused record (pulled_records::refusalOf) fails the pull as any error does.
     using PullSkips = pulled_records::PullFailures;
     static QCoro::Task<void> storeList(PullListHandler handler, SyncJson data, PullSkips* skipped = nullptr);
+
+private:
+    const std::shared_ptr<ApiClient> m_api;
 };

@@ -3,7 +3,6 @@
 #include "repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/env_file.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 
@@ -167,5 +166,5 @@ bool PasscodeCubit::isSignedInMobile(const QString& mobile) const
 
 bool PasscodeCubit::storeUserPin(const QString& userId, const QString& digest)
 {
-    return getIt().get<UserRepository>()->updateUserPin(userId, digest);
+    return m_users->updateUserPin(userId, digest);
 }

@@ -62,7 +62,7 @@ public:
 
     // Stores `digest` (a PasscodeHash digest; empty clears the passcode) as the passcode of the
     // user `userId`; false (nothing written) for an unknown user. Throws when the write fails.
-    static bool storeUserPin(const QString& userId, const QString& digest);
+    bool storeUserPin(const QString& userId, const QString& digest);
 
     // Forgets the wrong-try count (tests; and after a passcode reset).
     static void resetAttempts();

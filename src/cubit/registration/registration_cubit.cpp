@@ -11,7 +11,6 @@
 #include "models/company_model.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "platform/logger/logger.h"
 
 #include <QDebug>
@@ -44,9 +43,11 @@ std::optional<QString> nonEmpty(const QString& text)
 
 } // namespace
 
-RegistrationCubit::RegistrationCubit(std::shared_ptr<ApiClient> api, QObject* parent)
+RegistrationCubit::RegistrationCubit(std::shared_ptr<ApiClient> api, std::shared_ptr<BusinessCategoryRepository> categories,
+                                     QObject* parent)
     : Cubit<RegistrationState>(RegistrationInitial{}, parent)
     , m_api(std::move(api))
+    , m_categories(std::move(categories))
 {
 }
 
@@ -171,12 +172,12 @@ QCoro::Task<std::optional<ApiResponse>> RegistrationCubit::syncToServer(json bod
     }
 }
 
-std::vector<BusinessCategoryModel> RegistrationCubit::businessCategories()
+std::vector<BusinessCategoryModel> RegistrationCubit::businessCategories() const
 {
-    return getIt().get<BusinessCategoryRepository>()->getAllBusinessCategories();
+    return m_categories->getAllBusinessCategories();
 }
 
-WatchHandle RegistrationCubit::watchBusinessCategories(std::function<void()> changed)
+WatchHandle RegistrationCubit::watchBusinessCategories(std::function<void()> changed) const
 {
-    return WatchHandle(getIt().get<BusinessCategoryRepository>()->watchChanges(std::move(changed)));
+    return WatchHandle(m_categories->watchChanges(std::move(changed)));
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class ApiClient;
+class BusinessCategoryRepository;
 struct ApiResponse;
 
 struct RegistrationInitial {
@@ -44,7 +45,7 @@ public:
     // The local-user check of the sign-in (may wipe another user's data after confirmation).
     using CheckUserExists = std::function<QCoro::Task<bool>(QString mobile)>;
 
-    explicit RegistrationCubit(std::shared_ptr<ApiClient> api, QObject* parent = nullptr);
+    RegistrationCubit(std::shared_ptr<ApiClient> api, std::shared_ptr<BusinessCategoryRepository> categories, QObject* parent = nullptr);
 
     void setCheckUserExists(CheckUserExists check) { m_checkUserExists = std::move(check); }
     // Closes the state holder and deletes it now, or once a running registration has ended.
@@ -57,9 +58,9 @@ public:
     QCoro::Task<std::optional<ApiResponse>> syncToServer(nlohmann::ordered_json body);
 
     // The business categories stored on the device. Throws when they cannot be read.
-    static std::vector<BusinessCategoryModel> businessCategories();
+    std::vector<BusinessCategoryModel> businessCategories() const;
     // Calls `changed` after each change of the stored categories while the handle lives.
-    static WatchHandle watchBusinessCategories(std::function<void()> changed);
+    WatchHandle watchBusinessCategories(std::function<void()> changed) const;
 
     // The request body with new ids, in the server's key order.
     static nlohmann::ordered_json buildBody(const std::optional<QString>& businessCategoryId, const QString& name,
@@ -67,7 +68,8 @@ public:
                                             const QString& gstNumber, const QString& companyAddress);
 
 private:
-    std::shared_ptr<ApiClient> m_api;
+    const std::shared_ptr<ApiClient> m_api;
+    const std::shared_ptr<BusinessCategoryRepository> m_categories;
     CheckUserExists m_checkUserExists;
     int m_running = 0;
     bool m_released = false;

@@ -1,5 +1,6 @@
 #include "cubit/reports/report_support.h"
 
+#include "cubit/holder_support.h"
 #include "cubit/read_beside.h"
 #include "platform/logger/logger.h"
 

@@ -2,13 +2,13 @@
 
 #include "repositories/settings_repository.h"
 #include "repositories/user_repository.h"
-#include "service_locator.h"
 
 #include <exception>
 
-SettingsCubit::SettingsCubit(std::shared_ptr<SettingsRepository> repository, QObject* parent)
+SettingsCubit::SettingsCubit(std::shared_ptr<SettingsRepository> repository, std::shared_ptr<UserRepository> users, QObject* parent)
     : Cubit<SettingsState>(SettingsInitial{}, parent)
-    , m_repository(std::move(repository))
+    , m_repository(repository ? std::move(repository) : std::make_shared<SettingsRepository>())
+    , m_users(std::move(users))
 {
 }
 
@@ -50,16 +50,14 @@ void SettingsCubit::change(const QString& failText, const std::function<void()>&
     }
 }
 
-bool SettingsCubit::storedPasscodeEnabled()
+bool SettingsCubit::storedPasscodeEnabled() const
 {
-    std::shared_ptr<SettingsRepository> repo = getIt().isRegistered<SettingsRepository>() ? getIt().get<SettingsRepository>()
-                                                                                           : std::make_shared<SettingsRepository>();
-    return repo->getSettings().isPasscodeEnabled;
+    return m_repository->getSettings().isPasscodeEnabled;
 }
 
-std::optional<bool> SettingsCubit::signedInUserIsStaff()
+std::optional<bool> SettingsCubit::signedInUserIsStaff() const
 {
-    if (!getIt().isRegistered<UserRepository>())
+    if (!m_users)
         return std::nullopt;
-    return getIt().get<UserRepository>()->getStaffUser();
+    return m_users->getStaffUser();
 }

@@ -9,6 +9,7 @@
 #include <variant>
 
 class SettingsRepository;
+class UserRepository;
 
 struct SettingsInitial {
     bool operator==(const SettingsInitial&) const = default;
@@ -35,18 +36,20 @@ using SettingsState = std::variant<SettingsInitial, SettingsLoading, SettingsLoa
 class SettingsCubit : public Cubit<SettingsState> {
     Q_OBJECT
 public:
-    explicit SettingsCubit(std::shared_ptr<SettingsRepository> repository, QObject* parent = nullptr);
+    // Without `repository` the settings are read from a fresh store; `users` may be null (no user
+    // store registered).
+    explicit SettingsCubit(std::shared_ptr<SettingsRepository> repository, std::shared_ptr<UserRepository> users = nullptr,
+                           QObject* parent = nullptr);
 
     void loadSettings();
     void updateLanguage(const QString& languageCode);
     void updatePasscodeEnabled(bool enabled);
 
-    // Whether the stored settings have the passcode on, read from the registered store (or a
-    // fresh one). Throws when the settings cannot be read.
-    static bool storedPasscodeEnabled();
+    // Whether the stored settings have the passcode on. Throws when the settings cannot be read.
+    bool storedPasscodeEnabled() const;
     // Whether the signed-in user is a staff user; none without a signed-in user or without a
     // user store. Throws when the user cannot be read.
-    static std::optional<bool> signedInUserIsStaff();
+    std::optional<bool> signedInUserIsStaff() const;
 
 private:
     // Stores one change of the loaded settings (nothing without loaded settings): `store` writes
@@ -54,5 +57,6 @@ private:
     void change(const QString& failText, const std::function<void()>& store,
                 const std::function<SettingsModel(const SettingsModel&)>& changed);
 
-    std::shared_ptr<SettingsRepository> m_repository;
+    const std::shared_ptr<SettingsRepository> m_repository;
+    const std::shared_ptr<UserRepository> m_users;
 };

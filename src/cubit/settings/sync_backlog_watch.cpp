@@ -1,15 +1,20 @@
 #include "cubit/settings/sync_backlog_watch.h"
 
 #include "repositories/local_activity_log_repository.h"
-#include "service_locator.h"
 #include "db/conflicts_repository.h"
+
+SyncBacklogWatch::SyncBacklogWatch(std::shared_ptr<ConflictsRepository> conflicts, std::shared_ptr<LocalActivityLogRepository> logs)
+    : m_conflictsStore(std::move(conflicts))
+    , m_logsStore(std::move(logs))
+{
+}
 
 void SyncBacklogWatch::start(std::function<void(int)> onPendingConflicts, std::function<void(int)> onUnsyncedLogs)
 {
-    if (getIt().isRegistered<ConflictsRepository>())
-        m_conflicts = WatchHandle(getIt().get<ConflictsRepository>()->watchPendingCount(std::move(onPendingConflicts)));
-    if (getIt().isRegistered<LocalActivityLogRepository>())
-        m_logs = WatchHandle(getIt().get<LocalActivityLogRepository>()->watchUnsyncedCount(std::move(onUnsyncedLogs)));
+    if (m_conflictsStore)
+        m_conflicts = WatchHandle(m_conflictsStore->watchPendingCount(std::move(onPendingConflicts)));
+    if (m_logsStore)
+        m_logs = WatchHandle(m_logsStore->watchUnsyncedCount(std::move(onUnsyncedLogs)));
 }
 
 void SyncBacklogWatch::cancel()

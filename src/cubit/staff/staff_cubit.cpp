@@ -6,7 +6,6 @@
 #include "repositories/role_repository.h"
 #include "repositories/staff_company_repository.h"
 #include "repositories/staff_repository.h"
-#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -38,11 +37,12 @@ void StaffFormCubit::initFormForEdit(const StaffModel& staff, const std::vector<
     emitState(StaffFormState{role, staff.isActive, {}}, true);
 }
 
-StaffCubit::StaffCubit(OnlineCheck online)
+StaffCubit::StaffCubit(Stores stores, OnlineCheck online)
     : Cubit<StaffState>(StaffInitial{})
-    , m_staff(getIt().get<StaffRepository>())
-    , m_roles(getIt().get<RoleRepository>())
-    , m_links(getIt().get<StaffCompanyRepository>())
+    , m_database(std::move(stores.database))
+    , m_staff(std::move(stores.staff))
+    , m_roles(std::move(stores.roles))
+    , m_links(std::move(stores.links))
     , m_online(online ? std::move(online) : OnlineCheck([]() { return Utils::isInternetRequired(); }))
 {
 }
@@ -142,7 +142,7 @@ QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
         m.isSync = false;
         m.createdAt = now;
         m.updatedAt = now;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             const auto result = m_staff->upsertStaff(m);
             if (result.error)
                 throw Refused(result.error->toStdString());
@@ -163,8 +163,8 @@ QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
                 }
             loggerDavuveZaz().info(QStringLiteral("[StaffCubit] Syncing staff: ") + *saved.staffId);
             const QString id = *saved.staffId;
-            const auto synced = [id](std::optional<qint64>) {
-                getIt().get<StaffRepository>()->markStaffSynced(id);
+            const auto synced = [staff = m_staff, id](std::optional<qint64>) {
+                staff->markStaffSynced(id);
                 loggerDavuveZaz().info(QStringLiteral("[StaffCubit] Staff marked as synced"));
             };
             staged.push_back(stageRecord(StaffSyncRequest::buildPayload(saved, form.companyIds), QStringLiteral("/staffs/sync"),

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class RoleRepository;
 class StaffCompanyRepository;
 class StaffRepository;
@@ -59,8 +60,16 @@ class StaffCubit : public Cubit<StaffState>, public std::enable_shared_from_this
 public:
     using OnlineCheck = std::function<QCoro::Task<bool>()>;
 
+    // What the staff are read from and written through.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<StaffRepository> staff;
+        std::shared_ptr<RoleRepository> roles;
+        std::shared_ptr<StaffCompanyRepository> links;
+    };
+
     // `online` defaults to the program's check, which also tells an offline user why.
-    explicit StaffCubit(OnlineCheck online = {});
+    explicit StaffCubit(Stores stores, OnlineCheck online = {});
 
     QCoro::Task<void> loadStaff();
     QCoro::Task<void> searchStaff(QString text);
@@ -78,9 +87,10 @@ private:
     // Publishes the company's staff as `read` finds them (`doing` names the read in the log).
     void showList(const QString& doing, const std::function<std::vector<StaffModel>(const QString& company)>& read);
 
-    std::shared_ptr<StaffRepository> m_staff;
-    std::shared_ptr<RoleRepository> m_roles;
-    std::shared_ptr<StaffCompanyRepository> m_links;
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<StaffRepository> m_staff;
+    const std::shared_ptr<RoleRepository> m_roles;
+    const std::shared_ptr<StaffCompanyRepository> m_links;
     OnlineCheck m_online;
     std::vector<StaffModel> m_list;
     bool m_busy = false;

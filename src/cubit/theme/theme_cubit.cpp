@@ -1,7 +1,6 @@
 #include "cubit/theme/theme_cubit.h"
 
 #include "repositories/theme_repository.h"
-#include "service_locator.h"
 
 #include <exception>
 
@@ -41,12 +40,4 @@ void ThemeCubit::updateTheme(const ThemeModel& theme)
 ThemeModel ThemeCubit::savedTheme() const
 {
     return m_repository->loadTheme();
-}
-
-std::shared_ptr<ThemeCubit> sharedThemeCubit()
-{
-    if (getIt().isRegistered<ThemeCubit>())
-        return getIt().get<ThemeCubit>();
-    static std::shared_ptr<ThemeCubit> fallback = std::make_shared<ThemeCubit>(std::make_shared<ThemeRepository>());
-    return fallback;
 }

@@ -48,6 +48,3 @@ private:
     std::shared_ptr<ThemeRepository> m_repository;
     std::optional<ThemeModel> m_current;
 };
-
-// The process's one ThemeCubit: the registry's, or (before the registry is filled) one kept here.
-std::shared_ptr<ThemeCubit> sharedThemeCubit();

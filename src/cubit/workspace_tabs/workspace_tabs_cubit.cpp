@@ -1,7 +1,6 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "repositories/pos_terminal_session_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 
 #include <QUuid>
 
@@ -14,8 +13,9 @@ QString newTabId()
 
 } // namespace
 
-WorkspaceTabsCubit::WorkspaceTabsCubit(QObject* parent)
+WorkspaceTabsCubit::WorkspaceTabsCubit(SessionSource sessions, QObject* parent)
     : Cubit<WorkspaceTabsState>(WorkspaceTabsState{}, parent)
+    , m_sessions(std::move(sessions))
 {
 }
 
@@ -115,9 +115,10 @@ void WorkspaceTabsCubit::openPurchaseBill(std::optional<QString> purchaseId, boo
     openDocument(WorkspaceTabType::purchase, std::move(purchaseId), isDuplicate);
 }
 
-bool WorkspaceTabsCubit::hasAcceptedSession(const QString& terminalId)
+bool WorkspaceTabsCubit::hasAcceptedSession(const QString& terminalId) const
 {
-    return getIt().isRegistered<TerminalSessionService>() && getIt().get<TerminalSessionService>()->acceptedSession(terminalId);
+    const std::shared_ptr<TerminalSessionService> sessions = m_sessions ? m_sessions() : nullptr;
+    return sessions && sessions->acceptedSession(terminalId);
 }
 
 void WorkspaceTabsCubit::openPos(const QString& terminalId)
@@ -208,10 +209,4 @@ void WorkspaceTabsCubit::closeAllPosTabs()
 {
     counter(WorkspaceTabType::pos) = 0;
     replaceList(WorkspaceTabType::pos, {}, std::nullopt);
-}
-
-void notifyBillListsOfSave()
-{
-    if (getIt().isRegistered<WorkspaceTabsCubit>())
-        getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged();
 }

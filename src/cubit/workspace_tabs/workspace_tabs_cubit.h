@@ -4,6 +4,10 @@
 #include "cubit/workspace_tabs/workspace_tabs_state.h"
 
 #include <array>
+#include <functional>
+#include <memory>
+
+class TerminalSessionService;
 
 // The register of the bills open in workspace tabs, one instance for the process (the
 // registry's). Every operation is synchronous and publishes at most one state; an operation that
@@ -11,7 +15,11 @@
 class WorkspaceTabsCubit : public Cubit<WorkspaceTabsState> {
     Q_OBJECT
 public:
-    explicit WorkspaceTabsCubit(QObject* parent = nullptr);
+    // The POS sessions of this device, asked for at each check (the store may be registered after
+    // the register is built; none: no session).
+    using SessionSource = std::function<std::shared_ptr<TerminalSessionService>()>;
+
+    explicit WorkspaceTabsCubit(SessionSource sessions = {}, QObject* parent = nullptr);
 
     // Focuses the tab that already edits `saleId` (not a duplicate), else opens a new sale tab.
     void openSaleBill(std::optional<QString> saleId = std::nullopt, bool isDuplicate = false);
@@ -20,7 +28,7 @@ public:
     void openPos(const QString& terminalId);
     // Whether this device holds a session on the terminal that the server accepted (a POS tab
     // may open on it); false without a session store.
-    static bool hasAcceptedSession(const QString& terminalId);
+    bool hasAcceptedSession(const QString& terminalId) const;
     // Removes the tab; a closed active tab hands over to its right neighbour, else its left one.
     void closeTab(const QString& tabId);
     void markDirty(const QString& tabId, bool isDirty);
@@ -40,11 +48,7 @@ private:
     void openDocument(WorkspaceTabType type, std::optional<QString> documentId, bool isDuplicate);
     int& counter(WorkspaceTabType type) { return m_counters[size_t(type)]; }
 
+    const SessionSource m_sessions;
     std::array<int, 3> m_counters{0, 0, 0};
 };
-
-// Tells the open bill lists that a bill was stored, so they read their totals again (the phone
-// editors, which open outside the workspace tabs, call it after each save); nothing when no
-// workspace runs.
-void notifyBillListsOfSave();
 

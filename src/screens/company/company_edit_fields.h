@@ -1,8 +1,10 @@
 #pragma once
 
+#include "cubit/company/company_cubit.h"
 #include "cubit/company/company_edit_form.h"
 #include "generated/app_localizations.h"
 #include "screens/company/company_category_pick.h"
+#include "service_locator.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -63,7 +65,7 @@ template <class StatePick>
 class CompanyEditFace {
 protected:
     explicit CompanyEditFace(CompanyModel company)
-        : m_form(std::move(company))
+        : m_form(std::move(company), std::shared_ptr<CompanyCubit>(getIt().create<CompanyCubit>().release()))
     {
     }
 

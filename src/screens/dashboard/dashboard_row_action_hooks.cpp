@@ -1,6 +1,8 @@
 #include "screens/dashboard/dashboard_row_action_hooks.h"
 
 #include "cubit/dashboard/dashboard_core.h"
+#include "cubit/dashboard/dashboard_records.h"
+#include "service_locator.h"
 #include "models/item_with_available_quantity.h"
 
 DashboardRowActionHooks::Openers& DashboardRowActionHooks::openers()
@@ -11,7 +13,7 @@ DashboardRowActionHooks::Openers& DashboardRowActionHooks::openers()
 
 QCoro::Task<std::optional<bool>> DashboardRowActionHooks::openItemPanel(QWidget* context, ItemAction action, QString itemId)
 {
-    ItemWithAvailableQuantity item = DashboardCore::findItem(itemId);
+    ItemWithAvailableQuantity item = getIt().get<DashboardRecords>()->findItem(itemId);
     const Openers& o = openers();
     const ItemPanel& panel = action == ItemAction::detail ? o.itemDetail : action == ItemAction::edit ? o.editItem : o.adjustStock;
     if (!panel)

@@ -1,6 +1,7 @@
 #include "screens/dashboard/dashboard_row_action_openers.h"
 
 #include "cubit/dashboard/dashboard_core.h"
+#include "cubit/dashboard/dashboard_records.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_pdf_service.h"
@@ -32,12 +33,12 @@ struct Bill {
 Bill loadBill(bool sale, const QString& id)
 {
     if (sale) {
-        const auto s = DashboardCore::findSale(id);
+        const auto s = getIt().get<DashboardRecords>()->findSale(id);
         if (!s)
             throw std::runtime_error("Invoice not found");
         return {getIt().get<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(*s), s->orderNo};
     }
-    const auto p = DashboardCore::findPurchase(id);
+    const auto p = getIt().get<DashboardRecords>()->findPurchase(id);
     if (!p)
         throw std::runtime_error("Purchase not found");
     return {getIt().get<PdfDataConverter>()->convertPurchaseOrderToPdfWithFetch(*p), p->orderNo};
@@ -136,7 +137,7 @@ QCoro::Task<bool> editItem(QWidget* context, ItemWithAvailableQuantity item)
     std::optional<UnitConversationWithUnit> conversion;
     const auto& conversionId = item.item.item.unitConversationId;
     if (conversionId && !conversionId->isEmpty())
-        conversion = DashboardCore::findUnitConversion(*conversionId);
+        conversion = getIt().get<DashboardRecords>()->findUnitConversion(*conversionId);
     const ItemHolders holders = ItemHolders::fromRegistry();
     const ItemWithRelational edited = item.item;
     if (LayoutMode::instance().isPhone()) {

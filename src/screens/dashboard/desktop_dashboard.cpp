@@ -9,6 +9,7 @@
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "screens/dashboard/widgets/dashboard_tables_section.h"
+#include "service_locator.h"
 #include "screens/dashboard/widgets/due_date_calendar.h"
 #include "screens/dashboard/widgets/revenue_overview_cards.h"
 #include "utils/app_colors.h"
@@ -156,7 +157,7 @@ DesktopDashboard::DesktopDashboard(QWidget* parent)
     m_face.body->addWidget(m_face.content);
     col->addWidget(m_face.body, 1);
 
-    m_core = std::make_unique<DashboardCore>(QStringLiteral("[DesktopDashboard]"));
+    m_core = std::make_unique<DashboardCore>(QStringLiteral("[DesktopDashboard]"), std::move(*getIt().create<DashboardCore::Parts>()));
     connect(m_core.get(), &DashboardCore::stateChanged, this, &DesktopDashboard::render);
     connect(m_core.get(), &DashboardCore::contentChanged, this, &DesktopDashboard::showContent);
     connect(cubit(), &DashboardStatisticsCubit::syncCountsChanged, this, &DesktopDashboard::renderSyncCounts);

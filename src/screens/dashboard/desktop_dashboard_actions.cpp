@@ -1,6 +1,8 @@
 #include "screens/dashboard/desktop_dashboard.h"
 
 #include "cubit/dashboard/dashboard_core.h"
+#include "cubit/dashboard/dashboard_records.h"
+#include "service_locator.h"
 #include "models/item_with_available_quantity.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
@@ -41,7 +43,7 @@ QCoro::Task<void> DesktopDashboard::showPreview(bool sale, QString id)
     QPointer<DesktopDashboard> self(this);
     const QString failure = loc(sale ? "dashErrorPreviewingInvoice" : "dashErrorPreviewingPurchase");
     try {
-        if (!DashboardCore::billExists(sale, id)) {
+        if (!getIt().get<DashboardRecords>()->billExists(sale, id)) {
             CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
             co_return;
         }
@@ -68,7 +70,7 @@ QCoro::Task<void> DesktopDashboard::printBill(bool sale, QString id)
 {
     const QString failure = loc(sale ? "dashErrorPrintingInvoice" : "dashErrorPrintingPurchase");
     try {
-        if (!DashboardCore::billExists(sale, id)) {
+        if (!getIt().get<DashboardRecords>()->billExists(sale, id)) {
             CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
             co_return;
         }
@@ -95,7 +97,7 @@ QCoro::Task<void> DesktopDashboard::downloadBill(bool sale, QString id)
 {
     const QString failure = loc("dashFailedToDownloadPdf");
     try {
-        if (!DashboardCore::billExists(sale, id)) {
+        if (!getIt().get<DashboardRecords>()->billExists(sale, id)) {
             CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
             co_return;
         }

@@ -454,7 +454,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     m_address->setObjectName(QStringLiteral("firmAddress"));
     std::vector<StateModel> states;
     try {
-        states = FirmCubit::states();
+        states = m_cubit->states();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Company] AddFirmScreenDesktop states: ") + QString::fromUtf8(e.what()));
     }

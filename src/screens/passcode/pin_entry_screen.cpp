@@ -313,7 +313,7 @@ QCoro::Task<void> PinEntryScreen::showPinSetup()
         }
         try {
             const QString userId = SessionManager::getUserId().value_or(QString());
-            if (!PasscodeCubit::storeUserPin(userId, PasscodeHash::hash(first->text())))
+            if (!getIt().create<PasscodeCubit>()->storeUserPin(userId, PasscodeHash::hash(first->text())))
                 throw std::runtime_error("no signed-in user");
             PasscodeCubit::resetAttempts();
             CommonSnackbar::showSuccess(loc("authPasscodeSaved"));

@@ -218,7 +218,7 @@ RegistrationScreen::RegistrationScreen(QWidget* parent)
     loadCategories();
     // A new install pulls the categories while its first screens are shown: the list follows.
     try {
-        m_categoriesWatch = RegistrationCubit::watchBusinessCategories([this] { loadCategories(); });
+        m_categoriesWatch = m_cubit->watchBusinessCategories([this] { loadCategories(); });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Registration] Business categories not watched: ") + QString::fromUtf8(e.what()));
     }
@@ -249,7 +249,7 @@ void RegistrationScreen::loadCategories()
 {
     const QVariant chosen = m_industry->currentData();
     try {
-        m_categories = RegistrationCubit::businessCategories();
+        m_categories = m_cubit->businessCategories();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Registration] Error loading business categories: ") + QString::fromUtf8(e.what()));
         m_categories.clear();

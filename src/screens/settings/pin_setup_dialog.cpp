@@ -329,7 +329,7 @@ QCoro::Task<void> PinSetupForm::submit()
     try {
         // Only the salted digest is kept; the passcode itself never leaves the two fields.
         const QString digest = PasscodeHash::hash(m_pin->text());
-        stored = PasscodeCubit::storeUserPin(userId, digest);
+        stored = getIt().create<PasscodeCubit>()->storeUserPin(userId, digest);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Insert Pin:->") + QString::fromUtf8(e.what()));
     }

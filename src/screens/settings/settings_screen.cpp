@@ -8,6 +8,7 @@
 #include "cubit/firm/firm_cubit.h"
 #include "screens/firm/firm_screens.h"
 #include "cubit/settings/settings_cubit.h"
+#include "composition/shared_theme_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/theme_model.h"
@@ -522,6 +523,8 @@ QWidget* SettingsScreen::buildPage()
     col->addLayout(bottom);
 
     QPointer<SettingsScreen> self(this);
+    if (getIt().isRegistered<SyncBacklogWatch>())
+        m_backlog = std::move(*getIt().create<SyncBacklogWatch>());
     m_backlog.start(
         [self](int n) {
             if (self)

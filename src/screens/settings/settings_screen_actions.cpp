@@ -60,7 +60,7 @@ QCoro::Task<void> SettingsScreen::loadStaffFlag()
     QPointer<SettingsScreen> self(this);
     std::optional<bool> staff;
     try {
-        staff = SettingsCubit::signedInUserIsStaff();
+        staff = m_settings->signedInUserIsStaff();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Settings] Reading the staff flag failed: ") + QString::fromUtf8(e.what()));
         staff = true;
@@ -134,7 +134,7 @@ QCoro::Task<void> SettingsScreen::togglePasscode(bool on)
         const QString userId = SessionManager::getUserId().value_or(QString());
         if (userId.isEmpty())
             co_return;
-        PasscodeCubit::storeUserPin(userId, QString());
+        getIt().create<PasscodeCubit>()->storeUserPin(userId, QString());
         m_settings->updatePasscodeEnabled(false);
         CommonSnackbar::showSuccess(loc("settingsPasscodeDisabled"));
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "app_startup/start_hooks.h"
 #include "cubit/settings/settings_cubit.h"
 #include "platform/logger/logger.h"
+#include "service_locator.h"
 #include "widgets/common/passcode_panel.h"
 
 #include <QPointer>
@@ -16,7 +17,10 @@ namespace {
 bool passcodeSettingOn()
 {
     try {
-        return SettingsCubit::storedPasscodeEnabled();
+        // Without the program's holder (a partial start) the stored settings are read afresh.
+        const auto settings =
+            getIt().isRegistered<SettingsCubit>() ? getIt().create<SettingsCubit>() : std::make_unique<SettingsCubit>(nullptr);
+        return settings->storedPasscodeEnabled();
     } catch (const std::exception& e) {
         // An unreadable setting keeps the gate closed rather than open.
         loggerDavuveZaz().error(QStringLiteral("[Passcode] Failed to read the passcode setting"), QString::fromUtf8(e.what()));

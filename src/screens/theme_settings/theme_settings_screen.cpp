@@ -1,5 +1,6 @@
 #include "screens/theme_settings/theme_settings_screen.h"
 
+#include "composition/shared_theme_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"

@@ -42,7 +42,7 @@ void WorkspaceLauncher::openPurchaseBill(QWidget* context, std::optional<QString
 
 bool WorkspaceLauncher::openPos(QWidget* context, const QString& terminalId)
 {
-    if (!WorkspaceTabsCubit::hasAcceptedSession(terminalId)) {
+    if (!getIt().get<WorkspaceTabsCubit>()->hasAcceptedSession(terminalId)) {
         if (Navigator* nav = Navigator::of(context); nav && nav->currentRouteName() != QLatin1String("/pos_terminal_selection"))
             nav->pushNamed(QStringLiteral("/pos_terminal_selection"));
         return false;
@@ -60,4 +60,10 @@ void WorkspaceLauncher::ensureRoute(QWidget* context, const QString& routeName)
     // The route that encloses the context is the top one whenever a visible screen calls.
     if (nav->currentRouteName() != routeName)
         nav->pushNamed(routeName);
+}
+
+void notifyBillListsOfSave()
+{
+    if (getIt().isRegistered<WorkspaceTabsCubit>())
+        getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged();
 }

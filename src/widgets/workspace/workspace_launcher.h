@@ -6,6 +6,11 @@
 
 class QWidget;
 
+// Tells the open bill lists that a bill was stored, so they read their totals again (the phone
+// editors, which open outside the workspace tabs, call it after each save); nothing when no
+// workspace runs.
+void notifyBillListsOfSave();
+
 // The way into the workspace from any screen: registers the bill in the shared tab register and
 // brings the workspace route of its kind up, pushing it only when the page that holds `context`
 // is not that route already. The phone layout has no tabs: a sale or purchase bill opens as the

@@ -39,7 +39,7 @@ protected:
 
     QString addExpense(const QString& title, const QDateTime& when, double amount, qint64 mode, const QString& account)
     {
-        auto expenses = std::make_shared<ExpenseCubit>();
+        auto expenses = std::shared_ptr<ExpenseCubit>(getIt().create<ExpenseCubit>().release());
         ExpenseForm form{.accountId = account, .categoryId = QStringLiteral("cat-rent"), .expenseDate = when, .amount = amount,
                          .paymentMode = mode, .title = title};
         waitForTask(expenses->addExpense(form));

@@ -1,6 +1,8 @@
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 
 #include "cubit/dashboard/dashboard_core.h"
+#include "cubit/dashboard/dashboard_records.h"
+#include "service_locator.h"
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "models/item_with_available_quantity.h"
 #include "generated/app_localizations.h"
@@ -110,7 +112,7 @@ MobileDashboard::MobileDashboard(QWidget* parent)
     retranslate();
     connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, retranslate);
 
-    m_core = std::make_unique<DashboardCore>(QStringLiteral("[MobileDashboard]"));
+    m_core = std::make_unique<DashboardCore>(QStringLiteral("[MobileDashboard]"), std::move(*getIt().create<DashboardCore::Parts>()));
     connect(m_core.get(), &DashboardCore::stateChanged, this, &MobileDashboard::render);
     connect(m_core.get(), &DashboardCore::contentChanged, this, &MobileDashboard::showContent);
     m_core->start();
@@ -175,7 +177,7 @@ QCoro::Task<void> MobileDashboard::printBill(bool sale, QString id)
     QPointer<MobileDashboard> self(this);
     const QString failure = sale ? QStringLiteral("Error printing invoice: ") : QStringLiteral("Error printing purchase: ");
     try {
-        if (!DashboardCore::billExists(sale, id)) {
+        if (!getIt().get<DashboardRecords>()->billExists(sale, id)) {
             CommonSnackbar::showError(sale ? QStringLiteral("Invoice not found") : QStringLiteral("Purchase not found"));
             co_return;
         }
@@ -201,7 +203,7 @@ QCoro::Task<void> MobileDashboard::downloadBill(bool sale, QString id)
 {
     const QString failure = sale ? QStringLiteral("Error downloading invoice: ") : QStringLiteral("Error downloading purchase: ");
     try {
-        if (!DashboardCore::billExists(sale, id)) {
+        if (!getIt().get<DashboardRecords>()->billExists(sale, id)) {
             CommonSnackbar::showError(sale ? QStringLiteral("Invoice not found") : QStringLiteral("Purchase not found"));
             co_return;
         }

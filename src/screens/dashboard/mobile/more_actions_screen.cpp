@@ -413,6 +413,8 @@ void MoreActionsScreen::rebuild()
     QPointer<StreamCountBadge> conflicts = m_conflicts;
     QPointer<StreamCountBadge> logs = m_logs;
     try {
+        if (getIt().isRegistered<SyncBacklogWatch>())
+            m_backlog = std::move(*getIt().create<SyncBacklogWatch>());
         m_backlog.start(
             [conflicts](int n) {
                 if (conflicts)

@@ -3,6 +3,7 @@
 #include "cubit/account/account_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "widgets/workspace/workspace_launcher.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"

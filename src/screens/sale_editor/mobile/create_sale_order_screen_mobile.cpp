@@ -3,6 +3,7 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "widgets/workspace/workspace_launcher.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/items/mobile/new_item_opener.h"
