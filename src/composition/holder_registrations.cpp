@@ -1,5 +1,7 @@
 #include "composition/holder_registrations.h"
 
+#include "composition/money_holders.h"
+
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/category/category_cubit.h"
@@ -62,14 +64,14 @@ void registerHolderServices(ServiceLocator& locator)
     });
 
     locator.registerFactory<PaymentCubit>([] { return std::make_unique<PaymentCubit>(); });
-    locator.registerFactory<TransactionCubit>([] { return std::make_unique<TransactionCubit>(); });
-    locator.registerFactory<AccountCubit>([] { return std::make_unique<AccountCubit>(); });
-    locator.registerFactory<ChequeCubit>([] { return std::make_unique<ChequeCubit>(); });
-    locator.registerFactory<AddBankAccountCubit>([] { return std::make_unique<AddBankAccountCubit>(); });
+    locator.registerFactory<TransactionCubit>([] { return makeTransactionCubit(getIt()); });
+    locator.registerFactory<AccountCubit>([] { return makeAccountCubit(getIt()); });
+    locator.registerFactory<ChequeCubit>([] { return makeChequeCubit(getIt()); });
+    locator.registerFactory<AddBankAccountCubit>([] { return makeAddBankAccountCubit(getIt()); });
     locator.registerFactory<ExpenseCubit>([] { return std::make_unique<ExpenseCubit>(); });
     locator.registerFactory<ExpenseCategoryCubit>([] { return std::make_unique<ExpenseCategoryCubit>(); });
     locator.registerFactory<PartyCubit>([] { return std::make_unique<PartyCubit>(); });
-    locator.registerFactory<PartyGroupCubit>([] { return std::make_unique<PartyGroupCubit>(holderRepo<PartyGroupRepository>()); });
+    locator.registerFactory<PartyGroupCubit>([] { return makePartyGroupCubit(getIt()); });
     locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>()); });
     locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>()); });
     locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>()); });

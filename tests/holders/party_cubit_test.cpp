@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/party/party_cubit.h"
 #include "repositories/party_address_repository.h"
@@ -297,7 +298,7 @@ namespace {
 
 TEST_F(PartyCubitTest, GroupsPerPartyType)
 {
-    auto groups = std::make_shared<PartyGroupCubit>(repo<PartyGroupRepository>());
+    auto groups = std::shared_ptr<PartyGroupCubit>(makePartyGroupCubit(getIt()));
     waitForTask(groups->addGroup(QStringLiteral("Wholesale"), 1));
     waitForTask(groups->addGroup(QStringLiteral("Importers"), 2));
     waitForTask(groups->addGroup(QStringLiteral("  "), 1));

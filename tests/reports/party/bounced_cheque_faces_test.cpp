@@ -6,6 +6,7 @@
 // total, in the holder's data and on the screen) and the party's own list and its PDF.
 
 #include "party_report_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
@@ -140,7 +141,7 @@ TEST_F(BouncedChequeFaces, EveryFaceUndoesThePaymentOfABouncedCheque)
     for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(paymentId))
         if (const auto c = l.id ? repo<ChequeRepository>()->getByTransactionPaymentId(*l.id) : std::nullopt)
             chequeId = c->id.value_or(QString());
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, 1)));
     cheques->close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_registrations.h"
+#include "composition/money_holders.h"
 #include "utils/startup_wait.h"
 #include "cubit/cheque/cheque_cubit.h"
 #include "cubit/expense/expense_cubit.h"
@@ -320,7 +321,7 @@ public:
                 if (const auto c = repo<ChequeRepository>()->getByTransactionPaymentId(*l.id))
                     chequeId = c->id.value_or(QString());
         ASSERT_FALSE(chequeId.isEmpty()) << "no cheque on " << transactionId.toStdString();
-        auto cheques = std::make_shared<ChequeCubit>();
+        auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
         waitForTask(cheques->loadCheques());
         EXPECT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, 3)));
         cheques->close();

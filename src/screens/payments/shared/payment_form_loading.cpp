@@ -56,11 +56,12 @@ void PaymentFormLogic::loadExistingLinkedTransactions()
     const QString paymentId = m_args.payment->id.value_or(QString());
     try {
         auto lines = PaymentCubit::linesSettledBy(paymentId);
+        const auto transactions = getIt().create<TransactionCubit>();
         std::vector<PaymentLinkEntry> entries;
         for (const auto& line : lines) {
             if (line.transactionId == paymentId)
                 continue;
-            auto linked = TransactionCubit::transactionById(line.transactionId);
+            auto linked = transactions->transactionById(line.transactionId);
             if (!linked)
                 continue;
             PaymentLinkEntry e;
@@ -127,7 +128,7 @@ void PaymentFormLogic::loadDocumentData(bool sale)
             }
             partyId = doc->customerId;
             documentTotal = doc->totalAmount;
-            ledger = TransactionCubit::ofSale(*m_args.saleId);
+            ledger = getIt().create<TransactionCubit>()->ofSale(*m_args.saleId);
         } else {
             auto doc = PaymentCubit::purchaseById(*m_args.purchaseId);
             if (!doc) {
@@ -136,7 +137,7 @@ void PaymentFormLogic::loadDocumentData(bool sale)
             }
             partyId = doc->vendorId;
             documentTotal = doc->totalAmount;
-            ledger = TransactionCubit::ofPurchase(*m_args.purchaseId);
+            ledger = getIt().create<TransactionCubit>()->ofPurchase(*m_args.purchaseId);
         }
         if (!ledger) {
             showError(loc("msPayTransactionNotFound"));
