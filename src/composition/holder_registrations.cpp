@@ -63,7 +63,7 @@ void registerHolderServices(ServiceLocator& locator)
         getIt().get<UnitCubit>()->resetUnitState();
     });
 
-    locator.registerFactory<PaymentCubit>([] { return std::make_unique<PaymentCubit>(); });
+    locator.registerFactory<PaymentCubit>([] { return makePaymentCubit(getIt()); });
     locator.registerFactory<TransactionCubit>([] { return makeTransactionCubit(getIt()); });
     locator.registerFactory<AccountCubit>([] { return makeAccountCubit(getIt()); });
     locator.registerFactory<ChequeCubit>([] { return makeChequeCubit(getIt()); });

@@ -5,6 +5,7 @@
 #include "cubit/cheque/cheque_cubit.h"
 #include "cubit/document/document_stores_lookup.h"
 #include "cubit/party_group/party_group_cubit.h"
+#include "cubit/payment/payment_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
 #include "repositories/account_repository.h"
 #include "repositories/account_transaction_repository.h"
@@ -38,4 +39,9 @@ std::unique_ptr<PartyGroupCubit> makePartyGroupCubit(ServiceLocator& locator)
 std::unique_ptr<ChequeCubit> makeChequeCubit(ServiceLocator& locator)
 {
     return std::make_unique<ChequeCubit>(documentStoresOf(locator), moneyStoresOf(locator));
+}
+
+std::unique_ptr<PaymentCubit> makePaymentCubit(ServiceLocator& locator)
+{
+    return std::make_unique<PaymentCubit>(documentStoresOf(locator), moneyStoresOf(locator), locator.get<TransactionTypeRepository>());
 }

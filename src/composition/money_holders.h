@@ -6,6 +6,7 @@ class AccountCubit;
 class AddBankAccountCubit;
 class ChequeCubit;
 class PartyGroupCubit;
+class PaymentCubit;
 class ServiceLocator;
 class TransactionCubit;
 
@@ -17,3 +18,4 @@ std::unique_ptr<AccountCubit> makeAccountCubit(ServiceLocator& locator);
 std::unique_ptr<AddBankAccountCubit> makeAddBankAccountCubit(ServiceLocator& locator);
 std::unique_ptr<PartyGroupCubit> makePartyGroupCubit(ServiceLocator& locator);
 std::unique_ptr<ChequeCubit> makeChequeCubit(ServiceLocator& locator);
+std::unique_ptr<PaymentCubit> makePaymentCubit(ServiceLocator& locator);

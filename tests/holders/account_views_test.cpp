@@ -26,7 +26,7 @@ protected:
 
 TEST_F(AccountViewsTest, LedgerPagesAndPartyTransactions)
 {
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     for (int i = 0; i < 45; ++i) {
         PaymentForm f{.accountId = QStringLiteral("bank-1"), .amount = 10 + i, .partyId = QStringLiteral("p-1"),
                       .paymentType = i % 2 ? 1 : 2, .receiptNo = QStringLiteral("R-%1").arg(i)};

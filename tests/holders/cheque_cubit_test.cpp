@@ -26,7 +26,7 @@ protected:
         database->insert(database->parties(), p);
         for (auto [id, type] : {std::pair{"bank-1", 1}, std::pair{"bank-2", 1}, std::pair{"cash-1", 2}})
             addAccount(QString::fromLatin1(id), type, QString::fromLatin1(id));
-        payments = std::make_shared<PaymentCubit>();
+        payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
         cubit = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     }
     void TearDown() override

@@ -52,6 +52,7 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
 {
     std::vector<PaymentHistoryItem> rows;
     const auto transactions = getIt().create<TransactionCubit>();
+    const auto payments = getIt().create<PaymentCubit>();
     if (args.linkedPaymentData && !args.linkedPaymentData->empty()) {
         for (const auto& e : *args.linkedPaymentData) {
             const TransactionModel& t = e.transaction;
@@ -60,7 +61,7 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
         }
     } else if (args.paymentId) {
         // The documents a payment settles: the link lines that point back at it.
-        for (const auto& line : PaymentCubit::linesSettledBy(*args.paymentId)) {
+        for (const auto& line : payments->linesSettledBy(*args.paymentId)) {
             if (line.transactionId == *args.paymentId)
                 continue;
             auto doc = transactions->transactionById(line.transactionId);
@@ -70,7 +71,7 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
                             doc->receiptNo, doc->balanceAmount, doc->transactionType});
         }
     } else if (args.transactionId) {
-        for (const auto& line : PaymentCubit::linesOf(*args.transactionId)) {
+        for (const auto& line : payments->linesOf(*args.transactionId)) {
             // A payment's own cash, cheque or bank line names no other transaction.
             if (!line.paymentTransactionId)
                 continue;
@@ -82,9 +83,9 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
         }
         loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _getLinkedPayments items count: ") + QString::number(rows.size()));
     } else if (args.purchaseId) {
-        rows = documentRows(*transactions, PaymentCubit::linesOfPurchase(*args.purchaseId), QStringLiteral("Purchase"));
+        rows = documentRows(*transactions, payments->linesOfPurchase(*args.purchaseId), QStringLiteral("Purchase"));
     } else if (args.saleId) {
-        rows = documentRows(*transactions, PaymentCubit::linesOfSale(*args.saleId), QStringLiteral("Sale"));
+        rows = documentRows(*transactions, payments->linesOfSale(*args.saleId), QStringLiteral("Sale"));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const PaymentHistoryItem& a, const PaymentHistoryItem& b) { return a.date > b.date; });
     return rows;

@@ -102,7 +102,7 @@ TEST_F(BouncedChequeFaces, EveryFaceUndoesThePaymentOfABouncedCheque)
     ASSERT_TRUE(std::holds_alternative<DayBookReportLoaded>(book->state()));
     EXPECT_DOUBLE_EQ(std::get<DayBookReportLoaded>(book->state()).report.totalMoneyIn, 0.0) << "the day book of the cheque's day";
 
-    auto list = std::make_shared<PaymentCubit>();
+    auto list = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     waitForTask(list->loadPayments(1, std::nullopt, 0, std::nullopt, std::nullopt));
     const auto* payments = std::get_if<PaymentListLoaded>(&list->state());
     ASSERT_NE(payments, nullptr);
@@ -147,7 +147,7 @@ TEST_F(BouncedChequeFaces, EveryFaceUndoesThePaymentOfABouncedCheque)
     cheques->close();
     EXPECT_DOUBLE_EQ(storedBalance(party), 112.0);
     EXPECT_DOUBLE_EQ(closing(statementOf(party, QDateTime(QDate(2026, 12, 1), QTime(0, 0)), decemberEnd())), 112.0);
-    auto again = std::make_shared<PaymentCubit>();
+    auto again = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     waitForTask(again->loadPayments(1, std::nullopt, 0, std::nullopt, std::nullopt));
     ASSERT_TRUE(std::holds_alternative<PaymentListLoaded>(again->state()));
     EXPECT_FALSE(std::get<PaymentListLoaded>(again->state()).bouncedCheques.contains(paymentId));

@@ -287,7 +287,7 @@ public:
                     const Json& links = Json::array(), std::optional<QString> chequeNo = std::nullopt,
                     const QString& receiptNo = QString())
     {
-        auto cubit = std::make_shared<PaymentCubit>();
+        auto cubit = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
         PaymentForm form = report_payments::paymentForm(direction, party, when, amount, account, receiptNo);
         form.links = links;
         if (chequeNo) {
