@@ -70,7 +70,7 @@ void registerHolderServices(ServiceLocator& locator)
     locator.registerFactory<AddBankAccountCubit>([] { return makeAddBankAccountCubit(getIt()); });
     locator.registerFactory<ExpenseCubit>([] { return std::make_unique<ExpenseCubit>(); });
     locator.registerFactory<ExpenseCategoryCubit>([] { return std::make_unique<ExpenseCategoryCubit>(); });
-    locator.registerFactory<PartyCubit>([] { return std::make_unique<PartyCubit>(); });
+    locator.registerFactory<PartyCubit>([] { return makePartyCubit(getIt()); });
     locator.registerFactory<PartyGroupCubit>([] { return makePartyGroupCubit(getIt()); });
     locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>()); });
     locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>()); });

@@ -6,6 +6,7 @@ class AccountCubit;
 class AddBankAccountCubit;
 class ChequeCubit;
 class PartyGroupCubit;
+class PartyCubit;
 class PaymentCubit;
 class ServiceLocator;
 class TransactionCubit;
@@ -19,3 +20,5 @@ std::unique_ptr<AddBankAccountCubit> makeAddBankAccountCubit(ServiceLocator& loc
 std::unique_ptr<PartyGroupCubit> makePartyGroupCubit(ServiceLocator& locator);
 std::unique_ptr<ChequeCubit> makeChequeCubit(ServiceLocator& locator);
 std::unique_ptr<PaymentCubit> makePaymentCubit(ServiceLocator& locator);
+// The state list is optional: without it the holder is built with none.
+std::unique_ptr<PartyCubit> makePartyCubit(ServiceLocator& locator);

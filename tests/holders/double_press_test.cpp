@@ -37,7 +37,7 @@ TEST_F(DoublePressTest, ASecondSaveWhileOneIsRunningStoresNothing)
     auto categories = std::make_shared<CategoryCubit>(repo<CategoryRepository>());
     auto units = std::make_shared<UnitCubit>(repo<UnitRepository>());
     auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     auto accounts = std::shared_ptr<AddBankAccountCubit>(makeAddBankAccountCubit(getIt()));
     auto items = std::make_shared<ItemCubit>();
 

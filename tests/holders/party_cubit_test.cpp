@@ -17,7 +17,7 @@ protected:
         HolderTest::SetUp();
         for (auto [id, module, type] : {std::tuple{"t-rec", 7, 1}, std::tuple{"t-pay", 8, 2}, std::tuple{"t-sale", 4, 1}})
             addTransactionType(QString::fromLatin1(id), type, module);
-        cubit = std::make_shared<PartyCubit>();
+        cubit = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
         seen = record(*cubit);
     }
     void TearDown() override
@@ -166,6 +166,10 @@ TEST_F(PartyCubitTest, TheGstinFillsAnEmptyBillingState)
         st.createdAt = QDateTime::currentDateTimeUtc();
         repo<StateRepository>()->upsert(st);
     }
+    // The holder takes the state list it is built with: build it again now that there is one.
+    cubit->close();
+    cubit = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
+    seen = record(*cubit);
     const struct {
         const char* name;
         const char* gstin;  // "" for none

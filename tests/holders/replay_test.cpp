@@ -55,7 +55,7 @@ TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
     addTransactionType(QStringLiteral("t-rec"), 1, 7);
     addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("HDFC"));
 
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     PartyForm pf;
     pf.name = QStringLiteral("Ramesh");
     pf.openingBalance = 100;
@@ -113,7 +113,7 @@ TEST_F(HolderReplayTest, APaymentsLinksSettleTheLinkedTransactionOnTheServer)
     addTransactionType(QStringLiteral("t-in"), 1, 9);
     addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("Cash"));
 
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     PartyForm pf;
     pf.name = QStringLiteral("Sunita");
     waitForTask(parties->addParty(pf));
@@ -178,7 +178,7 @@ TEST_F(HolderReplayTest, APaymentLinkedToAnOpeningBalanceSettlesItOnTheServer)
     addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("Cash"));
     NetworkHelper::setOverrideForTests(true);
 
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     PartyForm pf;
     pf.name = QStringLiteral("Meena Traders");
     pf.openingBalance = 800;

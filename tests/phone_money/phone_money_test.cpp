@@ -260,7 +260,7 @@ TEST_F(PhoneMoneyTest, PhoneCheckBoxesTakeATapAnywhereInTheirSquare)
     PhoneTouchPopups::ensureInstalled();
     AddBankScreenMobile bankForm(std::nullopt);
     show(&bankForm, QStringLiteral("phone_bank_form_checks"), QSize(360, 640));
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     AddPartyScreenMobile partyForm(1, parties, nullptr);
     show(&partyForm, QStringLiteral("phone_party_form_checks"), QSize(360, 640));
     PaymentLinkArgs args;

@@ -199,7 +199,7 @@ public:
                      std::optional<QDateTime> asOf = std::nullopt, std::optional<QString> gstin = std::nullopt,
                      std::optional<QString> businessName = std::nullopt)
     {
-        auto cubit = std::make_shared<PartyCubit>();
+        auto cubit = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
         PartyForm form{.name = name, .businessName = businessName, .gstin = gstin, .partyType = type, .openingBalance = opening,
                        .balanceDirection = direction, .asOfDate = asOf};
         waitForTask(cubit->addParty(form));

@@ -135,7 +135,7 @@ void PaymentFormLogic::findParty(PaymentFormArgs& args, PartyLookup lookup, cons
             partyId = args.payment->partyId;
         }
         if (partyId && !partyId->isEmpty())
-            args.party = PartyCubit::partyById(*partyId);
+            args.party = getIt().create<PartyCubit>()->partyById(*partyId);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(failureLog + QString::fromUtf8(e.what()));
     }
