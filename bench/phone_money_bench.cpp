@@ -11,6 +11,7 @@
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "service_locator.h"
 #include "composition/holder_registrations.h"
+#include "composition/money_holders.h"
 
 #include <QCoro/QCoroTask>
 
@@ -44,10 +45,10 @@ void addPhoneMoneyPaths(report_bench::Context& c)
         benchpaths::spinUntil([&] { return std::holds_alternative<TransactionLoaded>(page->transactions()->state()) && page->builtTiles() > 0; });
     });
     benchpaths::addReadPath(*c.db, c.plain, "phone bank statement: page 20 of the cash account", 30, [] {
-        AccountCubit cubit;
-        auto loading = cubit.loadPaginatedAccountTransactions(shop::kCash, std::nullopt, 19, 20, std::nullopt);
+        auto cubit = makeAccountCubit(getIt());
+        auto loading = cubit->loadPaginatedAccountTransactions(shop::kCash, std::nullopt, 19, 20, std::nullopt);
         QCoro::waitFor(std::move(loading));
-        cubit.close();
+        cubit->close();
     });
 }
 

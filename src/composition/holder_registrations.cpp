@@ -1,6 +1,8 @@
 #include "composition/holder_registrations.h"
 #include "composition/stock_holder_registrations.h"
 
+#include "composition/money_holders.h"
+
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/category/category_cubit.h"
@@ -81,11 +83,11 @@ void registerHolderServices(ServiceLocator& locator)
         getIt().get<UnitCubit>()->resetUnitState();
     });
 
-    locator.registerFactory<PaymentCubit>([] { return std::make_unique<PaymentCubit>(); });
-    locator.registerFactory<TransactionCubit>([] { return std::make_unique<TransactionCubit>(); });
-    locator.registerFactory<AccountCubit>([] { return std::make_unique<AccountCubit>(); });
-    locator.registerFactory<ChequeCubit>([] { return std::make_unique<ChequeCubit>(); });
-    locator.registerFactory<AddBankAccountCubit>([] { return std::make_unique<AddBankAccountCubit>(); });
+    locator.registerFactory<PaymentCubit>([] { return makePaymentCubit(getIt()); });
+    locator.registerFactory<TransactionCubit>([] { return makeTransactionCubit(getIt()); });
+    locator.registerFactory<AccountCubit>([] { return makeAccountCubit(getIt()); });
+    locator.registerFactory<ChequeCubit>([] { return makeChequeCubit(getIt()); });
+    locator.registerFactory<AddBankAccountCubit>([] { return makeAddBankAccountCubit(getIt()); });
     locator.registerFactory<ExpenseCubit>([] {
         return std::make_unique<ExpenseCubit>(ExpenseCubit::Stores{holderRepo<AppDatabase>(), holderRepo<ExpenseRepository>(),
                                                                    holderRepo<RecurringExpenseRepository>(),
@@ -95,8 +97,8 @@ void registerHolderServices(ServiceLocator& locator)
     locator.registerFactory<ExpenseCategoryCubit>([] {
         return std::make_unique<ExpenseCategoryCubit>(holderRepo<AppDatabase>(), holderRepo<ExpenseCategoryRepository>());
     });
-    locator.registerFactory<PartyCubit>([] { return std::make_unique<PartyCubit>(); });
-    locator.registerFactory<PartyGroupCubit>([] { return std::make_unique<PartyGroupCubit>(holderRepo<PartyGroupRepository>()); });
+    locator.registerFactory<PartyCubit>([] { return makePartyCubit(getIt()); });
+    locator.registerFactory<PartyGroupCubit>([] { return makePartyGroupCubit(getIt()); });
     locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>()); });
     locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>()); });
     locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>()); });

@@ -1,4 +1,5 @@
 #include "dashboard/dashboard_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "repositories/item_repository.h"
@@ -339,7 +340,7 @@ TEST_F(DashboardTest, BillNumbersCarryTheirPrefixOrFallBack)
 // row known only by its narration) is not revenue, and neither is money paid out.
 TEST_F(DashboardTest, RevenueByAccountCountsMoneyReceivedOnly)
 {
-    auto accounts = std::make_shared<AddBankAccountCubit>();
+    auto accounts = std::shared_ptr<AddBankAccountCubit>(makeAddBankAccountCubit(getIt()));
     BankAccountForm bank;
     bank.name = QStringLiteral("HDFC Current");
     bank.openingBalance = 50000;

@@ -3,6 +3,7 @@
 // what it has open.
 
 #include "document_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "repositories/cheque_repository.h"
@@ -35,7 +36,7 @@ protected:
     ChequeCubit& cheques()
     {
         if (!m_cheques) {
-            m_cheques = std::make_shared<ChequeCubit>();
+            m_cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
             waitForTask(m_cheques->loadCheques());
         }
         return *m_cheques;

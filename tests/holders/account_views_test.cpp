@@ -3,6 +3,7 @@
 #include "cubit/account/account_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
+#include "composition/money_holders.h"
 #include "repositories/account_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/transaction_types_table.h"
@@ -25,7 +26,7 @@ protected:
 
 TEST_F(AccountViewsTest, LedgerPagesAndPartyTransactions)
 {
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     for (int i = 0; i < 45; ++i) {
         PaymentForm f{.accountId = QStringLiteral("bank-1"), .amount = 10 + i, .partyId = QStringLiteral("p-1"),
                       .paymentType = i % 2 ? 1 : 2, .receiptNo = QStringLiteral("R-%1").arg(i)};
@@ -33,7 +34,8 @@ TEST_F(AccountViewsTest, LedgerPagesAndPartyTransactions)
     }
     payments->close();
 
-    AccountCubit accounts;
+    auto accountsHolder = makeAccountCubit(getIt());
+    AccountCubit& accounts = *accountsHolder;
     waitForTask(accounts.loadAccounts());
     EXPECT_EQ(std::get<AccountLoaded>(accounts.state()).accounts.size(), 1u);
     struct Case {
@@ -50,7 +52,8 @@ TEST_F(AccountViewsTest, LedgerPagesAndPartyTransactions)
         EXPECT_EQ(s.hasNextPage(), c.next);
     }
 
-    TransactionCubit transactions;
+    auto transactionsHolder = makeTransactionCubit(getIt());
+    TransactionCubit& transactions = *transactionsHolder;
     waitForTask(transactions.fetchByParty(QStringLiteral("p-1")));
     EXPECT_EQ(std::get<TransactionLoaded>(transactions.state()).transactions.size(), 45u);
     waitForTask(transactions.searchInParty(QStringLiteral("p-1"), QStringLiteral("R-44")));

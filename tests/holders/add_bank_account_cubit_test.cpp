@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "repositories/account_repository.h"
@@ -11,7 +12,7 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        cubit = std::make_shared<AddBankAccountCubit>();
+        cubit = std::shared_ptr<AddBankAccountCubit>(makeAddBankAccountCubit(getIt()));
         seen = record(*cubit);
     }
     void TearDown() override

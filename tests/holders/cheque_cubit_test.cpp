@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "cubit/payment/payment_cubit.h"
@@ -25,8 +26,8 @@ protected:
         database->insert(database->parties(), p);
         for (auto [id, type] : {std::pair{"bank-1", 1}, std::pair{"bank-2", 1}, std::pair{"cash-1", 2}})
             addAccount(QString::fromLatin1(id), type, QString::fromLatin1(id));
-        payments = std::make_shared<PaymentCubit>();
-        cubit = std::make_shared<ChequeCubit>();
+        payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
+        cubit = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     }
     void TearDown() override
     {

@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/category/category_cubit.h"
@@ -36,8 +37,8 @@ TEST_F(DoublePressTest, ASecondSaveWhileOneIsRunningStoresNothing)
     auto categories = std::make_shared<CategoryCubit>(repo<CategoryRepository>());
     auto units = std::make_shared<UnitCubit>(repo<UnitRepository>());
     auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
-    auto parties = std::make_shared<PartyCubit>();
-    auto accounts = std::make_shared<AddBankAccountCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
+    auto accounts = std::shared_ptr<AddBankAccountCubit>(makeAddBankAccountCubit(getIt()));
     auto items = std::make_shared<ItemCubit>();
 
     int n = 0; // every press types a new name, so a name check cannot hide a second save

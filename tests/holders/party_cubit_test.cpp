@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/party/party_cubit.h"
 #include "repositories/party_address_repository.h"
@@ -16,7 +17,7 @@ protected:
         HolderTest::SetUp();
         for (auto [id, module, type] : {std::tuple{"t-rec", 7, 1}, std::tuple{"t-pay", 8, 2}, std::tuple{"t-sale", 4, 1}})
             addTransactionType(QString::fromLatin1(id), type, module);
-        cubit = std::make_shared<PartyCubit>();
+        cubit = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
         seen = record(*cubit);
     }
     void TearDown() override
@@ -165,6 +166,10 @@ TEST_F(PartyCubitTest, TheGstinFillsAnEmptyBillingState)
         st.createdAt = QDateTime::currentDateTimeUtc();
         repo<StateRepository>()->upsert(st);
     }
+    // The holder takes the state list it is built with: build it again now that there is one.
+    cubit->close();
+    cubit = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
+    seen = record(*cubit);
     const struct {
         const char* name;
         const char* gstin;  // "" for none
@@ -297,7 +302,7 @@ namespace {
 
 TEST_F(PartyCubitTest, GroupsPerPartyType)
 {
-    auto groups = std::make_shared<PartyGroupCubit>(repo<PartyGroupRepository>());
+    auto groups = std::shared_ptr<PartyGroupCubit>(makePartyGroupCubit(getIt()));
     waitForTask(groups->addGroup(QStringLiteral("Wholesale"), 1));
     waitForTask(groups->addGroup(QStringLiteral("Importers"), 2));
     waitForTask(groups->addGroup(QStringLiteral("  "), 1));

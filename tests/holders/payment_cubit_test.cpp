@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/payment/payment_cubit.h"
 #include "repositories/account_repository.h"
@@ -30,7 +31,7 @@ protected:
         addOwingCustomer(QStringLiteral("p-2"), QStringLiteral("Suresh Stores"), 0);
         addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("bank-1"));
         addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("cash-1"));
-        cubit = std::make_shared<PaymentCubit>();
+        cubit = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
         seen = record(*cubit);
     }
     void TearDown() override
@@ -409,7 +410,7 @@ TEST_F(PaymentCubitTest, ListPagesFiltersAndLiveRefresh)
     };
     for (const auto& c : std::vector<Case>{{0, 0, 15, 31, true}, {0, 1, 15, 31, true}, {0, 2, 1, 31, false}, {1, 0, 15, 20, true}, {2, 0, 11, 11, false}}) {
         SCOPED_TRACE(c.filter * 10 + c.page);
-        auto list = std::make_shared<PaymentCubit>();
+        auto list = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
         waitForTask(list->loadPayments(c.filter, std::nullopt, c.page, std::nullopt, std::nullopt));
         const auto& s = std::get<PaymentListLoaded>(list->state());
         EXPECT_EQ(qint64(s.payments.size()), c.rows);
@@ -427,7 +428,7 @@ TEST_F(PaymentCubitTest, ListPagesFiltersAndLiveRefresh)
     EXPECT_EQ(std::get<PaymentListLoaded>(cubit->state()).paymentModes.size(), 30u);
     // A reload of a shown list publishes no loading state; a new payment appears at the top.
     seen->clear();
-    auto writer = std::make_shared<PaymentCubit>();
+    auto writer = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     auto f = form(5);
     f.receiptNo = QStringLiteral("LIVE");
     waitForTask(writer->createPayment(f));
@@ -466,7 +467,7 @@ TEST_F(PaymentCubitTest, APageTurnOfTheSameFilterReadsItsPageAloneAndAChangeIsCo
             << sql.toStdString();
 
     // A payment saved elsewhere: the live refresh counts it, and so does the next page turn.
-    auto writer = std::make_shared<PaymentCubit>();
+    auto writer = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     auto f = form(5);
     f.paymentType = 1;
     f.receiptNo = QStringLiteral("LIVE");

@@ -1,4 +1,5 @@
 #include "holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/category/category_cubit.h"
 #include "cubit/party/party_cubit.h"
@@ -54,13 +55,13 @@ TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
     addTransactionType(QStringLiteral("t-rec"), 1, 7);
     addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("HDFC"));
 
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     PartyForm pf;
     pf.name = QStringLiteral("Ramesh");
     pf.openingBalance = 100;
     waitForTask(parties->addParty(pf));
     const auto party = std::get<PartyCreated>(parties->state()).createdParty;
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     PaymentForm f{.accountId = QStringLiteral("bank-1"), .amount = 40, .partyId = *party.id, .receiptNo = QStringLiteral("R-1")};
     waitForTask(payments->createPayment(f));
     auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
@@ -112,7 +113,7 @@ TEST_F(HolderReplayTest, APaymentsLinksSettleTheLinkedTransactionOnTheServer)
     addTransactionType(QStringLiteral("t-in"), 1, 9);
     addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("Cash"));
 
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     PartyForm pf;
     pf.name = QStringLiteral("Sunita");
     waitForTask(parties->addParty(pf));
@@ -142,7 +143,7 @@ TEST_F(HolderReplayTest, APaymentsLinksSettleTheLinkedTransactionOnTheServer)
     const auto before = server->store().record(QStringLiteral("transaction"), billId);
     ASSERT_TRUE(before);
 
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     qint64 changedAt = before->serverUpdatedAtMs;
     for (const PaymentStep& step : {PaymentStep{300, 200, 2}, PaymentStep{200, 0, 3}}) {
         payAgainst(*payments, *party.id, billId, QStringLiteral("R-%1").arg(step.amount), step, changedAt);
@@ -177,7 +178,7 @@ TEST_F(HolderReplayTest, APaymentLinkedToAnOpeningBalanceSettlesItOnTheServer)
     addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("Cash"));
     NetworkHelper::setOverrideForTests(true);
 
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     PartyForm pf;
     pf.name = QStringLiteral("Meena Traders");
     pf.openingBalance = 800;
@@ -195,7 +196,7 @@ TEST_F(HolderReplayTest, APaymentLinkedToAnOpeningBalanceSettlesItOnTheServer)
     EXPECT_DOUBLE_EQ(held->data["balance_amount"].get<double>(), 800);
     EXPECT_EQ(QString::fromStdString(held->data["party_id"].get<std::string>()), *party.id);
 
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     qint64 changedAt = held->serverUpdatedAtMs;
     for (const PaymentStep& step : {PaymentStep{500, 300, 2}, PaymentStep{300, 0, 3}})
         payAgainst(*payments, *party.id, openingId, QStringLiteral("OB-%1").arg(step.amount), step, changedAt);

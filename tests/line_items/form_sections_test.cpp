@@ -1,6 +1,8 @@
 #include "grid_fixture.h"
 
 #include "cubit/account/account_cubit.h"
+#include "composition/money_holders.h"
+#include "service_locator.h"
 
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
@@ -107,7 +109,7 @@ TEST_F(FormSectionsTest, PaymentRowsGoOnTopAndEveryEditHandsOnACopy)
             owned = next;
             seen.push_back(next);
         },
-        std::nullopt, nullptr, std::make_unique<AccountCubit>());
+        std::nullopt, nullptr, makeAccountCubit(getIt()));
     section.show();
     QTRY_VERIFY_WITH_TIMEOUT(section.accountsLoaded(), 3000);
     section.card()->addButton()->click();

@@ -1,4 +1,5 @@
 #include "pos/pos_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/document_list/document_list_controller.h"
 #include "repositories/sale_repository.h"
@@ -67,7 +68,8 @@ protected:
     }
     Outcome parties(const QString& text)
     {
-        PartyCubit h;
+        const auto holder = makePartyCubit(getIt());
+        PartyCubit& h = *holder;
         waitForTask(h.init(1));
         waitForTask(h.searchParties(text));
         if (const auto* s = std::get_if<PartyLoaded>(&h.state()))

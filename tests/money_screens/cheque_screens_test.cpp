@@ -1,4 +1,5 @@
 #include "money_screen_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "cubit/payment/payment_cubit.h"
@@ -57,7 +58,7 @@ TEST_F(ChequeScreensTest, ABouncedChequeCountsForNothingUntilItIsReopenedOrDepos
     signInAs(true);
     const QString in = chequePayment(1, 400, QStringLiteral("501"));
     ASSERT_DOUBLE_EQ(owes(), 600);
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     const QDateTime day(QDate(2026, 5, 4), QTime(12, 0), Qt::UTC);
     const QString payment = paymentOf(in);
@@ -116,7 +117,7 @@ TEST_F(ChequeScreensTest, DeletingAPaymentWhoseChequeBouncedGivesTheBalanceNothi
     const QString in = chequePayment(1, 400, QStringLiteral("601"));
     const QString out = chequePayment(2, 250, QStringLiteral("602"));
     ASSERT_DOUBLE_EQ(owes(), 850); // 1000 - 400 received + 250 paid out
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     EXPECT_TRUE(waitForTask(cheques->updateChequeStatus(out, 3)));
     EXPECT_DOUBLE_EQ(owes(), 600); // the issued cheque bounced: the business owes p-1 the 250 again
@@ -145,7 +146,7 @@ TEST_F(ChequeScreensTest, TheListShowsEachChequeWithItsStatusActionAndPages)
         chequePayment(1, 10, QStringLiteral("8%1").arg(i, 2, 10, QChar('0')));
     const QString issued = chequePayment(2, 300, QStringLiteral("703"));
     {
-        auto cheques = std::make_shared<ChequeCubit>();
+        auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
         waitForTask(cheques->loadCheques());
         ASSERT_TRUE(waitForTask(cheques->transferCheque(QStringLiteral("bank-1"), deposited, std::nullopt, QDateTime::currentDateTime())));
         ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(bounced, 3)));
@@ -222,7 +223,7 @@ TEST_F(ChequeScreensTest, TheTransferPanelChecksTheAccountAndSavesTheDepositOnce
     signInAs(true);
     const QString in = chequePayment(1, 400, QStringLiteral("901"));
     const QString out = chequePayment(2, 300, QStringLiteral("902"));
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     const auto& rows = std::get<ChequeLoaded>(cheques->state()).cheques;
     auto itemOf = [&](const QString& id) {

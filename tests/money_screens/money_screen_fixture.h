@@ -1,6 +1,7 @@
 #pragma once
 
 #include "holders/holder_fixture.h"
+#include "composition/money_holders.h"
 
 #include "repositories/account_repository.h"
 #include "repositories/financial_year_repository.h"
@@ -155,7 +156,7 @@ protected:
     {
         MoneyScreenTest::SetUp();
         storeCompanyForSignIn();
-        payments = std::make_shared<PaymentCubit>();
+        payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     }
     void TearDown() override
     {

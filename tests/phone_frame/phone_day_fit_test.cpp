@@ -1,4 +1,5 @@
 #include "phone_frame/phone_frame_fixture.h"
+#include "composition/money_holders.h"
 
 #include "languages/cut_texts.h"
 #include "support/drop_lists.h"
@@ -166,7 +167,7 @@ TEST_F(PhoneDayFitTest, TheDayBookAndGstr1FitAPhone)
     test_support::seedAccount({.id = QStringLiteral("cash-1"), .companyId = kCompanyId, .type = 2, .name = QStringLiteral("Cash"), .createdAt = kT0});
     startPhone(QStringLiteral("phone"), QSize(360, 640));
     {
-        auto payments = std::make_shared<PaymentCubit>();
+        auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
         waitForTask(payments->createPayment(report_payments::paymentForm(1, QStringLiteral("asha"), QDateTime::currentDateTime(), 123456.5,
                                                                          QStringLiteral("cash-1"), QStringLiteral("RCPT-0042"))));
         ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();

@@ -1,4 +1,5 @@
 #include "money_screens/money_screen_fixture.h"
+#include "composition/money_holders.h"
 #include "support/wait_and_shots.h"
 
 #include "sync/record_sync_payloads.h"
@@ -370,12 +371,12 @@ TEST_F(FormKeepsHiddenFieldsTest, EveryFormChangesOnlyTheFieldTheUserChanged)
     const std::vector<Case> cases = {
         {"desktop party form", storeParty, QStringLiteral("parties"), QStringLiteral("p-1"),
          {{QStringLiteral("party_addresses"), QStringLiteral("pa-1")}, {QStringLiteral("party_addresses"), QStringLiteral("pa-2")}},
-         [&] { return new PartyFormDesktop(party(), 1, std::make_shared<PartyCubit>()); }, QSize(1366, 768), always, named("partyName"), false,
+         [&] { return new PartyFormDesktop(party(), 1, std::shared_ptr<PartyCubit>(makePartyCubit(getIt()))); }, QSize(1366, 768), always, named("partyName"), false,
          QStringLiteral(" Pvt"), namedButton("partySave"), QStringLiteral("name"), QStringLiteral("Ramesh Traders Pvt"), {},
          QStringLiteral("party"), "party", partyBody, {}},
         {"phone party form", storeParty, QStringLiteral("parties"), QStringLiteral("p-1"),
          {{QStringLiteral("party_addresses"), QStringLiteral("pa-1")}, {QStringLiteral("party_addresses"), QStringLiteral("pa-2")}},
-         [&] { return new EditPartyScreenMobile(party(), 1, std::make_shared<PartyCubit>(), nullptr); }, QSize(360, 640), always,
+         [&] { return new EditPartyScreenMobile(party(), 1, std::shared_ptr<PartyCubit>(makePartyCubit(getIt())), nullptr); }, QSize(360, 640), always,
          [](QWidget* f) -> QWidget* { return static_cast<PartyFormMobile*>(f)->nameField(); }, false, QStringLiteral(" Pvt"), barSave,
          QStringLiteral("name"), QStringLiteral("Ramesh Traders Pvt"), {}, QStringLiteral("party"), "party", partyBody, {}},
         {"desktop item form", storeItem, QStringLiteral("items"), QStringLiteral("item-1"), {},

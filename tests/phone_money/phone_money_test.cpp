@@ -1,4 +1,5 @@
 #include "phone_money_fixture.h"
+#include "composition/money_holders.h"
 
 #include "support/phone_layout_for_test.h"
 #include "support/touch_targets.h"
@@ -179,7 +180,7 @@ TEST_F(SignedInMoneyTest, BankEditAsksTheRightWhenItStarts)
 // the save runs.
 TEST_F(PhoneMoneyTest, CashFormSavesBlankAsZeroAndBlocksASecondPress)
 {
-    auto cubit = std::make_shared<AddBankAccountCubit>();
+    auto cubit = std::shared_ptr<AddBankAccountCubit>(makeAddBankAccountCubit(getIt()));
     EditCashScreenMobile form(*repo<AccountRepository>()->getById(QStringLiteral("cash-1")), cubit);
     form.openingField()->setText(QStringLiteral("  "));
     std::vector<bool> enabled;
@@ -208,7 +209,7 @@ TEST_F(PhoneMoneyTest, PhoneAccountFormsReloadTheOpeningBalanceAsMoney)
         EXPECT_EQ(bankForm.findChild<CommonTextField*>(QStringLiteral("bankOpening"))->text(), QString::fromLatin1(c.shown));
         AccountModel cash = *repo<AccountRepository>()->getById(QStringLiteral("cash-1"));
         cash.openingBalance = c.stored;
-        EditCashScreenMobile cashForm(cash, std::make_shared<AddBankAccountCubit>());
+        EditCashScreenMobile cashForm(cash, std::shared_ptr<AddBankAccountCubit>(makeAddBankAccountCubit(getIt())));
         EXPECT_EQ(cashForm.openingField()->text(), QString::fromLatin1(c.shown));
     }
 }
@@ -259,7 +260,7 @@ TEST_F(PhoneMoneyTest, PhoneCheckBoxesTakeATapAnywhereInTheirSquare)
     PhoneTouchPopups::ensureInstalled();
     AddBankScreenMobile bankForm(std::nullopt);
     show(&bankForm, QStringLiteral("phone_bank_form_checks"), QSize(360, 640));
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     AddPartyScreenMobile partyForm(1, parties, nullptr);
     show(&partyForm, QStringLiteral("phone_party_form_checks"), QSize(360, 640));
     PaymentLinkArgs args;

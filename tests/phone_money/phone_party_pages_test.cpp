@@ -1,4 +1,5 @@
 #include "phone_money_fixture.h"
+#include "composition/money_holders.h"
 
 using namespace phone_money_support;
 
@@ -32,7 +33,7 @@ TEST_F(PhoneMoneyTest, BothPartyFormsCheckMobileAndGstin)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto parties = std::make_shared<PartyCubit>();
+        auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
         std::unique_ptr<PartyFormMobile> form;
         if (c.edit)
             form = std::make_unique<EditPartyScreenMobile>(party(), 1, parties, nullptr);
@@ -66,7 +67,7 @@ TEST_F(PhoneMoneyTest, BothPartyFormsCheckMobileAndGstin)
 // Save stays disabled from the press until the save has ended.
 TEST_F(PhoneMoneyTest, PartySaveIsDisabledWhileItRuns)
 {
-    auto parties = std::make_shared<PartyCubit>();
+    auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     AddPartyScreenMobile form(1, parties, nullptr);
     type(form.nameField(), QStringLiteral("Kavita Sweets"));
     std::vector<bool> enabledDuringSave;

@@ -3,6 +3,7 @@
 // row counts for nothing when its bill is saved again.
 
 #include "purchase_editor_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "repositories/cheque_repository.h"
@@ -145,7 +146,7 @@ TEST_P(DocumentEditorMoney, ABouncedChequeRowCountsForNothingWhenTheBillIsSavedA
 {
     const QString id = saveNewBill(QStringLiteral("1000"), true, {payment(QString(), QStringLiteral("400"), QStringLiteral("CHQ-7"))});
     ASSERT_FALSE(id.isEmpty());
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     const auto listed = repo<ChequeRepository>()->listByCompany(kCompany);
     ASSERT_EQ(listed.size(), 1u);

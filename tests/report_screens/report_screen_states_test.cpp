@@ -5,6 +5,7 @@
 // widgets in the hub at 1366 x 768.
 
 #include "report_screens_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/payment/payment_cubit.h"
 #include "support/report_payments.h"
@@ -310,7 +311,7 @@ TEST_F(ReportScreenStates, PaymentModeNamesHowTheMoneyMoved)
     const QString billTransaction =
         scalarText(QStringLiteral("SELECT id FROM transactions WHERE sale_id = ? AND deleted_at IS NULL"), {db::toSql(bill)});
     ASSERT_FALSE(billTransaction.isEmpty());
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     // The report shows one day: each payment is made today, half an hour and a quarter of an hour
     // ago, or (just after midnight) as long after the day began, the bank one always the newer.
     const QDateTime now = QDateTime::currentDateTime();
@@ -398,7 +399,7 @@ TEST_F(ReportScreenStates, DayBookShowsItsCardsHeaderAndTotals)
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime dayStart = now.date().startOfDay();
     const auto today = [&](int secondsAgo) { return std::max(now.addSecs(-secondsAgo), dayStart.addSecs(1800 - secondsAgo)); };
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     PaymentForm in = report_payments::paymentForm(1, QStringLiteral("cust-1"), today(1800), 1000, QStringLiteral("acc-cash"), QStringLiteral("7"));
     in.links = report_payments::billLink(billTransaction, 1000.0);
     waitForTask(payments->createPayment(in));

@@ -1,4 +1,5 @@
 #include "sale_editor_fixture.h"
+#include "composition/money_holders.h"
 #include "support/wait_and_shots.h"
 
 #include "composition/document_registrations.h"
@@ -20,7 +21,7 @@ TEST_F(SaleEditorTest, TheEditorPageOfABillWithABouncedChequeShowsItsStoredFigur
                                        {pay(2, 400, std::nullopt, QStringLiteral("CHQ-11"))}, saleHeader(2, 1272.392975, QStringLiteral("B-9"))));
     ASSERT_EQ(failureOf(writer), QString());
     const QString id = writer.lastSavedId().value_or(QString());
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(repo<ChequeRepository>()->listByCompany(kCompany).front().id.value_or(QString()), 3)));
     cheques->close();

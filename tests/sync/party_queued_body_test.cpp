@@ -1,4 +1,5 @@
 #include "documents/document_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/payment/payment_cubit.h"
 
@@ -37,7 +38,7 @@ TEST_F(PartyQueuedBodyTest, WhatMovesTheBalanceBringsTheQueuedBodyUpToDate)
          }},
         {"payment in of 40",
          [] {
-             auto cubit = std::make_shared<PaymentCubit>();
+             auto cubit = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
              PaymentForm f{.accountId = QStringLiteral("acc-cash"), .amount = 40, .partyId = QStringLiteral("cust-1"), .paymentType = 1,
                            .receiptNo = QStringLiteral("R-Q-1")};
              waitForTask(cubit->createPayment(f));

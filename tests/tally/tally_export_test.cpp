@@ -1,4 +1,5 @@
 #include "tally/tally_support.h"
+#include "composition/money_holders.h"
 
 #include "reports/sales/sales_report_fixture.h"
 
@@ -300,7 +301,7 @@ TEST_F(TallyExport, ABouncedChequeOnABillIsNoReceipt)
             chequeId = c->id.value_or(QString());
     ASSERT_FALSE(chequeId.isEmpty());
     for (const auto& [status, expected] : {std::pair{qint64(3), qint64(50000)}, std::pair{qint64(1), qint64(80000)}}) {
-        auto cheques = std::make_shared<ChequeCubit>();
+        auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
         waitForTask(cheques->loadCheques());
         ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, status)));
         cheques->close();

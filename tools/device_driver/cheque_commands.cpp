@@ -1,4 +1,5 @@
 #include "cheque_commands.h"
+#include "composition/money_holders.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "repositories/cheque_repository.h"
@@ -90,7 +91,7 @@ bool handles(const QString& name)
 
 QCoro::Task<Json> run(DeviceCommand command)
 {
-    auto cubit = std::make_shared<ChequeCubit>();
+    auto cubit = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     auto loading = cubit->loadCheques();
     co_await std::move(loading);
     const std::vector<ChequeListItem> rows = loadedRows(*cubit);

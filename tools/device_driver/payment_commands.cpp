@@ -1,4 +1,5 @@
 #include "payment_commands.h"
+#include "composition/money_holders.h"
 
 #include "cubit/payment/payment_cubit.h"
 #include "repositories/transaction_payment_repository.h"
@@ -69,7 +70,7 @@ bool handles(const QString& name)
 
 QCoro::Task<Json> run(DeviceCommand command)
 {
-    auto cubit = std::make_shared<PaymentCubit>();
+    auto cubit = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     if (command.name == QLatin1String("create-payment")) {
         const PaymentForm form = formOf(command.arguments.value(0));
         const QString receipt = form.receiptNo;

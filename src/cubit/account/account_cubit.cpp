@@ -2,12 +2,13 @@
 
 #include "repositories/account_repository.h"
 #include "repositories/account_transaction_repository.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 
-AccountCubit::AccountCubit()
+AccountCubit::AccountCubit(std::shared_ptr<AccountRepository> accounts, std::shared_ptr<AccountTransactionRepository> entries)
     : Cubit<AccountState>(AccountInitial{})
+    , m_accounts(std::move(accounts))
+    , m_entries(std::move(entries))
 {
 }
 
@@ -20,7 +21,7 @@ QCoro::Task<void> AccountCubit::loadAccounts()
         co_return;
     }
     try {
-        emitState(AccountLoaded{getIt().get<AccountRepository>()->getAll(*company, true)});
+        emitState(AccountLoaded{m_accounts->getAll(*company, true)});
         loggerDavuveZaz().info(QStringLiteral("[Bank] AccountCubit loadAccounts loaded successfully"));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Bank] AccountCubit loadAccounts e:") + QString::fromUtf8(e.what()));
@@ -35,9 +36,8 @@ QCoro::Task<void> AccountCubit::loadPaginatedAccountTransactions(QString account
     try {
         if (pageSize <= 0 || pageIndex < 0)
             throw std::invalid_argument("Invalid page");
-        auto entries = getIt().get<AccountTransactionRepository>();
-        auto rows = entries->getPaginatedByAccountId(accountId, fromDate, pageIndex, pageSize, toDate);
-        const qint64 total = entries->getTotalCountByAccountId(accountId, fromDate, toDate);
+        auto rows = m_entries->getPaginatedByAccountId(accountId, fromDate, pageIndex, pageSize, toDate);
+        const qint64 total = m_entries->getTotalCountByAccountId(accountId, fromDate, toDate);
         emitState(AccountTransactionsPaginatedLoaded{std::move(rows), total, pageIndex, pageSize, accountId});
         loggerDavuveZaz().info(QStringLiteral("[Bank] AccountCubit loadPaginatedAccountTransactions loaded successfully"));
     } catch (const std::exception& e) {
@@ -47,13 +47,13 @@ QCoro::Task<void> AccountCubit::loadPaginatedAccountTransactions(QString account
     co_return;
 }
 
-std::optional<AccountModel> AccountCubit::cashAccount(const QString& companyId)
+std::optional<AccountModel> AccountCubit::cashAccount(const QString& companyId) const
 {
-    return getIt().get<AccountRepository>()->getCashAccount(companyId);
+    return m_accounts->getCashAccount(companyId);
 }
 
 std::vector<AccountStatementRow> AccountCubit::statementRows(const QString& accountId, const std::optional<QDateTime>& fromDate,
-                                                             const std::optional<QDateTime>& toDate)
+                                                             const std::optional<QDateTime>& toDate) const
 {
-    return getIt().get<AccountTransactionRepository>()->getAllForExportByAccountId(accountId, fromDate, toDate);
+    return m_entries->getAllForExportByAccountId(accountId, fromDate, toDate);
 }

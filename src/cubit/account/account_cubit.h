@@ -7,9 +7,13 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
+
+class AccountRepository;
+class AccountTransactionRepository;
 
 // Every publication of these states reaches the listeners.
 struct AccountInitial {
@@ -45,15 +49,19 @@ using AccountState = std::variant<AccountInitial, AccountLoading, AccountLoaded,
 // Read only; never throws.
 class AccountCubit : public Cubit<AccountState> {
 public:
-    AccountCubit();
+    AccountCubit(std::shared_ptr<AccountRepository> accounts, std::shared_ptr<AccountTransactionRepository> entries);
     QCoro::Task<void> loadAccounts();
     QCoro::Task<void> loadPaginatedAccountTransactions(QString accountId, std::optional<QDateTime> fromDate, int pageIndex,
                                                        int pageSize, std::optional<QDateTime> toDate);
 
     // The bank screens' reads, on the calling thread; a database failure propagates.
     // The company's cash account; none before it is made.
-    static std::optional<AccountModel> cashAccount(const QString& companyId);
+    std::optional<AccountModel> cashAccount(const QString& companyId) const;
     // An account's whole history with a running balance, newest first, cut to the bounds given.
-    static std::vector<AccountStatementRow> statementRows(const QString& accountId, const std::optional<QDateTime>& fromDate,
-                                                          const std::optional<QDateTime>& toDate);
+    std::vector<AccountStatementRow> statementRows(const QString& accountId, const std::optional<QDateTime>& fromDate,
+                                                   const std::optional<QDateTime>& toDate) const;
+
+private:
+    const std::shared_ptr<AccountRepository> m_accounts;
+    const std::shared_ptr<AccountTransactionRepository> m_entries;
 };

@@ -5,7 +5,6 @@
 #include "repositories/account_repository.h"
 #include "repositories/account_transaction_repository.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -36,10 +35,12 @@ std::optional<QString> company()
 
 } // namespace
 
-AddBankAccountCubit::AddBankAccountCubit()
+AddBankAccountCubit::AddBankAccountCubit(std::shared_ptr<AccountRepository> accounts, std::shared_ptr<AccountTransactionRepository> entries,
+                                         std::shared_ptr<AppDatabase> database)
     : Cubit<AddBankAccountState>(AddBankAccountInitial{})
-    , m_accounts(getIt().get<AccountRepository>())
-    , m_entries(getIt().get<AccountTransactionRepository>())
+    , m_accounts(std::move(accounts))
+    , m_entries(std::move(entries))
+    , m_database(std::move(database))
 {
 }
 
@@ -356,7 +357,7 @@ QCoro::Task<void> AddBankAccountCubit::save(AccountModel account, std::optional<
         if (!account.initialBalanceDate.isValid())
             account.initialBalanceDate = now;
 
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             // The company's only bank account is its default: the counter takes UPI into it.
             if (!cash) {
                 const auto banks = m_accounts->getAll(*companyId, false);

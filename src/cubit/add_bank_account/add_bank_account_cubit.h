@@ -15,6 +15,7 @@
 
 class AccountRepository;
 class AccountTransactionRepository;
+class AppDatabase;
 
 // What the bank account form hands over.
 struct BankAccountForm {
@@ -39,7 +40,8 @@ struct BankAccountForm {
 // throws: failures are published as AddBankAccountFailure.
 class AddBankAccountCubit : public Cubit<AddBankAccountState>, public std::enable_shared_from_this<AddBankAccountCubit> {
 public:
-    AddBankAccountCubit();
+    AddBankAccountCubit(std::shared_ptr<AccountRepository> accounts, std::shared_ptr<AccountTransactionRepository> entries,
+                        std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<void> fetchAccounts();
     QCoro::Task<void> fetchAccountsAndSelectById(QString accountId);
@@ -66,9 +68,10 @@ private:
 
     void refreshQuietly(bool cash);
 
-    std::shared_ptr<AccountRepository> m_accounts;
+    const std::shared_ptr<AccountRepository> m_accounts;
+    const std::shared_ptr<AccountTransactionRepository> m_entries;
+    const std::shared_ptr<AppDatabase> m_database;
     db::WatchSubscription m_watch;
     std::function<void()> m_afterChange;
-    std::shared_ptr<AccountTransactionRepository> m_entries;
     bool m_saving = false;
 };

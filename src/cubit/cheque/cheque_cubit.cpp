@@ -7,14 +7,12 @@
 #include "db/app_database.h"
 #include "repositories/account_transaction_repository.h"
 #include "repositories/cheque_repository.h"
-#include "cubit/document/document_stores_lookup.h"
 #include "repositories/party_repository.h"
 #include "repositories/purchase_repository.h"
 #include "repositories/sale_repository.h"
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "services/money/linked_entry.h"
 #include "services/money/payment_status.h"
@@ -49,13 +47,15 @@ std::vector<ChequeListItem> listedRows(ChequeRepository& cheques, const QString&
 
 } // namespace
 
-ChequeCubit::ChequeCubit()
+ChequeCubit::ChequeCubit(DocumentStores documents, money_handoff::MoneyStores money)
     : Cubit<ChequeState>(ChequeInitial{})
-    , m_cheques(getIt().get<ChequeRepository>())
-    , m_lines(getIt().get<TransactionPaymentRepository>())
-    , m_transactions(getIt().get<TransactionRepository>())
-    , m_parties(getIt().get<PartyRepository>())
-    , m_entries(getIt().get<AccountTransactionRepository>())
+    , m_documents(std::move(documents))
+    , m_money(std::move(money))
+    , m_cheques(m_documents.cheques)
+    , m_lines(m_documents.payments)
+    , m_transactions(m_documents.transactions)
+    , m_parties(m_documents.parties)
+    , m_entries(m_documents.accountEntries)
 {
 }
 
@@ -167,7 +167,7 @@ std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& trans
             settled.push_back(d);
     // The cheque's change is a change of its payment: the body goes at the payment's next version.
     m_transactions->raiseVersion(transactionId);
-    return money_handoff::stagePayment(moneyStoresOf(getIt()), QStringLiteral("payment"), *txn, list, OrderedJson::array(), moved.party,
+    return money_handoff::stagePayment(m_money, QStringLiteral("payment"), *txn, list, OrderedJson::array(), moved.party,
                                        QStringLiteral("[ChequeCubit] _syncChequePayment"), settled);
 }
 
@@ -190,7 +190,7 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
         document.updatedAt = now;
         document.isSynced = false;
         // A payment's cheque moves the documents its links settle: the payment's body carries them.
-        DocumentLedger::storeMovedBalance(documentStoresOf(getIt()), document, document.id == txn->id ? std::nullopt : txn->id);
+        DocumentLedger::storeMovedBalance(m_documents, document, document.id == txn->id ? std::nullopt : txn->id);
         moved.documents.push_back(document);
     };
     double amount = cheque.amount;
@@ -202,9 +202,9 @@ ChequeCubit::BounceMoves ChequeCubit::moveBounceBalance(const ChequeModel& chequ
         reopen(*txn, amount);
         std::optional<DocumentType> type;
         if (sale) {
-            if (const auto s = getIt().get<SaleRepository>()->getById(*txn->saleId))
+            if (const auto s = m_documents.sales->getById(*txn->saleId))
                 type = s->type;
-        } else if (const auto p = getIt().get<PurchaseRepository>()->getById(*txn->purchaseId)) {
+        } else if (const auto p = m_documents.purchases->getById(*txn->purchaseId)) {
             type = p->type;
         }
         movesParty = type == DocumentType::bill || type == DocumentType::returnNote;
@@ -242,7 +242,7 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
         if (!row)
             throw std::runtime_error("Cheque not found");
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_documents.database->transaction([&] {
             // The stored status decides what the change undoes (the kept list may be older).
             const ChequeModel cheque = m_cheques->getById(chequeId).value_or(row->cheque);
             changed = cheque;
@@ -264,7 +264,7 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
             changed.chequeStatus = status;
             changed.updatedAt = now;
             changed.isSynced = false;
-            keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), changed));
+            keepStaged(staged, money_handoff::stageCheque(m_money, changed));
             if ((takeBack || bounceChanges) && line)
                 keepStaged(staged, stageChequePayment(line->transactionId, moved));
         });
@@ -308,7 +308,7 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
             if (description->isEmpty())
                 description.reset();
         }
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_documents.database->transaction([&] {
             const ChequeModel cheque = m_cheques->getById(chequeId).value_or(item.cheque);
             const auto line = m_lines->getById(cheque.transactionPaymentId);
             const std::optional<QString> txnId = line ? std::optional<QString>(line->transactionId) : std::nullopt;
@@ -339,7 +339,7 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
             deposited.updatedAt = now;
             deposited.isSynced = false;
             m_cheques->upsert(deposited);
-            keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), deposited));
+            keepStaged(staged, money_handoff::stageCheque(m_money, deposited));
             setPaymentEntriesStatus(cheque.transactionPaymentId, 2, now);
             if (txnId)
                 keepStaged(staged, stageChequePayment(*txnId, moved));

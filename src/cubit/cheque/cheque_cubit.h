@@ -4,7 +4,9 @@
 #include "cubit/cubit.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
+#include "services/documents/document_stores.h"
 #include "services/documents/document_sync.h"
+#include "services/money/money_handoffs.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -30,7 +32,9 @@ struct StagedRecord;
 // was.
 class ChequeCubit : public Cubit<ChequeState>, public std::enable_shared_from_this<ChequeCubit> {
 public:
-    ChequeCubit();
+    // `documents` holds the cheque, payment-line, ledger, party and document stores a change writes
+    // through; `money` those the cheque's and its payment's bodies are staged from.
+    ChequeCubit(DocumentStores documents, money_handoff::MoneyStores money);
 
     // Reads the list beside the window (one statement); a load overtaken by a later one publishes
     // nothing after its loading state.
@@ -63,11 +67,13 @@ private:
     BounceMoves moveBounceBalance(const ChequeModel& cheque, bool bouncing, const QDateTime& now);
     void replaceRow(const ChequeModel& cheque);
 
-    std::shared_ptr<ChequeRepository> m_cheques;
-    std::shared_ptr<TransactionPaymentRepository> m_lines;
-    std::shared_ptr<TransactionRepository> m_transactions;
-    std::shared_ptr<PartyRepository> m_parties;
-    std::shared_ptr<AccountTransactionRepository> m_entries;
+    const DocumentStores m_documents;
+    const money_handoff::MoneyStores m_money;
+    const std::shared_ptr<ChequeRepository> m_cheques;
+    const std::shared_ptr<TransactionPaymentRepository> m_lines;
+    const std::shared_ptr<TransactionRepository> m_transactions;
+    const std::shared_ptr<PartyRepository> m_parties;
+    const std::shared_ptr<AccountTransactionRepository> m_entries;
     std::vector<ChequeListItem> m_rows;
     // Numbers the loads: only the latest one publishes its rows.
     std::uint64_t m_loads = 0;

@@ -9,7 +9,6 @@
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/line_items/place_of_supply.h"
 #include "services/money/payment_status.h"
@@ -85,12 +84,15 @@ void validate(const PartyForm& form)
 
 } // namespace
 
-PartyCubit::PartyCubit()
+PartyCubit::PartyCubit(Stores stores)
     : Cubit<PartyState>(PartyInitial{})
-    , m_parties(getIt().get<PartyRepository>())
-    , m_addresses(getIt().get<PartyAddressRepository>())
-    , m_transactions(getIt().get<TransactionRepository>())
-    , m_types(getIt().get<TransactionTypeRepository>())
+    , m_database(std::move(stores.database))
+    , m_parties(std::move(stores.parties))
+    , m_addresses(std::move(stores.addresses))
+    , m_groups(std::move(stores.groups))
+    , m_transactions(std::move(stores.transactions))
+    , m_types(std::move(stores.types))
+    , m_states(std::move(stores.states))
 {
 }
 
@@ -186,14 +188,14 @@ StagedRecord PartyCubit::stageParty(const PartyModel& party)
     const auto addresses = m_addresses->getByParty(id, true);
     const auto opening = m_transactions->getOpeningBalanceByParty(id, true);
     const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("party"), PartyApiRequest::buildPayload(addresses, opening, party));
-    return stageVersionedRecord(getIt().get<PartyRepository>(), body, QStringLiteral("/parties/sync"), QStringLiteral("party"), id);
+    return stageVersionedRecord(m_parties, body, QStringLiteral("/parties/sync"), QStringLiteral("party"), id);
 }
 
 OrderedJson PartyCubit::logData(const PartyModel& party)
 {
     OrderedJson data = party.toJson();
     OrderedJson list = OrderedJson::array();
-    std::shared_ptr<StateRepository> states = getIt().isRegistered<StateRepository>() ? getIt().get<StateRepository>() : nullptr;
+    const std::shared_ptr<StateRepository>& states = m_states;
     for (const auto& a : m_addresses->getByParty(party.id.value_or(QString()))) {
         OrderedJson e = OrderedJson::object();
         e["address_type"] = a.addressType;
@@ -236,8 +238,8 @@ void PartyCubit::writeAddress(const PartyModel& party, qint64 addressType, const
     a.pincode = holder_support::nonEmpty(input.pincode);
     a.stateId = holder_support::nonEmpty(input.stateId);
     // A billing address without a state takes the state the party's GSTIN names.
-    if (!a.stateId && addressType == AddressType::billing && party.gstin && getIt().isRegistered<StateRepository>())
-        if (const auto state = place_of_supply::stateOfGstin(*party.gstin, getIt().get<StateRepository>()->getAll()))
+    if (!a.stateId && addressType == AddressType::billing && party.gstin && m_states)
+        if (const auto state = place_of_supply::stateOfGstin(*party.gstin, m_states->getAll()))
             a.stateId = state->id;
     a.updatedAt = now;
     a.isSynced = false;
@@ -283,7 +285,7 @@ QCoro::Task<void> PartyCubit::addParty(PartyForm form)
         party.createdAt = now;
         party.updatedAt = now;
         party.version = 1;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             loggerDavuveZaz().info(QStringLiteral("[Party] PartyCubit addParty try transaction"));
             m_parties->insert(party);
             writeAddress(party, 1, form.billing, std::nullopt);
@@ -330,7 +332,7 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
         applyForm(changed, form);
         changed.updatedAt = now;
         changed.isSynced = false;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             auto opening = m_transactions->getOpeningBalanceByParty(*party.id);
             // An opening balance "to pay" is of the module-8 type (older rows may carry only that).
             const bool openingToPay = opening && (opening->moduleType ? *opening->moduleType == ModuleType::openingToPay : opening->transactionType == TransactionDirection::debit);
@@ -426,7 +428,7 @@ QCoro::Task<void> PartyCubit::deleteParty(PartyModel party)
             emitState(PartyLoaded{m_loaded, m_hasMore}, true);
             co_return;
         }
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             loggerDavuveZaz().info(QStringLiteral("[Party] PartyCubit deleteParty soft delete party"));
             PartyModel gone = *stored;
             const QDateTime now = QDateTime::currentDateTime();

@@ -14,9 +14,14 @@
 #include <optional>
 #include <vector>
 
+class AppDatabase;
 class PartyAddressRepository;
+class PartyGroupRepository;
+class StateRepository;
 class TransactionRepository;
 class TransactionTypeRepository;
+struct StateModel;
+struct TransactionModel;
 struct StagedRecord;
 
 enum class BalanceFilter { all, toReceive, toPay };
@@ -54,7 +59,19 @@ class PartyCubit : public Cubit<PartyState>, public std::enable_shared_from_this
 public:
     static constexpr int kPageSize = 20;
 
-    PartyCubit();
+    // What the party holder reads and writes through; `states` may be null (no state list set
+    // up): an address then takes no state from the GSTIN and the log names no state.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<PartyRepository> parties;
+        std::shared_ptr<PartyAddressRepository> addresses;
+        std::shared_ptr<PartyGroupRepository> groups;
+        std::shared_ptr<TransactionRepository> transactions;
+        std::shared_ptr<TransactionTypeRepository> types;
+        std::shared_ptr<StateRepository> states;
+    };
+
+    explicit PartyCubit(Stores stores);
 
     QCoro::Task<void> init(std::optional<qint64> partyType);
     QCoro::Task<void> searchParties(QString text);
@@ -73,18 +90,23 @@ public:
     // The party screens' reads, on the calling thread; a database failure propagates.
     // The stored balance of a party and its direction (1 to receive, 2 to pay), now and after
     // every change, while the watch lives.
-    static WatchHandle watchBalance(const QString& partyId, std::function<void(double, int)> onValue);
+    WatchHandle watchBalance(const QString& partyId, std::function<void(double, int)> onValue) const;
     // The {"toReceive", "toPay"} sums of the company's parties of `partyType`, kept live.
-    static WatchHandle watchBalanceSummary(qint64 partyType, std::function<void(const std::map<QString, double>&)> onValue);
+    WatchHandle watchBalanceSummary(qint64 partyType, std::function<void(const std::map<QString, double>&)> onValue) const;
     // The number of the company's live parties of `partyType`, kept live.
-    static WatchHandle watchCount(qint64 partyType, std::function<void(qint64)> onValue);
-    // The stored party; none when it is gone or no party store is set up.
-    static std::optional<PartyModel> partyById(const QString& id);
+    WatchHandle watchCount(qint64 partyType, std::function<void(qint64)> onValue) const;
+    // The stored party; none when it is gone.
+    std::optional<PartyModel> partyById(const QString& id) const;
     // The groups of parties of `partyType`.
-    static std::vector<PartyGroupModel> groupsOf(qint64 partyType);
+    std::vector<PartyGroupModel> groupsOf(qint64 partyType) const;
     // Every party of `filter`, in the list's order (at most 10000), and one party's addresses.
-    static std::vector<PartyModel> partiesOf(const PartyPageFilter& filter);
-    static std::vector<PartyAddressModel> addressesOf(const QString& partyId);
+    std::vector<PartyModel> partiesOf(const PartyPageFilter& filter) const;
+    std::vector<PartyAddressModel> addressesOf(const QString& partyId) const;
+    // The states an address picks from; throws when no state list is set up.
+    std::vector<StateModel> stateList() const;
+    // A party's live opening-balance transaction and whether it is to receive (its type's module,
+    // or `storedToReceive` when the transaction names no type); none without one.
+    std::optional<std::pair<TransactionModel, bool>> openingBalanceOf(const QString& partyId, bool storedToReceive) const;
 
 private:
     QCoro::Task<void> fetchPage();
@@ -96,10 +118,13 @@ private:
     // none with the failure published.
     std::optional<QString> startChange(const QString& step);
 
-    std::shared_ptr<PartyRepository> m_parties;
-    std::shared_ptr<PartyAddressRepository> m_addresses;
-    std::shared_ptr<TransactionRepository> m_transactions;
-    std::shared_ptr<TransactionTypeRepository> m_types;
+    const std::shared_ptr<AppDatabase> m_database;
+    const std::shared_ptr<PartyRepository> m_parties;
+    const std::shared_ptr<PartyAddressRepository> m_addresses;
+    const std::shared_ptr<PartyGroupRepository> m_groups;
+    const std::shared_ptr<TransactionRepository> m_transactions;
+    const std::shared_ptr<TransactionTypeRepository> m_types;
+    const std::shared_ptr<StateRepository> m_states;
     PartyPageFilter m_filter;
     int m_page = 0;
     bool m_hasMore = true;

@@ -1,14 +1,8 @@
 #include "cubit/party/party_edit_form.h"
 
 #include "cubit/holder_support.h"
-#include "db/app_database.h"
-#include "repositories/party_address_repository.h"
-#include "repositories/state_repository.h"
-#include "repositories/transaction_repository.h"
-#include "repositories/transaction_type_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/line_items/place_of_supply.h"
 #include "utils/decimal_text.h"
 #include "platform/logger/logger.h"
@@ -84,15 +78,17 @@ QString PartyEditForm::nameFromTyped(const QString& typed)
     return typed.trimmed();
 }
 
-PartyEditForm::PartyEditForm(std::optional<PartyModel> party, qint64 partyType, const QString& face)
-    : m_party(std::move(party))
+PartyEditForm::PartyEditForm(std::shared_ptr<const PartyCubit> parties, std::optional<PartyModel> party, qint64 partyType,
+                             const QString& face)
+    : m_parties(std::move(parties))
+    , m_party(std::move(party))
     , m_type(code(partyType == PartyType::supplier ? PartyType::supplier : PartyType::customer))
     , m_tag((m_party ? QStringLiteral("[Party] EditPartyScreen") : QStringLiteral("[Party] AddPartyScreen")) + face)
     , m_toReceive(m_party ? m_party->typeOfBalance == BalanceDirection::toReceive : m_type != PartyType::supplier)
     , m_asOf(QDateTime::currentDateTime())
 {
     try {
-        m_states = getIt().get<StateRepository>()->getAll();
+        m_states = m_parties->stateList();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(m_tag + QStringLiteral(" _loadStates ") + errorText(e));
     }
@@ -134,7 +130,7 @@ PartyEditForm::Stored PartyEditForm::loadStored()
         return AddressTexts{a.address, a.pincode.value_or(QString()), a.city.value_or(QString()), stateOf(a.stateId)};
     };
     try {
-        for (const auto& a : getIt().get<PartyAddressRepository>()->getByParty(id)) {
+        for (const auto& a : m_parties->addressesOf(id)) {
             if (a.addressType == AddressType::billing && !stored.billing)
                 stored.billing = texts(a);
             else if (a.addressType == AddressType::shipping && !stored.shipping)
@@ -148,16 +144,12 @@ PartyEditForm::Stored PartyEditForm::loadStored()
     if (stored.shipping && stored.shipping->state)
         m_shippingState = stored.shipping->state;
     try {
-        if (const auto opening = getIt().get<TransactionRepository>()->getOpeningBalanceByParty(id)) {
-            bool toReceive = m_party->typeOfBalance.value_or(0) == BalanceDirection::toReceive;
-            if (!opening->transactionTypeId.isEmpty()) {
-                const auto module = getIt().get<TransactionTypeRepository>()->moduleTypeOf(opening->transactionTypeId);
-                toReceive = !module || *module == ModuleType::openingToReceive;
-            }
-            stored.openingBalance = Utils::toFixed(opening->amount, 2);
+        if (const auto found = m_parties->openingBalanceOf(id, m_party->typeOfBalance.value_or(0) == BalanceDirection::toReceive)) {
+            const auto& [opening, toReceive] = *found;
+            stored.openingBalance = Utils::toFixed(opening.amount, 2);
             m_toReceive = toReceive;
-            if (opening->transactionDate) {
-                m_asOf = opening->transactionDate->toLocalTime();
+            if (opening.transactionDate) {
+                m_asOf = opening.transactionDate->toLocalTime();
                 stored.hasDate = true;
             }
         }

@@ -63,8 +63,9 @@ public:
     static QString nameFromTyped(const QString& typed);
 
     // `party` makes it an edit of that party; `face` ("Desktop", "Mobile") names the form in the
-    // log, as "[Party] EditPartyScreenMobile". Reads the state list (a failure is logged).
-    PartyEditForm(std::optional<PartyModel> party, qint64 partyType, const QString& face);
+    // log, as "[Party] EditPartyScreenMobile". Reads the state list through `parties` (a failure
+    // is logged), and later the edited party's addresses and opening balance.
+    PartyEditForm(std::shared_ptr<const PartyCubit> parties, std::optional<PartyModel> party, qint64 partyType, const QString& face);
 
     bool isEdit() const { return m_party.has_value(); }
     const std::optional<PartyModel>& party() const { return m_party; }
@@ -114,6 +115,7 @@ public:
 private:
     std::optional<StateModel> stateOf(const std::optional<QString>& id) const;
 
+    std::shared_ptr<const PartyCubit> m_parties;
     std::optional<PartyModel> m_party;
     qint64 m_type;
     QString m_tag;

@@ -3,7 +3,6 @@
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "repositories/party_group_repository.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "session/session_manager.h"
 #include "sync/sync_conflict_support.h"
@@ -15,9 +14,10 @@
 namespace {
 } // namespace
 
-PartyGroupCubit::PartyGroupCubit(std::shared_ptr<PartyGroupRepository> repository)
+PartyGroupCubit::PartyGroupCubit(std::shared_ptr<PartyGroupRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit<PartyGroupState>(PartyGroupInitial{})
     , m_groups(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -56,7 +56,7 @@ QCoro::Task<void> PartyGroupCubit::addGroup(QString name, qint64 partyType)
         g.createdAt = now;
         g.updatedAt = now;
         g.version = 1;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_groups->insert(g);
             const SyncJson body = SyncConflictSupport::versionedPayload(QStringLiteral("group"), g.toJson());
             staged.push_back(stageVersionedRecord(m_groups, body, QStringLiteral("/party-groups/sync"),

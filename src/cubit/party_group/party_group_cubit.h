@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class PartyGroupRepository;
 
 struct PartyGroupInitial {
@@ -31,11 +32,12 @@ using PartyGroupState = std::variant<PartyGroupInitial, PartyGroupLoading, Party
 // commit together; the send follows. Never throws.
 class PartyGroupCubit : public Cubit<PartyGroupState>, public std::enable_shared_from_this<PartyGroupCubit> {
 public:
-    explicit PartyGroupCubit(std::shared_ptr<PartyGroupRepository> repository);
+    PartyGroupCubit(std::shared_ptr<PartyGroupRepository> repository, std::shared_ptr<AppDatabase> database);
     QCoro::Task<void> getGroups(qint64 partyType);
     QCoro::Task<void> addGroup(QString name, qint64 partyType);
 
 private:
-    std::shared_ptr<PartyGroupRepository> m_groups;
+    const std::shared_ptr<PartyGroupRepository> m_groups;
+    const std::shared_ptr<AppDatabase> m_database;
     bool m_busy = false;
 };

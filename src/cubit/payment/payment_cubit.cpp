@@ -9,13 +9,11 @@
 #include "repositories/account_repository.h"
 #include "repositories/account_transaction_repository.h"
 #include "repositories/cheque_repository.h"
-#include "cubit/document/document_stores_lookup.h"
 #include "repositories/party_repository.h"
 #include "db/sync_queue_repository.h"
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
-#include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "services/activity_logger.h"
 #include "services/money/linked_entry.h"
@@ -75,15 +73,17 @@ QCoro::Task<void> PaymentCubit::saveChange(QString method, QString action, Chang
     emitState(PaymentSuccess{}, true);
 }
 
-PaymentCubit::PaymentCubit()
+PaymentCubit::PaymentCubit(DocumentStores documents, money_handoff::MoneyStores money, std::shared_ptr<TransactionTypeRepository> types)
     : Cubit<PaymentState>(PaymentInitial{})
-    , m_transactions(getIt().get<TransactionRepository>())
-    , m_types(getIt().get<TransactionTypeRepository>())
-    , m_lines(getIt().get<TransactionPaymentRepository>())
-    , m_entries(getIt().get<AccountTransactionRepository>())
-    , m_accounts(getIt().get<AccountRepository>())
-    , m_parties(getIt().get<PartyRepository>())
-    , m_cheques(getIt().get<ChequeRepository>())
+    , m_documents(std::move(documents))
+    , m_money(std::move(money))
+    , m_transactions(m_documents.transactions)
+    , m_types(std::move(types))
+    , m_lines(m_documents.payments)
+    , m_entries(m_documents.accountEntries)
+    , m_accounts(m_documents.accounts)
+    , m_parties(m_documents.parties)
+    , m_cheques(m_documents.cheques)
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(300);
@@ -175,7 +175,7 @@ void PaymentCubit::applyLinks(const QString& paymentId, const OrderedJson& links
         document->balanceAmount -= amount;
         document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
         document->updatedAt = now;
-        DocumentLedger::storeMovedBalance(documentStoresOf(getIt()), *document, paymentId);
+        DocumentLedger::storeMovedBalance(m_documents, *document, paymentId);
     }
 }
 
@@ -191,7 +191,7 @@ void PaymentCubit::restoreDocument(const QString& paymentId, const QString& docu
     document->balanceAmount = old + amount;
     document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
     document->updatedAt = now;
-    DocumentLedger::storeMovedBalance(documentStoresOf(getIt()), *document, paymentId);
+    DocumentLedger::storeMovedBalance(m_documents, *document, paymentId);
     if (updated)
         updated->push_back(*document);
     loggerDavuveZaz().info(QStringLiteral("[Payment] Reversed linked transaction %1: old balance: %2, new balance: %3")
@@ -231,7 +231,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
         payment.createdAt = now;
         payment.isSynced = false;
 
-        auto db = getIt().get<AppDatabase>();
+        auto db = m_documents.database;
         db->transaction([&] {
             m_transactions->insert(payment);
             std::vector<TransactionPaymentModel> written;
@@ -250,7 +250,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
                 if (form.chequeNo && !form.chequeNo->isEmpty()) {
                     const ChequeModel cheque = payment_form_rows::newCheque(company, *main.id, form, date, now);
                     m_cheques->insert(cheque);
-                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), cheque));
+                    keepStaged(staged, money_handoff::stageCheque(m_money, cheque));
                 }
             } else {
                 if (form.accountId.isEmpty())
@@ -259,7 +259,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
             }
             // A payment in lowers what the party owes; a payment out raises it.
             const auto party = m_parties->updateBalance(form.partyId, code(form.paymentType == PaymentDirection::paymentIn ? BalanceDirection::toPay : BalanceDirection::toReceive), form.amount);
-            staged.push_back(money_handoff::stagePayment(moneyStoresOf(getIt()), QStringLiteral("payment"), payment, written, form.links, party,
+            staged.push_back(money_handoff::stagePayment(m_money, QStringLiteral("payment"), payment, written, form.links, party,
                                                          QStringLiteral("[Payment] PaymentCubit _trySync")));
             ActivityLogger::log(QStringLiteral("create"), payment.id, QStringLiteral("payment"), payment.toJson(), std::nullopt);
         });

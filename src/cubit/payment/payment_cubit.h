@@ -7,6 +7,8 @@
 #include "models/account_model.h"
 #include "models/party_model.h"
 #include "models/stored_codes.h"
+#include "services/documents/document_stores.h"
+#include "services/money/money_handoffs.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -59,7 +61,9 @@ class PaymentCubit : public Cubit<PaymentState>, public std::enable_shared_from_
 public:
     static constexpr int kPageSize = 15;
 
-    PaymentCubit();
+    // `documents` holds the ledger, payment-line, account, cheque, party and document stores a
+    // payment writes through (and its database); `money` those its bodies are staged from.
+    PaymentCubit(DocumentStores documents, money_handoff::MoneyStores money, std::shared_ptr<TransactionTypeRepository> types);
     ~PaymentCubit() override;
 
     // Reads a page (0-based) of the payment list; filter 1 payments in, 2 out, anything else both.
@@ -76,17 +80,17 @@ public:
 
     // The payment screens' reads, on the calling thread; a database failure propagates.
     // The sale or purchase a payment is made from; none when gone.
-    static std::optional<SaleModel> saleById(const QString& saleId);
-    static std::optional<PurchaseModel> purchaseById(const QString& purchaseId);
+    std::optional<SaleModel> saleById(const QString& saleId) const;
+    std::optional<PurchaseModel> purchaseById(const QString& purchaseId) const;
     // The lines that point back at a payment (the documents it settles, with its own line).
-    static std::vector<TransactionPaymentModel> linesSettledBy(const QString& paymentId);
+    std::vector<TransactionPaymentModel> linesSettledBy(const QString& paymentId) const;
     // The lines of a transaction, and the payment lines of a sale or a purchase.
-    static std::vector<TransactionPaymentModel> linesOf(const QString& transactionId);
-    static std::vector<TransactionPaymentModel> linesOfSale(const QString& saleId);
-    static std::vector<TransactionPaymentModel> linesOfPurchase(const QString& purchaseId);
+    std::vector<TransactionPaymentModel> linesOf(const QString& transactionId) const;
+    std::vector<TransactionPaymentModel> linesOfSale(const QString& saleId) const;
+    std::vector<TransactionPaymentModel> linesOfPurchase(const QString& purchaseId) const;
     // A payment's own line (its mode, account and reference) and the cheque that hangs on a line.
-    static std::optional<TransactionPaymentModel> mainLineOf(const QString& paymentId);
-    static std::optional<ChequeModel> chequeOfLine(const QString& lineId);
+    std::optional<TransactionPaymentModel> mainLineOf(const QString& paymentId) const;
+    std::optional<ChequeModel> chequeOfLine(const QString& lineId) const;
 
 private:
     struct Written;
@@ -113,13 +117,15 @@ private:
     using ChangeWrite = std::function<bool(const QString& company, std::vector<StagedRecord>& staged)>;
     QCoro::Task<void> saveChange(QString method, QString action, ChangeWrite write);
 
-    std::shared_ptr<TransactionRepository> m_transactions;
-    std::shared_ptr<TransactionTypeRepository> m_types;
-    std::shared_ptr<TransactionPaymentRepository> m_lines;
-    std::shared_ptr<AccountTransactionRepository> m_entries;
-    std::shared_ptr<AccountRepository> m_accounts;
-    std::shared_ptr<PartyRepository> m_parties;
-    std::shared_ptr<ChequeRepository> m_cheques;
+    const DocumentStores m_documents;
+    const money_handoff::MoneyStores m_money;
+    const std::shared_ptr<TransactionRepository> m_transactions;
+    const std::shared_ptr<TransactionTypeRepository> m_types;
+    const std::shared_ptr<TransactionPaymentRepository> m_lines;
+    const std::shared_ptr<AccountTransactionRepository> m_entries;
+    const std::shared_ptr<AccountRepository> m_accounts;
+    const std::shared_ptr<PartyRepository> m_parties;
+    const std::shared_ptr<ChequeRepository> m_cheques;
 
     bool m_saving = false;
     int m_page = 0;

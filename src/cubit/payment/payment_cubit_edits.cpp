@@ -8,14 +8,12 @@
 #include "db/app_database.h"
 #include "repositories/account_repository.h"
 #include "repositories/account_transaction_repository.h"
-#include "cubit/document/document_stores_lookup.h"
 #include "repositories/cheque_repository.h"
 #include "repositories/party_repository.h"
 #include "db/sync_queue_repository.h"
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
-#include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "services/activity_logger.h"
 #include "services/money/linked_entry.h"
@@ -55,7 +53,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
         payment_form_rows::tidy(form);
         // The kind of a stored payment never changes.
         form.paymentType = code(stored->transactionType == TransactionDirection::credit ? PaymentDirection::paymentIn : PaymentDirection::paymentOut);
-        auto db = getIt().get<AppDatabase>();
+        auto db = m_documents.database;
         TransactionModel updated;
         db->transaction([&] {
             const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -133,7 +131,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                         next = payment_form_rows::newCheque(company, *main->id, form, date, now);
                         m_cheques->insert(next);
                     }
-                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), next));
+                    keepStaged(staged, money_handoff::stageCheque(m_money, next));
                 }
             } else {
                 if (form.accountId.isEmpty())
@@ -144,7 +142,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                     ChequeModel voided = *cheque;
                     voided.deletedAt = now;
                     voided.updatedAt = now;
-                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), voided));
+                    keepStaged(staged, money_handoff::stageCheque(m_money, voided));
                 }
                 const auto entries = m_entries->getByTransactionId(paymentId);
                 if (!entries.empty()) {
@@ -189,7 +187,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             }
             // The payment's whole set of lines: its main line, both halves of each link, and the
             // halves the edit took away, as removed (the server drops them with it).
-            staged.push_back(money_handoff::stagePayment(moneyStoresOf(getIt()), QStringLiteral("payment_update"), updated, m_lines->linesOfPayment(paymentId),
+            staged.push_back(money_handoff::stagePayment(m_money, QStringLiteral("payment_update"), updated, m_lines->linesOfPayment(paymentId),
                                                          form.links, party, QStringLiteral("[Payment] PaymentCubit _trySyncUpdate")));
             ActivityLogger::log(QStringLiteral("update"), paymentId, QStringLiteral("payment"), updated.toJson(), stored->toJson());
         });
@@ -213,7 +211,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
     try {
         const QDateTime deletedAt = QDateTime::currentDateTime();
         const QDateTime now = deletedAt.toUTC();
-        auto db = getIt().get<AppDatabase>();
+        auto db = m_documents.database;
         db->transaction([&] {
             const auto payment = m_transactions->getById(paymentId);
             if (!payment)
@@ -251,7 +249,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                     m_cheques->softDelete(*cheque->id);
                     cheque->deletedAt = deletedAt;
                     cheque->updatedAt = now;
-                    keepStaged(staged, money_handoff::stageCheque(moneyStoresOf(getIt()), *cheque));
+                    keepStaged(staged, money_handoff::stageCheque(m_money, *cheque));
                 }
             }
             m_entries->deleteByTransactionId(paymentId);
@@ -283,9 +281,9 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                 body["deleted_linked_payments"] = list;
             }
             loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete payload:") + SyncHelper::logText(body));
-            const auto synced = [paymentId](std::optional<qint64> version) {
+            const auto synced = [paymentId, transactions = m_transactions](std::optional<qint64> version) {
                 loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced"));
-                getIt().get<TransactionRepository>()->applySyncSuccess(paymentId, version);
+                transactions->applySyncSuccess(paymentId, version);
             };
             staged.insert(staged.begin(),
                           stageRecord(body, QStringLiteral("/payments/sync-delete"), QStringLiteral("payment_delete"), paymentId, synced));

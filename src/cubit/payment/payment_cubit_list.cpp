@@ -15,7 +15,6 @@
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/payment_status.h"
 #include "services/money/money_handoffs.h"

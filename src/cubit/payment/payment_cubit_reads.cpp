@@ -6,44 +6,43 @@
 #include "repositories/transaction_payment_repository.h"
 #include "models/purchase_model.h"
 #include "models/sale_model.h"
-#include "service_locator.h"
 
-std::optional<SaleModel> PaymentCubit::saleById(const QString& saleId)
+std::optional<SaleModel> PaymentCubit::saleById(const QString& saleId) const
 {
-    return getIt().get<SaleRepository>()->getById(saleId);
+    return m_documents.sales->getById(saleId);
 }
 
-std::optional<PurchaseModel> PaymentCubit::purchaseById(const QString& purchaseId)
+std::optional<PurchaseModel> PaymentCubit::purchaseById(const QString& purchaseId) const
 {
-    return getIt().get<PurchaseRepository>()->getById(purchaseId);
+    return m_documents.purchases->getById(purchaseId);
 }
 
-std::vector<TransactionPaymentModel> PaymentCubit::linesSettledBy(const QString& paymentId)
+std::vector<TransactionPaymentModel> PaymentCubit::linesSettledBy(const QString& paymentId) const
 {
-    return getIt().get<TransactionPaymentRepository>()->listByPaymentTransactionId(paymentId);
+    return m_lines->listByPaymentTransactionId(paymentId);
 }
 
-std::vector<TransactionPaymentModel> PaymentCubit::linesOf(const QString& transactionId)
+std::vector<TransactionPaymentModel> PaymentCubit::linesOf(const QString& transactionId) const
 {
-    return getIt().get<TransactionPaymentRepository>()->listByTransaction(transactionId);
+    return m_lines->listByTransaction(transactionId);
 }
 
-std::vector<TransactionPaymentModel> PaymentCubit::linesOfSale(const QString& saleId)
+std::vector<TransactionPaymentModel> PaymentCubit::linesOfSale(const QString& saleId) const
 {
-    return getIt().get<TransactionPaymentRepository>()->getBySaleId(saleId);
+    return m_lines->getBySaleId(saleId);
 }
 
-std::vector<TransactionPaymentModel> PaymentCubit::linesOfPurchase(const QString& purchaseId)
+std::vector<TransactionPaymentModel> PaymentCubit::linesOfPurchase(const QString& purchaseId) const
 {
-    return getIt().get<TransactionPaymentRepository>()->getByPurchaseId(purchaseId);
+    return m_lines->getByPurchaseId(purchaseId);
 }
 
-std::optional<TransactionPaymentModel> PaymentCubit::mainLineOf(const QString& paymentId)
+std::optional<TransactionPaymentModel> PaymentCubit::mainLineOf(const QString& paymentId) const
 {
-    return getIt().get<TransactionPaymentRepository>()->getMainPaymentByTransactionId(paymentId);
+    return m_lines->getMainPaymentByTransactionId(paymentId);
 }
 
-std::optional<ChequeModel> PaymentCubit::chequeOfLine(const QString& lineId)
+std::optional<ChequeModel> PaymentCubit::chequeOfLine(const QString& lineId) const
 {
-    return getIt().get<ChequeRepository>()->getByTransactionPaymentId(lineId);
+    return m_cheques->getByTransactionPaymentId(lineId);
 }

@@ -2,11 +2,12 @@
 
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
-#include "service_locator.h"
 #include "platform/logger/logger.h"
 
-TransactionCubit::TransactionCubit()
+TransactionCubit::TransactionCubit(std::shared_ptr<TransactionRepository> transactions, std::shared_ptr<TransactionTypeRepository> types)
     : Cubit<TransactionState>(TransactionInitial{})
+    , m_transactions(std::move(transactions))
+    , m_types(std::move(types))
 {
 }
 
@@ -14,7 +15,7 @@ QCoro::Task<void> TransactionCubit::fetchByParty(QString partyId)
 {
     emitState(TransactionLoading{}, true);
     try {
-        emitState(TransactionLoaded{getIt().get<TransactionRepository>()->listByParty(partyId)}, true);
+        emitState(TransactionLoaded{m_transactions->listByParty(partyId)}, true);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Transaction] fetch by party: ") + QString::fromUtf8(e.what()));
         emitState(TransactionFailure{QString::fromUtf8(e.what())}, true);
@@ -30,7 +31,7 @@ QCoro::Task<void> TransactionCubit::searchInParty(QString partyId, QString text)
         co_return;
     }
     try {
-        emitState(TransactionLoaded{getIt().get<TransactionRepository>()->searchByParty(partyId, text.trimmed())}, true);
+        emitState(TransactionLoaded{m_transactions->searchByParty(partyId, text.trimmed())}, true);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Transaction] search in party: ") + QString::fromUtf8(e.what()));
         emitState(TransactionFailure{QString::fromUtf8(e.what())}, true);
@@ -46,8 +47,8 @@ QCoro::Task<void> TransactionCubit::fetchByPartyAndModuleTypes(QString partyId, 
         std::vector<ModuleType> codes;
         for (const qint64 m : moduleTypes)
             codes.push_back(codeOf<ModuleType>(m));
-        const auto ids = getIt().get<TransactionTypeRepository>()->listIdsByModuleTypes(codes);
-        emitState(TransactionLoaded{getIt().get<TransactionRepository>()->listByTransactionTypes(ids, partyId, avoidTransactionId,
+        const auto ids = m_types->listIdsByModuleTypes(codes);
+        emitState(TransactionLoaded{m_transactions->listByTransactionTypes(ids, partyId, avoidTransactionId,
                                                                                                  keepTransactionId)},
                   true);
     } catch (const std::exception& e) {
@@ -57,17 +58,17 @@ QCoro::Task<void> TransactionCubit::fetchByPartyAndModuleTypes(QString partyId, 
     co_return;
 }
 
-std::optional<TransactionModel> TransactionCubit::transactionById(const QString& id)
+std::optional<TransactionModel> TransactionCubit::transactionById(const QString& id) const
 {
-    return getIt().get<TransactionRepository>()->getById(id);
+    return m_transactions->getById(id);
 }
 
-std::optional<TransactionModel> TransactionCubit::ofSale(const QString& saleId)
+std::optional<TransactionModel> TransactionCubit::ofSale(const QString& saleId) const
 {
-    return getIt().get<TransactionRepository>()->getBySaleId(saleId);
+    return m_transactions->getBySaleId(saleId);
 }
 
-std::optional<TransactionModel> TransactionCubit::ofPurchase(const QString& purchaseId)
+std::optional<TransactionModel> TransactionCubit::ofPurchase(const QString& purchaseId) const
 {
-    return getIt().get<TransactionRepository>()->getByPurchaseId(purchaseId);
+    return m_transactions->getByPurchaseId(purchaseId);
 }

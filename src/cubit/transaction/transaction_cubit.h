@@ -5,9 +5,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
+
+class TransactionRepository;
+class TransactionTypeRepository;
 
 struct TransactionInitial {
     bool operator==(const TransactionInitial&) const = default;
@@ -29,7 +33,7 @@ using TransactionState = std::variant<TransactionInitial, TransactionLoading, Tr
 // payment can settle. Read only; never throws.
 class TransactionCubit : public Cubit<TransactionState> {
 public:
-    TransactionCubit();
+    TransactionCubit(std::shared_ptr<TransactionRepository> transactions, std::shared_ptr<TransactionTypeRepository> types);
     QCoro::Task<void> fetchByParty(QString partyId);
     QCoro::Task<void> searchInParty(QString partyId, QString text);
     QCoro::Task<void> fetchByPartyAndModuleTypes(QString partyId, std::vector<qint64> moduleTypes,
@@ -38,7 +42,11 @@ public:
 
     // The ledger reads of the money screens, on the calling thread; a database failure propagates.
     // The stored transaction, and the ledger transaction of a sale or a purchase; none when gone.
-    static std::optional<TransactionModel> transactionById(const QString& id);
-    static std::optional<TransactionModel> ofSale(const QString& saleId);
-    static std::optional<TransactionModel> ofPurchase(const QString& purchaseId);
+    std::optional<TransactionModel> transactionById(const QString& id) const;
+    std::optional<TransactionModel> ofSale(const QString& saleId) const;
+    std::optional<TransactionModel> ofPurchase(const QString& purchaseId) const;
+
+private:
+    const std::shared_ptr<TransactionRepository> m_transactions;
+    const std::shared_ptr<TransactionTypeRepository> m_types;
 };

@@ -525,7 +525,7 @@ QCoro::Task<void> exportAccountStatement(QObject* owner, AccountModel account, s
         std::optional<QDateTime> from;
         if (fromDate)
             from = QDateTime(fromDate->date(), QTime(0, 0));
-        rows = AccountCubit::statementRows(*account.id, from, to);
+        rows = getIt().create<AccountCubit>()->statementRows(*account.id, from, to);
     } catch (const std::exception& e) {
         CommonSnackbar::showError(QStringLiteral("Failed to generate statement: ") + QString::fromUtf8(e.what()));
         co_return;

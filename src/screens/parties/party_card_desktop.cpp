@@ -142,7 +142,7 @@ PartyCardDesktop::BalanceColumn PartyCardDesktop::balanceColumn(const PartyModel
         // party from receiving to paying.
         QPointer<QLabel> amount(c.amount);
         QPointer<QLabel> label(c.label);
-        c.watch = PartyCubit::watchBalance(*party.id, [amount, label](double value, int type) {
+        c.watch = getIt().create<PartyCubit>()->watchBalance(*party.id, [amount, label](double value, int type) {
             const BalanceState now = balanceState(value, type);
             if (amount) {
                 amount->setText(Utils::formatAmount(value));

@@ -250,7 +250,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
         // nothing open leaves an amount to pay back.
         QPointer<QLabel> balance(m_balance);
         QPointer<QLabel> caption(m_balanceCaption);
-        m_balanceWatch = PartyCubit::watchBalance(*p.id, [balance, caption](double v, int type) {
+        m_balanceWatch = getIt().create<PartyCubit>()->watchBalance(*p.id, [balance, caption](double v, int type) {
             const bool receiving = qint64(type) == BalanceDirection::toReceive;
             if (balance) {
                 balance->setText(Utils::formatAmount(v));

@@ -52,7 +52,7 @@ PartyFilterModal::PartyFilterModal(PartyFilterResult current, qint64 partyType, 
     setStyleSheet(QStringLiteral("#partyFilterModal { background: white; border-radius: 10px; }"));
     setMinimumWidth(380);
     try {
-        for (const auto& g : PartyCubit::groupsOf(partyType)) {
+        for (const auto& g : getIt().create<PartyCubit>()->groupsOf(partyType)) {
             const QString id = g.id.value_or(QString());
             auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& e) { return e.first == g.name; });
             if (it != m_groups.end())

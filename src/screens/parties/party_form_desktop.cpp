@@ -36,8 +36,8 @@ using StatePick = CustomSearchableDropdownDesktop<StateModel>;
 
 PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 partyType, std::shared_ptr<PartyCubit> parties, QWidget* parent)
     : QWidget(parent)
-    , m_form(std::move(party), partyType, QStringLiteral("Desktop"))
     , m_parties(std::move(parties))
+    , m_form(m_parties, std::move(party), partyType, QStringLiteral("Desktop"))
     , m_groups(std::shared_ptr<PartyGroupCubit>(getIt().create<PartyGroupCubit>().release()))
 {
     setObjectName(QStringLiteral("partyForm"));

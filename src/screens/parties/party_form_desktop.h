@@ -68,8 +68,8 @@ private:
     void loadStored();
     void renderShipping();
 
-    PartyEditForm m_form;
     std::shared_ptr<PartyCubit> m_parties;
+    PartyEditForm m_form;
     std::shared_ptr<PartyGroupCubit> m_groups;
     bool m_saving = false;
 

@@ -143,7 +143,7 @@ bool PartyListCore::applyFilter(const PartyFilterResult& result)
 
 void PartyListCore::watchFigures(std::function<void(const Figures&)> onFigures)
 {
-    m_figuresWatch = PartyCubit::watchBalanceSummary(m_type, [onFigures](const std::map<QString, double>& sums) {
+    m_figuresWatch = m_cubit->watchBalanceSummary(m_type, [onFigures](const std::map<QString, double>& sums) {
         const auto get = [&](const char* key) {
             auto it = sums.find(QString::fromLatin1(key));
             return it == sums.end() ? 0.0 : it->second;
@@ -167,7 +167,7 @@ QCoro::Task<void> PartyListCore::exportParties(QObject* owner, std::shared_ptr<P
     report_pdf::PartyListPdfInput listPdf;
     try {
         PartyPageFilter filter = cubit->filter();
-        const auto parties = PartyCubit::partiesOf(filter);
+        const auto parties = cubit->partiesOf(filter);
         if (filter.groupId)
             listPdf.filterLabel = loc("msGroup") + QStringLiteral(": ") + (groupName.isEmpty() ? QStringLiteral("Custom") : groupName);
         else if (filter.balanceFilter)
@@ -176,7 +176,7 @@ QCoro::Task<void> PartyListCore::exportParties(QObject* owner, std::shared_ptr<P
             listPdf.filterLabel = loc("msSearch") + QStringLiteral(": ") + *filter.search;
         listPdf.parties = parties;
         for (const auto& p : parties)
-            listPdf.addresses.insert(p.id.value_or(QString()), PartyAddressModel::listLineOf(PartyCubit::addressesOf(p.id.value_or(QString()))));
+            listPdf.addresses.insert(p.id.value_or(QString()), PartyAddressModel::listLineOf(cubit->addressesOf(p.id.value_or(QString()))));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Party] export ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(QStringLiteral("Failed to generate report: ") + QString::fromUtf8(e.what()));

@@ -225,13 +225,14 @@ PartyTabsView::PartyTabsView(std::optional<int> menuIndex, const Look& look, std
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.name()));
     root->addWidget(rule);
     m_stack = new QStackedWidget(this);
+    const auto parties = getIt().create<PartyCubit>();
     for (size_t i = 0; i < m_types.size(); ++i) {
         QWidget* screen = makeScreen(m_types[i], m_stack);
         m_screens.push_back(screen);
         m_stack->addWidget(screen);
         QPointer<TabSwitcher> tabs(m_tabs);
         const qint64 type = m_types[i];
-        m_counts.push_back(PartyCubit::watchCount(type, [tabs, i, type](qint64 n) {
+        m_counts.push_back(parties->watchCount(type, [tabs, i, type](qint64 n) {
             if (tabs)
                 tabs->tab(int(i))->setText(PartyListCore::tabLabel(type, n));
         }));

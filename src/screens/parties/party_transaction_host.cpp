@@ -79,7 +79,7 @@ QCoro::Task<void> PartyTransactionHost::downloadPaymentPdf(TransactionModel paym
 QCoro::Task<void> PartyTransactionHost::deletePayment(QString transactionId)
 {
     QPointer<QWidget> self(m_screen);
-    const auto stored = TransactionCubit::transactionById(transactionId);
+    const auto stored = getIt().create<TransactionCubit>()->transactionById(transactionId);
     const qint64 direction = code(stored && stored->transactionType == TransactionDirection::debit ? PaymentDirection::paymentOut : PaymentDirection::paymentIn);
     QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
     if (!co_await std::move(allowed)) {

@@ -25,17 +25,18 @@
 namespace {
 
 // The rows of a document's ledger transaction: its own payments and the payments linked to it.
-std::vector<PaymentHistoryItem> documentRows(const std::vector<TransactionPaymentModel>& lines, const QString& ownType)
+std::vector<PaymentHistoryItem> documentRows(const TransactionCubit& transactions, const std::vector<TransactionPaymentModel>& lines,
+                                             const QString& ownType)
 {
     std::vector<PaymentHistoryItem> rows;
     for (const auto& line : lines) {
         if (!line.paymentTransactionId) {
-            auto own = TransactionCubit::transactionById(line.transactionId);
+            auto own = transactions.transactionById(line.transactionId);
             if (!own)
                 continue;
             rows.push_back({line.createdAt, ownType, line.amount, std::nullopt, own->balanceAmount, own->transactionType});
         } else {
-            auto other = TransactionCubit::transactionById(*line.paymentTransactionId);
+            auto other = transactions.transactionById(*line.paymentTransactionId);
             if (!other)
                 continue;
             rows.push_back({other->transactionDate.value_or(other->createdAt), other->typeName.value_or(ownType), line.amount,
@@ -50,6 +51,8 @@ std::vector<PaymentHistoryItem> documentRows(const std::vector<TransactionPaymen
 std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const PaymentHistoryArgs& args)
 {
     std::vector<PaymentHistoryItem> rows;
+    const auto transactions = getIt().create<TransactionCubit>();
+    const auto payments = getIt().create<PaymentCubit>();
     if (args.linkedPaymentData && !args.linkedPaymentData->empty()) {
         for (const auto& e : *args.linkedPaymentData) {
             const TransactionModel& t = e.transaction;
@@ -58,21 +61,21 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
         }
     } else if (args.paymentId) {
         // The documents a payment settles: the link lines that point back at it.
-        for (const auto& line : PaymentCubit::linesSettledBy(*args.paymentId)) {
+        for (const auto& line : payments->linesSettledBy(*args.paymentId)) {
             if (line.transactionId == *args.paymentId)
                 continue;
-            auto doc = TransactionCubit::transactionById(line.transactionId);
+            auto doc = transactions->transactionById(line.transactionId);
             if (!doc)
                 continue;
             rows.push_back({doc->transactionDate.value_or(doc->createdAt), doc->typeName.value_or(QStringLiteral("Unknown")), line.amount,
                             doc->receiptNo, doc->balanceAmount, doc->transactionType});
         }
     } else if (args.transactionId) {
-        for (const auto& line : PaymentCubit::linesOf(*args.transactionId)) {
+        for (const auto& line : payments->linesOf(*args.transactionId)) {
             // A payment's own cash, cheque or bank line names no other transaction.
             if (!line.paymentTransactionId)
                 continue;
-            auto other = TransactionCubit::transactionById(*line.paymentTransactionId);
+            auto other = transactions->transactionById(*line.paymentTransactionId);
             if (!other)
                 continue;
             rows.push_back({other->createdAt, other->typeName.value_or(QStringLiteral("Payment")), line.amount, std::nullopt,
@@ -80,9 +83,9 @@ std::vector<PaymentHistoryItem> PaymentHistoryDialogDesktop::loadRows(const Paym
         }
         loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _getLinkedPayments items count: ") + QString::number(rows.size()));
     } else if (args.purchaseId) {
-        rows = documentRows(PaymentCubit::linesOfPurchase(*args.purchaseId), QStringLiteral("Purchase"));
+        rows = documentRows(*transactions, payments->linesOfPurchase(*args.purchaseId), QStringLiteral("Purchase"));
     } else if (args.saleId) {
-        rows = documentRows(PaymentCubit::linesOfSale(*args.saleId), QStringLiteral("Sale"));
+        rows = documentRows(*transactions, payments->linesOfSale(*args.saleId), QStringLiteral("Sale"));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const PaymentHistoryItem& a, const PaymentHistoryItem& b) { return a.date > b.date; });
     return rows;

@@ -23,7 +23,9 @@ report_pdf::PaymentReceiptPdfInput input(const TransactionModel& payment, qint64
     const bool noMobile = !payment.partyMobileNo || payment.partyMobileNo->isEmpty();
     if ((noName || noMobile) && payment.partyId && !payment.partyId->isEmpty()) {
         try {
-            if (const auto party = PartyCubit::partyById(*payment.partyId)) {
+            // No party holder is set up where the receipt is drawn without the master data.
+            const auto party = getIt().isRegistered<PartyCubit>() ? getIt().create<PartyCubit>()->partyById(*payment.partyId) : std::nullopt;
+            if (party) {
                 if (noName)
                     in.payment.partyName = party->name;
                 if (noMobile)

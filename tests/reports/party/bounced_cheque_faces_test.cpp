@@ -6,6 +6,7 @@
 // total, in the holder's data and on the screen) and the party's own list and its PDF.
 
 #include "party_report_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
@@ -101,7 +102,7 @@ TEST_F(BouncedChequeFaces, EveryFaceUndoesThePaymentOfABouncedCheque)
     ASSERT_TRUE(std::holds_alternative<DayBookReportLoaded>(book->state()));
     EXPECT_DOUBLE_EQ(std::get<DayBookReportLoaded>(book->state()).report.totalMoneyIn, 0.0) << "the day book of the cheque's day";
 
-    auto list = std::make_shared<PaymentCubit>();
+    auto list = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     waitForTask(list->loadPayments(1, std::nullopt, 0, std::nullopt, std::nullopt));
     const auto* payments = std::get_if<PaymentListLoaded>(&list->state());
     ASSERT_NE(payments, nullptr);
@@ -140,13 +141,13 @@ TEST_F(BouncedChequeFaces, EveryFaceUndoesThePaymentOfABouncedCheque)
     for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(paymentId))
         if (const auto c = l.id ? repo<ChequeRepository>()->getByTransactionPaymentId(*l.id) : std::nullopt)
             chequeId = c->id.value_or(QString());
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, 1)));
     cheques->close();
     EXPECT_DOUBLE_EQ(storedBalance(party), 112.0);
     EXPECT_DOUBLE_EQ(closing(statementOf(party, QDateTime(QDate(2026, 12, 1), QTime(0, 0)), decemberEnd())), 112.0);
-    auto again = std::make_shared<PaymentCubit>();
+    auto again = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     waitForTask(again->loadPayments(1, std::nullopt, 0, std::nullopt, std::nullopt));
     ASSERT_TRUE(std::holds_alternative<PaymentListLoaded>(again->state()));
     EXPECT_FALSE(std::get<PaymentListLoaded>(again->state()).bouncedCheques.contains(paymentId));

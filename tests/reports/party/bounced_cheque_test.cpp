@@ -5,6 +5,7 @@
 // cheque counts it again everywhere.
 
 #include "party_report_fixture.h"
+#include "composition/money_holders.h"
 
 #include "composition/pdf_registrations.h"
 #include "cubit/reports/day_book_report_cubit.h"
@@ -183,7 +184,7 @@ TEST_P(BouncedChequeEverywhere, TheBillIsOpenAgainWhereverTheChequeCounted)
             if (const auto cheque = repo<ChequeRepository>()->getByTransactionPaymentId(*l.id))
                 chequeId = cheque->id.value_or(QString());
     ASSERT_FALSE(chequeId.isEmpty());
-    auto cheques = std::make_shared<ChequeCubit>();
+    auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
     waitForTask(cheques->loadCheques());
     ASSERT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, 3)));
     expectEverywhere(c, party, bill, chequePayer, 2543.0, true, "the cheque bounced");

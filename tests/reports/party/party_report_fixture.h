@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_registrations.h"
+#include "composition/money_holders.h"
 #include "utils/startup_wait.h"
 #include "cubit/cheque/cheque_cubit.h"
 #include "cubit/expense/expense_cubit.h"
@@ -198,7 +199,7 @@ public:
                      std::optional<QDateTime> asOf = std::nullopt, std::optional<QString> gstin = std::nullopt,
                      std::optional<QString> businessName = std::nullopt)
     {
-        auto cubit = std::make_shared<PartyCubit>();
+        auto cubit = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
         PartyForm form{.name = name, .businessName = businessName, .gstin = gstin, .partyType = type, .openingBalance = opening,
                        .balanceDirection = direction, .asOfDate = asOf};
         waitForTask(cubit->addParty(form));
@@ -286,7 +287,7 @@ public:
                     const Json& links = Json::array(), std::optional<QString> chequeNo = std::nullopt,
                     const QString& receiptNo = QString())
     {
-        auto cubit = std::make_shared<PaymentCubit>();
+        auto cubit = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
         PaymentForm form = report_payments::paymentForm(direction, party, when, amount, account, receiptNo);
         form.links = links;
         if (chequeNo) {
@@ -320,7 +321,7 @@ public:
                 if (const auto c = repo<ChequeRepository>()->getByTransactionPaymentId(*l.id))
                     chequeId = c->id.value_or(QString());
         ASSERT_FALSE(chequeId.isEmpty()) << "no cheque on " << transactionId.toStdString();
-        auto cheques = std::make_shared<ChequeCubit>();
+        auto cheques = std::shared_ptr<ChequeCubit>(makeChequeCubit(getIt()));
         waitForTask(cheques->loadCheques());
         EXPECT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, 3)));
         cheques->close();

@@ -2,6 +2,7 @@
 // the same read, ledger figures per party, literal search, and an export of every party.
 
 #include "party_report_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/reports/party_report_cubit.h"
 
@@ -31,7 +32,7 @@ protected:
         for (int i = 0; i < 50; ++i)
             addParty(QStringLiteral("Supplier %1").arg(i, 3, 10, QLatin1Char('0')), 2, i % 4 == 0 ? 7.25 * i : 0.0, 2);
         const QString gone = addParty(QStringLiteral("Customer gone"), 1);
-        auto parties = std::make_shared<PartyCubit>();
+        auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
         waitForTask(parties->deleteParty(*repo<PartyRepository>()->getById(gone)));
         parties->close();
         storeOtherCompanysParty(QStringLiteral("Another company's customer"));

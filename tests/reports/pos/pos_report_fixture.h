@@ -2,6 +2,7 @@
 
 #include "composition/document_registrations.h"
 #include "documents/document_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
@@ -259,12 +260,12 @@ protected:
 
     void paymentIn(double amount, const QDateTime& when, const QString& reference)
     {
-        PaymentCubit payments;
+        auto payments = makePaymentCubit(getIt());
         PaymentForm f = report_payments::paymentForm(1, QStringLiteral("cust-2"), when, amount, QStringLiteral("acc-cash"), QStringLiteral("PIN-1"));
         f.referenceNo = reference;
-        waitForTask(payments.createPayment(f));
-        EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments.state()));
-        payments.close();
+        waitForTask(payments->createPayment(f));
+        EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments->state()));
+        payments->close();
     }
 
     // Signs in as the owner, or as a staff member whose role grants only `granted`.

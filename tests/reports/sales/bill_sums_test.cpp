@@ -1,4 +1,5 @@
 #include "reports/gst/gst_fixture.h"
+#include "composition/money_holders.h"
 
 #include "cubit/payment/payment_cubit.h"
 #include "db/document_line_sums.h"
@@ -188,7 +189,7 @@ TEST_F(BillSumsTest, EveryBillSumEqualsTheDocumentsItSumsAfterEachWrite)
 {
     SumsShop shop;
     QString payment;
-    auto payments = std::make_shared<PaymentCubit>();
+    auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     const std::vector<SumsStep> steps = afterFirstWrites(shop, {
         {"a payment linked to a bill",
          [&] {

@@ -381,7 +381,7 @@ void BankScreenDetailsMobile::loadCashAccount()
 {
     try {
         const QString company = SessionManager::getCompanyId().value_or(QString());
-        m_account = AccountCubit::cashAccount(company);
+        m_account = m_cubit->cashAccount(company);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Bank] BankScreenDetailsMobile _loadCashAccount ") + QString::fromUtf8(e.what()));
     }

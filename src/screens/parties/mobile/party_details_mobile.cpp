@@ -289,7 +289,7 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     renderBalance();
     if (m_party.id) {
         QPointer<PartyDetailsMobile> self(this);
-        m_balanceWatch = PartyCubit::watchBalance(*m_party.id, [self](double v, int type) {
+        m_balanceWatch = m_parties->watchBalance(*m_party.id, [self](double v, int type) {
             if (!self)
                 return;
             // The direction is live too: a payment can turn a receivable round.

@@ -80,8 +80,8 @@ QString segmentStyle(bool selected)
 PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyType, std::shared_ptr<PartyCubit> parties,
                                  std::shared_ptr<PartyGroupCubit> groups, QWidget* parent)
     : QWidget(parent)
-    , m_form(std::move(party), partyType, QStringLiteral("Mobile"))
     , m_parties(parties ? std::move(parties) : std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release()))
+    , m_form(m_parties, std::move(party), partyType, QStringLiteral("Mobile"))
     , m_groups(std::move(groups))
 {
     if (!m_groups) {

@@ -66,8 +66,8 @@ private:
     void setToReceive(bool on);
     void renderShipping();
 
-    PartyEditForm m_form;
     std::shared_ptr<PartyCubit> m_parties;
+    PartyEditForm m_form;
     std::shared_ptr<PartyGroupCubit> m_groups;
     bool m_ownGroups = false;
     bool m_saving = false;

@@ -124,17 +124,18 @@ void PaymentFormLogic::findParty(PaymentFormArgs& args, PartyLookup lookup, cons
         return;
     try {
         std::optional<QString> partyId;
+        const auto payments = getIt().create<PaymentCubit>();
         if (args.saleId) {
-            if (auto sale = PaymentCubit::saleById(*args.saleId))
+            if (auto sale = payments->saleById(*args.saleId))
                 partyId = sale->customerId;
         } else if (args.purchaseId) {
-            if (auto purchase = PaymentCubit::purchaseById(*args.purchaseId))
+            if (auto purchase = payments->purchaseById(*args.purchaseId))
                 partyId = purchase->vendorId;
         } else if (lookup == PartyLookup::documentOrPayment && args.payment && args.payment->partyId && !args.payment->partyId->isEmpty()) {
             partyId = args.payment->partyId;
         }
         if (partyId && !partyId->isEmpty())
-            args.party = PartyCubit::partyById(*partyId);
+            args.party = getIt().create<PartyCubit>()->partyById(*partyId);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(failureLog + QString::fromUtf8(e.what()));
     }

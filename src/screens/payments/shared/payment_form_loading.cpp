@@ -55,12 +55,13 @@ void PaymentFormLogic::loadExistingLinkedTransactions()
 {
     const QString paymentId = m_args.payment->id.value_or(QString());
     try {
-        auto lines = PaymentCubit::linesSettledBy(paymentId);
+        auto lines = getIt().create<PaymentCubit>()->linesSettledBy(paymentId);
+        const auto transactions = getIt().create<TransactionCubit>();
         std::vector<PaymentLinkEntry> entries;
         for (const auto& line : lines) {
             if (line.transactionId == paymentId)
                 continue;
-            auto linked = TransactionCubit::transactionById(line.transactionId);
+            auto linked = transactions->transactionById(line.transactionId);
             if (!linked)
                 continue;
             PaymentLinkEntry e;
@@ -86,7 +87,8 @@ void PaymentFormLogic::loadPaymentAccount()
     // The payment's own line carries its mode, account and reference; its cheque hangs on it.
     const QString paymentId = m_args.payment->id.value_or(QString());
     try {
-        auto line = PaymentCubit::mainLineOf(paymentId);
+        const auto payments = getIt().create<PaymentCubit>();
+        auto line = payments->mainLineOf(paymentId);
         if (!line)
             return;
         if (line->accountId && !line->accountId->isEmpty())
@@ -98,7 +100,7 @@ void PaymentFormLogic::loadPaymentAccount()
             m_selectedAccountId.reset();
             try {
                 if (line->id) {
-                    if (auto cheque = PaymentCubit::chequeOfLine(*line->id)) {
+                    if (auto cheque = payments->chequeOfLine(*line->id)) {
                         m_chequeNo = cheque->chequeNo;
                         m_storedChequeDate = cheque->issueDate;
                     }
@@ -120,23 +122,23 @@ void PaymentFormLogic::loadDocumentData(bool sale)
         QString partyId;
         double documentTotal = 0.0;
         if (sale) {
-            auto doc = PaymentCubit::saleById(*m_args.saleId);
+            auto doc = getIt().create<PaymentCubit>()->saleById(*m_args.saleId);
             if (!doc) {
                 showError(loc("msPaySaleNotFound"));
                 return;
             }
             partyId = doc->customerId;
             documentTotal = doc->totalAmount;
-            ledger = TransactionCubit::ofSale(*m_args.saleId);
+            ledger = getIt().create<TransactionCubit>()->ofSale(*m_args.saleId);
         } else {
-            auto doc = PaymentCubit::purchaseById(*m_args.purchaseId);
+            auto doc = getIt().create<PaymentCubit>()->purchaseById(*m_args.purchaseId);
             if (!doc) {
                 showError(loc("msPayPurchaseNotFound"));
                 return;
             }
             partyId = doc->vendorId;
             documentTotal = doc->totalAmount;
-            ledger = TransactionCubit::ofPurchase(*m_args.purchaseId);
+            ledger = getIt().create<TransactionCubit>()->ofPurchase(*m_args.purchaseId);
         }
         if (!ledger) {
             showError(loc("msPayTransactionNotFound"));

@@ -338,8 +338,8 @@ std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() co
 
 void PaymentFormLogic::prepareLinkData()
 {
-    const auto ledger = m_args.purchaseId ? TransactionCubit::ofPurchase(*m_args.purchaseId)
-                                          : TransactionCubit::ofSale(m_args.saleId.value_or(QString()));
+    const auto transactions = fromFactory<TransactionCubit>();
+    const auto ledger = m_args.purchaseId ? transactions->ofPurchase(*m_args.purchaseId) : transactions->ofSale(m_args.saleId.value_or(QString()));
     if (!ledger)
         return;
     const double amount = amounts::readNumber(m_amount).value_or(0.0);
