@@ -3,6 +3,8 @@
 #include "cubit/customer_search/customer_search_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "cubit/pdf/pdf_cubit.h"
+#include "services/pdf/pdf_data_converter.h"
+#include "services/printing/print_jobs.h"
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
@@ -195,6 +197,8 @@ void registerPosServices(ServiceLocator& locator)
                 .sessions = l.get<TerminalSessionService>(),
                 .device = l.get<DeviceInfoService>(),
                 .sessionSync = l.get<PosSessionSync>(),
+                .pdfData = l.isRegistered<PdfDataConverter>() ? l.get<PdfDataConverter>() : nullptr,
+                .printJobs = l.isRegistered<PrintJobs>() ? l.get<PrintJobs>() : nullptr,
                 .saleSaver = [] { return getIt().create<SaleCubit>(); },
                 .prefixMaker = [] { return getIt().create<PrefixSettingsCubit>(); },
                 .pdfMaker = [] { return getIt().create<PdfCubit>(); },

@@ -22,6 +22,8 @@ class ItemRepositoryPosExtension;
 class OrderNumberGenerator;
 class PartyAddressRepository;
 class PartyRepository;
+class PdfDataConverter;
+class PrintJobs;
 class PartyRepositoryPosExtension;
 class PdfCubit;
 class PosTerminalSessionRepository;
@@ -69,6 +71,9 @@ public:
         std::shared_ptr<TerminalSessionService> sessions;
         std::shared_ptr<DeviceInfoService> device;
         std::shared_ptr<PosSessionSync> sessionSync;
+        // The bill's printable data and the thermal receipt (null where the program registers none).
+        std::shared_ptr<PdfDataConverter> pdfData;
+        std::shared_ptr<PrintJobs> printJobs;
         // A new holder for one save of a bill, for the POS series, and for the A4 bill's PDF.
         std::function<std::unique_ptr<SaleCubit>()> saleSaver;
         std::function<std::unique_ptr<PrefixSettingsCubit>()> prefixMaker;

@@ -331,7 +331,9 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             const auto stored = m_stores.sales->getById(saleId);
             if (!stored)
                 throw std::runtime_error("the saved bill could not be read");
-            PdfDocumentData data = repo<PdfDataConverter>()->convertSaleOrderToPdfWithFetch(*stored, saleId);
+            if (!m_stores.pdfData || (isPrint && !isDownload && !m_stores.printJobs))
+                throw std::runtime_error("printing is not set up");
+            PdfDocumentData data = m_stores.pdfData->convertSaleOrderToPdfWithFetch(*stored, saleId);
             if (isDownload) {
                 std::shared_ptr<PdfCubit> pdf = d_pdf();
                 auto render = pdf->generateSaleOrderPdf(data, DocumentKind::saleBill, true);
@@ -345,7 +347,7 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                     toastError(QStringLiteral("Error generating PDF: ") + err->message);
                 }
             } else {
-                auto print = repo<PrintJobs>()->printThermalReceipt(this, data, DocumentKind::saleBill);
+                auto print = m_stores.printJobs->printThermalReceipt(this, data, DocumentKind::saleBill);
                 co_await print;
             }
         } catch (const std::exception& e) {
