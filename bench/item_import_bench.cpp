@@ -110,13 +110,14 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
 
     constexpr int kFileRows = 10000;
     const QByteArray bytes = shopFile(kFileRows);
-    auto& service = ItemImportService::instance();
+    // Held by each path, which may run after this returns.
+    const std::shared_ptr<ItemImportService> service = getIt().get<ItemImportService>();
 
     // Reading, mapping and checking: the program's reads of the lookups replayed as the floor.
-    benchpaths::addReadPath(*db, plain, "item import: read, map, check 10,000 rows", 5, [bytes] {
+    benchpaths::addReadPath(*db, plain, "item import: read, map, check 10,000 rows", 5, [bytes, service] {
         const csvimport::CsvTable table = csvimport::parseBytes(bytes, QStringLiteral("shop.csv"));
         const ImportJob job = fileJob(table);
-        const Lookups lookups = loadLookups(shop::kCompany);
+        const Lookups lookups = service->loadLookups(shop::kCompany);
         const CellMessages messages = validateRows(job.rows, job.mapping, lookups, job.options);
         benchmark::DoNotOptimize(messages.errorCount());
     });
@@ -145,20 +146,20 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
     };
     benchpaths::addPath(
         "item import: store 10,000 items", 3,
-        [db, job, &service] {
+        [db, job, service] {
             resetPeak();
             const long before = memoryKb("VmRSS:");
-            const double s = benchpaths::timed([&] { service.store(job, true); });
+            const double s = benchpaths::timed([&] { service->store(job, true); });
             std::fprintf(stderr, "item import: store 10,000 items: peak memory growth %ld MB\n", (memoryKb("VmHWM:") - before) / 1024);
             removeImported(*db);
             return s;
         },
-        capturedWhenFirstReplayed("item import store", [job, &service] { service.store(job, true); }));
+        capturedWhenFirstReplayed("item import store", [job, service] { service->store(job, true); }));
 
     // One cell changed in a 10,000-row grid: every row checked again (lookups in memory). The
     // floor is one pass over every cell of the grid, the least a new check has to read.
     auto grid = std::make_shared<std::vector<QStringList>>(table.rows);
-    auto lookups = std::make_shared<Lookups>(loadLookups(shop::kCompany));
+    auto lookups = std::make_shared<Lookups>(service->loadLookups(shop::kCompany));
     const ColumnMapping mapping = job.mapping;
     auto edits = std::make_shared<int>(0);
     benchpaths::addPath(
@@ -184,12 +185,12 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
     const ImportJob typed = bulkEditorJob(editorRows(500), QStringLiteral("bench-import-warehouse"), true);
     benchpaths::addPath(
         "bulk editor: save 500 rows", 10,
-        [db, typed, &service] {
-            const double s = benchpaths::timed([&] { service.store(typed, true); });
+        [db, typed, service] {
+            const double s = benchpaths::timed([&] { service->store(typed, true); });
             removeImported(*db);
             return s;
         },
-        capturedWhenFirstReplayed("bulk editor save", [typed, &service] { service.store(typed, true); }));
+        capturedWhenFirstReplayed("bulk editor save", [typed, service] { service->store(typed, true); }));
 }
 
 } // namespace

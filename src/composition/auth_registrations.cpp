@@ -31,6 +31,7 @@
 #include "service_locator.h"
 #include "session/session_manager.h"
 #include "composition/reference_pull_registrations.h"
+#include "services/money/holder_permissions.h"
 #include "services/staff_permission_service.h"
 #include "sync/sync_registry.h"
 #include "platform/logger/logger.h"
@@ -117,6 +118,10 @@ void registerSyncTypes(ServiceLocator& locator)
 
 void registerAuthServices(ServiceLocator& locator)
 {
+    // The holders' and screens' permission checks ask for the service when they check.
+    holder_permissions::install([]() -> std::shared_ptr<StaffPermissionService> {
+        return getIt().isRegistered<StaffPermissionService>() ? getIt().get<StaffPermissionService>() : nullptr;
+    });
     auto db = [&locator] { return locator.get<AppDatabase>(); };
     if (!locator.isRegistered<UserRepository>()) {
         locator.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });

@@ -17,7 +17,13 @@ void registerGstReportServices(ServiceLocator& locator)
         locator.registerLazySingleton<GstRateReportRepository>(
             [] { return std::make_shared<GstRateReportRepository>(getIt().get<AppDatabase>()); });
     if (!locator.isRegistered<Gstr1ReportCubit>())
-        locator.registerFactory<Gstr1ReportCubit>([] { return std::make_unique<Gstr1ReportCubit>(getIt().get<Gstr1ReportRepository>()); });
+        locator.registerFactory<Gstr1ReportCubit>([] {
+            // Asked for at each export: tests put a writer of their own in after the holder is made.
+            auto writer = []() -> std::shared_ptr<reports::ReportFileWriter> {
+                return getIt().isRegistered<reports::ReportFileWriter>() ? getIt().get<reports::ReportFileWriter>() : nullptr;
+            };
+            return std::make_unique<Gstr1ReportCubit>(getIt().get<Gstr1ReportRepository>(), std::move(writer));
+        });
     if (!locator.isRegistered<Gstr3bReportCubit>())
         locator.registerFactory<Gstr3bReportCubit>([] { return std::make_unique<Gstr3bReportCubit>(getIt().get<Gstr3bReportRepository>()); });
     if (!locator.isRegistered<GstRateReportCubit>())

@@ -1,4 +1,5 @@
 #include "composition/master_data_registrations.h"
+#include "composition/item_import_registrations.h"
 #include "utils/bounded_json.h"
 #include "utils/bounded_json_wire.h"
 #include "api/api_client.h"
@@ -557,4 +558,5 @@ void registerMasterDataServices(ServiceLocator& locator)
     registerRepository<TemplateSettingsRepository>(locator);
     registerRepository<ThermalPrinterSettingsRepository>(locator);
     registerMasterDataSyncTypes();
+    registerItemImportServices(locator);
 }

@@ -14,8 +14,11 @@
 #include "cubit/reports/filters/sale_return_report_filter_cubit.h"
 #include "cubit/reports/filters/stock_detail_report_filter_cubit.h"
 #include "cubit/reports/filters/stock_summary_report_filter_cubit.h"
+#include "cubit/reports/report_pick_choices.h"
 #include "cubit/reports/reports_cubit.h"
+#include "db/app_database.h"
 #include "service_locator.h"
+#include "services/staff_permission_service.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
@@ -38,7 +41,12 @@ void registerReportFrameServices(ServiceLocator& locator)
             return std::make_shared<reports::ReportPdfWriter>(
                 std::make_shared<reports::ReportSheetWriter>(std::make_shared<reports::GenericReportFileWriter>()));
         });
-    locator.registerFactory<ReportsCubit>([] { return std::make_unique<ReportsCubit>(); });
+    locator.registerLazySingleton<ReportPickChoices>([] { return std::make_shared<ReportPickChoices>(getIt().get<AppDatabase>()); });
+    locator.registerFactory<ReportsCubit>([] {
+        // A program without the permission service (a headless tool) lists every report.
+        auto& registry = getIt();
+        return std::make_unique<ReportsCubit>(registry.isRegistered<StaffPermissionService>() ? registry.get<StaffPermissionService>() : nullptr);
+    });
     filter<SaleReportFilterCubit>(locator);
     filter<InvoiceReportFilterCubit>(locator);
     filter<PurchaseBillReportFilterCubit>(locator);

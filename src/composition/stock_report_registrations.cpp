@@ -3,8 +3,13 @@
 #include "cubit/reports/item_detail_report_rows.h"
 #include "cubit/reports/stock_report_cubits.h"
 #include "db/app_database.h"
+#include "repositories/party_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
 #include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "service_locator.h"
+#include "services/reports/item_stock_workbook.h"
 
 void registerStockReportServices(ServiceLocator& locator)
 {
@@ -17,6 +22,17 @@ void registerStockReportServices(ServiceLocator& locator)
     locator.registerLazySingleton<LowStockReportRepository>([database] { return std::make_shared<LowStockReportRepository>(database()); });
     locator.registerLazySingleton<ProductPLReportRepository>([database] { return std::make_shared<ProductPLReportRepository>(database()); });
 
+    locator.registerLazySingleton<reports::ItemStockWorkbookReader>([] {
+        auto& registry = getIt();
+        reports::ItemStockWorkbookReader::Stores stores;
+        stores.movements = registry.get<StockTransactionRepository>();
+        stores.stock = registry.get<WarehousesItemsRepository>();
+        stores.sales = registry.get<SaleRepository>();
+        stores.purchases = registry.get<PurchaseRepository>();
+        stores.parties = registry.get<PartyRepository>();
+        return std::make_shared<reports::ItemStockWorkbookReader>(std::move(stores));
+    });
+
     locator.registerFactory<StockSummaryReportCubit>(
         [] { return std::make_unique<StockSummaryReportCubit>(getIt().get<StockSummaryReportRepository>()); });
     locator.registerFactory<StockDetailReportCubit>(
@@ -25,8 +41,8 @@ void registerStockReportServices(ServiceLocator& locator)
         [] { return std::make_unique<TodaysStockReportCubit>(getIt().get<TodaysStockReportRepository>()); });
     locator.registerFactory<LowStockReportCubit>([] { return std::make_unique<LowStockReportCubit>(getIt().get<LowStockReportRepository>()); });
     locator.registerFactory<ProductPLReportCubit>(
-        [] { return std::make_unique<ProductPLReportCubit>(getIt().get<ProductPLReportRepository>()); });
+        [] { return std::make_unique<ProductPLReportCubit>(getIt().get<ProductPLReportRepository>(), getIt().get<AppDatabase>()); });
     locator.registerFactory<ItemDetailReportRowsCubit>(
-        [] { return std::make_unique<ItemDetailReportRowsCubit>(getIt().get<StockTransactionRepository>()); });
+        [] { return std::make_unique<ItemDetailReportRowsCubit>(getIt().get<StockTransactionRepository>(), getIt().get<AppDatabase>()); });
     locator.registerFactory<ItemDetailReportCubit>([] { return std::make_unique<ItemDetailReportCubit>(); });
 }

@@ -12,6 +12,8 @@
 #include "db/sync_queue_repository.h"
 #include "service_locator.h"
 #include "services/activity_log_sync_service.h"
+#include "services/activity_logger.h"
+#include "platform/device_info_service.h"
 #include "repositories/activity_log_user_names.h"
 #include "services/conflict_service.h"
 #include "session/session_manager.h"
@@ -72,6 +74,13 @@ void registerSyncServices(ServiceLocator& locator)
     parts.conflicts = [] { return getIt().get<ConflictsRepository>(); };
     parts.api = [] { return getIt().get<ApiClient>(); };
     sync_store::install(std::move(parts));
+
+    // The activity logger asks for these when it writes a row.
+    ActivityLogParts logParts;
+    logParts.database = [] { return getIt().get<AppDatabase>(); };
+    logParts.logs = [] { return getIt().get<LocalActivityLogRepository>(); };
+    logParts.device = [] { return getIt().get<DeviceInfoService>(); };
+    ActivityLogger::install(std::move(logParts));
 
     locator.registerFactory<MasterDataSyncCubit>([] { return std::make_unique<MasterDataSyncCubit>(getIt().get<ApiClient>()); });
     locator.registerFactory<ConflictCubit>([] { return std::make_unique<ConflictCubit>(getIt().get<ConflictService>()); });

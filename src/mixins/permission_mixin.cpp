@@ -1,11 +1,11 @@
 #include "mixins/permission_mixin.h"
 
-#include "service_locator.h"
+#include "services/money/holder_permissions.h"
 
 std::shared_ptr<StaffPermissionService> PermissionMixin::permissionService() const
 {
-    if (getIt().isRegistered<StaffPermissionService>())
-        return getIt().get<StaffPermissionService>();
+    if (std::shared_ptr<StaffPermissionService> service = holder_permissions::service())
+        return service;
     static auto unloaded = std::make_shared<StaffPermissionService>(nullptr, nullptr, nullptr, nullptr, nullptr);
     return unloaded;
 }

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-// The permission checks a screen mixes in. The answers come from the registry's
-// StaffPermissionService; the mixin never loads permissions itself (the menu and the dashboard
-// do), so before a load every check answers false.
+// The permission checks a screen mixes in. The answers come from the program's
+// StaffPermissionService (the one holder_permissions is given); the mixin never loads permissions
+// itself (the menu and the dashboard do), so before a load every check answers false.
 class PermissionMixin {
 public:
     virtual ~PermissionMixin() = default;
 
-    // The registry's service; a new, unloaded one when the registry has none (checks then fail).
+    // The program's service; a new, unloaded one when there is none (checks then fail).
     std::shared_ptr<StaffPermissionService> permissionService() const;
     // By the module's key alone (name and id are not consulted).
     bool hasPermissionFor(const AppModule& module) const;

@@ -5,7 +5,6 @@
 #include "repositories/local_activity_log_repository.h"
 #include "db/table_base.h"
 #include "models/json_text.h"
-#include "service_locator.h"
 #include "platform/device_info_service.h"
 #include "session/session_manager.h"
 
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +24,20 @@ QString valueText(const nlohmann::ordered_json& v)
     if (v.is_string())
         return QString::fromStdString(v.get<std::string>());
     return QString::fromStdString(v.dump());
+}
+
+ActivityLogParts& installedLogParts()
+{
+    static ActivityLogParts parts;
+    return parts;
+}
+
+template <typename T>
+std::shared_ptr<T> logPartOf(const std::function<std::shared_ptr<T>()>& source, const char* name)
+{
+    if (!source)
+        throw std::runtime_error(std::string("the activity logger has no ") + name);
+    return source();
 }
 
 } // namespace
@@ -107,6 +121,11 @@ std::string FkResolverService::enrichedText(const nlohmann::ordered_json& record
     return out;
 }
 
+void ActivityLogger::install(ActivityLogParts parts)
+{
+    installedLogParts() = std::move(parts);
+}
+
 void ActivityLogger::log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
                          const std::optional<nlohmann::ordered_json>& newData,
                          const std::optional<nlohmann::ordered_json>& oldData)
@@ -119,10 +138,12 @@ void ActivityLogger::log(const QString& action, const std::optional<QString>& en
 {
     const QString companyId = SessionManager::getCompanyId().value_or(QString());
     const std::optional<QString> userId = SessionManager::getUserId();
-    const QString deviceId = getIt().get<DeviceInfoService>()->getDeviceId();
+    const ActivityLogParts& parts = installedLogParts();
+    const QString deviceId = logPartOf(parts.device, "device service")->getDeviceId();
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
-    auto& db = *getIt().get<AppDatabase>();
+    const std::shared_ptr<AppDatabase> database = logPartOf(parts.database, "database");
+    auto& db = *database;
     FkResolverService resolver(db);
     std::optional<QString> oldText;
     std::optional<QString> newText;
@@ -144,7 +165,7 @@ void ActivityLogger::log(const QString& action, const std::optional<QString>& en
     row.performedAt = now;
     row.isSynced = false;
     row.createdAt = now;
-    getIt().get<LocalActivityLogRepository>()->insert(row);
+    logPartOf(parts.logs, "log repository")->insert(row);
 }
 
 QCoro::Task<void> ActivityLogger::logSafely(QString action, std::optional<QString> entityId, QString entityType,

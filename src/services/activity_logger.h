@@ -5,13 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class AppDatabase;
+class DeviceInfoService;
+class LocalActivityLogRepository;
 
 // Adds readable names beside the foreign keys of a record ("customer_id" gains "customer_name"),
 // read from the local tables (soft-deleted rows included).
@@ -38,16 +42,30 @@ private:
     std::map<std::pair<const QString*, QString>, std::optional<QString>> m_found;
 };
 
+// What the activity logger writes through: the database its names are read from, the log's
+// repository and the device service that names this device. The logger is called from every
+// layer without an object in hand, so the composition root hands it these parts once, when it
+// registers the sync services (ActivityLogger::install); that is the one place they are filled.
+// Each part is asked for when a row is written: a database registered after the installation is
+// the one used.
+struct ActivityLogParts {
+    std::function<std::shared_ptr<AppDatabase>()> database;
+    std::function<std::shared_ptr<LocalActivityLogRepository>()> logs;
+    std::function<std::shared_ptr<DeviceInfoService>()> device;
+};
+
 // Writes one activity-log row per change a user makes (who, what, which record, on which device,
 // before and after).
 class ActivityLogger {
 public:
-    // Writes the row; any failure (session, device id, lookups, insert) is swallowed: the change
-    // itself is never affected. Uses the registry's database, repository and device service.
+    // Hands the logger its parts (composition, at start-up); a later call replaces them.
+    static void install(ActivityLogParts parts);
+    // Writes the row; any failure (session, device id, lookups, insert, parts not installed) is
+    // swallowed: the change itself is never affected.
     static QCoro::Task<void> logSafely(QString action, std::optional<QString> entityId, QString entityType,
                                        std::optional<nlohmann::ordered_json> newData,
                                        std::optional<nlohmann::ordered_json> oldData = std::nullopt);
-    // The same, failures reaching the caller.
+    // The same, failures reaching the caller (std::runtime_error when no parts were installed).
     static void log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
                     const std::optional<nlohmann::ordered_json>& newData,
                     const std::optional<nlohmann::ordered_json>& oldData);

@@ -8,6 +8,7 @@
 #include "composition/dashboard_registrations.h"
 #include "repositories/dashboard_statistics_repository.h"
 #include "support/shop_time_zone.h"
+#include "support/staff_seed.h"
 
 #include "api/api_client.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
@@ -45,6 +46,7 @@ protected:
                                                             std::make_shared<ModuleRepository>(db), users,
                                                             std::make_shared<StaffCompanyRepository>(db));
         });
+        test_support::installPermissionChecks();
         CompanyModel company;
         company.id = kCompany;
         company.businessName = businessName;

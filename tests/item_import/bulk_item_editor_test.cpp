@@ -270,7 +270,7 @@ TEST_F(BulkItemEditorTest, KeyboardAloneFillsRowsMenusOpenAndTheLastCellAddsARow
 
     QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("bulkSaveButton")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return alive.isNull() || top<BulkItemEditor>() == nullptr; }));
-    ASSERT_TRUE(waitFor([&] { return !itemimport::ItemImportService::instance().isRunning() && n(QStringLiteral("SELECT COUNT(*) AS n FROM items")) == 3; }));
+    ASSERT_TRUE(waitFor([&] { return !getIt().get<itemimport::ItemImportService>()->isRunning() && n(QStringLiteral("SELECT COUNT(*) AS n FROM items")) == 3; }));
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE name = 'Toor Dal 1 kg' AND serial_no = '%1' AND category_id = 'cat-grocery' "
                                "AND unit_id = 'u-pcs' AND tax_group_id IN (SELECT id FROM tax_groups WHERE rate = 5) AND selling_price = 145 AND hsn_code = '0713'")
                     .arg(code)),
@@ -392,7 +392,7 @@ TEST_F(BulkItemEditorTest, RowsAreCheckedAgainWhenTheLookupsArrive)
     fill(*e, 0, {{Field::name, "Ghee 1 l"}, {Field::sellingPrice, "640"}, {Field::taxRate, "18.0"}, {Field::unit, "Box"}});
     EXPECT_TRUE(e->error(0, Field::taxRate).startsWith(QStringLiteral("Tax rate 18.0% not found")));
     EXPECT_FALSE(e->warning(0, Field::unit).isEmpty());
-    e->setLookups(itemimport::loadLookups(kCompanyId));
+    e->setLookups(getIt().get<itemimport::ItemImportService>()->loadLookups(kCompanyId));
     EXPECT_EQ(e->error(0, Field::taxRate), QString());
     EXPECT_EQ(e->warning(0, Field::unit), QString());
     EXPECT_EQ(e->errorCount(), 0);
@@ -500,7 +500,7 @@ TEST_F(BulkItemEditorTest, EachWriteOfTheSaveFailingLeavesTheDatabaseAsItWas)
     int k = 1;
     for (; k < 200; ++k) {
         faults.arm(k);
-        const auto o = waitForTask(itemimport::ItemImportService::instance().runImport(itemimport::bulkEditorJob(rows(), QStringLiteral("wh-main"), true)));
+        const auto o = waitForTask(getIt().get<itemimport::ItemImportService>()->runImport(itemimport::bulkEditorJob(rows(), QStringLiteral("wh-main"), true)));
         faults.disarm();
         if (!o.failed) {
             EXPECT_EQ(o.stored, 3);

@@ -82,7 +82,7 @@ TEST_F(ItemImportBatch, ALargeImportStoresTheRowsAStoreOfOneRowAtATimeStores)
 {
     std::vector<QString> queueRows;
     std::vector<ItemSyncPayload> payloads;
-    const ImportOutcome o = ItemImportService::instance().store(job(), true, &queueRows, &payloads);
+    const ImportOutcome o = getIt().get<ItemImportService>()->store(job(), true, &queueRows, &payloads);
     ASSERT_FALSE(o.failed) << o.error.toStdString();
     ASSERT_EQ(o.stored, kRows);
     ASSERT_EQ(payloads.size(), std::size_t(kRows));
@@ -151,7 +151,7 @@ TEST_F(ItemImportBatch, AFailureInTheMiddleOfALargeStoreLeavesNothingWritten)
         FaultInjector faults(*database);
         // The writes a whole store makes: the countdown's fall when nothing fails.
         faults.arm(1000000);
-        const ImportOutcome whole = ItemImportService::instance().store(j, true);
+        const ImportOutcome whole = getIt().get<ItemImportService>()->store(j, true);
         ASSERT_FALSE(whole.failed) << whole.error.toStdString();
         const qint64 writes = 1000000 - n(QStringLiteral("SELECT n FROM fault_countdown"));
         faults.disarm();
@@ -166,7 +166,7 @@ TEST_F(ItemImportBatch, AFailureInTheMiddleOfALargeStoreLeavesNothingWritten)
         for (const qint64 k : {qint64(kRows / 2), writes / 2, writes - kRows / 2, writes}) {
             SCOPED_TRACE(k);
             faults.arm(int(k));
-            const ImportOutcome o = ItemImportService::instance().store(j, true);
+            const ImportOutcome o = getIt().get<ItemImportService>()->store(j, true);
             faults.disarm();
             EXPECT_TRUE(o.failed);
             EXPECT_EQ(test_support::fileSnapshot(*database), emptied);
@@ -180,7 +180,7 @@ TEST_F(ItemImportBatch, AFailureInTheMiddleOfALargeStoreLeavesNothingWritten)
         test_support::FullDatabaseFile file(*database);
         database->customSelect(QStringLiteral("PRAGMA max_page_count = %1").arg(n(QStringLiteral("SELECT page_count AS n FROM pragma_page_count")) + room));
         const QString kept = test_support::fileSnapshot(*database);
-        const ImportOutcome o = ItemImportService::instance().store(j, true);
+        const ImportOutcome o = getIt().get<ItemImportService>()->store(j, true);
         EXPECT_TRUE(o.failed);
         EXPECT_EQ(test_support::fileSnapshot(*database), kept);
     }

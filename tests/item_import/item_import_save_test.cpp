@@ -84,7 +84,7 @@ protected:
 
     ImportOutcome run(ImportJob job)
     {
-        return waitForTask(ItemImportService::instance().runImport(std::move(job)));
+        return waitForTask(getIt().get<ItemImportService>()->runImport(std::move(job)));
     }
 
     std::shared_ptr<AppDatabase> database;
@@ -125,7 +125,7 @@ TEST_F(ItemImportSave, StoresItemsWithTheirNewCategoriesUnitsConversionsAndOpeni
     // Everything reached the stand-in: no queue rows left.
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
     EXPECT_EQ(server->store().records(QStringLiteral("item"), kCompanyId).size(), 4);
-    EXPECT_FALSE(ItemImportService::instance().isRunning());
+    EXPECT_FALSE(getIt().get<ItemImportService>()->isRunning());
 }
 
 // The opening stock goes in without the stock totals' per-row triggers: the totals are made once
@@ -309,7 +309,7 @@ TEST_F(ItemImportSave, EachWriteFailingLeavesTheFileAsItWasAndSaysSo)
         }
         EXPECT_TRUE(o.message().startsWith(QStringLiteral("Import failed, nothing was saved"))) << o.message().toStdString();
         ASSERT_EQ(snapshot(), before) << "write " << k << " left a trace";
-        EXPECT_FALSE(ItemImportService::instance().isRunning());
+        EXPECT_FALSE(getIt().get<ItemImportService>()->isRunning());
     }
     // Categories, units, conversions, items, stock rows, movements, queue rows and the activity row.
     EXPECT_GT(writes, 15);
@@ -327,14 +327,14 @@ TEST_F(ItemImportSave, TwoImportsBackToBackAreBothStoredAndTheListFollowsLaterCh
         ++refreshes;
         latest = rows;
     });
-    auto first = ItemImportService::instance().runImport(tenItems(QStringLiteral("Alpha")));
-    auto second = ItemImportService::instance().runImport(tenItems(QStringLiteral("Beta")));
+    auto first = getIt().get<ItemImportService>()->runImport(tenItems(QStringLiteral("Alpha")));
+    auto second = getIt().get<ItemImportService>()->runImport(tenItems(QStringLiteral("Beta")));
     const ImportOutcome a = waitForTask(std::move(first));
     const ImportOutcome b = waitForTask(std::move(second));
     EXPECT_EQ(a.stored, 10);
     EXPECT_EQ(b.stored, 10);
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM items")), 20);
-    EXPECT_FALSE(ItemImportService::instance().isRunning());
+    EXPECT_FALSE(getIt().get<ItemImportService>()->isRunning());
 
     ItemModel later;
     later.id = QStringLiteral("later");

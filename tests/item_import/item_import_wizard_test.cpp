@@ -129,7 +129,7 @@ TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
 
     QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importSaveButton")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return alive.isNull() || top<ItemImportWizard>() == nullptr; }));
-    ASSERT_TRUE(waitFor([&] { return !itemimport::ItemImportService::instance().isRunning(); }));
+    ASSERT_TRUE(waitFor([&] { return !getIt().get<itemimport::ItemImportService>()->isRunning(); }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 2);
     // The code shown in the grid is the code stored.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE serial_no = ?"), shown[0]), 1);
@@ -328,7 +328,7 @@ TEST_F(ItemImportWizardTest, CellsHeadersAndSaveBehaveOnTheRealScreen)
     EXPECT_FALSE(wizard->save());
     ASSERT_TRUE(waitFor([&] { return alive.isNull() || top<ItemImportWizard>() == nullptr; }));
     QTest::qWait(100);
-    ASSERT_TRUE(waitFor([&] { return !itemimport::ItemImportService::instance().isRunning(); }));
+    ASSERT_TRUE(waitFor([&] { return !getIt().get<itemimport::ItemImportService>()->isRunning(); }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 1);
 }
 

@@ -5,6 +5,11 @@
 #include "platform/file_dialogs.h"
 #include "services/pdf/pdf_repository.h"
 #include "repositories/item_repository.h"
+#include "repositories/party_repository.h"
+#include "repositories/purchase_repository.h"
+#include "repositories/sale_repository.h"
+#include "repositories/stock_transaction_repository.h"
+#include "repositories/warehouses_items_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/report_pdf_frame.h"
@@ -219,7 +224,9 @@ TEST_F(ReportSheetFrame, TheItemStockWorkbookReadsTheItemsMovementsAndTheirParti
     database->customStatement(QStringLiteral("UPDATE parties SET mobile_no = '9825098250' WHERE id = 'cust-1'"));
     ItemWithRelational item;
     item.item = *repo<ItemRepository>()->getSingleItem(QStringLiteral("item-a"));
-    const report_sheets::ItemStockWorkbook w = reports::readItemStockWorkbook(item);
+    const reports::ItemStockWorkbookReader reader({repo<StockTransactionRepository>(), repo<WarehousesItemsRepository>(), repo<SaleRepository>(),
+                                                   repo<PurchaseRepository>(), repo<PartyRepository>()});
+    const report_sheets::ItemStockWorkbook w = reader.read(item);
     EXPECT_EQ(w.itemName, item.item.name);
     EXPECT_DOUBLE_EQ(w.stockQuantity,
                      scalar(QStringLiteral("SELECT COALESCE(SUM(available_quantity), 0) FROM warehouses_items WHERE item_id = 'item-a' AND deleted_at IS NULL")));

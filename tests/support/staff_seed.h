@@ -17,6 +17,7 @@
 #include "repositories/staff_repository.h"
 #include "repositories/user_repository.h"
 #include "service_locator.h"
+#include "services/money/holder_permissions.h"
 #include "services/staff_permission_service.h"
 
 #include <QDateTime>
@@ -36,8 +37,18 @@ void registerIfMissing(Make make)
 
 // The records a sign-in reads the user's rights from, and (unless a test plays a headless tool,
 // which has none) the permission service over them; what the fixture registered already stays.
+// Lets the holders' and screens' permission checks find the registry's service, as the
+// program's composition does, for fixtures that register it themselves.
+inline void installPermissionChecks()
+{
+    holder_permissions::install([]() -> std::shared_ptr<StaffPermissionService> {
+        return getIt().isRegistered<StaffPermissionService>() ? getIt().get<StaffPermissionService>() : nullptr;
+    });
+}
+
 inline void registerRights(bool withPermissionService = true)
 {
+    installPermissionChecks();
     auto db = [] { return getIt().get<AppDatabase>(); };
     registerIfMissing<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
     registerIfMissing<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });

@@ -132,7 +132,7 @@ Built itemStock(const QString& id)
         throw DeviceCommandError("Unknown item: " + text(id));
     ItemWithRelational withRelational;
     withRelational.item = *item;
-    report_sheets::ItemStockWorkbook workbook = reports::readItemStockWorkbook(withRelational);
+    report_sheets::ItemStockWorkbook workbook = getIt().get<reports::ItemStockWorkbookReader>()->read(withRelational);
     Built b;
     b.rows = int(workbook.movements.size());
     b.totals = Json{{"stockQuantity", workbook.stockQuantity}, {"stockValue", workbook.stockValue}};

@@ -142,14 +142,15 @@ QCoro::Task<Json> runJob(ImportJob job, bool dryRun, std::optional<QStringList> 
     auto load = permissions->initialize();
     co_await std::move(load);
     const QString company = SessionManager::getCompanyId().value_or(QString());
-    const Lookups lookups = loadLookups(company);
+    const std::shared_ptr<ItemImportService> service = getIt().get<ItemImportService>();
+    const Lookups lookups = service->loadLookups(company);
     const CellMessages messages = validateRows(job.rows, job.mapping, lookups, job.options);
     const Json mapping = headers ? mappingJson(*headers, job.mapping) : Json();
     Json result;
     if (dryRun) {
-        result = outcomeJson(ItemImportService::instance().store(job, false), messages, true);
+        result = outcomeJson(service->store(job, false), messages, true);
     } else {
-        auto task = ItemImportService::instance().runImport(std::move(job));
+        auto task = service->runImport(std::move(job));
         const ImportOutcome o = co_await std::move(task);
         result = outcomeJson(o, messages, false);
     }

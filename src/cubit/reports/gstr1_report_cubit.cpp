@@ -4,7 +4,6 @@
 #include "generated/app_localizations.h"
 #include "models/report_models/report_type.h"
 #include "models/reports_model/report_page.h"
-#include "service_locator.h"
 #include "services/reports/gstr1_report_stream.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
@@ -75,9 +74,10 @@ Gstr1ReportLoaded wholeOf(Gstr1ReportRepository& repository, const QString& comp
 
 } // namespace
 
-Gstr1ReportCubit::Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, QObject* parent)
+Gstr1ReportCubit::Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, WriterSource writer, QObject* parent)
     : Cubit(Gstr1ReportInitial{}, parent)
     , m_repository(std::move(repository))
+    , m_writer(std::move(writer))
 {
 }
 
@@ -245,13 +245,12 @@ QCoro::Task<void> Gstr1ReportCubit::generateExport(reports::ExportScreen screen,
     const auto* loaded = std::get_if<Gstr1ReportLoaded>(&state());
     // A year's lines are streamed to the file a page at a time where the file designs can, unless
     // the rows are to be put in an order of the screen's own.
-    const std::shared_ptr<reports::ReportFileWriter> writer =
-        getIt().isRegistered<reports::ReportFileWriter>() ? getIt().get<reports::ReportFileWriter>() : nullptr;
+    const std::shared_ptr<reports::ReportFileWriter> writer = m_writer ? m_writer() : nullptr;
     if (!screen.arrange && writer && writer->streams(ReportType::gstr1, flags.format())) {
         std::optional<reports::StreamedReport> report;
         if (loaded) {
             const Gstr1Report& r = loaded->report;
-            report = reports::gstr1StreamedReport(m_repository, SessionManager::getCompanyId().value_or(QString()),
+            report = reports::gstr1StreamedReport(m_repository, writer, SessionManager::getCompanyId().value_or(QString()),
                                                   reports::Gstr1Period{loaded->customerId, r.fromMonth, r.fromYear, r.toMonth, r.toYear});
         }
         auto task = reports::runStreamedExport(this, reportSectionKey(ReportType::gstr1), std::move(report), flags, std::move(texts),

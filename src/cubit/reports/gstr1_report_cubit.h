@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -46,7 +47,11 @@ using Gstr1ReportState = std::variant<Gstr1ReportInitial, Gstr1ReportLoading, Gs
 // first month after the last one, a customer not of the company.
 class Gstr1ReportCubit : public Cubit<Gstr1ReportState> {
 public:
-    explicit Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, QObject* parent = nullptr);
+    // The registry's report file writer, asked for at each export (tests put their own in after
+    // the holder is made); it may give none (then every export reads its rows whole).
+    using WriterSource = std::function<std::shared_ptr<reports::ReportFileWriter>()>;
+
+    Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, WriterSource writer, QObject* parent = nullptr);
 
     // Loads the totals and the first page of each tab.
     QCoro::Task<void> fetchReport(std::optional<QString> customerId, int fromMonth, int fromYear, int toMonth, int toYear);
@@ -63,7 +68,8 @@ public:
     static reports::ReportDocument documentOf(const Gstr1ReportLoaded& loaded);
 
 private:
-    std::shared_ptr<Gstr1ReportRepository> m_repository;
+    const std::shared_ptr<Gstr1ReportRepository> m_repository;
+    const WriterSource m_writer;
     reports::LoadSequence m_loads;
     QString m_companyId; // the company of the report loaded
 };

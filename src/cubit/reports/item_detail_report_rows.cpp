@@ -8,12 +8,11 @@
 #include "repositories/report_record_checks.h"
 #include "repositories/stock_transaction_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "platform/logger/logger.h"
 
 namespace reports {
 
-std::vector<ItemDailyTransactionReport> itemDetailRows(StockTransactionRepository& movements, const QString& companyId,
+std::vector<ItemDailyTransactionReport> itemDetailRows(AppDatabase& database, StockTransactionRepository& movements, const QString& companyId,
                                                        const ItemDetailRequest& request)
 {
     if (request.itemId.isEmpty())
@@ -21,8 +20,8 @@ std::vector<ItemDailyTransactionReport> itemDetailRows(StockTransactionRepositor
     if (!request.period.from || !request.period.to)
         throw ReportRefusal(loc("stockReportNeedsPeriod"));
     checkPeriod(request.period);
-    requireOfCompany(QStringLiteral("items"), request.itemId, companyId);
-    const auto item = report_record_checks::itemName(*getIt().get<AppDatabase>(), request.itemId);
+    requireOfCompany(database, QStringLiteral("items"), request.itemId, companyId);
+    const auto item = report_record_checks::itemName(database, request.itemId);
     const QString name = item ? item->name : QString();
     const QString code = item ? item->serialNo : QString();
 
@@ -56,9 +55,11 @@ std::vector<ItemDailyTransactionReport> itemDetailRows(StockTransactionRepositor
 
 } // namespace reports
 
-ItemDetailReportRowsCubit::ItemDetailReportRowsCubit(std::shared_ptr<StockTransactionRepository> movements)
+ItemDetailReportRowsCubit::ItemDetailReportRowsCubit(std::shared_ptr<StockTransactionRepository> movements,
+                                                     std::shared_ptr<AppDatabase> database)
     : Cubit(ItemDetailReportRowsInitial{})
     , m_movements(std::move(movements))
+    , m_database(std::move(database))
 {
 }
 
@@ -72,9 +73,9 @@ QCoro::Task<void> ItemDetailReportRowsCubit::load(reports::ItemDetailRequest req
     steps.run = [this, request] {
         const QString companyId = reports::requireCompanyId(QStringLiteral("Company information not found"));
         ItemDetailReportRowsLoaded loaded;
-        loaded.rows = reports::itemDetailRows(*m_movements, companyId, request);
+        loaded.rows = reports::itemDetailRows(*m_database, *m_movements, companyId, request);
         loaded.request = request;
-        if (const auto item = report_record_checks::itemName(*getIt().get<AppDatabase>(), request.itemId)) {
+        if (const auto item = report_record_checks::itemName(*m_database, request.itemId)) {
             loaded.itemName = item->name;
             loaded.itemCode = item->serialNo;
         }

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class StockTransactionRepository;
 
 namespace reports {
@@ -29,8 +30,9 @@ struct ItemDetailRequest {
 // (returns netted) and other stock-moving movements, and the stock at the end of each day. Orders
 // and quotations never count. Days without any movement are left out when `hideInactiveDates`
 // (they still carry the stock on). Throws ReportRefusal for an empty item, an item that is not
-// the company's, a period without both ends or one that ends before it starts.
-std::vector<ItemDailyTransactionReport> itemDetailRows(StockTransactionRepository& movements, const QString& companyId,
+// the company's, a period without both ends or one that ends before it starts. The item's name and
+// code are read from `database`.
+std::vector<ItemDailyTransactionReport> itemDetailRows(AppDatabase& database, StockTransactionRepository& movements, const QString& companyId,
                                                        const ItemDetailRequest& request);
 
 } // namespace reports
@@ -59,14 +61,15 @@ using ItemDetailReportRowsState =
 // item, the period and the hide-inactive-days option).
 class ItemDetailReportRowsCubit : public Cubit<ItemDetailReportRowsState> {
 public:
-    explicit ItemDetailReportRowsCubit(std::shared_ptr<StockTransactionRepository> movements);
+    ItemDetailReportRowsCubit(std::shared_ptr<StockTransactionRepository> movements, std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<void> load(reports::ItemDetailRequest request);
     std::optional<reports::ReportDocument> document() const;
     QCoro::Task<void> generateExport(reports::ExportFlags flags, reports::ExportScreen screen = {});
 
 private:
-    std::shared_ptr<StockTransactionRepository> m_movements;
+    const std::shared_ptr<StockTransactionRepository> m_movements;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
 };
 

@@ -2,28 +2,23 @@
 
 #include "db/app_database.h"
 #include "repositories/reports/report_pick_list_repository.h"
-#include "service_locator.h"
 
-namespace {
-
-ReportPickListRepository reportPickLists()
+ReportPickChoices::ReportPickChoices(std::shared_ptr<AppDatabase> database)
+    : m_database(std::move(database))
 {
-    return ReportPickListRepository(getIt().get<AppDatabase>());
 }
 
-} // namespace
-
-std::vector<ReportPickChoices::Choice> ReportPickChoices::parties(const QString& companyId, std::optional<qint64> type)
+std::vector<ReportPickChoices::Choice> ReportPickChoices::parties(const QString& companyId, std::optional<qint64> type) const
 {
-    return reportPickLists().parties(companyId, type);
+    return ReportPickListRepository(m_database).parties(companyId, type);
 }
 
-std::vector<ReportPickChoices::Choice> ReportPickChoices::items(const QString& companyId)
+std::vector<ReportPickChoices::Choice> ReportPickChoices::items(const QString& companyId) const
 {
-    return reportPickLists().items(companyId);
+    return ReportPickListRepository(m_database).items(companyId);
 }
 
-std::vector<ReportPickChoices::Choice> ReportPickChoices::activeTerminals(const QString& companyId)
+std::vector<ReportPickChoices::Choice> ReportPickChoices::activeTerminals(const QString& companyId) const
 {
-    return reportPickLists().activeTerminals(companyId);
+    return ReportPickListRepository(m_database).activeTerminals(companyId);
 }

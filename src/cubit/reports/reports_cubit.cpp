@@ -1,7 +1,6 @@
 #include "cubit/reports/reports_cubit.h"
 
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "services/staff_permission_service.h"
 #include "platform/logger/logger.h"
 
@@ -73,8 +72,6 @@ ReportsCubit::ReportsCubit(std::shared_ptr<StaffPermissionService> permissions)
     : Cubit<ReportsState>(ReportsInitial{})
     , m_permissions(std::move(permissions))
 {
-    if (!m_permissions && getIt().isRegistered<StaffPermissionService>())
-        m_permissions = getIt().get<StaffPermissionService>();
     loadReports();
 }
 

@@ -48,11 +48,11 @@ using ReportsState = std::variant<ReportsInitial, ReportsLoaded>;
 // The reports hub's menu: the sections the signed-in user may open (the key `reports` opens all
 // seven, else each section by its own key), built once when the holder is made, with titles in the
 // language in effect then; the first report of the first section is selected. The permission
-// service must have loaded the user's rights (sign-in does); without the service in the registry
-// (a headless tool) every section is listed.
+// service must have loaded the user's rights (sign-in does); without a service (null: a headless
+// tool) every section is listed.
 class ReportsCubit : public Cubit<ReportsState> {
 public:
-    explicit ReportsCubit(std::shared_ptr<StaffPermissionService> permissions = nullptr);
+    explicit ReportsCubit(std::shared_ptr<StaffPermissionService> permissions);
 
     // Shows `type`: marks its entry and unmarks every other. A type the catalogue does not list
     // is refused (logged, nothing published); choosing the shown report publishes nothing.
@@ -66,7 +66,7 @@ private:
     void loadReports();
     bool hasPermission(ModuleKey key) const;
 
-    std::shared_ptr<StaffPermissionService> m_permissions;
+    const std::shared_ptr<StaffPermissionService> m_permissions;
     std::vector<ReportSection> m_reportsList;
 };
 

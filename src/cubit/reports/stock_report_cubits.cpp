@@ -6,7 +6,6 @@
 #include "cubit/reports/report_support.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "utils/amounts/sum_of.h"
 #include "platform/logger/logger.h"
@@ -17,11 +16,6 @@
 #include <memory>
 
 namespace reports {
-
-void requireOfCompany(const QString& table, const QString& id, const QString& companyId)
-{
-    requireOfCompany(*getIt().get<AppDatabase>(), table, id, companyId);
-}
 
 void requireOfCompany(AppDatabase& database, const QString& table, const QString& id, const QString& companyId)
 {
@@ -381,9 +375,10 @@ QCoro::Task<void> LowStockReportCubit::generateExport(reports::ExportFlags flags
 
 // --- product-wise profit and loss ------------------------------------------------------------
 
-ProductPLReportCubit::ProductPLReportCubit(std::shared_ptr<ProductPLReportRepository> repository)
+ProductPLReportCubit::ProductPLReportCubit(std::shared_ptr<ProductPLReportRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit(ProductPLReportInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -398,7 +393,7 @@ QCoro::Task<void> ProductPLReportCubit::fetchReports(std::optional<QString> cate
     steps.loading = [this] { emitState(ProductPLReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(ProductPLReportError{message}); };
     // A year's profit of every item takes long on a busy shop: read beside the window.
-    steps.readBeside = [this, repository = m_repository, database = getIt().get<AppDatabase>(), session = SessionManager::getCompanyId(),
+    steps.readBeside = [this, repository = m_repository, database = m_database, session = SessionManager::getCompanyId(),
                         categoryId, fromDate, toDate]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, QStringLiteral("Company ID not found"));
         reports::checkPeriod(fromDate, toDate);

@@ -201,7 +201,8 @@ using ProductPLReportState = std::variant<ProductPLReportInitial, ProductPLRepor
 
 class ProductPLReportCubit : public Cubit<ProductPLReportState> {
 public:
-    explicit ProductPLReportCubit(std::shared_ptr<ProductPLReportRepository> repository);
+    // `database` is where the chosen category is checked to be the company's.
+    ProductPLReportCubit(std::shared_ptr<ProductPLReportRepository> repository, std::shared_ptr<AppDatabase> database);
 
     // A category that is not one of the company's is refused.
     QCoro::Task<void> fetchReports(std::optional<QString> categoryId, std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate);
@@ -209,7 +210,8 @@ public:
     QCoro::Task<void> generateExport(reports::ExportFlags flags, reports::ExportScreen screen = {});
 
 private:
-    std::shared_ptr<ProductPLReportRepository> m_repository;
+    const std::shared_ptr<ProductPLReportRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
 };
 
@@ -217,8 +219,6 @@ class AppDatabase;
 
 namespace reports {
 // Throws ReportRefusal(notOfCompanyText()) unless `id` is a live row of `table` ("items",
-// "categories") of the company.
-void requireOfCompany(const QString& table, const QString& id, const QString& companyId);
-// The same on `database` (reads beside the window, which do not ask the registry).
+// "categories") of the company, read from `database`.
 void requireOfCompany(AppDatabase& database, const QString& table, const QString& id, const QString& companyId);
 } // namespace reports

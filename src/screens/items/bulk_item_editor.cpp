@@ -197,7 +197,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
         if (!self)
             return;
         try {
-            self->setLookups(itemimport::loadLookups(company));
+            self->setLookups(getIt().get<itemimport::ItemImportService>()->loadLookups(company));
         } catch (const std::exception& e) {
             loggerDavuveZaz().error(QStringLiteral("[BulkUploadEditor] lookups: ") + QString::fromUtf8(e.what()));
         }

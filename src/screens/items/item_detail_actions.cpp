@@ -4,6 +4,7 @@
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "platform/logger/logger.h"
+#include "service_locator.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QPointer>
@@ -44,7 +45,7 @@ QCoro::Task<QString> writeItemStockWorkbook(QWidget* context, ItemWithRelational
     QPointer<QWidget> self(context);
     reports::ReportDocument document;
     try {
-        document.source = reports::readItemStockWorkbook(item);
+        document.source = getIt().get<reports::ItemStockWorkbookReader>()->read(item);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] XlsxRepository generateItemStockInfo error:") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(QStringLiteral("Failed to generate item details XLSX: ") + QString::fromUtf8(e.what()));

@@ -73,7 +73,9 @@ QString rateChoice(double rate)
 
 QCoro::Task<void> runImportAndReport(ImportJob job)
 {
-    auto task = ItemImportService::instance().runImport(std::move(job));
+    // The service is held until the import ends.
+    const std::shared_ptr<ItemImportService> service = getIt().get<ItemImportService>();
+    auto task = service->runImport(std::move(job));
     const ImportOutcome outcome = co_await std::move(task);
     if (outcome.isError())
         CommonSnackbar::showError(outcome.message());
@@ -175,7 +177,7 @@ ItemImportWizard::ItemImportWizard(QWidget* parent)
     try {
         fillWarehouseChoices(m_warehouse, company);
         m_warehouseId = m_warehouse->currentData().toString();
-        m_lookups = loadLookups(company);
+        m_lookups = getIt().get<ItemImportService>()->loadLookups(company);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[ItemImport] lookups: ") + QString::fromUtf8(e.what()));
     }

@@ -6,6 +6,7 @@
 #include "generated/app_localizations.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
+#include "service_locator.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"
@@ -40,7 +41,7 @@ using PartyChoice = ReportPickChoices::Choice;
 std::vector<PartyChoice> companyParties(std::optional<qint64> type = std::nullopt)
 {
     const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
-    return ReportPickChoices::parties(company, type);
+    return getIt().get<ReportPickChoices>()->parties(company, type);
 }
 
 // Every live item of the session's company by name, in the order of the language on screen.
@@ -53,7 +54,7 @@ std::vector<PartyChoice> companyItems()
     };
     const QCollator collator;
     std::vector<Keyed> keyed;
-    for (PartyChoice& item : ReportPickChoices::items(company)) {
+    for (PartyChoice& item : getIt().get<ReportPickChoices>()->items(company)) {
         QCollatorSortKey key = collator.sortKey(item.second);
         keyed.push_back({std::move(item), std::move(key)});
     }
@@ -70,7 +71,7 @@ std::vector<PartyChoice> companyItems()
 std::vector<PartyChoice> companyTerminals()
 {
     const QString company = reports::requireCompanyId(loc("reportScreensCompanyNotFound"));
-    return ReportPickChoices::activeTerminals(company);
+    return getIt().get<ReportPickChoices>()->activeTerminals(company);
 }
 
 // Runs `first` once, when the watched field first takes the focus or a press (before the field's

@@ -5,6 +5,7 @@
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
 #include "service_locator.h"
+#include "services/staff_permission_service.h"
 #include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/bare_layout.h"
@@ -23,7 +24,10 @@ ReportsHubScreen::ReportsHubScreen(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("reportsHub"));
-    m_cubit = getIt().isRegistered<ReportsCubit>() ? getIt().create<ReportsCubit>() : std::make_unique<ReportsCubit>();
+    m_cubit = getIt().isRegistered<ReportsCubit>() ? getIt().create<ReportsCubit>()
+                                                   : std::make_unique<ReportsCubit>(getIt().isRegistered<StaffPermissionService>()
+                                                                                        ? getIt().get<StaffPermissionService>()
+                                                                                        : nullptr);
     auto* row = bareLayout<QHBoxLayout>(this, 0);
     m_menu = new QTreeWidget(this);
     m_menu->setObjectName(QStringLiteral("reportsMenu"));

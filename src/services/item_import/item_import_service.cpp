@@ -15,7 +15,6 @@
 #include "services/staff_permission_service.h"
 #include "models/stored_codes.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -38,13 +37,6 @@ constexpr int kShownReasons = 3;
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
-}
-
-// The right the screens check by the same key: none while the registry has no permissions.
-bool mayAddItems()
-{
-    return getIt().isRegistered<StaffPermissionService>()
-           && getIt().get<StaffPermissionService>()->hasModulePermissionByKey(QStringLiteral("add_item"));
 }
 
 // Clears the running flag on every way out of an import and lets the next one start.
@@ -160,12 +152,23 @@ QString saveBlocker(bool fileLoaded, std::size_t rowCount, const QString& wareho
     return {};
 }
 
-Lookups loadLookups(const QString& companyId)
+ItemImportService::ItemImportService(Parts parts)
+    : m_parts(std::move(parts))
 {
-    Lookups lookups(getIt().get<CategoryRepository>()->getCategoriesByCompany(companyId),
-                    getIt().get<UnitRepository>()->getUnitsByCompany(companyId), getIt().get<TaxGroupRepository>()->getAll());
+}
+
+// The right the screens check by the same key: none without the permission service.
+bool ItemImportService::mayAddItems() const
+{
+    return m_parts.permissions && m_parts.permissions->hasModulePermissionByKey(QStringLiteral("add_item"));
+}
+
+Lookups ItemImportService::loadLookups(const QString& companyId) const
+{
+    Lookups lookups(m_parts.categories->getCategoriesByCompany(companyId), m_parts.units->getUnitsByCompany(companyId),
+                    m_parts.taxGroups->getAll());
     QSet<QString> codes, names;
-    for (const auto& r : getIt().get<ItemRepository>()->getItemCodesAndNames(companyId)) {
+    for (const auto& r : m_parts.items->getItemCodesAndNames(companyId)) {
         const QString code = r.serialNo.trimmed().toLower();
         if (!code.isEmpty())
             codes.insert(code);
@@ -175,13 +178,7 @@ Lookups loadLookups(const QString& companyId)
     return lookups;
 }
 
-ItemImportService& ItemImportService::instance()
-{
-    static ItemImportService* service = new ItemImportService;
-    return *service;
-}
-
-PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups, const QString& companyId)
+PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups, const QString& companyId) const
 {
     PreparedImport out;
     // Only the errors decide: a row with one is skipped, and no warning is shown at the save.
@@ -294,7 +291,7 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
                 if (it == conversions.end()) {
                     std::vector<UnitConversationModel> stored;
                     if (!newUnitIds.contains(*item.unitId) && !newUnitIds.contains(*secondary))
-                        stored = getIt().get<UnitConversationRepository>()->getConversationsForUnits(*item.unitId, *secondary);
+                        stored = m_parts.conversions->getConversationsForUnits(*item.unitId, *secondary);
                     it = conversions.insert(key, std::move(stored));
                 }
                 for (const auto& c : *it)
@@ -360,19 +357,17 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
     return out;
 }
 
-namespace {
-
-struct Written {
+struct ItemImportService::Written {
     std::vector<StagedRecord> masters;
     std::vector<QString> rows;
 };
 
-Written writeAll(const PreparedImport& p, const QString& source)
+ItemImportService::Written ItemImportService::writeAll(const PreparedImport& p, const QString& source) const
 {
     Written w;
-    auto categories = getIt().get<CategoryRepository>();
-    auto units = getIt().get<UnitRepository>();
-    auto conversions = getIt().get<UnitConversationRepository>();
+    const auto& categories = m_parts.categories;
+    const auto& units = m_parts.units;
+    const auto& conversions = m_parts.conversions;
     for (const auto& c : p.newCategories) {
         categories->insertCategory(c);
         w.masters.push_back(categories->stageCategorySync(c));
@@ -391,16 +386,16 @@ Written writeAll(const PreparedImport& p, const QString& source)
         if (pl.warehouseItem)
             stock.push_back(*pl.warehouseItem);
     }
-    getIt().get<ItemRepository>()->insertItemsBulk(items);
+    m_parts.items->insertItemsBulk(items);
     if (!stock.empty())
-        getIt().get<WarehousesItemsRepository>()->insertWarehouseItemsBulk(stock);
+        m_parts.stock->insertWarehouseItemsBulk(stock);
     std::vector<StockTransactionModel> movements;
     for (const auto& pl : p.payloads)
         if (pl.openingStockTransaction)
             movements.push_back(*pl.openingStockTransaction);
     if (!movements.empty())
-        getIt().get<StockTransactionRepository>()->insertTransactionsBulk(movements, true);
-    w.rows = getIt().get<ItemRepository>()->stageItemsBulk(p.payloads);
+        m_parts.movements->insertTransactionsBulk(movements, true);
+    w.rows = m_parts.items->stageItemsBulk(p.payloads);
     OrderedJson ids = OrderedJson::array();
     for (const auto& i : items)
         ids.push_back(i.id.toStdString());
@@ -408,8 +403,6 @@ Written writeAll(const PreparedImport& p, const QString& source)
                         OrderedJson{{"import", source.toStdString()}, {"count", items.size()}, {"item_ids", ids}}, std::nullopt);
     return w;
 }
-
-} // namespace
 
 ImportOutcome ItemImportService::store(const ImportJob& job, bool write, std::vector<QString>* queueRows,
                                        std::vector<ItemSyncPayload>* payloads)
@@ -438,7 +431,7 @@ ImportOutcome ItemImportService::store(const ImportJob& job, bool write, std::ve
         outcome.stored = int(prepared.payloads.size());
         if (!write || prepared.payloads.empty())
             return outcome;
-        auto& database = *getIt().get<AppDatabase>();
+        auto& database = *m_parts.database;
         Written written;
         {
             SuspendedWatches quiet(database);
@@ -480,12 +473,12 @@ QCoro::Task<ImportOutcome> ItemImportService::runImport(ImportJob job)
     if (!outcome.offline) {
         auto sendMasters = SyncOutbox::sendAll(std::move(masters));
         co_await std::move(sendMasters);
-        auto sendItems = getIt().get<ItemRepository>()->sendItemsBulk(payloads, rows);
+        auto sendItems = m_parts.items->sendItemsBulk(payloads, rows);
         const OrderedJson answer = co_await std::move(sendItems);
         Q_UNUSED(answer);
     }
     // What is still queued is what the server has not confirmed: counted from the queue itself.
-    auto queue = getIt().get<SyncQueueRepository>();
+    const auto& queue = m_parts.queue;
     for (const auto& id : rows)
         if (queue->getById(id))
             ++outcome.waiting;

@@ -8,10 +8,20 @@
 #include <QObject>
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class AppDatabase;
+class CategoryRepository;
+class ItemRepository;
+class StaffPermissionService;
+class StockTransactionRepository;
+class SyncQueueRepository;
+class TaxGroupRepository;
+class UnitConversationRepository;
+class UnitRepository;
+class WarehousesItemsRepository;
 
 namespace itemimport {
 
@@ -63,9 +73,6 @@ QString readErrorText(const csvimport::CsvTable& table);
 // Why the rows cannot be saved as they stand (the checks of the save button), or empty.
 QString saveBlocker(bool fileLoaded, std::size_t rowCount, const QString& warehouseId, const ColumnMapping& mapping,
                     const CellMessages& messages);
-// The lookups of the current company, with its live items' codes and names.
-Lookups loadLookups(const QString& companyId);
-
 // Writes imports of items. Each import is one transaction: new categories, units and
 // conversions, the items, their stock rows and opening-stock movements, their queue rows and the
 // activity row are stored together or not at all; the send to the server follows the commit.
@@ -73,7 +80,25 @@ Lookups loadLookups(const QString& companyId);
 class ItemImportService : public QObject {
     Q_OBJECT
 public:
-    static ItemImportService& instance();
+    // What an import reads and writes through.
+    struct Parts {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<CategoryRepository> categories;
+        std::shared_ptr<UnitRepository> units;
+        std::shared_ptr<UnitConversationRepository> conversions;
+        std::shared_ptr<TaxGroupRepository> taxGroups;
+        std::shared_ptr<ItemRepository> items;
+        std::shared_ptr<WarehousesItemsRepository> stock;
+        std::shared_ptr<StockTransactionRepository> movements;
+        std::shared_ptr<SyncQueueRepository> queue;
+        // Null in a program without the permission service: then nothing may be imported.
+        std::shared_ptr<StaffPermissionService> permissions;
+    };
+
+    explicit ItemImportService(Parts parts);
+
+    // The lookups of the company, with its live items' codes and names.
+    Lookups loadLookups(const QString& companyId) const;
 
     // Checks the add_item right first: without it nothing is written.
     QCoro::Task<ImportOutcome> runImport(ImportJob job);
@@ -81,7 +106,7 @@ public:
     ImportOutcome store(const ImportJob& job, bool write, std::vector<QString>* queueRows = nullptr,
                         std::vector<ItemSyncPayload>* payloads = nullptr);
 
-    static PreparedImport prepare(const ImportJob& job, Lookups& lookups, const QString& companyId);
+    PreparedImport prepare(const ImportJob& job, Lookups& lookups, const QString& companyId) const;
 
     bool isRunning() const { return m_running; }
 
@@ -91,6 +116,11 @@ signals:
     void imported(int stored);
 
 private:
+    struct Written;
+    Written writeAll(const PreparedImport& p, const QString& source) const;
+    bool mayAddItems() const;
+
+    const Parts m_parts;
     bool m_running = false;
     // The category and unit sends staged by the last store, sent after its commit.
     std::vector<StagedRecord> m_pendingMasters;

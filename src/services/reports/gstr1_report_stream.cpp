@@ -364,7 +364,8 @@ std::unique_ptr<ReportFileStream> openGstr1Stream(Gstr1ReportRepository& reposit
     throw std::runtime_error("unknown file format");
 }
 
-StreamedReport gstr1StreamedReport(std::shared_ptr<Gstr1ReportRepository> repository, QString companyId, Gstr1Period period)
+StreamedReport gstr1StreamedReport(std::shared_ptr<Gstr1ReportRepository> repository, std::shared_ptr<ReportFileWriter> writer,
+                                   QString companyId, Gstr1Period period)
 {
     StreamedReport r;
     r.open = [repository, companyId, period](const CompanyModel& company, ReportFileFormat format) {
@@ -380,11 +381,10 @@ StreamedReport gstr1StreamedReport(std::shared_ptr<Gstr1ReportRepository> reposi
         }
         return ReportSheetWriter::fileName(*reportSheetEntry(ReportType::gstr1), doc, format, epochMs);
     };
-    r.failureText = [](ReportFileFormat format, const QString& cause) {
+    r.failureText = [writer](ReportFileFormat format, const QString& cause) {
         ReportDocument doc;
         doc.type = ReportType::gstr1;
         doc.source = Gstr1Report{};
-        const std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
         return writer->failureText(doc, format, cause);
     };
     return r;

@@ -31,7 +31,9 @@ std::unique_ptr<ReportFileStream> openGstr1Stream(Gstr1ReportRepository& reposit
                                                   const CompanyModel& company, ReportFileFormat format,
                                                   std::size_t documentsPerPage = kGstr1StreamDocuments);
 
-// The streamed export of the session company's GSTR-1 for `period`, as the GSTR-1 holder gives it.
-StreamedReport gstr1StreamedReport(std::shared_ptr<Gstr1ReportRepository> repository, QString companyId, Gstr1Period period);
+// The streamed export of the session company's GSTR-1 for `period`, as the GSTR-1 holder gives it;
+// `writer` (the one that streams it) words its failures.
+StreamedReport gstr1StreamedReport(std::shared_ptr<Gstr1ReportRepository> repository, std::shared_ptr<ReportFileWriter> writer,
+                                   QString companyId, Gstr1Period period);
 
 } // namespace reports

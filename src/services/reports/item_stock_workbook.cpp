@@ -5,7 +5,6 @@
 #include "repositories/sale_repository.h"
 #include "repositories/stock_transaction_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"
 
@@ -29,14 +28,19 @@ Party partyOf(const std::shared_ptr<PartyRepository>& parties, const QString& pa
 
 } // namespace
 
-report_sheets::ItemStockWorkbook readItemStockWorkbook(const ItemWithRelational& item, int movementLimit)
+ItemStockWorkbookReader::ItemStockWorkbookReader(Stores stores)
+    : m_stores(std::move(stores))
+{
+}
+
+report_sheets::ItemStockWorkbook ItemStockWorkbookReader::read(const ItemWithRelational& item, int movementLimit) const
 {
     report_sheets::ItemStockWorkbook w;
     w.itemName = item.item.name;
     w.salePrice = item.item.sellingPrice;
     w.purchasePrice = item.item.purchasePrice.value_or(0.0);
-    auto stock = getIt().get<StockTransactionRepository>();
-    w.stockQuantity = getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(item.item.id);
+    const auto& stock = m_stores.movements;
+    w.stockQuantity = m_stores.stock->getTotalAvailableStockForItem(item.item.id);
     const std::vector<StockTransactionWithRelational> valuation = stock->getTransactionsByItemId(item.item.id);
     if (!valuation.empty() && w.stockQuantity > 0) {
         std::vector<StockValueLot> lots;
@@ -47,9 +51,9 @@ report_sheets::ItemStockWorkbook readItemStockWorkbook(const ItemWithRelational&
     }
     const std::vector<StockTransactionWithRelational> movements = stock->getTransactionsByItemId(item.item.id, movementLimit, 0);
     loggerDavuveZaz().info(QStringLiteral("[Item] XlsxRepository generateItemStockInfo transactionsStock count>>") + QString::number(movements.size()));
-    auto sales = getIt().get<SaleRepository>();
-    auto purchases = getIt().get<PurchaseRepository>();
-    auto parties = getIt().get<PartyRepository>();
+    const auto& sales = m_stores.sales;
+    const auto& purchases = m_stores.purchases;
+    const auto& parties = m_stores.parties;
     // Many movements share a bill: each bill's party is read once.
     QHash<QString, Party> bySale, byPurchase;
     int failed = 0;

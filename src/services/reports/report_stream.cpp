@@ -2,7 +2,6 @@
 
 #include "repositories/company_repository.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_export_steps.h"
 #include "services/reports/report_pdf_frame.h"

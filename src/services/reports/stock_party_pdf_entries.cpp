@@ -14,6 +14,7 @@
 #include "services/reports/report_pdf_entries.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
+#include "services/money/holder_permissions.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/staff_permission_service.h"
 
@@ -119,10 +120,11 @@ void appendStockAndPartyPdfEntries(std::vector<ReportPdfEntry>& e)
 
 QCoro::Task<bool> mayUseAny(QStringList keys)
 {
-    if (!getIt().isRegistered<StaffPermissionService>())
+    const std::shared_ptr<StaffPermissionService> service = holder_permissions::service();
+    if (!service)
         co_return true;
-    auto service = getIt().get<StaffPermissionService>();
-    co_await service->initialize();
+    auto loading = service->initialize();
+    co_await std::move(loading);
     if (service->isOwner())
         co_return true;
     for (const QString& key : keys)

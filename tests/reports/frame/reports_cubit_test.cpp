@@ -91,7 +91,7 @@ TEST_P(CatalogueTest, SectionsFollowTheUsersRights)
 {
     const CatalogueCase& c = GetParam();
     signIn(c.who);
-    ReportsCubit cubit;
+    ReportsCubit cubit(getIt().get<StaffPermissionService>());
     const auto* loaded = std::get_if<ReportsLoaded>(&cubit.state());
     ASSERT_NE(loaded, nullptr) << "the catalogue is built before the constructor returns";
     EXPECT_EQ(headers(cubit), c.headers);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReportsCubitTest, TheOwnersCatalogueListsEveryReportInMenuOrder)
 {
     signIn(Who{true, false, {}});
-    ReportsCubit cubit;
+    ReportsCubit cubit(getIt().get<StaffPermissionService>());
     struct Expected {
         const char* header;
         const char* icon;
@@ -180,7 +180,7 @@ TEST_F(ReportsCubitTest, TitlesTakeTheLanguageInEffectWhenTheCatalogueIsBuilt)
     };
     for (const LanguageCase& c : cases) {
         LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
-        ReportsCubit cubit;
+        ReportsCubit cubit(getIt().get<StaffPermissionService>());
         LocalizationX::instance().setLocale(QStringLiteral("en"));
         const auto& list = cubit.reportsList();
         EXPECT_EQ(list[0].header, QString::fromUtf8(c.sales)) << c.language;
@@ -196,7 +196,7 @@ TEST_F(ReportsCubitTest, TitlesTakeTheLanguageInEffectWhenTheCatalogueIsBuilt)
 TEST_F(ReportsCubitTest, SelectingMarksOneEntryAcrossSections)
 {
     signIn(Who{true, false, {}});
-    ReportsCubit cubit;
+    ReportsCubit cubit(getIt().get<StaffPermissionService>());
     PublishCounter published(cubit);
     cubit.selectReport(ReportType::gstr2b);
     cubit.selectReport(ReportType::gstr2b);
@@ -214,7 +214,7 @@ TEST_F(ReportsCubitTest, SelectingMarksOneEntryAcrossSections)
 TEST_F(ReportsCubitTest, SelectingAReportOutsideTheCatalogueIsRefused)
 {
     signIn(Who{false, true, {QStringLiteral("pos_reports")}});
-    ReportsCubit cubit;
+    ReportsCubit cubit(getIt().get<StaffPermissionService>());
     const ReportsState before = cubit.state();
     LogCapture log;
     PublishCounter published(cubit);

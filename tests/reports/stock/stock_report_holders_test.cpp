@@ -18,8 +18,8 @@ TEST_F(StockReportsTest, LoadsAndExportsNeedTheInventoryRight)
     auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
     auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
     auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
-    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>());
-    auto days = std::make_shared<ItemDetailReportRowsCubit>(repo<StockTransactionRepository>());
+    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
+    auto days = std::make_shared<ItemDetailReportRowsCubit>(repo<StockTransactionRepository>(), getIt().get<AppDatabase>());
     auto text = [](const auto& state, auto failure) -> QString {
         using F = decltype(failure);
         return std::holds_alternative<F>(state) ? std::get<F>(state).message : QString();
@@ -82,7 +82,7 @@ TEST_F(StockReportsTest, EachExportSaysWhatItSavedAndWhere)
     auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
     auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
     auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
-    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>());
+    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
     waitForTask(summary->fetchStockSummaryReport());
     waitForTask(detail->fetchStockDetailReport(std::nullopt, std::nullopt));
     waitForTask(today->fetchTodaysStockReport());
@@ -143,8 +143,8 @@ TEST_F(StockReportsTest, BadInputIsRefusedWithAMessage)
     StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
     StockDetailReportCubit detail(repo<StockTransactionRepository>());
     LowStockReportCubit low(repo<LowStockReportRepository>());
-    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
-    ItemDetailReportRowsCubit days(repo<StockTransactionRepository>());
+    ProductPLReportCubit pl(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
+    ItemDetailReportRowsCubit days(repo<StockTransactionRepository>(), getIt().get<AppDatabase>());
     TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
     struct Case {
         const char* what;
@@ -227,7 +227,7 @@ TEST_F(StockReportsWithoutCompanyTest, EachHolderNamesTheMissingCompany)
     SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
     StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
     TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
-    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
+    ProductPLReportCubit pl(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
     LowStockReportCubit low(repo<LowStockReportRepository>());
     waitForTask(summary.fetchStockSummaryReport());
     waitForTask(today.fetchTodaysStockReport());

@@ -23,7 +23,7 @@ TEST_F(StockReportsTest, EveryStockReportShowsTheStockTheMovementsAddUpTo)
     waitForTask(detail.fetchStockDetailReport(startOfMonth(), endOfToday()));
     LowStockReportCubit low(repo<LowStockReportRepository>());
     waitForTask(low.fetchReport(startOfMonth(), endOfToday()));
-    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
+    ProductPLReportCubit pl(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
     waitForTask(pl.fetchReports(std::nullopt, startOfMonth(), endOfToday()));
     TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
     waitForTask(today.fetchTodaysStockReport());
@@ -48,7 +48,7 @@ TEST_F(StockReportsTest, EveryStockReportShowsTheStockTheMovementsAddUpTo)
         EXPECT_NEAR(p.rows[i].currentStock, expected, 1e-9) << "profit and loss";
         EXPECT_NEAR(t.rows[i].closingBalance(), expected, 1e-9) << "today's stock";
 
-        ItemDetailReportRowsCubit days(repo<StockTransactionRepository>());
+        ItemDetailReportRowsCubit days(repo<StockTransactionRepository>(), getIt().get<AppDatabase>());
         waitForTask(days.load({item, {startOfMonth(), endOfToday()}, false}));
         const auto& rows = as<ItemDetailReportRowsLoaded>(days.state()).rows;
         ASSERT_FALSE(rows.empty());
@@ -90,7 +90,7 @@ TEST_F(StockReportsTest, EveryStockReportShowsTheStockTheMovementsAddUpTo)
 
     // Item detail of item-a today: sold 5 less 1 returned, bought 20 less 2 returned, the transfer
     // nets to nothing.
-    ItemDetailReportRowsCubit days(repo<StockTransactionRepository>());
+    ItemDetailReportRowsCubit days(repo<StockTransactionRepository>(), getIt().get<AppDatabase>());
     waitForTask(days.load({QStringLiteral("item-a"), {endOfToday().addDays(-1), endOfToday()}, true}));
     const auto& rows = as<ItemDetailReportRowsLoaded>(days.state()).rows;
     ASSERT_EQ(rows.size(), 1u);
@@ -427,7 +427,7 @@ TEST_F(StockReportsTest, EachStockReportReadsItsMovementsBesideTheWindow)
          }},
         {"product profit and loss",
          [&] {
-             ProductPLReportCubit c(repo<ProductPLReportRepository>());
+             ProductPLReportCubit c(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
              waitForTask(c.fetchReports(std::nullopt, startOfMonth(), endOfToday()));
              return std::holds_alternative<ProductPLReportLoaded>(c.state()) && !std::get<ProductPLReportLoaded>(c.state()).rows.empty();
          }},

@@ -6,6 +6,7 @@
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
 #include "service_locator.h"
+#include "services/staff_permission_service.h"
 #include "theme/app_theme.h"
 #include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"
@@ -25,7 +26,10 @@ ReportsHubMobile::ReportsHubMobile(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("reportsHubMobile"));
-    m_cubit = getIt().isRegistered<ReportsCubit>() ? getIt().create<ReportsCubit>() : std::make_unique<ReportsCubit>();
+    m_cubit = getIt().isRegistered<ReportsCubit>() ? getIt().create<ReportsCubit>()
+                                                   : std::make_unique<ReportsCubit>(getIt().isRegistered<StaffPermissionService>()
+                                                                                        ? getIt().get<StaffPermissionService>()
+                                                                                        : nullptr);
     auto* outer = bareLayout<QVBoxLayout>(this, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("reportsHubMobileScroll"));
