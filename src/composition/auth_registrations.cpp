@@ -1,4 +1,5 @@
 #include "composition/auth_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "repositories/warehouse_repository.h"
 
@@ -118,6 +119,7 @@ void registerSyncTypes(ServiceLocator& locator)
 
 void registerAuthServices(ServiceLocator& locator)
 {
+    installReportSources();
     // The holders' and screens' permission checks ask for the service when they check.
     holder_permissions::install([]() -> std::shared_ptr<StaffPermissionService> {
         return getIt().isRegistered<StaffPermissionService>() ? getIt().get<StaffPermissionService>() : nullptr;

@@ -1,4 +1,5 @@
 #include "composition/gst_report_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "cubit/reports/gst_rate_report_cubit.h"
 #include "cubit/reports/gstr1_report_cubit.h"
@@ -9,6 +10,7 @@
 
 void registerGstReportServices(ServiceLocator& locator)
 {
+    installReportSources();
     if (!locator.isRegistered<Gstr1ReportRepository>())
         locator.registerLazySingleton<Gstr1ReportRepository>([] { return std::make_shared<Gstr1ReportRepository>(getIt().get<AppDatabase>()); });
     if (!locator.isRegistered<Gstr3bReportRepository>())

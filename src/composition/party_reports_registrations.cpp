@@ -1,4 +1,5 @@
 #include "composition/party_reports_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_report_cubit.h"
@@ -11,6 +12,7 @@
 
 void registerPartyReportServices(ServiceLocator& locator)
 {
+    installReportSources();
     locator.registerLazySingleton<DayBookReportRepository>(
         [] { return std::make_shared<DayBookReportRepository>(getIt().get<AppDatabase>()); });
     locator.registerLazySingleton<PartyStatementReportRepository>(

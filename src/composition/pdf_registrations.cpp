@@ -1,4 +1,5 @@
 #include "composition/pdf_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "cubit/pdf/pdf_cubit.h"
 #include "cubit/pdf_template/pdf_template_cubit.h"
@@ -57,6 +58,7 @@ PdfRepository::Parts pdfRepositoryParts(ServiceLocator& locator)
 
 void registerPdfServices(ServiceLocator& locator)
 {
+    installReportSources();
     locator.registerLazySingleton<PdfTemplateCubit>(
         [] { return std::make_shared<PdfTemplateCubit>(getIt().get<TemplateSettingsRepository>(), getIt().get<AppDatabase>()); });
     // The next user or company starts with its own settings.

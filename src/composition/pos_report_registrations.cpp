@@ -1,4 +1,5 @@
 #include "composition/pos_report_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
@@ -10,6 +11,7 @@
 
 void registerPosReportServices(ServiceLocator& locator)
 {
+    installReportSources();
     locator.registerFactory<CounterWiseSalesReportCubit>(
         [] { return std::make_unique<CounterWiseSalesReportCubit>(getIt().get<SaleRepository>()); });
     locator.registerFactory<DailySalesReportCubit>([] { return std::make_unique<DailySalesReportCubit>(getIt().get<SaleRepository>()); });

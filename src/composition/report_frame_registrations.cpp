@@ -1,4 +1,5 @@
 #include "composition/report_frame_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "cubit/reports/filters/expanse_category_report_filter_cubit.h"
 #include "cubit/reports/filters/expanse_transaction_report_filter_cubit.h"
@@ -35,6 +36,7 @@ void filter(ServiceLocator& locator)
 
 void registerReportFrameServices(ServiceLocator& locator)
 {
+    installReportSources();
     locator.registerLazySingleton<reports::ReportFileWriter>(
         [] {
             // PDF designs, then spreadsheet designs, then the plain layout of any report.

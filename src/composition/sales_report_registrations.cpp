@@ -1,4 +1,5 @@
 #include "composition/sales_report_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "cubit/reports/expanse_category_report_cubit.h"
 #include "cubit/reports/expanse_transaction_report_cubit.h"
@@ -29,6 +30,7 @@ void holder(ServiceLocator& locator)
 
 void registerSalesReportServices(ServiceLocator& locator)
 {
+    installReportSources();
     repository<SaleReportRepository>(locator);
     repository<InvoiceReportRepository>(locator);
     repository<SaleReturnReportRepository>(locator);

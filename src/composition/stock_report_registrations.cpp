@@ -1,4 +1,5 @@
 #include "composition/stock_report_registrations.h"
+#include "composition/report_sources_install.h"
 
 #include "cubit/reports/item_detail_report_rows.h"
 #include "cubit/reports/stock_report_cubits.h"
@@ -13,6 +14,7 @@
 
 void registerStockReportServices(ServiceLocator& locator)
 {
+    installReportSources();
     auto database = [] { return getIt().get<AppDatabase>(); };
     // Its reports are read beside the window: it holds its movements rather than ask the registry.
     locator.registerLazySingleton<StockSummaryReportRepository>(

@@ -3,7 +3,7 @@
 
 #include "repositories/state_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "services/reports/report_sources.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_file_parts.h"
 #include "utils/amounts/amount_text.h"
@@ -221,10 +221,8 @@ QString GenericReportFileWriter::csvField(const QString& text, bool isText)
 
 QString GenericReportFileWriter::stateName(const CompanyModel& company) const
 {
-    if (!company.stateId || company.stateId->isEmpty() || !getIt().isRegistered<StateRepository>())
-        return QString();
     try {
-        return getIt().get<StateRepository>()->fetchStateName(*company.stateId);
+        return report_sources::stateName(company);
     } catch (const std::exception& e) {
         loggerDavuveZaz().warning(QStringLiteral("[Report] GenericReportFileWriter state name not read: ") + QString::fromUtf8(e.what()));
         return QString();
@@ -371,8 +369,7 @@ QCoro::Task<ReportFileOutcome> GenericReportFileWriter::write(CompanyModel compa
 {
     QByteArray bytes = render(company, document, format);
     const QString name = fileName(document, format, now());
-    std::shared_ptr<PdfRepository> files =
-        getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+    std::shared_ptr<PdfRepository> files = report_sources::files();
     PdfOutput output;
     try {
         auto saving = files->saveFile(std::move(bytes), name, extension(format), temporary);

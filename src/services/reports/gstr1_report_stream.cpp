@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "pdf_designs/kit/pdf_document.h"
 #include "pdf_designs/report/gstr1_report_pdf_design.h"
-#include "service_locator.h"
+#include "services/reports/report_sources.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 #include "sheet_designs/report/gstr1_sheet_design.h"
@@ -321,9 +321,7 @@ private:
 
 QString stateNameOf(const CompanyModel& company)
 {
-    if (!company.stateId || company.stateId->isEmpty() || !getIt().isRegistered<StateRepository>())
-        return QString();
-    return getIt().get<StateRepository>()->fetchStateName(*company.stateId);
+    return report_sources::stateName(company);
 }
 
 } // namespace

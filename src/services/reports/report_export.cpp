@@ -8,7 +8,7 @@
 #include "services/reports/report_rights.h"
 #include "repositories/company_repository.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
+#include "services/reports/report_sources.h"
 #include "services/pdf/pdf_repository.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
@@ -36,7 +36,7 @@ std::optional<CompanyModel> sessionCompany(const QString& noCompanyId, const QSt
             ui.showError(noCompanyId);
         return std::nullopt;
     }
-    std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+    std::optional<CompanyModel> company = report_sources::companies()->getCompanyById(*companyId);
     if (!company)
         ui.showError(noCompanyRow);
     return company;
@@ -109,7 +109,7 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
         if (!company)
             co_return;
         const ReportFileFormat format = flags.format();
-        std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
+        std::shared_ptr<ReportFileWriter> writer = report_sources::writer();
         auto writeTask = writer->write(*company, *loaded, format, flags.prints());
         const ReportFileOutcome outcome = co_await std::move(writeTask);
         loggerDavuveZaz().info(texts.logTag + QStringLiteral(" filePath:") + outcome.path);

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "service_locator.h"
+#include "services/reports/report_sources.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_rights.h"
 #include "services/reports/report_stream.h"
@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QString>> buildOffThread(std::function<void()> prepare
 
 std::shared_ptr<PdfRepository> fileRepository()
 {
-    return getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+    return report_sources::files();
 }
 
 ReportFileOutcome outcomeOf(const PdfOutput& output, bool temporary)

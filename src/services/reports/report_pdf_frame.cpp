@@ -17,7 +17,7 @@
 #include "pdf_designs/report/sale_return_report_pdf_design.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "pdf_designs/report/register_report_pdf_designs.h"
-#include "service_locator.h"
+#include "services/reports/report_sources.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "services/reports/report_stream.h"
@@ -154,9 +154,7 @@ QString ReportPdfWriter::fileName(const ReportPdfEntry& entry, const ReportDocum
 
 QString ReportPdfWriter::stateNameOf(const CompanyModel& company)
 {
-    if (!company.stateId || company.stateId->isEmpty() || !getIt().isRegistered<StateRepository>())
-        return QString();
-    return getIt().get<StateRepository>()->fetchStateName(*company.stateId);
+    return report_sources::stateName(company);
 }
 
 std::optional<pdfkit::PagedDocument> ReportPdfWriter::layout(const CompanyModel& company, const ReportDocument& document,

@@ -5,7 +5,7 @@
 #include "repositories/reports/report_support.h"
 #include "services/reports/report_rights.h"
 #include "repositories/state_repository.h"
-#include "service_locator.h"
+#include "services/reports/report_sources.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_frame_steps.h"
@@ -361,8 +361,7 @@ sheets::SheetContext ReportSheetWriter::contextOf(const CompanyModel& company, c
     const report_pdf::ReportTheme theme = report_pdf::ReportTheme::current();
     c.themePrimary = theme.primary.name(QColor::HexRgb).toUpper();
     c.themeLight = theme.light.name(QColor::HexRgb).toUpper();
-    if (company.stateId && !company.stateId->isEmpty() && getIt().isRegistered<StateRepository>())
-        c.stateName = getIt().get<StateRepository>()->fetchStateName(*company.stateId);
+    c.stateName = report_sources::stateName(company);
     return c;
 }
 

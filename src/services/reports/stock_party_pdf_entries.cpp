@@ -8,7 +8,7 @@
 #include "pdf_designs/report/stock_transfer_pdf_design.h"
 #include "repositories/company_repository.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
+#include "services/reports/report_sources.h"
 #include "services/reports/report_export.h"
 #include "services/reports/report_export_steps.h"
 #include "services/reports/report_pdf_entries.h"
@@ -147,7 +147,7 @@ QCoro::Task<QString> writeDocument(QObject* owner, ReportDocument document, Repo
             = export_steps::sessionCompany(QStringLiteral("Session not found"), QStringLiteral("Company not found"));
         if (!company)
             co_return QString();
-        std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
+        std::shared_ptr<ReportFileWriter> writer = report_sources::writer();
         auto writeTask = writer->write(*company, std::move(document), format, temporary);
         const ReportFileOutcome outcome = co_await std::move(writeTask);
         loggerDavuveZaz().info(logTag + QStringLiteral(" filePath:") + outcome.path);
