@@ -3,7 +3,7 @@
 #include "bench_paths.h"
 #include "shop_data.h"
 
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 #include "utils/startup_wait.h"
 #include "cubit/sale/sale_cubit.h"
 #include "repositories/account_repository.h"

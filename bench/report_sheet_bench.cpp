@@ -5,7 +5,7 @@
 #include "report_shop_data.h"
 #include "shop_data.h"
 
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 #include "repositories/item_repository.h"
 #include "repositories/reports/invoice_report_repository.h"
 #include "service_locator.h"

@@ -1,6 +1,6 @@
 #include "service_locator.h"
 
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 #include "composition/auth_registrations.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"

@@ -1,5 +1,5 @@
 #include "api/api_client.h"
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 #include "api/auth_repository.h"
 #include "service_locator.h"
 #include "platform/device_info_service.h"

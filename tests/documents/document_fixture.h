@@ -3,7 +3,7 @@
 #include "utils/startup_wait.h"
 #include "support/document_lines.h"
 #include "support/qstring_print.h"
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"

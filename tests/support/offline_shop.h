@@ -5,7 +5,7 @@
 // with the services every document needs (the API client, sync and master data). The fixture
 // keeps its own app folders (TempAppFolders) so that the file lies in them.
 
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 #include "composition/sync_services.h"
 #include "db/app_database.h"
 #include "platform/connectivity.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 #include "composition/money_holders.h"
 #include "utils/startup_wait.h"
 #include "cubit/cheque/cheque_cubit.h"

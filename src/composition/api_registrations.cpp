@@ -1,4 +1,4 @@
-#include "api/api_registrations.h"
+#include "composition/api_registrations.h"
 
 #include "api/api_client.h"
 #include "api/auth_repository.h"
