@@ -1,6 +1,6 @@
 #include "composition/document_registrations.h"
 
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 #include "cubit/document_list/bills_totals_store.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "db/app_database.h"

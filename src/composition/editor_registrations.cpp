@@ -1,7 +1,7 @@
 #include "composition/editor_registrations.h"
 
 #include "cubit/account/account_cubit.h"
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 #include "cubit/document_list/document_list_controller.h"
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/item/item_cubit.h"

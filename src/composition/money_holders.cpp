@@ -3,7 +3,7 @@
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/cheque/cheque_cubit.h"
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/party_group/party_group_cubit.h"
 #include "cubit/payment/payment_cubit.h"

@@ -1,5 +1,5 @@
 #include "composition/transaction_sync_types.h"
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 
 #include "platform/logger/logger.h"
 

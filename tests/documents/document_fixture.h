@@ -30,7 +30,7 @@
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "composition/document_registrations.h"

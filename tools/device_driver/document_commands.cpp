@@ -29,7 +29,7 @@
 #include "services/documents/document_stock.h"
 #include "services/documents/document_sync.h"
 #include "sync/pending_bodies.h"
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 #include "service_locator.h"
 #include "session/session_manager.h"
 

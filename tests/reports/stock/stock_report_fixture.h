@@ -21,7 +21,7 @@
 #include "db/document_line_totals.h"
 #include "db/stock_movement_totals.h"
 #include "composition/stock_report_registrations.h"
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 #include "support/staff_seed.h"
 #include "support/write_faults.h"
 

@@ -1,4 +1,4 @@
-#include "cubit/document/document_stores_lookup.h"
+#include "composition/document_stores_lookup.h"
 
 #include "db/app_database.h"
 #include "repositories/account_repository.h"
