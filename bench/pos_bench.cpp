@@ -171,7 +171,8 @@ void addCounterPaths(report_bench::Context& c)
         return;
     ServiceLocator& locator = getIt();
     if (!locator.isRegistered<PrefixSettingsCubit>())
-        locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>()); });
+        locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>(), getIt().get<FinancialYearRepository>(),
+                                                                 getIt().get<AppDatabase>()); });
     registerPosServices(locator);
     ensureCounterRows(*c.db, c.today);
     ensureOpenSession();

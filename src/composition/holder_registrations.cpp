@@ -1,5 +1,6 @@
 #include "composition/holder_registrations.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/category/category_cubit.h"
@@ -23,12 +24,15 @@
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
+#include "db/app_database.h"
 #include "repositories/category_repository.h"
+#include "repositories/financial_year_repository.h"
 #include "repositories/firm_repository.h"
 #include "repositories/party_group_repository.h"
 #include "repositories/prefix_settings_repository.h"
 #include "repositories/stock_internal_transfer_repository.h"
 #include "repositories/tax_group_repository.h"
+#include "repositories/tax_rate_repository.h"
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/unit_repository.h"
 #include "repositories/warehouse_repository.h"
@@ -47,11 +51,11 @@ std::shared_ptr<T> holderRepo()
 
 void registerHolderServices(ServiceLocator& locator)
 {
-    locator.registerLazySingleton<ItemCubit>([] { return std::make_shared<ItemCubit>(); });
-    locator.registerLazySingleton<CategoryCubit>([] { return std::make_shared<CategoryCubit>(holderRepo<CategoryRepository>()); });
-    locator.registerLazySingleton<UnitCubit>([] { return std::make_shared<UnitCubit>(holderRepo<UnitRepository>()); });
+    locator.registerLazySingleton<ItemCubit>([] { return std::make_shared<ItemCubit>(itemStoresOf(getIt())); });
+    locator.registerLazySingleton<CategoryCubit>([] { return std::make_shared<CategoryCubit>(holderRepo<CategoryRepository>(), holderRepo<AppDatabase>()); });
+    locator.registerLazySingleton<UnitCubit>([] { return std::make_shared<UnitCubit>(holderRepo<UnitRepository>(), holderRepo<AppDatabase>()); });
     locator.registerLazySingleton<UnitConversationCubit>(
-        [] { return std::make_shared<UnitConversationCubit>(holderRepo<UnitConversationRepository>()); });
+        [] { return std::make_shared<UnitConversationCubit>(holderRepo<UnitConversationRepository>(), holderRepo<AppDatabase>()); });
     // The shared holders start empty for the next user or company.
     SessionManager::addSingletonResetHook([] {
         if (!getIt().isRegistered<ItemCubit>())
@@ -70,9 +74,19 @@ void registerHolderServices(ServiceLocator& locator)
     locator.registerFactory<ExpenseCategoryCubit>([] { return std::make_unique<ExpenseCategoryCubit>(); });
     locator.registerFactory<PartyCubit>([] { return std::make_unique<PartyCubit>(); });
     locator.registerFactory<PartyGroupCubit>([] { return std::make_unique<PartyGroupCubit>(holderRepo<PartyGroupRepository>()); });
-    locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>()); });
-    locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>()); });
-    locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>()); });
+    locator.registerFactory<TaxGroupCubit>([] {
+        std::shared_ptr<TaxRateRepository> rates;
+        if (getIt().isRegistered<TaxRateRepository>())
+            rates = holderRepo<TaxRateRepository>();
+        return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>(), std::move(rates));
+    });
+    locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>(), holderRepo<AppDatabase>()); });
+    locator.registerFactory<PrefixSettingsCubit>([] {
+        std::shared_ptr<FinancialYearRepository> years;
+        if (getIt().isRegistered<FinancialYearRepository>())
+            years = holderRepo<FinancialYearRepository>();
+        return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>(), std::move(years), holderRepo<AppDatabase>());
+    });
     locator.registerFactory<StockTransactionCubit>([] { return std::make_unique<StockTransactionCubit>(); });
     locator.registerFactory<StockInternalTransferCubit>([] { return std::make_unique<StockInternalTransferCubit>(); });
     locator.registerFactory<StockTransactionHistoryCubit>([] {

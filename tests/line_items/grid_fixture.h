@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/holders_from_registry.h"
 #include "holders/holder_fixture.h"
 
 #include "cubit/item/item_cubit.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        items = std::make_shared<ItemCubit>();
+        items = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         for (const auto& [id, name] : {std::pair{"box", "Box"}, std::pair{"pcs", "Piece"}})
             test_support::seedUnit({.id = QString::fromLatin1(id), .companyId = kCompany, .name = QString::fromLatin1(name),
                                     .shortName = QString::fromLatin1(id).toUpper(), .createdAt = QDateTime::currentDateTime()});
@@ -94,7 +95,7 @@ protected:
     {
         if (!p.warehouse)
             p.warehouse = warehouse();
-        auto s = std::make_unique<OrderItemTableState>(p, items, std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
+        auto s = std::make_unique<OrderItemTableState>(p, items, std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>(), repo<TaxRateRepository>()));
         s->setOnChanged([this](const std::vector<DocumentLine>& rows) {
             ++handed;
             lastRows = rows;

@@ -1,5 +1,6 @@
 #include "pos/pos_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/document_list/document_list_controller.h"
 #include "repositories/sale_repository.h"
 #include "cubit/item/item_cubit.h"
@@ -54,7 +55,7 @@ protected:
 
     Outcome items(const QString& text)
     {
-        ItemCubit h;
+        ItemCubit h(itemStoresOf(getIt()));
         waitForTask(h.setSearchQuery(text));
         if (const auto* s = std::get_if<PaginatedItemsLoaded>(&h.state()))
             return {true, qint64(s->rows.size()), {}};

@@ -1,5 +1,6 @@
 #include "screens/dashboard/dashboard_row_action_openers.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/dashboard/dashboard_core.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
@@ -115,7 +116,7 @@ QCoro::Task<BillOutputResult> download(QWidget*, bool sale, QString id)
 
 QCoro::Task<bool> itemDetail(QWidget* context, ItemWithAvailableQuantity item)
 {
-    const ItemHolders holders = ItemHolders::fromRegistry();
+    const ItemHolders holders = itemHoldersFromRegistry();
     const ItemWithRelational shown = item.item;
     if (LayoutMode::instance().isPhone()) {
         // The phone layout shows the detail as a page of its own, pushed over the dashboard.
@@ -137,7 +138,7 @@ QCoro::Task<bool> editItem(QWidget* context, ItemWithAvailableQuantity item)
     const auto& conversionId = item.item.item.unitConversationId;
     if (conversionId && !conversionId->isEmpty())
         conversion = DashboardCore::findUnitConversion(*conversionId);
-    const ItemHolders holders = ItemHolders::fromRegistry();
+    const ItemHolders holders = itemHoldersFromRegistry();
     const ItemWithRelational edited = item.item;
     if (LayoutMode::instance().isPhone()) {
         auto page = ItemFormMobile::open(context, holders, edited, conversion);
@@ -154,7 +155,7 @@ QCoro::Task<bool> adjustStock(QWidget* context, ItemWithAvailableQuantity item)
 {
     if (!itemsEnsureRight(QStringLiteral("stock_adjustment")))
         co_return false;
-    const ItemHolders holders = ItemHolders::fromRegistry();
+    const ItemHolders holders = itemHoldersFromRegistry();
     AdjustStockData data;
     data.item = item.item.item;
     auto saved = std::make_shared<bool>(false);
