@@ -52,7 +52,8 @@ std::shared_ptr<T> holderRepo()
 void registerHolderServices(ServiceLocator& locator)
 {
     locator.registerLazySingleton<ItemCubit>([] { return std::make_shared<ItemCubit>(itemStoresOf(getIt())); });
-    locator.registerLazySingleton<CategoryCubit>([] { return std::make_shared<CategoryCubit>(holderRepo<CategoryRepository>(), holderRepo<AppDatabase>()); });
+    locator.registerLazySingleton<CategoryCubit>(
+        [] { return std::make_shared<CategoryCubit>(holderRepo<CategoryRepository>(), holderRepo<AppDatabase>()); });
     locator.registerLazySingleton<UnitCubit>([] { return std::make_shared<UnitCubit>(holderRepo<UnitRepository>(), holderRepo<AppDatabase>()); });
     locator.registerLazySingleton<UnitConversationCubit>(
         [] { return std::make_shared<UnitConversationCubit>(holderRepo<UnitConversationRepository>(), holderRepo<AppDatabase>()); });
@@ -80,7 +81,8 @@ void registerHolderServices(ServiceLocator& locator)
             rates = holderRepo<TaxRateRepository>();
         return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>(), std::move(rates));
     });
-    locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>(), holderRepo<AppDatabase>()); });
+    locator.registerFactory<WarehouseCubit>(
+        [] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>(), holderRepo<AppDatabase>()); });
     locator.registerFactory<PrefixSettingsCubit>([] {
         std::shared_ptr<FinancialYearRepository> years;
         if (getIt().isRegistered<FinancialYearRepository>())

@@ -46,11 +46,6 @@ ItemCubit::ItemCubit(Stores stores)
     });
 }
 
-std::shared_ptr<ItemCubit> ItemCubit::fresh() const
-{
-    return std::make_shared<ItemCubit>(m_stores);
-}
-
 void ItemCubit::close()
 {
     m_subscription.cancel();

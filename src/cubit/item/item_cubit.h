@@ -117,8 +117,6 @@ public:
     };
 
     explicit ItemCubit(Stores stores);
-    // A holder of its own over the same stores, for a screen that keeps its own list.
-    std::shared_ptr<ItemCubit> fresh() const;
     void close();
 
     QCoro::Task<void> loadInitialItems(QString search = QString(), std::optional<QString> categoryId = std::nullopt,
