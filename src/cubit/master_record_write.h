@@ -14,12 +14,13 @@
 #include <optional>
 
 // Writes one record of a versioned master table with its activity-log row and its sync-queue row in
-// one transaction, and sends it after the commit. `store` writes the row itself; the queue row goes
+// one transaction of `database`, and sends it after the commit. `store` writes the row itself; the queue row goes
 // to `endpoint` as `kind`, and the server's answer sets the stored version or the conflict mark
-// through `repository`. `database` holds the transaction. Throws what the transaction throws (nothing is then kept).
+// through `repository`. Throws what the transaction throws (nothing is then kept).
 template <typename Repository, typename Model>
-QCoro::Task<void> writeMasterRecord(std::shared_ptr<AppDatabase> database, std::shared_ptr<Repository> repository, QString kind, QString endpoint, Model record,
-                                    std::optional<Model> old, QString action, std::function<void()> store)
+QCoro::Task<void> writeMasterRecord(std::shared_ptr<AppDatabase> database, std::shared_ptr<Repository> repository, QString kind,
+                                    QString endpoint, Model record, std::optional<Model> old, QString action,
+                                    std::function<void()> store)
 {
     std::vector<StagedRecord> staged;
     database->transaction([&] {
