@@ -9,6 +9,8 @@
 #include "cubit/pos/pos_cubit.h"
 #include "composition/pos_registrations.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "db/app_database.h"
+#include "repositories/financial_year_repository.h"
 #include "repositories/item_repository.h"
 #include "repositories/pos_terminal_repository.h"
 #include "repositories/pos_terminal_session_repository.h"
@@ -171,7 +173,10 @@ void addCounterPaths(report_bench::Context& c)
         return;
     ServiceLocator& locator = getIt();
     if (!locator.isRegistered<PrefixSettingsCubit>())
-        locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>()); });
+        locator.registerFactory<PrefixSettingsCubit>([] {
+            return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>(), getIt().get<FinancialYearRepository>(),
+                                                         getIt().get<AppDatabase>());
+        });
     registerPosServices(locator);
     ensureCounterRows(*c.db, c.today);
     ensureOpenSession();

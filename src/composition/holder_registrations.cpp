@@ -3,6 +3,7 @@
 
 #include "composition/money_holders.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/category/category_cubit.h"
@@ -44,6 +45,7 @@
 #include "repositories/staff_repository.h"
 #include "repositories/state_repository.h"
 #include "repositories/tax_group_repository.h"
+#include "repositories/tax_rate_repository.h"
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/unit_repository.h"
 #include "repositories/warehouse_repository.h"
@@ -69,11 +71,12 @@ std::shared_ptr<T> optionalRepo()
 
 void registerHolderServices(ServiceLocator& locator)
 {
-    locator.registerLazySingleton<ItemCubit>([] { return std::make_shared<ItemCubit>(); });
-    locator.registerLazySingleton<CategoryCubit>([] { return std::make_shared<CategoryCubit>(holderRepo<CategoryRepository>()); });
-    locator.registerLazySingleton<UnitCubit>([] { return std::make_shared<UnitCubit>(holderRepo<UnitRepository>()); });
+    locator.registerLazySingleton<ItemCubit>([] { return std::make_shared<ItemCubit>(itemStoresOf(getIt())); });
+    locator.registerLazySingleton<CategoryCubit>(
+        [] { return std::make_shared<CategoryCubit>(holderRepo<CategoryRepository>(), holderRepo<AppDatabase>()); });
+    locator.registerLazySingleton<UnitCubit>([] { return std::make_shared<UnitCubit>(holderRepo<UnitRepository>(), holderRepo<AppDatabase>()); });
     locator.registerLazySingleton<UnitConversationCubit>(
-        [] { return std::make_shared<UnitConversationCubit>(holderRepo<UnitConversationRepository>()); });
+        [] { return std::make_shared<UnitConversationCubit>(holderRepo<UnitConversationRepository>(), holderRepo<AppDatabase>()); });
     // The shared holders start empty for the next user or company.
     SessionManager::addSingletonResetHook([] {
         if (!getIt().isRegistered<ItemCubit>())
@@ -99,9 +102,20 @@ void registerHolderServices(ServiceLocator& locator)
     });
     locator.registerFactory<PartyCubit>([] { return makePartyCubit(getIt()); });
     locator.registerFactory<PartyGroupCubit>([] { return makePartyGroupCubit(getIt()); });
-    locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>()); });
-    locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>()); });
-    locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>()); });
+    locator.registerFactory<TaxGroupCubit>([] {
+        std::shared_ptr<TaxRateRepository> rates;
+        if (getIt().isRegistered<TaxRateRepository>())
+            rates = holderRepo<TaxRateRepository>();
+        return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>(), std::move(rates));
+    });
+    locator.registerFactory<WarehouseCubit>(
+        [] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>(), holderRepo<AppDatabase>()); });
+    locator.registerFactory<PrefixSettingsCubit>([] {
+        std::shared_ptr<FinancialYearRepository> years;
+        if (getIt().isRegistered<FinancialYearRepository>())
+            years = holderRepo<FinancialYearRepository>();
+        return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>(), std::move(years), holderRepo<AppDatabase>());
+    });
     registerStockHolders(locator);
     locator.registerFactory<CompanyCubit>([] {
         return std::make_unique<CompanyCubit>(CompanyCubit::Stores{holderRepo<AppDatabase>(), holderRepo<CompanyRepository>(),

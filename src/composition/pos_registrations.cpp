@@ -224,7 +224,12 @@ void registerPosServices(ServiceLocator& locator)
             });
         });
     if (!locator.isRegistered<CustomerSearchCubit>())
-        locator.registerFactory<CustomerSearchCubit>([] { return std::make_unique<CustomerSearchCubit>(getIt().get<PartyRepository>()); });
+        locator.registerFactory<CustomerSearchCubit>([] {
+            std::shared_ptr<PartyRepositoryPosExtension> walkIns;
+            if (getIt().isRegistered<PartyRepositoryPosExtension>())
+                walkIns = getIt().get<PartyRepositoryPosExtension>();
+            return std::make_unique<CustomerSearchCubit>(getIt().get<PartyRepository>(), std::move(walkIns));
+        });
 
     addSyncTypes();
     addPullLists();

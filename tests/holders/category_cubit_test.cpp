@@ -9,7 +9,7 @@ class CategoryCubitTest : public HolderTest {};
 
 TEST_F(CategoryCubitTest, AddRenameSearchDelete)
 {
-    auto cubit = std::make_shared<CategoryCubit>(repo<CategoryRepository>());
+    auto cubit = std::make_shared<CategoryCubit>(repo<CategoryRepository>(), repo<AppDatabase>());
     for (const char* name : {"grocery", "Dairy ", "dry fruit"})
         waitForTask(cubit->addCategory(QString::fromLatin1(name)));
     ASSERT_EQ(std::get<CategoryLoaded>(cubit->state()).categories.size(), 3u);

@@ -1,6 +1,7 @@
 #include "holder_fixture.h"
 #include "composition/money_holders.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/category/category_cubit.h"
 #include "cubit/item/item_cubit.h"
@@ -34,12 +35,12 @@ struct Press {
 
 TEST_F(DoublePressTest, ASecondSaveWhileOneIsRunningStoresNothing)
 {
-    auto categories = std::make_shared<CategoryCubit>(repo<CategoryRepository>());
-    auto units = std::make_shared<UnitCubit>(repo<UnitRepository>());
-    auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
+    auto categories = std::make_shared<CategoryCubit>(repo<CategoryRepository>(), repo<AppDatabase>());
+    auto units = std::make_shared<UnitCubit>(repo<UnitRepository>(), repo<AppDatabase>());
+    auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>(), repo<AppDatabase>());
     auto parties = std::shared_ptr<PartyCubit>(makePartyCubit(getIt()));
     auto accounts = std::shared_ptr<AddBankAccountCubit>(makeAddBankAccountCubit(getIt()));
-    auto items = std::make_shared<ItemCubit>();
+    auto items = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
 
     int n = 0; // every press types a new name, so a name check cannot hide a second save
     auto name = [&n](const char* base) { return QStringLiteral("%1 %2").arg(QLatin1String(base)).arg(++n); };

@@ -1,5 +1,6 @@
 #include "holder_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/item/item_cubit.h"
 
 #include <QTest>
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        cubit = std::make_shared<ItemCubit>();
+        cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
     }
     void TearDown() override
     {
@@ -221,7 +222,7 @@ TEST_F(ItemCubitTest, ANewItemJoinsTheShownListOnce)
     waitForTask(cubit->createBasicItem(QStringLiteral("Tea"), std::nullopt, QString(), 1, 1));
     waitForTask(cubit->loadInitialItems());
     ASSERT_EQ(std::get<PaginatedItemsLoaded>(cubit->state()).rows.size(), 1u);
-    auto other = std::make_shared<ItemCubit>();
+    auto other = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
     waitForTask(other->createBasicItem(QStringLiteral("Coffee"), std::nullopt, QString(), 1, 1));
     QTRY_COMPARE_WITH_TIMEOUT(std::get<PaginatedItemsLoaded>(cubit->state()).rows.size(), size_t(2), 3000);
     QTest::qWait(400);

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(PrefixSettingsCubitTest, OneTextPerTypeAndYear)
 {
-    auto cubit = std::make_shared<PrefixSettingsCubit>(repo<PrefixSettingsRepository>());
+    auto cubit = std::make_shared<PrefixSettingsCubit>(repo<PrefixSettingsRepository>(), repo<FinancialYearRepository>(), repo<AppDatabase>());
     struct Case {
         QString prefix;
         qint64 type;

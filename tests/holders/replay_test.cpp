@@ -64,11 +64,11 @@ TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
     auto payments = std::shared_ptr<PaymentCubit>(makePaymentCubit(getIt()));
     PaymentForm f{.accountId = QStringLiteral("bank-1"), .amount = 40, .partyId = *party.id, .receiptNo = QStringLiteral("R-1")};
     waitForTask(payments->createPayment(f));
-    auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
+    auto warehouses = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>(), repo<AppDatabase>());
     waitForTask(warehouses->addWarehouse({QStringLiteral("Main"), 1, {}, {}, {}, true}));
-    auto units = std::make_shared<UnitCubit>(repo<UnitRepository>());
+    auto units = std::make_shared<UnitCubit>(repo<UnitRepository>(), repo<AppDatabase>());
     waitForTask(units->addUnit(QStringLiteral("Box"), QStringLiteral("BX")));
-    auto categories = std::make_shared<CategoryCubit>(repo<CategoryRepository>());
+    auto categories = std::make_shared<CategoryCubit>(repo<CategoryRepository>(), repo<AppDatabase>());
     waitForTask(categories->addCategory(QStringLiteral("Grocery")));
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 5);
 
@@ -92,7 +92,7 @@ TEST_F(HolderReplayTest, OnlineSaveIsSentAfterTheCommit)
     addTransactionType(QStringLiteral("t-in"), 1, 9);
     addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("HDFC"));
     NetworkHelper::setOverrideForTests(true);
-    auto units = std::make_shared<UnitCubit>(repo<UnitRepository>());
+    auto units = std::make_shared<UnitCubit>(repo<UnitRepository>(), repo<AppDatabase>());
     waitForTask(units->addUnit(QStringLiteral("Box"), QStringLiteral("BX")));
     EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);

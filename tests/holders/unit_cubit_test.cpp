@@ -15,7 +15,7 @@ class UnitCubitTest : public HolderTest {};
 
 TEST_F(UnitCubitTest, AddRenameDeleteAndSearch)
 {
-    auto cubit = std::make_shared<UnitCubit>(repo<UnitRepository>());
+    auto cubit = std::make_shared<UnitCubit>(repo<UnitRepository>(), repo<AppDatabase>());
     auto seen = record(*cubit);
     waitForTask(cubit->addUnit(QStringLiteral("Kilogram"), QStringLiteral("KG")));
     EXPECT_EQ(*seen, (std::vector<int>{1, 2, 4})); // Loading, Loaded with the unit, Success
@@ -51,7 +51,7 @@ TEST_F(UnitCubitTest, AddRenameDeleteAndSearch)
 
 TEST_F(UnitCubitTest, ConversionsAndTaxGroups)
 {
-    auto conversions = std::make_shared<UnitConversationCubit>(repo<UnitConversationRepository>());
+    auto conversions = std::make_shared<UnitConversationCubit>(repo<UnitConversationRepository>(), repo<AppDatabase>());
     waitForTask(conversions->addConversationWithFields(QStringLiteral("u1"), QStringLiteral("u1"), 12));
     EXPECT_EQ(std::get<UnitConversationError>(conversions->state()).message, QStringLiteral("Primary and secondary units must be different."));
     waitForTask(conversions->addConversationWithFields(QStringLiteral("u1"), QStringLiteral("u2"), 0));
@@ -64,7 +64,7 @@ TEST_F(UnitCubitTest, ConversionsAndTaxGroups)
     EXPECT_TRUE(std::holds_alternative<UnitConversationInitial>(conversions->state()));
 
     test_support::seedTaxGroup({.id = QStringLiteral("gst-18"), .name = QStringLiteral("GST 18%"), .rate = 18, .createdAt = QDateTime::currentDateTimeUtc()});
-    TaxGroupCubit taxes(repo<TaxGroupRepository>());
+    TaxGroupCubit taxes(repo<TaxGroupRepository>(), repo<TaxRateRepository>());
     waitForTask(taxes.fetchTaxGroups());
     EXPECT_EQ(std::get<TaxGroupLoaded>(taxes.state()).taxGroups.size(), 1u);
 }

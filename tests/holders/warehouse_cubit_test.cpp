@@ -19,7 +19,7 @@ protected:
 
 TEST_F(WarehouseCubitTest, OneDefaultSearchAndDelete)
 {
-    auto cubit = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>());
+    auto cubit = std::make_shared<WarehouseCubit>(repo<WarehouseRepository>(), repo<AppDatabase>());
     auto seen = record(*cubit);
     struct Step {
         WarehouseForm form;

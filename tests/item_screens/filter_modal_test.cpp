@@ -1,5 +1,6 @@
 #include "item_screens_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/category/category_cubit.h"
 #include "cubit/item/item_cubit.h"
 #include "screens/items/item_filter_modal.h"
@@ -100,7 +101,7 @@ TEST_F(FilterModalTest, AFilterOnADeletedCategoryFallsBackToAllCategories)
 TEST_F(FilterModalTest, TheListMarksAFilterAndReloadsFromTheFirstPage)
 {
     start();
-    auto holders = ItemHolders::fromRegistry(true);
+    auto holders = itemHoldersFromRegistry(true);
     ItemScreenDesktop screen(holders);
     screen.show();
     EXPECT_FALSE(screen.hasItemFilter());

@@ -1,5 +1,6 @@
 #include "item_screens_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/category/category_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/inventory/categories/category_screen.h"

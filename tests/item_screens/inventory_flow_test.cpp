@@ -1,5 +1,6 @@
 #include "item_screens_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/item/item_cubit.h"
 #include "repositories/item_repository.h"
 #include "repositories/stock_internal_transfer_repository.h"
@@ -301,7 +302,7 @@ TEST_F(InventoryFlowTest, TheItemFormsLeaveTheSharedHoldersAsTheyWere)
     for (int round = 0; round < 2; ++round) {
         for (bool edit : {false, true}) {
             if (edit)
-                ItemTableDataSource::editItem(list, ItemHolders::fromRegistry(), existing, std::nullopt);
+                ItemTableDataSource::editItem(list, itemHoldersFromRegistry(), existing, std::nullopt);
             else
                 list->openAddItem();
             auto* form = waitTop<ItemFormDesktop>();

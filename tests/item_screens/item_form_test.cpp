@@ -1,5 +1,6 @@
 #include "item_screens_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/item/item_cubit.h"
 #include "repositories/item_repository.h"
 #include "repositories/tax_group_repository.h"
@@ -31,7 +32,7 @@ protected:
         delete form;
         if (holders.items)
             holders.items->close();
-        holders = ItemHolders::fromRegistry(true);
+        holders = itemHoldersFromRegistry(true);
         form = new ItemFormDesktop(holders, std::move(existing));
         form->resize(1100, 700);
         form->show();
@@ -249,7 +250,7 @@ TEST_F(ItemFormTest, TheUnitPickerNeedsARateForASecondaryUnitAndClearsOnDelete)
 {
     start();
     auto units = getIt().get<UnitCubit>();
-    auto conversions = std::make_shared<UnitConversationCubit>(getIt().get<UnitConversationRepository>());
+    auto conversions = std::make_shared<UnitConversationCubit>(getIt().get<UnitConversationRepository>(), getIt().get<AppDatabase>());
     UnitChoice given;
     given.primaryUnitId = QStringLiteral("u-box");
     given.primaryUnitName = QStringLiteral("Box");
@@ -291,7 +292,7 @@ TEST_F(ItemFormTest, TheUnitPickerNeedsARateForASecondaryUnitAndClearsOnDelete)
 TEST_F(ItemFormTest, EditingClearsEmptiedFieldsAndKeepsBatchesNotYetRead)
 {
     start();
-    auto cubit = std::make_shared<ItemCubit>();
+    auto cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
     ItemForm f{.name = QStringLiteral("Sugar 1kg"), .hsnCode = QStringLiteral("1701"), .description = QStringLiteral("Fine grain"),
                .sellingPrice = 48, .warehouseId = QStringLiteral("wh-main")};
     BatchModel b{.id = QStringLiteral("batch-a"), .batchNumber = QStringLiteral("SG-1"), .quantity = 4, .mrp = 50, .sellingPrice = 48};

@@ -108,7 +108,7 @@ TEST_F(ItemKeyboardTest, TheUnitPickerOffersDeleteOnlyForAUnitTheItemHas)
             given.primaryUnitName = QStringLiteral("Box");
         }
         auto units = getIt().get<UnitCubit>();
-        auto conversions = std::make_shared<UnitConversationCubit>(getIt().get<UnitConversationRepository>());
+        auto conversions = std::make_shared<UnitConversationCubit>(getIt().get<UnitConversationRepository>(), getIt().get<AppDatabase>());
         auto opening = UnitSelectionScreenDesktop::open(page<ItemScreenDesktop>(), given, units, conversions);
         UnitSelectionScreenDesktop* picker = nullptr;
         ASSERT_TRUE(waitFor([&] { return (picker = top<UnitSelectionScreenDesktop>()) != nullptr && picker->isVisible(); }));

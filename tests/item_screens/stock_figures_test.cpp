@@ -1,4 +1,5 @@
 #include "item_screens_fixture.h"
+#include "composition/holders_from_registry.h"
 #include "support/document_lines.h"
 #include "support/fresh_state.h"
 
@@ -61,7 +62,7 @@ protected:
     // The item: Box with Pieces (10 to a box), bought at 20, sold at 30, an opening batch of 100.
     void createItem()
     {
-        auto cubit = std::make_shared<ItemCubit>();
+        auto cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         ItemForm f{.name = QStringLiteral("Amoxicillin 250"), .purchasePrice = 20, .sellingPrice = 30,
                    .primaryUnitId = QStringLiteral("u-box"), .secondaryUnitId = QStringLiteral("u-pcs"), .conversionRate = 10,
                    .warehouseId = kMain};
@@ -219,7 +220,7 @@ protected:
             QTest::qWait(20);
             f.list = cell.value();
         }
-        auto holders = ItemHolders::fromRegistry(true);
+        auto holders = itemHoldersFromRegistry(true);
         {
             ItemDetailScreenDesktop detail(ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(item), std::nullopt, std::nullopt},
                                            holders);
@@ -351,7 +352,7 @@ TEST_F(StockFiguresTest, EveryPlaceShowsTheStockTheMovementsAddUpToAfterEachKind
         {"the item's sale price changed in its edit form",
          [&] {
              // Opened as the item list opens it: with the item's unit and its conversion.
-             auto holders = ItemHolders::fromRegistry(true);
+             auto holders = itemHoldersFromRegistry(true);
              const auto stored = *getIt().get<ItemRepository>()->getSingleItem(item);
              auto* form = new ItemFormDesktop(holders,
                                               ItemWithRelational{stored, std::nullopt, getIt().get<UnitRepository>()->getUnitById(*stored.unitId)},
@@ -495,7 +496,7 @@ TEST_F(StockFiguresTest, OpeningStockOfABatchItemIsValuedAtItsCost)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto holders = ItemHolders::fromRegistry(true);
+        auto holders = itemHoldersFromRegistry(true);
         auto* form = new ItemFormDesktop(holders, std::nullopt);
         form->resize(1100, 700);
         form->show();

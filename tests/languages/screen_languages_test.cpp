@@ -1,4 +1,5 @@
 #include "languages/cut_texts.h"
+#include "composition/holders_from_registry.h"
 #include "languages/visible_texts.h"
 #include "support/font_warnings.h"
 
@@ -88,7 +89,7 @@ protected:
         }
         ItemForm f{.name = QStringLiteral("Basmati Rice 5kg"), .hsnCode = QStringLiteral("1006"), .purchasePrice = 380, .sellingPrice = 450,
                    .warehouseId = QStringLiteral("wh-1"), .openingQuantity = 40};
-        auto items = std::make_shared<ItemCubit>();
+        auto items = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         waitForTask(items->saveItem(f));
         items->close();
         stored << f.name << QStringLiteral("Shree Traders") << QStringLiteral("Ganesh Kirana Stores") << QStringLiteral("Shree Traders Branch")

@@ -37,7 +37,7 @@ QLineEdit* editOf(CommonTextField* f)
 
 TEST_F(FormSectionsTest, ChargesAddNewestFirstUpToFiveAndHandOnTrimmedTaxedCopies)
 {
-    getIt().registerFactory<TaxGroupCubit>([this] { return std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()); });
+    getIt().registerFactory<TaxGroupCubit>([this] { return std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>(), repo<TaxRateRepository>()); });
     std::vector<AdditionalChargeModel> owned;
     int handed = 0;
     AdditionalChargesSection section({}, [&](const std::vector<AdditionalChargeModel>& next) {

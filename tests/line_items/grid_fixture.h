@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/holders_from_registry.h"
 #include "holders/holder_fixture.h"
 
 #include "composition/editor_registrations.h"
@@ -23,7 +24,7 @@ protected:
     {
         HolderTest::SetUp();
         registerEditorServices(getIt());
-        items = std::make_shared<ItemCubit>();
+        items = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         for (const auto& [id, name] : {std::pair{"box", "Box"}, std::pair{"pcs", "Piece"}})
             test_support::seedUnit({.id = QString::fromLatin1(id), .companyId = kCompany, .name = QString::fromLatin1(name),
                                     .shortName = QString::fromLatin1(id).toUpper(), .createdAt = QDateTime::currentDateTime()});
@@ -100,7 +101,7 @@ protected:
             p.warehouse = warehouse();
         OrderItemTableState::Parts parts = gridParts();
         parts.items = items;
-        parts.taxGroups = std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>());
+        parts.taxGroups = std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>(), repo<TaxRateRepository>());
         auto s = std::make_unique<OrderItemTableState>(p, std::move(parts));
         s->setOnChanged([this](const std::vector<DocumentLine>& rows) {
             ++handed;

@@ -26,7 +26,7 @@ protected:
     {
         p.warehouse = warehouse();
         auto t = std::make_unique<OrderItemTable>(p, std::vector<QString>{}, nullptr, items,
-                                                  std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
+                                                  std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>(), repo<TaxRateRepository>()));
         t->setOnChanged([this](const std::vector<DocumentLine>& rows) {
             ++handed;
             lastRows = rows;

@@ -1,6 +1,7 @@
 #include "pos/pos_fixture.h"
 #include "composition/money_holders.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/document_list/document_list_controller.h"
 #include "repositories/sale_repository.h"
 #include "cubit/item/item_cubit.h"
@@ -58,7 +59,7 @@ protected:
 
     Outcome items(const QString& text)
     {
-        ItemCubit h;
+        ItemCubit h(itemStoresOf(getIt()));
         waitForTask(h.setSearchQuery(text));
         if (const auto* s = std::get_if<PaginatedItemsLoaded>(&h.state()))
             return {true, qint64(s->rows.size()), {}};

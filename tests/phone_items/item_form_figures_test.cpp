@@ -2,6 +2,7 @@
 // colours of the chosen theme.
 #include "phone_items_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "models/theme_model.h"
 #include "screens/items/item_batch_row.h"
 #include "screens/items/item_form_desktop.h"
@@ -52,7 +53,7 @@ TEST_F(ItemFormFiguresTest, AStoredItemsFiguresReloadAsMoneyAndQuantities)
     ASSERT_TRUE(waitFor([&] { return form->batchesLoaded(); }));
     check(form);
     nav()->pop();
-    ItemHolders desktopHolders = ItemHolders::fromRegistry(true);
+    ItemHolders desktopHolders = itemHoldersFromRegistry(true);
     {
         ItemFormDesktop desktop(desktopHolders, record(id));
         ASSERT_TRUE(waitFor([&] { return !desktop.findChildren<ItemBatchRow*>().isEmpty(); }));

@@ -1,5 +1,6 @@
 #include "phone_items_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/category/category_cubit.h"
 #include "repositories/batch_repository.h"
 #include "repositories/category_repository.h"
@@ -123,7 +124,7 @@ TEST_F(ItemFormMobileTest, AChosenCategoryStaysShownWhileTheListIsFiltered)
     startItems();
     for (auto [id, name] : {std::pair{"cat-rice", "Rice"}, std::pair{"cat-sugar", "Sugar"}})
         test_support::seedCategory({.id = QString::fromLatin1(id), .companyId = kCompanyId, .name = QString::fromLatin1(name)});
-    holders = ItemHolders::fromRegistry(true);
+    holders = itemHoldersFromRegistry(true);
     waitForTask(holders.categories->fetchCategories());
     openForm();
     auto* pick = dynamic_cast<MobileIdPickList*>(form->findChild<QWidget*>(QStringLiteral("itemCategory")));
@@ -338,7 +339,7 @@ TEST_F(ItemFormMobileTest, AnEditIsNotSavedBeforeItsBatchesAreRead)
     ASSERT_EQ(liveBatches(id), 2);
 
     // Pressed at once: the load has not run yet.
-    holders = ItemHolders::fromRegistry(true);
+    holders = itemHoldersFromRegistry(true);
     auto* early = new ItemFormMobile(holders, record(id));
     EXPECT_FALSE(early->batchesLoaded());
     EXPECT_FALSE(early->findChild<AppBarSaveButton*>()->isEnabled());
@@ -542,7 +543,7 @@ TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLangua
 {
     startItems();
     {
-        auto cubit = std::make_shared<ItemCubit>();
+        auto cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         ItemForm f{.name = QStringLiteral("Basmati Rice 5kg"), .sellingPrice = 650, .primaryUnitId = QStringLiteral("u-box"),
                    .warehouseId = QStringLiteral("wh-main"), .openingQuantity = 6};
         BatchModel b = test_support::formBatch(QStringLiteral("lang-batch"), QStringLiteral("RB-1"), 4, 700, 650, QDate(2027, 1, 1));
@@ -657,7 +658,7 @@ TEST_F(ItemFormMobileTest, AStoredItemsPricesReloadAsMoney)
         EXPECT_EQ(field("itemSalePrice")->text().toStdString(), c.sale);
         EXPECT_EQ(field("itemPurchasePrice")->text().toStdString(), c.bought);
         nav()->pop();
-        ItemHolders desktopHolders = ItemHolders::fromRegistry(true);
+        ItemHolders desktopHolders = itemHoldersFromRegistry(true);
         {
             ItemFormDesktop desktop(desktopHolders, record(id));
             EXPECT_EQ(desktop.findChild<CommonTextField*>(QStringLiteral("itemSalePrice"))->text().toStdString(), c.sale);

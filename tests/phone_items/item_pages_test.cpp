@@ -1,5 +1,6 @@
 #include "phone_items_fixture.h"
 
+#include "composition/holders_from_registry.h"
 #include "widgets/common/modal_overlay.h"
 #include "cubit/printer_settings/barcode_generator_cubit.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
@@ -61,7 +62,7 @@ protected:
     // A stored product with `opening` in the default warehouse and `extra` further movements.
     QString storedItem(const QString& name, double opening, int extra, std::optional<double> minStock = std::nullopt)
     {
-        auto cubit = std::make_shared<ItemCubit>();
+        auto cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         ItemForm f{.name = name, .purchasePrice = 45, .sellingPrice = 60, .minStock = minStock, .warehouseId = QStringLiteral("wh-main"),
                    .openingQuantity = opening, .pricePerUnit = 45};
         waitForTask(cubit->saveItem(f));
@@ -179,7 +180,7 @@ TEST_F(PhoneItemPagesTest, TheItemDetailLoadsMovementsAsTheListScrolls)
 {
     startItems();
     const QString id = storedItem(QStringLiteral("Mustard Oil 1L"), 12, 44);
-    ItemHolders h = ItemHolders::fromRegistry();
+    ItemHolders h = itemHoldersFromRegistry();
     FontWarnings warnings;
     ItemDetailScreenMobile::open(nav()->currentPage(), ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}}, h);
     ItemDetailScreenMobile* detail = nullptr;
@@ -223,7 +224,7 @@ TEST_F(PhoneItemPagesTest, InStockIsGreenUnlessBelowTheMinimum)
     for (const Case& c : cases) {
         const QString id = storedItem(QString::fromLatin1(c.name), c.opening, 0, c.minimum);
         ItemDetailScreenMobile::open(nav()->currentPage(), ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}},
-                                     ItemHolders::fromRegistry());
+                                     itemHoldersFromRegistry());
         ItemDetailScreenMobile* detail = nullptr;
         ASSERT_TRUE(waitFor([&] { return (detail = qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage())) != nullptr; }));
         QLabel* value = detail->inStockCard()->valueLabel();
@@ -328,7 +329,7 @@ TEST_F(PhoneItemPagesTest, TheItemListOpensThePhonePagesInThePhoneLayout)
     ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth && adding.isReady(); }));
 
     const ItemWithRelational record{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}};
-    ItemHolders h = ItemHolders::fromRegistry();
+    ItemHolders h = itemHoldersFromRegistry();
     auto editing = ItemTableDataSource::editItem(nav()->currentPage(), h, record, std::nullopt);
     ItemFormMobile* edit = nullptr;
     ASSERT_TRUE(waitFor([&] { return (edit = qobject_cast<ItemFormMobile*>(nav()->currentPage())) != nullptr; }));

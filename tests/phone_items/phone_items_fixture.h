@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/holders_from_registry.h"
 #include "phone_frame/phone_frame_fixture.h"
 
 #include "utils/startup_wait.h"
@@ -51,7 +52,7 @@ protected:
     ItemFormMobile* openForm(std::optional<ItemWithRelational> existing = std::nullopt,
                              std::optional<UnitConversationWithUnit> conversion = std::nullopt)
     {
-        holders = ItemHolders::fromRegistry(true);
+        holders = itemHoldersFromRegistry(true);
         const int depth = nav()->depth();
         opening.emplace(ItemFormMobile::open(nav()->currentPage(), holders, std::move(existing), std::move(conversion)));
         EXPECT_TRUE(waitFor([&] { return nav()->depth() == depth + 1; }));
@@ -65,7 +66,7 @@ protected:
     // sold at 48, its opening stock priced at 40, and a slab of 10 at 44.
     QString storedItem(const QString& name, double opening, std::vector<double> batchQuantities, const QString& warehouse = QStringLiteral("wh-main"))
     {
-        auto cubit = std::make_shared<ItemCubit>();
+        auto cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         ItemForm f{.name = name, .sellingPrice = 48, .warehouseId = warehouse, .openingQuantity = opening, .pricePerUnit = 40};
         int n = 0;
         for (double q : batchQuantities) {

@@ -1,4 +1,5 @@
 #include "phone_items_fixture.h"
+#include "composition/holders_from_registry.h"
 #include "support/shop_seed.h"
 
 #include "../languages/visible_texts.h"
@@ -63,7 +64,7 @@ TEST_F(PhoneItemsWalkTest, EveryPhoneItemScreenFitsThePhoneInEnglishAndMarathi)
     startItems();
     // A stored item with a unit, opening stock, a batch and a wholesale slab.
     {
-        auto cubit = std::make_shared<ItemCubit>();
+        auto cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         ItemForm f{.name = QStringLiteral("Basmati Rice 5kg"), .serialNo = QStringLiteral("8901234567890"), .purchasePrice = 540,
                    .sellingPrice = 650, .primaryUnitId = QStringLiteral("u-box"), .warehouseId = QStringLiteral("wh-main"),
                    .openingQuantity = 6, .pricePerUnit = 540,
@@ -111,7 +112,7 @@ TEST_F(PhoneItemsWalkTest, EveryPhoneItemScreenFitsThePhoneInEnglishAndMarathi)
         nav()->pop();
         QTest::qWait(30);
 
-        ItemDetailScreenMobile::open(nav()->currentPage(), record, ItemHolders::fromRegistry());
+        ItemDetailScreenMobile::open(nav()->currentPage(), record, itemHoldersFromRegistry());
         ItemDetailScreenMobile* detail = nullptr;
         ASSERT_TRUE(waitFor([&] { return (detail = qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage())) && detail->shownRows() > 0; }));
         look(language, QStringLiteral("detail"), detail);

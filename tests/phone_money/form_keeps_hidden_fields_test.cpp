@@ -1,5 +1,6 @@
 #include "money_screens/money_screen_fixture.h"
 #include "composition/money_holders.h"
+#include "composition/holders_from_registry.h"
 #include "support/wait_and_shots.h"
 
 #include "sync/record_sync_payloads.h"
@@ -310,7 +311,7 @@ TEST_F(FormKeepsHiddenFieldsTest, EveryFormChangesOnlyTheFieldTheUserChanged)
     // Holders the forms share with their openers.
     auto expenses = std::shared_ptr<ExpenseCubit>(getIt().create<ExpenseCubit>().release());
     auto accounts = std::shared_ptr<AccountCubit>(getIt().create<AccountCubit>().release());
-    ItemHolders items = ItemHolders::fromRegistry(true);
+    ItemHolders items = itemHoldersFromRegistry(true);
 
     auto named = [](const char* name) {
         return [name](QWidget* form) -> QWidget* { return form->findChild<QWidget*>(QString::fromLatin1(name)); };

@@ -43,7 +43,10 @@ protected:
         if (!getIt().isRegistered<PrefixSettingsRepository>())
             getIt().registerLazySingleton<PrefixSettingsRepository>([db = database] { return std::make_shared<PrefixSettingsRepository>(*db); });
         if (!getIt().isRegistered<PrefixSettingsCubit>())
-            getIt().registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>()); });
+            getIt().registerFactory<PrefixSettingsCubit>([] {
+                return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>(), getIt().get<FinancialYearRepository>(),
+                                                             getIt().get<AppDatabase>());
+            });
         registerPosServices(getIt());
 
         FinancialYearModel y{.id = kYear, .year = QStringLiteral("2025-26"), .isCurrentYear = true,

@@ -1,5 +1,6 @@
 #include "item_form_command.h"
 
+#include "composition/holders_from_registry.h"
 #include "utils/bounded_json.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/item/item_form_state.h"
@@ -215,7 +216,7 @@ QCoro::Task<Output> run(QStringList arguments)
         co_return out;
     }
     try {
-        auto cubit = std::make_shared<ItemCubit>();
+        auto cubit = std::make_shared<ItemCubit>(itemStoresOf(getIt()));
         auto saving = cubit->saveItem(form);
         co_await saving;
         if (const auto* saved = std::get_if<ItemSaved>(&cubit->state())) {

@@ -2,6 +2,7 @@
 
 #include "cubit/holder_support.h"
 #include "cubit/master_record_write.h"
+#include "db/tables/categories_table.h"
 #include "repositories/category_repository.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
@@ -14,9 +15,10 @@ using holder_support::errorText;
 
 } // namespace
 
-CategoryCubit::CategoryCubit(std::shared_ptr<CategoryRepository> repository)
+CategoryCubit::CategoryCubit(std::shared_ptr<CategoryRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit<CategoryState>(CategoryInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -56,7 +58,7 @@ void CategoryCubit::searchCategories(const QString& text)
 QCoro::Task<void> CategoryCubit::write(CategoryModel category, std::optional<CategoryModel> old, QString action)
 {
     auto repo = m_repository;
-    auto writing = writeMasterRecord(m_repository, QStringLiteral("category"), QStringLiteral("/categories/sync"), category,
+    auto writing = writeMasterRecord(m_database, m_repository, QStringLiteral("category"), QStringLiteral("/categories/sync"), category,
                                      std::move(old), action, [repo, category, action] {
                                          if (action == QStringLiteral("create"))
                                              repo->insertCategory(category);
@@ -148,7 +150,12 @@ void CategoryCubit::resetCategoryState()
 }
 
 db::WatchSubscription CategoryCubit::watchStockSummary(const QString& categoryId,
-                                                       std::function<void(const std::map<QString, double>&)> onValue)
+                                                       std::function<void(const std::map<QString, double>&)> onValue) const
 {
-    return holder_support::repo<CategoryRepository>()->watchCategoryStockSummary(categoryId, std::move(onValue));
+    return m_repository->watchCategoryStockSummary(categoryId, std::move(onValue));
+}
+
+std::vector<Category> CategoryCubit::storedCategories(const QString& companyId) const
+{
+    return m_repository->getAllCategories(companyId);
 }

@@ -13,7 +13,9 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class CategoryRepository;
+struct Category;
 
 struct CategoryInitial {
     bool operator==(const CategoryInitial&) const = default;
@@ -36,11 +38,15 @@ using CategoryState = std::variant<CategoryInitial, CategoryLoading, CategoryLoa
 // after the commit. Never throws.
 class CategoryCubit : public Cubit<CategoryState>, public std::enable_shared_from_this<CategoryCubit> {
 public:
-    explicit CategoryCubit(std::shared_ptr<CategoryRepository> repository);
+    CategoryCubit(std::shared_ptr<CategoryRepository> repository, std::shared_ptr<AppDatabase> database);
     // The live {"totalQuantity", "totalValue" (at purchase price), "itemCount"} of the category's
     // items, for as long as the subscription is kept; throws what the database throws.
-    static db::WatchSubscription watchStockSummary(const QString& categoryId,
-                                                   std::function<void(const std::map<QString, double>&)> onValue);
+    db::WatchSubscription watchStockSummary(const QString& categoryId,
+                                            std::function<void(const std::map<QString, double>&)> onValue) const;
+
+    // The company's categories as stored, read here on the window's thread; throws what the
+    // database throws.
+    std::vector<Category> storedCategories(const QString& companyId) const;
 
     QCoro::Task<void> fetchCategories();
     // Case-insensitive substring match over the loaded categories; an empty text shows them all.
@@ -55,7 +61,8 @@ private:
     // Logs the failure of `method` and publishes its text.
     void fail(const QString& method, const std::exception& e);
 
-    std::shared_ptr<CategoryRepository> m_repository;
+    const std::shared_ptr<CategoryRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     std::vector<CategoryModel> m_loaded;
     bool m_busy = false;
 };

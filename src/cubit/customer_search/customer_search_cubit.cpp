@@ -3,7 +3,6 @@
 #include "repositories/party_repository.h"
 #include "repositories/party_repository_pos_extension.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 
@@ -36,9 +35,11 @@ CustomerSearchLoaded CustomerSearchLoaded::copyWith(std::vector<PartyModel> filt
     return next;
 }
 
-CustomerSearchCubit::CustomerSearchCubit(std::shared_ptr<PartyRepository> parties, QObject* parent)
+CustomerSearchCubit::CustomerSearchCubit(std::shared_ptr<PartyRepository> parties,
+                                         std::shared_ptr<PartyRepositoryPosExtension> walkIns, QObject* parent)
     : Cubit<CustomerSearchState>(CustomerSearchInitial{}, parent)
     , m_parties(std::move(parties))
+    , m_walkIns(std::move(walkIns))
 {
 }
 
@@ -56,8 +57,8 @@ QCoro::Task<void> CustomerSearchCubit::loadCustomers()
         CustomerSearchLoaded loaded;
         loaded.customers = m_parties->getByTypePaginated(kSearchLimit, 0, filter);
         // The walk-in customer is asked for by its flag: it need not be among the first names.
-        if (getIt().isRegistered<PartyRepositoryPosExtension>())
-            loaded.defaultCustomer = getIt().get<PartyRepositoryPosExtension>()->findWalkingCustomer(*companyId);
+        if (m_walkIns)
+            loaded.defaultCustomer = m_walkIns->findWalkingCustomer(*companyId);
         if (!loaded.defaultCustomer)
             loaded.defaultCustomer = defaultOf(loaded.customers);
         loaded.filteredCustomers = aloneOrEmpty(loaded.defaultCustomer);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class PartyRepository;
+class PartyRepositoryPosExtension;
 
 struct CustomerSearchInitial {
     bool operator==(const CustomerSearchInitial&) const { return false; }
@@ -39,12 +40,16 @@ class CustomerSearchCubit : public Cubit<CustomerSearchState> {
 public:
     static constexpr int kSearchLimit = 1000;
 
-    explicit CustomerSearchCubit(std::shared_ptr<PartyRepository> parties, QObject* parent = nullptr);
+    // `walkIns` finds the company's walk-in customer by its flag; without it (null) the first
+    // customer named so, or the first customer, is the default.
+    CustomerSearchCubit(std::shared_ptr<PartyRepository> parties, std::shared_ptr<PartyRepositoryPosExtension> walkIns,
+                        QObject* parent = nullptr);
 
     QCoro::Task<void> loadCustomers();
     // Immediate; only while loaded. An empty text shows the default customer alone.
     void searchCustomers(const QString& text);
 
 private:
-    std::shared_ptr<PartyRepository> m_parties;
+    const std::shared_ptr<PartyRepository> m_parties;
+    const std::shared_ptr<PartyRepositoryPosExtension> m_walkIns;
 };

@@ -307,12 +307,12 @@ FirstWrites DocumentEditorCubit<State, Grid>::newItemWrites(const std::vector<Ne
         return {};
     const QString warehouse = state().selectedWarehouse ? state().selectedWarehouse->id : QString();
     const QString tag = m_kind.logTag;
-    return [items, warehouse, tag] {
+    return [items, warehouse, tag, writer = m_items] {
         std::vector<StagedRecord> staged;
         for (const NewItem& item : items) {
             loggerDavuveZaz().info(tag + QStringLiteral(" Creating new item: %1 at row %2").arg(item.name).arg(item.rowIndex));
             try {
-                staged.push_back(ItemCubit::writeBasicItem(item.id, item.name, item.taxGroupId, warehouse, item.price, item.price));
+                staged.push_back(writer->writeBasicItem(item.id, item.name, item.taxGroupId, warehouse, item.price, item.price));
             } catch (const std::exception& e) {
                 throw NewItemFailed(item.name, e);
             }

@@ -3,7 +3,6 @@
 #include "utils/search_text.h"
 
 #include "repositories/batch_repository.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 
@@ -11,10 +10,10 @@
 #include <stdexcept>
 
 using holder_support::errorText;
-using holder_support::repo;
 
-ItemCubit::ItemCubit()
+ItemCubit::ItemCubit(Stores stores)
     : Cubit<ItemState>(ItemInitial{})
+    , m_stores(std::move(stores))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(300);
@@ -37,7 +36,7 @@ ItemCubit::ItemCubit()
         // New rows change the count the pager shows ("Showing 1-10 of N"): counted again.
         if (added && m_companyId) {
             try {
-                m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+                m_total = m_stores.items->getTotalItemsCount(filter());
             } catch (const std::exception& e) {
                 loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit count error:") + errorText(e));
             }
@@ -97,14 +96,14 @@ QCoro::Task<void> ItemCubit::loadInitialItems(QString search, std::optional<QStr
     m_rows.clear();
     m_hasMore = true;
     try {
-        m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+        m_total = m_stores.items->getTotalItemsCount(filter());
     } catch (const std::exception&) {
         m_total = 0;
     }
     emitState(PaginatedItemsLoading{{}, m_total});
     m_subscription.cancel();
     try {
-        m_subscription = repo<ItemRepository>()->watchRecentItems(filter(), [this](const std::vector<ItemWithRelational>& rows) {
+        m_subscription = m_stores.items->watchRecentItems(filter(), [this](const std::vector<ItemWithRelational>& rows) {
             if (isClosed())
                 return;
             m_pending = rows;
@@ -158,7 +157,7 @@ QCoro::Task<void> ItemCubit::loadMoreItems()
         co_return;
     m_pageLoading = true;
     try {
-        const auto page = repo<ItemRepository>()->fetchItemsWithCategoryPaginated(filter(), kPageSize, int(m_rows.size()));
+        const auto page = m_stores.items->fetchItemsWithCategoryPaginated(filter(), kPageSize, int(m_rows.size()));
         for (const auto& row : page)
             if (std::none_of(m_rows.begin(), m_rows.end(), [&](const ItemWithRelational& r) { return r.item.id == row.item.id; }))
                 m_rows.push_back(row);
@@ -182,7 +181,7 @@ QCoro::Task<std::vector<ItemWithAvailableQuantity>> ItemCubit::fetchItemsForOrde
     }
     try {
         loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable"));
-        co_return repo<ItemRepository>()->fetchItemsWithAvailableQtyByWarehouse(*company, limit, offset, searchQuery,
+        co_return m_stores.items->fetchItemsWithAvailableQtyByWarehouse(*company, limit, offset, searchQuery,
                                                                                 warehouseId.value_or(QString()), itemIds);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable error:") + errorText(e));
@@ -192,7 +191,7 @@ QCoro::Task<std::vector<ItemWithAvailableQuantity>> ItemCubit::fetchItemsForOrde
 
 db::WatchSubscription ItemCubit::fetchItemsByCategory(const QString& categoryId, std::function<void(qint64)> onCount)
 {
-    return repo<ItemRepository>()->itemCountBasedOnCategory(categoryId, std::move(onCount));
+    return m_stores.items->itemCountBasedOnCategory(categoryId, std::move(onCount));
 }
 
 QCoro::Task<std::vector<BatchModel>> ItemCubit::getBatchesForItem(QString itemId, std::optional<QString> warehouseId)
@@ -205,7 +204,7 @@ QCoro::Task<std::vector<BatchModel>> ItemCubit::getBatchesForItem(QString itemId
     }
     try {
         std::vector<BatchModel> out;
-        for (auto& b : repo<BatchRepository>()->getByItemId(itemId)) {
+        for (auto& b : m_stores.batches->getByItemId(itemId)) {
             if (warehouseId && !warehouseId->isEmpty() && b.warehouseId && *b.warehouseId != *warehouseId)
                 continue;
             if (b.companyId != *company)

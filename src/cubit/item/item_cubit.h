@@ -17,6 +17,14 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
+class BatchRepository;
+class ItemWholesalePriceRepository;
+class PurchaseItemRepository;
+class SaleItemRepository;
+class StockTransactionRepository;
+class UnitConversationRepository;
+class WarehousesItemsRepository;
 struct StagedRecord;
 
 // Every publication of these states reaches the listeners.
@@ -95,7 +103,20 @@ class ItemCubit : public Cubit<ItemState>, public std::enable_shared_from_this<I
 public:
     static constexpr int kPageSize = 10;
 
-    ItemCubit();
+    // What the item holder reads and writes through.
+    struct Stores {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<ItemRepository> items;
+        std::shared_ptr<BatchRepository> batches;
+        std::shared_ptr<WarehousesItemsRepository> stock;
+        std::shared_ptr<StockTransactionRepository> movements;
+        std::shared_ptr<ItemWholesalePriceRepository> wholesale;
+        std::shared_ptr<UnitConversationRepository> conversions;
+        std::shared_ptr<SaleItemRepository> saleLines;
+        std::shared_ptr<PurchaseItemRepository> purchaseLines;
+    };
+
+    explicit ItemCubit(Stores stores);
     void close();
 
     QCoro::Task<void> loadInitialItems(QString search = QString(), std::optional<QString> categoryId = std::nullopt,
@@ -122,8 +143,8 @@ public:
     // save makes the items typed on its lines in its own transaction) or one of its own; the
     // record to send after the commit. Throws without a company or a name, and when the item
     // cannot be written.
-    static StagedRecord writeBasicItem(const QString& id, const QString& name, const std::optional<QString>& taxGroupId,
-                                       const QString& warehouseId, double purchasePrice, double sellingPrice);
+    StagedRecord writeBasicItem(const QString& id, const QString& name, const std::optional<QString>& taxGroupId,
+                                const QString& warehouseId, double purchasePrice, double sellingPrice) const;
     QCoro::Task<void> deleteItem(QString itemId);
     void reset();
 
@@ -140,25 +161,32 @@ public:
 
     // Reads the item screens make on the window's thread; each throws what the database throws.
     // The item as stored, soft-deleted or not.
-    static std::optional<ItemModel> storedItem(const QString& itemId);
+    std::optional<ItemModel> storedItem(const QString& itemId) const;
     // Whether a sale bill (a purchase bill) has a line of the item.
-    static bool isUsedInSales(const QString& itemId);
-    static bool isUsedInPurchases(const QString& itemId);
+    bool isUsedInSales(const QString& itemId) const;
+    bool isUsedInPurchases(const QString& itemId) const;
     // The item's quantity in the warehouse; none without a stock row there.
-    static std::optional<double> warehouseQuantity(const QString& itemId, const QString& warehouseId);
+    std::optional<double> warehouseQuantity(const QString& itemId, const QString& warehouseId) const;
     // The live total stock of the item (over every warehouse without one), for as long as the
     // subscription is kept.
-    static db::WatchSubscription watchItemStock(const QString& itemId, const std::optional<QString>& warehouseId,
-                                                std::function<void(double)> onTotal);
+    db::WatchSubscription watchItemStock(const QString& itemId, const std::optional<QString>& warehouseId,
+                                         std::function<void(double)> onTotal) const;
+    // What the item form shows of a stored item: its batches, its opening stock with its
+    // warehouse, and its wholesale prices.
+    std::vector<BatchModel> storedBatches(const QString& itemId) const;
+    std::optional<StockTransactionWithRelational> openingStock(const QString& itemId) const;
+    std::vector<ItemWholesalePriceModel> wholesalePrices(const QString& itemId) const;
 
 private:
     ItemListFilter filter() const;
-    static StagedRecord stageItem(const ItemSyncPayload& payload);
+    StagedRecord stageItem(const ItemSyncPayload& payload) const;
     // Makes `batches` the item's live batches (BatchRepository::saveAllForItem) inside the item's
     // transaction: the stored ones go into the payload, and the deletions of the batches it dropped
     // are staged for the server.
-    static void keepBatches(const QString& itemId, const std::vector<BatchModel>& batches, ItemSyncPayload& payload,
-                            std::vector<StagedRecord>& staged);
+    void keepBatches(const QString& itemId, const std::vector<BatchModel>& batches, ItemSyncPayload& payload,
+                     std::vector<StagedRecord>& staged) const;
+
+    const Stores m_stores;
 
     std::vector<ItemWithRelational> m_rows;
     bool m_hasMore = true;

@@ -1,34 +1,51 @@
 #include "cubit/item/item_cubit.h"
 
-#include "cubit/holder_support.h"
+#include "repositories/batch_repository.h"
+#include "repositories/item_wholesale_price_repository.h"
 #include "repositories/purchase_item_repository.h"
 #include "repositories/sale_item_repository.h"
+#include "repositories/stock_transaction_repository.h"
 #include "repositories/warehouses_items_repository.h"
 
-std::optional<ItemModel> ItemCubit::storedItem(const QString& itemId)
+std::optional<ItemModel> ItemCubit::storedItem(const QString& itemId) const
 {
-    return holder_support::repo<ItemRepository>()->getSingleItem(itemId);
+    return m_stores.items->getSingleItem(itemId);
 }
 
-bool ItemCubit::isUsedInSales(const QString& itemId)
+bool ItemCubit::isUsedInSales(const QString& itemId) const
 {
-    return holder_support::repo<SaleItemRepository>()->isItemUsedInSales(itemId);
+    return m_stores.saleLines->isItemUsedInSales(itemId);
 }
 
-bool ItemCubit::isUsedInPurchases(const QString& itemId)
+bool ItemCubit::isUsedInPurchases(const QString& itemId) const
 {
-    return holder_support::repo<PurchaseItemRepository>()->isItemUsedInPurchases(itemId);
+    return m_stores.purchaseLines->isItemUsedInPurchases(itemId);
 }
 
-std::optional<double> ItemCubit::warehouseQuantity(const QString& itemId, const QString& warehouseId)
+std::optional<double> ItemCubit::warehouseQuantity(const QString& itemId, const QString& warehouseId) const
 {
-    if (const auto row = holder_support::repo<WarehousesItemsRepository>()->getWarehouseItem(itemId, warehouseId))
+    if (const auto row = m_stores.stock->getWarehouseItem(itemId, warehouseId))
         return row->availableQuantity;
     return std::nullopt;
 }
 
 db::WatchSubscription ItemCubit::watchItemStock(const QString& itemId, const std::optional<QString>& warehouseId,
-                                                std::function<void(double)> onTotal)
+                                                std::function<void(double)> onTotal) const
 {
-    return holder_support::repo<WarehousesItemsRepository>()->watchTotalAvailableStockForItem(itemId, warehouseId, std::move(onTotal));
+    return m_stores.stock->watchTotalAvailableStockForItem(itemId, warehouseId, std::move(onTotal));
+}
+
+std::vector<BatchModel> ItemCubit::storedBatches(const QString& itemId) const
+{
+    return m_stores.batches->getByItemId(itemId);
+}
+
+std::optional<StockTransactionWithRelational> ItemCubit::openingStock(const QString& itemId) const
+{
+    return m_stores.movements->getOpeningStockWithWarehouse(itemId);
+}
+
+std::vector<ItemWholesalePriceModel> ItemCubit::wholesalePrices(const QString& itemId) const
+{
+    return m_stores.wholesale->getByItemId(itemId);
 }

@@ -12,7 +12,6 @@
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/warehouses_items_repository.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
@@ -27,7 +26,6 @@
 #include <stdexcept>
 
 using holder_support::errorText;
-using holder_support::repo;
 using holder_support::stageRecord;
 
 namespace {
@@ -109,7 +107,7 @@ void validate(const ItemForm& form)
 }
 
 // The conversion the form asks for: a stored one, a new one, or none.
-std::optional<UnitConversationModel> newConversion(const ItemForm& form, bool synced)
+std::optional<UnitConversationModel> newConversion(UnitConversationRepository& conversions, const ItemForm& form, bool synced)
 {
     if (form.unitConversionId || !form.primaryUnitId || !form.secondaryUnitId || !form.conversionRate)
         return std::nullopt;
@@ -122,7 +120,7 @@ std::optional<UnitConversationModel> newConversion(const ItemForm& form, bool sy
     c.conversationRate = *form.conversionRate;
     c.isSynced = synced;
     c.createdAt = c.updatedAt = QDateTime::currentDateTime();
-    repo<UnitConversationRepository>()->insertConversation(c);
+    conversions.insertConversation(c);
     return c;
 }
 
@@ -155,15 +153,15 @@ void fill(ItemModel& item, const ItemForm& form)
 
 } // namespace
 
-StagedRecord ItemCubit::stageItem(const ItemSyncPayload& payload)
+StagedRecord ItemCubit::stageItem(const ItemSyncPayload& payload) const
 {
-    return repo<ItemRepository>()->stageItemSync(payload);
+    return m_stores.items->stageItemSync(payload);
 }
 
 void ItemCubit::keepBatches(const QString& itemId, const std::vector<BatchModel>& batches, ItemSyncPayload& payload,
-                            std::vector<StagedRecord>& staged)
+                            std::vector<StagedRecord>& staged) const
 {
-    auto store = repo<BatchRepository>();
+    auto store = m_stores.batches;
     const BatchSaveResult saved = store->saveAllForItem(itemId, batches);
     payload.batches = saved.stored;
     // A batch the form no longer lists is deleted on the server too; its deletion goes before the item.
@@ -196,11 +194,11 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
         item.hasConflict = false;
         item.createdAt = now;
         item.updatedAt = now;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_stores.database->transaction([&] {
             ItemSyncPayload payload;
-            payload.unitConversation = newConversion(form, false);
+            payload.unitConversation = newConversion(*m_stores.conversions, form, false);
             item.unitConversationId = payload.unitConversation ? std::optional(payload.unitConversation->id) : form.unitConversionId;
-            repo<ItemRepository>()->insertItem(item);
+            m_stores.items->insertItem(item);
             for (const auto& row : form.wholesaleRows) {
                 ItemWholesalePriceModel w;
                 w.id = db::newUuidV4();
@@ -209,7 +207,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
                 w.price = number(row, "price");
                 w.isSynced = false;
                 w.createdAt = w.updatedAt = now;
-                repo<ItemWholesalePriceRepository>()->insert(w);
+                m_stores.wholesale->insert(w);
                 payload.wholesalePrices.push_back(w);
             }
             const Opening o = openingOf(form);
@@ -221,7 +219,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
                 w.availableQuantity = o.total;
                 w.isSynced = false;
                 w.createdAt = w.updatedAt = now;
-                repo<WarehousesItemsRepository>()->insertWarehouseItem(w);
+                m_stores.stock->insertWarehouseItem(w);
                 payload.warehouseItem = w;
             }
             if (o.total > 0) {
@@ -238,7 +236,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
                 m.unitId = form.primaryUnitId;
                 m.transactionDate = form.openingStockDate.value_or(now);
                 m.createdAt = m.updatedAt = now;
-                repo<StockTransactionRepository>()->insertTransaction(m);
+                m_stores.movements->insertTransaction(m);
                 payload.openingStockTransaction = m;
             }
             if (!form.batches.empty()) {
@@ -283,11 +281,11 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
     form = normalised(std::move(form));
     try {
         validate(form);
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_stores.database->transaction([&] {
             const QDateTime now = QDateTime::currentDateTime();
             ItemSyncPayload payload;
-            payload.unitConversation = newConversion(form, false);
-            const auto stored = repo<ItemRepository>()->getSingleItem(itemId);
+            payload.unitConversation = newConversion(*m_stores.conversions, form, false);
+            const auto stored = m_stores.items->getSingleItem(itemId);
             if (!stored || stored->deletedAt)
                 throw std::runtime_error("Item not found");
             ItemModel item = *stored;
@@ -302,7 +300,7 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                 item.unitConversationId = stored->unitConversationId;
             }
             item.updatedAt = now;
-            repo<ItemRepository>()->updateItem(item);
+            m_stores.items->updateItem(item);
             ActivityLogger::log(QStringLiteral("update"), item.id, QStringLiteral("product"), item.toJson(), stored->toJson());
 
             // Wholesale prices: rows of the form are written, stored rows no longer in it are removed.
@@ -321,10 +319,10 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                 w.isSynced = false;
                 w.updatedAt = now;
                 if (update) {
-                    repo<ItemWholesalePriceRepository>()->update(w);
+                    m_stores.wholesale->update(w);
                 } else {
                     w.createdAt = now;
-                    repo<ItemWholesalePriceRepository>()->insert(w);
+                    m_stores.wholesale->insert(w);
                 }
                 kept.insert(w.id);
                 payload.wholesalePrices.push_back(w);
@@ -334,13 +332,13 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                     w.deletedAt = now;
                     w.updatedAt = now;
                     w.isSynced = false;
-                    repo<ItemWholesalePriceRepository>()->update(w);
+                    m_stores.wholesale->update(w);
                     removed.push_back(w);
                 }
             payload.wholesalePrices.insert(payload.wholesalePrices.end(), removed.begin(), removed.end());
 
-            auto stock = repo<WarehousesItemsRepository>();
-            auto movements = repo<StockTransactionRepository>();
+            auto stock = m_stores.stock;
+            auto movements = m_stores.movements;
             // The stored opening stock, as it is now (the form's copy may be missing when it was
             // saved before its read finished).
             std::optional<StockTransactionModel> old;
@@ -348,7 +346,7 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                 old = stored->stockTransaction;
             else if (currentOpening && !currentOpening->stockTransaction.deletedAt)
                 old = movements->getStockTransactionById(currentOpening->stockTransaction.id);
-            const Opening o = editedOpening(form, old ? old->quantity : 0.0, repo<BatchRepository>()->getByItemId(itemId));
+            const Opening o = editedOpening(form, old ? old->quantity : 0.0, m_stores.batches->getByItemId(itemId));
             if (old && o.total > 0) {
                 StockTransactionModel m = *old;
                 m.quantity = o.total;
@@ -397,7 +395,7 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                 }
                 keepBatches(itemId, copies, payload, staged);
             }
-            payload.item = repo<ItemRepository>()->getSingleItem(itemId).value_or(item);
+            payload.item = m_stores.items->getSingleItem(itemId).value_or(item);
             staged.push_back(stageItem(payload));
         });
     } catch (const std::exception& e) {
@@ -420,7 +418,7 @@ QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QStr
 }
 
 StagedRecord ItemCubit::writeBasicItem(const QString& id, const QString& name, const std::optional<QString>& taxGroupId,
-                                       const QString& warehouseId, double purchasePrice, double sellingPrice)
+                                       const QString& warehouseId, double purchasePrice, double sellingPrice) const
 {
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem: ") + name);
     const auto company = SessionManager::getCompanyId();
@@ -448,8 +446,8 @@ StagedRecord ItemCubit::writeBasicItem(const QString& id, const QString& name, c
     item.version = 1;
     item.createdAt = item.updatedAt = now;
     std::optional<StagedRecord> staged;
-    getIt().get<AppDatabase>()->transaction([&] {
-        repo<ItemRepository>()->insertItem(item);
+    m_stores.database->transaction([&] {
+        m_stores.items->insertItem(item);
         ItemSyncPayload payload;
         if (!warehouseId.isEmpty()) {
             WarehousesItemsModel w;
@@ -458,10 +456,10 @@ StagedRecord ItemCubit::writeBasicItem(const QString& id, const QString& name, c
             w.itemId = item.id;
             w.availableQuantity = 0;
             w.createdAt = w.updatedAt = now;
-            repo<WarehousesItemsRepository>()->insertWarehouseItem(w);
+            m_stores.stock->insertWarehouseItem(w);
             payload.warehouseItem = w;
         }
-        payload.item = repo<ItemRepository>()->getSingleItem(item.id).value_or(item);
+        payload.item = m_stores.items->getSingleItem(item.id).value_or(item);
         staged = stageItem(payload);
         ActivityLogger::log(QStringLiteral("create"), item.id, QStringLiteral("product"), item.toJson(), std::nullopt);
     });
@@ -476,17 +474,17 @@ QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
     emitState(PaginatedItemsLoading{m_rows, m_total});
     std::vector<StagedRecord> staged;
     try {
-        getIt().get<AppDatabase>()->transaction([&] {
-            const auto stored = repo<ItemRepository>()->getSingleItem(itemId);
-            repo<ItemRepository>()->softDeleteItem(itemId);
-            repo<ItemWholesalePriceRepository>()->deleteByItemId(itemId);
-            repo<WarehousesItemsRepository>()->deleteByItemId(itemId);
-            repo<StockTransactionRepository>()->deleteByItemId(itemId);
+        m_stores.database->transaction([&] {
+            const auto stored = m_stores.items->getSingleItem(itemId);
+            m_stores.items->softDeleteItem(itemId);
+            m_stores.wholesale->deleteByItemId(itemId);
+            m_stores.stock->deleteByItemId(itemId);
+            m_stores.movements->deleteByItemId(itemId);
             OrderedJson body = OrderedJson::object();
             body["id"] = itemId.toStdString();
             // The deletion is a version of its own: held here as the server holds it.
             staged.push_back(stageRecord(body, QStringLiteral("/products/sync-delete"), QStringLiteral("item_delete"), itemId,
-                                         [itemId](std::optional<qint64> version) { repo<ItemRepository>()->applySyncSuccess(itemId, version); }));
+                                         [itemId, items = m_stores.items](std::optional<qint64> version) { items->applySyncSuccess(itemId, version); }));
             if (stored) {
                 ItemModel gone = *stored;
                 gone.deletedAt = gone.updatedAt = QDateTime::currentDateTime();
@@ -495,7 +493,7 @@ QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
         });
         std::erase_if(m_rows, [&](const ItemWithRelational& r) { return r.item.id == itemId; });
         if (m_companyId)
-            m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+            m_total = m_stores.items->getTotalItemsCount(filter());
         m_hasMore = int(m_rows.size()) < m_total;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit deleteItem error:") + errorText(e));

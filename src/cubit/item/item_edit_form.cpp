@@ -4,12 +4,6 @@
 #include "cubit/holder_support.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "repositories/batch_repository.h"
-#include "repositories/category_repository.h"
-#include "repositories/item_wholesale_price_repository.h"
-#include "repositories/stock_transaction_repository.h"
-#include "repositories/tax_rate_repository.h"
-#include "repositories/warehouse_repository.h"
 #include "db/tables/categories_table.h"
 #include "mixins/permission_mixin.h"
 #include "services/line_items/tax_group_kinds.h"
@@ -111,7 +105,7 @@ void ItemEditForm::pickStartWarehouse()
 {
     try {
         const auto company = SessionManager::getCompanyId().value_or(QString());
-        const auto list = getIt().get<WarehouseRepository>()->getWarehousesByCompany(company);
+        const auto list = m_h.warehouses->companyWarehouses(company);
         if (list.size() == 1)
             m_warehouseId = list.front().id;
         else
@@ -169,7 +163,7 @@ ItemEditForm::Choices ItemEditForm::categories()
             out.entries.push_back({*m_categoryId, m_existing->category->name});
         else
             try {
-                for (const auto& c : getIt().get<CategoryRepository>()->getAllCategories(SessionManager::getCompanyId().value_or(QString())))
+                for (const auto& c : m_h.categories->storedCategories(SessionManager::getCompanyId().value_or(QString())))
                     if (c.id == *m_categoryId)
                         out.entries.push_back({c.id, c.name});
             } catch (const std::exception&) {
@@ -202,8 +196,7 @@ int ItemEditForm::taxGroupForTypedRate(const QString& text) const
             offered.push_back(g);
     std::vector<TaxRateModel> rates;
     try {
-        if (getIt().isRegistered<TaxRateRepository>())
-            rates = getIt().get<TaxRateRepository>()->getAll();
+        rates = m_h.taxGroups->storedRates();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] tax rates not read: ") + errorText(e));
     }
@@ -253,8 +246,8 @@ ItemEditForm::Stored ItemEditForm::loadStored()
         return out;
     const QString itemId = m_existing->item.id;
     try {
-        out.batches = getIt().get<BatchRepository>()->getByItemId(itemId);
-        m_opening = getIt().get<StockTransactionRepository>()->getOpeningStockWithWarehouse(itemId);
+        out.batches = m_h.items->storedBatches(itemId);
+        m_opening = m_h.items->openingStock(itemId);
         if (m_opening) {
             double inBatches = 0;
             for (const auto& b : out.batches)
@@ -278,7 +271,7 @@ ItemEditForm::Stored ItemEditForm::loadStored()
         loggerDavuveZaz().error(QStringLiteral("[Item] Edit%1 _fetchStockAndBatches error:").arg(m_screen) + errorText(e));
     }
     try {
-        m_storedWholesale = getIt().get<ItemWholesalePriceRepository>()->getByItemId(itemId);
+        m_storedWholesale = m_h.items->wholesalePrices(itemId);
     } catch (const std::exception& e) {
         m_storedWholesale.clear();
         loggerDavuveZaz().error(QStringLiteral("[Item] Edit%1 _fetchWholesalePrices error:").arg(m_screen) + errorText(e));

@@ -4,7 +4,6 @@
 #include "db/app_database.h"
 #include "repositories/financial_year_repository.h"
 #include "repositories/prefix_settings_repository.h"
-#include "service_locator.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"
 
@@ -15,25 +14,26 @@ namespace {
 using holder_support::errorText;
 using holder_support::stageRecord;
 
-// The session's company and the current financial year; throws with the user's text when either
-// is missing.
-std::pair<QString, QString> companyAndYear()
+} // namespace
+
+PrefixSettingsCubit::PrefixSettingsCubit(std::shared_ptr<PrefixSettingsRepository> repository,
+                                         std::shared_ptr<FinancialYearRepository> years, std::shared_ptr<AppDatabase> database)
+    : Cubit<PrefixSettingsState>(PrefixSettingsInitial{})
+    , m_repository(std::move(repository))
+    , m_years(std::move(years))
+    , m_database(std::move(database))
+{
+}
+
+std::pair<QString, QString> PrefixSettingsCubit::companyAndYear() const
 {
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty())
         throw std::runtime_error("No company ID in session");
-    const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
+    const auto year = m_years ? m_years->getCurrentFinancialYear() : std::nullopt;
     if (!year || !year->id)
         throw std::runtime_error("No current financial year found");
     return {*company, *year->id};
-}
-
-} // namespace
-
-PrefixSettingsCubit::PrefixSettingsCubit(std::shared_ptr<PrefixSettingsRepository> repository)
-    : Cubit<PrefixSettingsState>(PrefixSettingsInitial{})
-    , m_repository(std::move(repository))
-{
 }
 
 QCoro::Task<void> PrefixSettingsCubit::getPrefixSettings()
@@ -72,7 +72,7 @@ QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QStri
         p.financialYearId = year;
         p.prefix = prefix;
         p.lastNumber = 0;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_repository->insertPrefixSettings(p);
             OrderedJson body = OrderedJson::object();
             body["prefix_settings"] = p.toJson();

@@ -7,9 +7,12 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
+class AppDatabase;
+class FinancialYearRepository;
 class PrefixSettingsRepository;
 
 struct PrefixSettingsInitial {
@@ -33,13 +36,22 @@ using PrefixSettingsState = std::variant<PrefixSettingsInitial, PrefixSettingsLo
 // used once per document type and year. Never throws.
 class PrefixSettingsCubit : public Cubit<PrefixSettingsState>, public std::enable_shared_from_this<PrefixSettingsCubit> {
 public:
-    explicit PrefixSettingsCubit(std::shared_ptr<PrefixSettingsRepository> repository);
+    // `years` may be null (no financial years are kept): every read and write then fails with
+    // the missing year's text.
+    PrefixSettingsCubit(std::shared_ptr<PrefixSettingsRepository> repository, std::shared_ptr<FinancialYearRepository> years,
+                        std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<void> getPrefixSettings();
     // The new prefix's id, or none when it was not added.
     QCoro::Task<std::optional<QString>> addPrefixSettings(QString prefix, ModuleType type);
 
 private:
-    std::shared_ptr<PrefixSettingsRepository> m_repository;
+    // The session's company and the current financial year; throws with the user's text when
+    // either is missing.
+    std::pair<QString, QString> companyAndYear() const;
+
+    const std::shared_ptr<PrefixSettingsRepository> m_repository;
+    const std::shared_ptr<FinancialYearRepository> m_years;
+    const std::shared_ptr<AppDatabase> m_database;
     bool m_busy = false;
 };

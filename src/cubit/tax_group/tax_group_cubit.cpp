@@ -1,11 +1,20 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 
 #include "repositories/tax_group_repository.h"
+#include "repositories/tax_rate_repository.h"
 
-TaxGroupCubit::TaxGroupCubit(std::shared_ptr<TaxGroupRepository> repository)
+TaxGroupCubit::TaxGroupCubit(std::shared_ptr<TaxGroupRepository> repository, std::shared_ptr<TaxRateRepository> rates)
     : Cubit<TaxGroupState>(TaxGroupInitial{})
     , m_repository(std::move(repository))
+    , m_rates(std::move(rates))
 {
+}
+
+std::vector<TaxRateModel> TaxGroupCubit::storedRates() const
+{
+    if (!m_rates)
+        return {};
+    return m_rates->getAll();
 }
 
 QCoro::Task<void> TaxGroupCubit::fetchTaxGroups()

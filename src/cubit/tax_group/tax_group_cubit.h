@@ -11,6 +11,7 @@
 #include <vector>
 
 class TaxGroupRepository;
+class TaxRateRepository;
 
 struct TaxGroupInitial {
     bool operator==(const TaxGroupInitial&) const = default;
@@ -33,12 +34,16 @@ using TaxGroupState = std::variant<TaxGroupInitial, TaxGroupLoading, TaxGroupLoa
 // again.
 class TaxGroupCubit : public Cubit<TaxGroupState> {
 public:
-    explicit TaxGroupCubit(std::shared_ptr<TaxGroupRepository> repository);
+    // `rates` may be null: the holder then knows no tax rates.
+    TaxGroupCubit(std::shared_ptr<TaxGroupRepository> repository, std::shared_ptr<TaxRateRepository> rates);
     QCoro::Task<void> fetchTaxGroups();
+    // The stored tax rates (none without a rate store); throws what the database throws.
+    std::vector<TaxRateModel> storedRates() const;
 
 private:
     void reloadAfterChange();
 
-    std::shared_ptr<TaxGroupRepository> m_repository;
+    const std::shared_ptr<TaxGroupRepository> m_repository;
+    const std::shared_ptr<TaxRateRepository> m_rates;
     db::WatchSubscription m_watch;
 };

@@ -14,9 +14,10 @@ using holder_support::errorText;
 
 } // namespace
 
-UnitCubit::UnitCubit(std::shared_ptr<UnitRepository> repository)
+UnitCubit::UnitCubit(std::shared_ptr<UnitRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit<UnitState>(UnitInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -74,7 +75,7 @@ void UnitCubit::reloadAfterChange()
 QCoro::Task<void> UnitCubit::write(UnitModel unit, std::optional<UnitModel> old, QString action)
 {
     auto repo = m_repository;
-    auto writing = writeMasterRecord(m_repository, QStringLiteral("unit"), QStringLiteral("/units/sync"), unit, std::move(old), action,
+    auto writing = writeMasterRecord(m_database, m_repository, QStringLiteral("unit"), QStringLiteral("/units/sync"), unit, std::move(old), action,
                                      [repo, unit, action] {
                                          if (action == QStringLiteral("create"))
                                              repo->insertUnit(unit);
@@ -186,7 +187,7 @@ void UnitCubit::resetUnitState()
     emitState(UnitInitial{}, true);
 }
 
-std::optional<UnitModel> UnitCubit::storedUnit(const QString& unitId)
+std::optional<UnitModel> UnitCubit::storedUnit(const QString& unitId) const
 {
-    return holder_support::repo<UnitRepository>()->getUnitById(unitId);
+    return m_repository->getUnitById(unitId);
 }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class UnitRepository;
 
 struct UnitInitial {
@@ -38,9 +39,9 @@ using UnitState = std::variant<UnitInitial, UnitLoading, UnitLoaded, UnitFailure
 // search typed last still applied. Never throws.
 class UnitCubit : public Cubit<UnitState>, public std::enable_shared_from_this<UnitCubit> {
 public:
-    explicit UnitCubit(std::shared_ptr<UnitRepository> repository);
+    UnitCubit(std::shared_ptr<UnitRepository> repository, std::shared_ptr<AppDatabase> database);
     // The unit as stored; throws what the database throws.
-    static std::optional<UnitModel> storedUnit(const QString& unitId);
+    std::optional<UnitModel> storedUnit(const QString& unitId) const;
 
     QCoro::Task<void> getUnits();
     void searchUnits(const QString& text);
@@ -56,7 +57,8 @@ private:
     void fail(const QString& method, const QString& message);
     std::vector<UnitModel> matching(const QString& text) const;
 
-    std::shared_ptr<UnitRepository> m_repository;
+    const std::shared_ptr<UnitRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     std::vector<UnitModel> m_loaded;
     // The company whose units are loaded, and the search applied to them.
     QString m_loadedCompany;

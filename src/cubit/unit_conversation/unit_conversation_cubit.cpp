@@ -3,7 +3,6 @@
 #include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "repositories/unit_conversation_repository.h"
-#include "service_locator.h"
 #include "sync/sync_outbox.h"
 #include "platform/logger/logger.h"
 
@@ -15,20 +14,22 @@ using holder_support::errorText;
 using holder_support::stageRecord;
 } // namespace
 
-UnitConversationCubit::UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository)
+UnitConversationCubit::UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository,
+                                             std::shared_ptr<AppDatabase> database)
     : Cubit<UnitConversationState>(UnitConversationInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
-std::shared_ptr<UnitConversationCubit> UnitConversationCubit::fresh()
+std::shared_ptr<UnitConversationCubit> UnitConversationCubit::fresh() const
 {
-    return std::make_shared<UnitConversationCubit>(holder_support::repo<UnitConversationRepository>());
+    return std::make_shared<UnitConversationCubit>(m_repository, m_database);
 }
 
-std::optional<UnitConversationWithUnit> UnitConversationCubit::storedConversation(const QString& conversionId)
+std::optional<UnitConversationWithUnit> UnitConversationCubit::storedConversation(const QString& conversionId) const
 {
-    return holder_support::repo<UnitConversationRepository>()->getConversationById(conversionId);
+    return m_repository->getConversationById(conversionId);
 }
 
 QCoro::Task<void> UnitConversationCubit::loadConversations(QString primaryUnitId, QString secondaryUnitId)
@@ -79,7 +80,7 @@ QCoro::Task<void> UnitConversationCubit::addConversation(UnitConversationModel c
     std::vector<StagedRecord> staged;
     try {
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitConversationCubit addConversation try"));
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             m_repository->insertConversation(conversion);
             OrderedJson body = OrderedJson::object();
             body["unit_conversation"] = conversion.toJson();

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class UnitConversationRepository;
 
 struct UnitConversationInitial {
@@ -33,12 +34,12 @@ using UnitConversationState =
 // are written in one transaction and sent after the commit. Never throws.
 class UnitConversationCubit : public Cubit<UnitConversationState>, public std::enable_shared_from_this<UnitConversationCubit> {
 public:
-    explicit UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository);
-    // A holder of its own over the program's conversions, for a dialog that keeps its own state.
-    static std::shared_ptr<UnitConversationCubit> fresh();
+    UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository, std::shared_ptr<AppDatabase> database);
+    // A holder of its own over the same conversions, for a dialog that keeps its own state.
+    std::shared_ptr<UnitConversationCubit> fresh() const;
     // The live conversion with its live secondary unit; none when either is missing or deleted.
     // Throws what the database throws.
-    static std::optional<UnitConversationWithUnit> storedConversation(const QString& conversionId);
+    std::optional<UnitConversationWithUnit> storedConversation(const QString& conversionId) const;
 
     QCoro::Task<void> loadConversations(QString primaryUnitId, QString secondaryUnitId);
     QCoro::Task<void> loadConversationsForUnit(QString unitId);
@@ -48,5 +49,6 @@ public:
     void reset();
 
 private:
-    std::shared_ptr<UnitConversationRepository> m_repository;
+    const std::shared_ptr<UnitConversationRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
 };

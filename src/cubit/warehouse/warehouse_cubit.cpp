@@ -5,7 +5,6 @@
 #include "repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
 #include "services/activity_logger.h"
 #include "session/session_manager.h"
 #include "sync/sync_conflict_support.h"
@@ -20,9 +19,10 @@ using holder_support::errorText;
 
 } // namespace
 
-WarehouseCubit::WarehouseCubit(std::shared_ptr<WarehouseRepository> repository)
+WarehouseCubit::WarehouseCubit(std::shared_ptr<WarehouseRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit<WarehouseState>(WarehouseInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -141,7 +141,7 @@ QCoro::Task<void> WarehouseCubit::addWarehouse(WarehouseForm form)
         w.hasConflict = false;
         w.createdAt = now;
         w.updatedAt = now;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             if (form.isDefault)
                 clearPreviousDefault(*company, std::nullopt, staged);
             m_repository->insertWarehouse(w);
@@ -174,7 +174,7 @@ QCoro::Task<void> WarehouseCubit::updateWarehouse(WarehouseModel warehouse)
         warehouse.createdAt = stored->createdAt;
         warehouse.updatedAt = QDateTime::currentDateTime();
         warehouse.isSynced = false;
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             if (warehouse.isDefault)
                 clearPreviousDefault(*company, warehouse.id, staged);
             m_repository->updateWarehouse(warehouse);
@@ -197,7 +197,7 @@ QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
         const auto stored = m_repository->getWarehouseById(warehouseId);
         if (!stored || stored->deletedAt)
             throw std::runtime_error("Warehouse not found");
-        getIt().get<AppDatabase>()->transaction([&] {
+        m_database->transaction([&] {
             if (m_repository->isInUse(warehouseId))
                 throw std::runtime_error(loc("itemsWarehouseInUse").toStdString());
             m_repository->softDeleteWarehouse(warehouseId);
@@ -213,7 +213,7 @@ QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
     co_await std::move(writing);
 }
 
-std::vector<WarehouseModel> WarehouseCubit::companyWarehouses(const QString& companyId)
+std::vector<WarehouseModel> WarehouseCubit::companyWarehouses(const QString& companyId) const
 {
-    return holder_support::repo<WarehouseRepository>()->getWarehousesByCompany(companyId);
+    return m_repository->getWarehousesByCompany(companyId);
 }

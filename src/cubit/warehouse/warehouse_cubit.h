@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
 class WarehouseRepository;
 struct StagedRecord;
 
@@ -57,7 +58,7 @@ struct WarehouseForm {
 // in one transaction and sends after the commit. Never throws.
 class WarehouseCubit : public Cubit<WarehouseState>, public std::enable_shared_from_this<WarehouseCubit> {
 public:
-    explicit WarehouseCubit(std::shared_ptr<WarehouseRepository> repository);
+    WarehouseCubit(std::shared_ptr<WarehouseRepository> repository, std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<void> getWarehouses();
     void searchWarehouses(const QString& text);
@@ -69,7 +70,7 @@ public:
     static QString typeName(qint64 type);
     // The company's warehouses as stored, read here on the window's thread; throws what the
     // database throws.
-    static std::vector<WarehouseModel> companyWarehouses(const QString& companyId);
+    std::vector<WarehouseModel> companyWarehouses(const QString& companyId) const;
 
 private:
     StagedRecord stage(const WarehouseModel& warehouse);
@@ -80,7 +81,8 @@ private:
     // them and publishes success. What it throws is logged under `step` and published.
     QCoro::Task<void> runWrite(QString step, std::function<void(std::vector<StagedRecord>&)> write);
 
-    std::shared_ptr<WarehouseRepository> m_repository;
+    const std::shared_ptr<WarehouseRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     std::vector<WarehouseModel> m_loaded;
     bool m_busy = false;
 };

@@ -1,5 +1,6 @@
 #include "screens/dashboard/dashboard_row_action_openers.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/dashboard/dashboard_core.h"
 #include "cubit/dashboard/dashboard_records.h"
 #include "generated/app_localizations.h"
@@ -116,7 +117,7 @@ QCoro::Task<BillOutputResult> download(QWidget*, bool sale, QString id)
 
 QCoro::Task<bool> itemDetail(QWidget* context, ItemWithAvailableQuantity item)
 {
-    const ItemHolders holders = ItemHolders::fromRegistry();
+    const ItemHolders holders = itemHoldersFromRegistry();
     const ItemWithRelational shown = item.item;
     if (LayoutMode::instance().isPhone()) {
         // The phone layout shows the detail as a page of its own, pushed over the dashboard.
@@ -138,7 +139,7 @@ QCoro::Task<bool> editItem(QWidget* context, ItemWithAvailableQuantity item)
     const auto& conversionId = item.item.item.unitConversationId;
     if (conversionId && !conversionId->isEmpty())
         conversion = getIt().get<DashboardRecords>()->findUnitConversion(*conversionId);
-    const ItemHolders holders = ItemHolders::fromRegistry();
+    const ItemHolders holders = itemHoldersFromRegistry();
     const ItemWithRelational edited = item.item;
     if (LayoutMode::instance().isPhone()) {
         auto page = ItemFormMobile::open(context, holders, edited, conversion);
@@ -155,7 +156,7 @@ QCoro::Task<bool> adjustStock(QWidget* context, ItemWithAvailableQuantity item)
 {
     if (!itemsEnsureRight(QStringLiteral("stock_adjustment")))
         co_return false;
-    const ItemHolders holders = ItemHolders::fromRegistry();
+    const ItemHolders holders = itemHoldersFromRegistry();
     AdjustStockData data;
     data.item = item.item.item;
     auto saved = std::make_shared<bool>(false);

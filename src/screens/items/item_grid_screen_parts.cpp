@@ -2,6 +2,7 @@
 
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "generated/app_localizations.h"
+#include "service_locator.h"
 #include "widgets/common/right_side_modal.h"
 
 #include <QComboBox>
@@ -9,7 +10,7 @@
 
 void fillWarehouseChoices(QComboBox* box, const QString& companyId)
 {
-    const auto warehouses = WarehouseCubit::companyWarehouses(companyId);
+    const auto warehouses = getIt().create<WarehouseCubit>()->companyWarehouses(companyId);
     int chosen = -1;
     for (std::size_t i = 0; i < warehouses.size(); ++i) {
         box->addItem(warehouses[i].name, warehouses[i].id);

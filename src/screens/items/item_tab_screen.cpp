@@ -1,5 +1,6 @@
 #include "screens/items/item_tab_screen.h"
 
+#include "composition/holders_from_registry.h"
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"
 #include "screens/inventory/categories/category_screen.h"
@@ -56,7 +57,7 @@ void ItemTabContent::build()
         std::function<QWidget*()> make;
     };
     const std::vector<Tab> table = {
-        {"view_item", "menuItems", [] { return new ItemScreenDesktop(ItemHolders::fromRegistry()); }},
+        {"view_item", "menuItems", [] { return new ItemScreenDesktop(itemHoldersFromRegistry()); }},
         {"view_category", "itemsCategoriesTab", [] { return new CategoryScreen(); }},
         {"view_unit", "itemsUnitsTab", [] { return new UnitScreen(); }},
     };

@@ -45,7 +45,7 @@ ItemStockCell::ItemStockCell(const QString& itemId, std::optional<QString> wareh
     show(0);
     try {
         QPointer<ItemStockCell> self(this);
-        m_watch->subscription = ItemCubit::watchItemStock(
+        m_watch->subscription = getIt().get<ItemCubit>()->watchItemStock(
             itemId, warehouseId, [self](double total) {
                 if (self)
                     self->show(total);
@@ -146,7 +146,7 @@ std::vector<QWidget*> ItemTableDataSource::buildCellsForItem(QWidget* context, c
         urow->addWidget(unitTag(row.unit->name, AppColors::primaryBlue));
         if (item.unitConversationId && !item.unitConversationId->isEmpty()) {
             try {
-                conversion = UnitConversationCubit::storedConversation(*item.unitConversationId);
+                conversion = holders.conversions->storedConversation(*item.unitConversationId);
             } catch (const std::exception&) {
             }
             if (conversion)
@@ -271,8 +271,8 @@ QCoro::Task<void> ItemTableDataSource::deleteItem(QWidget* context, ItemHolders 
     bool inSales = false;
     bool inPurchases = false;
     try {
-        inSales = ItemCubit::isUsedInSales(item.item.id);
-        inPurchases = ItemCubit::isUsedInPurchases(item.item.id);
+        inSales = holders.items->isUsedInSales(item.item.id);
+        inPurchases = holders.items->isUsedInPurchases(item.item.id);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] deleteItem usage check error:") + QString::fromUtf8(e.what()));
         co_return;
@@ -295,7 +295,7 @@ QCoro::Task<void> ItemTableDataSource::deleteItem(QWidget* context, ItemHolders 
     co_await holders.items->deleteItem(item.item.id);
     bool gone = false;
     try {
-        const auto stored = ItemCubit::storedItem(item.item.id);
+        const auto stored = holders.items->storedItem(item.item.id);
         gone = !stored || stored->deletedAt.has_value();
     } catch (const std::exception&) {
     }

@@ -1,5 +1,6 @@
 #include "screens/pos/pos_screen.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 #include "widgets/layouts/desktop/desktop_menu.h"

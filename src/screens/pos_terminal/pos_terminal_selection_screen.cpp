@@ -1,5 +1,6 @@
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
 
+#include "composition/holders_from_registry.h"
 #include "screens/pos/pos_holder_texts.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 #include "generated/app_localizations.h"

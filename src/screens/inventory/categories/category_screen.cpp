@@ -1,5 +1,6 @@
 #include "screens/inventory/categories/category_screen.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/category/category_cubit.h"
 #include "cubit/item/item_cubit.h"
 #include "generated/app_localizations.h"
@@ -133,8 +134,8 @@ QCoro::Task<QString> EditCategoryDialog::show(QWidget* context, CategoryModel ca
 
 CategoryScreen::CategoryScreen(QWidget* parent)
     : QWidget(parent)
-    , m_h(ItemHolders::fromRegistry(true))
-    , m_countItems(std::make_shared<ItemCubit>())
+    , m_h(itemHoldersFromRegistry(true))
+    , m_countItems(std::make_shared<ItemCubit>(itemStoresOf(getIt())))
 {
     setObjectName(QStringLiteral("categoryScreen"));
     const InvMasterDetail md = invMasterDetail(this, QStringLiteral("category"), loc("itemsSelectCategoryTitle"), loc("itemsEdit"));
@@ -324,7 +325,7 @@ void CategoryScreen::watchSummary()
         return;
     try {
         QPointer<CategoryScreen> self(this);
-        m_summaryWatch = std::make_unique<db::WatchSubscription>(CategoryCubit::watchStockSummary(
+        m_summaryWatch = std::make_unique<db::WatchSubscription>(m_h.categories->watchStockSummary(
             m_selected->id.value_or(QString()), [self, show](const std::map<QString, double>& v) {
                 if (!self)
                     return;

@@ -1,5 +1,6 @@
 #include "screens/inventory/history/stock_transaction_history_screen.h"
 
+#include "composition/holders_from_registry.h"
 #include "generated/app_localizations.h"
 #include "routes/route_table.h"
 #include "routes/navigator.h"

@@ -1,5 +1,6 @@
 #include "screens/inventory/transfer/stock_transfer_screen.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
 #include "cubit/unit/unit_cubit.h"
@@ -8,6 +9,7 @@
 #include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/items/items_support.h"
+#include "service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/shown_dates.h"
@@ -125,7 +127,7 @@ StockTransferScreenDesktop::StockTransferScreenDesktop(std::optional<int> menuIn
     : QWidget(parent)
     , m_menuIndex(menuIndex)
     , m_warehouses(makeShared<WarehouseCubit>())
-    , m_items(std::make_shared<ItemCubit>())
+    , m_items(std::make_shared<ItemCubit>(itemStoresOf(getIt())))
     , m_transfer(makeShared<StockInternalTransferCubit>())
 {
     setObjectName(QStringLiteral("stockTransferScreenDesktop"));
@@ -319,7 +321,7 @@ QCoro::Task<void> StockTransferScreenDesktop::chooseItem(std::optional<QString> 
                 if (r.item.id == *itemId)
                     m_item = r;
         if (!m_item)
-            if (const auto stored = ItemCubit::storedItem(*itemId))
+            if (const auto stored = m_items->storedItem(*itemId))
                 m_item = ItemWithRelational{*stored, std::nullopt, std::nullopt};
     }
     m_available = 0;
@@ -327,7 +329,7 @@ QCoro::Task<void> StockTransferScreenDesktop::chooseItem(std::optional<QString> 
     m_picked.clear();
     if (m_item && m_from) {
         try {
-            if (const auto quantity = ItemCubit::warehouseQuantity(m_item->item.id, *m_from))
+            if (const auto quantity = m_items->warehouseQuantity(m_item->item.id, *m_from))
                 m_available = *quantity;
         } catch (const std::exception&) {
         }
@@ -532,7 +534,7 @@ void StockTransferScreenDesktop::renderRows()
             QString name;
             try {
                 if (!r.unit.isEmpty())
-                    if (const auto u = UnitCubit::storedUnit(r.unit))
+                    if (const auto u = getIt().get<UnitCubit>()->storedUnit(r.unit))
                         name = u->name;
             } catch (const std::exception&) {
             }

@@ -542,7 +542,7 @@ QCoro::Task<void> UnitScreen::addConversion()
     std::vector<UnitModel> units;
     if (const auto* l = std::get_if<UnitLoaded>(&m_units->state()))
         units = l->units;
-    auto cubit = UnitConversationCubit::fresh();
+    auto cubit = getIt().get<UnitConversationCubit>()->fresh();
     auto* dialog = new UnitConversationForm(units, cubit);
     auto showing = showInvDialog(this, dialog, 600);
     co_await std::move(showing);

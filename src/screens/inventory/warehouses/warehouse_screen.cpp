@@ -1,5 +1,6 @@
 #include "screens/inventory/warehouses/warehouse_screen.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/items/items_support.h"

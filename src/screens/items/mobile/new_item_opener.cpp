@@ -1,5 +1,6 @@
 #include "screens/items/mobile/new_item_opener.h"
 
+#include "composition/holders_from_registry.h"
 #include "cubit/item/item_cubit.h"
 #include "routes/route_table.h"
 #include "widgets/common/modal_overlay.h"
@@ -18,7 +19,7 @@ QCoro::Task<std::optional<QString>> openForm(QWidget* context, std::shared_ptr<I
 {
     if (!context)
         co_return std::nullopt;
-    ItemHolders holders = ItemHolders::fromRegistry(false);
+    ItemHolders holders = itemHoldersFromRegistry(false);
     if (items)
         holders.items = items;
     // The id arrives with ItemSaved, before the form closes.

@@ -1,5 +1,6 @@
 #include "screens/pos/desktop/pos_screen_desktop.h"
 
+#include "composition/holders_from_registry.h"
 #include "screens/pos/pos_holder_texts.h"
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"

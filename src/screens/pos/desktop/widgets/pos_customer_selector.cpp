@@ -1,5 +1,6 @@
 #include "screens/pos/desktop/widgets/pos_customer_selector.h"
 
+#include "composition/holders_from_registry.h"
 #include "screens/pos/pos_holder_texts.h"
 #include "cubit/customer_search/customer_search_cubit.h"
 #include "cubit/pos/pos_cubit.h"
