@@ -12,7 +12,7 @@
 #include "repositories/staff_company_repository.h"
 #include "repositories/staff_repository.h"
 #include "repositories/user_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/documents/document_sync.h"
 #include "services/staff_permission_service.h"
 

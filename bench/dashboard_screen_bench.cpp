@@ -8,7 +8,7 @@
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "repositories/transaction_repository_support.h"
 #include "screens/dashboard/desktop_dashboard.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "repositories/dashboard_statistics_repository.h"
 
 #include <QElapsedTimer>

@@ -13,7 +13,7 @@
 #include "repositories/transaction_repository.h"
 #include "db/tables/transaction_types_table.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/document_registrations.h"
 #include "composition/master_data_registrations.h"
 #include "session/session_manager.h"

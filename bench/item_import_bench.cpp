@@ -9,7 +9,7 @@
 #include "shop_data.h"
 
 #include "db/app_database.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
 #include "services/item_import/item_import_service.h"

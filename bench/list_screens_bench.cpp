@@ -30,7 +30,7 @@
 #include "screens/parties/party_card_desktop.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/loop_pause_probe.h"
 #include "widgets/common/table_pagination_footer.h"
 

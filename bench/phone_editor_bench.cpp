@@ -18,7 +18,7 @@
 #include "repositories/party_repository.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "composition/holder_registrations.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"

@@ -3,7 +3,7 @@
 // with a status and an order-day range from its filter sheet. Each against the plain statements
 // it ran.
 #include "bench_paths.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "report_bench.h"
 
 #include "cubit/document_list/document_list_controller.h"

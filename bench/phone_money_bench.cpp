@@ -9,7 +9,7 @@
 #include "cubit/transaction/transaction_cubit.h"
 #include "repositories/party_repository.h"
 #include "screens/parties/mobile/party_details_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/holder_registrations.h"
 #include "composition/money_holders.h"
 

@@ -16,7 +16,7 @@
 #include "repositories/pos_terminal_session_repository.h"
 #include "repositories/prefix_settings_repository.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/device_info_service.h"
 
 #include <QUuid>

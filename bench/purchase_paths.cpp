@@ -14,7 +14,7 @@
 #include "db/tables/purchases_table.h"
 #include "db/tables/stock_transaction_table.h"
 #include "db/tables/transaction_types_table.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QUuid>
 

@@ -8,7 +8,7 @@
 #include "repositories/reports/todays_stock_report_repository.h"
 #include "repositories/stock_summary_report_repository.h"
 #include "repositories/stock_transaction_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 namespace {
 

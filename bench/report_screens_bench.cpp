@@ -21,7 +21,7 @@
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
 #include "screens/reports/reports_hub_screen.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/loop_pause_probe.h"
 #include "composition/gst_report_registrations.h"
 #include "composition/report_frame_registrations.h"

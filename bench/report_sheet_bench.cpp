@@ -8,7 +8,7 @@
 #include "composition/api_registrations.h"
 #include "repositories/item_repository.h"
 #include "repositories/reports/invoice_report_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/master_data_registrations.h"
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/report_sheet_frame.h"

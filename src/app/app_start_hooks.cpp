@@ -1,11 +1,11 @@
 #include "app/app_start_hooks.h"
 
 #include "app/master_data_pull_adapter.h"
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "app/my_app.h"
 #include "cubit/update/app_update_cubit.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/app_header.h"
 
 void installAppStartHooks()

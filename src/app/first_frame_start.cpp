@@ -1,7 +1,7 @@
 #include "app/first_frame_start.h"
 
-#include "app_startup/start_hooks.h"
-#include "app_startup/app_startup.h"
+#include "composition/start_hooks.h"
+#include "composition/app_startup.h"
 #include "utils/startup_wait.h"
 #include "platform/logger/logger.h"
 

@@ -1,7 +1,7 @@
 #include "app/master_data_pull_adapter.h"
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 MasterDataPullAdapter::MasterDataPullAdapter(std::shared_ptr<MasterDataSyncCubit> cubit, QObject* parent)
     : MasterDataPull(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 
 #include <memory>
 

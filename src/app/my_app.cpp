@@ -8,7 +8,7 @@
 #include "generated/app_localizations.h"
 #include "app/app_routes.h"
 #include "routes/navigator.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "theme/app_theme.h"
 #include "utils/app_shortcuts.h"
 #include "utils/locale_storage.h"

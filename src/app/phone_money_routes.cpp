@@ -7,7 +7,7 @@
 #include "screens/parties/mobile/party_screen_mobile.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "screens/payments/shared/money_rights.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "generated/app_localizations.h"
 
 namespace phone_money_routes {

@@ -1,6 +1,6 @@
 #include "app/start_timing.h"
 
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "utils/loop_pause_probe.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/auth_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/device_info_service.h"
 
 void registerApiServices(ServiceLocator& locator)

@@ -29,7 +29,7 @@
 #include "models/auth/staff_company_model.h"
 #include "models/auth/staff_model.h"
 #include "models/warehouse_model.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "composition/reference_pull_registrations.h"
 #include "services/money/holder_permissions.h"

@@ -12,7 +12,7 @@
 #include "repositories/sale_repository.h"
 #include "repositories/transaction_repository_support.h"
 #include "repositories/unit_conversation_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "repositories/dashboard_statistics_repository.h"
 
 void registerDashboardServices(ServiceLocator& locator)

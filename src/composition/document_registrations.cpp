@@ -15,7 +15,7 @@
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
 #include "db/sync_queue_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/order_number_generator.h"
 
 DocumentHolderStores documentHolderStoresOf(ServiceLocator& locator)

@@ -20,7 +20,7 @@
 #include "repositories/transaction_repository.h"
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "db/sync_queue_repository.h"
 
 DocumentStores documentStoresOf(ServiceLocator& locator)

@@ -24,7 +24,7 @@
 #include "repositories/tax_rate_repository.h"
 #include "repositories/template_settings_repository.h"
 #include "repositories/unit_conversation_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/order_number_generator.h"
 #include "services/staff_permission_service.h"
 

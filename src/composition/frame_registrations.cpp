@@ -7,7 +7,7 @@
 #include "repositories/company_repository.h"
 #include "repositories/party_repository.h"
 #include "repositories/pos_terminal_session_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/update/app_update_repository.h"
 
 void registerFrameServices(ServiceLocator& locator)

@@ -6,7 +6,7 @@
 #include "db/app_database.h"
 #include "repositories/gst_rate_report_repository.h"
 #include "repositories/gstr1_report_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 void registerGstReportServices(ServiceLocator& locator)
 {
@@ -24,10 +24,10 @@ void registerGstReportServices(ServiceLocator& locator)
             auto writer = []() -> std::shared_ptr<reports::ReportFileWriter> {
                 return getIt().isRegistered<reports::ReportFileWriter>() ? getIt().get<reports::ReportFileWriter>() : nullptr;
             };
-            return std::make_unique<Gstr1ReportCubit>(getIt().get<Gstr1ReportRepository>(), std::move(writer));
+            return std::make_unique<Gstr1ReportCubit>(getIt().get<Gstr1ReportRepository>(), getIt().get<AppDatabase>(), std::move(writer));
         });
     if (!locator.isRegistered<Gstr3bReportCubit>())
         locator.registerFactory<Gstr3bReportCubit>([] { return std::make_unique<Gstr3bReportCubit>(getIt().get<Gstr3bReportRepository>()); });
     if (!locator.isRegistered<GstRateReportCubit>())
-        locator.registerFactory<GstRateReportCubit>([] { return std::make_unique<GstRateReportCubit>(getIt().get<GstRateReportRepository>()); });
+        locator.registerFactory<GstRateReportCubit>([] { return std::make_unique<GstRateReportCubit>(getIt().get<GstRateReportRepository>(), getIt().get<AppDatabase>()); });
 }

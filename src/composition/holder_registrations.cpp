@@ -49,7 +49,7 @@
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/unit_repository.h"
 #include "repositories/warehouse_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/item/item_holders.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "repositories/unit_conversation_repository.h"
 #include "repositories/unit_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/staff_permission_service.h"
 

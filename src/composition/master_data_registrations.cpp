@@ -28,7 +28,7 @@
 #include "repositories/unit_repository.h"
 #include "repositories/warehouse_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_registry.h"
 #include "platform/logger/logger.h"

@@ -16,7 +16,7 @@
 #include "repositories/state_repository.h"
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 std::unique_ptr<TransactionCubit> makeTransactionCubit(ServiceLocator& locator)
 {

@@ -8,7 +8,7 @@
 #include "repositories/day_book_report_repository.h"
 #include "repositories/party_report_repository.h"
 #include "repositories/party_statement_report_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 void registerPartyReportServices(ServiceLocator& locator)
 {

@@ -8,7 +8,7 @@
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "utils/bounded_json_wire.h"
 

@@ -24,7 +24,7 @@
 #include "repositories/template_settings_repository.h"
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/warehouse_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_template_source.h"
 #include "session/session_manager.h"
 

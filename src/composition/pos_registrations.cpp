@@ -30,7 +30,7 @@
 #include "repositories/warehouse_repository.h"
 #include "services/order_number_generator.h"
 #include "db/sync_queue_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/device_info_service.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_registry.h"

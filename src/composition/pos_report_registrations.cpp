@@ -7,7 +7,7 @@
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 #include "repositories/account_transaction_repository.h"
 #include "repositories/sale_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 void registerPosReportServices(ServiceLocator& locator)
 {

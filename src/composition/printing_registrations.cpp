@@ -8,7 +8,7 @@
 #include "repositories/company_repository.h"
 #include "repositories/item_repository.h"
 #include "repositories/thermal_printer_settings_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/printing/print_jobs.h"
 
 void registerPrintingServices(ServiceLocator& locator)

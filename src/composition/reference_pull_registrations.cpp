@@ -10,7 +10,7 @@
 #include "models/auth/module_group_model.h"
 #include "models/auth/module_model.h"
 #include "models/company_model.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "sync/sync_registry.h"
 #include "platform/logger/logger.h"
 

@@ -18,7 +18,7 @@
 #include "cubit/reports/report_pick_choices.h"
 #include "cubit/reports/reports_cubit.h"
 #include "db/app_database.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/staff_permission_service.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"

@@ -2,7 +2,7 @@
 
 #include "repositories/company_repository.h"
 #include "repositories/state_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_file_writer.h"
 #include "services/reports/report_sources.h"

@@ -10,7 +10,7 @@
 #include "cubit/reports/sale_return_report_cubit.h"
 #include "repositories/reports/invoice_report_repository.h"
 #include "repositories/reports/purchase_bill_report_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ void registerSalesReportServices(ServiceLocator& locator)
     repository<ExpanseTransactionReportRepository>(locator);
     holder<SaleReportCubit, SaleReportRepository>(locator);
     holder<InvoiceReportCubit, InvoiceReportRepository>(locator);
-    holder<SaleReturnReportCubit, SaleReturnReportRepository>(locator);
+    locator.registerFactory<SaleReturnReportCubit>(
+        [] { return std::make_unique<SaleReturnReportCubit>(getIt().get<SaleReturnReportRepository>(), getIt().get<AppDatabase>()); });
     holder<PurchaseReportCubit, PurchaseReportRepository>(locator);
     holder<PurchaseBillReportCubit, PurchaseBillReportRepository>(locator);
     holder<ExpanseCategoryReportCubit, ExpanseCategoryReportRepository>(locator);

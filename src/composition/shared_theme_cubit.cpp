@@ -2,7 +2,7 @@
 
 #include "cubit/theme/theme_cubit.h"
 #include "repositories/theme_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 std::shared_ptr<ThemeCubit> sharedThemeCubit()
 {

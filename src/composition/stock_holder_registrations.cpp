@@ -12,7 +12,7 @@
 #include "repositories/unit_repository.h"
 #include "repositories/warehouse_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 StockTransactionCubit::Stores stockMovementStoresOf(ServiceLocator& l)
 {

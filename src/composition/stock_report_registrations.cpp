@@ -9,7 +9,7 @@
 #include "repositories/sale_repository.h"
 #include "repositories/stock_transaction_repository.h"
 #include "repositories/warehouses_items_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/reports/item_stock_workbook.h"
 
 void registerStockReportServices(ServiceLocator& locator)
@@ -36,12 +36,12 @@ void registerStockReportServices(ServiceLocator& locator)
     });
 
     locator.registerFactory<StockSummaryReportCubit>(
-        [] { return std::make_unique<StockSummaryReportCubit>(getIt().get<StockSummaryReportRepository>()); });
+        [] { return std::make_unique<StockSummaryReportCubit>(getIt().get<StockSummaryReportRepository>(), getIt().get<AppDatabase>()); });
     locator.registerFactory<StockDetailReportCubit>(
-        [] { return std::make_unique<StockDetailReportCubit>(getIt().get<StockTransactionRepository>()); });
+        [] { return std::make_unique<StockDetailReportCubit>(getIt().get<StockTransactionRepository>(), getIt().get<AppDatabase>()); });
     locator.registerFactory<TodaysStockReportCubit>(
-        [] { return std::make_unique<TodaysStockReportCubit>(getIt().get<TodaysStockReportRepository>()); });
-    locator.registerFactory<LowStockReportCubit>([] { return std::make_unique<LowStockReportCubit>(getIt().get<LowStockReportRepository>()); });
+        [] { return std::make_unique<TodaysStockReportCubit>(getIt().get<TodaysStockReportRepository>(), getIt().get<AppDatabase>()); });
+    locator.registerFactory<LowStockReportCubit>([] { return std::make_unique<LowStockReportCubit>(getIt().get<LowStockReportRepository>(), getIt().get<AppDatabase>()); });
     locator.registerFactory<ProductPLReportCubit>(
         [] { return std::make_unique<ProductPLReportCubit>(getIt().get<ProductPLReportRepository>(), getIt().get<AppDatabase>()); });
     locator.registerFactory<ItemDetailReportRowsCubit>(

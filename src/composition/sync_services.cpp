@@ -1,7 +1,7 @@
 #include "composition/sync_services.h"
 
 #include "api/api_client.h"
-#include "app_startup/app_startup.h"
+#include "composition/app_startup.h"
 #include "cubit/activity_log/activity_log_cubit.h"
 #include "cubit/conflict/conflict_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -10,7 +10,7 @@
 #include "db/conflicts_repository.h"
 #include "repositories/local_activity_log_repository.h"
 #include "db/sync_queue_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/activity_log_sync_service.h"
 #include "services/activity_logger.h"
 #include "platform/device_info_service.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/export/export_cubit.h"
 #include "db/app_database.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/tally/export_repository.h"
 
 void registerTallyExportServices(ServiceLocator& locator)

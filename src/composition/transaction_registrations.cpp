@@ -20,7 +20,7 @@
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/transaction_sync_types.h"
 
 void registerTransactionServices(ServiceLocator& locator)

@@ -14,7 +14,7 @@
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
 #include "repositories/transaction_type_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/documents/document_copy.h"
 #include "composition/payment_sync.h"
 #include "sync/sync_conflict_support.h"

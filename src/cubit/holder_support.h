@@ -2,7 +2,6 @@
 
 #include "cubit/read_beside.h"
 #include "db/app_database.h"
-#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "sync/sync_outbox.h"
 #include "platform/logger/logger.h"
@@ -66,20 +65,6 @@ private:
 };
 
 namespace holder_support {
-
-// The repository (or service) of type `T` the program registered.
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
-
-// The registry's database, for the callers of readBesideTheWindow and writeMasterRecord that do
-// not hand theirs in yet (none when it is not registered).
-inline std::shared_ptr<AppDatabase> registeredDatabase()
-{
-    return getIt().isRegistered<AppDatabase>() ? getIt().get<AppDatabase>() : nullptr;
-}
 
 inline QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -192,21 +177,4 @@ Model softDeletedNow(Model record)
 
 } // namespace holder_support
 
-namespace read_beside {
 
-// The reads beside the window on the registry's database.
-inline QCoro::Task<void> readBesideTheWindow(std::function<std::function<void()>()> read, std::shared_ptr<ReadBeside> out)
-{
-    return readBesideTheWindow(holder_support::registeredDatabase(), std::move(read), std::move(out));
-}
-
-} // namespace read_beside
-
-// writeMasterRecord (cubit/master_record_write.h) in a transaction of the registry's database.
-template <typename Repository, typename Model>
-QCoro::Task<void> writeMasterRecord(std::shared_ptr<Repository> repository, QString kind, QString endpoint, Model record,
-                                    std::optional<Model> old, QString action, std::function<void()> store)
-{
-    return writeMasterRecord(getIt().get<AppDatabase>(), std::move(repository), std::move(kind), std::move(endpoint),
-                             std::move(record), std::move(old), std::move(action), std::move(store));
-}

@@ -3,7 +3,7 @@
 #include "cubit/update/app_update_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/json_rules.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "utils/app_colors.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/activity_log_sync_service.h"
 #include "session/session_manager.h"
 #include "sync/sync_manager.h"

@@ -1,7 +1,7 @@
 #include "api/api_client.h"
 #include "composition/api_registrations.h"
 #include "api/auth_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/device_info_service.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "db/app_database.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "sync/sync_registry.h"
 #include "support/qstring_print.h"

@@ -1,8 +1,8 @@
 #include "auth_test_fixture.h"
 
-#include "app_startup/app_exit.h"
+#include "composition/app_exit.h"
 #include "app/my_app.h"
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "cubit/passcode/passcode_cubit.h"
 #include "repositories/company_repository.h"
 #include "repositories/user_repository.h"

@@ -31,7 +31,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "composition/document_stores_lookup.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/documents/document_ledger.h"
 #include "composition/document_registrations.h"
 #include "composition/master_data_registrations.h"

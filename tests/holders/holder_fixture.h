@@ -11,7 +11,7 @@
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/device_info_service.h"
 #include "composition/master_data_registrations.h"
 #include "session/session_manager.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/account/account_cubit.h"
 #include "composition/money_holders.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"

@@ -6,7 +6,7 @@
 #include "models/unit_model.h"
 #include "models/warehouse_model.h"
 #include "platform/encrypted_preferences.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/master_data_registrations.h"
 #include "session/session_manager.h"
 #include "sync/sync_registry.h"

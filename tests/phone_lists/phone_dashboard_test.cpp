@@ -1,6 +1,6 @@
 #include "dashboard/dashboard_fixture.h"
 
-#include "app_startup/app_exit.h"
+#include "composition/app_exit.h"
 #include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"

@@ -3,7 +3,7 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "widgets/document_editor/document_editor_pages.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/workspace/workspace_launcher.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"

@@ -1,7 +1,7 @@
 #include "utils/startup_wait.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "support/temp_app_folders.h"
 
 #include "shell_test_support.h"

@@ -3,7 +3,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "platform/file_dialogs.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/reports/report_stream.h"
 #include "support/file_access.h"
 #include "support/small_disk.h"

@@ -1,5 +1,5 @@
 #include "utils/startup_wait.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

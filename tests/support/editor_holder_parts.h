@@ -6,7 +6,7 @@
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 // What the program builds a document list, a line grid and the document editors with, from the
 // registry.

@@ -9,7 +9,7 @@
 #include "cubit/sale/sale_cubit.h"
 #include "repositories/purchase_repository.h"
 #include "repositories/sale_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "repositories/state_repository.h"
 #include "repositories/tax_group_repository.h"
 #include "repositories/tax_rate_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "composition/sync_services.h"
 #include "db/app_database.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/master_data_registrations.h"
 #include "services/order_number_generator.h"
 #include "session/session_manager.h"

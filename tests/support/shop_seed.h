@@ -24,7 +24,7 @@
 #include "repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
 #include "models/batch_model.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <gtest/gtest.h>
 

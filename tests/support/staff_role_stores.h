@@ -9,7 +9,7 @@
 #include "repositories/role_repository.h"
 #include "repositories/staff_company_repository.h"
 #include "repositories/staff_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 namespace test_support {
 

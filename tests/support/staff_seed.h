@@ -16,7 +16,7 @@
 #include "repositories/staff_company_repository.h"
 #include "repositories/staff_repository.h"
 #include "repositories/user_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "services/staff_permission_service.h"
 

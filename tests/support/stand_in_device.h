@@ -8,7 +8,7 @@
 #include "api/api_client.h"
 #include "composition/sync_services.h"
 #include "db/app_database.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "support/fresh_state.h"
 #include "support/stand_in_session.h"
 #include "support/temp_app_folders.h"

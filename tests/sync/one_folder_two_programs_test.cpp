@@ -1,6 +1,6 @@
 #include "devices/device_fixture.h"
 
-#include "app_startup/app_startup.h"
+#include "composition/app_startup.h"
 #include "platform/folder_lock.h"
 #include "platform/encrypted_preferences.h"
 #include "support/file_access.h"

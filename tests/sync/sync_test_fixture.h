@@ -8,7 +8,7 @@
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "sync/sync_helper.h"
 #include "sync/sync_outbox.h"

@@ -3,7 +3,7 @@
 #include "support/wait_and_shots.h"
 
 #include "app/my_app.h"
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"

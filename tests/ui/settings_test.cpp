@@ -6,7 +6,7 @@
 #include "repositories/settings_repository.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/fingerprint.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <stdexcept>
 

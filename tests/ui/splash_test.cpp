@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
 #include "app/my_app.h"
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "platform/encrypted_preferences.h"
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"

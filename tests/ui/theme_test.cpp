@@ -4,7 +4,7 @@
 #include "cubit/theme/theme_cubit.h"
 #include "repositories/theme_repository.h"
 #include "models/theme_model.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 
 #include <stdexcept>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app_startup/app_exit.h"
+#include "composition/app_exit.h"
 #include "app/app_start_hooks.h"
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "screens/splash/splash_screen.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "db/database_error_state_service.h"
 #include "session/session_manager.h"
 #include "sync/sync_outbox.h"

@@ -7,7 +7,7 @@
 #include "repositories/module_repository.h"
 #include "repositories/role_repository.h"
 #include "repositories/staff_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <memory>
 

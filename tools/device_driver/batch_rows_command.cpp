@@ -2,7 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/sql_value.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 namespace batch_rows_command {
 

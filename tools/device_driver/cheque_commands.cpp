@@ -6,7 +6,7 @@
 #include "repositories/transaction_payment_repository.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/staff_permission_service.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "cubit/company/company_cubit.h"
 #include "repositories/company_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 
 #include <memory>

@@ -23,7 +23,7 @@
 #include "db/sync_queue_repository.h"
 #include "repositories/transaction_repository.h"
 #include "db/table_base.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/activity_logger.h"
 #include "db/database_error_state_service.h"
 #include "services/conflict_service.h"

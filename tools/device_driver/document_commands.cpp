@@ -30,7 +30,7 @@
 #include "services/documents/document_sync.h"
 #include "sync/pending_bodies.h"
 #include "composition/document_stores_lookup.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "repositories/party_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

@@ -17,7 +17,7 @@
 #include "pdf_designs/report/account_statement_pdf_design.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/stock_transfer_pdf_design.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/item_stock_workbook.h"

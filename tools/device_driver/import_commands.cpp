@@ -3,7 +3,7 @@
 #include "device_commands.h"
 
 #include "utils/bounded_json.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "session/session_manager.h"
 #include "services/staff_permission_service.h"

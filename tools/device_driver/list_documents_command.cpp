@@ -1,5 +1,5 @@
 #include "list_documents_command.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include "utils/bounded_json.h"
 #include "cubit/document_list/document_list_controller.h"

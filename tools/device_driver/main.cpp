@@ -18,12 +18,12 @@
 #include <memory>
 
 #include "api/api_config.h"
-#include "app_startup/app_startup.h"
+#include "composition/app_startup.h"
 #include "utils/startup_wait.h"
 #include "platform/app_paths.h"
 #include "platform/build_flavour.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/stack_frames.h"
 #include "utils/amounts/amount_text.h"

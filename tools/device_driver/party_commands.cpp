@@ -3,7 +3,7 @@
 #include "db/app_database.h"
 #include "repositories/party_repository.h"
 #include "pdf_designs/party_reminder_image.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/party_links.h"
 #include "utils/utills.h"

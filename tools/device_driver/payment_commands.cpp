@@ -4,7 +4,7 @@
 #include "cubit/payment/payment_cubit.h"
 #include "repositories/transaction_payment_repository.h"
 #include "repositories/transaction_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <memory>
 #include <variant>

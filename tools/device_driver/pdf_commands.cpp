@@ -5,7 +5,7 @@
 #include "repositories/purchase_repository.h"
 #include "repositories/sale_repository.h"
 #include "repositories/transaction_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 

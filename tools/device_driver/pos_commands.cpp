@@ -10,7 +10,7 @@
 #include "repositories/pos_terminal_session_repository.h"
 #include "repositories/sale_repository.h"
 #include "repositories/unit_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/device_info_service.h"
 #include "session/session_manager.h"
 #include "utils/amounts/amount_text.h"

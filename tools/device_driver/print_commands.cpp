@@ -3,7 +3,7 @@
 
 #include "repositories/item_repository.h"
 #include "models/item_model.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "repositories/purchase_repository.h"
 #include "repositories/sale_repository.h"
 #include "models/purchase_model.h"

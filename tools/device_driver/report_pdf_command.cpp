@@ -5,7 +5,7 @@
 #include "repositories/company_repository.h"
 #include "models/report_models/gst_rate_report.h"
 #include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"

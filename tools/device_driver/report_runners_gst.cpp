@@ -5,7 +5,7 @@
 
 #include "cubit/reports/gst_rate_report_cubit.h"
 #include "cubit/reports/gstr1_report_cubit.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/gst_report_registrations.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "cubit/reports/party_statement_report_cubit.h"
 #include "cubit/reports/report_presets.h"
 #include "repositories/party_statement_report_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QTime>
 

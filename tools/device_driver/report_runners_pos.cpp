@@ -9,7 +9,7 @@
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
 #include "cubit/reports/pos_report_support.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QDate>

@@ -16,7 +16,7 @@
 #include "composition/sales_report_registrations.h"
 #include "repositories/reports/report_sql.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QDate>
 

@@ -4,7 +4,7 @@
 
 #include "cubit/reports/item_detail_report_rows.h"
 #include "cubit/reports/stock_report_cubits.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QDate>
 

@@ -8,7 +8,7 @@
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "repositories/batch_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // only the session's company name (a driver run before the company is synced).
 
 #include "repositories/company_repository.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 
 inline CompanyModel sessionCompany()

@@ -2,7 +2,7 @@
 
 #include "cubit/export/export_cubit.h"
 #include "platform/file_dialogs.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QDir>
 #include <QFileInfo>

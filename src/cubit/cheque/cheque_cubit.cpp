@@ -79,7 +79,7 @@ QCoro::Task<void> ChequeCubit::loadCheques()
     auto rows = std::make_shared<std::vector<ChequeListItem>>();
     auto out = std::make_shared<read_beside::ReadBeside>();
     auto reading = read_beside::readBesideTheWindow(
-        [cheques = m_cheques, companyId = *company, rows]() -> std::function<void()> {
+        m_documents.database, [cheques = m_cheques, companyId = *company, rows]() -> std::function<void()> {
             *rows = listedRows(*cheques, companyId);
             return {};
         },

@@ -21,9 +21,10 @@ std::vector<QVariant> sideCells(const GstRateSide& s)
 
 } // namespace
 
-GstRateReportCubit::GstRateReportCubit(std::shared_ptr<GstRateReportRepository> repository, QObject* parent)
+GstRateReportCubit::GstRateReportCubit(std::shared_ptr<GstRateReportRepository> repository, std::shared_ptr<AppDatabase> database, QObject* parent)
     : Cubit(GstRateReportInitial{}, parent)
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
     , m_fromDate(QDateTime(QDate::currentDate().addDays(1 - QDate::currentDate().day()), QTime(0, 0)))
     , m_toDate(QDateTime::currentDateTime())
 {
@@ -45,6 +46,7 @@ QCoro::Task<void> GstRateReportCubit::fetchReport(QDateTime from, QDateTime to)
     steps.failed = [this](const QString& message) { emitState(GstRateReportError{message}, true); };
     steps.logTag = QStringLiteral("[GST_RATE_REPORT] GstRateReportCubit fetchReport");
     // A year's rates take a third of a second on a busy shop: read beside the window.
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), from, to]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, QStringLiteral("Company not found"));
         reports::checkPeriod(std::optional<QDateTime>(from), std::optional<QDateTime>(to));

@@ -12,6 +12,8 @@
 #include <memory>
 #include <variant>
 
+class AppDatabase;
+
 struct GstRateReportInitial {
     bool operator==(const GstRateReportInitial&) const = default;
 };
@@ -36,7 +38,7 @@ using GstRateReportState = std::variant<GstRateReportInitial, GstRateReportLoadi
 // no company ("Company not found"), a period that starts after it ends.
 class GstRateReportCubit : public Cubit<GstRateReportState> {
 public:
-    explicit GstRateReportCubit(std::shared_ptr<GstRateReportRepository> repository, QObject* parent = nullptr);
+    GstRateReportCubit(std::shared_ptr<GstRateReportRepository> repository, std::shared_ptr<AppDatabase> database, QObject* parent = nullptr);
 
     const QDateTime& fromDate() const { return m_fromDate; }
     const QDateTime& toDate() const { return m_toDate; }
@@ -49,6 +51,7 @@ public:
 
 private:
     std::shared_ptr<GstRateReportRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
     QDateTime m_fromDate;
     QDateTime m_toDate;

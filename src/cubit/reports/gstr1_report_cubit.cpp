@@ -74,9 +74,11 @@ Gstr1ReportLoaded wholeOf(Gstr1ReportRepository& repository, const QString& comp
 
 } // namespace
 
-Gstr1ReportCubit::Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, WriterSource writer, QObject* parent)
+Gstr1ReportCubit::Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, std::shared_ptr<AppDatabase> database,
+                                   WriterSource writer, QObject* parent)
     : Cubit(Gstr1ReportInitial{}, parent)
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
     , m_writer(std::move(writer))
 {
 }
@@ -97,6 +99,7 @@ QCoro::Task<void> Gstr1ReportCubit::fetchReport(std::optional<QString> customerI
     // A year's totals and first page take a tenth of a second on a busy shop: read beside the
     // window, shown on its thread.
     const QString sessionCompany = SessionManager::getCompanyId().value_or(QString());
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, sessionCompany, customerId, fromMonth, fromYear, toMonth,
                         toYear]() -> std::function<void()> {
         if (sessionCompany.isEmpty())

@@ -14,6 +14,8 @@
 #include <optional>
 #include <variant>
 
+class AppDatabase;
+
 struct Gstr1ReportInitial {
     bool operator==(const Gstr1ReportInitial&) const = default;
 };
@@ -51,7 +53,8 @@ public:
     // the holder is made); it may give none (then every export reads its rows whole).
     using WriterSource = std::function<std::shared_ptr<reports::ReportFileWriter>()>;
 
-    Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, WriterSource writer, QObject* parent = nullptr);
+    Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, std::shared_ptr<AppDatabase> database, WriterSource writer,
+                     QObject* parent = nullptr);
 
     // Loads the totals and the first page of each tab.
     QCoro::Task<void> fetchReport(std::optional<QString> customerId, int fromMonth, int fromYear, int toMonth, int toYear);
@@ -69,6 +72,7 @@ public:
 
 private:
     const std::shared_ptr<Gstr1ReportRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     const WriterSource m_writer;
     reports::LoadSequence m_loads;
     QString m_companyId; // the company of the report loaded

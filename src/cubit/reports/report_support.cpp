@@ -32,7 +32,7 @@ QCoro::Task<void> runLoad(QObject* owner, LoadSequence* sequence, LoadSteps step
         }
         if (steps.readBeside) {
             auto out = std::make_shared<ReadBeside>();
-            auto reading = readBesideTheWindow(steps.readBeside, out);
+            auto reading = readBesideTheWindow(steps.database, steps.readBeside, out);
             co_await std::move(reading);
             if (!guard || !sequence->isCurrent(ticket))
                 co_return;

@@ -15,6 +15,8 @@
 #include <optional>
 #include <stdexcept>
 
+class AppDatabase;
+
 // What every report state holder shares besides the query checks and the right to open a section
 // below it: the rule that the latest load wins.
 namespace reports {
@@ -46,6 +48,8 @@ struct LoadSteps {
     // after one); what they return runs on the window's thread and publishes the loaded state. What
     // they throw is handled as `run`'s.
     std::function<std::function<void()>()> readBeside;
+    // The database the reads beside the window borrow (with `readBeside`).
+    std::shared_ptr<AppDatabase> database;
     // Log tag of the load ("[Report] SaleReportCubit fetchSaleReports").
     QString logTag;
     // Put in front of the text of a failure that is not a refusal ("Failed to load day book report: ").

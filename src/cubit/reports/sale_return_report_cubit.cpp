@@ -7,9 +7,10 @@
 
 #include <memory>
 
-SaleReturnReportCubit::SaleReturnReportCubit(std::shared_ptr<SaleReturnReportRepository> repository, QObject* parent)
+SaleReturnReportCubit::SaleReturnReportCubit(std::shared_ptr<SaleReturnReportRepository> repository, std::shared_ptr<AppDatabase> database, QObject* parent)
     : Cubit(SaleReturnReportInitial{}, parent)
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -21,6 +22,7 @@ QCoro::Task<void> SaleReturnReportCubit::fetchSaleReturnReports(std::optional<QD
     steps.loading = [this] { emitState(SaleReturnReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(SaleReturnReportFailure{message}, true); };
     // A year's returns with their lines take long on a busy shop: read beside the window.
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate,
                         toDate]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, loc("rsCompanyInfoNotFound"));

@@ -11,6 +11,8 @@
 #include <optional>
 #include <variant>
 
+class AppDatabase;
+
 struct SaleReturnReportInitial {
     bool operator==(const SaleReturnReportInitial&) const = default;
 };
@@ -35,7 +37,7 @@ using SaleReturnReportState =
 // `sales_report` (or `reports`); the latest load wins.
 class SaleReturnReportCubit : public Cubit<SaleReturnReportState> {
 public:
-    explicit SaleReturnReportCubit(std::shared_ptr<SaleReturnReportRepository> repository, QObject* parent = nullptr);
+    SaleReturnReportCubit(std::shared_ptr<SaleReturnReportRepository> repository, std::shared_ptr<AppDatabase> database, QObject* parent = nullptr);
 
     // A period that ends before it starts is refused without a query.
     QCoro::Task<void> fetchSaleReturnReports(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate);
@@ -45,5 +47,6 @@ public:
 
 private:
     std::shared_ptr<SaleReturnReportRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
 };

@@ -49,9 +49,10 @@ reports::ExportTexts stockPdfTexts(QString logTag)
 
 // --- stock summary ---------------------------------------------------------------------------
 
-StockSummaryReportCubit::StockSummaryReportCubit(std::shared_ptr<StockSummaryReportRepository> repository)
+StockSummaryReportCubit::StockSummaryReportCubit(std::shared_ptr<StockSummaryReportRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit(StockSummaryReportInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -65,6 +66,7 @@ QCoro::Task<void> StockSummaryReportCubit::fetchStockSummaryReport(std::optional
     steps.loading = [this] { emitState(StockSummaryReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(StockSummaryReportFailure{message}); };
     // Every item's movements of the period: long on a busy shop, read beside the window.
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate, searchQuery,
                         toDate]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, kNoCompany);
@@ -139,9 +141,10 @@ QCoro::Task<void> StockSummaryReportCubit::generateExport(reports::ExportFlags f
 
 // --- stock detail ----------------------------------------------------------------------------
 
-StockDetailReportCubit::StockDetailReportCubit(std::shared_ptr<StockTransactionRepository> repository)
+StockDetailReportCubit::StockDetailReportCubit(std::shared_ptr<StockTransactionRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit(StockDetailReportInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -153,6 +156,7 @@ QCoro::Task<void> StockDetailReportCubit::fetchStockDetailReport(std::optional<Q
     steps.logTag = QStringLiteral("[Report] StockDetailReportCubit fetchStockDetailReport");
     steps.loading = [this] { emitState(StockDetailReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(StockDetailReportFailure{message}); };
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate, toDate,
                         searchQuery]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, kNoCompany);
@@ -239,9 +243,10 @@ double TodaysStockReportLoaded::totalClosingBalance() const
     return amounts::sumOf(rows, &TodaysStockReportRow::closingBalance);
 }
 
-TodaysStockReportCubit::TodaysStockReportCubit(std::shared_ptr<TodaysStockReportRepository> repository)
+TodaysStockReportCubit::TodaysStockReportCubit(std::shared_ptr<TodaysStockReportRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit(TodaysStockReportInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -256,6 +261,7 @@ QCoro::Task<void> TodaysStockReportCubit::fetchTodaysStockReport(std::optional<Q
         m_reportDate = day;
     };
     steps.failed = [this](const QString& message) { emitState(TodaysStockReportFailure{message}); };
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), day]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, kNoCompany);
         auto loaded = std::make_shared<TodaysStockReportLoaded>();
@@ -308,9 +314,10 @@ QCoro::Task<void> TodaysStockReportCubit::generateExport(reports::ExportFlags fl
 
 // --- low stock -------------------------------------------------------------------------------
 
-LowStockReportCubit::LowStockReportCubit(std::shared_ptr<LowStockReportRepository> repository)
+LowStockReportCubit::LowStockReportCubit(std::shared_ptr<LowStockReportRepository> repository, std::shared_ptr<AppDatabase> database)
     : Cubit(LowStockReportInitial{})
     , m_repository(std::move(repository))
+    , m_database(std::move(database))
 {
 }
 
@@ -321,6 +328,7 @@ QCoro::Task<void> LowStockReportCubit::fetchReport(std::optional<QDateTime> from
     steps.logTag = QStringLiteral("[Report] LowStockReportCubit fetchReport");
     steps.loading = [this] { emitState(LowStockReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(LowStockReportFailure{message}); };
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, session = SessionManager::getCompanyId(), fromDate,
                         toDate]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, kNoCompany);
@@ -393,6 +401,7 @@ QCoro::Task<void> ProductPLReportCubit::fetchReports(std::optional<QString> cate
     steps.loading = [this] { emitState(ProductPLReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(ProductPLReportError{message}); };
     // A year's profit of every item takes long on a busy shop: read beside the window.
+    steps.database = m_database;
     steps.readBeside = [this, repository = m_repository, database = m_database, session = SessionManager::getCompanyId(),
                         categoryId, fromDate, toDate]() -> std::function<void()> {
         const QString companyId = reports::requireCompanyId(session, QStringLiteral("Company ID not found"));

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+class AppDatabase;
+
 // The state holders of the stock reports: stock summary, stock detail, today's stock, low stock
 // and product-wise profit and loss. Each load checks the right of the inventory section (or
 // `reports`), takes the company from the session, refuses a period that ends before it starts,
@@ -52,7 +54,7 @@ class StockSummaryReportCubit : public Cubit<StockSummaryReportState> {
 public:
     static constexpr int kPageSize = StockSummaryReportRepository::kPageSize;
 
-    explicit StockSummaryReportCubit(std::shared_ptr<StockSummaryReportRepository> repository);
+    StockSummaryReportCubit(std::shared_ptr<StockSummaryReportRepository> repository, std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<void> fetchStockSummaryReport(std::optional<QDateTime> fromDate = std::nullopt,
                                               std::optional<QString> searchQuery = std::nullopt,
@@ -66,6 +68,7 @@ public:
 
 private:
     std::shared_ptr<StockSummaryReportRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
     reports::LoadSequence m_pages;
     std::uint64_t m_generation = 0;
@@ -96,7 +99,7 @@ using StockDetailReportState =
 
 class StockDetailReportCubit : public Cubit<StockDetailReportState> {
 public:
-    explicit StockDetailReportCubit(std::shared_ptr<StockTransactionRepository> repository);
+    StockDetailReportCubit(std::shared_ptr<StockTransactionRepository> repository, std::shared_ptr<AppDatabase> database);
 
     // The items whose stock at the end of the period is not zero, narrowed by the search text.
     QCoro::Task<void> fetchStockDetailReport(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate,
@@ -106,6 +109,7 @@ public:
 
 private:
     std::shared_ptr<StockTransactionRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
 };
 
@@ -134,7 +138,7 @@ using TodaysStockReportState =
 
 class TodaysStockReportCubit : public Cubit<TodaysStockReportState> {
 public:
-    explicit TodaysStockReportCubit(std::shared_ptr<TodaysStockReportRepository> repository);
+    TodaysStockReportCubit(std::shared_ptr<TodaysStockReportRepository> repository, std::shared_ptr<AppDatabase> database);
 
     // The report of the day of `date` (now when none).
     QCoro::Task<void> fetchTodaysStockReport(std::optional<QDateTime> date = std::nullopt);
@@ -144,6 +148,7 @@ public:
 
 private:
     std::shared_ptr<TodaysStockReportRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
     QDateTime m_reportDate = QDateTime::currentDateTime();
 };
@@ -168,7 +173,7 @@ using LowStockReportState = std::variant<LowStockReportInitial, LowStockReportLo
 
 class LowStockReportCubit : public Cubit<LowStockReportState> {
 public:
-    explicit LowStockReportCubit(std::shared_ptr<LowStockReportRepository> repository);
+    LowStockReportCubit(std::shared_ptr<LowStockReportRepository> repository, std::shared_ptr<AppDatabase> database);
 
     // The products low at the end of the period (the session's company).
     QCoro::Task<void> fetchReport(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate);
@@ -177,6 +182,7 @@ public:
 
 private:
     std::shared_ptr<LowStockReportRepository> m_repository;
+    const std::shared_ptr<AppDatabase> m_database;
     reports::LoadSequence m_loads;
 };
 
@@ -215,7 +221,6 @@ private:
     reports::LoadSequence m_loads;
 };
 
-class AppDatabase;
 
 namespace reports {
 // Throws ReportRefusal(notOfCompanyText()) unless `id` is a live row of `table` ("items",

@@ -4,7 +4,7 @@
 #include "routes/navigator.h"
 #include "screens/activity_log/activity_log_card.h"
 #include "screens/activity_log/activity_log_format.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"

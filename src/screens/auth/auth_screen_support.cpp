@@ -1,10 +1,10 @@
 #include "screens/auth/auth_screen_support.h"
 
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "utils/startup_wait.h"
 #include "generated/app_localizations.h"
 #include "screens/passcode/pin_entry_screen.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/delete_alert_dialog.h"
 

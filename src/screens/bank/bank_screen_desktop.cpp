@@ -9,7 +9,7 @@
 #include "services/reports/stock_party_pdf_entries.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"

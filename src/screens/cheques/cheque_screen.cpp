@@ -6,7 +6,7 @@
 #include "screens/cheques/transfer_cheque_dialog.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

@@ -3,7 +3,7 @@
 #include "cubit/company/company_cubit.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/bare_layout.h"

@@ -4,7 +4,7 @@
 #include "cubit/company/company_edit_form.h"
 #include "generated/app_localizations.h"
 #include "screens/company/company_category_pick.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "screens/conflicts/conflict_screen.h"
 
 #include "utils/bounded_json.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/dashboard/dashboard_core.h"
 #include "cubit/dashboard/dashboard_records.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "models/item_with_available_quantity.h"
 
 DashboardRowActionHooks::Openers& DashboardRowActionHooks::openers()

@@ -14,7 +14,7 @@
 #include "models/item_with_available_quantity.h"
 #include "models/purchase_model.h"
 #include "models/sale_model.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "widgets/common/right_side_modal.h"

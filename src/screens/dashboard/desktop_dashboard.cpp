@@ -9,7 +9,7 @@
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "screens/dashboard/widgets/dashboard_tables_section.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "screens/dashboard/widgets/due_date_calendar.h"
 #include "screens/dashboard/widgets/revenue_overview_cards.h"
 #include "utils/app_colors.h"

@@ -11,7 +11,7 @@
 #include "routes/navigator.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_snackbar.h"

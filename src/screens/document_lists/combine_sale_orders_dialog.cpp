@@ -6,7 +6,7 @@
 #include "models/reports_model/party_shown_name.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_menus.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "utils/shown_dates.h"

@@ -2,7 +2,7 @@
 
 #include "screens/payments/create_payment_dialog_desktop.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 
 namespace {

@@ -5,7 +5,7 @@
 #include "screens/document_lists/document_list_menus.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "widgets/common/share_bottom_sheet.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/printing/print_jobs.h"

@@ -1,5 +1,5 @@
 #include "screens/document_lists/document_list_screen.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"

@@ -5,7 +5,7 @@
 #include "screens/expenses/expense_form_parts.h"
 #include "screens/expenses/expense_icons.h"
 #include "screens/expenses/expense_tree.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/dialog_card.h"

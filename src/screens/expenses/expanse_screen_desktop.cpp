@@ -15,7 +15,7 @@
 #include "screens/expenses/expense_tree.h"
 #include "screens/expenses/recurring_expense_action_dialog.h"
 #include "screens/expenses/recurring_expense_list_widget.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/app_icons.h"

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/splash/passcode_gate.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"

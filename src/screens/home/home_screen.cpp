@@ -1,7 +1,7 @@
 #include "screens/home/home_screen.h"
 
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/tap_frame.h"

@@ -5,7 +5,7 @@
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/items_support.h"
 #include "screens/items/item_grid_screen_parts.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"

@@ -4,7 +4,7 @@
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "platform/logger/logger.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QPointer>

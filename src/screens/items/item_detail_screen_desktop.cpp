@@ -14,7 +14,7 @@
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

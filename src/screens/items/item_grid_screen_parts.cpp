@@ -2,7 +2,7 @@
 
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/right_side_modal.h"
 
 #include <QComboBox>

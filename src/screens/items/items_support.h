@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/item/item_holders.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/decimal_text.h"
 #include "widgets/common/common_text_field.h"
 

@@ -1,7 +1,7 @@
 #include "screens/language/language_selection_screen.h"
 
 #include "widgets/common/window_language.h"
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"

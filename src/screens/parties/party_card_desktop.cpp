@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "models/reports_model/party_shown_name.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/frame_icons.h"

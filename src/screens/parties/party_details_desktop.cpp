@@ -16,7 +16,7 @@
 #include "screens/payments/payment_receipt.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/amounts/money.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"

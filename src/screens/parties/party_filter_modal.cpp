@@ -3,7 +3,7 @@
 #include "cubit/party/party_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/money_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/centred_dialog.h"

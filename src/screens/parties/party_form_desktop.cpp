@@ -8,7 +8,7 @@
 #include "screens/parties/add_group_dialog.h"
 #include "screens/parties/party_form_fields.h"
 #include "screens/payments/shared/money_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"

@@ -6,7 +6,7 @@
 #include "models/stored_codes.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "screens/payments/shared/money_rights.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"

@@ -3,7 +3,7 @@
 #include "cubit/party/party_cubit.h"
 #include "generated/app_localizations.h"
 #include "widgets/common/access_denied_page.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/bare_layout.h"

@@ -7,7 +7,7 @@
 #include "screens/payments/payment_receipt.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/payment_form_logic.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 

@@ -5,7 +5,7 @@
 #include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"

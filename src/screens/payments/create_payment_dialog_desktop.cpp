@@ -7,7 +7,7 @@
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/shared/money_ui.h"
 #include "screens/payments/shared/payment_form_view.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/back_button_row.h"

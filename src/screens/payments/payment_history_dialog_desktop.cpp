@@ -5,7 +5,7 @@
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/payments/shared/money_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/shown_dates.h"

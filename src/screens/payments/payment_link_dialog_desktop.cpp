@@ -4,7 +4,7 @@
 #include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/money_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/shown_dates.h"
 #include "utils/utills.h"

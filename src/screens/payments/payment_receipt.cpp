@@ -2,7 +2,7 @@
 
 #include "cubit/party/party_cubit.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "platform/logger/logger.h"
 

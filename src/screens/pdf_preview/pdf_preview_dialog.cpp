@@ -3,7 +3,7 @@
 #include "cubit/pdf/pdf_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/pdf_preview/purchase_order_widget.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_repository.h"
 
 #include <QCoro/QCoroTask>

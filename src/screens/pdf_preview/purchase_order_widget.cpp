@@ -1,6 +1,6 @@
 #include "screens/pdf_preview/purchase_order_widget.h"
 
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"

@@ -5,7 +5,7 @@
 #include "platform/connectivity.h"
 #include "screens/items/items_support.h"
 #include "screens/pos/desktop/widgets/pos_ui.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "widgets/common/common_snackbar.h"

@@ -9,7 +9,7 @@
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "screens/printer_settings/barcode_preview_dialog.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"

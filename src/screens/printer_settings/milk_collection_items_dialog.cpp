@@ -1,7 +1,7 @@
 #include "screens/printer_settings/milk_collection_items_dialog.h"
 
 #include "cubit/printer_settings/printer_settings_data.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/bare_layout.h"

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/printer_settings/regular_printer_tab.h"
 #include "screens/printer_settings/thermal_printer_tab.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/printing/printer_dialog_helper.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"

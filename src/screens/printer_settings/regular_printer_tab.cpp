@@ -8,7 +8,7 @@
 #include "screens/printer_settings/settings_widgets.h"
 #include "screens/printer_settings/template_kinds.h"
 #include "screens/printer_settings/theme_sample.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"

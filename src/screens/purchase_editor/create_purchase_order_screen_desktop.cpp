@@ -6,7 +6,7 @@
 #include "screens/purchase_editor/mobile/purchase_editor_phone_pages.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/purchase_grid_bridge.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "platform/logger/logger.h"

@@ -9,7 +9,7 @@
 #include "screens/auth/auth_screen_support.h"
 #include "screens/auth/left_bar.h"
 #include "screens/auth/mobile/phone_auth_parts.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/utills.h"

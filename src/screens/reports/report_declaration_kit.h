@@ -6,7 +6,7 @@
 #include "screens/reports/report_declaration.h"
 
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <QCoro/QCoroTask>
 

@@ -24,7 +24,7 @@
 #include "cubit/reports/stock_report_cubits.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 

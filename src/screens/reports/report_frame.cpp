@@ -3,7 +3,7 @@
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
 #include "platform/layout_mode.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/logger/logger.h"
 #include "generated/app_localizations.h"
 #include "screens/reports/report_cell_delegate.h"

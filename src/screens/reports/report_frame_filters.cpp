@@ -6,7 +6,7 @@
 #include "generated/app_localizations.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"

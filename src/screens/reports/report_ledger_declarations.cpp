@@ -25,7 +25,7 @@
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/expenses/expense_tree.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/utills.h"
 #include <any>

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/staff_permission_service.h"
 #include "utils/app_colors.h"
 #include "widgets/common/app_icons.h"

@@ -9,7 +9,7 @@
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 #include "platform/layout_mode.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "widgets/common/common_snackbar.h"

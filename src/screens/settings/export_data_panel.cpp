@@ -3,7 +3,7 @@
 #include "cubit/export/export_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/settings/settings_panel_parts.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"

@@ -2,7 +2,7 @@
 
 #include "cubit/passcode/passcode_cubit.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"

@@ -19,7 +19,7 @@
 #include "widgets/common/access_denied_page.h"
 #include "screens/settings/pin_setup_dialog.h"
 #include "screens/splash/passcode_gate.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "utils/app_colors.h"

@@ -1,9 +1,9 @@
 #include "screens/splash/passcode_gate.h"
 
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 #include "cubit/settings/settings_cubit.h"
 #include "platform/logger/logger.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/passcode_panel.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "screens/splash/splash_screen.h"
 
-#include "app_startup/app_exit.h"
-#include "app_startup/start_hooks.h"
+#include "composition/app_exit.h"
+#include "composition/start_hooks.h"
 #include "generated/app_localizations.h"
 #include "platform/code_patch_updater.h"
 #include "routes/navigator.h"

@@ -1,6 +1,6 @@
 #include "screens/splash/stored_database_error_dialog.h"
 
-#include "app_startup/app_exit.h"
+#include "composition/app_exit.h"
 #include "cubit/splash/stored_database_error.h"
 #include "generated/app_localizations.h"
 #include "platform/logger/logger.h"

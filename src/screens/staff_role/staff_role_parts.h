@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/tap_frame.h"
 
 #include <QFrame>

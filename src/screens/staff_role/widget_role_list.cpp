@@ -6,7 +6,7 @@
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "platform/connectivity.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"

@@ -4,7 +4,7 @@
 #include "cubit/theme/theme_cubit.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"

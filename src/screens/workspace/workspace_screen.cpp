@@ -5,7 +5,7 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "routes/navigator.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/workspace/workspace_tab_bar.h"

@@ -1,6 +1,6 @@
 #include "widgets/common/windows_update_dialog.h"
 
-#include "app_startup/app_exit.h"
+#include "composition/app_exit.h"
 #include "platform/encrypted_preferences.h"
 #include "session/session_manager.h"
 #include "services/update/app_update_repository.h"

@@ -1,7 +1,7 @@
 #include "widgets/layouts/route_guard.h"
 
 #include "widgets/common/access_denied_page.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/staff_permission_service.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
 

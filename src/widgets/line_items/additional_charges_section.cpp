@@ -3,7 +3,7 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/gst_split.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "utils/amounts/amount_text.h"
 #include "widgets/common/common_text_field.h"

@@ -5,7 +5,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/grid_columns.h"
 #include "cubit/tax_group/tax_group_cubit.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "generated/app_localizations.h"
 #include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"

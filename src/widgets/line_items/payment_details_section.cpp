@@ -3,7 +3,7 @@
 #include "cubit/account/account_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/line_items/collapsible_card.h"

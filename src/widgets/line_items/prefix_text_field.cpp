@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/common_text_field.h"

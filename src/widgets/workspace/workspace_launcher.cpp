@@ -5,7 +5,7 @@
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "widgets/document_editor/document_editor_pages.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 bool WorkspaceLauncher::pushPhoneEditor(QWidget* context, bool purchase, const std::optional<QString>& documentId, bool isDuplicateMode)
 {

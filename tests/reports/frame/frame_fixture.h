@@ -6,7 +6,7 @@
 #include "generated/app_localizations.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "support/qstring_print.h"
 #include "support/temp_app_folders.h"

@@ -36,7 +36,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "composition/auth_registrations.h"
 #include "composition/document_registrations.h"
 #include "composition/master_data_registrations.h"

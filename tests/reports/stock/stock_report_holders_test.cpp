@@ -14,10 +14,10 @@ TEST_F(StockReportsTest, LoadsAndExportsNeedTheInventoryRight)
         std::function<QString()> loadAndFailure; // the failure text published, empty when loaded
         std::function<void()> exportIt;
     };
-    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>());
-    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
-    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
-    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
+    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
+    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>(), repo<AppDatabase>());
+    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>(), repo<AppDatabase>());
+    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>(), repo<AppDatabase>());
     auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
     auto days = std::make_shared<ItemDetailReportRowsCubit>(repo<StockTransactionRepository>(), getIt().get<AppDatabase>());
     auto text = [](const auto& state, auto failure) -> QString {
@@ -78,10 +78,10 @@ TEST_F(StockReportsTest, LoadsAndExportsNeedTheInventoryRight)
 TEST_F(StockReportsTest, EachExportSaysWhatItSavedAndWhere)
 {
     writeTheDay();
-    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>());
-    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
-    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
-    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
+    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
+    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>(), repo<AppDatabase>());
+    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>(), repo<AppDatabase>());
+    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>(), repo<AppDatabase>());
     auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
     waitForTask(summary->fetchStockSummaryReport());
     waitForTask(detail->fetchStockDetailReport(std::nullopt, std::nullopt));
@@ -140,12 +140,12 @@ TEST_F(StockReportsTest, BadInputIsRefusedWithAMessage)
                                              "VALUES ('item-x', 'company-2', 1, 'Other', 1, 0, 0)"));
     const QDateTime later = endOfToday();
     const QDateTime earlier = startOfMonth().addDays(-1);
-    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
-    StockDetailReportCubit detail(repo<StockTransactionRepository>());
-    LowStockReportCubit low(repo<LowStockReportRepository>());
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
+    StockDetailReportCubit detail(repo<StockTransactionRepository>(), repo<AppDatabase>());
+    LowStockReportCubit low(repo<LowStockReportRepository>(), repo<AppDatabase>());
     ProductPLReportCubit pl(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
     ItemDetailReportRowsCubit days(repo<StockTransactionRepository>(), getIt().get<AppDatabase>());
-    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>(), repo<AppDatabase>());
     struct Case {
         const char* what;
         std::function<QString()> run;
@@ -187,7 +187,7 @@ TEST_F(StockReportsTest, BadInputIsRefusedWithAMessage)
 TEST_F(StockReportsTest, TheLatestLoadWinsAndFailuresAreShown)
 {
     writeTheDay();
-    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
     std::vector<std::string> seen;
     QObject::connect(&summary, &CubitBase::changed, [&] {
         const auto& s = summary.state();
@@ -208,10 +208,10 @@ TEST_F(StockReportsTest, TheLatestLoadWinsAndFailuresAreShown)
     waitForTask(summary.fetchStockSummaryReport());
     ASSERT_TRUE(std::holds_alternative<StockSummaryReportFailure>(summary.state()));
     EXPECT_TRUE(std::get<StockSummaryReportFailure>(summary.state()).message.startsWith(QStringLiteral("Failed to fetch stock summary report: ")));
-    StockDetailReportCubit detail(repo<StockTransactionRepository>());
+    StockDetailReportCubit detail(repo<StockTransactionRepository>(), repo<AppDatabase>());
     waitForTask(detail.fetchStockDetailReport(std::nullopt, std::nullopt));
     EXPECT_TRUE(std::holds_alternative<StockDetailReportFailure>(detail.state()));
-    LowStockReportCubit low(repo<LowStockReportRepository>());
+    LowStockReportCubit low(repo<LowStockReportRepository>(), repo<AppDatabase>());
     waitForTask(low.fetchReport(std::nullopt, std::nullopt));
     EXPECT_TRUE(std::holds_alternative<LowStockReportFailure>(low.state()));
 }
@@ -225,10 +225,10 @@ protected:
 TEST_F(StockReportsWithoutCompanyTest, EachHolderNamesTheMissingCompany)
 {
     SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
-    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
-    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>(), repo<AppDatabase>());
     ProductPLReportCubit pl(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
-    LowStockReportCubit low(repo<LowStockReportRepository>());
+    LowStockReportCubit low(repo<LowStockReportRepository>(), repo<AppDatabase>());
     waitForTask(summary.fetchStockSummaryReport());
     waitForTask(today.fetchTodaysStockReport());
     waitForTask(pl.fetchReports(std::nullopt, std::nullopt, std::nullopt));

@@ -17,15 +17,15 @@ TEST_F(StockReportsTest, EveryStockReportShowsTheStockTheMovementsAddUpTo)
     setMinStock(QStringLiteral("item-b"), 0);
     const std::map<QString, double> byHand{{QStringLiteral("item-a"), 14}, {QStringLiteral("item-b"), 5}};
 
-    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
     waitForTask(summary.fetchStockSummaryReport(std::nullopt, std::nullopt, std::nullopt));
-    StockDetailReportCubit detail(repo<StockTransactionRepository>());
+    StockDetailReportCubit detail(repo<StockTransactionRepository>(), repo<AppDatabase>());
     waitForTask(detail.fetchStockDetailReport(startOfMonth(), endOfToday()));
-    LowStockReportCubit low(repo<LowStockReportRepository>());
+    LowStockReportCubit low(repo<LowStockReportRepository>(), repo<AppDatabase>());
     waitForTask(low.fetchReport(startOfMonth(), endOfToday()));
     ProductPLReportCubit pl(repo<ProductPLReportRepository>(), getIt().get<AppDatabase>());
     waitForTask(pl.fetchReports(std::nullopt, startOfMonth(), endOfToday()));
-    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>(), repo<AppDatabase>());
     waitForTask(today.fetchTodaysStockReport());
 
     const auto& s = as<StockSummaryReportLoaded>(summary.state());
@@ -250,7 +250,7 @@ TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
         repo<StockTransactionRepository>()->upsertStockTransaction(
             movement(QStringLiteral("open-%1").arg(i), item.id, QStringLiteral("in"), i + 1, 2, QStringLiteral("opening_stock"), QDateTime::currentDateTime()));
     }
-    StockSummaryReportCubit cubit(repo<StockSummaryReportRepository>());
+    StockSummaryReportCubit cubit(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
     waitForTask(cubit.fetchStockSummaryReport(startOfMonth(), std::nullopt, endOfToday()));
     EXPECT_EQ(as<StockSummaryReportLoaded>(cubit.state()).rows.size(), 50u);
     EXPECT_EQ(as<StockSummaryReportLoaded>(cubit.state()).totalCount, 120);
@@ -265,7 +265,7 @@ TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
     EXPECT_EQ(loaded.rows.back().itemId, QStringLiteral("p-119"));
 
     // A search narrows by code as well as by name, in any case, literally.
-    StockSummaryReportCubit search(repo<StockSummaryReportRepository>());
+    StockSummaryReportCubit search(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
     waitForTask(search.fetchStockSummaryReport(std::nullopt, QStringLiteral("sku-11"), std::nullopt));
     EXPECT_EQ(as<StockSummaryReportLoaded>(search.state()).totalCount, 11) << "SKU-11 and SKU-110 to SKU-119";
     waitForTask(search.fetchStockSummaryReport(std::nullopt, QStringLiteral("%"), std::nullopt));
@@ -288,7 +288,7 @@ TEST_F(StockReportsTest, LowStockGivesEachListedProductItsOwnLastPurchase)
     writeTheDay();
     setMinStock(QStringLiteral("item-a"), 20);
     setMinStock(QStringLiteral("item-b"), 10);
-    LowStockReportCubit low(repo<LowStockReportRepository>());
+    LowStockReportCubit low(repo<LowStockReportRepository>(), repo<AppDatabase>());
     waitForTask(low.fetchReport(std::nullopt, std::nullopt));
     const auto& rows = as<LowStockReportLoaded>(low.state()).rows;
     ASSERT_EQ(rows.size(), 2u);
@@ -337,7 +337,7 @@ TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)
     move(b, QDateTime(day, QTime(8, 0)), "in", 20, "opening_stock");
     move(b, QDateTime(day, QTime(12, 0)), "out", 5, "sale");
 
-    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>(), repo<AppDatabase>());
     waitForTask(today.fetchTodaysStockReport(QDateTime(day, QTime(15, 0))));
     const auto& t = as<TodaysStockReportLoaded>(today.state());
     ASSERT_EQ(t.rows.size(), 2u);
@@ -372,7 +372,7 @@ TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LowStockReportCubit low(repo<LowStockReportRepository>());
+        LowStockReportCubit low(repo<LowStockReportRepository>(), repo<AppDatabase>());
         // The start of the period does not matter: the stock is the stock at its end.
         waitForTask(low.fetchReport(QDateTime(c.last, QTime(0, 0)), QDateTime(c.last, QTime(0, 0))));
         const auto& rows = as<LowStockReportLoaded>(low.state()).rows;
@@ -402,26 +402,26 @@ TEST_F(StockReportsTest, EachStockReportReadsItsMovementsBesideTheWindow)
     const Case cases[] = {
         {"stock summary",
          [&] {
-             StockSummaryReportCubit c(repo<StockSummaryReportRepository>());
+             StockSummaryReportCubit c(repo<StockSummaryReportRepository>(), repo<AppDatabase>());
              waitForTask(c.fetchStockSummaryReport(std::nullopt, std::nullopt, std::nullopt));
              return std::holds_alternative<StockSummaryReportLoaded>(c.state()) && !std::get<StockSummaryReportLoaded>(c.state()).rows.empty();
          }},
         {"stock detail",
          [&] {
-             StockDetailReportCubit c(repo<StockTransactionRepository>());
+             StockDetailReportCubit c(repo<StockTransactionRepository>(), repo<AppDatabase>());
              waitForTask(c.fetchStockDetailReport(startOfMonth(), endOfToday()));
              return std::holds_alternative<StockDetailReportLoaded>(c.state()) && !std::get<StockDetailReportLoaded>(c.state()).rows.empty();
          }},
         {"today's stock",
          [&] {
-             TodaysStockReportCubit c(repo<TodaysStockReportRepository>());
+             TodaysStockReportCubit c(repo<TodaysStockReportRepository>(), repo<AppDatabase>());
              waitForTask(c.fetchTodaysStockReport());
              return std::holds_alternative<TodaysStockReportLoaded>(c.state()) && !std::get<TodaysStockReportLoaded>(c.state()).rows.empty();
          }},
         {"low stock",
          [&] {
              setMinStock(QStringLiteral("item-a"), 20);
-             LowStockReportCubit c(repo<LowStockReportRepository>());
+             LowStockReportCubit c(repo<LowStockReportRepository>(), repo<AppDatabase>());
              waitForTask(c.fetchReport(startOfMonth(), endOfToday()));
              return std::holds_alternative<LowStockReportLoaded>(c.state()) && !std::get<LowStockReportLoaded>(c.state()).rows.empty();
          }},

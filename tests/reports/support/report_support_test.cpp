@@ -9,7 +9,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "platform/ui_host.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_export.h"
 #include "session/session_manager.h"

@@ -3,7 +3,7 @@
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/mobile/money_phone_page.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"

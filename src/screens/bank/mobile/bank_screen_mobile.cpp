@@ -11,7 +11,7 @@
 #include "screens/bank/mobile/bank_forms_mobile.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "screens/payments/shared/money_rights.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"

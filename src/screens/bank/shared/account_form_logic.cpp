@@ -5,7 +5,7 @@
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/payment_link.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/amounts/editable_amount.h"
 #include "widgets/common/common_snackbar.h"

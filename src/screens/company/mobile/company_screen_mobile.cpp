@@ -5,7 +5,7 @@
 #include "routes/navigator.h"
 #include "screens/company/add_company_form.h"
 #include "screens/company/mobile/edit_company_screen_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"

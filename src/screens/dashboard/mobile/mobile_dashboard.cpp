@@ -2,7 +2,7 @@
 
 #include "cubit/dashboard/dashboard_core.h"
 #include "cubit/dashboard/dashboard_records.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "models/item_with_available_quantity.h"
 #include "generated/app_localizations.h"

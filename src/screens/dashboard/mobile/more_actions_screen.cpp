@@ -5,7 +5,7 @@
 #include "platform/app_store_update.h"
 #include "platform/build_flavour.h"
 #include "routes/navigator.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "services/update/app_update_repository.h"

@@ -1,5 +1,5 @@
 #include "screens/document_editor/mobile/document_editor_screen_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"

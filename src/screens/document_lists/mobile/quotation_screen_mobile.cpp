@@ -1,5 +1,5 @@
 #include "screens/document_lists/mobile/quotation_screen_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include "utils/shown_dates.h"
 

@@ -1,5 +1,5 @@
 #include "screens/document_lists/mobile/sale_screen_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include "utils/shown_dates.h"
 #include "generated/app_localizations.h"

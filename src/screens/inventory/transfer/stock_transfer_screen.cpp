@@ -9,7 +9,7 @@
 #include "routes/route_table.h"
 #include "routes/navigator.h"
 #include "screens/items/items_support.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/shown_dates.h"

@@ -4,7 +4,7 @@
 #include "routes/navigator.h"
 #include "screens/items/items_support.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/printing/print_jobs.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"

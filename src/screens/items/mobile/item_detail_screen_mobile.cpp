@@ -6,7 +6,7 @@
 #include "routes/navigator.h"
 #include "screens/items/item_detail_actions.h"
 #include "screens/items/item_detail_screen_desktop.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"
 #include "utils/share_helper.h"

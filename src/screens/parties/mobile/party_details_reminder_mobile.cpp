@@ -16,7 +16,7 @@
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_receipt.h"
 #include "screens/payments/shared/money_rights.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "utils/app_colors.h"
 #include "platform/file_writing.h"

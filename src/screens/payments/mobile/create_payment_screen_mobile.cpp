@@ -7,7 +7,7 @@
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/shared/payment_form_view.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "platform/logger/logger.h"

@@ -4,7 +4,7 @@
 #include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/mobile/money_phone_page.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/money/payment_status.h"
 #include "utils/app_colors.h"
 #include "models/shown_names.h"

@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 

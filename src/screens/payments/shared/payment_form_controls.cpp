@@ -15,7 +15,7 @@
 #include "models/stored_codes.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "utils/amounts/amount_text.h"

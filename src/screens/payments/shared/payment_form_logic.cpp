@@ -9,7 +9,7 @@
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/payments/shared/money_rights.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/money/payment_status.h"
 #include "services/order_number_generator.h"
 #include "platform/logger/logger.h"

@@ -3,7 +3,7 @@
 #include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <algorithm>

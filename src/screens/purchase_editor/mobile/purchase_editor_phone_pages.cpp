@@ -5,7 +5,7 @@
 #include "platform/layout_mode.h"
 #include "routes/route_table.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 #include "widgets/workspace/workspace_launcher.h"
 

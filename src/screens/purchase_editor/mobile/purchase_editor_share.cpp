@@ -2,7 +2,7 @@
 
 #include "cubit/purchase/purchase_cubit.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "platform/logger/logger.h"

@@ -1,6 +1,6 @@
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "generated/app_localizations.h"
 #include "models/stored_codes.h"
 #include "screens/purchase_editor/mobile/purchase_order_item_card.h"

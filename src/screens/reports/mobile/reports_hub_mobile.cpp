@@ -5,7 +5,7 @@
 #include "routes/navigator.h"
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/staff_permission_service.h"
 #include "theme/app_theme.h"
 #include "utils/app_colors.h"

@@ -11,7 +11,7 @@
 #include "widgets/common/bare_layout.h"
 #include "widgets/common/captioned_field.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "utils/app_colors.h"
 #include "platform/logger/logger.h"

@@ -7,7 +7,7 @@
 #include "widgets/document_editor/document_editor_pages.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/sale_editor_services.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "widgets/workspace/workspace_launcher.h"
 
 namespace sale_editor_mobile {

@@ -2,7 +2,7 @@
 
 #include "cubit/company_switch/company_switch_cubit.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"

@@ -2,7 +2,7 @@
 
 #include "routes/route_table.h"
 #include "routes/navigator.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "services/staff_permission_service.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"

@@ -3,7 +3,7 @@
 #include "cubit/company_switch/company_switch_cubit.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "session/session_manager.h"
 #include "utils/app_colors.h"
 #include "theme/app_theme.h"

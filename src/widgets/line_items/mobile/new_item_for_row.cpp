@@ -4,7 +4,7 @@
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/screen_openers.h"

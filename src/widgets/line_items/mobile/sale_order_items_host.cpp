@@ -1,6 +1,6 @@
 #include "widgets/line_items/mobile/sale_order_items_host.h"
 
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "generated/app_localizations.h"
 #include "platform/logger/logger.h"
 #include "widgets/common/common_snackbar.h"

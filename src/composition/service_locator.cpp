@@ -1,4 +1,4 @@
-#include "service_locator.h"
+#include "composition/service_locator.h"
 
 #include <cxxabi.h>
 

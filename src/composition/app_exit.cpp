@@ -1,4 +1,4 @@
-#include "app_startup/app_exit.h"
+#include "composition/app_exit.h"
 
 #include <QCoreApplication>
 #include <QThread>

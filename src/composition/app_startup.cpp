@@ -1,7 +1,7 @@
-#include "app_startup/app_startup.h"
+#include "composition/app_startup.h"
 
 #include "platform/folder_lock.h"
-#include "app_startup/qt_error_hook.h"
+#include "composition/qt_error_hook.h"
 #include "utils/startup_wait.h"
 #include "db/app_database.h"
 #include "db/database_lending.h"
@@ -12,7 +12,7 @@
 #include "platform/env_file.h"
 #include "platform/push_messaging.h"
 #include "platform/window_activation.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "generated/app_localizations.h"
 #include "utils/locale_storage.h"
 #include "platform/logger/logger.h"

@@ -1,10 +1,10 @@
-#include "app_startup/start_hooks.h"
+#include "composition/start_hooks.h"
 
 #include "db/app_database.h"
 #include "db/database_lending.h"
 #include "repositories/transaction_repository_support.h"
 #include "platform/encrypted_preferences.h"
-#include "service_locator.h"
+#include "composition/service_locator.h"
 #include "repositories/dashboard_statistics_repository.h"
 #include "session/session_manager.h"
 

@@ -1,4 +1,4 @@
-#include "app_startup/qt_error_hook.h"
+#include "composition/qt_error_hook.h"
 
 #include "platform/logger/logger.h"
 
