@@ -8,7 +8,7 @@
 #include "item_import_bench.h"
 #include "list_screens_bench.h"
 #include "phone_item_bench.h"
-#include "cubit/document_list/document_list_totals.h"
+#include "repositories/document_list_totals.h"
 #include "plain_sql.h"
 #include "purchase_paths.h"
 #include "report_bench.h"

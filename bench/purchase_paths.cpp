@@ -4,7 +4,7 @@
 
 #include "composition/document_registrations.h"
 #include "utils/startup_wait.h"
-#include "cubit/document_list/document_list_totals.h"
+#include "repositories/document_list_totals.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "repositories/purchase_item_batch_repository.h"
 #include "repositories/purchase_repository.h"

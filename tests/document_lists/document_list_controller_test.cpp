@@ -1,7 +1,7 @@
 #include "document_list_fixture.h"
 
 #include "cubit/document_list/bills_totals_store.h"
-#include "cubit/document_list/document_list_totals.h"
+#include "repositories/document_list_totals.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "support/editor_holder_parts.h"

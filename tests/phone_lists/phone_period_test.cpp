@@ -1,4 +1,4 @@
-#include "cubit/document_list/document_list_filters.h"
+#include "models/document_list_filters.h"
 #include "cubit/document_list/sale_time_filter.h"
 
 #include <gtest/gtest.h>

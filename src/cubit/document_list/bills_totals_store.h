@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cubit/document_list/document_list_filters.h"
-#include "cubit/document_list/document_list_totals.h"
+#include "models/document_list_filters.h"
+#include "repositories/document_list_totals.h"
 #include "db/database_engine.h"
 
 #include <QCoro/QCoroTask>

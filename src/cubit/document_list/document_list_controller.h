@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cubit/document_list/document_list_filters.h"
+#include "models/document_list_filters.h"
 #include "cubit/document_list/document_list_kind.h"
 #include "cubit/document_list/bills_totals_store.h"
-#include "cubit/document_list/document_list_totals.h"
+#include "repositories/document_list_totals.h"
 #include "repositories/purchase_repository.h"
 #include "repositories/sale_repository.h"
 #include "models/company_model.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/document_list/document_list_filters.h"
+#include "models/document_list_filters.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "cubit/document_list/document_list_filters.h"
+#include "models/document_list_filters.h"
 
 #include <QTime>
 

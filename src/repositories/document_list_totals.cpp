@@ -1,6 +1,7 @@
-#include "cubit/document_list/document_list_totals.h"
+#include "repositories/document_list_totals.h"
 
 #include "db/app_database.h"
+#include "models/stored_codes.h"
 #include "repositories/transaction_repository_support.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
@@ -33,7 +34,7 @@ template <typename DocTable>
 db::Expr documentCondition(AppDatabase& db, const DocTable& d, const std::vector<QString>& scope, const DocumentListFilters& f)
 {
     db::Expr e = (f.firm ? d.companyId().equals(*f.firm) : d.companyId().isIn(scope)) && d.deletedAt().isNull()
-                 && d.type().equals(2);
+                 && d.type().equals(code(DocumentType::bill));
     if (f.warehouse)
         e = e && d.warehouseId().equals(*f.warehouse);
     if (const auto from = f.fromBound())
