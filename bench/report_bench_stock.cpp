@@ -39,7 +39,7 @@ void addStockReportPaths(report_bench::Context& context)
     readPath("low stock at the year's end", 5, [=] { low->getLowStockReport(shop::kCompany, from, to); });
     readPath("product P&L, the year", 3, [=] { pl->getProductPLReport(std::nullopt, shop::kCompany, from, to); });
     readPath("item detail, a year of days", 10, [=] {
-        reports::itemDetailRows(*movements, shop::kCompany, {shop::itemId(7), {from, to}, false});
+        reports::itemDetailRows(*db, *movements, shop::kCompany, {shop::itemId(7), {from, to}, false});
     });
 }
 

@@ -6,6 +6,7 @@
 #include "shop_data.h"
 
 #include "composition/api_registrations.h"
+#include "composition/stock_report_registrations.h"
 #include "repositories/item_repository.h"
 #include "repositories/reports/invoice_report_repository.h"
 #include "composition/service_locator.h"
@@ -106,6 +107,8 @@ void ensureServices(const std::shared_ptr<AppDatabase>& db)
         registerMasterDataServices(locator);
         registerTransactionServices(locator);
     }
+    if (!locator.isRegistered<reports::ItemStockWorkbookReader>())
+        registerStockReportServices(locator);
 }
 
 void addReportSheetPaths(report_bench::Context& context)
@@ -162,8 +165,9 @@ void addReportSheetPaths(report_bench::Context& context)
     }
     ItemWithRelational withRelational;
     withRelational.item = *item;
+    const std::shared_ptr<reports::ItemStockWorkbookReader> workbook = getIt().get<reports::ItemStockWorkbookReader>();
     benchpaths::addReadPath(*context.db, context.plain, "item-stock-workbook/500", 10,
-                            [withRelational] { reports::readItemStockWorkbook(withRelational); });
+                            [withRelational, workbook] { workbook->read(withRelational); });
 }
 
 const bool kRegistered = report_bench::registerPaths("report-sheet", addReportSheetPaths);
