@@ -277,9 +277,15 @@ def self_test():
           "composition/holder_registrations.h": ""}, 1),
         ({"app/main_window.cpp": '#include "composition/holder_registrations.h"\n',
           "composition/holder_registrations.h": ""}, 0),
-        # Files directly in src/ are the core's service registry.
-        ({"service_locator.h": '#include "utils/u.h"\n', "utils/u.h": ""}, 0),
-        ({"service_locator.cpp": '#include "cubit/a/a_cubit.h"\n', "cubit/a/a_cubit.h": ""}, 1),
+        # The service locator is the composition's: the ui may ask it, the state holders and every
+        # layer below may not. No file stands in src/ itself.
+        ({"cubit/a/a_cubit.cpp": '#include "composition/service_locator.h"\n', "composition/service_locator.h": ""}, 1),
+        ({"repositories/r.cpp": '#include "composition/service_locator.h"\n', "composition/service_locator.h": ""}, 1),
+        ({"screens/s.cpp": '#include "composition/service_locator.h"\n', "composition/service_locator.h": ""}, 0),
+        ({"service_locator.h": ""}, 1),
+        # The navigation includes no widget; the widgets may use the navigator.
+        ({"routes/route_table.cpp": '#include "widgets/common/modal_overlay.h"\n', "widgets/common/modal_overlay.h": ""}, 1),
+        ({"widgets/common/modal_overlay.cpp": '#include "routes/navigator.h"\n', "routes/navigator.h": ""}, 0),
         ({"sync/sync_queue_repository.cpp": '#include "repositories/party_repository.h"\n',
           "repositories/party_repository.h": ""}, 1),
         # The logger sits with the platform, which it writes its files through.
