@@ -3,6 +3,7 @@
 #include "wire/wire_fixture.h"
 
 #include "app/my_app.h"
+#include "generated/app_localizations.h"
 #include "platform/file_dialogs.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
@@ -62,6 +63,8 @@ protected:
         qunsetenv("ORVANE_WINDOW_SIZE");
         LayoutMode::instance().setWindowWidth(-1);
         LayoutMode::instance().reload();
+        // A day walked in another language leaves the texts in English for the tests after it.
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
         WireTest::TearDown();
     }
 
