@@ -1,4 +1,5 @@
 #include "composition/auth_registrations.h"
+#include "composition/registry_reads.h"
 #include "composition/report_sources_install.h"
 
 #include "repositories/warehouse_repository.h"
@@ -122,7 +123,7 @@ void registerAuthServices(ServiceLocator& locator)
     installReportSources();
     // The holders' and screens' permission checks ask for the service when they check.
     holder_permissions::install([]() -> std::shared_ptr<StaffPermissionService> {
-        return getIt().isRegistered<StaffPermissionService>() ? getIt().get<StaffPermissionService>() : nullptr;
+        return registeredOrNull<StaffPermissionService>();
     });
     auto db = [&locator] { return locator.get<AppDatabase>(); };
     if (!locator.isRegistered<UserRepository>()) {

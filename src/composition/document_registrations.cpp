@@ -1,4 +1,5 @@
 #include "composition/document_registrations.h"
+#include "composition/registry_reads.h"
 
 #include "composition/document_stores_lookup.h"
 #include "cubit/document_list/bills_totals_store.h"
@@ -35,7 +36,7 @@ void registerDocumentServices(ServiceLocator& locator)
     locator.registerLazySingleton<OrderNumberGenerator>([] {
         return std::make_shared<OrderNumberGenerator>(getIt().get<PurchaseRepository>(), getIt().get<FinancialYearRepository>(),
                                                       getIt().get<SaleRepository>(), getIt().get<TransactionRepository>(),
-                                                      getIt().isRegistered<FirmRepository>() ? getIt().get<FirmRepository>() : nullptr);
+                                                      registeredOrNull<FirmRepository>());
     });
     locator.registerFactory<SaleCubit>([] { return std::make_unique<SaleCubit>(documentHolderStoresOf(getIt())); });
     locator.registerFactory<SaleReturnCubit>([] { return std::make_unique<SaleReturnCubit>(documentHolderStoresOf(getIt())); });

@@ -1,4 +1,5 @@
 #include "composition/editor_registrations.h"
+#include "composition/registry_reads.h"
 
 #include "cubit/account/account_cubit.h"
 #include "composition/document_stores_lookup.h"
@@ -31,12 +32,6 @@
 namespace {
 
 // A registered singleton, or none in a program without it.
-template <typename T>
-std::shared_ptr<T> optionalSingleton()
-{
-    return getIt().isRegistered<T>() ? getIt().get<T>() : nullptr;
-}
-
 // The maker of a registered factory's holder, or none in a program without it.
 template <typename T>
 std::function<std::unique_ptr<T>()> optionalMaker()
@@ -60,10 +55,10 @@ DocumentEditorParts editorParts()
         .numbers = getIt().get<OrderNumberGenerator>(),
         .templateSettings = getIt().get<TemplateSettingsRepository>(),
         .financialYears = getIt().get<FinancialYearRepository>(),
-        .states = optionalSingleton<StateRepository>(),
-        .partyAddresses = optionalSingleton<PartyAddressRepository>(),
-        .companies = optionalSingleton<CompanyRepository>(),
-        .staff = optionalSingleton<StaffPermissionService>(),
+        .states = registeredOrNull<StateRepository>(),
+        .partyAddresses = registeredOrNull<PartyAddressRepository>(),
+        .companies = registeredOrNull<CompanyRepository>(),
+        .staff = registeredOrNull<StaffPermissionService>(),
         .documents = documentStoresOf(getIt()),
     };
 }
@@ -75,11 +70,11 @@ void registerEditorServices(ServiceLocator& locator)
     // Each line grid gets its own tax-group holder.
     locator.registerFactory<OrderItemTableState::Parts>([] {
         return std::make_unique<OrderItemTableState::Parts>(OrderItemTableState::Parts{
-            .items = optionalSingleton<ItemCubit>(),
+            .items = registeredOrNull<ItemCubit>(),
             .taxGroups = getIt().isRegistered<TaxGroupCubit>() ? getIt().create<TaxGroupCubit>() : nullptr,
-            .conversions = optionalSingleton<UnitConversationRepository>(),
-            .taxRates = optionalSingleton<TaxRateRepository>(),
-            .batches = optionalSingleton<BatchRepository>(),
+            .conversions = registeredOrNull<UnitConversationRepository>(),
+            .taxRates = registeredOrNull<TaxRateRepository>(),
+            .batches = registeredOrNull<BatchRepository>(),
         });
     });
 
@@ -92,7 +87,7 @@ void registerEditorServices(ServiceLocator& locator)
             .firms = optionalMaker<FirmCubit>(),
             .warehouses = optionalMaker<WarehouseCubit>(),
             .totals = std::move(totals),
-            .tabs = optionalSingleton<WorkspaceTabsCubit>(),
+            .tabs = registeredOrNull<WorkspaceTabsCubit>(),
         });
     });
 

@@ -1,4 +1,5 @@
 #include "composition/frame_registrations.h"
+#include "composition/registry_reads.h"
 
 #include "api/api_client.h"
 #include "cubit/company_switch/company_switch_cubit.h"
@@ -14,7 +15,7 @@ void registerFrameServices(ServiceLocator& locator)
 {
     locator.registerLazySingleton<WorkspaceTabsCubit>([] {
         return std::make_shared<WorkspaceTabsCubit>([]() -> std::shared_ptr<TerminalSessionService> {
-            return getIt().isRegistered<TerminalSessionService>() ? getIt().get<TerminalSessionService>() : nullptr;
+            return registeredOrNull<TerminalSessionService>();
         });
     });
     locator.registerFactory<CompanySwitchCubit>([] {

@@ -1,4 +1,5 @@
 #include "composition/gst_report_registrations.h"
+#include "composition/registry_reads.h"
 #include "composition/report_sources_install.h"
 
 #include "cubit/reports/gst_rate_report_cubit.h"
@@ -22,7 +23,7 @@ void registerGstReportServices(ServiceLocator& locator)
         locator.registerFactory<Gstr1ReportCubit>([] {
             // Asked for at each export: tests put a writer of their own in after the holder is made.
             auto writer = []() -> std::shared_ptr<reports::ReportFileWriter> {
-                return getIt().isRegistered<reports::ReportFileWriter>() ? getIt().get<reports::ReportFileWriter>() : nullptr;
+                return registeredOrNull<reports::ReportFileWriter>();
             };
             return std::make_unique<Gstr1ReportCubit>(getIt().get<Gstr1ReportRepository>(), getIt().get<AppDatabase>(), std::move(writer));
         });

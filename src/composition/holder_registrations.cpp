@@ -1,4 +1,5 @@
 #include "composition/holder_registrations.h"
+#include "composition/registry_reads.h"
 #include "composition/stock_holder_registrations.h"
 
 #include "composition/money_holders.h"
@@ -61,12 +62,6 @@ std::shared_ptr<T> holderRepo()
 }
 
 // The registered store, or null when there is none (the holder then refuses the reads it serves).
-template <typename T>
-std::shared_ptr<T> optionalRepo()
-{
-    return getIt().isRegistered<T>() ? getIt().get<T>() : nullptr;
-}
-
 } // namespace
 
 void registerHolderServices(ServiceLocator& locator)
@@ -103,27 +98,21 @@ void registerHolderServices(ServiceLocator& locator)
     locator.registerFactory<PartyCubit>([] { return makePartyCubit(getIt()); });
     locator.registerFactory<PartyGroupCubit>([] { return makePartyGroupCubit(getIt()); });
     locator.registerFactory<TaxGroupCubit>([] {
-        std::shared_ptr<TaxRateRepository> rates;
-        if (getIt().isRegistered<TaxRateRepository>())
-            rates = holderRepo<TaxRateRepository>();
-        return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>(), std::move(rates));
+        return std::make_unique<TaxGroupCubit>(holderRepo<TaxGroupRepository>(), registeredOrNull<TaxRateRepository>());
     });
     locator.registerFactory<WarehouseCubit>(
         [] { return std::make_unique<WarehouseCubit>(holderRepo<WarehouseRepository>(), holderRepo<AppDatabase>()); });
     locator.registerFactory<PrefixSettingsCubit>([] {
-        std::shared_ptr<FinancialYearRepository> years;
-        if (getIt().isRegistered<FinancialYearRepository>())
-            years = holderRepo<FinancialYearRepository>();
-        return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>(), std::move(years), holderRepo<AppDatabase>());
+        return std::make_unique<PrefixSettingsCubit>(holderRepo<PrefixSettingsRepository>(), registeredOrNull<FinancialYearRepository>(), holderRepo<AppDatabase>());
     });
     registerStockHolders(locator);
     locator.registerFactory<CompanyCubit>([] {
         return std::make_unique<CompanyCubit>(CompanyCubit::Stores{holderRepo<AppDatabase>(), holderRepo<CompanyRepository>(),
                                                                    holderRepo<WarehouseRepository>(), holderRepo<AccountRepository>(),
-                                                                   optionalRepo<StateRepository>(), optionalRepo<BusinessCategoryRepository>()});
+                                                                   registeredOrNull<StateRepository>(), registeredOrNull<BusinessCategoryRepository>()});
     });
     locator.registerFactory<FirmCubit>(
-        [] { return std::make_unique<FirmCubit>(holderRepo<AppDatabase>(), holderRepo<FirmRepository>(), optionalRepo<StateRepository>()); });
+        [] { return std::make_unique<FirmCubit>(holderRepo<AppDatabase>(), holderRepo<FirmRepository>(), registeredOrNull<StateRepository>()); });
     locator.registerFactory<StaffCubit>([] {
         return std::make_unique<StaffCubit>(StaffCubit::Stores{holderRepo<AppDatabase>(), holderRepo<StaffRepository>(),
                                                                holderRepo<RoleRepository>(), holderRepo<StaffCompanyRepository>()});

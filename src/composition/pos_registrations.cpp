@@ -1,4 +1,5 @@
 #include "composition/pos_registrations.h"
+#include "composition/registry_reads.h"
 
 #include "cubit/customer_search/customer_search_cubit.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -197,8 +198,8 @@ void registerPosServices(ServiceLocator& locator)
                 .sessions = l.get<TerminalSessionService>(),
                 .device = l.get<DeviceInfoService>(),
                 .sessionSync = l.get<PosSessionSync>(),
-                .pdfData = l.isRegistered<PdfDataConverter>() ? l.get<PdfDataConverter>() : nullptr,
-                .printJobs = l.isRegistered<PrintJobs>() ? l.get<PrintJobs>() : nullptr,
+                .pdfData = registeredOrNull<PdfDataConverter>(),
+                .printJobs = registeredOrNull<PrintJobs>(),
                 .saleSaver = [] { return getIt().create<SaleCubit>(); },
                 .prefixMaker = [] { return getIt().create<PrefixSettingsCubit>(); },
                 .pdfMaker = [] { return getIt().create<PdfCubit>(); },

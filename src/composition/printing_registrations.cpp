@@ -1,4 +1,5 @@
 #include "composition/printing_registrations.h"
+#include "composition/registry_reads.h"
 
 #include "cubit/printer_settings/barcode_generator_cubit.h"
 #include "cubit/printer_settings/printer_settings_data.h"
@@ -23,8 +24,8 @@ void registerPrintingServices(ServiceLocator& locator)
     });
     // A receipt without stored settings or accounts prints with the layout's defaults and no bank block.
     locator.registerLazySingleton<PrintJobs>([] {
-        auto settings = getIt().isRegistered<ThermalPrinterSettingsRepository>() ? getIt().get<ThermalPrinterSettingsRepository>() : nullptr;
-        auto accounts = getIt().isRegistered<AccountRepository>() ? getIt().get<AccountRepository>() : nullptr;
+        auto settings = registeredOrNull<ThermalPrinterSettingsRepository>();
+        auto accounts = registeredOrNull<AccountRepository>();
         return std::make_shared<PrintJobs>(std::move(settings), std::move(accounts));
     });
     locator.registerLazySingleton<BarcodeGeneratorCubit>([] { return std::make_shared<BarcodeGeneratorCubit>(); });

@@ -1,4 +1,5 @@
 #include "composition/report_sources_install.h"
+#include "composition/registry_reads.h"
 
 #include "repositories/company_repository.h"
 #include "repositories/state_repository.h"
@@ -9,20 +10,14 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> ifRegistered()
-{
-    return getIt().isRegistered<T>() ? getIt().get<T>() : nullptr;
-}
-
 } // namespace
 
 void installReportSources()
 {
     reports::ReportSourceParts parts;
-    parts.states = [] { return ifRegistered<StateRepository>(); };
-    parts.companies = [] { return ifRegistered<CompanyRepository>(); };
-    parts.files = [] { return ifRegistered<PdfRepository>(); };
-    parts.writer = [] { return ifRegistered<reports::ReportFileWriter>(); };
+    parts.states = [] { return registeredOrNull<StateRepository>(); };
+    parts.companies = [] { return registeredOrNull<CompanyRepository>(); };
+    parts.files = [] { return registeredOrNull<PdfRepository>(); };
+    parts.writer = [] { return registeredOrNull<reports::ReportFileWriter>(); };
     reports::report_sources::install(std::move(parts));
 }

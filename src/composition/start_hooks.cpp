@@ -1,4 +1,5 @@
 #include "composition/start_hooks.h"
+#include "composition/registry_reads.h"
 
 #include "db/app_database.h"
 #include "db/database_lending.h"
@@ -21,7 +22,7 @@ std::optional<QString> readKey(const char* key)
 
 std::shared_ptr<AppDatabase> registeredDatabase()
 {
-    return getIt().isRegistered<AppDatabase>() ? getIt().get<AppDatabase>() : nullptr;
+    return registeredOrNull<AppDatabase>();
 }
 
 // Reads what the dashboard opens with on a loan that gives way, so that a statement of the UI
